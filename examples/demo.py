@@ -1,0 +1,20 @@
+"""Compresses a log file and restores it, printing both results."""
+import sys
+
+import zantibrel
+
+
+def main(path: str) -> None:
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read()
+    compressed = zantibrel.compress(text)
+    restored = zantibrel.decompress(compressed)
+    print("== compressed JSON ==")
+    print(compressed)
+    print("== restored text ==")
+    print(restored, end="" if restored.endswith("\n") else "\n")
+    print(f"== {len(text.encode())} bytes in, {len(compressed.encode())} bytes of JSON out ==")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "examples/sample.log")

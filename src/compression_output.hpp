@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dictionary.hpp"
+#include "token.hpp"
+
+namespace zantibrel {
+
+using uint128 = unsigned __int128;
+
+struct OrderInfo {
+    std::uint64_t context_groups = 0;
+    friend bool operator==(const OrderInfo&, const OrderInfo&) = default;
+};
+
+struct CompressionMetadata {
+    std::uint64_t original_size = 0;
+    std::uint64_t compressed_size = 0;
+    std::uint64_t original_tokens = 0;
+    std::uint64_t compressed_tokens = 0;
+    std::uint64_t token_savings = 0;
+    float compression_ratio = 0.0f;
+    float token_ratio = 0.0f;
+    std::uint64_t slice_count = 0;
+    uint128 processing_time_ms = 0;
+    std::optional<OrderInfo> order_info;
+    std::optional<std::string> base_timestamp;
+
+    friend bool operator==(const CompressionMetadata&, const CompressionMetadata&) = default;
+};
+
+// The result of compress and the input of decompress.
+struct CompressionOutput {
+    std::vector<Token> tokens;
+    Dictionary dictionary;
+    CompressionMetadata metadata;
+
+    friend bool operator==(const CompressionOutput&, const CompressionOutput&) = default;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary.hpp"
+
+namespace zantibrel {
+
+// The shared, internally synchronised store of the placeholder entries of one
+// compress call: paths ("$P{n}"), packages ("$PK{n}"), macros and repeated
+// texts ("$M{n}") and compile commands ("$C{n}"). Safe for concurrent use by
+// every thread of the call.
+class DictionaryManager {
+public:
+    DictionaryManager();
+    ~DictionaryManager();
+    DictionaryManager(const DictionaryManager&) = delete;
+    DictionaryManager& operator=(const DictionaryManager&) = delete;
+
+    std::string intern_path(std::string_view path);
+    std::string intern_package(std::string_view package);
+    std::string intern_macro(std::string_view value);
+    void intern_macros(std::vector<std::string> values);
+    void intern_commands(std::vector<std::string> commands);
+
+    // The path stored under one exact "$P{n}" token, if any.
+    std::optional<std::string> path_for_token(std::string_view token) const;
+
+    // A snapshot of everything interned so far, shared directories folded
+    // into "$D{n}" placeholders.
+    Dictionary build_dictionary() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The path with its directory part replaced by a "$P" placeholder, or the
+// path itself.
+std::string tokenize_path(DictionaryManager& manager, std::string_view path);
+
+}  // namespace zantibrel

@@ -1,0 +1,187 @@
+#include "core/utils/regex.hpp"
+
+#include "core/utils/fatal_error.hpp"
+#include "core/utils/utf8.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+re2::RE2::Options options_for(bool case_insensitive) {
+    re2::RE2::Options options;
+    options.set_log_errors(false);
+    options.set_case_sensitive(!case_insensitive);
+    // Large inputs and many alternations: give the DFA room before it falls
+    // back to the slower (still linear) engine.
+    options.set_max_mem(64 << 20);
+    return options;
+}
+
+std::vector<Capture> capture_groups(const re2::RE2& re, std::string_view text, std::size_t start,
+                                    bool* matched) {
+    const int n = re.NumberOfCapturingGroups() + 1;
+    std::vector<re2::StringPiece> pieces(static_cast<std::size_t>(n));
+    *matched = re.Match(re2::StringPiece(text.data(), text.size()), start, text.size(),
+                        re2::RE2::UNANCHORED, pieces.data(), n);
+    std::vector<Capture> groups;
+    if (!*matched) return groups;
+    groups.reserve(pieces.size());
+    for (const auto& p : pieces) {
+        if (p.data() == nullptr) {
+            groups.emplace_back(std::nullopt);
+        } else {
+            groups.emplace_back(std::string_view(p.data(), p.size()));
+        }
+    }
+    return groups;
+}
+
+}  // namespace
+
+Regex::Regex(std::string_view pattern, bool case_insensitive)
+    : Regex(pattern, case_insensitive, NoThrow{}) {
+    if (!re_->ok()) {
+        throw FatalError("fixed pattern failed to compile: " + std::string(pattern) + ": " + re_->error());
+    }
+}
+
+Regex::Regex(std::string_view pattern, bool case_insensitive, NoThrow)
+    : re_(std::make_shared<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()),
+                                           options_for(case_insensitive))) {}
+
+std::optional<Regex> Regex::try_compile(std::string_view pattern, bool case_insensitive) {
+    Regex r(pattern, case_insensitive, NoThrow{});
+    if (!r.re_->ok()) return std::nullopt;
+    return r;
+}
+
+bool Regex::is_match(std::string_view text) const {
+    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *re_);
+}
+
+bool Regex::full_match(std::string_view text) const {
+    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), *re_);
+}
+
+std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) const {
+    if (start > text.size()) return std::nullopt;
+    bool matched = false;
+    auto groups = capture_groups(*re_, text, start, &matched);
+    if (!matched) return std::nullopt;
+    return RegexMatch{std::move(groups)};
+}
+
+std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
+    std::vector<RegexMatch> out;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        auto m = find(text, pos);
+        if (!m) break;
+        const std::size_t b = m->begin_in(text);
+        const std::size_t e = m->end_in(text);
+        out.push_back(std::move(*m));
+        // An empty match must still move on, by one whole character.
+        pos = e > b ? e : next_char_boundary(text, e);
+        if (e == text.size() && e == b) break;
+    }
+    return out;
+}
+
+int Regex::group_index(std::string_view name) const {
+    const auto& names = re_->NamedCapturingGroups();
+    auto it = names.find(std::string(name));
+    return it == names.end() ? -1 : it->second;
+}
+
+std::string Regex::expand_template(const RegexMatch& match, std::string_view templ) const {
+    std::string out;
+    out.reserve(templ.size());
+    auto append_group = [&](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < match.groups.size() && match.groups[index]) {
+            out.append(*match.groups[index]);
+        }
+    };
+    auto is_name_char = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    auto group_of = [&](std::string_view ref) -> int {
+        bool numeric = !ref.empty();
+        for (char c : ref) numeric = numeric && c >= '0' && c <= '9';
+        if (numeric) {
+            if (ref.size() > 9) return -1;
+            return std::stoi(std::string(ref));
+        }
+        return group_index(ref);
+    };
+    std::size_t i = 0;
+    while (i < templ.size()) {
+        const char c = templ[i];
+        if (c != '$' || i + 1 >= templ.size()) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const char next = templ[i + 1];
+        if (next == '$') {
+            out.push_back('$');
+            i += 2;
+        } else if (next == '{') {
+            const std::size_t close = templ.find('}', i + 2);
+            if (close == std::string_view::npos) {
+                out.append(templ.substr(i));
+                break;
+            }
+            append_group(group_of(templ.substr(i + 2, close - i - 2)));
+            i = close + 1;
+        } else if (is_name_char(next)) {
+            std::size_t j = i + 1;
+            while (j < templ.size() && is_name_char(templ[j])) ++j;
+            append_group(group_of(templ.substr(i + 1, j - i - 1)));
+            i = j;
+        } else {
+            out.push_back('$');
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Regex::replace_all(std::string_view text, std::string_view templ) const {
+    std::string out;
+    std::size_t copied = 0;
+    for (const auto& m : find_all(text)) {
+        const std::size_t b = m.begin_in(text);
+        out.append(text.substr(copied, b - copied));
+        out += expand_template(m, templ);
+        copied = m.end_in(text);
+    }
+    if (copied == 0 && out.empty()) return std::string(text);
+    out.append(text.substr(copied));
+    return out;
+}
+
+namespace {
+
+bool is_word_code_point_text(std::string_view ch) {
+    static const Regex word(re::kWord);
+    return !ch.empty() && word.full_match(ch);
+}
+
+}  // namespace
+
+bool is_word_char_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return false;
+    return is_word_code_point_text(text.substr(pos, next_char_boundary(text, pos) - pos));
+}
+
+bool is_word_char_before(std::string_view text, std::size_t pos) {
+    if (pos == 0 || pos > text.size()) return false;
+    const std::size_t start = prev_char_boundary(text, pos);
+    return is_word_code_point_text(text.substr(start, pos - start));
+}
+
+bool is_word_boundary(std::string_view text, std::size_t pos) {
+    return is_word_char_before(text, pos) != is_word_char_at(text, pos);
+}
+
+}  // namespace zantibrel

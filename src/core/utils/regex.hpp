@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <re2/re2.h>
+
+namespace zantibrel {
+
+// Unicode meanings of the usual shorthand classes, for building patterns.
+// RE2 reads \d, \w and \s as ASCII only, so our patterns spell them out.
+namespace re {
+inline constexpr std::string_view kDigit = "\\p{Nd}";
+inline constexpr std::string_view kWordChars = "\\p{L}\\p{M}\\p{Nd}\\p{Pc}";
+inline constexpr std::string_view kWord = "[\\p{L}\\p{M}\\p{Nd}\\p{Pc}]";
+inline constexpr std::string_view kSpaceChars =
+    "\\t\\n\\v\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}";
+inline constexpr std::string_view kSpace =
+    "[\\t\\n\\v\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}]";
+}  // namespace re
+
+// One capture group of a match: absent when the group did not take part,
+// which is distinct from a group that matched the empty text.
+using Capture = std::optional<std::string_view>;
+
+struct RegexMatch {
+    std::vector<Capture> groups;  // group 0 is the whole match
+
+    std::string_view whole() const { return *groups[0]; }
+    // Byte offset of the whole match in the searched text.
+    std::size_t begin_in(std::string_view text) const {
+        return static_cast<std::size_t>(groups[0]->data() - text.data());
+    }
+    std::size_t end_in(std::string_view text) const { return begin_in(text) + groups[0]->size(); }
+};
+
+// A compiled RE2 pattern: linear time on any input. A pattern that fails to
+// compile throws FatalError when it is one of ours (the default), or leaves
+// the Regex invalid when it came from a configuration (`Regex::try_compile`).
+class Regex {
+public:
+    explicit Regex(std::string_view pattern, bool case_insensitive = false);
+
+    // For patterns read from configuration: empty when they do not compile.
+    static std::optional<Regex> try_compile(std::string_view pattern, bool case_insensitive = false);
+
+    bool is_match(std::string_view text) const;
+    bool full_match(std::string_view text) const;
+    std::optional<RegexMatch> find(std::string_view text, std::size_t start = 0) const;
+    std::vector<RegexMatch> find_all(std::string_view text) const;
+    // Index of a named group, or -1.
+    int group_index(std::string_view name) const;
+    int group_count() const { return re_->NumberOfCapturingGroups(); }
+    // Replaces every match with `templ`, where $1, $name, ${name} and $$ are
+    // expanded from the match (see expand_template).
+    std::string replace_all(std::string_view text, std::string_view templ) const;
+    // Expands $1, $name, ${name} and $$ in `templ` from one match.
+    std::string expand_template(const RegexMatch& match, std::string_view templ) const;
+    const std::string& pattern() const { return re_->pattern(); }
+    const re2::RE2& raw() const { return *re_; }
+
+private:
+    struct NoThrow {};
+    Regex(std::string_view pattern, bool case_insensitive, NoThrow);
+    std::shared_ptr<const re2::RE2> re_;
+};
+
+// Is the character just before `pos`, or at `pos`, a Unicode word character?
+// Stands in for \b, which RE2 only knows in its ASCII sense.
+bool is_word_char_before(std::string_view text, std::size_t pos);
+bool is_word_char_at(std::string_view text, std::size_t pos);
+bool is_word_boundary(std::string_view text, std::size_t pos);
+
+}  // namespace zantibrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "dictionary.hpp"
+#include "plugins/plugin_context.hpp"
+#include "plugins/plugin_output.hpp"
+#include "plugins/plugin_scratch.hpp"
+#include "plugins/slice_input.hpp"
+
+namespace zantibrel {
+
+class TimestampConverter;
+
+// Scratch memory of one run or chunk, released as a whole at its end.
+using Arena = std::pmr::memory_resource;
+
+struct Detection {
+    bool matched = false;
+    float confidence = 0.0f;
+    friend bool operator==(const Detection&, const Detection&) = default;
+};
+
+// The interface every compactor implements. All operations but configure are
+// called concurrently on one object by every worker, so they must be safe for
+// shared read-only use.
+class Plugin {
+public:
+    virtual ~Plugin() = default;
+
+    std::type_index type_id() const { return std::type_index(typeid(*this)); }
+    virtual std::string_view name() const = 0;
+    virtual std::uint8_t priority() const = 0;
+    virtual Detection detect(const SliceInput& slice) const = 0;
+    virtual std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                                 PluginScratch& scratch, Arena& arena) const = 0;
+    virtual std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context,
+                                                PluginScratch& scratch, Arena& arena,
+                                                TimestampConverter& /*converter*/) const {
+        return compress(slice, context, scratch, arena);
+    }
+    virtual std::string decompress(std::string_view text, const Dictionary& /*dict*/) const {
+        return std::string(text);
+    }
+    virtual std::vector<std::string_view> delegate_plugins() const { return {}; }
+    virtual std::string normalize(std::string_view text) const { return std::string(text); }
+    // Recognises its own configuration type; returns an error message when
+    // it refuses the value, which then leaves the plugin unchanged.
+    virtual std::optional<std::string> configure(const std::any& /*config*/) { return std::nullopt; }
+    // A replacement for the whole input of a run or chunk, if any.
+    virtual std::optional<std::string> preprocess(std::string_view /*input*/) const { return std::nullopt; }
+};
+
+using PluginList = std::vector<std::unique_ptr<Plugin>>;
+
+}  // namespace zantibrel

@@ -1,0 +1,30 @@
+#include "plugins/slice_input.hpp"
+
+#include <array>
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 24> kSliceTypeNames = {
+    "Line",          "Paragraph",          "CodeBlock",          "HtmlBlock",     "JsonBlock",
+    "XmlBlock",      "SqlBlock",           "StackTrace",         "LogBlock",      "TemplateBlock",
+    "VueComponent",  "ReactComponent",     "AngularComponent",   "SvelteComponent", "JinjaTemplate",
+    "ThymeleafTemplate", "FreemarkerTemplate", "ERBTemplate",    "RazorTemplate", "BladeTemplate",
+    "HandlebarsTemplate", "Binary",        "GitDiffBlock",       "Unknown",
+};
+
+}  // namespace
+
+std::string_view slice_type_name(SliceType type) {
+    return kSliceTypeNames[static_cast<std::size_t>(type)];
+}
+
+std::optional<SliceType> slice_type_from_name(std::string_view name) {
+    for (std::size_t i = 0; i < kSliceTypeNames.size(); ++i) {
+        if (kSliceTypeNames[i] == name) return static_cast<SliceType>(i);
+    }
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zantibrel {
+
+// The kind of a slice. The names are also read from rule files and used by the
+// content analyzer, so their order and values are fixed.
+enum class SliceType : std::uint8_t {
+    Line,
+    Paragraph,
+    CodeBlock,
+    HtmlBlock,
+    JsonBlock,
+    XmlBlock,
+    SqlBlock,
+    StackTrace,
+    LogBlock,
+    TemplateBlock,
+    VueComponent,
+    ReactComponent,
+    AngularComponent,
+    SvelteComponent,
+    JinjaTemplate,
+    ThymeleafTemplate,
+    FreemarkerTemplate,
+    ERBTemplate,
+    RazorTemplate,
+    BladeTemplate,
+    HandlebarsTemplate,
+    Binary,
+    GitDiffBlock,
+    Unknown,
+};
+
+std::string_view slice_type_name(SliceType type);
+std::optional<SliceType> slice_type_from_name(std::string_view name);
+
+// One slice of input as a plugin sees it. The text is either a view of text
+// that lives elsewhere (the input, a chunk, the arena) or owned by the slice.
+struct SliceInput {
+    std::variant<std::string_view, std::string> text_storage;
+    std::uint64_t slice_id = 0;
+    std::uint64_t byte_offset = 0;
+    std::uint64_t start_line = 0;
+    std::uint64_t end_line = 0;
+    std::optional<std::string_view> source;
+    bool has_path = false;
+    bool has_compiler_flags = false;
+    bool has_compile_command = false;
+    bool has_stack_frame = false;
+    bool has_log_header = false;
+    SliceType slice_type = SliceType::Paragraph;
+
+    std::string_view text() const {
+        if (const auto* view = std::get_if<std::string_view>(&text_storage)) return *view;
+        return std::get<std::string>(text_storage);
+    }
+};
+
+}  // namespace zantibrel

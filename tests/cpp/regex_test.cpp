@@ -1,0 +1,50 @@
+#include "core/utils/regex.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/utils/fatal_error.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(Regex, UnicodeClassesAndGroups) {
+    const Regex digits(std::string(re::kDigit) + "+");
+    auto m = digits.find("line \xD9\xA3\xD9\xA4 end");  // Arabic-Indic digits
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->whole(), "\xD9\xA3\xD9\xA4");
+
+    const Regex optional_group("a(b)?(?P<tail>c*)");
+    auto g = optional_group.find("a");
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->groups[1].has_value());
+    ASSERT_TRUE(g->groups[2].has_value());
+    EXPECT_EQ(*g->groups[2], "");
+    EXPECT_EQ(optional_group.group_index("tail"), 2);
+}
+
+TEST(Regex, TemplateExpansion) {
+    const Regex re("(?P<key>\\w+)=(\\w+)");
+    EXPECT_EQ(re.replace_all("a=1 b=2", "$2:$key"), "1:a 2:b");
+    EXPECT_EQ(re.replace_all("a=1", "${key}x$$"), "ax$");
+    EXPECT_EQ(re.replace_all("nothing here", "$1"), "nothing here");
+}
+
+TEST(Regex, BadFixedPatternIsFatalButConfiguredOneIsSkipped) {
+    EXPECT_THROW(Regex("(unclosed"), FatalError);
+    EXPECT_FALSE(Regex::try_compile("(unclosed").has_value());
+}
+
+TEST(Regex, UnicodeWordBoundary) {
+    const std::string text = "\xC3\xA9t\xC3\xA9 x";
+    EXPECT_TRUE(is_word_boundary(text, 0));
+    EXPECT_FALSE(is_word_boundary(text, 2));
+    EXPECT_TRUE(is_word_boundary(text, 5));
+}
+
+TEST(Regex, EmptyMatchesAdvance) {
+    const Regex re("x*");
+    EXPECT_EQ(re.replace_all("ab", "-"), "-a-b-");
+}
+
+}  // namespace
+}  // namespace zantibrel
