@@ -72,8 +72,8 @@ bool is_vcs_diff_header_line(std::string_view line) {
     return false;
 }
 
-PathCompressedText compress_paths_in_text(std::string_view text, const PluginContext& context, Arena* arena) {
-    if (text.find_first_of("/\\") == std::string_view::npos) return {text, false};
+MaybeOwnedText compress_paths_in_text(std::string_view text, const PluginContext& context, Arena* arena) {
+    if (text.find_first_of("/\\") == std::string_view::npos) return MaybeOwnedText(text);
     std::string out;
     out.reserve(text.size());
     bool changed = false;
@@ -86,9 +86,9 @@ PathCompressedText compress_paths_in_text(std::string_view text, const PluginCon
         if (piece.has_cr) out.push_back('\r');
         if (piece.has_lf) out.push_back('\n');
     });
-    if (!changed) return {text, false};
-    if (arena != nullptr) return {copy_into_arena(out, *arena), true};
-    return {std::move(out), true};
+    if (!changed) return MaybeOwnedText(text);
+    if (arena != nullptr) return MaybeOwnedText(copy_into_arena(out, *arena));
+    return MaybeOwnedText(std::move(out));
 }
 
 }  // namespace zantibrel

@@ -4,7 +4,7 @@
 
 #include "core/utils/ansi.hpp"
 #include "core/utils/line_pieces.hpp"
-#include "core/utils/white_space.hpp"
+#include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 
 namespace zantibrel {
@@ -26,7 +26,7 @@ std::string resolve_lines(std::string_view cleaned) {
         if (line.find('\r') == std::string_view::npos) {
             out.append(line);
         } else {
-            const std::string_view last_state = trim_white_space(after_last_carriage_return(line));
+            const std::string_view last_state = trim_unicode_space(after_last_carriage_return(line));
             if (last_state.empty()) return;
             out.append(last_state);
         }

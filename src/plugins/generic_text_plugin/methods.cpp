@@ -4,7 +4,7 @@
 
 #include "core/utils/ansi.hpp"
 #include "core/utils/line_pieces.hpp"
-#include "core/utils/white_space.hpp"
+#include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

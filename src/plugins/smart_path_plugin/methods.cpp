@@ -15,11 +15,10 @@ Detection SmartPathPlugin::detect(const SliceInput& slice) const {
 }
 
 std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                      PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    // A Text token owns its string, so the result is moved into it rather
-    // than first copied into the arena.
+                                                      PluginScratch& /*scratch*/, Arena& arena) const {
+    const MaybeOwnedText compressed = compress_paths_in_text(slice.text(), context, &arena);
     PluginOutput out;
-    out.tokens.push_back(Token::text(compress_paths_in_text(slice.text(), context).into_string()));
+    out.tokens.push_back(Token::text(std::string(compressed.text())));
     out.plugin_name = name();
     return out;
 }

@@ -1,11 +1,11 @@
-#include "core/utils/white_space.hpp"
+#include "core/utils/unicode_space.hpp"
 
 #include <gtest/gtest.h>
 
 namespace zantibrel {
 namespace {
 
-TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
+TEST(UnicodeSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
     struct Case {
         std::string input;
         std::string trimmed;
@@ -23,7 +23,7 @@ TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"\xE2\x80\x94", "\xE2\x80\x94"},                  // em dash
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(trim_white_space(c.input), c.trimmed) << c.input;
+        EXPECT_EQ(trim_unicode_space(c.input), c.trimmed) << c.input;
         EXPECT_EQ(is_blank(c.input), c.trimmed.empty()) << c.input;
     }
 }
