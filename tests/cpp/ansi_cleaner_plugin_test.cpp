@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_notation.hpp"
+#include "plugin_harness.hpp"
 
 namespace zantibrel {
 namespace {
@@ -40,6 +41,21 @@ TEST(AnsiCleanerPlugin, CleansLinesAndKeepsTheShorterText) {
     for (const auto& c : cases) {
         EXPECT_EQ(clean_ansi_text(esc(c.input)), esc(c.expected)) << ::testing::PrintToString(c.input);
     }
+}
+
+TEST(AnsiCleanerPlugin, CompressReturnsOneTextTokenUnderItsName) {
+    AnsiCleanerPlugin plugin;
+    testing::PluginHarness harness;
+    auto out = harness.compress(plugin, esc("{ESC}[1mok{ESC}[0m /home/user/project/src/a.c"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->tokens, std::vector<Token>{Token::text("ok /home/user/project/src/a.c\n")});
+    EXPECT_EQ(out->plugin_name, "ansi_cleaner");
+    EXPECT_FALSE(out->metadata.has_value());
+
+    ASSERT_EQ(plugin.configure(std::any(PluginConfig{"renamed", 1})), std::nullopt);
+    out = harness.compress(plugin, "x");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->plugin_name, "renamed");
 }
 
 TEST(AnsiCleanerPlugin, DetectionNeverPassesTheAdmissionThreshold) {

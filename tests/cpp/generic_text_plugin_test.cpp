@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "escape_notation.hpp"
+#include "plugin_harness.hpp"
 
 namespace zantibrel {
 namespace {
@@ -69,6 +70,24 @@ TEST(GenericTextPlugin, DetectsAnyTextThatIsNotBlank) {
         SliceInput slice;
         slice.text_storage = std::string_view(text);
         EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.11f})) << ::testing::PrintToString(text);
+    }
+}
+
+TEST(GenericTextPlugin, CompressReturnsOneTextTokenUnderItsName) {
+    const GenericTextPlugin plugin;
+    const TidyCase cases[] = {
+        {"", ""},
+        {"a\t\n\n\nb  \r\n", "a\n\nb\n"},
+        {"/home/user/project/src/main.c\n", "/home/user/project/src/main.c\n"},
+    };
+    for (const auto& [input, expected] : cases) {
+        testing::PluginHarness harness;
+        const auto out = harness.compress(plugin, input);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->tokens, std::vector<Token>{Token::text(expected)});
+        EXPECT_EQ(out->plugin_name, "generic_text");
+        EXPECT_FALSE(out->metadata.has_value());
+        EXPECT_TRUE(harness.manager->build_dictionary().paths.empty()) << "paths are left to smart_path";
     }
 }
 
