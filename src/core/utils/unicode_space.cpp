@@ -71,4 +71,6 @@ std::vector<std::string_view> split_unicode_space(std::string_view text) {
     return words;
 }
 
+bool is_blank(std::string_view text) { return trim_start_unicode_space(text).empty(); }
+
 }  // namespace zantibrel
