@@ -30,8 +30,7 @@ std::string output(const std::string& tokens, const std::string& meta = metadata
     return R"({"tokens":[)" + tokens + R"(],"dictionary":)" + kDict + R"(,"metadata":)" + meta + "}";
 }
 
-std::string nested_repeats(int depth) {
-    std::string token = R"({"Text":"x"})";
+std::string nested_repeats(int depth, std::string token = R"({"Text":"x"})") {
     for (int i = 0; i < depth; ++i) token = R"({"Repeat":{"token":)" + token + R"(,"count":2}})";
     return output(token);
 }
@@ -119,6 +118,8 @@ TEST(ResultJsonReader, FailureMessages) {
         {R"({"x":{"a" 1}})", "expected `:`"},
         {output("") + "x", "trailing characters"},
         {nested_repeats(63), "recursion limit exceeded"},
+        // The marker's payload would be the 128th open container.
+        {nested_repeats(62, R"({"Marker":{"kind":"LogLine","value":""}})"), "recursion limit exceeded"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(message_of(c.json), c.message) << c.json;
