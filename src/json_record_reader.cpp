@@ -37,20 +37,6 @@ bool read_object_members(JsonCursor& cursor, const MemberReader& read_member) {
     return true;
 }
 
-// The elements of an array whose '[' is at the cursor.
-bool read_list_elements(JsonCursor& cursor, const ElementReader& read_element) {
-    cursor.advance();
-    if (!cursor.enter_nested()) return false;
-    for (bool first = true;; first = false) {
-        const auto step = cursor.next_list_element(first);
-        if (step == JsonCursor::Step::Failed) return false;
-        if (step == JsonCursor::Step::End) break;
-        if (!read_element()) return false;
-    }
-    cursor.leave_nested();
-    return true;
-}
-
 bool read_record_array(JsonCursor& cursor, const RecordShape& shape, const FieldReader& read_field) {
     cursor.advance();
     if (!cursor.enter_nested()) return false;
@@ -104,7 +90,16 @@ bool read_map(JsonCursor& cursor, const MemberReader& read_member) {
 
 bool read_list(JsonCursor& cursor, const ElementReader& read_element) {
     if (cursor.peek_after_whitespace() != '[') return fail_invalid_type(cursor, "a sequence");
-    return read_list_elements(cursor, read_element);
+    cursor.advance();
+    if (!cursor.enter_nested()) return false;
+    for (bool first = true;; first = false) {
+        const auto step = cursor.next_list_element(first);
+        if (step == JsonCursor::Step::Failed) return false;
+        if (step == JsonCursor::Step::End) break;
+        if (!read_element()) return false;
+    }
+    cursor.leave_nested();
+    return true;
 }
 
 bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> names,

@@ -42,21 +42,21 @@ bool read_string_map(JsonCursor& cursor, StringMap& out) {
 bool read_marker_kind(JsonCursor& cursor, MarkerKind& out) {
     std::size_t index = 0;
     const int c = cursor.peek_after_whitespace();
-    bool ok = false;
     if (c == '"') {
-        ok = read_variant_name(cursor, kMarkerKinds, index);
+        if (!read_variant_name(cursor, kMarkerKinds, index)) return false;
     } else if (c == '{') {
-        ok = read_tagged_object(cursor, kMarkerKinds, [&](std::size_t found) {
+        const auto read_null_payload = [&](std::size_t found) {
             index = found;
             return read_unit(cursor);
-        });
+        };
+        if (!read_tagged_object(cursor, kMarkerKinds, read_null_payload)) return false;
     } else if (c == JsonCursor::kEnd) {
         return cursor.fail("EOF while parsing a value");
     } else {
         return cursor.fail_here("expected value");
     }
     out = static_cast<MarkerKind>(index);
-    return ok;
+    return true;
 }
 
 bool read_repeat(JsonCursor& cursor, Token& out) {
