@@ -1,8 +1,11 @@
-#include "core/text_search/aho_corasick.hpp"
+#include "core/utils/aho_corasick.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "core/plugin_dispatcher/dispatch_keywords.hpp"
 
 namespace zantibrel {
 namespace {
@@ -48,11 +51,15 @@ TEST(AhoCorasick, AsciiCaseInsensitiveOnlyWhenAsked) {
 }
 
 TEST(AhoCorasick, EmptyAndRepeatedKeywordsAndBinaryText) {
-    const AhoCorasick searcher({"", "ab", "ab", std::string_view("\0\xff", 2)});
-    EXPECT_EQ(searcher.pattern_count(), 4u);
+    const AhoCorasick searcher({"ab", "ab", std::string_view("\0\xff", 2)});
+    EXPECT_EQ(searcher.pattern_count(), 3u);
     EXPECT_FALSE(searcher.contains_any("xyz"));
-    EXPECT_EQ(searcher.find_all("abab"), (std::vector<Match>{{1, 0, 2}, {1, 2, 4}}));
-    EXPECT_EQ(searcher.find_first(std::string_view("x\0\xff", 3)), (Match{3, 1, 3}));
+    EXPECT_EQ(searcher.find_all("abab"), (std::vector<Match>{{0, 0, 2}, {0, 2, 4}}));
+    EXPECT_EQ(searcher.find_first(std::string_view("x\0\xff", 3)), (Match{2, 1, 3}));
+    // The empty keyword matches at every position.
+    const AhoCorasick with_empty({"b", ""});
+    EXPECT_EQ(with_empty.find_all("ab"), (std::vector<Match>{{1, 0, 0}, {1, 1, 1}, {0, 1, 2}, {1, 2, 2}}));
+    EXPECT_EQ(with_empty.find_first(""), (Match{1, 0, 0}));
 }
 
 TEST(AhoCorasick, LongRepetitiveTextIsScannedOnce) {
@@ -60,6 +67,54 @@ TEST(AhoCorasick, LongRepetitiveTextIsScannedOnce) {
     const AhoCorasick searcher({std::string(1000, 'a') + "b"});
     const std::string text = std::string(200000, 'a') + "b";
     EXPECT_EQ(searcher.find_all(text), (std::vector<Match>{{0, 199000, 200001}}));
+}
+
+TEST(AhoCorasick, FindsPatternsThroughFailureAndSuffixLinks) {
+    struct Case {
+        std::vector<std::string_view> patterns;
+        std::string text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{"he", "she", "his", "hers"}, "ushers", true},
+        {{"he", "she", "his", "hers"}, "hsihs", false},
+        {{"abcd", "bce"}, "abce", true},  // the walk must fall back from "abc" to "bc"
+        {{"abcd", "bc"}, "abcx", true},   // "bc" ends inside the longer prefix "abc"
+        {{"abcd", "bc"}, "abdc", false},
+        {{"aab"}, "aaab", true},
+        {{"needle"}, "", false},
+        {{}, "anything", false},
+        {{""}, "", true},
+        {{"\xC3\xA9"}, "caf\xC3\xA9", true},
+        {{"\xC3\xA9"}, "caf\xC3\xA8", false},
+    };
+    for (const auto& c : cases) {
+        const AhoCorasick matcher(c.patterns);
+        EXPECT_EQ(matcher.contains_any(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(DispatchKeywords, MatchBytesExactlyAndAnywhere) {
+    for (std::string_view keyword : DISPATCH_KEYWORDS) {
+        EXPECT_TRUE(contains_any_keyword("lorem " + std::string(keyword) + " ipsum")) << keyword;
+    }
+    struct Case {
+        std::string text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"select * from t", false},
+        {"SELECT", true},
+        {"word at", false},
+        {"look at this", true},
+        {"Warning 42", false},
+        {"xwarning:", true},
+        {"g+ and make(", false},
+        {"abc 123 DEF", false},
+        {"", false},
+        {"caf\xC3\xA9 ol\xC3\xA9", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(contains_any_keyword(c.text), c.expected) << c.text;
 }
 
 }  // namespace

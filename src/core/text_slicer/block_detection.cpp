@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text_slicer/fixed_patterns.hpp"
-#include "core/utils/unicode_text.hpp"
+#include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
@@ -56,7 +56,7 @@ std::optional<SliceType> detect_block_type(std::string_view line_text, const Fra
 }
 
 bool is_indented_code_line(std::string_view line_text) {
-    return unicode_space_length_at(line_text, 0) > 0 && !is_blank_text(line_text);
+    return unicode_space_length(line_text, 0) > 0 && !is_blank_text(line_text);
 }
 
 }  // namespace zantibrel

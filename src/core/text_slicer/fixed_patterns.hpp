@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/text_search/aho_corasick.hpp"
+#include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
 
 namespace zantibrel {

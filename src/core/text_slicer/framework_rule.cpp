@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
-#include "core/utils/unicode_text.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
 namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// Letters and letter numbers; RE2 has no class for the few combining marks
+// that also count as alphabetic.
+bool starts_with_alphabetic(std::string_view text) {
+    static const Regex kLeadingLetter("^[\\p{L}\\p{Nl}]");
+    return kLeadingLetter.is_match(text);
+}
 
 // The pattern occurs, and the text after its first occurrence, up to the next
 // occurrence or the end, begins with a letter.
@@ -41,9 +49,9 @@ bool feature_pattern_matches(std::string_view line, const FeaturePattern& patter
         case PatternType::Contains:
             return contains(line, pattern.pattern);
         case PatternType::StartsWith:
-            return trim_unicode_space_start(line).starts_with(pattern.pattern);
+            return trim_start_unicode_space(line).starts_with(pattern.pattern);
         case PatternType::EndsWith:
-            return trim_unicode_space_end(line).ends_with(pattern.pattern);
+            return trim_end_unicode_space(line).ends_with(pattern.pattern);
         case PatternType::Regex:
             return false;
         case PatternType::PrefixChar:

@@ -6,7 +6,7 @@
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
-#include "core/utils/unicode_text.hpp"
+#include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
@@ -26,6 +26,11 @@ void set_features(SliceInput& slice, const LineFeatures& features) {
     slice.has_log_header = features.has_log_header;
 }
 
+std::optional<std::string_view> source_name(const InputLine& line) {
+    if (line.source == nullptr) return std::nullopt;
+    return line.source->name;
+}
+
 // A slice standing for one line: the line's position and source.
 SliceInput line_slice(const InputLine& line, std::uint64_t slice_id, SliceType slice_type) {
     SliceInput slice;
@@ -33,7 +38,7 @@ SliceInput line_slice(const InputLine& line, std::uint64_t slice_id, SliceType s
     slice.byte_offset = line.byte_offset;
     slice.start_line = line.line_number;
     slice.end_line = line.line_number;
-    slice.source = line.source;
+    slice.source = source_name(line);
     slice.slice_type = slice_type;
     return slice;
 }
@@ -99,7 +104,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
     const std::string_view text = line.text();
     if (is_blank_text(text)) {
         if (paragraph_open()) {
-            return flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, line.source);
+            return flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
         }
         return standalone_slice(line, SliceType::Line);
     }
@@ -114,7 +119,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_add(paragraph_byte_count_, text.size());
     if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
-        return flush_paragraph(line.line_number, line.source);
+        return flush_paragraph(line.line_number, source_name(line));
     }
     return std::nullopt;
 }
@@ -155,10 +160,10 @@ std::vector<SliceInput> TextSlicer::finish() {
 SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
     SliceInput slice = line_slice(line, take_slice_id(), slice_type);
     // Borrowed text stays borrowed; an owned line is copied.
-    if (line.is_borrowed()) {
-        slice.text_storage = line.text();
-    } else {
+    if (line.content.is_owned()) {
         slice.text_storage = std::string(line.text());
+    } else {
+        slice.text_storage = line.text();
     }
     set_features(slice, analyze_line_features(line.text(), dict_manager_.get()));
     return slice;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/stream_reader/input_line.hpp"
+#include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "plugins/slice_input.hpp"
 

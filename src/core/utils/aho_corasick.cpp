@@ -1,6 +1,9 @@
-#include "core/text_search/aho_corasick.hpp"
+#include "core/utils/aho_corasick.hpp"
 
 #include <deque>
+#include <limits>
+
+#include "core/utils/fatal_error.hpp"
 
 namespace zantibrel {
 
@@ -16,9 +19,9 @@ unsigned char fold(unsigned char byte, AhoCorasick::CaseMode mode) {
 }  // namespace
 
 AhoCorasick::AhoCorasick(std::initializer_list<std::string_view> patterns, CaseMode case_mode)
-    : AhoCorasick(std::vector<std::string_view>(patterns), case_mode) {}
+    : AhoCorasick(std::span<const std::string_view>(patterns.begin(), patterns.size()), case_mode) {}
 
-AhoCorasick::AhoCorasick(const std::vector<std::string_view>& patterns, CaseMode case_mode)
+AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode case_mode)
     : case_mode_(case_mode) {
     // Bytes that occur in no keyword share class 0; each other byte (after
     // case folding) gets a class of its own, which keeps the table small.
@@ -35,12 +38,15 @@ AhoCorasick::AhoCorasick(const std::vector<std::string_view>& patterns, CaseMode
     pattern_lengths_.reserve(patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         pattern_lengths_.push_back(patterns[i].size());
-        if (!patterns[i].empty()) insert(patterns[i], i);
+        insert(patterns[i], i);
     }
     link_states();
 }
 
 AhoCorasick::State AhoCorasick::add_state() {
+    if (output_.size() >= static_cast<std::size_t>(std::numeric_limits<State>::max())) {
+        throw FatalError("aho_corasick: too many states");
+    }
     transitions_.resize(transitions_.size() + class_count_, kNone);
     output_.push_back(-1);
     output_link_.push_back(kNone);
@@ -71,6 +77,7 @@ void AhoCorasick::link_states() {
         if (next == kNone) {
             next = 0;
         } else {
+            output_link_[static_cast<std::size_t>(next)] = output_[0] >= 0 ? 0 : kNone;
             queue.push_back(next);
         }
     }
@@ -112,6 +119,10 @@ bool AhoCorasick::contains_any(std::string_view text) const { return find_first(
 std::optional<AhoCorasick::Match> AhoCorasick::find_first(std::string_view text) const {
     State state = 0;
     std::optional<Match> first;
+    report_matches(state, 0, [&](const Match& m) {
+        first = m;
+        return false;
+    });
     for (std::size_t i = 0; i < text.size() && !first; ++i) {
         state = step(state, static_cast<unsigned char>(text[i]));
         report_matches(state, i + 1, [&](const Match& m) {
@@ -124,13 +135,15 @@ std::optional<AhoCorasick::Match> AhoCorasick::find_first(std::string_view text)
 
 std::vector<AhoCorasick::Match> AhoCorasick::find_all(std::string_view text) const {
     std::vector<Match> matches;
+    const auto collect = [&](const Match& m) {
+        matches.push_back(m);
+        return true;
+    };
     State state = 0;
+    report_matches(state, 0, collect);
     for (std::size_t i = 0; i < text.size(); ++i) {
         state = step(state, static_cast<unsigned char>(text[i]));
-        report_matches(state, i + 1, [&](const Match& m) {
-            matches.push_back(m);
-            return true;
-        });
+        report_matches(state, i + 1, collect);
     }
     return matches;
 }

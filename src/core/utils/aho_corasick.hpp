@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +26,15 @@ public:
         friend bool operator==(const Match&, const Match&) = default;
     };
 
-    // Empty keywords never match. A keyword listed twice reports the index
-    // of its first listing.
-    explicit AhoCorasick(const std::vector<std::string_view>& patterns,
+    // An empty keyword matches at every position. A keyword listed twice
+    // reports the index of its first listing.
+    explicit AhoCorasick(std::span<const std::string_view> patterns,
                          CaseMode case_mode = CaseMode::Sensitive);
     AhoCorasick(std::initializer_list<std::string_view> patterns,
                 CaseMode case_mode = CaseMode::Sensitive);
 
+    // Whether any keyword occurs anywhere (also inside words); stops at the
+    // first occurrence.
     bool contains_any(std::string_view text) const;
     // The match that ends first; of those ending at the same byte, the longest.
     std::optional<Match> find_first(std::string_view text) const;
