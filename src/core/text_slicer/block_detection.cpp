@@ -56,7 +56,7 @@ std::optional<SliceType> detect_block_type(std::string_view line_text, const Fra
 }
 
 bool is_indented_code_line(std::string_view line_text) {
-    return unicode_space_length(line_text, 0) > 0 && !is_blank_text(line_text);
+    return unicode_space_length(line_text, 0) > 0 && !is_blank(line_text);
 }
 
 }  // namespace zantibrel

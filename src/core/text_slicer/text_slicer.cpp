@@ -89,7 +89,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
     const bool was_open = paragraph_open();
     std::optional<SliceInput> slice = push_paragraph_line(line);
     if (!slice) return slices;
-    if (!is_blank_text(line.text())) {
+    if (!is_blank(line.text())) {
         slices.push_back(std::move(*slice));  // closed at a limit
     } else if (was_open) {
         slices.push_back(std::move(*slice));
@@ -102,7 +102,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
     const std::string_view text = line.text();
-    if (is_blank_text(text)) {
+    if (is_blank(text)) {
         if (paragraph_open()) {
             return flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
         }
