@@ -20,12 +20,6 @@ char32_t decode_short_sequence(std::string_view ch) {
     return 0;
 }
 
-std::size_t space_length_before(std::string_view text, std::size_t end) {
-    if (end == 0) return 0;
-    const std::size_t start = prev_char_boundary(text, end);
-    return unicode_space_length(text, start) == end - start ? end - start : 0;
-}
-
 }  // namespace
 
 std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
@@ -42,16 +36,20 @@ std::string_view trim_start_unicode_space(std::string_view text) {
     return text.substr(begin);
 }
 
-std::string_view trim_unicode_space(std::string_view text) {
-    text = trim_start_unicode_space(text);
-    const std::size_t begin = 0;
+std::size_t unicode_space_length_before(std::string_view text, std::size_t end) {
+    if (end == 0) return 0;
+    const std::size_t start = prev_char_boundary(text, end);
+    return unicode_space_length(text, start) == end - start ? end - start : 0;
+}
+
+std::string_view trim_end_unicode_space(std::string_view text) {
     std::size_t end = text.size();
-    while (end > begin) {
-        const std::size_t length = space_length_before(text, end);
-        if (length == 0) break;
-        end -= length;
-    }
-    return text.substr(begin, end - begin);
+    while (const std::size_t length = unicode_space_length_before(text, end)) end -= length;
+    return text.substr(0, end);
+}
+
+std::string_view trim_unicode_space(std::string_view text) {
+    return trim_end_unicode_space(trim_start_unicode_space(text));
 }
 
 std::vector<std::string_view> split_unicode_space(std::string_view text) {
