@@ -2,8 +2,9 @@
 
 #include "module_boundary.hpp"
 
-#include "core/compression_pipeline/temporary_pipeline.hpp"
-#include "core/rehydration_pipeline/temporary_restore.hpp"
+#include "core/compression_pipeline/compression_pipeline.hpp"
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "plugins/registry.hpp"
 #include "result_json_reader.hpp"
 #include "result_json_writer.hpp"
 
@@ -17,7 +18,8 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
     return call_guarded([&]() -> PyObject* {
         std::string text;
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
-        const auto output = run_compression(text);
+        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins());
+        const auto output = pipeline.compress(text);
         if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", output.error().display());
         // Writing a result cannot fail, so no serialisation error is raised.
         return to_python_str(write_compression_output(output.value()));
@@ -30,7 +32,8 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, json)) return nullptr;
         const auto output = read_compression_output(json);
         if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
-        const auto text = restore_text(output.value());
+        const RehydrationPipeline pipeline(output.value().dictionary, builtin_plugins());
+        const auto text = pipeline.rehydrate(output.value());
         if (!text) return raise_error(PyExc_RuntimeError, "Decompression error: ", text.error().display());
         return to_python_str(text.value());
     });
