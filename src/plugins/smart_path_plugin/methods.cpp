@@ -1,5 +1,6 @@
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 
+#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/path_compressor/path_compressor.hpp"
 
 namespace zantibrel {
@@ -21,6 +22,10 @@ std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, P
     out.tokens.push_back(Token::text(std::string(compressed.text())));
     out.plugin_name = name();
     return out;
+}
+
+std::string SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return expand(dict, text);
 }
 
 }  // namespace zantibrel

@@ -16,6 +16,9 @@ public:
     Detection detect(const SliceInput& slice) const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
+    // The placeholders this plugin leaves in plain text are not dictionary
+    // references, so no other step would restore them.
+    std::string decompress(std::string_view text, const Dictionary& dict) const override;
 };
 
 }  // namespace zantibrel
