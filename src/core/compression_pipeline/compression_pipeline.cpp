@@ -1,7 +1,12 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 
+#include <algorithm>
 #include <memory_resource>
 
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include "core/compression_pipeline/chunk_worker.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
@@ -13,6 +18,13 @@ namespace {
 
 std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+// The worker count of the pool the calling thread works in: the process-wide
+// pool, one worker per logical processor (made on first use), unless the
+// caller runs inside an arena of its own.
+std::size_t pool_worker_count() {
+    return static_cast<std::size_t>(std::max(oneapi::tbb::this_task_arena::max_concurrency(), 1));
 }
 
 }  // namespace
@@ -32,7 +44,7 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::stri
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
     const auto started = Clock::now();
-    RoadResult road = run_sequential(source);
+    RoadResult road = config_.runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
     return assemble(std::move(road), source, started);
 }
 
@@ -61,6 +73,34 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     }
     for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
     road.base_timestamp = converter_.base_timestamp();
+    return road;
+}
+
+CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
+    const std::vector<InputChunk> chunks = split_chunks(source, pool_worker_count());
+    const ChunkInputs inputs{dict_manager_,
+                             config_.scratch,
+                             config_.suppress_separator_slices,
+                             config_.slicer_mode,
+                             config_.analyzer,
+                             dispatcher_,
+                             *repeat_cache_,
+                             config_.slicer_mode == PipelineConfig::kLineMode};
+    // Each worker writes only its own slot, so the results stand in chunk
+    // order however the workers finish. An exception on a worker cancels the
+    // rest and is thrown again here, on the caller's thread.
+    std::vector<ChunkResult> results(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(),
+                              [&](std::size_t i) { results[i] = compress_chunk(chunks[i], inputs); });
+
+    RoadResult road;
+    for (ChunkResult& result : results) {
+        if (!road.base_timestamp && result.timestamp_base) {
+            road.base_timestamp = format_rfc3339(*result.timestamp_base);
+        }
+        // A chunk's last line has no line break of its own.
+        append_slice_tokens(road.tokens, std::move(result.tokens));
+    }
     return road;
 }
 

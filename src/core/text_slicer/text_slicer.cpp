@@ -148,12 +148,16 @@ void TextSlicer::reset_paragraph_buffer() {
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
-std::vector<SliceInput> TextSlicer::finish() {
-    std::vector<SliceInput> slices;
+std::optional<SliceInput> TextSlicer::flush_open() {
     const std::uint64_t first_line = paragraph_first_line_.value_or(0);
     const std::uint64_t end_line =
         paragraph_line_count_ > 0 ? saturating_add(first_line, paragraph_line_count_ - 1) : first_line;
-    if (auto last = flush_paragraph(end_line, std::nullopt)) slices.push_back(std::move(*last));
+    return flush_paragraph(end_line, std::nullopt);
+}
+
+std::vector<SliceInput> TextSlicer::finish() {
+    std::vector<SliceInput> slices;
+    if (auto last = flush_open()) slices.push_back(std::move(*last));
     return slices;
 }
 
