@@ -3,6 +3,7 @@
 #include <memory_resource>
 
 #include "core/compression_pipeline/slice_joining.hpp"
+#include "core/observability/report_dispatch_stats.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
@@ -17,13 +18,15 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 
 }  // namespace
 
-CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins)
+CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics)
     : dict_manager_(std::make_shared<DictionaryManager>()),
       dispatcher_(std::move(plugins)),
       config_(std::move(config)),
+      analyzer_(ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig::defaults())),
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
-      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)) {}
+      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)),
+      metrics_(std::move(metrics)) {}
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
     const InputSource source = InputSource::from_str(text);
@@ -31,6 +34,8 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::stri
 }
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
+    metrics_.set_input_bytes(source.size());
+    metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
     RoadResult road = run_sequential(source);
     return assemble(std::move(road), source, started);
@@ -41,12 +46,13 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     std::pmr::monotonic_buffer_resource arena;
     DispatchStats stats;
     RoadResult road;
+    metrics_.start_stage("plugin_dispatcher");
     const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
 
     for (const InputChunk& chunk : split_chunks(source, 1)) {
-        const std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
+        std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
         const InputSource chunk_source =
-            replaced ? InputSource::from_str_owned(*replaced) : InputSource::from_str(chunk.text());
+            InputSource::from_str_owned(replaced ? std::move(*replaced) : std::string(chunk.text()));
         const std::string_view chunk_text = chunk_source.text();
         LineIter lines = iter_lines(chunk_source);
         while (std::optional<InputLine> line = lines.next()) {
@@ -60,6 +66,9 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
         }
     }
     for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
+    metrics_.stop_stage("plugin_dispatcher");
+    report_dispatch_stats(stats, metrics_);
+    metrics_.add_lines_read(road.slice_count);
     road.base_timestamp = converter_.base_timestamp();
     return road;
 }
@@ -76,14 +85,16 @@ void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Toke
 }
 
 CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
-                                                Clock::time_point started) const {
+                                                Clock::time_point started) {
     CompressionOutput output;
     output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
+    metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;
     output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);
     output.metadata.base_timestamp = std::move(road.base_timestamp);
+    metrics_.stop_stage("compression_pipeline");
     return output;
 }
 
