@@ -2,6 +2,20 @@
 
 namespace zantibrel {
 
+namespace {
+
+// Byte length of the white-space character that ends at `end`, or 0. In
+// well-formed UTF-8 a lead byte is never a continuation byte, so checking
+// the one-, two- and three-byte forms in turn cannot misread a character.
+std::size_t unicode_space_length_before(std::string_view text, std::size_t end) {
+    for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
+        if (unicode_space_length(text, end - length) == length) return length;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
     const unsigned lead = byte(pos);
@@ -31,5 +45,13 @@ std::string_view trim_start_unicode_space(std::string_view text) {
     while (const std::size_t length = unicode_space_length(text, pos)) pos += length;
     return text.substr(pos);
 }
+
+std::string_view trim_unicode_space(std::string_view text) {
+    text = trim_start_unicode_space(text);
+    while (const std::size_t length = unicode_space_length_before(text, text.size())) text.remove_suffix(length);
+    return text;
+}
+
+bool is_blank(std::string_view text) { return trim_start_unicode_space(text).empty(); }
 
 }  // namespace zantibrel

@@ -11,5 +11,9 @@ std::size_t unicode_space_length(std::string_view text, std::size_t pos);
 
 // The text without its leading Unicode white space.
 std::string_view trim_start_unicode_space(std::string_view text);
+// The text without Unicode white space at either end.
+std::string_view trim_unicode_space(std::string_view text);
+// True for the empty text and for a text of Unicode white space only.
+bool is_blank(std::string_view text);
 
 }  // namespace zantibrel
