@@ -1,55 +1,72 @@
 #include "core/utils/unicode_space.hpp"
 
+#include "core/utils/utf8.hpp"
+
 namespace zantibrel {
 
 namespace {
 
-// Byte length of the white-space character that ends at `end`, or 0. In
-// well-formed UTF-8 a lead byte is never a continuation byte, so checking
-// the one-, two- and three-byte forms in turn cannot misread a character.
-std::size_t unicode_space_length_before(std::string_view text, std::size_t end) {
-    for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
-        if (unicode_space_length(text, end - length) == length) return length;
-    }
+bool is_space_code_point(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The code point of a (well-formed) two- or three-byte sequence; every
+// white-space character beyond ASCII has one of those lengths.
+char32_t decode_short_sequence(std::string_view ch) {
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
+    if (ch.size() == 2) return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    if (ch.size() == 3) return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
     return 0;
 }
 
 }  // namespace
 
 std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    const unsigned lead = byte(pos);
-    if (lead == ' ' || (lead >= '\t' && lead <= '\r')) return 1;
-    const unsigned second = byte(pos + 1);
-    const unsigned third = byte(pos + 2);
-    switch (lead) {
-        case 0xC2:  // U+0085, U+00A0
-            return second == 0x85 || second == 0xA0 ? 2 : 0;
-        case 0xE1:  // U+1680
-            return second == 0x9A && third == 0x80 ? 3 : 0;
-        case 0xE2:  // U+2000..U+200A, U+2028, U+2029, U+202F, U+205F
-            if (second == 0x80) {
-                const bool space = (third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF;
-                return space ? 3 : 0;
-            }
-            return second == 0x81 && third == 0x9F ? 3 : 0;
-        case 0xE3:  // U+3000
-            return second == 0x80 && third == 0x80 ? 3 : 0;
-        default:
-            return 0;
-    }
+    if (pos >= text.size()) return 0;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) return is_space_code_point(c) ? 1 : 0;
+    const std::size_t end = next_char_boundary(text, pos);
+    return is_space_code_point(decode_short_sequence(text.substr(pos, end - pos))) ? end - pos : 0;
 }
 
 std::string_view trim_start_unicode_space(std::string_view text) {
-    std::size_t pos = 0;
-    while (const std::size_t length = unicode_space_length(text, pos)) pos += length;
-    return text.substr(pos);
+    std::size_t begin = 0;
+    while (const std::size_t length = unicode_space_length(text, begin)) begin += length;
+    return text.substr(begin);
+}
+
+std::size_t unicode_space_length_before(std::string_view text, std::size_t end) {
+    if (end == 0) return 0;
+    const std::size_t start = prev_char_boundary(text, end);
+    return unicode_space_length(text, start) == end - start ? end - start : 0;
+}
+
+std::string_view trim_end_unicode_space(std::string_view text) {
+    std::size_t end = text.size();
+    while (const std::size_t length = unicode_space_length_before(text, end)) end -= length;
+    return text.substr(0, end);
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
-    text = trim_start_unicode_space(text);
-    while (const std::size_t length = unicode_space_length_before(text, text.size())) text.remove_suffix(length);
-    return text;
+    return trim_end_unicode_space(trim_start_unicode_space(text));
+}
+
+std::vector<std::string_view> split_unicode_space(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    std::size_t word_begin = 0;
+    while (pos < text.size()) {
+        if (const std::size_t length = unicode_space_length(text, pos)) {
+            if (pos > word_begin) words.push_back(text.substr(word_begin, pos - word_begin));
+            pos += length;
+            word_begin = pos;
+        } else {
+            pos = next_char_boundary(text, pos);
+        }
+    }
+    if (pos > word_begin) words.push_back(text.substr(word_begin, pos - word_begin));
+    return words;
 }
 
 bool is_blank(std::string_view text) { return trim_start_unicode_space(text).empty(); }

@@ -1,0 +1,90 @@
+#include "core/compression_pipeline/compression_pipeline.hpp"
+
+#include <memory_resource>
+
+#include "core/compression_pipeline/slice_joining.hpp"
+#include "core/plugin_dispatcher/token_merging.hpp"
+#include "core/stream_reader/chunk_splitter.hpp"
+#include "core/stream_reader/line_iter.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace
+
+CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins)
+    : dict_manager_(std::make_shared<DictionaryManager>()),
+      dispatcher_(std::move(plugins)),
+      config_(std::move(config)),
+      slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
+      context_(dict_manager_),
+      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)) {}
+
+Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
+    const InputSource source = InputSource::from_str(text);
+    return run(source);
+}
+
+Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
+    const auto started = Clock::now();
+    RoadResult road = run_sequential(source);
+    return assemble(std::move(road), source, started);
+}
+
+CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputSource& source) {
+    converter_.reset();
+    std::pmr::monotonic_buffer_resource arena;
+    DispatchStats stats;
+    RoadResult road;
+    const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
+
+    for (const InputChunk& chunk : split_chunks(source, 1)) {
+        const std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
+        const InputSource chunk_source =
+            replaced ? InputSource::from_str_owned(*replaced) : InputSource::from_str(chunk.text());
+        const std::string_view chunk_text = chunk_source.text();
+        LineIter lines = iter_lines(chunk_source);
+        while (std::optional<InputLine> line = lines.next()) {
+            const bool followed_by_break = line->byte_offset + line->text().size() < chunk_text.size();
+            line->byte_offset += chunk.start_offset;
+            line->line_number += chunk.first_line_number - 1;
+            line->source = chunk.source;
+            ++road.slice_count;
+            for (const SliceInput& slice : slicer_.push_line(*line)) handle_slice(slice, road.tokens, arena, stats);
+            if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+        }
+    }
+    for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
+    road.base_timestamp = converter_.base_timestamp();
+    return road;
+}
+
+void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena,
+                                       DispatchStats& stats) {
+    const auto started = Clock::now();
+    PluginScratch scratch(config_.scratch);
+    // Every slice of this road starts with an empty sticky slot.
+    StickySlot sticky;
+    PluginOutput output = dispatcher_.dispatch(slice, context_, scratch, arena, converter_, sticky);
+    stats.record(output, Clock::now() - started, 1, slice.slice_id);
+    append_slice_tokens(tokens, std::move(output.tokens));
+}
+
+CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
+                                                Clock::time_point started) const {
+    CompressionOutput output;
+    output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
+    output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
+    output.metadata.original_size = source.size();
+    output.metadata.slice_count = road.slice_count;
+    output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);
+    output.metadata.base_timestamp = std::move(road.base_timestamp);
+    return output;
+}
+
+}  // namespace zantibrel
