@@ -34,21 +34,6 @@ bool names_build_tool(std::string_view line) {
     return words.contains_any(ascii_lower(line));
 }
 
-std::vector<std::string_view> split_at_unicode_space(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (const std::size_t space = unicode_space_length(text, pos)) {
-            pos += space;
-            continue;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && unicode_space_length(text, pos) == 0) ++pos;
-        words.push_back(text.substr(start, pos - start));
-    }
-    return words;
-}
-
 bool is_source_file(std::string_view word) {
     const std::string lower = ascii_lower(word);
     return std::any_of(kSourceEndings.begin(), kSourceEndings.end(),
@@ -85,7 +70,7 @@ std::optional<std::string_view> target_named_at(const std::vector<std::string_vi
 
 std::optional<std::string> build_target_key(std::string_view line) {
     if (!names_build_tool(line)) return std::nullopt;
-    const std::vector<std::string_view> words = split_at_unicode_space(line);
+    const std::vector<std::string_view> words = split_unicode_space(line);
     std::string_view target;
     std::optional<std::string_view> source;
     for (std::size_t i = 0; i < words.size(); ++i) {
