@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/path_optimizer/legend_order.hpp"
+#include "core/path_optimizer/path_legend.hpp"
 #include "core/path_optimizer/path_legend_rewrite.hpp"
 #include "core/path_optimizer/path_line.hpp"
 #include "core/path_optimizer/path_optimizer_config.hpp"
@@ -220,6 +221,38 @@ TEST(PathLegend, RegroupsPathsUnderDirectoryPlaceholders) {
          cheap_nesting, "$P2/a.c\n$P2/b.c\n$P2/c.c\npaths: $P2=abcdefghijklm/xy\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(optimize_path_legend(c.text, c.config), c.expected) << c.name;
+}
+
+TEST(PathLegend, ListsKnownPlaceholdersFromTheDictionary) {
+    auto manager = std::make_shared<DictionaryManager>();
+    const PluginContext context(manager);
+    const std::string a = manager->intern_path("/home/user/project/src/a.c");
+    const std::string b = manager->intern_path("/home/user/project/src/b.c");
+    const std::string c = manager->intern_path("/home/user/project/src/c.c");
+    ASSERT_TRUE(a.starts_with("$P") && b.starts_with("$P") && c.starts_with("$P"));
+    PathOptimizerConfig every_use;
+    every_use.min_occurrences = 1;
+
+    struct Case {
+        std::string name;
+        std::string text;
+        PathOptimizerConfig config;
+        bool with_manager;
+        std::string expected;
+    };
+    const std::string three = a + "\n" + b + "\n" + c;
+    const Case cases[] = {
+        {"regrouped", three, every_use, true, "$P1/a.c\n$P1/b.c\n$P1/c.c\npaths: $P1=/home/user/project/src\n"},
+        {"used once, two uses asked", three, PathOptimizerConfig{}, true, three},
+        {"used twice", a + " " + a + "\n" + b, PathOptimizerConfig{}, true, "/home/user/project/src/a.c /home/user/project/src/a.c\n" + b},
+        {"unknown placeholder stays", "$P999\n$P999 x", PathOptimizerConfig{}, true, "$P999\n$P999 x"},
+        {"no dictionary manager", three, every_use, false, three},
+        {"short text", "$P", every_use, true, "$P"},
+    };
+    const PluginContext without_manager(nullptr);
+    for (const Case& c : cases) {
+        EXPECT_EQ(optimize_paths(c.text, c.with_manager ? context : without_manager, c.config), c.expected) << c.name;
+    }
 }
 
 }  // namespace

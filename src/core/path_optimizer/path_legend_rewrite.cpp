@@ -123,16 +123,20 @@ std::string legend_line(const std::vector<LegendEntry>& legend) {
     for (const LegendEntry& entry : legend) written.push_back(entry.placeholder + "=" + entry.value);
     std::stable_sort(written.begin(), written.end(),
                      [](const std::string& a, const std::string& b) { return compare_legend_entry_ids(a, b); });
+    return write_legend_line(written);
+}
+
+}  // namespace
+
+std::string write_legend_line(const std::vector<std::string>& entries) {
     std::string line(kLegendStart);
-    for (std::size_t i = 0; i < written.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) line += "; ";
-        line += written[i];
+        line += entries[i];
     }
     line += '\n';
     return line;
 }
-
-}  // namespace
 
 std::string optimize_path_legend(std::string_view text, const PathOptimizerConfig& config) {
     if (!config.enabled) return std::string(text);
