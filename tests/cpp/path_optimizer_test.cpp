@@ -146,7 +146,8 @@ TEST(PathLegend, PlaceholderNumbersAndScan) {
     };
     for (const Number& n : numbers) EXPECT_EQ(placeholder_number(n.placeholder), n.number) << n.placeholder;
 
-    const std::vector<std::string_view> found = path_placeholders_in("$P12abc $P3-x $P4_y $P1/x $P1.c ($P1) $PK3 $P $P9");
+    const std::vector<std::string_view> found =
+        path_placeholders_in("$P12abc $P3-x $P4_y $P1/x $P1.c ($P1) $PK3 $P $P9");
     EXPECT_EQ(found, (std::vector<std::string_view>{"$P1", "$P1", "$P1", "$P9"}));
 }
 
@@ -244,7 +245,8 @@ TEST(PathLegend, ListsKnownPlaceholdersFromTheDictionary) {
     const Case cases[] = {
         {"regrouped", three, every_use, true, "$P1/a.c\n$P1/b.c\n$P1/c.c\npaths: $P1=/home/user/project/src\n"},
         {"used once, two uses asked", three, PathOptimizerConfig{}, true, three},
-        {"used twice", a + " " + a + "\n" + b, PathOptimizerConfig{}, true, "/home/user/project/src/a.c /home/user/project/src/a.c\n" + b},
+        {"used twice", a + " " + a + "\n" + b, PathOptimizerConfig{}, true,
+         "/home/user/project/src/a.c /home/user/project/src/a.c\n" + b},
         {"unknown placeholder stays", "$P999\n$P999 x", PathOptimizerConfig{}, true, "$P999\n$P999 x"},
         {"no dictionary manager", three, every_use, false, three},
         {"short text", "$P", every_use, true, "$P"},

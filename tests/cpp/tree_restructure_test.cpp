@@ -52,7 +52,8 @@ TEST(TreeRestructure, RendersSharedDirectoriesOnce) {
          "   \u251C\u2500 util\n"
          "   \u2502  \u2514\u2500 c.rs\n"
          "   \u2514\u2500 main.rs\n"},
-        {"ascii", four, ascii, "`- src\n   |- core\n   |  |- a.rs\n   |  `- b.rs\n   |- util\n   |  `- c.rs\n   `- main.rs\n"},
+        {"ascii", four, ascii,
+         "`- src\n   |- core\n   |  |- a.rs\n   |  `- b.rs\n   |- util\n   |  `- c.rs\n   `- main.rs\n"},
         {"indent", four, indent, "  src\n    core\n      a.rs\n      b.rs\n    util\n      c.rs\n    main.rs\n"},
         {"insertion order without sort", "src/main.rs\r\nsrc/util/c.rs\nsrc/core/b.rs\nsrc/core/a.rs\n", no_sort,
          "\u2514\u2500 src\n"

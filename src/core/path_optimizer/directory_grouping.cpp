@@ -22,8 +22,8 @@ struct Candidate {
 };
 
 std::uint64_t count_characters(std::string_view text) {
-    return static_cast<std::uint64_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return !is_utf8_continuation(static_cast<unsigned char>(c)); }));
+    const auto starts_character = [](char c) { return !is_utf8_continuation(static_cast<unsigned char>(c)); };
+    return static_cast<std::uint64_t>(std::count_if(text.begin(), text.end(), starts_character));
 }
 
 std::int64_t clamp_to_int64(__int128 value) {
@@ -154,7 +154,9 @@ DirectoryGrouping choose_directory_groups(std::span<const PathEntry> entries, co
 
     const std::vector<Candidate>& candidates = table.candidates();
     // The first entry under a directory has the smallest line index.
-    const auto rank_of = [&](const Ranked& group) { return entries[candidates[group.candidate].entries.front()].line_index; };
+    const auto rank_of = [&](const Ranked& group) {
+        return entries[candidates[group.candidate].entries.front()].line_index;
+    };
     std::stable_sort(picked.begin(), picked.end(), [&](const Ranked& a, const Ranked& b) {
         const std::string_view da = candidates[a.candidate].directory;
         const std::string_view db = candidates[b.candidate].directory;

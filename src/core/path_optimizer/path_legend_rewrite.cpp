@@ -55,7 +55,9 @@ std::string expand_legend(std::string_view body, std::vector<LegendEntry> legend
         return placeholder_replace_order(a.placeholder, b.placeholder);
     });
     std::string expanded(body);
-    for (const LegendEntry& entry : legend) expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
+    for (const LegendEntry& entry : legend) {
+        expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
+    }
     return expanded;
 }
 
