@@ -26,6 +26,7 @@ CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugi
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
       repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)),
+      reorderer_(config_.log_reorderer),
       metrics_(std::move(metrics)) {}
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
@@ -48,6 +49,11 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     RoadResult road;
     metrics_.start_stage("plugin_dispatcher");
     const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
+    const bool reordering = config_.log_reorderer.enabled;
+    const auto slice_line = [&](const InputLine& line) {
+        for (const SliceInput& slice : slicer_.push_line(line)) handle_slice(slice, road.tokens, arena, stats);
+    };
+    std::uint64_t released_lines = 0;
 
     for (const InputChunk& chunk : split_chunks(source, 1)) {
         std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
@@ -61,8 +67,22 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
             line->line_number += chunk.first_line_number - 1;
             line->source = chunk.source;
             ++road.slice_count;
-            for (const SliceInput& slice : slicer_.push_line(*line)) handle_slice(slice, road.tokens, arena, stats);
-            if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+            if (!reordering) {
+                slice_line(*line);
+                if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+                continue;
+            }
+            for (std::string& text : reorderer_.push_line(std::string(line->text()))) {
+                slice_line(InputLine{MaybeOwnedText(std::move(text)), line->byte_offset,
+                                     chunk.first_line_number + released_lines, chunk.source});
+                ++released_lines;
+            }
+        }
+    }
+    if (reordering) {
+        for (std::string& text : reorderer_.flush_all()) {
+            ++released_lines;
+            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr});
         }
     }
     for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);

@@ -13,6 +13,7 @@
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
 #include "core/content_analyzer/content_analyzer.hpp"
+#include "core/log_reorderer/log_reorderer.hpp"
 #include "core/observability/pipeline_metrics.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
@@ -57,6 +58,7 @@ private:
     TextSlicer slicer_;
     PluginContext context_;
     std::shared_ptr<LineRepeatCache> repeat_cache_;
+    LogReorderer reorderer_;
     TimestampConverter converter_;
     PipelineMetrics metrics_;
 };
