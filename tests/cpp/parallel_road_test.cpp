@@ -99,7 +99,7 @@ std::string numbered_lines_with_repeats() {
 CompressionOutput compress_with_workers(const std::string& text, int workers) {
     oneapi::tbb::task_arena arena(workers);
     return arena.execute([&] {
-        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins());
+        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
         return pipeline.compress(text).value();
     });
 }
@@ -140,7 +140,8 @@ TEST(ParallelRoad, AnExceptionOnAWorkerReachesTheCaller) {
     arena.execute([&] {
         PluginList plugins;
         plugins.push_back(std::make_unique<ThrowingPlugin>());
-        CompressionPipeline pipeline(PipelineConfig::defaults(), std::move(plugins));
+        CompressionPipeline pipeline(PipelineConfig::defaults(), std::move(plugins),
+                                     PipelineMetrics(MetricsSettings{}));
         try {
             static_cast<void>(pipeline.compress(text));
             ADD_FAILURE() << "no exception";

@@ -118,9 +118,12 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // Each worker writes only its own slot, so the results stand in chunk
     // order however the workers finish. An exception on a worker cancels the
     // rest and is thrown again here, on the caller's thread.
+    metrics_.start_stage("plugin_dispatcher");
     std::vector<ChunkResult> results(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(),
                               [&](std::size_t i) { results[i] = compress_chunk(chunks[i], inputs); });
+    for (const ChunkResult& result : results) report_dispatch_stats(result.stats, metrics_);
+    metrics_.stop_stage("plugin_dispatcher");
 
     RoadResult road;
     for (ChunkResult& result : results) {
