@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "core/utils/ascii.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -58,10 +60,7 @@ std::optional<std::string_view> last_name(std::string_view path) {
 
 std::string normalize_tool_name(std::string_view word) {
     const std::string_view path = strip_double_quotes(word);
-    std::string name(last_name(path).value_or(path));
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::string name = ascii_lower(last_name(path).value_or(path));
     static constexpr std::array<std::string_view, 5> kLauncherSuffixes{".exe", ".cmd", ".bat", ".com", ".ps1"};
     for (const auto suffix : kLauncherSuffixes) {
         if (name.ends_with(suffix)) {

@@ -5,19 +5,12 @@
 #include "core/command_line/command_words.hpp"
 #include "core/command_line/tool_name.hpp"
 #include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "core/utils/ascii.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
