@@ -2,7 +2,9 @@
 # Prints the path of a Python 3.12 interpreter: the one on PATH if it is 3.12,
 # else the newest 3.12 under pyenv.
 set -euo pipefail
-if command -v python3.12 >/dev/null 2>&1; then
+# A pyenv shim is on PATH even when 3.12 is not the selected version, so the
+# candidate must actually start.
+if command -v python3.12 >/dev/null 2>&1 && python3.12 -c '' >/dev/null 2>&1; then
   command -v python3.12
   exit 0
 fi

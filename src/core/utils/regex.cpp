@@ -87,6 +87,16 @@ std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
     return out;
 }
 
+std::optional<RegexMatch> Regex::find_whole_word(std::string_view text, std::size_t start) const {
+    while (auto m = find(text, start)) {
+        const std::size_t b = m->begin_in(text);
+        if (is_word_boundary(text, b) && is_word_boundary(text, m->end_in(text))) return m;
+        if (b >= text.size()) break;
+        start = next_char_boundary(text, b);
+    }
+    return std::nullopt;
+}
+
 int Regex::group_index(std::string_view name) const {
     const auto& names = re_->NamedCapturingGroups();
     auto it = names.find(std::string(name));

@@ -4,60 +4,63 @@
 
 namespace zantibrel {
 
-bool is_unicode_space(char32_t c) {
-    if (c >= 0x09 && c <= 0x0D) return true;
-    if (c >= 0x2000 && c <= 0x200A) return true;
-    switch (c) {
-        case 0x20:
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return false;
-    }
+namespace {
+
+bool is_space_code_point(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-DecodedChar decode_char_at(std::string_view text, std::size_t pos) {
-    const std::size_t end = next_char_boundary(text, pos);
-    const std::string_view bytes = text.substr(pos, end - pos);
-    if (!is_valid_utf8(bytes)) return {U'\uFFFD', 1};
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    switch (bytes.size()) {
-        case 1:
-            return {byte(0), 1};
-        case 2:
-            return {static_cast<char32_t>(((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu)), 2};
-        case 3:
-            return {static_cast<char32_t>(((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) |
-                                          (byte(2) & 0x3Fu)),
-                    3};
-        default:
-            return {static_cast<char32_t>(((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) |
-                                          ((byte(2) & 0x3Fu) << 6) | (byte(3) & 0x3Fu)),
-                    4};
-    }
+}  // namespace
+
+std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) return is_space_code_point(c) ? 1 : 0;
+    std::size_t length = 0;
+    const char32_t code_point = decode_code_point(text, pos, &length);
+    return is_space_code_point(code_point) ? length : 0;
+}
+
+std::string_view trim_start_unicode_space(std::string_view text) {
+    std::size_t begin = 0;
+    while (const std::size_t length = unicode_space_length(text, begin)) begin += length;
+    return text.substr(begin);
+}
+
+std::size_t unicode_space_length_before(std::string_view text, std::size_t end) {
+    if (end == 0) return 0;
+    const std::size_t start = prev_char_boundary(text, end);
+    return unicode_space_length(text, start) == end - start ? end - start : 0;
+}
+
+std::string_view trim_end_unicode_space(std::string_view text) {
+    std::size_t end = text.size();
+    while (const std::size_t length = unicode_space_length_before(text, end)) end -= length;
+    return text.substr(0, end);
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const DecodedChar ch = decode_char_at(text, begin);
-        if (!is_unicode_space(ch.code_point)) break;
-        begin += ch.length;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        const std::size_t start = prev_char_boundary(text, end);
-        if (!is_unicode_space(decode_char_at(text, start).code_point)) break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
+    return trim_end_unicode_space(trim_start_unicode_space(text));
 }
+
+std::vector<std::string_view> split_unicode_space(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    std::size_t word_begin = 0;
+    while (pos < text.size()) {
+        if (const std::size_t length = unicode_space_length(text, pos)) {
+            if (pos > word_begin) words.push_back(text.substr(word_begin, pos - word_begin));
+            pos += length;
+            word_begin = pos;
+        } else {
+            pos = next_char_boundary(text, pos);
+        }
+    }
+    if (pos > word_begin) words.push_back(text.substr(word_begin, pos - word_begin));
+    return words;
+}
+
+bool is_blank(std::string_view text) { return trim_start_unicode_space(text).empty(); }
 
 }  // namespace zantibrel

@@ -1,0 +1,121 @@
+#include "core/compression_pipeline/compression_pipeline.hpp"
+
+#include <memory_resource>
+
+#include "core/compression_pipeline/slice_joining.hpp"
+#include "core/observability/report_dispatch_stats.hpp"
+#include "core/plugin_dispatcher/token_merging.hpp"
+#include "core/stream_reader/chunk_splitter.hpp"
+#include "core/stream_reader/line_iter.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace
+
+CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics)
+    : dict_manager_(std::make_shared<DictionaryManager>()),
+      dispatcher_(std::move(plugins)),
+      config_(std::move(config)),
+      analyzer_(ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig::defaults())),
+      slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
+      context_(dict_manager_),
+      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)),
+      reorderer_(config_.log_reorderer),
+      metrics_(std::move(metrics)) {}
+
+Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
+    const InputSource source = InputSource::from_str(text);
+    return run(source);
+}
+
+Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
+    metrics_.set_input_bytes(source.size());
+    metrics_.start_stage("compression_pipeline");
+    const auto started = Clock::now();
+    RoadResult road = run_sequential(source);
+    return assemble(std::move(road), source, started);
+}
+
+CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputSource& source) {
+    converter_.reset();
+    std::pmr::monotonic_buffer_resource arena;
+    DispatchStats stats;
+    RoadResult road;
+    metrics_.start_stage("plugin_dispatcher");
+    const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
+    const bool reordering = config_.log_reorderer.enabled;
+    const auto slice_line = [&](const InputLine& line) {
+        for (const SliceInput& slice : slicer_.push_line(line)) handle_slice(slice, road.tokens, arena, stats);
+    };
+    std::uint64_t released_lines = 0;
+
+    for (const InputChunk& chunk : split_chunks(source, 1)) {
+        std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
+        const InputSource chunk_source =
+            InputSource::from_str_owned(replaced ? std::move(*replaced) : std::string(chunk.text()));
+        const std::string_view chunk_text = chunk_source.text();
+        LineIter lines = iter_lines(chunk_source);
+        while (std::optional<InputLine> line = lines.next()) {
+            const bool followed_by_break = line->byte_offset + line->text().size() < chunk_text.size();
+            line->byte_offset += chunk.start_offset;
+            line->line_number += chunk.first_line_number - 1;
+            line->source = chunk.source;
+            ++road.slice_count;
+            if (!reordering) {
+                slice_line(*line);
+                if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+                continue;
+            }
+            for (std::string& text : reorderer_.push_line(std::string(line->text()))) {
+                slice_line(InputLine{MaybeOwnedText(std::move(text)), line->byte_offset,
+                                     chunk.first_line_number + released_lines, chunk.source});
+                ++released_lines;
+            }
+        }
+    }
+    if (reordering) {
+        for (std::string& text : reorderer_.flush_all()) {
+            ++released_lines;
+            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr});
+        }
+    }
+    for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
+    metrics_.stop_stage("plugin_dispatcher");
+    report_dispatch_stats(stats, metrics_);
+    metrics_.add_lines_read(road.slice_count);
+    road.base_timestamp = converter_.base_timestamp();
+    return road;
+}
+
+void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena,
+                                       DispatchStats& stats) {
+    const auto started = Clock::now();
+    PluginScratch scratch(config_.scratch);
+    // Every slice of this road starts with an empty sticky slot.
+    StickySlot sticky;
+    PluginOutput output = dispatcher_.dispatch(slice, context_, scratch, arena, converter_, sticky);
+    stats.record(output, Clock::now() - started, 1, slice.slice_id);
+    append_slice_tokens(tokens, std::move(output.tokens));
+}
+
+CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
+                                                Clock::time_point started) {
+    CompressionOutput output;
+    output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
+    metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
+    output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
+    output.metadata.original_size = source.size();
+    output.metadata.slice_count = road.slice_count;
+    output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);
+    output.metadata.base_timestamp = std::move(road.base_timestamp);
+    metrics_.stop_stage("compression_pipeline");
+    return output;
+}
+
+}  // namespace zantibrel

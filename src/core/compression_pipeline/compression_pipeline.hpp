@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compression_output.hpp"
+#include "core/compression_pipeline/line_repeat_cache.hpp"
+#include "core/compression_pipeline/pipeline_config.hpp"
+#include "core/compression_pipeline/pipeline_error.hpp"
+#include "core/content_analyzer/content_analyzer.hpp"
+#include "core/log_reorderer/log_reorderer.hpp"
+#include "core/observability/pipeline_metrics.hpp"
+#include "core/plugin_dispatcher/dispatch_stats.hpp"
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/stream_reader/input_source.hpp"
+#include "core/text_slicer/text_slicer.hpp"
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/result.hpp"
+#include "plugins/plugin.hpp"
+
+namespace zantibrel {
+
+// The engine of one compress call: reads the input, slices it, hands every
+// slice to the dispatcher and assembles the tokens, the dictionary and the
+// statistics. Small inputs run on the caller's thread, large ones in chunks
+// on the worker pool.
+class CompressionPipeline {
+public:
+    CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics);
+
+    Result<CompressionOutput, PipelineError> compress(std::string_view text);
+    Result<CompressionOutput, PipelineError> run(const InputSource& source);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct RoadResult {
+        std::vector<Token> tokens;
+        std::uint64_t slice_count = 0;
+        std::optional<std::string> base_timestamp;
+    };
+
+    RoadResult run_sequential(const InputSource& source);
+    void handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena, DispatchStats& stats);
+    CompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started);
+
+    std::shared_ptr<DictionaryManager> dict_manager_;
+    PluginDispatcher dispatcher_;
+    PipelineConfig config_;
+    // Built like the workers' analyzers so a bad configuration fails early;
+    // neither road consults this one.
+    ContentAnalyzer analyzer_;
+    TextSlicer slicer_;
+    PluginContext context_;
+    std::shared_ptr<LineRepeatCache> repeat_cache_;
+    LogReorderer reorderer_;
+    TimestampConverter converter_;
+    PipelineMetrics metrics_;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,17 @@
+#include "core/compression_pipeline/pipeline_config.hpp"
+
+#include <algorithm>
+
+namespace zantibrel {
+
+PipelineConfig PipelineConfig::defaults() {
+    PipelineConfig config;
+    config.analyzer = ContentAnalyzerConfig::defaults();
+    return config;
+}
+
+bool PipelineConfig::runs_sequentially(std::uint64_t input_bytes) const {
+    return log_reorderer.enabled || input_bytes < std::max<std::uint64_t>(parallel_threshold, 1);
+}
+
+}  // namespace zantibrel

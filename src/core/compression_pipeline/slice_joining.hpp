@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "token.hpp"
+
+namespace zantibrel {
+
+// Appends the tokens of one slice (or of one chunk) to a run's token list.
+// Slices carry no line ending of their own, and blank lines make no slice, so
+// without a line break between them two consecutive lines would glue into
+// one and could never be restored. The break is added only where the text
+// before does not already end a line and the appended tokens hold any text.
+void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_tokens);
+
+}  // namespace zantibrel

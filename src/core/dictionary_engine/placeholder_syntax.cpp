@@ -1,0 +1,35 @@
+#include "core/dictionary_engine/placeholder_syntax.hpp"
+
+#include "core/utils/regex.hpp"
+#include "core/utils/utf8.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+bool is_ascii_identifier_char(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool is_identifier_code_point(std::string_view ch) {
+    static const Regex identifier("[\\p{L}\\p{N}\\p{M}_]");
+    return identifier.full_match(ch);
+}
+
+}  // namespace
+
+std::size_t identifier_char_length(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) return is_ascii_identifier_char(c) ? 1 : 0;
+    const std::size_t end = next_char_boundary(text, pos);
+    return is_identifier_code_point(text.substr(pos, end - pos)) ? end - pos : 0;
+}
+
+std::size_t placeholder_end(std::string_view text, std::size_t dollar) {
+    std::size_t end = dollar + 1;
+    while (const std::size_t length = identifier_char_length(text, end)) end += length;
+    return end;
+}
+
+}  // namespace zantibrel

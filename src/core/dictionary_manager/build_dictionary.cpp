@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <unordered_map>
+
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/dictionary_manager/directory_trie.hpp"
+#include "core/dictionary_manager/manager_state.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+bool is_absolute(std::string_view path) { return path.starts_with('/'); }
+
+std::vector<std::string_view> split_components(std::string_view path) {
+    std::vector<std::string_view> components;
+    for (;;) {
+        const auto slash = path.find('/');
+        components.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) return components;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// A directory written under its parent's placeholder, with that placeholder
+// replaced by the parent's stored value: the full path for directories one
+// level down, still headed by a placeholder for deeper ones (which therefore
+// never match a path).
+std::string expanded_directory(const StringMap& directories, const std::string& value) {
+    if (value.size() < 2 || !value.starts_with("$D")) return value;
+    const std::string_view head = std::string_view(value).substr(0, value.find('/'));
+    const std::string* head_value = directories.find(head);
+    if (!head_value) return value;
+    return *head_value + value.substr(head.size());
+}
+
+// Rewrites absolute paths under their deepest directory placeholder. Looks up
+// only the prefixes whose length some directory has, so the cost stays linear
+// in the paths however many directories there are.
+class DirectoryFolder {
+public:
+    explicit DirectoryFolder(const StringMap& directories) {
+        for (const auto& [placeholder, value] : directories) {
+            std::string expanded = expanded_directory(directories, value);
+            if (!is_absolute(expanded)) continue;
+            lengths_.insert(expanded.size());
+            by_expanded_.try_emplace(std::move(expanded), placeholder);
+        }
+    }
+
+    std::string fold(const std::string& path) const {
+        if (!is_absolute(path)) return path;
+        for (const std::size_t length : lengths_) {
+            if (length > path.size() || (length < path.size() && path[length] != '/')) continue;
+            const auto it = by_expanded_.find(path.substr(0, length));
+            if (it != by_expanded_.end()) return it->second + path.substr(length);
+        }
+        return path;
+    }
+
+private:
+    std::set<std::size_t, std::greater<>> lengths_;  // longest first
+    std::unordered_map<std::string, std::string> by_expanded_;
+};
+
+void copy_entries(const Entries& entries, StringMap& into) {
+    for (const auto& [placeholder, value] : entries) into.insert_or_assign(placeholder, value);
+}
+
+}  // namespace
+
+Dictionary DictionaryManager::build_dictionary() const {
+    Dictionary dict;
+    const Entries paths = state_->paths.entries_in_id_order();
+
+    DirectoryTrie trie;
+    for (const auto& [placeholder, value] : paths) {
+        if (is_absolute(value)) trie.insert(split_components(value));
+    }
+    trie.assign_directory_tokens(dict.directories);
+
+    const DirectoryFolder folder(dict.directories);
+    for (const auto& [placeholder, value] : paths) dict.paths.insert_or_assign(placeholder, folder.fold(value));
+    copy_entries(state_->packages.entries_in_id_order(), dict.packages);
+    copy_entries(state_->macros.entries_in_id_order(), dict.macros);
+    copy_entries(state_->commands.entries_in_id_order(), dict.flags);
+    return dict;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/dictionary_manager/sharded_map.hpp"
+
+namespace zantibrel {
+
+// The entries of one placeholder kind, held both ways, and its id counter.
+struct EntryKind {
+    EntryKind(std::string_view placeholder_prefix, std::optional<std::size_t> id_block_kind)
+        : prefix(placeholder_prefix), block_kind(id_block_kind) {}
+
+    std::string_view prefix;
+    // Which per-thread id block the kind draws from; none: one id at a time.
+    std::optional<std::size_t> block_kind;
+    ShardedMap by_token;
+    ShardedMap by_value;
+    std::atomic<std::uint64_t> counter{1};
+
+    // Every (placeholder, text) pair in id order, so that what is built from
+    // them repeats whatever the hash order of the maps.
+    std::vector<std::pair<std::string, std::string>> entries_in_id_order() const;
+};
+
+struct DictionaryManager::State {
+    std::uint64_t serial;
+    EntryKind paths{"$P", 0};
+    EntryKind packages{"$PK", 1};
+    EntryKind macros{"$M", 2};
+    EntryKind commands{"$C", std::nullopt};
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,94 @@
+#include "core/path_compressor/path_compressor.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "core/utils/line_pieces.hpp"
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// A start ("C:\", "//", "./", "../", "/" or a word followed by "/") and then
+// components of word characters and . - + _ ~ = @ #, separated by / or \.
+// Every match holds a separator.
+const Regex& path_token_regex() {
+    static const Regex PATH_TOKEN_REGEX = [] {
+        const std::string word(re::kWordChars);
+        const std::string component = "[" + word + "\\.\\-\\+_~=@#]+";
+        return Regex("(?:[a-zA-Z]:\\\\|//|\\./|\\.\\./|/|[" + word + "\\.-]+/)" + component +
+                     "(?:[/\\\\]" + component + ")*");
+    }();
+    return PATH_TOKEN_REGEX;
+}
+
+// The rest of a web address, a scoped package name or an assignment.
+bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
+    const std::string_view before = line.substr(0, match_begin);
+    if (before.ends_with("http:") || before.ends_with("https:")) return true;
+    return match.find_first_of("@=") != std::string_view::npos;
+}
+
+// Appends the line with its paths in placeholder form; true when that
+// changed anything.
+bool append_compressed_line(std::string& out, std::string_view line, const PluginContext& context) {
+    bool changed = false;
+    std::size_t copied = 0;
+    while (const auto match = path_token_regex().find(line, copied)) {
+        const std::size_t begin = match->begin_in(line);
+        out.append(line.substr(copied, begin - copied));
+        const std::string_view path = match->whole();
+        if (keeps_as_written(line, begin, path)) {
+            out.append(path);
+        } else {
+            const std::string replacement = context.tokenize_path(path);
+            changed = changed || replacement != path;
+            out.append(replacement);
+        }
+        copied = match->end_in(line);
+    }
+    out.append(line.substr(copied));
+    return changed;
+}
+
+std::string_view copy_into_arena(std::string_view text, Arena& arena) {
+    auto* storage = static_cast<char*>(arena.allocate(text.size(), alignof(char)));
+    std::memcpy(storage, text.data(), text.size());
+    return {storage, text.size()};
+}
+
+}  // namespace
+
+bool is_vcs_diff_header_line(std::string_view line) {
+    static constexpr std::array<std::string_view, 11> kHeaders = {
+        "--- ",        "+++ ",     "*** ",    "=== ",        "Index: ",  "diff --git ",
+        "diff -r ",    "copy from ", "copy to ", "rename from ", "rename to ",
+    };
+    if (line.size() <= 3) return false;
+    for (const std::string_view header : kHeaders) {
+        if (line.starts_with(header)) return true;
+    }
+    return false;
+}
+
+MaybeOwnedText compress_paths_in_text(std::string_view text, const PluginContext& context, Arena* arena) {
+    if (text.find_first_of("/\\") == std::string_view::npos) return MaybeOwnedText(text);
+    std::string out;
+    out.reserve(text.size());
+    bool changed = false;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (is_vcs_diff_header_line(piece.content)) {
+            out.append(piece.content);
+        } else if (append_compressed_line(out, piece.content, context)) {
+            changed = true;
+        }
+        if (piece.has_cr) out.push_back('\r');
+        if (piece.has_lf) out.push_back('\n');
+    });
+    if (!changed) return MaybeOwnedText(text);
+    if (arena != nullptr) return MaybeOwnedText(copy_into_arena(out, *arena));
+    return MaybeOwnedText(std::move(out));
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,12 @@
+#include "core/plugin_dispatcher/dispatch_keywords.hpp"
+
+#include "core/utils/aho_corasick.hpp"
+
+namespace zantibrel {
+
+bool contains_any_keyword(std::string_view text) {
+    static const AhoCorasick matcher(DISPATCH_KEYWORDS);
+    return matcher.contains_any(text);
+}
+
+}  // namespace zantibrel

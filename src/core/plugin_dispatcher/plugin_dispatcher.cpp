@@ -1,0 +1,166 @@
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "core/plugin_dispatcher/dispatch_keywords.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// The slice a delegate sees for one text part: the part's text with the
+// position and features of the slice it came from.
+SliceInput derive_slice(const SliceInput& parent, std::string_view text) {
+    SliceInput part;
+    part.text_storage = text;
+    part.slice_id = 0;
+    part.byte_offset = parent.byte_offset;
+    part.start_line = parent.start_line;
+    part.end_line = parent.end_line;
+    part.source = parent.source;
+    part.has_path = parent.has_path;
+    part.has_compiler_flags = parent.has_compiler_flags;
+    part.has_compile_command = parent.has_compile_command;
+    part.has_stack_frame = parent.has_stack_frame;
+    part.has_log_header = parent.has_log_header;
+    part.slice_type = parent.slice_type;
+    return part;
+}
+
+PluginOutput passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
+    return record_dispatch_outcome(PluginOutput::passthrough(slice.text()), tier, reason);
+}
+
+}  // namespace
+
+PluginOutput record_dispatch_outcome(PluginOutput output, ParseTier tier, std::string_view reason) {
+    output.set_metadata("parse_tier", std::string(parse_tier_name(tier)));
+    output.set_metadata("parse_reason", std::string(reason));
+    return output;
+}
+
+PluginDispatcher::PluginDispatcher(PluginList plugins) : plugins_(std::move(plugins)) {
+    for (std::size_t position = 0; position < plugins_.size(); ++position) {
+        name_index_.insert_or_assign(std::string(plugins_[position]->name()), position);
+    }
+}
+
+const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
+    const auto found = name_index_.find(name);
+    return found == name_index_.end() ? nullptr : plugins_.at(found->second).get();
+}
+
+bool PluginDispatcher::is_tripped(std::string_view name) const {
+    const auto found = failure_counts_.find(name);
+    return found != failure_counts_.end() && found->second > TRIP_LIMIT;
+}
+
+PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                        Arena& arena, TimestampConverter& converter, StickySlot& sticky) const {
+    if (auto output = run_sticky_plugin(slice, context, scratch, arena, converter, sticky)) {
+        return record_dispatch_outcome(std::move(*output), ParseTier::Full, "sticky_plugin");
+    }
+    const std::string_view text = slice.text();
+    if (text.size() < QUICK_SKIP_MAX_BYTES && !contains_any_keyword(text)) {
+        return passthrough_outcome(slice, ParseTier::Passthrough, "quick_skip_no_keyword");
+    }
+    std::vector<PluginCandidate> candidates = collect_plugin_candidates(slice);
+    // Filtering first also drops confidences that are not a number, which
+    // keeps the ordering below a strict weak order.
+    std::erase_if(candidates, [](const PluginCandidate& c) { return !(c.confidence > MIN_CANDIDATE_CONFIDENCE); });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const PluginCandidate& a, const PluginCandidate& b) { return a.confidence > b.confidence; });
+    if (candidates.empty()) {
+        return passthrough_outcome(slice, ParseTier::Passthrough, "no_plugin_candidate");
+    }
+    for (const PluginCandidate& candidate : candidates) {
+        if (auto output = run_with_delegates(*candidate.plugin, slice, context, scratch, arena, converter, 0)) {
+            sticky = candidate.plugin->name();
+            return record_dispatch_outcome(std::move(*output), ParseTier::Full, "plugin_match");
+        }
+    }
+    return passthrough_outcome(slice, ParseTier::Degraded, "plugin_failed");
+}
+
+std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput& slice, PluginContext& context,
+                                                                PluginScratch& scratch, Arena& arena,
+                                                                TimestampConverter& converter,
+                                                                const StickySlot& sticky) const {
+    if (!sticky) return std::nullopt;
+    const Plugin* plugin = find_plugin(*sticky);
+    if (plugin == nullptr) return std::nullopt;
+    const Detection detection = plugin->detect(slice);
+    if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
+    return run_with_delegates(*plugin, slice, context, scratch, arena, converter, 0);
+}
+
+std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const SliceInput& slice) const {
+    std::vector<PluginCandidate> candidates;
+    for (const auto& plugin : plugins_) {
+        if (is_tripped(plugin->name())) continue;
+        const Detection detection = plugin->detect(slice);
+        if (detection.matched) candidates.push_back({plugin.get(), detection.confidence});
+    }
+    return candidates;
+}
+
+std::optional<PluginOutput> PluginDispatcher::run_with_delegates(const Plugin& plugin, const SliceInput& slice,
+                                                                 PluginContext& context, PluginScratch& scratch,
+                                                                 Arena& arena, TimestampConverter& converter,
+                                                                 std::uint32_t depth) const {
+    if (depth > MAX_DELEGATION_DEPTH) return std::nullopt;
+    std::optional<PluginOutput> output = plugin.process(slice, context, scratch, arena, converter);
+    if (!output) return std::nullopt;
+    for (std::string_view delegate_name : plugin.delegate_plugins()) {
+        const Plugin* delegate = find_plugin(delegate_name);
+        if (delegate == nullptr) continue;
+        if (!delegate_text_tokens(*delegate, *output, slice, context, scratch, arena, converter, depth + 1)) break;
+    }
+    return output;
+}
+
+bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput& output, const SliceInput& slice,
+                                            PluginContext& context, PluginScratch& scratch, Arena& arena,
+                                            TimestampConverter& converter, std::uint32_t depth) const {
+    std::vector<Token> rebuilt;
+    rebuilt.reserve(output.tokens.size());
+    bool replaced = false;
+    for (Token& token : output.tokens) {
+        // The part views the token's own text, which stays in place until
+        // the delegate has finished with it.
+        std::optional<PluginOutput> delegated;
+        if (token.is_text()) {
+            delegated = run_with_delegates(delegate, derive_slice(slice, token.text_value()), context, scratch,
+                                           arena, converter, depth);
+        }
+        if (!delegated) {
+            rebuilt.push_back(std::move(token));
+            continue;
+        }
+        std::move(delegated->tokens.begin(), delegated->tokens.end(), std::back_inserter(rebuilt));
+        replaced = true;
+    }
+    output.tokens = std::move(rebuilt);
+    return replaced;
+}
+
+std::optional<std::string> PluginDispatcher::first_preprocess_replacement(std::string_view text) const {
+    for (const auto& plugin : plugins_) {
+        if (auto replacement = plugin->preprocess(text)) return replacement;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> PluginDispatcher::preprocess_input(std::string_view text) const {
+    std::optional<std::string> latest;
+    for (int round = 0; round < PREPROCESS_ROUNDS; ++round) {
+        std::optional<std::string> replacement = first_preprocess_replacement(latest ? *latest : text);
+        if (!replacement) break;
+        latest = std::move(replacement);
+    }
+    return latest;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "token.hpp"
+
+namespace zantibrel {
+
+// Every run of consecutive Text tokens becomes one Text token; an empty Text
+// between tokens of other kinds stays.
+std::vector<Token> merge_adjacent_text_tokens(std::vector<Token> tokens);
+
+// As merge_adjacent_text_tokens, but runs whose texts are all empty vanish.
+// Tuned for the chunk workers: the text is gathered in one large buffer.
+std::vector<Token> batch_text_tokens(std::vector<Token> tokens);
+
+// A rough byte size of the output, for the metrics only.
+std::uint64_t estimate_output_size(const std::vector<Token>& tokens);
+
+}  // namespace zantibrel

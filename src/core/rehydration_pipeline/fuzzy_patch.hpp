@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// The base with words replaced as the patch says. The patch is a list of
+// "index:old->new" items separated by ','; index counts the base's words
+// from 0, and the old text is not compared. With a non-empty patch the
+// base's words come back joined by single blanks.
+std::string apply_fuzzy_patch(std::string_view base, std::string_view patch);
+
+}  // namespace zantibrel

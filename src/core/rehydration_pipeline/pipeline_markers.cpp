@@ -1,0 +1,45 @@
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/rehydration_pipeline/restore_stages.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kPipelineMarker = "$PL";
+constexpr std::string_view kPipelineLabel = "[Pipeline]";
+
+// Calls `visit` with the position of every "$PL" that is the marker.
+template <class Visit>
+void for_each_marker(std::string_view text, Visit&& visit) {
+    for (std::size_t pos = text.find(kPipelineMarker); pos != std::string_view::npos;
+         pos = text.find(kPipelineMarker, pos + kPipelineMarker.size())) {
+        if (identifier_char_length(text, pos + kPipelineMarker.size()) == 0) visit(pos);
+    }
+}
+
+}  // namespace
+
+Result<std::string, RehydrationError> restore_pipeline_markers(const Dictionary& dict, std::string text) {
+    if (text.find(kPipelineMarker) == std::string::npos && text.find("$FL") == std::string::npos) return text;
+    std::size_t markers = 0;
+    for_each_marker(text, [&](std::size_t) { ++markers; });
+    const std::size_t growth = kPipelineLabel.size() - kPipelineMarker.size();
+    if (markers > (kMaxRestoredBytes - std::min(text.size(), kMaxRestoredBytes)) / growth) {
+        return fail(RehydrationError::output_too_large("the pipeline markers"));
+    }
+    std::string labelled;
+    labelled.reserve(text.size() + markers * growth);
+    std::size_t copied = 0;
+    for_each_marker(text, [&](std::size_t pos) {
+        labelled.append(text, copied, pos - copied);
+        labelled += kPipelineLabel;
+        copied = pos + kPipelineMarker.size();
+    });
+    labelled.append(text, copied);
+    auto expanded = expand_tokens_within(dict, labelled, kMaxRestoredBytes);
+    if (!expanded) return fail(RehydrationError::output_too_large("expanding the text"));
+    return std::move(*expanded);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,34 @@
+#include "core/rehydration_pipeline/rehydration_error.hpp"
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/utils/coded_error.hpp"
+
+namespace zantibrel {
+
+RehydrationError RehydrationError::output_too_large(std::string_view where) {
+    std::string detail(where);
+    detail += " would restore more than ";
+    detail += std::to_string(kMaxRestoredBytes);
+    detail += " bytes";
+    return {Kind::OutputTooLarge, std::move(detail)};
+}
+
+std::string_view RehydrationError::code() const {
+    switch (kind) {
+        case Kind::UnknownToken: return "E_REHYDRATION_UNKNOWN_TOKEN";
+        case Kind::DictResolutionFailed: return "E_REHYDRATION_DICT_RESOLUTION_FAILED";
+        case Kind::PluginNotFound: return "E_REHYDRATION_PLUGIN_NOT_FOUND";
+        case Kind::PluginDecompressFailed: return "E_REHYDRATION_PLUGIN_DECOMPRESS_FAILED";
+        case Kind::AstReconstructionFailed: return "E_REHYDRATION_AST_RECONSTRUCTION_FAILED";
+        case Kind::OutputTooLarge: return "E_REHYDRATION_OUTPUT_TOO_LARGE";
+    }
+    return "E_REHYDRATION_UNKNOWN_TOKEN";
+}
+
+std::string RehydrationError::display() const {
+    CodedError coded{code(), detail};
+    if (kind == Kind::AstReconstructionFailed) coded.detail.reset();
+    return coded.display();
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,44 @@
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+
+#include <algorithm>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/restore_stages.hpp"
+
+namespace zantibrel {
+
+RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugins)
+    : dictionary_(std::move(dictionary)) {
+    for (auto& plugin : plugins) {
+        const auto same_name = std::find_if(plugins_.begin(), plugins_.end(),
+                                            [&](const auto& kept) { return kept->name() == plugin->name(); });
+        if (same_name == plugins_.end()) {
+            plugins_.push_back(std::move(plugin));
+        } else {
+            *same_name = std::move(plugin);
+        }
+    }
+}
+
+Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text) const {
+    for (const auto& plugin : plugins_) {
+        text = plugin->decompress(text, dictionary_);
+        if (text.size() > kMaxRestoredBytes) {
+            return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
+        }
+    }
+    return text;
+}
+
+Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const CompressionOutput& output) const {
+    auto text = rehydrate_tokens(dictionary_, output.tokens);
+    if (!text) return text;
+    text = run_plugin_restores(std::move(text).value());
+    if (!text) return text;
+    text = restore_pipeline_markers(dictionary_, std::move(text).value());
+    if (!text) return text;
+    return rebuild_fuzzy_duplicates(dictionary_, std::move(text).value());
+}
+
+}  // namespace zantibrel

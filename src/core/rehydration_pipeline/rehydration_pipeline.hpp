@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "compression_output.hpp"
+#include "core/rehydration_pipeline/rehydration_error.hpp"
+#include "core/utils/result.hpp"
+#include "dictionary.hpp"
+#include "plugins/plugin.hpp"
+
+namespace zantibrel {
+
+// Turns a compress result back into text: the token walk, every plugin's own
+// restore step, the pipeline markers, then the near-duplicate lines.
+class RehydrationPipeline {
+public:
+    // Keeps the plugins in registration order; a later plugin with the name
+    // of an earlier one takes its place.
+    RehydrationPipeline(Dictionary dictionary, PluginList plugins);
+
+    // Reads only the output's tokens; the pipeline's own dictionary resolves
+    // them.
+    Result<std::string, RehydrationError> rehydrate(const CompressionOutput& output) const;
+
+    const Dictionary& dictionary() const { return dictionary_; }
+
+private:
+    Result<std::string, RehydrationError> run_plugin_restores(std::string text) const;
+
+    Dictionary dictionary_;
+    PluginList plugins_;
+};
+
+}  // namespace zantibrel

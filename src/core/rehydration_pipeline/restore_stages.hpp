@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/rehydration_pipeline/rehydration_error.hpp"
+#include "core/utils/result.hpp"
+#include "dictionary.hpp"
+
+namespace zantibrel {
+
+// The stages that follow the token walk and the plugins' own restore steps.
+// Each leaves a text it has nothing to do for exactly as it was, and fails
+// rather than build more than the restore bound.
+
+// When the text holds "$PL" or "$FL": every "$PL" marker becomes
+// "[Pipeline]" and the placeholders are expanded once more. "$PL" is the
+// marker only where no letter, digit or '_' follows it, so "$PLATFORM" in
+// user text stays as it is.
+Result<std::string, RehydrationError> restore_pipeline_markers(const Dictionary& dict, std::string text);
+
+// Rebuilds every line that holds "// [FUZZY_DUP]" from its expanded base
+// and patch; every line then ends with a line feed.
+Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(const Dictionary& dict, std::string text);
+
+}  // namespace zantibrel

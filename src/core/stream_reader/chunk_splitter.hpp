@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/stream_reader/input_source.hpp"
+#include "core/utils/maybe_owned_text.hpp"
+
+namespace zantibrel {
+
+// One piece of a source for a worker of the parallel road.
+struct InputChunk {
+    MaybeOwnedText content;  // borrowed from the source unless it needed repair
+    std::uint64_t start_offset = 0;
+    std::uint64_t first_line_number = 1;  // 1 + line feeds before the piece
+    const SourceDescriptor* source = nullptr;
+
+    std::string_view text() const { return content.text(); }
+};
+
+// Chunk sizes aim at an equal share per worker, within these bounds.
+inline constexpr std::size_t kMinChunkTarget = 262144;
+inline constexpr std::size_t kMaxChunkTarget = 5242880;
+
+// Cuts a source into chunks at line boundaries, in source order. A cut moves
+// past the indented lines that follow it (continuations of the line before)
+// unless that would make the chunk reach twice the target or run into the end
+// of the text. Every chunk but the last ends just after a line feed; no chunk
+// is empty.
+std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t workers);
+
+}  // namespace zantibrel

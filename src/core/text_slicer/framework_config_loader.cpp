@@ -1,0 +1,130 @@
+#include "core/text_slicer/framework_config_loader.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "core/text_slicer/framework_config_json.hpp"
+#include "core/utils/utf8.hpp"
+
+namespace zantibrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool path_exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// A path as a quoted string literal, so that odd names stay readable and
+// unambiguous inside a message.
+std::string quoted(const fs::path& path) {
+    std::string out = "\"";
+    for (char c : path.string()) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string error_text(int error_number) { return std::generic_category().message(error_number); }
+
+Result<std::string, std::string> read_utf8_file(const fs::path& path) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return fail(error_text(errno));
+    std::string text;
+    char buffer[1 << 14];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
+    if (std::ferror(file.get())) return fail(error_text(errno));
+    if (!is_valid_utf8(text)) return fail(std::string("stream did not contain valid UTF-8"));
+    return text;
+}
+
+// Reads one rule file; its failure is the error of a skipped file.
+Result<FrameworkRule, CodedError> load_rule_file(const fs::path& path) {
+    auto text = read_utf8_file(path);
+    if (!text) return fail(CodedError{"E_FRAMEWORK_CONFIG_READ_FILE", quoted(path) + ":" + text.error()});
+    auto file = parse_framework_config_file(text.value());
+    if (!file) return fail(CodedError{"E_FRAMEWORK_CONFIG_PARSE_JSON", quoted(path) + ":" + file.error()});
+    return FrameworkRule::from_file(std::move(file).value());
+}
+
+}  // namespace
+
+fs::path find_framework_config_dir_from(const fs::path& working_dir, const std::optional<fs::path>& executable_dir) {
+    const fs::path local = working_dir / "config";
+    if (path_exists(local)) return local / "frameworks";
+    fs::path base = executable_dir && !executable_dir->empty() ? *executable_dir : fs::path(".");
+    if (path_exists(base / "config")) return base / "config" / "frameworks";
+    return base / "../../config" / "frameworks";
+}
+
+fs::path find_framework_config_dir() {
+    std::error_code ec;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    std::optional<fs::path> executable_dir;
+    if (!ec && executable.has_parent_path()) executable_dir = executable.parent_path();
+    return find_framework_config_dir_from(".", executable_dir);
+}
+
+Result<FrameworkRules, CodedError> load_framework_config_dir(const fs::path& dir, std::vector<CodedError>* skipped) {
+    std::error_code ec;
+    fs::directory_iterator listing(dir, ec);
+    if (ec) return fail(CodedError{"E_FRAMEWORK_CONFIG_READ_DIR", quoted(dir) + ":" + ec.message()});
+    // The system lists a directory in no fixed order; file-name order keeps
+    // rules of equal priority in the same order on every machine.
+    std::vector<fs::path> entries;
+    for (const fs::directory_iterator end; listing != end; listing.increment(ec)) {
+        if (ec) return fail(CodedError{"E_FRAMEWORK_CONFIG_READ_ENTRY", ec.message()});
+        if (listing->path().extension() == ".json") entries.push_back(listing->path());
+    }
+    if (ec) return fail(CodedError{"E_FRAMEWORK_CONFIG_READ_ENTRY", ec.message()});
+    std::sort(entries.begin(), entries.end());
+    FrameworkRules rules;
+    for (const fs::path& entry : entries) {
+        auto rule = load_rule_file(entry);
+        if (rule) {
+            rules.push_back(std::move(rule).value());
+        } else if (skipped != nullptr) {
+            skipped->push_back(rule.error());
+        }
+    }
+    return rules;
+}
+
+Result<FrameworkRules, CodedError> load_framework_configs(const fs::path& rule_dir, std::vector<CodedError>* skipped) {
+    FrameworkRules rules;
+    for (const char* sub_dir : {"frameworks", "languages"}) {
+        const fs::path dir = rule_dir / sub_dir;
+        if (!path_exists(dir)) continue;
+        auto loaded = load_framework_config_dir(dir, skipped);
+        if (!loaded) return fail(loaded.error());
+        std::move(loaded.value().begin(), loaded.value().end(), std::back_inserter(rules));
+    }
+    std::stable_sort(rules.begin(), rules.end(),
+                     [](const FrameworkRule& a, const FrameworkRule& b) { return a.priority > b.priority; });
+    return rules;
+}
+
+const FrameworkRules& framework_rules() {
+    static const FrameworkRules rules = [] {
+        auto loaded = load_framework_configs(find_framework_config_dir());
+        return loaded ? std::move(loaded).value() : FrameworkRules{};
+    }();
+    return rules;
+}
+
+}  // namespace zantibrel

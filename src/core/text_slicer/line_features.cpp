@@ -1,0 +1,92 @@
+#include "core/text_slicer/line_features.hpp"
+
+#include <string>
+#include <vector>
+
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/text_slicer/fixed_patterns.hpp"
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+const AhoCorasick& trigger_automaton() {
+    static const AhoCorasick automaton = build_fixed_automaton(
+        {"/", "-", "[", ":", "at ", "in ", "T", "Z"}, "E_TEXT_SLICER_AC_TRIGGER_BUILD");
+    return automaton;
+}
+
+const Regex& compiler_flag_regex() {
+    static const Regex regex = compile_fixed_regex(
+        "(-[DIULfWom][" + std::string(re::kWordChars) + "\\.\\-\\+=]+|-std=" + std::string(re::kWord) +
+            "+|-O[0-9z]+|-Wall|-Wextra|-fPIC|-fomit-frame-pointer|-pipe)",
+        "E_TEXT_SLICER_REGEX_MACRO_COMPILE");
+    return regex;
+}
+
+const Regex& compile_command_regex() {
+    static const Regex regex = [] {
+        const std::string word(re::kWordChars);
+        const std::string space(re::kSpace);
+        return compile_fixed_regex(
+        "^(?:\\[[" + std::string(re::kDigit) + "\\-:TZ]+\\]" + space + "*)?([" + word + "\\-\\./]+(?:gcc|g\\+\\+|clang|ld)(?:" +
+            space + "*[" + word + "\\-\\./]+)*)" + space + "+.*?" + space + "+-c" + space + "+.*?" + space + "+-o" +
+            space + "+([^" + std::string(re::kSpaceChars) + "]+)",
+        "E_TEXT_SLICER_REGEX_COMPILE_CMD_COMPILE");
+    }();
+    return regex;
+}
+
+const Regex& stack_frame_regex() {
+    static const Regex regex = [] {
+        const std::string space(re::kSpace);
+        return compile_fixed_regex(
+        "(?:at|in)" + space + "+[" + std::string(re::kWordChars) + ":\\(\\)\\[\\]<>]+(?:" + space + "+\\(.*\\))?",
+        "E_TEXT_SLICER_REGEX_STACK_TRACE_COMPILE");
+    }();
+    return regex;
+}
+
+const Regex& log_header_regex() {
+    static const Regex regex = [] {
+        const std::string digit(re::kDigit);
+        return compile_fixed_regex(
+        "^\\[(?P<ts>" + digit + "{4}-" + digit + "{2}-" + digit + "{2}T[" + std::string(re::kWordChars) + ":\\.]+Z)\\]" +
+            std::string(re::kSpace) + "*",
+        "E_TEXT_SLICER_REGEX_LOG_HEADER_COMPILE");
+    }();
+    return regex;
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::vector<std::string> all_matches(const Regex& regex, std::string_view text) {
+    std::vector<std::string> found;
+    for (const RegexMatch& match : regex.find_all(text)) found.emplace_back(match.whole());
+    return found;
+}
+
+}  // namespace
+
+LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dict_manager) {
+    LineFeatures features;
+    if (!trigger_automaton().contains_any(text)) return features;
+    features.has_path = contains(text, "/") || (text.size() >= 4 && text[1] == ':');
+    if (dict_manager == nullptr) return features;
+    if (contains(text, "-")) {
+        // A yes-or-no search first: most texts with a dash hold no flag, and
+        // collecting matches costs more than finding none.
+        features.has_compiler_flags = compiler_flag_regex().is_match(text);
+        if (features.has_compiler_flags) dict_manager->intern_macros(all_matches(compiler_flag_regex(), text));
+        features.has_compile_command = compile_command_regex().is_match(text);
+        if (features.has_compile_command) dict_manager->intern_commands(all_matches(compile_command_regex(), text));
+    }
+    features.has_stack_frame =
+        (contains(text, "at ") || contains(text, "in ")) && stack_frame_regex().is_match(text);
+    features.has_log_header = contains(text, "[") && contains(text, "T") && contains(text, "Z") &&
+                              log_header_regex().is_match(text);
+    return features;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+namespace zantibrel {
+
+class DictionaryManager;
+
+// What a slice's text looks like at a glance, for the plugins' detectors.
+struct LineFeatures {
+    bool has_path = false;
+    bool has_compiler_flags = false;
+    bool has_compile_command = false;
+    bool has_stack_frame = false;
+    bool has_log_header = false;
+
+    friend bool operator==(const LineFeatures&, const LineFeatures&) = default;
+};
+
+// Computes the features of a slice text. With a manager, the compiler flags
+// and compile commands found on the way are interned into it, so they reach
+// the result's dictionary; without one, only `has_path` can be true.
+LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dict_manager);
+
+}  // namespace zantibrel

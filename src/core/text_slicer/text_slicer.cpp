@@ -1,0 +1,206 @@
+#include "core/text_slicer/text_slicer.hpp"
+
+#include <chrono>
+#include <limits>
+#include <utility>
+
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/observability/monitor_samples.hpp"
+#include "core/observability/operation_monitor.hpp"
+#include "core/text_slicer/block_detection.hpp"
+#include "core/text_slicer/line_features.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kParagraphBufferCapacity = 4096;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+void set_features(SliceInput& slice, const LineFeatures& features) {
+    slice.has_path = features.has_path;
+    slice.has_compiler_flags = features.has_compiler_flags;
+    slice.has_compile_command = features.has_compile_command;
+    slice.has_stack_frame = features.has_stack_frame;
+    slice.has_log_header = features.has_log_header;
+}
+
+std::optional<std::string_view> source_name(const InputLine& line) {
+    if (line.source == nullptr) return std::nullopt;
+    return line.source->name;
+}
+
+// A slice standing for one line: the line's position and source.
+SliceInput line_slice(const InputLine& line, std::uint64_t slice_id, SliceType slice_type) {
+    SliceInput slice;
+    slice.slice_id = slice_id;
+    slice.byte_offset = line.byte_offset;
+    slice.start_line = line.line_number;
+    slice.end_line = line.line_number;
+    slice.source = source_name(line);
+    slice.slice_type = slice_type;
+    return slice;
+}
+
+}  // namespace
+
+TextSlicer::TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
+                       std::shared_ptr<DictionaryManager> dict_manager, const FrameworkRules* framework_rules)
+    : dict_manager_(std::move(dict_manager)),
+      suppress_separator_slices_(suppress_separator_slices),
+      slicer_mode_(slicer_mode),
+      framework_rules_(framework_rules) {
+    paragraph_buffer_.reserve(kParagraphBufferCapacity);
+}
+
+TextSlicer TextSlicer::with_dict_manager(bool suppress_separator_slices, std::uint8_t slicer_mode,
+                                         std::shared_ptr<DictionaryManager> dict_manager) {
+    const OperationMonitor monitor("text_slicer", "with_dict_manager");
+    return TextSlicer(suppress_separator_slices, slicer_mode, std::move(dict_manager), nullptr);
+}
+
+TextSlicer TextSlicer::with_framework_rules(bool suppress_separator_slices, std::uint8_t slicer_mode,
+                                            std::shared_ptr<DictionaryManager> dict_manager,
+                                            const FrameworkRules* framework_rules) {
+    return TextSlicer(suppress_separator_slices, slicer_mode, std::move(dict_manager), framework_rules);
+}
+
+std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
+    std::vector<SliceInput> slices;
+    if (slicer_mode_ == kLineMode) {
+        slices.push_back(standalone_slice(line, SliceType::Line));
+        return slices;
+    }
+    if (slicer_mode_ != kParagraphMode) {
+        // A line that travels alone leaves the open paragraph open: it goes
+        // on collecting the lines after this one.
+        std::optional<SliceInput> alone = detect_block(line);
+        if (!alone) alone = slice_indented_line(line);
+        if (alone) {
+            slices.push_back(std::move(*alone));
+            return slices;
+        }
+    }
+    return push_paragraph_mode_line(line);
+}
+
+std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
+    std::vector<SliceInput> slices;
+    const bool was_open = paragraph_open();
+    std::optional<SliceInput> slice = push_paragraph_line(line);
+    if (!slice) return slices;
+    if (!is_blank(line.text())) {
+        slices.push_back(std::move(*slice));  // closed at a limit
+    } else if (was_open) {
+        slices.push_back(std::move(*slice));
+        if (!suppress_separator_slices_) slices.push_back(separator_slice(line, 2));
+    } else if (!suppress_separator_slices_) {
+        slices.push_back(separator_slice(line, 1));  // the blank line's own slice is dropped
+    }
+    return slices;
+}
+
+std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto sample = [&](std::string_view name) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        record_monitor_sample(name,
+                              static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    };
+    const std::string_view text = line.text();
+    if (is_blank(text)) {
+        if (paragraph_open()) {
+            auto slice = flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
+            sample("slice_paragraph_flush_empty_time");
+            return slice;
+        }
+        auto slice = standalone_slice(line, SliceType::Line);
+        sample("slice_paragraph_empty_time");
+        return slice;
+    }
+    if (!paragraph_open()) {
+        paragraph_first_line_ = line.line_number;
+        paragraph_start_offset_ = line.byte_offset;
+    } else {
+        paragraph_buffer_ += '\n';
+        paragraph_byte_count_ = saturating_add(paragraph_byte_count_, 1);
+    }
+    paragraph_buffer_ += text;
+    ++paragraph_line_count_;
+    paragraph_byte_count_ = saturating_add(paragraph_byte_count_, text.size());
+    if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
+        auto slice = flush_paragraph(line.line_number, source_name(line));
+        sample("slice_paragraph_flush_time");
+        return slice;
+    }
+    sample("slice_paragraph_push_time");
+    return std::nullopt;
+}
+
+std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source) {
+    if (!paragraph_open()) return std::nullopt;
+    SliceInput slice;
+    slice.slice_id = take_slice_id();
+    slice.text_storage = std::move(paragraph_buffer_);
+    reset_paragraph_buffer();
+    set_features(slice, analyze_line_features(slice.text(), dict_manager_.get()));
+    slice.start_line = paragraph_first_line_.value_or(end_line);
+    slice.byte_offset = paragraph_start_offset_.value_or(0);
+    paragraph_first_line_.reset();
+    paragraph_start_offset_.reset();
+    paragraph_line_count_ = 0;
+    paragraph_byte_count_ = 0;
+    slice.end_line = end_line;
+    slice.source = source;
+    slice.slice_type = SliceType::Paragraph;
+    return slice;
+}
+
+void TextSlicer::reset_paragraph_buffer() {
+    paragraph_buffer_ = std::string();
+    paragraph_buffer_.reserve(kParagraphBufferCapacity);
+}
+
+std::vector<SliceInput> TextSlicer::finish() {
+    std::vector<SliceInput> slices;
+    const std::uint64_t first_line = paragraph_first_line_.value_or(0);
+    const std::uint64_t end_line =
+        paragraph_line_count_ > 0 ? saturating_add(first_line, paragraph_line_count_ - 1) : first_line;
+    if (auto last = flush_paragraph(end_line, std::nullopt)) slices.push_back(std::move(*last));
+    return slices;
+}
+
+SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
+    SliceInput slice = line_slice(line, take_slice_id(), slice_type);
+    // Borrowed text stays borrowed; an owned line is copied.
+    if (line.content.is_owned()) {
+        slice.text_storage = std::string(line.text());
+    } else {
+        slice.text_storage = line.text();
+    }
+    set_features(slice, analyze_line_features(line.text(), dict_manager_.get()));
+    return slice;
+}
+
+SliceInput TextSlicer::separator_slice(const InputLine& line, std::size_t count) {
+    SliceInput slice = line_slice(line, take_slice_id(), SliceType::Line);
+    slice.text_storage = std::string(count, '\n');
+    return slice;
+}
+
+std::optional<SliceInput> TextSlicer::detect_block(const InputLine& line) {
+    const auto type = detect_block_type(line.text(), framework_rules_);
+    if (!type) return std::nullopt;
+    return standalone_slice(line, *type);
+}
+
+std::optional<SliceInput> TextSlicer::slice_indented_line(const InputLine& line) {
+    if (!is_indented_code_line(line.text())) return std::nullopt;
+    return standalone_slice(line, SliceType::CodeBlock);
+}
+
+}  // namespace zantibrel

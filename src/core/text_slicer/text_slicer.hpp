@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/stream_reader/line_iter.hpp"
+#include "core/text_slicer/framework_config_loader.hpp"
+#include "plugins/slice_input.hpp"
+
+namespace zantibrel {
+
+class DictionaryManager;
+
+// Groups the lines of one sequential run, or of one chunk, into slices for
+// the dispatcher. Modes: 0 one slice per line; 1 paragraphs separated by
+// blank lines; 2 (any other value) paragraphs, with markup, template,
+// rule-file, diff and indented lines taken out as slices of their own.
+//
+// Use: push_line for every line in input order, dispatching the returned
+// slices before the next line; finish once at the end. Each returned slice
+// is one unit of output: slice texts carry no line ending of their own.
+class TextSlicer {
+public:
+    static constexpr std::uint8_t kLineMode = 0;
+    static constexpr std::uint8_t kParagraphMode = 1;
+    static constexpr std::uint8_t kAutomaticMode = 2;
+    static constexpr std::uint64_t kParagraphMaxLines = 2000;
+    static constexpr std::uint64_t kParagraphMaxBytes = 131072;
+
+    static TextSlicer with_dict_manager(bool suppress_separator_slices, std::uint8_t slicer_mode,
+                                        std::shared_ptr<DictionaryManager> dict_manager);
+    // As above, with the rule list that automatic mode consults instead of
+    // the process-wide one.
+    static TextSlicer with_framework_rules(bool suppress_separator_slices, std::uint8_t slicer_mode,
+                                           std::shared_ptr<DictionaryManager> dict_manager,
+                                           const FrameworkRules* framework_rules);
+
+    // The slices this line completes, in dispatch order: none, one or two.
+    // Slices of a borrowed line may view its text.
+    std::vector<SliceInput> push_line(const InputLine& line);
+    // The open paragraph as one last slice, or nothing.
+    std::vector<SliceInput> finish();
+
+private:
+    TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode, std::shared_ptr<DictionaryManager> dict_manager,
+               const FrameworkRules* framework_rules);
+
+    std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
+    std::optional<SliceInput> push_paragraph_line(const InputLine& line);
+    std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
+    SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
+    SliceInput separator_slice(const InputLine& line, std::size_t count);
+    std::optional<SliceInput> detect_block(const InputLine& line);
+    std::optional<SliceInput> slice_indented_line(const InputLine& line);
+
+    bool paragraph_open() const { return !paragraph_buffer_.empty(); }
+    std::uint64_t take_slice_id() { return next_slice_id_++; }
+    void reset_paragraph_buffer();
+
+    std::string paragraph_buffer_;
+    std::optional<std::uint64_t> paragraph_first_line_;
+    std::optional<std::uint64_t> paragraph_start_offset_;
+    std::uint64_t next_slice_id_ = 1;
+    std::uint64_t paragraph_line_count_ = 0;
+    std::uint64_t paragraph_byte_count_ = 0;
+    std::shared_ptr<DictionaryManager> dict_manager_;
+    bool suppress_separator_slices_;
+    std::uint8_t slicer_mode_;
+    const FrameworkRules* framework_rules_;
+};
+
+}  // namespace zantibrel

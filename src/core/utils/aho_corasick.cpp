@@ -1,0 +1,151 @@
+#include "core/utils/aho_corasick.hpp"
+
+#include <deque>
+#include <limits>
+
+#include "core/utils/fatal_error.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+unsigned char fold(unsigned char byte, AhoCorasick::CaseMode mode) {
+    if (mode == AhoCorasick::CaseMode::AsciiInsensitive && byte >= 'A' && byte <= 'Z') {
+        return static_cast<unsigned char>(byte - 'A' + 'a');
+    }
+    return byte;
+}
+
+}  // namespace
+
+AhoCorasick::AhoCorasick(std::initializer_list<std::string_view> patterns, CaseMode case_mode)
+    : AhoCorasick(std::span<const std::string_view>(patterns.begin(), patterns.size()), case_mode) {}
+
+AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode case_mode)
+    : case_mode_(case_mode) {
+    // Bytes that occur in no keyword share class 0; each other byte (after
+    // case folding) gets a class of its own, which keeps the table small.
+    for (std::string_view pattern : patterns) {
+        for (char c : pattern) {
+            const unsigned char folded = fold(static_cast<unsigned char>(c), case_mode_);
+            if (byte_class_[folded] == 0) byte_class_[folded] = static_cast<std::uint16_t>(class_count_++);
+        }
+    }
+    if (case_mode_ == CaseMode::AsciiInsensitive) {
+        for (unsigned char c = 'A'; c <= 'Z'; ++c) byte_class_[c] = byte_class_[fold(c, case_mode_)];
+    }
+    add_state();
+    pattern_lengths_.reserve(patterns.size());
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        pattern_lengths_.push_back(patterns[i].size());
+        insert(patterns[i], i);
+    }
+    link_states();
+}
+
+AhoCorasick::State AhoCorasick::add_state() {
+    if (output_.size() >= static_cast<std::size_t>(std::numeric_limits<State>::max())) {
+        throw FatalError("aho_corasick: too many states");
+    }
+    transitions_.resize(transitions_.size() + class_count_, kNone);
+    output_.push_back(-1);
+    output_link_.push_back(kNone);
+    return static_cast<State>(output_.size() - 1);
+}
+
+void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
+    State state = 0;
+    for (char c : pattern) {
+        const std::size_t slot =
+            static_cast<std::size_t>(state) * class_count_ + byte_class_[static_cast<unsigned char>(c)];
+        if (transitions_[slot] == kNone) {
+            const State created = add_state();
+            transitions_[slot] = created;
+        }
+        state = transitions_[slot];
+    }
+    if (output_[static_cast<std::size_t>(state)] < 0) output_[static_cast<std::size_t>(state)] = static_cast<std::int32_t>(index);
+}
+
+void AhoCorasick::link_states() {
+    // Breadth-first over the trie: each missing edge takes the edge of the
+    // state's failure state, so the table becomes a complete automaton.
+    std::vector<State> failure(output_.size(), 0);
+    std::deque<State> queue;
+    for (std::size_t cls = 0; cls < class_count_; ++cls) {
+        State& next = transitions_[cls];
+        if (next == kNone) {
+            next = 0;
+        } else {
+            output_link_[static_cast<std::size_t>(next)] = output_[0] >= 0 ? 0 : kNone;
+            queue.push_back(next);
+        }
+    }
+    while (!queue.empty()) {
+        const State state = queue.front();
+        queue.pop_front();
+        const auto row = static_cast<std::size_t>(state) * class_count_;
+        const auto fail = failure[static_cast<std::size_t>(state)];
+        const auto fail_row = static_cast<std::size_t>(fail) * class_count_;
+        for (std::size_t cls = 0; cls < class_count_; ++cls) {
+            State& next = transitions_[row + cls];
+            if (next == kNone) {
+                next = transitions_[fail_row + cls];
+                continue;
+            }
+            const State next_fail = transitions_[fail_row + cls];
+            failure[static_cast<std::size_t>(next)] = next_fail;
+            output_link_[static_cast<std::size_t>(next)] =
+                output_[static_cast<std::size_t>(next_fail)] >= 0 ? next_fail
+                                                                  : output_link_[static_cast<std::size_t>(next_fail)];
+            queue.push_back(next);
+        }
+    }
+}
+
+template <class Report>
+bool AhoCorasick::report_matches(State state, std::size_t end, Report&& report) const {
+    if (output_[static_cast<std::size_t>(state)] < 0) state = output_link_[static_cast<std::size_t>(state)];
+    while (state != kNone) {
+        const auto pattern = static_cast<std::size_t>(output_[static_cast<std::size_t>(state)]);
+        if (!report(Match{pattern, end - pattern_lengths_[pattern], end})) return false;
+        state = output_link_[static_cast<std::size_t>(state)];
+    }
+    return true;
+}
+
+bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }
+
+std::optional<AhoCorasick::Match> AhoCorasick::find_first(std::string_view text) const {
+    State state = 0;
+    std::optional<Match> first;
+    report_matches(state, 0, [&](const Match& m) {
+        first = m;
+        return false;
+    });
+    for (std::size_t i = 0; i < text.size() && !first; ++i) {
+        state = step(state, static_cast<unsigned char>(text[i]));
+        report_matches(state, i + 1, [&](const Match& m) {
+            first = m;
+            return false;
+        });
+    }
+    return first;
+}
+
+std::vector<AhoCorasick::Match> AhoCorasick::find_all(std::string_view text) const {
+    std::vector<Match> matches;
+    const auto collect = [&](const Match& m) {
+        matches.push_back(m);
+        return true;
+    };
+    State state = 0;
+    report_matches(state, 0, collect);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        state = step(state, static_cast<unsigned char>(text[i]));
+        report_matches(state, i + 1, collect);
+    }
+    return matches;
+}
+
+}  // namespace zantibrel

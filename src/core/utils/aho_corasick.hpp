@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zantibrel {
+
+// Searches a text for many literal keywords in one pass (Aho-Corasick). Built
+// once from its keyword list and immutable afterwards, so one searcher can be
+// shared by every thread. Search time is linear in the text plus the number
+// of matches reported.
+class AhoCorasick {
+public:
+    enum class CaseMode : std::uint8_t { Sensitive, AsciiInsensitive };
+
+    struct Match {
+        std::size_t pattern;  // index in the keyword list
+        std::size_t begin;    // byte offsets in the searched text
+        std::size_t end;
+        friend bool operator==(const Match&, const Match&) = default;
+    };
+
+    // An empty keyword matches at every position. A keyword listed twice
+    // reports the index of its first listing.
+    explicit AhoCorasick(std::span<const std::string_view> patterns,
+                         CaseMode case_mode = CaseMode::Sensitive);
+    AhoCorasick(std::initializer_list<std::string_view> patterns,
+                CaseMode case_mode = CaseMode::Sensitive);
+
+    // Whether any keyword occurs anywhere (also inside words); stops at the
+    // first occurrence.
+    bool contains_any(std::string_view text) const;
+    // The match that ends first; of those ending at the same byte, the longest.
+    std::optional<Match> find_first(std::string_view text) const;
+    // Every occurrence, overlapping ones included, ordered by end and, at
+    // one end, longest first.
+    std::vector<Match> find_all(std::string_view text) const;
+
+    std::size_t pattern_count() const { return pattern_lengths_.size(); }
+
+private:
+    using State = std::int32_t;
+    static constexpr State kNone = -1;
+
+    State add_state();
+    void insert(std::string_view pattern, std::size_t index);
+    void link_states();
+    State step(State state, unsigned char byte) const {
+        return transitions_[static_cast<std::size_t>(state) * class_count_ + byte_class_[byte]];
+    }
+    // Calls `report(match)` for each match ending at `end`, longest first;
+    // stops early when it returns false.
+    template <class Report>
+    bool report_matches(State state, std::size_t end, Report&& report) const;
+
+    CaseMode case_mode_;
+    std::array<std::uint16_t, 256> byte_class_{};
+    std::size_t class_count_ = 1;
+    std::vector<State> transitions_;     // state * class_count_ + class
+    std::vector<std::int32_t> output_;   // keyword ending exactly at a state, or -1
+    std::vector<State> output_link_;     // nearest proper suffix state with output
+    std::vector<std::size_t> pattern_lengths_;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// A failed read: the message and where reading stopped (line from 1, column
+// counting the bytes of that line read so far).
+struct JsonReadError {
+    std::string message;
+    std::size_t line = 1;
+    std::size_t column = 0;
+
+    std::string display() const;
+    friend bool operator==(const JsonReadError&, const JsonReadError&) = default;
+};
+
+// The text of one JSON number, checked against the grammar but not converted.
+struct NumberLexeme {
+    std::string_view text;
+    bool integral = true;  // no fraction and no exponent
+};
+
+// Reads JSON syntax from a text, one piece at a time, for a reader that
+// fills records directly. Every failing operation records the first error and
+// returns false (or Step::Failed); the caller stops at once.
+class JsonCursor {
+public:
+    static constexpr int kEnd = -1;
+    enum class Step { Element, End, Failed };
+
+    explicit JsonCursor(std::string_view text) : text_(text) {}
+
+    // The next byte after white space, not consumed, or kEnd.
+    int peek_after_whitespace();
+    // The next byte as it stands, or kEnd.
+    int peek() const { return at_end() ? kEnd : static_cast<unsigned char>(text_[pos_]); }
+    void advance() { ++pos_; }
+    bool at_end() const { return pos_ >= text_.size(); }
+
+    // Records the first error at the current position; always returns false.
+    bool fail(std::string_view message);
+    // Consumes the offending byte (if any) and fails.
+    bool fail_here(std::string_view message);
+    const std::optional<JsonReadError>& error() const { return error_; }
+
+    // Nesting budget for containers that are read into records. Called
+    // after the opening bracket has been consumed.
+    bool enter_nested();
+    void leave_nested() { ++remaining_depth_; }
+
+    // At an opening quote: the unescaped string.
+    bool parse_string(std::string& out);
+    bool skip_string();
+    // At the first letter of true, false or null: checks the whole word.
+    bool parse_literal(std::string_view word);
+    // At a '-' or digit: the number's text.
+    bool lex_number(NumberLexeme& out);
+    // Checks and skips one value of any shape and depth, without recursion
+    // and without touching the nesting budget.
+    bool skip_value();
+
+    // Steps through an array whose '[' has been consumed: Element when a
+    // value follows, End once the ']' has been consumed.
+    Step next_list_element(bool first);
+    // Steps through an object whose '{' has been consumed: Element when a
+    // key's opening quote follows, End once the '}' has been consumed.
+    Step next_object_member(bool first);
+    // Consumes the ':' after a member key.
+    bool expect_colon();
+    // After the last field of an array-form record: the ']' must follow.
+    bool finish_fixed_list();
+
+private:
+    void skip_whitespace();
+    // Unescapes into *out, or only checks when out is null.
+    bool scan_string(std::string* out);
+    bool parse_escape(std::string& out);
+    bool parse_hex4(unsigned& out);
+    bool skip_member_key_and_colon();
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int remaining_depth_ = 128;
+    std::optional<JsonReadError> error_;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,86 @@
+#include "module_boundary.hpp"
+
+namespace zantibrel {
+namespace {
+
+bool is_parameter_name(PyObject* keyword, const char* name) {
+    return PyUnicode_CompareWithASCIIString(keyword, name) == 0;
+}
+
+// The argument object (borrowed), or nullptr with TypeError set.
+PyObject* single_argument(const Parameter& p, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    if (nargs > 1) {
+        PyErr_Format(PyExc_TypeError, "%s() takes exactly one argument '%s' (%zd positional arguments given)",
+                     p.function, p.name, nargs);
+        return nullptr;
+    }
+    PyObject* found = nargs == 1 ? args[0] : nullptr;
+    const Py_ssize_t keyword_count = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t i = 0; i < keyword_count; ++i) {
+        PyObject* keyword = PyTuple_GET_ITEM(kwnames, i);
+        if (!is_parameter_name(keyword, p.name)) {
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'", p.function, keyword);
+            return nullptr;
+        }
+        if (found) {
+            PyErr_Format(PyExc_TypeError, "argument for %s() given by name ('%s') and position (1)", p.function,
+                         p.name);
+            return nullptr;
+        }
+        found = args[nargs + i];
+    }
+    if (!found) {
+        PyErr_Format(PyExc_TypeError, "%s() missing required argument '%s' (pos 1)", p.function, p.name);
+    }
+    return found;
+}
+
+PyObject* panic_exception_type() {
+    // Created once and kept for the life of the process, like the pattern
+    // statics: the module itself holds no state.
+    static PyObject* type = PyErr_NewExceptionWithDoc(
+        "zantibrel.PanicException", "A programming error inside zantibrel stopped the call.",
+        PyExc_BaseException, nullptr);
+    return type;
+}
+
+}  // namespace
+
+bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
+                       PyObject* kwnames, std::string& out) {
+    PyObject* argument = single_argument(parameter, args, nargs, kwnames);
+    if (!argument) return false;
+    if (!PyUnicode_Check(argument)) {
+        PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be str, not %.200s", parameter.function,
+                     parameter.name, Py_TYPE(argument)->tp_name);
+        return false;
+    }
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(argument, &size);
+    if (!utf8) return false;
+    out.assign(utf8, static_cast<std::size_t>(size));
+    return true;
+}
+
+PyObject* to_python_str(std::string_view text) {
+    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+}
+
+PyObject* raise_error(PyObject* type, std::string_view prefix, std::string_view detail) {
+    std::string message(prefix);
+    message += detail;
+    PyObject* text = to_python_str(message);
+    if (!text) return nullptr;
+    PyErr_SetObject(type, text);
+    Py_DECREF(text);
+    return nullptr;
+}
+
+PyObject* raise_panic(const char* message) {
+    PyObject* type = panic_exception_type();
+    if (!type) return nullptr;  // creating the type failed and set its own error
+    PyErr_SetString(type, message);
+    return nullptr;
+}
+
+}  // namespace zantibrel

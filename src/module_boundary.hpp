@@ -1,0 +1,55 @@
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+
+// What every module function does at the edge between the interpreter and
+// the C++ code: take its one str argument, hand back a str, and turn every
+// failure into a Python exception.
+
+namespace zantibrel {
+
+// The one parameter of a module function, named in argument errors.
+struct Parameter {
+    const char* function;
+    const char* name;
+};
+
+// Takes the single argument, by position or by name, and copies the UTF-8
+// form of the str into `out`. On failure a Python exception is set
+// (TypeError, or the interpreter's UnicodeEncodeError) and false returned.
+bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
+                       PyObject* kwnames, std::string& out);
+
+// A new Python str holding the UTF-8 text.
+PyObject* to_python_str(std::string_view text);
+
+// Sets `type` with the message prefix + detail and returns nullptr.
+PyObject* raise_error(PyObject* type, std::string_view prefix, std::string_view detail);
+
+// Sets the module's panic exception (derived from BaseException) for a
+// programming error and returns nullptr.
+PyObject* raise_panic(const char* message);
+
+// Runs a module function's body so that no C++ exception reaches the
+// interpreter: an allocation failure becomes MemoryError, anything else (a
+// FatalError above all) the panic exception.
+template <class Body>
+PyObject* call_guarded(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        return raise_panic(e.what());
+    } catch (...) {
+        return raise_panic("unknown C++ exception");
+    }
+}
+
+}  // namespace zantibrel

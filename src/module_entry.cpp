@@ -1,0 +1,120 @@
+// The extension module zantibrel: compress(text) and decompress(output_json).
+
+#include "module_boundary.hpp"
+
+#include "core/compression_pipeline/compression_pipeline.hpp"
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "plugins/registry.hpp"
+#include "result_json_reader.hpp"
+#include "result_json_writer.hpp"
+
+namespace zantibrel {
+namespace {
+
+constexpr Parameter kCompressParameter{"compress", "text"};
+constexpr Parameter kDecompressParameter{"decompress", "output_json"};
+
+PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return call_guarded([&]() -> PyObject* {
+        std::string text;
+        if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
+        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        const auto output = pipeline.compress(text);
+        if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", output.error().display());
+        // Writing a result cannot fail, so no serialisation error is raised.
+        return to_python_str(write_compression_output(output.value()));
+    });
+}
+
+PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return call_guarded([&]() -> PyObject* {
+        std::string json;
+        if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, json)) return nullptr;
+        const auto output = read_compression_output(json);
+        if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
+        const RehydrationPipeline pipeline(output.value().dictionary, builtin_plugins());
+        const auto text = pipeline.rehydrate(output.value());
+        if (!text) return raise_error(PyExc_RuntimeError, "Decompression error: ", text.error().display());
+        return to_python_str(text.value());
+    });
+}
+
+template <class F>
+PyCFunction as_method(F* function) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
+// The leading "name(params)\n--\n\n" is the interpreter's text-signature form.
+PyMethodDef module_functions[] = {
+    {"compress", as_method(compress), METH_FASTCALL | METH_KEYWORDS, "compress(text)\n--\n\n"},
+    {"decompress", as_method(decompress), METH_FASTCALL | METH_KEYWORDS, "decompress(output_json)\n--\n\n"},
+};
+
+// The module's __all__, created when the module has none.
+PyObject* all_names(PyObject* module) {
+    PyObject* dict = PyModule_GetDict(module);
+    PyObject* all = PyDict_GetItemString(dict, "__all__");
+    if (all) {
+        if (PyList_Check(all)) return all;
+        PyErr_SetString(PyExc_TypeError, "__all__ must be a list");
+        return nullptr;
+    }
+    all = PyList_New(0);
+    if (!all) return nullptr;
+    const int added = PyModule_AddObjectRef(module, "__all__", all);
+    Py_DECREF(all);
+    return added == 0 ? all : nullptr;
+}
+
+int add_function(PyObject* module, PyObject* module_name, PyObject* all, PyMethodDef& def) {
+    PyObject* function = PyCFunction_NewEx(&def, module, module_name);
+    if (!function) return -1;
+    int status = PyModule_AddObjectRef(module, def.ml_name, function);
+    Py_DECREF(function);
+    if (status != 0) return -1;
+    PyObject* name = PyUnicode_FromString(def.ml_name);
+    if (!name) return -1;
+    status = PyList_Append(all, name);
+    Py_DECREF(name);
+    return status;
+}
+
+int module_exec(PyObject* module) {
+    if (!PyModule_Check(module)) {
+        PyErr_SetString(PyExc_TypeError, "zantibrel: module_exec needs a module object");
+        return -1;
+    }
+    PyObject* all = all_names(module);  // borrowed from the module
+    if (!all) return -1;
+    PyObject* module_name = PyModule_GetNameObject(module);
+    if (!module_name) return -1;
+    int status = 0;
+    for (PyMethodDef& def : module_functions) {
+        status = add_function(module, module_name, all, def);
+        if (status != 0) break;
+    }
+    Py_DECREF(module_name);
+    return status;
+}
+
+PyModuleDef_Slot module_slots[] = {
+    {Py_mod_exec, reinterpret_cast<void*>(module_exec)},
+    {0, nullptr},
+};
+
+PyModuleDef module_definition = {
+    PyModuleDef_HEAD_INIT,
+    "zantibrel",
+    "Zantibrel Python Bindings",
+    0,
+    nullptr,
+    module_slots,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+}  // namespace
+}  // namespace zantibrel
+
+PyMODINIT_FUNC PyInit_zantibrel(void) { return PyModuleDef_Init(&zantibrel::module_definition); }

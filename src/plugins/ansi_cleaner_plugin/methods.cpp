@@ -1,0 +1,81 @@
+#include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
+
+#include <string>
+
+#include "core/utils/ansi.hpp"
+#include "core/utils/line_pieces.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Exactly the dispatcher's threshold, which admits only confidences above it.
+constexpr float kConfidence = 0.1f;
+
+// Every kept line ends with a line feed; a line rewritten in place keeps its
+// final state, and is dropped when that state is blank.
+std::string resolve_lines(std::string_view cleaned) {
+    std::string out;
+    out.reserve(cleaned.size() + 1);
+    for_each_line_piece(cleaned, [&](const LinePiece& piece) {
+        // A last piece without a line feed keeps its final carriage return, so
+        // it reads as an overwritten line.
+        const std::string_view line = piece.has_lf ? piece.content : piece.raw;
+        if (line.find('\r') == std::string_view::npos) {
+            out.append(line);
+        } else {
+            const std::string_view last_state = trim_unicode_space(after_last_carriage_return(line));
+            if (last_state.empty()) return;
+            out.append(last_state);
+        }
+        out.push_back('\n');
+    });
+    return out;
+}
+
+std::string stripped_message(std::size_t stripped_bytes) {
+    return "[stripped: " + std::to_string(stripped_bytes) + " ANSI bytes]\n";
+}
+
+}  // namespace
+
+std::string clean_ansi_text(std::string_view text) {
+    std::string out = resolve_lines(strip_escape_sequences(text));
+    if (!is_blank(text) && is_blank(out)) {
+        out = stripped_message(text.size() > out.size() ? text.size() - out.size() : 0);
+    }
+    return keep_shorter_text(text, std::move(out));
+}
+
+AnsiCleanerPlugin AnsiCleanerPlugin::with_config(PluginConfig config) {
+    AnsiCleanerPlugin plugin;
+    plugin.name_ = config.name;
+    plugin.priority_ = config.priority;
+    plugin.config_ = std::move(config);
+    return plugin;
+}
+
+Detection AnsiCleanerPlugin::detect(const SliceInput& slice) const {
+    return {has_escape_sequence(slice.text()), kConfidence};
+}
+
+std::optional<PluginOutput> AnsiCleanerPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    PluginOutput out;
+    out.tokens.push_back(Token::text(clean_ansi_text(slice.text())));
+    out.plugin_name = name();
+    return out;
+}
+
+std::string AnsiCleanerPlugin::normalize(std::string_view text) const { return strip_escape_sequences(text); }
+
+std::optional<std::string> AnsiCleanerPlugin::configure(const std::any& config) {
+    const auto* record = std::any_cast<PluginConfig>(&config);
+    if (record == nullptr) return std::string("Failed");
+    *this = with_config(*record);
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plugins/generic_text_plugin/types.hpp"
+#include "plugins/plugin.hpp"
+
+namespace zantibrel {
+
+// The catch-all plugin: it claims any slice that is not blank, with a
+// confidence just above the dispatcher's admission threshold, so every more
+// confident plugin is tried first. It recognises no format; it tidies text.
+class GenericTextPlugin final : public Plugin {
+public:
+    GenericTextPlugin() = default;
+
+    std::string_view name() const override { return "generic_text"; }
+    std::uint8_t priority() const override { return 160; }
+    Detection detect(const SliceInput& slice) const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                         PluginScratch& scratch, Arena& arena) const override;
+    std::optional<std::string> configure(const std::any& config) override;
+
+    const GenericTextConfig& config() const { return config_; }
+
+private:
+    GenericTextConfig config_;
+};
+
+// Escape sequences removed, carriage-return overwrites resolved (a progress
+// line keeps its final state), then, as configured, tabs made blanks,
+// trailing blanks removed and runs of blank lines squeezed to one.
+std::string tidy_text(std::string_view text, const GenericTextConfig& config);
+
+}  // namespace zantibrel

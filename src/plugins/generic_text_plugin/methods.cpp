@@ -1,0 +1,68 @@
+#include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+
+#include <algorithm>
+
+#include "core/utils/ansi.hpp"
+#include "core/utils/line_pieces.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kConfidence = 0.11f;
+
+std::string_view without_trailing_blanks(std::string_view line) {
+    const std::size_t end = line.find_last_not_of(" \t");
+    return end == std::string_view::npos ? std::string_view{} : line.substr(0, end + 1);
+}
+
+void append_line(std::string& out, std::string_view line, bool tabs_to_spaces) {
+    const std::size_t start = out.size();
+    out.append(line);
+    if (tabs_to_spaces) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
+}
+
+}  // namespace
+
+std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
+    const std::string cleaned = strip_escape_sequences(text);
+    std::string out;
+    out.reserve(cleaned.size());
+    std::size_t blank_run = 0;
+    for_each_line_piece(cleaned, [&](const LinePiece& piece) {
+        std::string_view line = after_last_carriage_return(piece.content);
+        // Tabs count as trailing blanks whether or not they become blanks.
+        if (config.strip_trailing_blanks) line = without_trailing_blanks(line);
+        if (is_blank(line)) {
+            if (config.squeeze_blank_lines && blank_run > 0) return;
+            ++blank_run;
+        } else {
+            blank_run = 0;
+        }
+        append_line(out, line, config.tabs_to_spaces);
+        if (piece.has_lf) out.push_back('\n');
+    });
+    return out;
+}
+
+Detection GenericTextPlugin::detect(const SliceInput& slice) const {
+    return {!is_blank(slice.text()), kConfidence};
+}
+
+std::optional<PluginOutput> GenericTextPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    PluginOutput out;
+    out.tokens.push_back(Token::text(tidy_text(slice.text(), config_)));
+    out.plugin_name = name();
+    return out;
+}
+
+std::optional<std::string> GenericTextPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<GenericTextConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type for GenericTextPlugin");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

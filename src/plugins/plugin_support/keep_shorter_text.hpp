@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// The last step of a plugin's compaction: the compacted text, unless it is
+// longer than the source, in which case a copy of the source. It is kept only
+// when it is not longer both without its trailing line feeds and carriage
+// returns and in full.
+std::string keep_shorter_text(std::string_view source, std::string compacted);
+
+}  // namespace zantibrel

@@ -1,0 +1,79 @@
+#include "plugins/registry.hpp"
+
+#include <array>
+
+#include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
+#include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/smart_path_plugin/smart_path_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+template <typename P>
+std::unique_ptr<Plugin> make() {
+    return std::make_unique<P>();
+}
+
+constexpr std::array<PluginRegistration, 45> kRegistry = {{
+    {"android_gradle", 80, nullptr},
+    {"ansible", 91, nullptr},
+    {"ansi_cleaner", 255, make<AnsiCleanerPlugin>},
+    {"artifact_summary", 55, nullptr},
+    {"bazel", 95, nullptr},
+    {"cloud_log", 41, nullptr},
+    {"cloudformation", 93, nullptr},
+    {"ci_log", 40, nullptr},
+    {"db_log", 165, nullptr},
+    {"dotnet", 120, nullptr},
+    {"gcc_log", 150, nullptr},
+    {"helm", 94, nullptr},
+    {"java_stack", 86, nullptr},
+    {"json", 146, nullptr},
+    {"kubernetes_docker", 130, nullptr},
+    {"ndjson", 145, nullptr},
+    {"markdown", 110, nullptr},
+    {"maven", 210, nullptr},
+    {"node_error", 85, nullptr},
+    {"nodejs", 90, nullptr},
+    {"noise_filter", 200, nullptr},
+    {"generic_text", 160, make<GenericTextPlugin>},
+    {"php_ruby", 85, nullptr},
+    {"protobuf", 96, nullptr},
+    {"pulumi", 92, nullptr},
+    {"pytest", 97, nullptr},
+    {"python_traceback", 80, nullptr},
+    {"rust_go", 185, nullptr},
+    {"shell_session", 200, nullptr},
+    {"smart_code", 200, nullptr},
+    {"smart_path", 250, make<SmartPathPlugin>},
+    {"spring_boot", 115, nullptr},
+    {"sql", 110, nullptr},
+    {"static_rule", 95, nullptr},
+    {"syslog", 160, nullptr},
+    {"terraform", 90, nullptr},
+    {"unity_unreal", 88, nullptr},
+    {"web_log", 170, nullptr},
+    {"xcode_log", 195, nullptr},
+    {"webpack_vite", 82, nullptr},
+    {"xml_html", 140, nullptr},
+    {"vcs", 150, nullptr},
+    {"git_diff", 160, nullptr},
+    {"template_driven", 100, nullptr},
+    {"yaml", 145, nullptr},
+}};
+
+}  // namespace
+
+std::span<const PluginRegistration> plugin_registrations() { return kRegistry; }
+
+PluginList builtin_plugins() {
+    PluginList plugins;
+    plugins.reserve(kRegistry.size());
+    for (const PluginRegistration& row : kRegistry) {
+        if (row.make != nullptr) plugins.push_back(row.make());
+    }
+    return plugins;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,31 @@
+#include "plugins/smart_path_plugin/smart_path_plugin.hpp"
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/path_compressor/path_compressor.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kConfidence = 0.9f;
+
+}  // namespace
+
+Detection SmartPathPlugin::detect(const SliceInput& slice) const {
+    return {slice.text().find_first_of("/\\") != std::string_view::npos, kConfidence};
+}
+
+std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                      PluginScratch& /*scratch*/, Arena& arena) const {
+    const MaybeOwnedText compressed = compress_paths_in_text(slice.text(), context, &arena);
+    PluginOutput out;
+    out.tokens.push_back(Token::text(std::string(compressed.text())));
+    out.plugin_name = name();
+    return out;
+}
+
+std::string SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return expand(dict, text);
+}
+
+}  // namespace zantibrel

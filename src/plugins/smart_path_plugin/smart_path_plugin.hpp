@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "plugins/plugin.hpp"
+
+namespace zantibrel {
+
+// Replaces the file-system paths of a slice by dictionary placeholders and
+// changes nothing else. Other plugins name it as their delegate, so paths in
+// text they left as it was are still compacted.
+class SmartPathPlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "smart_path"; }
+    std::uint8_t priority() const override { return 250; }
+    Detection detect(const SliceInput& slice) const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                         PluginScratch& scratch, Arena& arena) const override;
+    // The placeholders this plugin leaves in plain text are not dictionary
+    // references, so no other step would restore them.
+    std::string decompress(std::string_view text, const Dictionary& dict) const override;
+};
+
+}  // namespace zantibrel

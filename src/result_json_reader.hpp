@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "compression_output.hpp"
+#include "core/utils/result.hpp"
+#include "json_cursor.hpp"
+
+namespace zantibrel {
+
+// Reads the JSON form of a result back into the records. Strict: the first
+// fault stops the read with one message (see JsonReadError::display). Only
+// white space may follow the value; containers that map to records nest at
+// most 127 deep; keys that are not fields are skipped at any depth.
+Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json);
+
+}  // namespace zantibrel

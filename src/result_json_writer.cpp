@@ -1,0 +1,213 @@
+#include "result_json_writer.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "shortest_number_text.hpp"
+
+namespace zantibrel {
+namespace {
+
+// The escape for a byte that cannot appear raw in a JSON string, or nullptr.
+const char* short_escape(unsigned char c) {
+    switch (c) {
+        case '"': return "\\\"";
+        case '\\': return "\\\\";
+        case '\b': return "\\b";
+        case '\t': return "\\t";
+        case '\n': return "\\n";
+        case '\f': return "\\f";
+        case '\r': return "\\r";
+        default: return nullptr;
+    }
+}
+
+void append_key(std::string& out, std::string_view key) {
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void append_ratio(std::string& out, float value) {
+    if (std::isfinite(value)) {
+        append_shortest_float(out, value);
+    } else {
+        out += "null";
+    }
+}
+
+void append_string_map(std::string& out, const StringMap& map) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        if (!first) out += ',';
+        first = false;
+        append_json_string(out, key);
+        out += ':';
+        append_json_string(out, value);
+    }
+    out += '}';
+}
+
+void append_leaf_token(std::string& out, const Token& token) {
+    std::visit(
+        [&out](const auto& payload) {
+            using T = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<T, Token::Text>) {
+                out += "{\"Text\":";
+                append_json_string(out, payload.text);
+            } else if constexpr (std::is_same_v<T, Token::DictRef>) {
+                out += "{\"DictRef\":";
+                append_json_string(out, payload.token);
+            } else if constexpr (std::is_same_v<T, Token::Marker>) {
+                out += "{\"Marker\":{\"kind\":\"";
+                out += marker_kind_name(payload.kind);
+                out += "\",\"value\":";
+                append_json_string(out, payload.value);
+                out += '}';
+            } else if constexpr (std::is_same_v<T, Token::Diff>) {
+                out += "{\"Diff\":{\"base\":";
+                append_json_string(out, payload.base);
+                out += ",\"patch\":";
+                append_json_string(out, payload.patch);
+                out += '}';
+            }
+        },
+        token.value);
+    out += '}';
+}
+
+// Nested repeats are walked in a loop so that no depth of nesting can exhaust
+// the stack.
+void append_token(std::string& out, const Token& token) {
+    std::vector<std::uint64_t> open_counts;
+    const Token* current = &token;
+    while (const auto* repeat = std::get_if<Token::Repeat>(&current->value)) {
+        out += "{\"Repeat\":{\"token\":";
+        open_counts.push_back(repeat->count);
+        current = &*repeat->token;
+    }
+    append_leaf_token(out, *current);
+    for (auto it = open_counts.rbegin(); it != open_counts.rend(); ++it) {
+        out += ",\"count\":";
+        append_decimal(out, *it);
+        out += "}}";
+    }
+}
+
+void append_tokens(std::string& out, const std::vector<Token>& tokens) {
+    out += '[';
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i != 0) out += ',';
+        append_token(out, tokens[i]);
+    }
+    out += ']';
+}
+
+void append_dictionary(std::string& out, const Dictionary& dict) {
+    const std::pair<std::string_view, const StringMap*> plain_maps_before_custom[] = {
+        {"paths", &dict.paths},   {"packages", &dict.packages},       {"macros", &dict.macros},
+        {"files", &dict.files},   {"directories", &dict.directories}, {"flags", &dict.flags},
+    };
+    out += '{';
+    for (const auto& [name, map] : plain_maps_before_custom) {
+        append_key(out, name);
+        append_string_map(out, *map);
+        out += ',';
+    }
+    append_key(out, "custom");
+    out += '{';
+    bool first = true;
+    for (const auto& [key, map] : dict.custom) {
+        if (!first) out += ',';
+        first = false;
+        append_json_string(out, key);
+        out += ':';
+        append_string_map(out, map);
+    }
+    out += "},";
+    append_key(out, "aliases");
+    append_string_map(out, dict.aliases);
+    out += '}';
+}
+
+void append_metadata(std::string& out, const CompressionMetadata& m) {
+    const std::pair<std::string_view, std::uint64_t> counts[] = {
+        {"original_size", m.original_size},
+        {"compressed_size", m.compressed_size},
+        {"original_tokens", m.original_tokens},
+        {"compressed_tokens", m.compressed_tokens},
+        {"token_savings", m.token_savings},
+    };
+    out += '{';
+    for (const auto& [name, value] : counts) {
+        append_key(out, name);
+        append_decimal(out, value);
+        out += ',';
+    }
+    append_key(out, "compression_ratio");
+    append_ratio(out, m.compression_ratio);
+    out += ',';
+    append_key(out, "token_ratio");
+    append_ratio(out, m.token_ratio);
+    out += ',';
+    append_key(out, "slice_count");
+    append_decimal(out, m.slice_count);
+    out += ',';
+    append_key(out, "processing_time_ms");
+    append_decimal(out, m.processing_time_ms);
+    out += ',';
+    append_key(out, "order_info");
+    if (m.order_info) {
+        out += "{\"context_groups\":";
+        append_decimal(out, m.order_info->context_groups);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += ',';
+    append_key(out, "base_timestamp");
+    if (m.base_timestamp) {
+        append_json_string(out, *m.base_timestamp);
+    } else {
+        out += "null";
+    }
+    out += '}';
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, run_start, i - run_start);
+        run_start = i + 1;
+        if (const char* escape = short_escape(c)) {
+            out += escape;
+        } else {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    out.append(text, run_start, text.size() - run_start);
+    out += '"';
+}
+
+std::string write_compression_output(const CompressionOutput& output) {
+    std::string out;
+    out += "{\"tokens\":";
+    append_tokens(out, output.tokens);
+    out += ",\"dictionary\":";
+    append_dictionary(out, output.dictionary);
+    out += ",\"metadata\":";
+    append_metadata(out, output.metadata);
+    out += '}';
+    return out;
+}
+
+}  // namespace zantibrel

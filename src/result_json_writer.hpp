@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "compression_output.hpp"
+
+namespace zantibrel {
+
+// The compact JSON text of a result: every field of every record in
+// declaration order, no white space. Cannot fail: every key is a string and a
+// non-finite ratio is written as null.
+std::string write_compression_output(const CompressionOutput& output);
+
+// A JSON string literal: quote and backslash escaped, control characters as
+// \b \t \n \f \r or \u00xx (lowercase hex), everything else as its own bytes.
+void append_json_string(std::string& out, std::string_view text);
+
+}  // namespace zantibrel

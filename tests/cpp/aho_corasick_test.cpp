@@ -1,0 +1,121 @@
+#include "core/utils/aho_corasick.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/plugin_dispatcher/dispatch_keywords.hpp"
+
+namespace zantibrel {
+namespace {
+
+using Match = AhoCorasick::Match;
+
+TEST(AhoCorasick, FindsEveryOccurrenceIncludingOverlaps) {
+    const AhoCorasick searcher({"he", "she", "his", "hers"});
+    EXPECT_EQ(searcher.find_all("ushers"),
+              (std::vector<Match>{{1, 1, 4}, {0, 2, 4}, {3, 2, 6}}));
+    EXPECT_EQ(searcher.find_all("ahishe"), (std::vector<Match>{{2, 1, 4}, {1, 3, 6}, {0, 4, 6}}));
+    EXPECT_TRUE(searcher.find_all("nothing").empty());
+}
+
+TEST(AhoCorasick, FirstMatchEndsEarliestAndIsLongestThere) {
+    struct Case {
+        std::string text;
+        std::optional<Match> first;
+    };
+    const AhoCorasick searcher({"abcd", "bc", "c", "xyz"});
+    const std::vector<Case> cases = {
+        {"abcd", Match{1, 1, 3}},   // "bc" and "c" end together: the longer wins
+        {"zzc", Match{2, 2, 3}},
+        {"xyzabcd", Match{3, 0, 3}},
+        {"", std::nullopt},
+        {"ab", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(searcher.find_first(c.text), c.first) << c.text;
+        EXPECT_EQ(searcher.contains_any(c.text), c.first.has_value()) << c.text;
+    }
+}
+
+TEST(AhoCorasick, AsciiCaseInsensitiveOnlyWhenAsked) {
+    const AhoCorasick sensitive({"Error", "FAIL"});
+    const AhoCorasick insensitive({"Error", "FAIL"}, AhoCorasick::CaseMode::AsciiInsensitive);
+    EXPECT_FALSE(sensitive.contains_any("error: fail"));
+    EXPECT_EQ(insensitive.find_all("error: fail"), (std::vector<Match>{{0, 0, 5}, {1, 7, 11}}));
+    // Only ASCII letters fold: "É" and "é" stay different.
+    const AhoCorasick accented({"\xC3\x89T\xC3\x89"}, AhoCorasick::CaseMode::AsciiInsensitive);
+    EXPECT_TRUE(accented.contains_any("\xC3\x89t\xC3\x89"));
+    EXPECT_FALSE(accented.contains_any("\xC3\xA9t\xC3\xA9"));
+}
+
+TEST(AhoCorasick, EmptyAndRepeatedKeywordsAndBinaryText) {
+    const AhoCorasick searcher({"ab", "ab", std::string_view("\0\xff", 2)});
+    EXPECT_EQ(searcher.pattern_count(), 3u);
+    EXPECT_FALSE(searcher.contains_any("xyz"));
+    EXPECT_EQ(searcher.find_all("abab"), (std::vector<Match>{{0, 0, 2}, {0, 2, 4}}));
+    EXPECT_EQ(searcher.find_first(std::string_view("x\0\xff", 3)), (Match{2, 1, 3}));
+    // The empty keyword matches at every position.
+    const AhoCorasick with_empty({"b", ""});
+    EXPECT_EQ(with_empty.find_all("ab"), (std::vector<Match>{{1, 0, 0}, {1, 1, 1}, {0, 1, 2}, {1, 2, 2}}));
+    EXPECT_EQ(with_empty.find_first(""), (Match{1, 0, 0}));
+}
+
+TEST(AhoCorasick, LongRepetitiveTextIsScannedOnce) {
+    // A worst case for naive search: many partial matches that fail late.
+    const AhoCorasick searcher({std::string(1000, 'a') + "b"});
+    const std::string text = std::string(200000, 'a') + "b";
+    EXPECT_EQ(searcher.find_all(text), (std::vector<Match>{{0, 199000, 200001}}));
+}
+
+TEST(AhoCorasick, FindsPatternsThroughFailureAndSuffixLinks) {
+    struct Case {
+        std::vector<std::string_view> patterns;
+        std::string text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{"he", "she", "his", "hers"}, "ushers", true},
+        {{"he", "she", "his", "hers"}, "hsihs", false},
+        {{"abcd", "bce"}, "abce", true},  // the walk must fall back from "abc" to "bc"
+        {{"abcd", "bc"}, "abcx", true},   // "bc" ends inside the longer prefix "abc"
+        {{"abcd", "bc"}, "abdc", false},
+        {{"aab"}, "aaab", true},
+        {{"needle"}, "", false},
+        {{}, "anything", false},
+        {{""}, "", true},
+        {{"\xC3\xA9"}, "caf\xC3\xA9", true},
+        {{"\xC3\xA9"}, "caf\xC3\xA8", false},
+    };
+    for (const auto& c : cases) {
+        const AhoCorasick matcher(c.patterns);
+        EXPECT_EQ(matcher.contains_any(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(DispatchKeywords, MatchBytesExactlyAndAnywhere) {
+    for (std::string_view keyword : DISPATCH_KEYWORDS) {
+        EXPECT_TRUE(contains_any_keyword("lorem " + std::string(keyword) + " ipsum")) << keyword;
+    }
+    struct Case {
+        std::string text;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"select * from t", false},
+        {"SELECT", true},
+        {"word at", false},
+        {"look at this", true},
+        {"Warning 42", false},
+        {"xwarning:", true},
+        {"g+ and make(", false},
+        {"abc 123 DEF", false},
+        {"", false},
+        {"caf\xC3\xA9 ol\xC3\xA9", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(contains_any_keyword(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace zantibrel

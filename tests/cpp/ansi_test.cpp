@@ -1,0 +1,56 @@
+#include "core/utils/ansi.hpp"
+
+#include <gtest/gtest.h>
+
+#include "escape_notation.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::esc;
+
+struct StripCase {
+    std::string input;
+    std::string expected;
+};
+
+TEST(StripAnsiCodes, RemovesControlSequencesOnly) {
+    const StripCase cases[] = {
+        {"", ""},
+        {"{ESC}[31mred{ESC}[0m", "red"},
+        {"{ESC}[1;32mOK", "OK"},
+        {"{ESC}[38;5;208mX", "X"},
+        {"a{ESC}[?25lb", "ab"},  // cursor hidden
+        // Operating-system commands, charset selection, two-byte escapes and a
+        // lone escape are not control sequences.
+        {"{ESC}]0;title\a", "{ESC}]0;title\a"},
+        {"{ESC}(B", "{ESC}(B"},
+        {"{ESC}M", "{ESC}M"},
+        {"end{ESC}", "end{ESC}"},
+        // No final byte: the sequence is incomplete and stays.
+        {"x{ESC}[12", "x{ESC}[12"},
+        {"x{ESC}[1;\x01y", "x{ESC}[1;\x01y"},
+        {"plain [31m text 42", "plain [31m text 42"},
+        {"caf\xC3\xA9{ESC}[1m\xE2\x9C\x93{ESC}[0m\xE6\x97\xA5", "caf\xC3\xA9\xE2\x9C\x93\xE6\x97\xA5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strip_ansi_codes(esc(c.input)), esc(c.expected)) << c.input;
+    }
+}
+
+TEST(StripEscapeSequences, AlsoRemovesTwoByteEscapes) {
+    const StripCase cases[] = {
+        {"{ESC}[1mbold{ESC}[0m", "bold"},
+        {"a{ESC}Mb{ESC}-c{ESC}_d{ESC}@e{ESC}Zf", "abcdef"},
+        // "[" "\" "]" "^" and lower-case letters do not form a two-byte escape.
+        {"{ESC}]x{ESC}\\y{ESC}^z{ESC}m", "{ESC}]x{ESC}\\y{ESC}^z{ESC}m"},
+        {"{ESC}(B", "{ESC}(B"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strip_escape_sequences(esc(c.input)), esc(c.expected)) << c.input;
+        EXPECT_EQ(has_escape_sequence(esc(c.input)), c.input != c.expected) << c.input;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel

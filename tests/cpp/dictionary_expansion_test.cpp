@@ -1,0 +1,82 @@
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zantibrel {
+namespace {
+
+Dictionary sample_dictionary() {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b");
+    dict.paths.insert_or_assign("$P2", "$D2/deep.c");
+    dict.packages.insert_or_assign("$PK1", "lodash");
+    dict.directories.insert_or_assign("$D1", "/home/user/project");
+    dict.directories.insert_or_assign("$D2", "$D1/src");
+    dict.macros.insert_or_assign("$M1", "grow $M1");
+    dict.flags.insert_or_assign("$C1", "gcc -c x.c");
+    return dict;
+}
+
+TEST(DictionaryExpansion, ExpandTokensBoundaries) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"$P1", "/a/b"},
+        {"see $P1/x.c", "see /a/b/x.c"},
+        {"$P1y and $P1_z and $P12", "$P1y and $P1_z and $P12"},
+        {"$PK1 $C1", "lodash gcc -c x.c"},
+        {"$P9", "$P9"},
+        {"$", "$"},
+        {"cost: 5$", "cost: 5$"},
+        {"${P1}", "${P1}"},
+        {"$$P1", "$/a/b"},
+        {"$P1$PK1", "/a/blodash"},
+        {"$P1\xC3\xA9", "$P1\xC3\xA9"},           // followed by a non-ASCII letter
+        {"$P1\xE2\x80\x94x", "/a/b\xE2\x80\x94x"},  // followed by a dash
+        {"$P2", "/home/user/project/src/deep.c"},  // three levels, three passes
+        {"no placeholder", "no placeholder"},
+    };
+    const Dictionary dict = sample_dictionary();
+    for (const auto& c : cases) EXPECT_EQ(expand_tokens(dict, c.text), c.expected) << c.text;
+}
+
+TEST(DictionaryExpansion, SelfNamingValueStopsAfterTenPasses) {
+    const Dictionary dict = sample_dictionary();
+    std::string expected = "$M1";
+    for (int i = 0; i < 10; ++i) expected = "grow " + expected;
+    EXPECT_EQ(expand_tokens(dict, "$M1"), expected);
+}
+
+TEST(DictionaryExpansion, GrowthStopsAtTheBound) {
+    Dictionary dict;
+    dict.macros.insert_or_assign("$M2", "$M3$M3");
+    dict.macros.insert_or_assign("$M3", "abcdefgh");
+    EXPECT_EQ(expand_tokens_within(dict, "$M2", 16), "abcdefghabcdefgh");
+    EXPECT_EQ(expand_tokens_within(dict, "$M2", 15), std::nullopt);
+
+    std::string self_naming;
+    for (int i = 0; i < 32; ++i) self_naming += "$M1";
+    dict.macros.insert_or_assign("$M1", self_naming);  // 32-fold on every pass
+    // Five passes stay within the restore bound, the sixth would pass it:
+    // plain expansion keeps the fifth, bounded expansion fails.
+    EXPECT_EQ(expand_tokens(dict, "$M1").size(), std::size_t{3} << 25);
+    EXPECT_EQ(expand_tokens_within(dict, "$M1", kMaxRestoredBytes), std::nullopt);
+}
+
+TEST(DictionaryExpansion, LookupAndResolve) {
+    const Dictionary dict = sample_dictionary();
+    EXPECT_EQ(lookup_token(dict, "$P2"), "$D2/deep.c");
+    EXPECT_EQ(resolve_token(dict, "$P2"), "/home/user/project/src/deep.c");
+    EXPECT_EQ(resolve_token(dict, "$PK1"), "lodash");
+    for (const std::string text : {"", "$", "P1", "$P1/x", "$X1", "$P3"}) {
+        EXPECT_EQ(lookup_token(dict, text), std::nullopt) << text;
+        EXPECT_EQ(resolve_token(dict, text), std::nullopt) << text;
+    }
+    EXPECT_EQ(expand(dict, "plain text"), "plain text");
+    EXPECT_EQ(expand(dict, "at $P1"), "at /a/b");
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,145 @@
+#include "core/dictionary_manager/dictionary_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+namespace zantibrel {
+namespace {
+
+enum class Kind { Path, Package, Macro };
+
+std::string intern(DictionaryManager& manager, Kind kind, std::string_view text) {
+    switch (kind) {
+        case Kind::Path: return manager.intern_path(text);
+        case Kind::Package: return manager.intern_package(text);
+        case Kind::Macro: return manager.intern_macro(text);
+    }
+    return {};
+}
+
+TEST(DictionaryManager, InternsTextsFromTheirKindsThreshold) {
+    struct Case {
+        Kind kind;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Kind::Path, "", ""},
+        {Kind::Path, "/usr/x.hh", "/usr/x.hh"},  // 9 bytes
+        {Kind::Path, "/usr/x.hpp", "$P1"},       // 10 bytes
+        {Kind::Path, "$P1/main.cpp", "$P1/main.cpp"},
+        {Kind::Package, "left", "left"},  // 4 bytes
+        {Kind::Package, "lodash", "$PK1"},
+        {Kind::Macro, "-DNDEBUG", "-DNDEBUG"},
+        {Kind::Macro, "-DVERSION=3", "$M1"},
+        {Kind::Macro, "$already-a-placeholder", "$M2"},
+        {Kind::Package, "$PK1x", "$PK2"},
+        {Kind::Path, "/opt/second", "$P2"},
+    };
+    DictionaryManager manager;
+    for (const auto& c : cases) EXPECT_EQ(intern(manager, c.kind, c.text), c.expected) << c.text;
+}
+
+TEST(DictionaryManager, SameTextSameTokenAndKindsApart) {
+    DictionaryManager manager;
+    const std::string text = "/home/user/include";
+    const auto path = manager.intern_path(text);
+    EXPECT_EQ(manager.intern_path(text), path);
+    const auto macro = manager.intern_macro(text);
+    EXPECT_EQ(manager.intern_macro(text), macro);
+    EXPECT_EQ(path, "$P1");
+    EXPECT_EQ(macro, "$M1");
+    const Dictionary dict = manager.build_dictionary();
+    EXPECT_EQ(*dict.paths.find("$P1"), text);
+    EXPECT_EQ(*dict.macros.find("$M1"), text);
+}
+
+TEST(DictionaryManager, CommandsTakeOneIdEachAndSkipShortOrKnown) {
+    DictionaryManager manager;
+    manager.intern_commands({"gcc -c a.c -o", "gcc -c a.c -o", "gcc -c b", "gcc -c b.c -o"});
+    const Dictionary dict = manager.build_dictionary();
+    ASSERT_EQ(dict.flags.size(), 2u);
+    EXPECT_EQ(*dict.flags.find("$C1"), "gcc -c a.c -o");
+    EXPECT_EQ(*dict.flags.find("$C2"), "gcc -c b.c -o");
+}
+
+TEST(DictionaryManager, TwoThreadsGetDistinctIds) {
+    DictionaryManager manager;
+    std::vector<std::string> tokens[2];
+    auto work = [&](int t) {
+        for (int i = 0; i < 150; ++i) tokens[t].push_back(manager.intern_path("/thread" + std::to_string(t) + "/file" + std::to_string(i)));
+    };
+    std::thread a(work, 0), b(work, 1);
+    a.join();
+    b.join();
+    std::set<std::string> distinct(tokens[0].begin(), tokens[0].end());
+    distinct.insert(tokens[1].begin(), tokens[1].end());
+    EXPECT_EQ(distinct.size(), 300u);
+    EXPECT_EQ(manager.build_dictionary().paths.size(), 300u);
+}
+
+TEST(DictionaryManager, ThreadsRacingOnOneTextShareOnePlaceholder) {
+    DictionaryManager manager;
+    std::vector<std::string> seen[4];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) seen[t].push_back(manager.intern_macro("shared macro text " + std::to_string(i)));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 1; t < 4; ++t) EXPECT_EQ(seen[t], seen[0]);
+    EXPECT_EQ(manager.build_dictionary().macros.size(), 200u);
+}
+
+TEST(DictionaryManager, EachManagerNumbersFromOne) {
+    for (int round = 0; round < 12; ++round) {
+        // Managers made and dropped one after another often share an address.
+        DictionaryManager manager;
+        EXPECT_EQ(manager.intern_path("/first/path"), "$P1");
+        EXPECT_EQ(manager.intern_path("/second/path"), "$P2");
+    }
+    DictionaryManager first;
+    DictionaryManager second;
+    EXPECT_EQ(first.intern_macro("macro value one"), "$M1");
+    EXPECT_EQ(second.intern_macro("macro value one"), "$M1");
+    EXPECT_EQ(first.intern_macro("macro value two"), "$M2");
+    EXPECT_EQ(second.intern_macro("macro value two"), "$M2");
+}
+
+TEST(DictionaryManager, PathForTokenMatchesWholeTokensOnly) {
+    DictionaryManager manager;
+    manager.intern_path("/usr/local/include");
+    EXPECT_EQ(manager.path_for_token("$P1"), "/usr/local/include");
+    EXPECT_EQ(manager.path_for_token("$P1/x"), std::nullopt);
+    EXPECT_EQ(manager.path_for_token("$P2"), std::nullopt);
+}
+
+TEST(TokenizePath, ReplacesTheDirectoryPart) {
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"$P9/x.c", "$P9/x.c"},
+        {"/usr/x.h", "/usr/x.h"},                           // directory under 10 bytes
+        {"/home/user/src/main.c", "$P1/main.c"},
+        {"/home/user/src/util.c", "$P1/util.c"},             // same directory, same placeholder
+        {"short.txt", "short.txt"},                          // no separator, under 10 bytes
+        {"longer-name.txt", "$P2"},                          // no separator, whole path
+        {"/x.txt", "/x.txt"},                                // only separator first, short
+        {"/a-long-file.txt", "$P3"},                         // only separator first, long
+        {"/home/", "/home/"},                                // trailing separator, short
+        {"/home/user/src/", "$P4"},                          // trailing separator, long
+        {"C:\\work\\proj/sub\\x.c", "$P5\\x.c"},             // the later separator wins
+        {"C:\\work\\proj/sub/y.c", "$P5/y.c"},
+        {"", ""},
+    };
+    DictionaryManager manager;
+    for (const auto& c : cases) EXPECT_EQ(tokenize_path(manager, c.path), c.expected) << c.path;
+}
+
+}  // namespace
+}  // namespace zantibrel

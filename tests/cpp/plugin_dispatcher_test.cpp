@@ -1,0 +1,377 @@
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory_resource>
+#include <string>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+// A plugin whose every answer is set by the test. By default process wraps
+// the slice text as "<name>(<text>)" so that the result shows who ran on what.
+class FakePlugin : public Plugin {
+public:
+    using Processor = std::function<std::optional<PluginOutput>(const FakePlugin&, std::string_view)>;
+    using Preprocessor = std::function<std::optional<std::string>(std::string_view)>;
+
+    FakePlugin(std::string name, Detection detection) : name_(std::move(name)), detection_(detection) {}
+
+    std::string_view name() const override { return name_; }
+    std::uint8_t priority() const override { return 100; }
+    Detection detect(const SliceInput&) const override {
+        ++detect_calls;
+        return detection_;
+    }
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext&, PluginScratch&,
+                                         Arena&) const override {
+        ++process_calls;
+        last_slice_id = slice.slice_id;
+        last_start_line = slice.start_line;
+        last_slice_type = slice.slice_type;
+        if (processor) return processor(*this, slice.text());
+        return output_of({Token::text(name_ + "(" + std::string(slice.text()) + ")")});
+    }
+    std::vector<std::string_view> delegate_plugins() const override { return delegates; }
+    std::optional<std::string> preprocess(std::string_view input) const override {
+        return preprocessor ? preprocessor(input) : std::nullopt;
+    }
+
+    PluginOutput output_of(std::vector<Token> tokens) const {
+        PluginOutput out;
+        out.tokens = std::move(tokens);
+        out.plugin_name = name_;
+        return out;
+    }
+
+    Processor processor;
+    Preprocessor preprocessor;
+    std::vector<std::string_view> delegates;
+    mutable int detect_calls = 0;
+    mutable int process_calls = 0;
+    mutable std::uint64_t last_slice_id = 0;
+    mutable std::uint64_t last_start_line = 0;
+    mutable SliceType last_slice_type = SliceType::Unknown;
+
+private:
+    std::string name_;
+    Detection detection_;
+};
+
+template <class T>
+T& untouched() {
+    // The fakes never use the context or the converter; this keeps the
+    // dispatcher tests independent of how those are built.
+    alignas(std::max_align_t) static std::byte storage[256];
+    return *reinterpret_cast<T*>(storage);
+}
+
+// Builds the dispatcher over fakes and runs dispatches as a caller does.
+class Rig {
+public:
+    FakePlugin& add(std::string name, Detection detection) {
+        auto plugin = std::make_unique<FakePlugin>(std::move(name), detection);
+        FakePlugin& ref = *plugin;
+        list_.push_back(std::move(plugin));
+        return ref;
+    }
+    const PluginDispatcher& dispatcher() {
+        if (!dispatcher_) dispatcher_.emplace(std::move(list_));
+        return *dispatcher_;
+    }
+    PluginOutput dispatch(const SliceInput& slice, StickySlot& sticky) {
+        return dispatcher().dispatch(slice, untouched<PluginContext>(), scratch_, arena_,
+                                     untouched<TimestampConverter>(), sticky);
+    }
+    PluginOutput dispatch(std::string text) {
+        StickySlot sticky;
+        return dispatch(slice_of(std::move(text)), sticky);
+    }
+    static SliceInput slice_of(std::string text) {
+        SliceInput slice;
+        slice.text_storage = std::move(text);
+        slice.slice_id = 7;
+        slice.start_line = 3;
+        slice.end_line = 4;
+        slice.slice_type = SliceType::LogBlock;
+        return slice;
+    }
+
+private:
+    PluginList list_;
+    std::optional<PluginDispatcher> dispatcher_;
+    PluginScratch scratch_{ScratchSettings{}};
+    std::pmr::monotonic_buffer_resource arena_;
+};
+
+std::string label(const PluginOutput& out) {
+    if (!out.metadata) return "<none>";
+    return out.metadata->at("parse_tier") + "/" + out.metadata->at("parse_reason");
+}
+
+std::vector<std::string> texts(const PluginOutput& out) {
+    std::vector<std::string> result;
+    for (const Token& token : out.tokens) {
+        result.push_back(token.is_text() ? token.text_value() : std::string("<other>"));
+    }
+    return result;
+}
+
+const FakePlugin::Processor kNoOutput = [](const FakePlugin&, std::string_view) {
+    return std::optional<PluginOutput>();
+};
+
+const std::string kNoKeyword999 = [] {
+    std::string text;
+    while (text.size() < 999) text += "abc 123 ";
+    return text.substr(0, 999);
+}();
+
+TEST(PluginDispatcher, QuickSkipPassesShortSlicesWithoutKeywordStraightThrough) {
+    struct Case {
+        std::string text;
+        std::string expected_label;
+    };
+    const Case cases[] = {
+        {kNoKeyword999, "passthrough/quick_skip_no_keyword"},
+        {kNoKeyword999.substr(0, 500) + "." + kNoKeyword999.substr(500), "full/plugin_match"},
+        {kNoKeyword999 + "x", "full/plugin_match"},  // 1000 bytes: too long to skip
+        {"", "passthrough/quick_skip_no_keyword"},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        FakePlugin& plugin = rig.add("p", {true, 0.9f});
+        const PluginOutput out = rig.dispatch(c.text);
+        EXPECT_EQ(label(out), c.expected_label) << c.text.size();
+        if (c.expected_label == "full/plugin_match") {
+            EXPECT_EQ(out.plugin_name, "p");
+            EXPECT_EQ(texts(out), std::vector<std::string>{"p(" + c.text + ")"});
+        } else {
+            EXPECT_EQ(plugin.detect_calls, 0);
+            EXPECT_FALSE(out.plugin_name);
+            EXPECT_EQ(texts(out), std::vector<std::string>{c.text});
+        }
+    }
+}
+
+TEST(PluginDispatcher, CandidatesNeedAMatchAboveTheThresholdAndTheHighestWinsFirstRegisteredOnTies) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        std::vector<Detection> detections;  // plugins "p0", "p1", ... in registration order
+        std::string expected_label;
+        std::optional<std::string> expected_plugin;
+    };
+    const Case cases[] = {
+        {{{true, 0.1f}}, "passthrough/no_plugin_candidate", std::nullopt},
+        {{{false, 0.9f}}, "passthrough/no_plugin_candidate", std::nullopt},
+        {{{true, nan}}, "passthrough/no_plugin_candidate", std::nullopt},
+        {{{true, 0.11f}}, "full/plugin_match", "p0"},
+        {{{true, 0.6f}, {true, 0.9f}, {true, 0.9f}}, "full/plugin_match", "p1"},
+        {{{true, 0.6f}, {true, 0.6f}}, "full/plugin_match", "p0"},
+        {{{false, 0.99f}, {true, 0.2f}, {true, 0.1f}}, "full/plugin_match", "p1"},
+        {{{true, nan}, {true, 0.3f}, {true, 0.4f}}, "full/plugin_match", "p2"},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        for (std::size_t i = 0; i < c.detections.size(); ++i) rig.add("p" + std::to_string(i), c.detections[i]);
+        const PluginOutput out = rig.dispatch("error: it broke");
+        EXPECT_EQ(label(out), c.expected_label) << c.detections.size();
+        EXPECT_EQ(out.plugin_name ? std::optional<std::string>(*out.plugin_name) : std::nullopt,
+                  c.expected_plugin);
+    }
+}
+
+TEST(PluginDispatcher, NextCandidateRunsWhenOneGivesNoOutput) {
+    struct Case {
+        bool second_gives_output;
+        std::string expected_label;
+        std::vector<std::string> expected_texts;
+    };
+    const Case cases[] = {
+        {true, "full/plugin_match", {"second(x: y)"}},
+        {false, "degraded/plugin_failed", {"x: y"}},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.add("first", {true, 0.9f}).processor = kNoOutput;
+        FakePlugin& second = rig.add("second", {true, 0.5f});
+        if (!c.second_gives_output) second.processor = kNoOutput;
+        StickySlot sticky;
+        const PluginOutput out = rig.dispatch(Rig::slice_of("x: y"), sticky);
+        EXPECT_EQ(label(out), c.expected_label);
+        EXPECT_EQ(texts(out), c.expected_texts);
+        EXPECT_EQ(sticky, c.second_gives_output ? StickySlot("second") : std::nullopt);
+    }
+}
+
+TEST(PluginDispatcher, StickyPluginIsKeptWhileItsConfidenceStaysAboveOneHalf) {
+    struct Case {
+        StickySlot slot_before;
+        float sticky_confidence;  // what "a" reports; "b" always reports 0.95
+        std::string expected_label;
+        std::string expected_plugin;
+        std::string expected_slot_after;
+    };
+    const Case cases[] = {
+        {"a", 0.6f, "full/sticky_plugin", "a", "a"},
+        {std::nullopt, 0.6f, "full/plugin_match", "b", "b"},  // a fresh slot, as on the sequential road
+        {"a", 0.5f, "full/plugin_match", "b", "b"},
+        {"unknown", 0.6f, "full/plugin_match", "b", "b"},
+        {"b", 0.6f, "full/sticky_plugin", "b", "b"},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        FakePlugin& a = rig.add("a", {true, c.sticky_confidence});
+        rig.add("b", {true, 0.95f});
+        StickySlot sticky = c.slot_before;
+        const PluginOutput out = rig.dispatch(Rig::slice_of("x: y"), sticky);
+        EXPECT_EQ(label(out), c.expected_label) << c.sticky_confidence;
+        EXPECT_EQ(out.plugin_name, c.expected_plugin);
+        EXPECT_EQ(sticky, c.expected_slot_after);
+        EXPECT_EQ(a.process_calls, c.expected_plugin == "a" ? 1 : 0);
+    }
+}
+
+TEST(PluginDispatcher, StickyBelowTheBarStillWinsAsBestCandidate) {
+    Rig rig;
+    rig.add("a", {true, 0.5f});
+    rig.add("b", {true, 0.2f});
+    StickySlot sticky = "a";
+    const PluginOutput out = rig.dispatch(Rig::slice_of("x: y"), sticky);
+    EXPECT_EQ(label(out), "full/plugin_match");
+    EXPECT_EQ(out.plugin_name, "a");
+}
+
+TEST(PluginDispatcher, SlotKeptAcrossSlicesReusesTheLastWinner) {
+    Rig rig;
+    FakePlugin& a = rig.add("a", {true, 0.9f});
+    FakePlugin& b = rig.add("b", {true, 0.7f});
+    StickySlot sticky;
+    EXPECT_EQ(label(rig.dispatch(Rig::slice_of("one: 1"), sticky)), "full/plugin_match");
+    EXPECT_EQ(sticky, "a");
+    EXPECT_EQ(label(rig.dispatch(Rig::slice_of("two: 2"), sticky)), "full/sticky_plugin");
+    EXPECT_EQ(a.process_calls, 2);
+    EXPECT_EQ(b.process_calls, 0);
+    // A slice that nobody takes leaves the slot as it was.
+    EXPECT_EQ(label(rig.dispatch(Rig::slice_of("plain"), sticky)), "full/sticky_plugin");
+    StickySlot other_slot;
+    EXPECT_EQ(label(rig.dispatch(Rig::slice_of("plain"), other_slot)), "passthrough/quick_skip_no_keyword");
+    EXPECT_FALSE(other_slot);
+}
+
+TEST(PluginDispatcher, RepeatedNameResolvesToTheLaterPlugin) {
+    Rig rig;
+    rig.add("dup", {true, 0.9f}).processor = [](const FakePlugin& self, std::string_view) {
+        return std::optional(self.output_of({Token::text("earlier")}));
+    };
+    rig.add("dup", {true, 0.9f}).processor = [](const FakePlugin& self, std::string_view) {
+        return std::optional(self.output_of({Token::text("later")}));
+    };
+    StickySlot sticky = "dup";
+    EXPECT_EQ(texts(rig.dispatch(Rig::slice_of("x: y"), sticky)), std::vector<std::string>{"later"});
+}
+
+TEST(PluginDispatcher, DelegatesReplaceEveryTextTokenInTurnWithoutBeingAsked) {
+    Rig rig;
+    FakePlugin& outer = rig.add("outer", {true, 0.9f});
+    outer.processor = [](const FakePlugin& self, std::string_view) {
+        PluginOutput out = self.output_of({Token::text("a"), Token::marker(MarkerKind::LogLine, "m"),
+                                           Token::text("b")});
+        out.set_metadata("mode", "lossless");
+        return std::optional(out);
+    };
+    outer.delegates = {"missing", "inner", "late"};
+    FakePlugin& inner = rig.add("inner", {false, 0.0f});
+    FakePlugin& late = rig.add("late", {false, 0.0f});
+
+    const PluginOutput out = rig.dispatch("x: y");
+    EXPECT_EQ(texts(out), (std::vector<std::string>{"late(inner(a))", "<other>", "late(inner(b))"}));
+    EXPECT_EQ(out.plugin_name, "outer");
+    EXPECT_EQ(out.metadata->at("mode"), "lossless");
+    EXPECT_EQ(label(out), "full/plugin_match");
+    EXPECT_EQ(inner.process_calls, 2);
+    EXPECT_EQ(late.process_calls, 2);
+    // The parts carry the position and kind of the slice they came from.
+    EXPECT_EQ(late.last_slice_id, 0u);
+    EXPECT_EQ(late.last_start_line, 3u);
+    EXPECT_EQ(late.last_slice_type, SliceType::LogBlock);
+}
+
+TEST(PluginDispatcher, DelegationStopsAtTheFirstDelegateThatReplacesNothing) {
+    struct Case {
+        std::vector<std::string_view> delegates;
+        std::vector<std::string> expected_texts;
+        int late_calls;
+    };
+    const Case cases[] = {
+        {{"silent", "late"}, {"outer(x: y)"}, 0},
+        {{"missing", "late"}, {"late(outer(x: y))"}, 1},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.add("outer", {true, 0.9f}).delegates = c.delegates;
+        rig.add("silent", {false, 0.0f}).processor = kNoOutput;
+        FakePlugin& late = rig.add("late", {false, 0.0f});
+        EXPECT_EQ(texts(rig.dispatch("x: y")), c.expected_texts);
+        EXPECT_EQ(late.process_calls, c.late_calls);
+    }
+}
+
+TEST(PluginDispatcher, DelegationEndsBelowTheMaximumDepth) {
+    Rig rig;
+    FakePlugin& self = rig.add("self", {true, 0.9f});
+    self.processor = [](const FakePlugin& plugin, std::string_view text) {
+        return std::optional(plugin.output_of({Token::text(std::string(text) + "+")}));
+    };
+    self.delegates = {"self"};
+    // Depths 0 to 5 run; the run at depth 6 gives nothing and leaves the text.
+    EXPECT_EQ(texts(rig.dispatch("x: y")), std::vector<std::string>{"x: y++++++"});
+    EXPECT_EQ(self.process_calls, 6);
+}
+
+TEST(PluginDispatcher, PreprocessMakesUpToFivePassesFirstReplacementWinning) {
+    const FakePlugin::Preprocessor append_a_once = [](std::string_view text) -> std::optional<std::string> {
+        if (text.find('A') != std::string_view::npos) return std::nullopt;
+        return std::string(text) + "A";
+    };
+    const FakePlugin::Preprocessor append_b = [](std::string_view text) -> std::optional<std::string> {
+        return std::string(text) + "B";
+    };
+    struct Case {
+        std::vector<FakePlugin::Preprocessor> preprocessors;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {{nullptr, nullptr}, std::nullopt},
+        {{append_b}, "xBBBBB"},
+        {{append_a_once}, "xA"},
+        {{append_a_once, append_b}, "xABBBB"},
+        {{append_b, append_a_once}, "xBBBBB"},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        for (const auto& preprocessor : c.preprocessors) rig.add("p", {false, 0.0f}).preprocessor = preprocessor;
+        EXPECT_EQ(rig.dispatcher().preprocess_input("x"), c.expected);
+    }
+}
+
+TEST(PluginDispatcher, OutcomeLabelsKeepOtherMetadataAndOverwriteTheirOwn) {
+    PluginOutput out;
+    out.set_metadata("mode", "lossless");
+    out.set_metadata("parse_tier", "stale");
+    out = record_dispatch_outcome(std::move(out), ParseTier::Degraded, "plugin_failed");
+    const std::map<std::string, std::string> expected = {
+        {"mode", "lossless"}, {"parse_reason", "plugin_failed"}, {"parse_tier", "degraded"}};
+    EXPECT_EQ(out.metadata, expected);
+
+    const PluginOutput fresh = record_dispatch_outcome(PluginOutput{}, ParseTier::Passthrough, "no_plugin_candidate");
+    EXPECT_EQ(label(fresh), "passthrough/no_plugin_candidate");
+    EXPECT_EQ(fresh.metadata->size(), 2u);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,165 @@
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/rehydration_pipeline/fuzzy_patch.hpp"
+#include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+
+namespace zantibrel {
+namespace {
+
+Dictionary sample_dictionary() {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b");
+    dict.macros.insert_or_assign("$M1", "a repeated line\n");
+    dict.macros.insert_or_assign("$M4", "one a three");
+    return dict;
+}
+
+std::string restored(std::vector<Token> tokens, PluginList plugins = {}) {
+    const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
+    CompressionOutput output;
+    output.tokens = std::move(tokens);
+    auto text = pipeline.rehydrate(output);
+    EXPECT_TRUE(text.ok()) << (text.ok() ? "" : text.error().display());
+    return text.ok() ? text.value() : "<error>";
+}
+
+TEST(RehydrationPipeline, RestoresEveryTokenKind) {
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"no tokens", {}, ""},
+        {"text", {Token::text("plain $P1 stays")}, "plain $P1 stays"},
+        {"dict ref", {Token::dict_ref("$M1")}, "a repeated line\n"},
+        {"dict ref of unknown placeholder", {Token::dict_ref("$M9")}, "$M9"},
+        {"repeat", {Token::repeat(Token::text("ab"), 3)}, "ababab"},
+        {"repeat zero", {Token::text("<"), Token::repeat(Token::text("ab"), 0), Token::text(">")}, "<>"},
+        {"nested repeats multiply", {Token::repeat(Token::repeat(Token::text("x"), 2), 3)}, "xxxxxx"},
+        {"repeat of a dict ref", {Token::repeat(Token::dict_ref("$P1"), 2)}, "/a/b/a/b"},
+        {"markers",
+         {Token::marker(MarkerKind::LogLine, "log "), Token::marker(MarkerKind::JsonBlock, "{}")},
+         "log {}"},
+        {"diff without patch", {Token::diff("$M4", "")}, "one a three"},
+        {"diff with patch", {Token::diff("$M4", "2:three->3")}, "one a 3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(restored(c.tokens), c.expected) << c.name;
+}
+
+TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"$PL echo hi", "[Pipeline] echo hi"},
+        {"line one\n$PL echo hi\ndone $PL", "line one\n[Pipeline] echo hi\ndone [Pipeline]"},
+        {"($PL)", "([Pipeline])"},
+        {"echo $PLATFORM $PL_X $PL2", "echo $PLATFORM $PL_X $PL2"},
+        {"$FL at $P1", "$FL at /a/b"},
+        {"no markers at $P1", "no markers at $P1"},
+        {"int x; // [FUZZY_DUP] base=$M4, patch=1:a->b", "one b three\n"},
+        {"keep\r\n// [FUZZY_DUP] patch=1:a->b\r\nlast", "keep\n// [FUZZY_DUP] patch=1:a->b\nlast\n"},
+        {"// [FUZZY_DUP] base=, patch=1:a->b", "// [FUZZY_DUP] base=, patch=1:a->b\n"},
+        {"// [FUZZY_DUP] base=$M4, patch=0:one->1, 2:three->3", "1 a three\n"},
+        {"// [FUZZY_DUP]   base=$P9, base=$M4  ", "one a three\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(restored({Token::text(c.text)}), c.expected) << c.text;
+}
+
+class TaggingPlugin : public Plugin {
+public:
+    TaggingPlugin(std::string_view name, std::string tag) : name_(name), tag_(std::move(tag)) {}
+    std::string_view name() const override { return name_; }
+    std::uint8_t priority() const override { return 50; }
+    Detection detect(const SliceInput&) const override { return {}; }
+    std::optional<PluginOutput> compress(const SliceInput&, PluginContext&, PluginScratch&, Arena&) const override {
+        return std::nullopt;
+    }
+    std::string decompress(std::string_view text, const Dictionary& dict) const override {
+        return std::string(text) + tag_ + std::to_string(dict.macros.size());
+    }
+
+private:
+    std::string_view name_;
+    std::string tag_;
+};
+
+TEST(RehydrationPipeline, RunsPluginRestoresInRegistrationOrder) {
+    PluginList plugins;
+    plugins.push_back(std::make_unique<TaggingPlugin>("first", "|a"));
+    plugins.push_back(std::make_unique<TaggingPlugin>("second", "|b"));
+    plugins.push_back(std::make_unique<TaggingPlugin>("first", "|c"));  // takes the place of the first
+    EXPECT_EQ(restored({Token::text("x")}, std::move(plugins)), "x|c2|b2");
+}
+
+TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
+    Token nested = Token::text("x");
+    for (int i = 0; i < 40; ++i) nested = Token::repeat(std::move(nested), 10);
+    Dictionary self_naming;
+    std::string thousandfold;
+    for (int i = 0; i < 1000; ++i) thousandfold += "$M1";
+    self_naming.macros.insert_or_assign("$M1", thousandfold);
+    struct Case {
+        std::string name;
+        Dictionary dict;
+        std::vector<Token> tokens;
+    };
+    const Case cases[] = {
+        {"huge count", {}, {Token::repeat(Token::text(std::string(100, 'a')), 1'000'000'000'000'000ull)}},
+        {"largest count", {}, {Token::repeat(Token::text("a"), ~0ull)}},
+        {"nested repeats", {}, {nested}},
+        {"repeat of a dictionary text", sample_dictionary(), {Token::repeat(Token::dict_ref("$M1"), 1ull << 40)}},
+        {"self-naming macro", self_naming, {Token::dict_ref("$M1")}},
+        {"self-naming diff base", self_naming, {Token::diff("$M1", "")}},
+        {"self-naming after the markers", self_naming, {Token::text("$PL $M1")}},
+        {"self-naming near duplicate", self_naming, {Token::text("// [FUZZY_DUP] base=$M1")}},
+    };
+    for (const auto& c : cases) {
+        const RehydrationPipeline pipeline(c.dict, {});
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_FALSE(text.ok()) << c.name;
+        EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
+        EXPECT_TRUE(text.error().display().starts_with("E_REHYDRATION_OUTPUT_TOO_LARGE:")) << c.name;
+    }
+}
+
+TEST(RehydrationError, DisplaysItsCode) {
+    using Kind = RehydrationError::Kind;
+    EXPECT_EQ((RehydrationError{Kind::UnknownToken, "t"}).display(), "E_REHYDRATION_UNKNOWN_TOKEN:t");
+    EXPECT_EQ((RehydrationError{Kind::DictResolutionFailed, "d"}).display(), "E_REHYDRATION_DICT_RESOLUTION_FAILED:d");
+    EXPECT_EQ((RehydrationError{Kind::PluginNotFound, "p"}).display(), "E_REHYDRATION_PLUGIN_NOT_FOUND:p");
+    EXPECT_EQ((RehydrationError{Kind::PluginDecompressFailed, "f"}).display(),
+              "E_REHYDRATION_PLUGIN_DECOMPRESS_FAILED:f");
+    EXPECT_EQ((RehydrationError{Kind::AstReconstructionFailed, ""}).display(), "E_REHYDRATION_AST_RECONSTRUCTION_FAILED");
+}
+
+TEST(FuzzyPatch, ReplacesWordsByIndex) {
+    struct Case {
+        std::string base;
+        std::string patch;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a\t\tb  c", "", "a\t\tb  c"},
+        {"a\t\tb  c", "9:x->y", "a b c"},
+        {"a b", "0:x->y", "y b"},
+        {"a b", "+1:b->B", "a B"},
+        {"a b", "0:a->b,1:b->c", "b c"},
+        {"a b", "0:->", " b"},
+        {"a b", "x:a->b,-1:a->b, 1:a->b,:a->b,+:a->b", "a b"},
+        {"a b", "18446744073709551616:a->b", "a b"},
+        {"a b", "1a->b,1:ab,1:a->b->c", "a b"},
+        {"a b", "0:a-->c", "c b"},
+        {"a\xE2\x80\x83" "b", "1:b->c", "a c"},  // em space separates words
+    };
+    for (const auto& c : cases) EXPECT_EQ(apply_fuzzy_patch(c.base, c.patch), c.expected) << c.base << " / " << c.patch;
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "result_json_reader.hpp"
+
+namespace zantibrel {
+namespace {
+
+const std::string kDict =
+    R"({"paths":{},"packages":{},"macros":{},"files":{},"directories":{},"flags":{},"custom":{},"aliases":{}})";
+
+// Metadata without its two optional fields; `field`, when given, gets the
+// value text `value`.
+std::string metadata(const std::string& field = "", const std::string& value = "") {
+    const char* names[] = {"original_size",     "compressed_size", "original_tokens",
+                           "compressed_tokens", "token_savings",   "compression_ratio",
+                           "token_ratio",       "slice_count",     "processing_time_ms"};
+    std::string out = "{";
+    for (const char* name : names) {
+        if (out.size() > 1) out += ',';
+        out += '"' + std::string(name) + "\":" + (name == field ? value : "0");
+    }
+    return out + "}";
+}
+
+std::string output(const std::string& tokens, const std::string& meta = metadata()) {
+    return R"({"tokens":[)" + tokens + R"(],"dictionary":)" + kDict + R"(,"metadata":)" + meta + "}";
+}
+
+std::string nested_repeats(int depth, std::string token = R"({"Text":"x"})") {
+    for (int i = 0; i < depth; ++i) token = R"({"Repeat":{"token":)" + token + R"(,"count":2}})";
+    return output(token);
+}
+
+// The message without its " at line L column C" suffix.
+std::string message_of(const std::string& json) {
+    const auto read = read_compression_output(json);
+    if (read.ok()) return "<read>";
+    const std::string text = read.error().display();
+    const auto at = text.rfind(" at line ");
+    EXPECT_NE(at, std::string::npos) << text;
+    return text.substr(0, at);
+}
+
+TEST(ResultJsonReader, FailureMessages) {
+    const struct {
+        std::string json;
+        std::string message;
+    } cases[] = {
+        {"", "EOF while parsing a value"},
+        {"   ", "EOF while parsing a value"},
+        {"[1]", "invalid type: integer `1`, expected a sequence"},
+        {"{}", "missing field `tokens`"},
+        {"null", "invalid type: null, expected struct CompressionOutput"},
+        {"\"abc\"", "invalid type: string \"abc\", expected struct CompressionOutput"},
+        {"[[]," + kDict + "]", "invalid length 2, expected struct CompressionOutput with 3 elements"},
+        {"[[]," + kDict + "," + metadata() + ",1]", "trailing characters"},
+        {"[[]," + kDict + "," + metadata() + ",]", "trailing comma"},
+        {output(R"({"Foo":"x"})"),
+         "unknown variant `Foo`, expected one of `Text`, `DictRef`, `Repeat`, `Marker`, `Diff`"},
+        {output(R"({"Text":"a","DictRef":"b"})"), "expected value"},
+        {output("1"), "expected value"},
+        {output(R"("Text")"), "invalid type: unit variant, expected newtype variant"},
+        {output(R"("Diff")"), "invalid type: unit variant, expected struct variant"},
+        {output(R"({"Text":5})"), "invalid type: integer `5`, expected a string"},
+        {output(R"({"Repeat":{"token":{"Text":"x"}}})"), "missing field `count`"},
+        {output(R"({"Repeat":[{"Text":"x"}]})"), "invalid length 1, expected struct variant Token::Repeat with 2 elements"},
+        {output(R"({"Repeat":{"token":{"Text":"x"},"count":-3}})"), "invalid value: integer `-3`, expected u64"},
+        {output(R"({"Repeat":{"token":{"Text":"x"},"count":1.5}})"), "invalid type: floating point `1.5`, expected u64"},
+        {output(R"({"Repeat":{"token":{"Text":"x"},"count":18446744073709551616}})"),
+         "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
+        {output(R"({"Marker":{"kind":"Bad","value":""}})"),
+         "unknown variant `Bad`, expected one of `StackFrame`, `LogLine`, `HtmlBlock`, `CodeBlock`, `JsonBlock`"},
+        {output(R"({"Marker":{"kind":{"LogLine":1},"value":""}})"), "invalid type: integer `1`, expected unit"},
+        {output(R"({"Marker":{"kind":7,"value":""}})"), "expected value"},
+        {output(R"({"Diff":"x"})"), "invalid type: string \"x\", expected struct variant Token::Diff"},
+        {R"({"tokens":[],"tokens":[]})", "duplicate field `tokens`"},
+        {R"({"tokens":[],"dictionary":)" + kDict + "}", "missing field `metadata`"},
+        {output("", R"({"original_size":0,"compressed_size":0,"original_tokens":0,"compressed_tokens":0,)"
+                    R"("token_savings":0,"compression_ratio":0,"token_ratio":0,"processing_time_ms":0})"),
+         "missing field `slice_count`"},
+        {output("", metadata("processing_time_ms", "-1")), "number out of range"},
+        {output("", metadata("processing_time_ms", "340282366920938463463374607431768211456")), "number out of range"},
+        {output("", metadata("processing_time_ms", "01")), "invalid number"},
+        {output("", metadata("processing_time_ms", "\"1\"")), "invalid number"},
+        {output("", metadata("processing_time_ms", "1.5")), "expected `,` or `}`"},
+        {output("", metadata("compression_ratio", "null")), "invalid type: null, expected f32"},
+        {output("", metadata("compression_ratio", "1e400")), "number out of range"},
+        {output("", metadata("original_size", "tru")), "expected ident"},
+        {output("", metadata("original_size", "true")), "invalid type: boolean `true`, expected u64"},
+        {output("", metadata("original_size", "-")), "invalid number"},
+        {output("", metadata("original_size", "1.")), "invalid number"},
+        {output("", R"({"order_info":[]})"), "invalid length 0, expected struct OrderInfo with 1 element"},
+        {R"({"tokens":{}})", "invalid type: map, expected a sequence"},
+        {R"({"tokens":[],"dictionary":{"paths":[]}})", "invalid type: sequence, expected a map"},
+        {R"({"tokens":[],"dictionary":{"paths":{1:"a"}}})", "key must be a string"},
+        {R"({"tokens":[],"dictionary":{"paths":{"a" "b"}}})", "expected `:`"},
+        {R"({"tokens":[],"dictionary":{"paths":{"a":"b",}}})", "trailing comma"},
+        {R"({"tokens":[{"Text":"a"},]})", "trailing comma"},
+        {R"({"tokens":[{"Text":"a"} 1]})", "expected `,` or `]`"},
+        {R"({"tokens":[] "x"})", "expected `,` or `}`"},
+        {output(R"({"Text":"\x"})"), "invalid escape"},
+        {output(R"({"Text":"\u12G4"})"), "invalid escape"},
+        {output(R"({"Text":"\ud83d"})"), "unexpected end of hex escape"},
+        {output(R"({"Text":"\ud83d\u0041"})"), "lone leading surrogate in hex escape"},
+        {output(R"({"Text":"\ude00"})"), "lone leading surrogate in hex escape"},
+        {output("{\"Text\":\"a\tb\"}"), "control character (\\u0000-\\u001F) found while parsing a string"},
+        {R"({"tokens":[{"Text":"abc)", "EOF while parsing a string"},
+        {R"({"tokens":[{"Text")", "EOF while parsing an object"},
+        {R"({"tokens":[{"Text":"x"})", "EOF while parsing a list"},
+        {R"({"tokens":[],)", "EOF while parsing a value"},
+        {R"({"x":[1,2,)", "EOF while parsing a value"},
+        {R"({"x":{"a":1)", "EOF while parsing an object"},
+        {R"({"x":[1 2]})", "expected `,` or `]`"},
+        {R"({"x":{"a" 1}})", "expected `:`"},
+        {output("") + "x", "trailing characters"},
+        {nested_repeats(63), "recursion limit exceeded"},
+        // The marker's payload would be the 128th open container.
+        {nested_repeats(62, R"({"Marker":{"kind":"LogLine","value":""}})"), "recursion limit exceeded"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(message_of(c.json), c.message) << c.json;
+    }
+}
+
+TEST(ResultJsonReader, FailurePositionCountsLinesAndBytes) {
+    const struct {
+        std::string json;
+        std::string display;
+    } cases[] = {
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {"[1]", "invalid type: integer `1`, expected a sequence at line 1 column 2"},
+        {"{\n  \"tokens\": x", "expected value at line 2 column 13"},
+        {output("") + "\n\n  x", "trailing characters at line 3 column 3"},
+        {"{\"tokens\":[\n{\"Text\":\"é\",", "expected value at line 2 column 13"},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_compression_output(c.json);
+        ASSERT_FALSE(read.ok()) << c.json;
+        EXPECT_EQ(read.error().display(), c.display);
+    }
+}
+
+TEST(ResultJsonReader, AcceptedForms) {
+    Token deep = Token::text("x");
+    for (int i = 0; i < 62; ++i) deep = Token::repeat(std::move(deep), 2);
+    const std::string meta_with_options =
+        R"({"order_info":{"context_groups":5},"base_timestamp":"2024-01-01T00:00:00+00:00",)" +
+        metadata().substr(1);
+    const std::string deep_unknown = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::string json;
+        std::vector<Token> tokens;
+    } cases[] = {
+        {output(""), {}},
+        {output("") + " \n\t\r", {}},
+        {"[[]," + kDict + "," + metadata() + "]", {}},
+        {"[[],[{},{},{},{},{},{},{},{}],[0,0,0,0,0,0.0,0,0,0,null,null]]", {}},
+        {R"({"version":{"a":[1,2]},"version":"again",)" + output("").substr(1), {}},
+        {R"({"x":)" + deep_unknown + "," + output("").substr(1), {}},
+        {output("", meta_with_options), {}},
+        {output(R"({"Marker":{"kind":{"CodeBlock":null},"value":"x"}})"), {Token::marker(MarkerKind::CodeBlock, "x")}},
+        {output(R"({"Marker":["JsonBlock","y"]})"), {Token::marker(MarkerKind::JsonBlock, "y")}},
+        {output(R"({"Diff":{"patch":"p","base":"b"}})"), {Token::diff("b", "p")}},
+        {output(R"( { "Text" : "\u00e9\ud83d\ude00\/\\\"" } , {"DictRef":"$M1"})"),
+         {Token::text("é😀/\\\""), Token::dict_ref("$M1")}},
+        {output(R"({"Repeat":{"count":3,"token":{"Text":"z"},"note":[{}]}})"), {Token::repeat(Token::text("z"), 3)}},
+        {nested_repeats(62), {deep}},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_compression_output(c.json);
+        ASSERT_TRUE(read.ok()) << read.error().display() << "\n" << c.json.substr(0, 200);
+        EXPECT_EQ(read.value().tokens, c.tokens) << c.json.substr(0, 200);
+    }
+}
+
+TEST(ResultJsonReader, FieldValues) {
+    const std::string json =
+        R"({"tokens":[],"dictionary":{"paths":{"$P1":"a","$P2":"b","$P1":"c"},"packages":{},"macros":{},)"
+        R"("files":{},"directories":{},"flags":{},"custom":{"g":{"k":"v"}},"aliases":{}},)"
+        R"("metadata":{"original_size":18446744073709551615,"compressed_size":1,"original_tokens":2,)"
+        R"("compressed_tokens":3,"token_savings":4,"compression_ratio":0.1,"token_ratio":1e39,"slice_count":-0,)"
+        R"("processing_time_ms":340282366920938463463374607431768211455,"order_info":null,"base_timestamp":"t"}})";
+    const auto read = read_compression_output(json);
+    ASSERT_TRUE(read.ok()) << read.error().display();
+    const auto& out = read.value();
+    // A repeated key keeps its first place and takes the later value.
+    std::vector<std::pair<std::string, std::string>> paths(out.dictionary.paths.begin(), out.dictionary.paths.end());
+    EXPECT_EQ(paths, (std::vector<std::pair<std::string, std::string>>{{"$P1", "c"}, {"$P2", "b"}}));
+    ASSERT_NE(out.dictionary.custom.find("g"), nullptr);
+    EXPECT_EQ(*out.dictionary.custom.find("g")->find("k"), "v");
+    const auto& m = out.metadata;
+    EXPECT_EQ(m.original_size, 18446744073709551615ull);
+    EXPECT_EQ(m.token_savings, 4u);
+    EXPECT_EQ(m.compression_ratio, 0.1f);
+    EXPECT_TRUE(std::isinf(m.token_ratio));
+    EXPECT_EQ(m.slice_count, 0u);
+    EXPECT_EQ(m.processing_time_ms, ~uint128{0});
+    EXPECT_FALSE(m.order_info.has_value());
+    EXPECT_EQ(m.base_timestamp, "t");
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "result_json_reader.hpp"
+#include "result_json_writer.hpp"
+#include "shortest_number_text.hpp"
+
+namespace zantibrel {
+namespace {
+
+constexpr std::string_view kEmptyResult =
+    R"({"tokens":[],"dictionary":{"paths":{},"packages":{},"macros":{},"files":{},"directories":{},"flags":{},"custom":{},"aliases":{}},)"
+    R"("metadata":{"original_size":0,"compressed_size":0,"original_tokens":0,"compressed_tokens":0,"token_savings":0,)"
+    R"("compression_ratio":0.0,"token_ratio":0.0,"slice_count":0,"processing_time_ms":0,"order_info":null,"base_timestamp":null}})";
+
+TEST(ResultJsonWriter, EmptyResultIsWrittenExactly) {
+    EXPECT_EQ(write_compression_output(CompressionOutput{}), kEmptyResult);
+}
+
+CompressionOutput full_output() {
+    CompressionOutput out;
+    out.tokens.push_back(Token::text("build ok\n"));
+    out.tokens.push_back(Token::dict_ref("$M1"));
+    out.tokens.push_back(Token::repeat(Token::repeat(Token::text("x"), 2), 3));
+    out.tokens.push_back(Token::marker(MarkerKind::LogLine, "m"));
+    out.tokens.push_back(Token::diff("$P1", "+y"));
+    // Insertion order, not key order, decides how a map is written.
+    out.dictionary.macros.insert_or_assign("$M2", "second");
+    out.dictionary.macros.insert_or_assign("$M1", "warning: unused variable x\n");
+    StringMap inner;
+    inner.insert_or_assign("k", "v");
+    out.dictionary.custom.insert_or_assign("group", inner);
+    out.dictionary.aliases.insert_or_assign("a", "b");
+    auto& m = out.metadata;
+    m.original_size = 18446744073709551615ull;
+    m.compression_ratio = 0.5f;
+    m.token_ratio = std::numeric_limits<float>::quiet_NaN();
+    m.slice_count = 7;
+    m.processing_time_ms = uint128{1} << 64;
+    m.order_info = OrderInfo{4};
+    m.base_timestamp = "2024-05-06T07:08:09.123+00:00";
+    return out;
+}
+
+TEST(ResultJsonWriter, EveryRecordAndTokenKindInFieldOrder) {
+    EXPECT_EQ(write_compression_output(full_output()),
+              R"({"tokens":[{"Text":"build ok\n"},{"DictRef":"$M1"},)"
+              R"({"Repeat":{"token":{"Repeat":{"token":{"Text":"x"},"count":2}},"count":3}},)"
+              R"({"Marker":{"kind":"LogLine","value":"m"}},{"Diff":{"base":"$P1","patch":"+y"}}],)"
+              R"("dictionary":{"paths":{},"packages":{},"macros":{"$M2":"second","$M1":"warning: unused variable x\n"},)"
+              R"("files":{},"directories":{},"flags":{},"custom":{"group":{"k":"v"}},"aliases":{"a":"b"}},)"
+              R"("metadata":{"original_size":18446744073709551615,"compressed_size":0,"original_tokens":0,)"
+              R"("compressed_tokens":0,"token_savings":0,"compression_ratio":0.5,"token_ratio":null,"slice_count":7,)"
+              R"("processing_time_ms":18446744073709551616,"order_info":{"context_groups":4},)"
+              R"("base_timestamp":"2024-05-06T07:08:09.123+00:00"}})");
+}
+
+TEST(ResultJsonWriter, WrittenResultReadsBackEqual) {
+    auto out = full_output();
+    out.metadata.token_ratio = 1e-7f;  // NaN would read back as a type error
+    const auto read = read_compression_output(write_compression_output(out));
+    ASSERT_TRUE(read.ok()) << read.error().display();
+    EXPECT_EQ(read.value(), out);
+}
+
+TEST(ResultJsonWriter, StringEscapes) {
+    const struct {
+        std::string raw;
+        std::string written;
+    } cases[] = {
+        {"plain", R"("plain")"},
+        {"q\"b\\", R"("q\"b\\")"},
+        {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
+        {std::string("\x00\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
+        {"\x7f/é", "\"\x7f/é\""},
+        {"a\tb\x1f" "c", R"("a\tb\u001fc")"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        append_json_string(out, c.raw);
+        EXPECT_EQ(out, c.written) << c.raw;
+    }
+}
+
+TEST(ResultJsonWriter, ShortestFloatLayout) {
+    const struct {
+        float value;
+        const char* written;
+    } cases[] = {
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {0.5f, "0.5"},
+        {100.0f, "100.0"},
+        {3.0f, "3.0"},
+        {12.25f, "12.25"},
+        {-1.5f, "-1.5"},
+        {0.1f, "0.1"},
+        {123456.79f, "123456.79"},
+        {1e-6f, "0.000001"},
+        {1.5e-6f, "0.0000015"},
+        {1e12f, "1000000000000.0"},
+        {1e13f, "1e+13"},
+        {1e-7f, "1e-7"},
+        {1.5e-7f, "1.5e-7"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {-2.5e20f, "-2.5e+20"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        append_shortest_float(out, c.value);
+        EXPECT_EQ(out, c.written);
+    }
+}
+
+TEST(ResultJsonWriter, NonFiniteRatiosAreNull) {
+    CompressionOutput out;
+    out.metadata.compression_ratio = std::numeric_limits<float>::infinity();
+    out.metadata.token_ratio = -std::numeric_limits<float>::infinity();
+    const auto json = write_compression_output(out);
+    EXPECT_NE(json.find(R"("compression_ratio":null,"token_ratio":null,)"), std::string::npos) << json;
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,198 @@
+#include "core/stream_reader/chunk_line_iter.hpp"
+#include "core/stream_reader/chunk_splitter.hpp"
+#include "core/stream_reader/input_source.hpp"
+#include "core/stream_reader/line_iter.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zantibrel {
+namespace {
+
+std::vector<std::string> sequential_lines(std::string_view text) {
+    const InputSource source = InputSource::from_str(text);
+    LineIter lines = iter_lines(source);
+    std::vector<std::string> out;
+    while (auto line = lines.next()) out.emplace_back(line->text());
+    return out;
+}
+
+std::vector<std::string> chunk_lines(std::string_view text) {
+    ChunkLineIter lines(text);
+    std::vector<std::string> out;
+    while (auto line = lines.next()) out.push_back(std::string(line->text) + (line->ends_with_line_feed ? "|LF" : ""));
+    return out;
+}
+
+struct LineCase {
+    std::string input;
+    std::vector<std::string> sequential;
+    std::vector<std::string> parallel;  // "|LF" marks a line that had a line feed
+};
+
+TEST(LineIteration, CarriageReturnAndLineFeedRulesOfBothRoads) {
+    const LineCase cases[] = {
+        {"", {}, {}},
+        {"a\r\nb", {"a", "b"}, {"a|LF", "b"}},
+        {"a\rb\nc", {"a\rb", "c"}, {"a\rb|LF", "c"}},
+        {"a\nb\rc", {"a", "b", "c"}, {"a|LF", "b\rc"}},
+        {"a\r\r\n", {"a\r"}, {"a\r|LF"}},
+        {"a\n", {"a"}, {"a|LF"}},
+        {"a\n\n", {"a", ""}, {"a|LF", "|LF"}},
+        {"\r", {""}, {""}},
+        {"\n", {""}, {"|LF"}},
+        {"a\nb\r", {"a", "b"}, {"a|LF", "b"}},
+        {"a\nb\r\r", {"a", "b", ""}, {"a|LF", "b\r"}},
+        {"x\ry\rz", {"x", "y", "z"}, {"x\ry\rz"}},
+        {"a\r\nb\r", {"a", "b"}, {"a|LF", "b"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sequential_lines(c.input), c.sequential) << testing::PrintToString(c.input);
+        EXPECT_EQ(chunk_lines(c.input), c.parallel) << testing::PrintToString(c.input);
+    }
+}
+
+TEST(LineIteration, NumbersOffsetsRepairAndDescriptor) {
+    InputSource source = InputSource::from_str_owned("ab\r\nc\xFF" "d\nxy\rz");
+    SourceDescriptor descriptor;
+    descriptor.name = "build.log";
+    descriptor.size = 7;
+    source.set_descriptor(descriptor);
+    EXPECT_EQ(source.size(), 7u);
+
+    LineIter lines = iter_lines(source);
+    struct Expected {
+        std::string text;
+        std::uint64_t offset;
+        std::uint64_t number;
+        bool owned;
+    };
+    const Expected expected[] = {
+        {"ab", 0, 1, false},
+        {"c\xEF\xBF\xBD" "d", 4, 2, true},
+        {"xy", 8, 3, false},
+        {"z", 11, 4, false},
+    };
+    for (const auto& e : expected) {
+        const auto line = lines.next();
+        ASSERT_TRUE(line.has_value()) << e.text;
+        EXPECT_EQ(line->text(), e.text);
+        EXPECT_EQ(line->byte_offset, e.offset) << e.text;
+        EXPECT_EQ(line->line_number, e.number) << e.text;
+        EXPECT_EQ(line->content.is_owned(), e.owned) << e.text;
+        ASSERT_NE(line->source, nullptr);
+        EXPECT_EQ(line->source->name, "build.log");
+    }
+    EXPECT_FALSE(lines.next().has_value());
+    EXPECT_EQ(InputSource::from_str("abc").size(), 3u);
+}
+
+TEST(LineIteration, ManyCarriageReturnUpdatesAfterTheLastLineFeed) {
+    // One line feed, then progress updates that redraw themselves with a
+    // carriage return: each update is a line of its own.
+    constexpr std::size_t kUpdates = 200000;
+    std::string text = "start\n";
+    for (std::size_t i = 0; i < kUpdates; ++i) text += "42%\r";
+    const InputSource source = InputSource::from_str(text);
+    LineIter lines = iter_lines(source);
+    ASSERT_EQ(lines.next()->text(), "start");
+    std::size_t count = 0;
+    std::uint64_t last_offset = 0;
+    while (auto line = lines.next()) {
+        ASSERT_EQ(line->text(), "42%");
+        last_offset = line->byte_offset;
+        ++count;
+    }
+    EXPECT_EQ(count, kUpdates);
+    EXPECT_EQ(last_offset, text.size() - 4);
+}
+
+std::string join_chunks(const std::vector<InputChunk>& chunks) {
+    std::string out;
+    for (const auto& chunk : chunks) out += chunk.text();
+    return out;
+}
+
+// `count` lines of `width` bytes each, line feed included, made of `fill`.
+std::string lines_of(std::size_t count, std::size_t width, char fill = 'x') {
+    std::string line(width - 1, fill);
+    line += '\n';
+    std::string out;
+    out.reserve(count * width);
+    for (std::size_t i = 0; i < count; ++i) out += line;
+    return out;
+}
+
+struct SplitCase {
+    std::string name;
+    std::string text;
+    std::size_t workers;
+    std::vector<std::size_t> chunk_sizes;
+};
+
+TEST(SplitChunks, CutRules) {
+    constexpr std::size_t kMin = kMinChunkTarget;  // 262144
+    // 1024 lines of 256 bytes: byte 262143 is a line feed.
+    const std::string exact = lines_of(1024, 256);
+    const std::string body = exact + lines_of(10, 100);
+    // A cut followed by indented continuation lines moves past them.
+    const std::string indented = exact + "  at one\n\tat two\nnext\n" + lines_of(10, 100);
+    // The first cut falls inside a line: it moves to just after its line feed.
+    const std::string inside = lines_of(1023, 256) + std::string(300, 'y') + "\n" + lines_of(10, 100);
+    // A continuation run that would reach twice the target is given up.
+    const std::string long_run = exact + lines_of(1030, 256, ' ') + "tail\n";
+    // A run whose last line feed is the text's last byte is given up.
+    const std::string run_to_end = exact + "  a\n  b\n";
+    // A run whose last line has no line feed takes the rest.
+    const std::string run_without_end = exact + "  a\n  b";
+
+    const SplitCase cases[] = {
+        {"empty", "", 4, {}},
+        {"small text, any workers", lines_of(10, 50), 8, {500}},
+        {"at most the minimum target", lines_of(1024, 256), 16, {kMin}},
+        {"one worker up to 5 MiB", lines_of(20480, 256), 1, {5242880}},
+        {"exact cut", body, 4, {kMin, 1000}},
+        {"cut before a bracket line", exact + "[x]\n" + lines_of(10, 100), 4, {kMin, 1004}},
+        {"cut before a digit line", exact + "1 x\n" + lines_of(10, 100), 4, {kMin, 1004}},
+        {"cut before an empty line", exact + "\n" + lines_of(10, 100), 4, {kMin, 1001}},
+        {"cut before a carriage-return line", exact + "\r\n" + lines_of(10, 100), 4, {kMin, 1002}},
+        {"continuation lines", indented, 4, {kMin + 17, 5 + 1000}},
+        {"cut inside a line", inside, 4, {1023 * 256 + 301, 1000}},
+        // The second chunk's own cut moves past the rest of the run.
+        {"run reaching twice the target", long_run, 4, {kMin, 1030 * 256, 5}},
+        {"run reaching the end", run_to_end, 4, {kMin, 8}},
+        {"run without final line feed", run_without_end, 4, {kMin + 7}},
+        {"last line without line feed", exact + std::string(500, 'z'), 4, {kMin, 500}},
+        {"no line feed after the target", lines_of(1023, 256) + std::string(500, 'z'), 4, {1023 * 256 + 500}},
+    };
+    for (const auto& c : cases) {
+        const InputSource source = InputSource::from_str(c.text);
+        const auto chunks = split_chunks(source, c.workers);
+        std::vector<std::size_t> sizes;
+        for (const auto& chunk : chunks) sizes.push_back(chunk.text().size());
+        EXPECT_EQ(sizes, c.chunk_sizes) << c.name;
+        EXPECT_EQ(join_chunks(chunks), c.text) << c.name;
+    }
+}
+
+TEST(SplitChunks, OffsetsLineNumbersAndRepair) {
+    // Four workers over 2 MiB: target 512 KiB, chunks of 2048 lines.
+    std::string text = lines_of(8192, 256);
+    text[300] = '\xFF';
+    const InputSource source = InputSource::from_str(text);
+    const auto chunks = split_chunks(source, 4);
+    ASSERT_EQ(chunks.size(), 4u);
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        EXPECT_EQ(chunks[i].start_offset, i * 524288) << i;
+        EXPECT_EQ(chunks[i].first_line_number, 1 + i * 2048) << i;
+        EXPECT_EQ(chunks[i].content.is_owned(), i == 0) << i;
+        EXPECT_EQ(chunks[i].source, nullptr);
+    }
+    EXPECT_EQ(chunks[0].text().substr(299, 5), "x\xEF\xBF\xBDx");
+    EXPECT_EQ(chunks[1].text().data(), text.data() + 524288);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,276 @@
+#include "core/text_slicer/text_slicer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/text_slicer/block_detection.hpp"
+#include "core/text_slicer/line_features.hpp"
+
+namespace zantibrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const SourceDescriptor kSource{"build.log", std::nullopt, std::nullopt, std::nullopt, 0, 0};
+
+// Borrowed lines of a text, split at line feeds, numbered from 1.
+std::vector<InputLine> lines_of(std::string_view text) {
+    std::vector<InputLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back(InputLine{MaybeOwnedText(text.substr(start, end - start)), start, lines.size() + 1, &kSource});
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<SliceInput> slice_all(TextSlicer& slicer, const std::vector<InputLine>& lines) {
+    std::vector<SliceInput> slices;
+    for (const InputLine& line : lines) {
+        for (SliceInput& slice : slicer.push_line(line)) slices.push_back(std::move(slice));
+    }
+    for (SliceInput& slice : slicer.finish()) slices.push_back(std::move(slice));
+    return slices;
+}
+
+// What a test checks of a slice: text, id, byte offset, lines, type, source.
+struct Expected {
+    std::string text;
+    std::uint64_t id;
+    std::uint64_t offset;
+    std::uint64_t start_line;
+    std::uint64_t end_line;
+    SliceType type;
+    bool has_source = true;
+};
+
+void expect_slices(const std::vector<SliceInput>& got, const std::vector<Expected>& expected, const std::string& label) {
+    ASSERT_EQ(got.size(), expected.size()) << label;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const SliceInput& s = got[i];
+        const Expected& e = expected[i];
+        const std::string where = label + " slice " + std::to_string(i);
+        EXPECT_EQ(s.text(), e.text) << where;
+        EXPECT_EQ(s.slice_id, e.id) << where;
+        EXPECT_EQ(s.byte_offset, e.offset) << where;
+        EXPECT_EQ(s.start_line, e.start_line) << where;
+        EXPECT_EQ(s.end_line, e.end_line) << where;
+        EXPECT_EQ(s.slice_type, e.type) << where;
+        EXPECT_EQ(s.source.has_value(), e.has_source) << where;
+    }
+}
+
+LineFeatures features_of(const SliceInput& s) {
+    return {s.has_path, s.has_compiler_flags, s.has_compile_command, s.has_stack_frame, s.has_log_header};
+}
+
+std::shared_ptr<DictionaryManager> new_manager() { return std::make_shared<DictionaryManager>(); }
+
+TEST(TextSlicer, LineModeGivesOneBorrowedSlicePerLine) {
+    const std::string text = "alpha\n\n  beta /x";
+    auto slicer = TextSlicer::with_dict_manager(false, TextSlicer::kLineMode, new_manager());
+    const auto lines = lines_of(text);
+    const auto slices = slice_all(slicer, lines);
+    expect_slices(slices,
+                  {{"alpha", 1, 0, 1, 1, SliceType::Line},
+                   {"", 2, 6, 2, 2, SliceType::Line},
+                   {"  beta /x", 3, 7, 3, 3, SliceType::Line}},
+                  "line mode");
+    EXPECT_TRUE(std::holds_alternative<std::string_view>(slices[2].text_storage));
+    EXPECT_EQ(slices[2].text().data(), text.data() + 7);
+    EXPECT_TRUE(slices[2].has_path);
+    EXPECT_FALSE(slices[0].has_path);
+
+    // An owned line gives an owned copy.
+    const InputLine owned{MaybeOwnedText(std::string("gamma")), 0, 1, nullptr};
+    auto copy = slicer.push_line(owned);
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<std::string>(copy[0].text_storage));
+    EXPECT_EQ(copy[0].slice_id, 4u);
+}
+
+TEST(TextSlicer, ParagraphModeWithAndWithoutSeparators) {
+    const std::string text = "a1\n  a2 \n\n \t\nb1";
+    const auto lines = lines_of(text);
+    struct Case {
+        bool suppress;
+        std::vector<Expected> expected;
+    };
+    const std::vector<Case> cases = {
+        {false,
+         {{"a1\n  a2 ", 1, 0, 1, 2, SliceType::Paragraph},
+          {"\n\n", 2, 9, 3, 3, SliceType::Line},
+          {"\n", 4, 10, 4, 4, SliceType::Line},  // id 3 went to the dropped blank-line slice
+          {"b1", 5, 13, 5, 5, SliceType::Paragraph, false}}},
+        {true,
+         {{"a1\n  a2 ", 1, 0, 1, 2, SliceType::Paragraph},
+          {"b1", 3, 13, 5, 5, SliceType::Paragraph, false}}},
+    };
+    for (const Case& c : cases) {
+        auto slicer = TextSlicer::with_dict_manager(c.suppress, TextSlicer::kParagraphMode, new_manager());
+        expect_slices(slice_all(slicer, lines), c.expected, c.suppress ? "suppressed" : "separators");
+    }
+    auto empty = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+    EXPECT_TRUE(empty.finish().empty());
+}
+
+TEST(TextSlicer, ParagraphLimitsCloseWithTheLineThatReachesThem) {
+    struct Case {
+        std::string label;
+        std::vector<std::string> lines;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> line_ranges;
+    };
+    const std::vector<Case> cases = {
+        {"2000 lines", std::vector<std::string>(2001, "x"), {{1, 2000}, {2001, 2001}}},
+        {"1999 lines", std::vector<std::string>(1999, "x"), {{1, 1999}}},
+        // 65536 + one line feed + 65535 = 131072 bytes.
+        {"byte limit with the line feed", {std::string(65536, 'a'), std::string(65535, 'b'), "c"}, {{1, 2}, {3, 3}}},
+        {"one byte short", {std::string(65536, 'a'), std::string(65534, 'b'), "c"}, {{1, 3}}},
+        {"one long line", {"first", std::string(131072, 'z'), "c"}, {{1, 2}, {3, 3}}},
+        {"one long line alone", {std::string(131072, 'z'), "c"}, {{1, 1}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputLine> lines;
+        for (const std::string& text : c.lines) {
+            lines.push_back(InputLine{MaybeOwnedText(std::string_view(text)), 0, lines.size() + 1, nullptr});
+        }
+        auto slicer = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+        const auto slices = slice_all(slicer, lines);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+        for (const SliceInput& s : slices) {
+            EXPECT_EQ(s.slice_type, SliceType::Paragraph) << c.label;
+            ranges.emplace_back(s.start_line, s.end_line);
+        }
+        EXPECT_EQ(ranges, c.line_ranges) << c.label;
+    }
+}
+
+TEST(LineFeatures, TableOfTexts) {
+    struct Case {
+        std::string text;
+        LineFeatures with_manager;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to see here", {}},
+        {"src/main.c", {true, false, false, false, false}},
+        {"C:\\dir\\file", {true, false, false, false, false}},
+        {"C:", {}},
+        {"cc -O2 x", {false, true, false, false, false}},
+        {"/usr/bin/gcc -DENABLE_FEATURE=1 -Iinclude/generated -O2 -c src/main.c -o build/main.o",
+         {true, true, true, false, false}},
+        {"    at com.example.Main.run(Main.java:10)", {false, false, false, true, false}},
+        {"\tat\tcom.example.Main.run(Main.java:10)", {}},
+        {"[2024-01-02T03:04:05.123Z] started", {false, false, false, false, true}},
+        {"note [2024-01-02T03:04:05Z] later", {}},
+        {"first line\n[2024-01-02T03:04:05Z] second", {}},
+    };
+    for (const Case& c : cases) {
+        auto manager = new_manager();
+        EXPECT_EQ(analyze_line_features(c.text, manager.get()), c.with_manager) << c.text;
+        const LineFeatures path_only{c.with_manager.has_path, false, false, false, false};
+        EXPECT_EQ(analyze_line_features(c.text, nullptr), path_only) << c.text;
+    }
+}
+
+TEST(TextSlicer, CompilerFlagsAndCompileCommandsReachTheDictionary) {
+    const std::string command = "/usr/bin/gcc -DENABLE_FEATURE=1 -Iinclude/generated -O2 -c src/main.c -o build/main.o";
+    const std::string text = "[ 50%] Building C object\n" + command;
+    auto manager = new_manager();
+    auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, manager);
+    const auto slices = slice_all(slicer, lines_of(text));
+    ASSERT_EQ(slices.size(), 1u);
+    // The command is not at the start of the paragraph, so only the flags count.
+    EXPECT_TRUE(slices[0].has_compiler_flags);
+    EXPECT_FALSE(slices[0].has_compile_command);
+
+    auto line_slicer = TextSlicer::with_dict_manager(true, TextSlicer::kLineMode, manager);
+    const auto line_slices = slice_all(line_slicer, lines_of(text));
+    ASSERT_EQ(line_slices.size(), 2u);
+    EXPECT_TRUE(line_slices[1].has_compile_command);
+
+    const Dictionary dict = manager->build_dictionary();
+    std::vector<std::string> macros;
+    for (const auto& [token, value] : dict.macros) macros.push_back(value);
+    // Flags under 10 bytes ("-Iinclude", "-O2") are found but not kept.
+    EXPECT_EQ(macros, (std::vector<std::string>{"-DENABLE_FEATURE=1"}));
+    ASSERT_EQ(dict.flags.size(), 1u);
+    EXPECT_EQ(dict.flags.begin()->first, "$C1");
+    EXPECT_EQ(dict.flags.begin()->second, command);
+}
+
+TEST(TextSlicer, AutomaticModeTakesOutStandaloneLinesAroundAnOpenParagraph) {
+    const std::string text =
+        "Building target\n"
+        "diff --git a/x.c b/x.c\n"
+        "<html lang=\"en\">\n"
+        "    int x = 0;\n"
+        "continues here\n"
+        "\n"
+        "SELECT a FROM t\n"
+        "last";
+    const auto rules = load_framework_configs(
+        find_framework_config_dir_from(fs::path(ZANTIBREL_FIXTURES_DIR) / "frameworks" / "workdir", std::nullopt));
+    ASSERT_TRUE(rules);
+    auto slicer = TextSlicer::with_framework_rules(true, TextSlicer::kAutomaticMode, new_manager(), &rules.value());
+    const auto slices = slice_all(slicer, lines_of(text));
+    expect_slices(slices,
+                  {{"diff --git a/x.c b/x.c", 1, 16, 2, 2, SliceType::GitDiffBlock},
+                   {"<html lang=\"en\">", 2, 39, 3, 3, SliceType::HtmlBlock},
+                   {"    int x = 0;", 3, 56, 4, 4, SliceType::CodeBlock},
+                   {"Building target\ncontinues here", 4, 0, 1, 5, SliceType::Paragraph},
+                   {"SELECT a FROM t", 5, 87, 7, 7, SliceType::SqlBlock},
+                   {"last", 6, 103, 8, 8, SliceType::Paragraph, false}},
+                  "automatic");
+    EXPECT_EQ(features_of(slices[0]), (LineFeatures{true, false, false, false, false}));
+    EXPECT_TRUE(std::holds_alternative<std::string_view>(slices[0].text_storage));
+}
+
+TEST(BlockDetection, KindsOfStandaloneLines) {
+    const auto loaded = load_framework_configs(
+        find_framework_config_dir_from(fs::path(ZANTIBREL_FIXTURES_DIR) / "frameworks" / "workdir", std::nullopt));
+    ASSERT_TRUE(loaded);
+    const FrameworkRules no_rules;
+    struct Case {
+        std::string line;
+        std::optional<SliceType> without_rules;
+        std::optional<SliceType> with_rules;
+    };
+    const std::vector<Case> cases = {
+        {"<!DOCTYPE html>", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"<!doctype html>", std::nullopt, std::nullopt},
+        {"<HTML>", std::nullopt, std::nullopt},
+        {"   <html>", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"<svg width=\"10\">", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"<?xml version=\"1.0\"?>", SliceType::XmlBlock, SliceType::XmlBlock},
+        {"<?xml version=\"1.0\"?><a/>", SliceType::XmlBlock, SliceType::XmlBlock},
+        {"Hello ${name}", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"<br/>", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"if a < b: swap", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"key: a < b", std::nullopt, std::nullopt},
+        {"Tom &amp; Jerry", SliceType::HtmlBlock, SliceType::HtmlBlock},
+        {"Tom &amp; {{ name }}", SliceType::HtmlBlock, SliceType::BladeTemplate},
+        {"SELECT a FROM t", std::nullopt, SliceType::SqlBlock},
+        {"\tdiff --git a/x b/x", SliceType::GitDiffBlock, SliceType::GitDiffBlock},
+        {"diff --gi", std::nullopt, std::nullopt},
+        {" \t ", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_block_type(c.line, &no_rules), c.without_rules) << c.line;
+        EXPECT_EQ(detect_block_type(c.line, &loaded.value()), c.with_rules) << c.line;
+    }
+    struct Indent {
+        std::string line;
+        bool code;
+    };
+    const std::vector<Indent> indents = {
+        {"\tx", true}, {"\xE3\x80\x80x", true}, {"x ", false}, {"  \t", false}, {"", false}};
+    for (const Indent& c : indents) EXPECT_EQ(is_indented_code_line(c.line), c.code) << c.line;
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,78 @@
+"""decompress reads its JSON strictly and says where and why it stopped."""
+import pytest
+
+import zantibrel
+
+DICT = (
+    '{"paths":{},"packages":{},"macros":{},"files":{},"directories":{},'
+    '"flags":{},"custom":{},"aliases":{}}'
+)
+METADATA = (
+    '{"original_size":0,"compressed_size":0,"original_tokens":0,"compressed_tokens":0,'
+    '"token_savings":0,"compression_ratio":0.0,"token_ratio":0.0,"slice_count":0,'
+    '"processing_time_ms":0}'
+)
+
+
+def output(tokens="", metadata=METADATA):
+    return '{"tokens":[' + tokens + '],"dictionary":' + DICT + ',"metadata":' + metadata + "}"
+
+
+def nested_repeats(depth, count=1):
+    token = '{"Text":"x"}'
+    for _ in range(depth):
+        token = '{"Repeat":{"token":' + token + ',"count":' + str(count) + "}}"
+    return output(token)
+
+
+@pytest.mark.parametrize(
+    "json_text, message",
+    [
+        ("", "EOF while parsing a value at line 1 column 0"),
+        ("{}", "missing field `tokens`"),
+        ("[1]", "invalid type: integer `1`, expected a sequence"),
+        ("[[]," + DICT + "]", "invalid length 2, expected struct CompressionOutput with 3 elements"),
+        (
+            output('{"Nope":"x"}'),
+            "unknown variant `Nope`, expected one of `Text`, `DictRef`, `Repeat`, `Marker`, `Diff`",
+        ),
+        (output('{"Text":"a","DictRef":"b"}'), "expected value"),
+        (output(metadata=METADATA.replace('"slice_count":0,', "")), "missing field `slice_count`"),
+        ('{"tokens":[],"tokens":[]}', "duplicate field `tokens`"),
+        (output() + " x", "trailing characters"),
+        (
+            output(metadata=METADATA.replace('"processing_time_ms":0', '"processing_time_ms":-5')),
+            "number out of range",
+        ),
+        (nested_repeats(63), "recursion limit exceeded"),
+    ],
+)
+def test_unreadable_output_raises_value_error(json_text, message):
+    with pytest.raises(ValueError) as error:
+        zantibrel.decompress(json_text)
+    text = str(error.value)
+    assert text.startswith("Deserialize error: " + message)
+    assert " at line " in text
+
+
+@pytest.mark.parametrize(
+    "json_text, restored",
+    [
+        (nested_repeats(62), "x"),
+        (nested_repeats(3, count=2), "x" * 8),
+        (
+            '{"version":{"a":[1,2,{"b":null}]},"version":1,' + output('{"Text":"kept"}')[1:],
+            "kept",
+        ),
+        (output('{"Text":"ws"}') + " \n\t\r", "ws"),
+        ('{"x":' + "[" * 100000 + "]" * 100000 + "," + output('{"Text":"deep"}')[1:], "deep"),
+    ],
+)
+def test_accepted_forms(json_text, restored):
+    assert zantibrel.decompress(json_text) == restored
+
+
+def test_restoring_more_than_a_gibibyte_fails_cleanly():
+    # Reads fine, but 2**62 copies would exhaust memory.
+    with pytest.raises(RuntimeError, match="^Decompression error: "):
+        zantibrel.decompress(nested_repeats(62, count=2))

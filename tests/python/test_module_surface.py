@@ -1,0 +1,74 @@
+"""The module's surface: its functions, their arguments and the empty result."""
+import inspect
+
+import pytest
+
+import zantibrel
+
+EMPTY_RESULT = (
+    '{"tokens":[],"dictionary":{"paths":{},"packages":{},"macros":{},"files":{},'
+    '"directories":{},"flags":{},"custom":{},"aliases":{}},"metadata":{"original_size":0,'
+    '"compressed_size":0,"original_tokens":0,"compressed_tokens":0,"token_savings":0,'
+    '"compression_ratio":0.0,"token_ratio":0.0,"slice_count":0,"processing_time_ms":0,'
+    '"order_info":null,"base_timestamp":null}}'
+)
+
+
+def test_module_attributes():
+    assert zantibrel.__doc__ == "Zantibrel Python Bindings"
+    assert zantibrel.__all__ == ["compress", "decompress"]
+    assert zantibrel.compress.__text_signature__ == "(text)"
+    assert zantibrel.decompress.__text_signature__ == "(output_json)"
+    assert list(inspect.signature(zantibrel.compress).parameters) == ["text"]
+    assert list(inspect.signature(zantibrel.decompress).parameters) == ["output_json"]
+
+
+def test_compress_of_empty_text_is_the_empty_result():
+    assert zantibrel.compress("") == EMPTY_RESULT
+    assert zantibrel.decompress(EMPTY_RESULT) == ""
+
+
+@pytest.mark.parametrize("text", ["hello\n", "é😀 \"quoted\"\ttab\x1b[0m\r\n/x", "a\x00b"])
+def test_positional_and_keyword_forms_agree_and_restore(text):
+    import json
+
+    by_position = json.loads(zantibrel.compress(text))
+    by_name = json.loads(zantibrel.compress(text=text))
+    for result in (by_position, by_name):
+        result["metadata"]["processing_time_ms"] = 0
+    assert by_position == by_name
+    assert by_position["metadata"]["original_size"] == len(text.encode())
+    compressed = zantibrel.compress(text)
+    # Lines come back as lines: a CR before LF and the final line ending are
+    # not part of the restored text.
+    assert zantibrel.decompress(compressed).splitlines() == text.splitlines()
+    assert zantibrel.decompress(output_json=compressed) == zantibrel.decompress(compressed)
+
+
+@pytest.mark.parametrize(
+    "call, words",
+    [
+        (lambda: zantibrel.compress(), ["compress", "text"]),
+        (lambda: zantibrel.compress("a", "b"), ["compress", "text"]),
+        (lambda: zantibrel.compress("a", text="b"), ["compress", "text"]),
+        (lambda: zantibrel.compress(txt="a"), ["compress", "txt"]),
+        (lambda: zantibrel.compress(text="a", other="b"), ["compress", "other"]),
+        (lambda: zantibrel.compress(b"bytes"), ["compress", "text", "bytes"]),
+        (lambda: zantibrel.compress(None), ["compress", "text", "NoneType"]),
+        (lambda: zantibrel.decompress(), ["decompress", "output_json"]),
+        (lambda: zantibrel.decompress(1), ["decompress", "output_json", "int"]),
+        (lambda: zantibrel.decompress(output_json=b"{}"), ["decompress", "output_json", "bytes"]),
+    ],
+)
+def test_argument_errors_name_the_function_and_parameter(call, words):
+    with pytest.raises(TypeError) as error:
+        call()
+    for word in words:
+        assert word in str(error.value)
+
+
+def test_lone_surrogate_raises_the_interpreters_encoding_error():
+    with pytest.raises(UnicodeEncodeError):
+        zantibrel.compress("a\ud800b")
+    with pytest.raises(UnicodeEncodeError):
+        zantibrel.decompress("\udfff")
