@@ -1,6 +1,7 @@
 #include "core/command_line/command_words.hpp"
 
 #include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
 
 namespace zantibrel {
 
@@ -55,13 +56,13 @@ private:
             quote_ = Quote::Double;
             return pos + 1;
         }
-        const DecodedChar ch = decode_char_at(line_, pos);
-        if (is_unicode_space(ch.code_point)) {
+        if (const std::size_t space = unicode_space_length(line_, pos); space > 0) {
             end_word();
-        } else {
-            word_.append(line_.substr(pos, ch.length));
+            return pos + space;
         }
-        return pos + ch.length;
+        const std::size_t next = next_char_boundary(line_, pos);
+        word_.append(line_.substr(pos, next - pos));
+        return next;
     }
 
     std::size_t step_in_double_quotes(std::size_t pos) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/utils/text_lines.hpp"
 #include "plugins/static_rule_plugin/static_rule_parser.hpp"
 
 namespace zantibrel {
@@ -28,24 +29,6 @@ std::vector<Regex> compile_each(const std::vector<std::string>& patterns) {
 
 bool any_matches(const std::vector<Regex>& patterns, std::string_view text) {
     return std::any_of(patterns.begin(), patterns.end(), [&](const Regex& re) { return re.is_match(text); });
-}
-
-// Lines end at LF; a CR just before the LF goes with it; a final LF does not
-// start another line.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        if (lf == std::string_view::npos) {
-            text = {};
-        } else {
-            text.remove_prefix(lf + 1);
-            if (line.ends_with('\r')) line.remove_suffix(1);
-        }
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // A signed 64-bit decimal: an optional sign, then ASCII digits only.
@@ -103,15 +86,6 @@ void run_section(const CompiledRuleSection& section, const std::vector<std::stri
     }
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 // Replaces every occurrence in one left-to-right pass; inserted text is not
 // searched again.
 std::string replace_every(std::string_view text, std::string_view from, std::string_view to) {
@@ -126,12 +100,21 @@ std::string replace_every(std::string_view text, std::string_view from, std::str
     return out;
 }
 
+std::string join_words(const std::vector<std::string>& words) {
+    std::string out;
+    for (const auto& word : words) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
 std::string render_summary(const std::string& body, const Totals& totals) {
     if (totals.empty()) return body;
     std::vector<std::string> entries;
     for (const auto& [name, total] : totals) entries.push_back(name + "=" + total_text(total));
     std::sort(entries.begin(), entries.end());
-    std::string out = "$SR|" + join(entries, " ");
+    std::string out = "$SR|" + join_words(entries);
     if (!body.empty()) out += "\n" + body;
     return out;
 }
@@ -190,12 +173,12 @@ std::optional<PluginOutput> StaticRulePlugin::compress(const SliceInput& slice, 
                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
     const std::string_view text = slice.text();
     if (sections_.empty()) return PluginOutput::passthrough(text);
-    const auto lines = split_lines(text);
+    const auto lines = split_text_lines(text);
     std::vector<std::string> retained;
     Totals totals;
     for (const auto& section : sections_) run_section(section, lines, retained, totals);
     if (retained.empty() && totals.empty()) return PluginOutput::passthrough(text);
-    const std::string body = join(retained, "\n");
+    const std::string body = join_lines(retained);
     PluginOutput out;
     out.tokens.push_back(Token::text(config_.output_template ? render_template(*config_.output_template, body, totals)
                                                              : render_summary(body, totals)));
