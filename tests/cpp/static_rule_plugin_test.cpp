@@ -1,11 +1,12 @@
-#include "plugins/static_rule_plugin/static_rule_methods.hpp"
+#include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 
 #include <gtest/gtest.h>
 
 #include <any>
 #include <string>
 
-#include "plugins/static_rule_plugin/static_rule_parser.hpp"
+#include "plugins/static_rule_plugin/parser.hpp"
+#include "plugin_harness.hpp"
 
 namespace zantibrel {
 namespace {
@@ -40,18 +41,12 @@ constexpr const char* kBuildRun =
     "Finished dev\n"
     "error: after the end\n";
 
-struct Harness {
-    PluginContext context{nullptr};
-    PluginScratch scratch{ScratchSettings{}};
-
-    PluginOutput run(const Plugin& plugin, std::string_view text) {
-        SliceInput slice;
-        slice.text_storage = text;
-        auto out = plugin.compress(slice, context, scratch, *std::pmr::get_default_resource());
-        EXPECT_TRUE(out.has_value());
-        return out.value_or(PluginOutput{});
-    }
-};
+// The output of one compress call; every call must give one.
+PluginOutput run(testing::PluginHarness& h, const Plugin& plugin, std::string_view text) {
+    auto out = h.compress(plugin, text);
+    EXPECT_TRUE(out.has_value());
+    return out.value_or(PluginOutput{});
+}
 
 std::string only_text(const PluginOutput& out) {
     EXPECT_EQ(out.tokens.size(), 1u);
@@ -73,8 +68,8 @@ Detection detect(const Plugin& plugin, std::string_view text) {
 
 TEST(StaticRulePlugin, WorkedRunKeepsSectionLinesAndSummarisesTotals) {
     const auto plugin = configured(kBuildRules);
-    Harness h;
-    const auto out = h.run(plugin, kBuildRun);
+    testing::PluginHarness h;
+    const auto out = run(h, plugin, kBuildRun);
     EXPECT_EQ(only_text(out),
               "$SR|errors=1 tests=12\n"
               "[build] warning: deprecated call\n"
@@ -130,10 +125,10 @@ TEST(StaticRulePlugin, SectionRulesAndRendering) {
                    "output_template_is_misspelt = 1\n",
          "in\na", "$SR|n=1\n[s] a"},
     };
-    Harness h;
+    testing::PluginHarness h;
     for (const auto& c : cases) {
         const auto plugin = configured(c.rules);
-        EXPECT_EQ(only_text(h.run(plugin, c.text)), c.expected) << c.name;
+        EXPECT_EQ(only_text(run(h, plugin, c.text)), c.expected) << c.name;
     }
 }
 
@@ -149,12 +144,12 @@ TEST(StaticRulePlugin, OutputTemplate) {
         {"", "in\na", ""},
         {"never used", "no section here", "no section here"},
     };
-    Harness h;
+    testing::PluginHarness h;
     for (const auto& c : cases) {
         const auto plugin = configured(std::string("output_template = \"") + c.templ +
                                        "\"\n[[sections]]\nname = \"s\"\nenter = \"^in\"\n"
                                        "[[sections.aggregates]]\nname = \"n\"\nkind = \"count\"\n");
-        EXPECT_EQ(only_text(h.run(plugin, c.text)), c.expected) << c.templ;
+        EXPECT_EQ(only_text(run(h, plugin, c.text)), c.expected) << c.templ;
     }
 }
 
@@ -162,10 +157,10 @@ TEST(StaticRulePlugin, RegisteredEmptyItNeverMatchesAndPassesTextThrough) {
     const auto plugin = make_static_rule_plugin();
     EXPECT_EQ(plugin->name(), "static_rule");
     EXPECT_EQ(plugin->priority(), 95);
-    Harness h;
+    testing::PluginHarness h;
     for (const char* text : {"", "Compiling app\nerror: x\n", "anything"}) {
         EXPECT_FALSE(detect(*plugin, text).matched);
-        const auto out = h.run(*plugin, text);
+        const auto out = run(h, *plugin, text);
         EXPECT_EQ(only_text(out), text);
         EXPECT_FALSE(out.plugin_name.has_value());
     }

@@ -1,4 +1,5 @@
-#include "plugins/template_driven_plugin/template_driven_methods.hpp"
+#include "plugins/template_driven_plugin/template_driven_plugin.hpp"
+#include "plugin_harness.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,12 @@ namespace {
 
 TemplateRule rule(std::string pattern) { return TemplateRule{"r", std::move(pattern), std::nullopt, 1.0f}; }
 
-struct Harness {
-    std::shared_ptr<DictionaryManager> manager = std::make_shared<DictionaryManager>();
-    PluginContext context{manager};
-    PluginScratch scratch{ScratchSettings{}};
-
-    PluginOutput run(const Plugin& plugin, std::string_view text) {
-        SliceInput slice;
-        slice.text_storage = text;
-        auto out = plugin.compress(slice, context, scratch, *std::pmr::get_default_resource());
-        EXPECT_TRUE(out.has_value());
-        return out.value_or(PluginOutput{});
-    }
-};
+// The output of one compress call; every call must give one.
+PluginOutput run(testing::PluginHarness& h, const Plugin& plugin, std::string_view text) {
+    auto out = h.compress(plugin, text);
+    EXPECT_TRUE(out.has_value());
+    return out.value_or(PluginOutput{});
+}
 
 std::string only_text(const PluginOutput& out) {
     EXPECT_EQ(out.tokens.size(), 1u);
@@ -39,8 +33,8 @@ Detection detect(const Plugin& plugin, std::string_view text) {
 
 TEST(TemplateDrivenPlugin, RewritesAMatchWithCapturesInterned) {
     TemplateDrivenPlugin plugin({rule("user=([a-z_]+)<*> id=(\\d+)?<*> host=(\\S+)<*>")});
-    Harness h;
-    const auto out = h.run(plugin, "login user=administrator> id=> host=build-server-01.example>");
+    testing::PluginHarness h;
+    const auto out = run(h, plugin, "login user=administrator> id=> host=build-server-01.example>");
     // Long values become macro placeholders; the group that did not take
     // part is skipped, so the host fills the second mark.
     const std::string first = h.context.intern_macro("administrator");
@@ -74,9 +68,9 @@ TEST(TemplateDrivenPlugin, FillsMarksInOrderAndPicksTheFirstMatchingTemplate) {
         std::vector<TemplateRule> rules;
         for (const auto& p : c.patterns) rules.push_back(rule(p));
         TemplateDrivenPlugin plugin(rules);
-        Harness h;
+        testing::PluginHarness h;
         if (!c.with_manager) h.context.set_dict_manager(nullptr);
-        EXPECT_EQ(only_text(h.run(plugin, c.text)), c.expected) << c.patterns.back();
+        EXPECT_EQ(only_text(run(h, plugin, c.text)), c.expected) << c.patterns.back();
     }
 }
 
@@ -121,10 +115,10 @@ TEST(TemplateDrivenPlugin, RegisteredEmptyItNeverMatchesAndPassesTextThrough) {
     const auto plugin = make_template_driven_plugin();
     EXPECT_EQ(plugin->name(), "template_driven");
     EXPECT_EQ(plugin->priority(), 100);
-    Harness h;
+    testing::PluginHarness h;
     for (const char* text : {"", "id=42>", "anything at all"}) {
         EXPECT_EQ(detect(*plugin, text), (Detection{false, 0.9f}));
-        const auto out = h.run(*plugin, text);
+        const auto out = run(h, *plugin, text);
         EXPECT_EQ(only_text(out), text);
         EXPECT_FALSE(out.plugin_name.has_value());
         EXPECT_EQ(plugin->normalize(text), text);

@@ -1,4 +1,4 @@
-#include "plugins/template_driven_plugin/template_driven_methods.hpp"
+#include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plugins/plugin.hpp"
-#include "plugins/template_driven_plugin/template_driven_types.hpp"
+#include "plugins/template_driven_plugin/types.hpp"
 
 namespace zantibrel {
 

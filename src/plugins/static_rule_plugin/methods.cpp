@@ -1,4 +1,4 @@
-#include "plugins/static_rule_plugin/static_rule_methods.hpp"
+#include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/utils/text_lines.hpp"
-#include "plugins/static_rule_plugin/static_rule_parser.hpp"
+#include "plugins/static_rule_plugin/parser.hpp"
 
 namespace zantibrel {
 

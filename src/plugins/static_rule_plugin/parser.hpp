@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/utils/result.hpp"
-#include "plugins/static_rule_plugin/static_rule_types.hpp"
+#include "plugins/static_rule_plugin/types.hpp"
 
 namespace zantibrel {
 

@@ -1,4 +1,4 @@
-#include "plugins/static_rule_plugin/static_rule_parser.hpp"
+#include "plugins/static_rule_plugin/parser.hpp"
 
 #include <algorithm>
 #include <optional>
