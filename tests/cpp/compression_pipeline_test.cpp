@@ -59,6 +59,25 @@ TEST(CompressionPipeline, LineModeAddsALineFeedAfterEveryBrokenLine) {
     }
 }
 
+TEST(CompressionPipeline, RuleDrivenPluginsWithoutRulesChangeNothing) {
+    const std::string text =
+        "[2026-01-02T03:04:05Z] ERROR failed to open /srv/app/config/settings.yaml\n"
+        "Traceback (most recent call last):\n  File \"/srv/app/main.py\", line 3\n\n"
+        "warning: deprecated flag -Wno-unused-parameter in /srv/app/build/CMakeLists.txt\n";
+    PluginList without_rules;
+    for (auto& plugin : builtin_plugins()) {
+        if (plugin->name() != "static_rule" && plugin->name() != "template_driven") {
+            without_rules.push_back(std::move(plugin));
+        }
+    }
+    CompressionPipeline reference(PipelineConfig::defaults(), std::move(without_rules),
+                                  PipelineMetrics(MetricsSettings{}));
+    CompressionOutput expected = reference.compress(text).value();
+    CompressionOutput actual = compress_with(PipelineConfig::defaults(), text);
+    expected.metadata.processing_time_ms = actual.metadata.processing_time_ms = 0;
+    EXPECT_EQ(actual, expected);
+}
+
 TEST(CompressionPipeline, EmptyInputGivesAnEmptyResult) {
     const CompressionOutput output = compress_with(PipelineConfig::defaults(), "");
     EXPECT_TRUE(output.tokens.empty());
