@@ -3,7 +3,10 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "plugins/plugin.hpp"
 
@@ -22,6 +25,19 @@ struct PluginHarness {
         slice.text_storage = text;
         return plugin.compress(slice, context, scratch, arena);
     }
+
+    // The output of one compress call; every call must give one.
+    PluginOutput run(const Plugin& plugin, std::string_view text) {
+        auto out = compress(plugin, text);
+        EXPECT_TRUE(out.has_value());
+        return out.value_or(PluginOutput{});
+    }
 };
+
+// The text of an output that must be exactly one Text token.
+inline std::string only_text(const PluginOutput& out) {
+    EXPECT_EQ(out.tokens.size(), 1u);
+    return out.tokens.empty() ? std::string() : out.tokens.front().text_value();
+}
 
 }  // namespace zantibrel::testing

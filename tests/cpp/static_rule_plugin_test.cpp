@@ -41,17 +41,7 @@ constexpr const char* kBuildRun =
     "Finished dev\n"
     "error: after the end\n";
 
-// The output of one compress call; every call must give one.
-PluginOutput run(testing::PluginHarness& h, const Plugin& plugin, std::string_view text) {
-    auto out = h.compress(plugin, text);
-    EXPECT_TRUE(out.has_value());
-    return out.value_or(PluginOutput{});
-}
-
-std::string only_text(const PluginOutput& out) {
-    EXPECT_EQ(out.tokens.size(), 1u);
-    return out.tokens.empty() ? std::string() : out.tokens.front().text_value();
-}
+using testing::only_text;
 
 StaticRulePlugin configured(const std::string& toml) {
     StaticRulePlugin plugin{StaticRuleConfig{}};
@@ -69,7 +59,7 @@ Detection detect(const Plugin& plugin, std::string_view text) {
 TEST(StaticRulePlugin, WorkedRunKeepsSectionLinesAndSummarisesTotals) {
     const auto plugin = configured(kBuildRules);
     testing::PluginHarness h;
-    const auto out = run(h, plugin, kBuildRun);
+    const auto out = h.run(plugin, kBuildRun);
     EXPECT_EQ(only_text(out),
               "$SR|errors=1 tests=12\n"
               "[build] warning: deprecated call\n"
@@ -128,7 +118,7 @@ TEST(StaticRulePlugin, SectionRulesAndRendering) {
     testing::PluginHarness h;
     for (const auto& c : cases) {
         const auto plugin = configured(c.rules);
-        EXPECT_EQ(only_text(run(h, plugin, c.text)), c.expected) << c.name;
+        EXPECT_EQ(only_text(h.run(plugin, c.text)), c.expected) << c.name;
     }
 }
 
@@ -149,7 +139,7 @@ TEST(StaticRulePlugin, OutputTemplate) {
         const auto plugin = configured(std::string("output_template = \"") + c.templ +
                                        "\"\n[[sections]]\nname = \"s\"\nenter = \"^in\"\n"
                                        "[[sections.aggregates]]\nname = \"n\"\nkind = \"count\"\n");
-        EXPECT_EQ(only_text(run(h, plugin, c.text)), c.expected) << c.templ;
+        EXPECT_EQ(only_text(h.run(plugin, c.text)), c.expected) << c.templ;
     }
 }
 
@@ -160,7 +150,7 @@ TEST(StaticRulePlugin, RegisteredEmptyItNeverMatchesAndPassesTextThrough) {
     testing::PluginHarness h;
     for (const char* text : {"", "Compiling app\nerror: x\n", "anything"}) {
         EXPECT_FALSE(detect(*plugin, text).matched);
-        const auto out = run(h, *plugin, text);
+        const auto out = h.run(*plugin, text);
         EXPECT_EQ(only_text(out), text);
         EXPECT_FALSE(out.plugin_name.has_value());
     }

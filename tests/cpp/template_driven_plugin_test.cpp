@@ -13,17 +13,7 @@ namespace {
 
 TemplateRule rule(std::string pattern) { return TemplateRule{"r", std::move(pattern), std::nullopt, 1.0f}; }
 
-// The output of one compress call; every call must give one.
-PluginOutput run(testing::PluginHarness& h, const Plugin& plugin, std::string_view text) {
-    auto out = h.compress(plugin, text);
-    EXPECT_TRUE(out.has_value());
-    return out.value_or(PluginOutput{});
-}
-
-std::string only_text(const PluginOutput& out) {
-    EXPECT_EQ(out.tokens.size(), 1u);
-    return out.tokens.empty() ? std::string() : out.tokens.front().text_value();
-}
+using testing::only_text;
 
 Detection detect(const Plugin& plugin, std::string_view text) {
     SliceInput slice;
@@ -34,7 +24,7 @@ Detection detect(const Plugin& plugin, std::string_view text) {
 TEST(TemplateDrivenPlugin, RewritesAMatchWithCapturesInterned) {
     TemplateDrivenPlugin plugin({rule("user=([a-z_]+)<*> id=(\\d+)?<*> host=(\\S+)<*>")});
     testing::PluginHarness h;
-    const auto out = run(h, plugin, "login user=administrator> id=> host=build-server-01.example>");
+    const auto out = h.run(plugin, "login user=administrator> id=> host=build-server-01.example>");
     // Long values become macro placeholders; the group that did not take
     // part is skipped, so the host fills the second mark.
     const std::string first = h.context.intern_macro("administrator");
@@ -70,7 +60,7 @@ TEST(TemplateDrivenPlugin, FillsMarksInOrderAndPicksTheFirstMatchingTemplate) {
         TemplateDrivenPlugin plugin(rules);
         testing::PluginHarness h;
         if (!c.with_manager) h.context.set_dict_manager(nullptr);
-        EXPECT_EQ(only_text(run(h, plugin, c.text)), c.expected) << c.patterns.back();
+        EXPECT_EQ(only_text(h.run(plugin, c.text)), c.expected) << c.patterns.back();
     }
 }
 
@@ -118,7 +108,7 @@ TEST(TemplateDrivenPlugin, RegisteredEmptyItNeverMatchesAndPassesTextThrough) {
     testing::PluginHarness h;
     for (const char* text : {"", "id=42>", "anything at all"}) {
         EXPECT_EQ(detect(*plugin, text), (Detection{false, 0.9f}));
-        const auto out = run(h, *plugin, text);
+        const auto out = h.run(*plugin, text);
         EXPECT_EQ(only_text(out), text);
         EXPECT_FALSE(out.plugin_name.has_value());
         EXPECT_EQ(plugin->normalize(text), text);
