@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/utils/aho_corasick.hpp"
+#include "core/utils/ascii.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -21,13 +22,6 @@ constexpr std::array<std::string_view, 20> kBuildToolWords = {
 constexpr std::array<std::string_view, 13> kSourceEndings = {
     ".c", ".cc", ".cpp", ".cxx", ".m", ".mm", ".java", ".kt", ".o", ".obj", ".swift", ".rs", ".go",
 };
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
 
 bool names_build_tool(std::string_view line) {
     static const AhoCorasick words(kBuildToolWords);
