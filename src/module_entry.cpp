@@ -18,7 +18,7 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
     return call_guarded([&]() -> PyObject* {
         std::string text;
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
-        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins());
+        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
         const auto output = pipeline.compress(text);
         if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", output.error().display());
         // Writing a result cannot fail, so no serialisation error is raised.

@@ -5,6 +5,8 @@
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
+#include "plugins/static_rule_plugin/static_rule_plugin.hpp"
+#include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 
 namespace zantibrel {
 
@@ -49,7 +51,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"smart_path", 250, make<SmartPathPlugin>},
     {"spring_boot", 115, nullptr},
     {"sql", 110, nullptr},
-    {"static_rule", 95, nullptr},
+    {"static_rule", 95, make_static_rule_plugin},
     {"syslog", 160, nullptr},
     {"terraform", 90, nullptr},
     {"unity_unreal", 88, nullptr},
@@ -59,7 +61,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
     {"git_diff", 160, nullptr},
-    {"template_driven", 100, nullptr},
+    {"template_driven", 100, make_template_driven_plugin},
     {"yaml", 145, nullptr},
 }};
 

@@ -26,6 +26,7 @@ TEST(Regex, TemplateExpansion) {
     const Regex re("(?P<key>\\w+)=(\\w+)");
     EXPECT_EQ(re.replace_all("a=1 b=2", "$2:$key"), "1:a 2:b");
     EXPECT_EQ(re.replace_all("a=1", "${key}x$$"), "ax$");
+    EXPECT_EQ(re.replace_all("a=1", "${key $2"), "${key 1");
     EXPECT_EQ(re.replace_all("nothing here", "$1"), "nothing here");
 }
 
@@ -44,6 +45,8 @@ TEST(Regex, UnicodeWordBoundary) {
 TEST(Regex, EmptyMatchesAdvance) {
     const Regex re("x*");
     EXPECT_EQ(re.replace_all("ab", "-"), "-a-b-");
+    EXPECT_EQ(re.replace_all("xxa", "-"), "-a-");
+    EXPECT_EQ(re.replace_all("axx", "-"), "-a-");
 }
 
 }  // namespace

@@ -119,6 +119,28 @@ TEST(TextSlicer, ParagraphModeWithAndWithoutSeparators) {
     EXPECT_TRUE(empty.finish().empty());
 }
 
+TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
+    const std::string text = "a1\na2\nb1\nb2";
+    const auto lines = lines_of(text);
+    auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+    std::vector<SliceInput> slices;
+    EXPECT_FALSE(slicer.flush_open().has_value()) << "nothing open yet";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 2) {
+            std::optional<SliceInput> open = slicer.flush_open();
+            ASSERT_TRUE(open.has_value());
+            slices.push_back(std::move(*open));
+            EXPECT_FALSE(slicer.flush_open().has_value()) << "flushed twice";
+        }
+        for (SliceInput& slice : slicer.push_line(lines[i])) slices.push_back(std::move(slice));
+    }
+    for (SliceInput& slice : slicer.finish()) slices.push_back(std::move(slice));
+    expect_slices(slices,
+                  {{"a1\na2", 1, 0, 1, 2, SliceType::Paragraph, false},
+                   {"b1\nb2", 2, 6, 3, 4, SliceType::Paragraph, false}},
+                  "flushed between a2 and b1");
+}
+
 TEST(TextSlicer, ParagraphLimitsCloseWithTheLineThatReachesThem) {
     struct Case {
         std::string label;

@@ -1,8 +1,14 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 
+#include <algorithm>
 #include <memory_resource>
 
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include "core/compression_pipeline/chunk_worker.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
+#include "core/observability/report_dispatch_stats.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
@@ -15,15 +21,25 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+// The worker count of the pool the calling thread works in: the process-wide
+// pool, one worker per logical processor (made on first use), unless the
+// caller runs inside an arena of its own.
+std::size_t pool_worker_count() {
+    return static_cast<std::size_t>(std::max(oneapi::tbb::this_task_arena::max_concurrency(), 1));
+}
+
 }  // namespace
 
-CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins)
+CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics)
     : dict_manager_(std::make_shared<DictionaryManager>()),
       dispatcher_(std::move(plugins)),
       config_(std::move(config)),
+      analyzer_(ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig::defaults())),
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
-      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)) {}
+      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)),
+      reorderer_(config_.log_reorderer),
+      metrics_(std::move(metrics)) {}
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
     const InputSource source = InputSource::from_str(text);
@@ -31,8 +47,10 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::stri
 }
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
+    metrics_.set_input_bytes(source.size());
+    metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
-    RoadResult road = run_sequential(source);
+    RoadResult road = config_.runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
     return assemble(std::move(road), source, started);
 }
 
@@ -41,12 +59,18 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     std::pmr::monotonic_buffer_resource arena;
     DispatchStats stats;
     RoadResult road;
+    metrics_.start_stage("plugin_dispatcher");
     const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
+    const bool reordering = config_.log_reorderer.enabled;
+    const auto slice_line = [&](const InputLine& line) {
+        for (const SliceInput& slice : slicer_.push_line(line)) handle_slice(slice, road.tokens, arena, stats);
+    };
+    std::uint64_t released_lines = 0;
 
     for (const InputChunk& chunk : split_chunks(source, 1)) {
-        const std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
+        std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
         const InputSource chunk_source =
-            replaced ? InputSource::from_str_owned(*replaced) : InputSource::from_str(chunk.text());
+            InputSource::from_str_owned(replaced ? std::move(*replaced) : std::string(chunk.text()));
         const std::string_view chunk_text = chunk_source.text();
         LineIter lines = iter_lines(chunk_source);
         while (std::optional<InputLine> line = lines.next()) {
@@ -55,12 +79,60 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
             line->line_number += chunk.first_line_number - 1;
             line->source = chunk.source;
             ++road.slice_count;
-            for (const SliceInput& slice : slicer_.push_line(*line)) handle_slice(slice, road.tokens, arena, stats);
-            if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+            if (!reordering) {
+                slice_line(*line);
+                if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+                continue;
+            }
+            for (std::string& text : reorderer_.push_line(std::string(line->text()))) {
+                slice_line(InputLine{MaybeOwnedText(std::move(text)), line->byte_offset,
+                                     chunk.first_line_number + released_lines, chunk.source});
+                ++released_lines;
+            }
+        }
+    }
+    if (reordering) {
+        for (std::string& text : reorderer_.flush_all()) {
+            ++released_lines;
+            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr});
         }
     }
     for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
+    metrics_.stop_stage("plugin_dispatcher");
+    report_dispatch_stats(stats, metrics_);
+    metrics_.add_lines_read(road.slice_count);
     road.base_timestamp = converter_.base_timestamp();
+    return road;
+}
+
+CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
+    const std::vector<InputChunk> chunks = split_chunks(source, pool_worker_count());
+    const ChunkInputs inputs{dict_manager_,
+                             config_.scratch,
+                             config_.suppress_separator_slices,
+                             config_.slicer_mode,
+                             config_.analyzer,
+                             dispatcher_,
+                             *repeat_cache_,
+                             config_.slicer_mode == PipelineConfig::kLineMode};
+    // Each worker writes only its own slot, so the results stand in chunk
+    // order however the workers finish. An exception on a worker cancels the
+    // rest and is thrown again here, on the caller's thread.
+    metrics_.start_stage("plugin_dispatcher");
+    std::vector<ChunkResult> results(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(),
+                              [&](std::size_t i) { results[i] = compress_chunk(chunks[i], inputs); });
+    for (const ChunkResult& result : results) report_dispatch_stats(result.stats, metrics_);
+    metrics_.stop_stage("plugin_dispatcher");
+
+    RoadResult road;
+    for (ChunkResult& result : results) {
+        if (!road.base_timestamp && result.timestamp_base) {
+            road.base_timestamp = format_rfc3339(*result.timestamp_base);
+        }
+        // A chunk's last line has no line break of its own.
+        append_slice_tokens(road.tokens, std::move(result.tokens));
+    }
     return road;
 }
 
@@ -76,14 +148,16 @@ void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Toke
 }
 
 CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
-                                                Clock::time_point started) const {
+                                                Clock::time_point started) {
     CompressionOutput output;
     output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
+    metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;
     output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);
     output.metadata.base_timestamp = std::move(road.base_timestamp);
+    metrics_.stop_stage("compression_pipeline");
     return output;
 }
 

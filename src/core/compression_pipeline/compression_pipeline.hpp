@@ -12,6 +12,9 @@
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
+#include "core/content_analyzer/content_analyzer.hpp"
+#include "core/log_reorderer/log_reorderer.hpp"
+#include "core/observability/pipeline_metrics.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "core/stream_reader/input_source.hpp"
@@ -28,7 +31,7 @@ namespace zantibrel {
 // on the worker pool.
 class CompressionPipeline {
 public:
-    CompressionPipeline(PipelineConfig config, PluginList plugins);
+    CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics);
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
@@ -43,16 +46,22 @@ private:
     };
 
     RoadResult run_sequential(const InputSource& source);
+    RoadResult run_parallel(const InputSource& source);
     void handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena, DispatchStats& stats);
-    CompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started) const;
+    CompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started);
 
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;
     PipelineConfig config_;
+    // Built like the workers' analyzers so a bad configuration fails early;
+    // neither road consults this one.
+    ContentAnalyzer analyzer_;
     TextSlicer slicer_;
     PluginContext context_;
     std::shared_ptr<LineRepeatCache> repeat_cache_;
+    LogReorderer reorderer_;
     TimestampConverter converter_;
+    PipelineMetrics metrics_;
 };
 
 }  // namespace zantibrel

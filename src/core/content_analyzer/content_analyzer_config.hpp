@@ -1,12 +1,63 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/utils/regex.hpp"
+#include "ordered_map.hpp"
+#include "plugins/slice_input.hpp"
+
 namespace zantibrel {
 
-// Settings of the content analyzer. The analyzer's own rules and thresholds
-// join this record when the analyzer is built; until then it carries nothing,
-// and the pipeline configuration already holds and copies it.
+// One scoring rule: when the pattern matches anywhere in a slice, its
+// confidence is added to the score of its kind. Copies share the compiled
+// pattern.
+struct AnalyzerRule {
+    std::string name;
+    Regex pattern;
+    float confidence = 0.0f;
+    SliceType kind = SliceType::Unknown;
+    // The match must begin and end on Unicode word boundaries (RE2's \b only
+    // knows ASCII, so the pattern is written without it).
+    bool whole_words = false;
+
+    bool matches(std::string_view text) const;
+};
+
+// An entry of the known-token table; carried, never interpreted.
+struct TokenEntry {
+    std::string first_text;
+    std::string second_text;
+    std::uint32_t number = 0;
+};
+
+struct TokenPatternSet {
+    // Exact token texts; every configuration the module builds leaves it empty.
+    std::map<std::string, TokenEntry, std::less<>> known_tokens;
+    OrderedMap<Regex> patterns;
+};
+
+// The six shape patterns of tokens (paths, packages, coordinates, macros),
+// compiled once per process; the copy shares them.
+TokenPatternSet build_token_patterns();
+
+// Settings of the content analyzer.
 struct ContentAnalyzerConfig {
-    static ContentAnalyzerConfig defaults() { return {}; }
+    std::vector<AnalyzerRule> rules;
+    std::optional<TokenPatternSet> token_patterns;
+    float threshold = 0.5f;
+    bool enable_rules = true;
+    bool enable_token_patterns = true;
+    bool enable_script_detection = true;
+    SliceType default_kind = SliceType::Unknown;
+
+    // The eight default rules and the token patterns, sharing patterns
+    // compiled once per process.
+    static ContentAnalyzerConfig defaults();
 };
 
 }  // namespace zantibrel

@@ -1,5 +1,7 @@
 #include "core/stream_reader/line_iter.hpp"
 
+#include "core/observability/operation_monitor.hpp"
+
 namespace zantibrel {
 
 LineIter::LineIter(const InputSource& source)
@@ -22,6 +24,10 @@ std::optional<InputLine> LineIter::next() {
     return InputLine{valid_utf8_text(text_.substr(start, end - start)), start, next_line_number_++, source_};
 }
 
-LineIter iter_lines(const InputSource& source) { return LineIter(source); }
+LineIter iter_lines(const InputSource& source) {
+    OperationMonitor monitor("stream_reader", "iter_lines");
+    monitor.add_u64("source_size", source.size());
+    return LineIter(source);
+}
 
 }  // namespace zantibrel

@@ -1,9 +1,12 @@
 #include "core/text_slicer/text_slicer.hpp"
 
+#include <chrono>
 #include <limits>
 #include <utility>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/observability/monitor_samples.hpp"
+#include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -56,6 +59,7 @@ TextSlicer::TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
 
 TextSlicer TextSlicer::with_dict_manager(bool suppress_separator_slices, std::uint8_t slicer_mode,
                                          std::shared_ptr<DictionaryManager> dict_manager) {
+    const OperationMonitor monitor("text_slicer", "with_dict_manager");
     return TextSlicer(suppress_separator_slices, slicer_mode, std::move(dict_manager), nullptr);
 }
 
@@ -101,12 +105,22 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
 }
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto sample = [&](std::string_view name) {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        record_monitor_sample(name,
+                              static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    };
     const std::string_view text = line.text();
     if (is_blank(text)) {
         if (paragraph_open()) {
-            return flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
+            auto slice = flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
+            sample("slice_paragraph_flush_empty_time");
+            return slice;
         }
-        return standalone_slice(line, SliceType::Line);
+        auto slice = standalone_slice(line, SliceType::Line);
+        sample("slice_paragraph_empty_time");
+        return slice;
     }
     if (!paragraph_open()) {
         paragraph_first_line_ = line.line_number;
@@ -119,8 +133,11 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_add(paragraph_byte_count_, text.size());
     if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
-        return flush_paragraph(line.line_number, source_name(line));
+        auto slice = flush_paragraph(line.line_number, source_name(line));
+        sample("slice_paragraph_flush_time");
+        return slice;
     }
+    sample("slice_paragraph_push_time");
     return std::nullopt;
 }
 
@@ -148,12 +165,16 @@ void TextSlicer::reset_paragraph_buffer() {
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }
 
-std::vector<SliceInput> TextSlicer::finish() {
-    std::vector<SliceInput> slices;
+std::optional<SliceInput> TextSlicer::flush_open() {
     const std::uint64_t first_line = paragraph_first_line_.value_or(0);
     const std::uint64_t end_line =
         paragraph_line_count_ > 0 ? saturating_add(first_line, paragraph_line_count_ - 1) : first_line;
-    if (auto last = flush_paragraph(end_line, std::nullopt)) slices.push_back(std::move(*last));
+    return flush_paragraph(end_line, std::nullopt);
+}
+
+std::vector<SliceInput> TextSlicer::finish() {
+    std::vector<SliceInput> slices;
+    if (auto last = flush_open()) slices.push_back(std::move(*last));
     return slices;
 }
 

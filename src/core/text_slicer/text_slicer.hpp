@@ -42,6 +42,10 @@ public:
     // The slices this line completes, in dispatch order: none, one or two.
     // Slices of a borrowed line may view its text.
     std::vector<SliceInput> push_line(const InputLine& line);
+    // The open paragraph as one slice, or nothing; the slicer then goes on
+    // with the next line as if a paragraph had just ended. For a line that
+    // bypasses the slicer, so that the lines before it are dispatched first.
+    std::optional<SliceInput> flush_open();
     // The open paragraph as one last slice, or nothing.
     std::vector<SliceInput> finish();
 

@@ -74,17 +74,31 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) 
 std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
     std::vector<RegexMatch> out;
     std::size_t pos = 0;
+    std::optional<std::size_t> previous_end;
     while (pos <= text.size()) {
         auto m = find(text, pos);
         if (!m) break;
         const std::size_t b = m->begin_in(text);
         const std::size_t e = m->end_in(text);
-        out.push_back(std::move(*m));
+        // An empty match right where the previous match ended is not a match
+        // of its own ("x*" over "xxa" matches "xx", then "" only after "a").
+        if (b != e || previous_end != b) out.push_back(std::move(*m));
+        previous_end = e;
+        if (e == text.size() && e == b) break;
         // An empty match must still move on, by one whole character.
         pos = e > b ? e : next_char_boundary(text, e);
-        if (e == text.size() && e == b) break;
     }
     return out;
+}
+
+std::optional<RegexMatch> Regex::find_whole_word(std::string_view text, std::size_t start) const {
+    while (auto m = find(text, start)) {
+        const std::size_t b = m->begin_in(text);
+        if (is_word_boundary(text, b) && is_word_boundary(text, m->end_in(text))) return m;
+        if (b >= text.size()) break;
+        start = next_char_boundary(text, b);
+    }
+    return std::nullopt;
 }
 
 int Regex::group_index(std::string_view name) const {
@@ -128,8 +142,10 @@ std::string Regex::expand_template(const RegexMatch& match, std::string_view tem
         } else if (next == '{') {
             const std::size_t close = templ.find('}', i + 2);
             if (close == std::string_view::npos) {
-                out.append(templ.substr(i));
-                break;
+                // Not a reference: the dollar stands for itself.
+                out.push_back('$');
+                ++i;
+                continue;
             }
             append_group(group_of(templ.substr(i + 2, close - i - 2)));
             i = close + 1;

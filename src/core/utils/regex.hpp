@@ -52,6 +52,11 @@ public:
     bool full_match(std::string_view text) const;
     std::optional<RegexMatch> find(std::string_view text, std::size_t start = 0) const;
     std::vector<RegexMatch> find_all(std::string_view text) const;
+    // The first match that begins and ends on Unicode word boundaries: the
+    // pattern written without its \b on either side. A rejected match is
+    // retried one character later, so an alternative that is a prefix of a
+    // later one (for|format) is not retried at the same position.
+    std::optional<RegexMatch> find_whole_word(std::string_view text, std::size_t start = 0) const;
     // Index of a named group, or -1.
     int group_index(std::string_view name) const;
     int group_count() const { return re_->NumberOfCapturingGroups(); }

@@ -11,23 +11,15 @@ bool is_space_code_point(char32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// The code point of a (well-formed) two- or three-byte sequence; every
-// white-space character beyond ASCII has one of those lengths.
-char32_t decode_short_sequence(std::string_view ch) {
-    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
-    if (ch.size() == 2) return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    if (ch.size() == 3) return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    return 0;
-}
-
 }  // namespace
 
 std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return 0;
     const auto c = static_cast<unsigned char>(text[pos]);
     if (c < 0x80) return is_space_code_point(c) ? 1 : 0;
-    const std::size_t end = next_char_boundary(text, pos);
-    return is_space_code_point(decode_short_sequence(text.substr(pos, end - pos))) ? end - pos : 0;
+    std::size_t length = 0;
+    const char32_t code_point = decode_code_point(text, pos, &length);
+    return is_space_code_point(code_point) ? length : 0;
 }
 
 std::string_view trim_start_unicode_space(std::string_view text) {

@@ -73,6 +73,17 @@ std::string_view truncate_utf8(std::string_view text, std::size_t max_bytes) {
     return text.substr(0, floor_char_boundary(text, max_bytes));
 }
 
+char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length) {
+    bool complete = false;
+    *length = scan_sequence(text, pos, &complete);
+    if (!complete) return U'\uFFFD';
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[pos + i])); };
+    static constexpr char32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code_point = byte(0) & kLeadMask[*length];
+    for (std::size_t i = 1; i < *length; ++i) code_point = (code_point << 6) | (byte(i) & 0x3F);
+    return code_point;
+}
+
 bool is_valid_utf8(std::string_view text) {
     std::size_t pos = 0;
     bool complete = false;

@@ -19,6 +19,10 @@ std::size_t prev_char_boundary(std::string_view text, std::size_t pos);
 // At most max_bytes of text, cut back to a character boundary.
 std::string_view truncate_utf8(std::string_view text, std::size_t max_bytes);
 
+// The character that starts at pos (pos < size) and its byte length; an
+// ill-formed sequence reads as U+FFFD over the bytes a lossy decoder skips.
+char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length);
+
 bool is_valid_utf8(std::string_view text);
 // Replaces every ill-formed sequence with U+FFFD, as a lossy decoder does.
 std::string repair_utf8(std::string_view text);

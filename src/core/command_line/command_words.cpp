@@ -1,0 +1,90 @@
+#include "core/command_line/command_words.hpp"
+
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+enum class Quote { None, Single, Double };
+
+class WordSplitter {
+public:
+    explicit WordSplitter(std::string_view line) : line_(line) {}
+
+    std::optional<std::vector<std::string>> run() {
+        std::size_t pos = 0;
+        while (pos < line_.size()) pos = step(pos);
+        if (quote_ != Quote::None) return std::nullopt;
+        end_word();
+        return std::move(words_);
+    }
+
+private:
+    std::string_view line_;
+    Quote quote_ = Quote::None;
+    std::string word_;
+    std::vector<std::string> words_;
+
+    void end_word() {
+        if (!word_.empty()) words_.push_back(std::move(word_));
+        word_.clear();
+    }
+
+    // Handles the character at `pos`; returns where the next one starts.
+    std::size_t step(std::size_t pos) {
+        const char c = line_[pos];
+        switch (quote_) {
+            case Quote::Single:
+                if (c == '\'') {
+                    quote_ = Quote::None;
+                } else {
+                    word_.push_back(c);
+                }
+                return pos + 1;
+            case Quote::Double:
+                return step_in_double_quotes(pos);
+            case Quote::None:
+                break;
+        }
+        if (c == '\'') {
+            quote_ = Quote::Single;
+            return pos + 1;
+        }
+        if (c == '"') {
+            quote_ = Quote::Double;
+            return pos + 1;
+        }
+        if (const std::size_t space = unicode_space_length(line_, pos); space > 0) {
+            end_word();
+            return pos + space;
+        }
+        const std::size_t next = next_char_boundary(line_, pos);
+        word_.append(line_.substr(pos, next - pos));
+        return next;
+    }
+
+    std::size_t step_in_double_quotes(std::size_t pos) {
+        const char c = line_[pos];
+        if (c == '"') {
+            quote_ = Quote::None;
+            return pos + 1;
+        }
+        if (c == '\\' && pos + 1 < line_.size() && (line_[pos + 1] == '"' || line_[pos + 1] == '\\')) {
+            word_.push_back(line_[pos + 1]);
+            return pos + 2;
+        }
+        // Any other backslash stays, and the character after it is read as usual.
+        word_.push_back(c);
+        return pos + 1;
+    }
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_command_words(std::string_view line) {
+    return WordSplitter(line).run();
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zantibrel {
+
+// Splits an echoed command line into words as a shell would: white space
+// outside quotes separates words, single quotes keep everything literally,
+// double quotes honour \" and \\ only, and touching pieces form one word.
+// Empty when the line ends inside quotes.
+std::optional<std::vector<std::string>> split_command_words(std::string_view line);
+
+}  // namespace zantibrel

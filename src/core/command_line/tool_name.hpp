@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// Reduces the first word of a command line to a tool name: surrounding double
+// quotes removed, only the last component of a Windows or POSIX path kept,
+// ASCII letters lower-cased, and one ".exe", ".cmd", ".bat", ".com" or ".ps1"
+// suffix removed. A path without a last name (a root, a drive, a network
+// share, "." or "..") is kept whole.
+std::string normalize_tool_name(std::string_view word);
+
+}  // namespace zantibrel

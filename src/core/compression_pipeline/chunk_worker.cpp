@@ -1,0 +1,109 @@
+#include "core/compression_pipeline/chunk_worker.hpp"
+
+#include <chrono>
+#include <memory_resource>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/compression_pipeline/slice_joining.hpp"
+#include "core/content_analyzer/content_analyzer.hpp"
+#include "core/plugin_dispatcher/token_merging.hpp"
+#include "core/stream_reader/chunk_line_iter.hpp"
+#include "core/stream_reader/line_iter.hpp"
+#include "core/text_slicer/text_slicer.hpp"
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "plugins/plugin_context.hpp"
+#include "plugins/plugin_scratch.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Most chunks need no more; reserving spares the early regrowth.
+constexpr std::size_t kReservedEntries = 16384;
+
+// The state of one chunk's compaction. Nothing here is shared with another
+// worker but what ChunkInputs lends.
+class ChunkWorker {
+public:
+    ChunkWorker(const InputChunk& chunk, const ChunkInputs& inputs)
+        : chunk_(chunk),
+          inputs_(inputs),
+          context_(inputs.dict_manager),
+          scratch_(inputs.scratch),
+          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode,
+                                                inputs.dict_manager)),
+          analyzer_(ContentAnalyzer::create_or_fatal(inputs.analyzer)) {
+        tokens_.reserve(kReservedEntries);
+        local_repeats_.reserve(kReservedEntries);
+    }
+
+    ChunkResult run() {
+        const std::optional<std::string> replaced = inputs_.dispatcher.preprocess_input(chunk_.text());
+        ChunkLineIter lines(replaced ? std::string_view(*replaced) : chunk_.text());
+        std::uint64_t index = 0;
+        while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
+        for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
+        return ChunkResult{batch_text_tokens(std::move(tokens_)), converter_.base(), std::move(stats_)};
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void read_line(const ChunkLine& line, std::uint64_t index) {
+        // The cache knows a line by its text and its line feed, whatever
+        // line ending it had.
+        key_text_.assign(line.text);
+        if (line.ends_with_line_feed) key_text_ += '\n';
+        if (std::optional<Token> reference = inputs_.repeat_cache.lookup(key_text_, context_, local_repeats_)) {
+            append_repeated_line(std::move(*reference));
+            return;
+        }
+        const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
+                              chunk_.source};
+        for (const SliceInput& slice : slicer_.push_line(input)) handle_slice(slice);
+        if (inputs_.line_mode && line.ends_with_line_feed) tokens_.push_back(Token::text("\n"));
+    }
+
+    // The reference stands for a line read after every line of the open
+    // paragraph, so that paragraph goes out first.
+    void append_repeated_line(Token reference) {
+        if (std::optional<SliceInput> open = slicer_.flush_open()) handle_slice(*open);
+        std::vector<Token> line;
+        line.push_back(std::move(reference));
+        append_slice_tokens(tokens_, std::move(line));
+    }
+
+    void handle_slice(const SliceInput& slice) {
+        // The verdict is not read by anything yet.
+        static_cast<void>(analyzer_.analyze(slice, chunk_.source));
+        const auto started = Clock::now();
+        PluginOutput output = inputs_.dispatcher.dispatch(slice, context_, scratch_, arena_, converter_, sticky_);
+        stats_.record(output, Clock::now() - started, 1, slice.slice_id);
+        append_slice_tokens(tokens_, std::move(output.tokens));
+    }
+
+    const InputChunk& chunk_;
+    const ChunkInputs& inputs_;
+    std::pmr::monotonic_buffer_resource arena_;
+    std::vector<Token> tokens_;
+    PluginContext context_;
+    PluginScratch scratch_;
+    LineRepeatCache::LocalMap local_repeats_;
+    TextSlicer slicer_;
+    ContentAnalyzer analyzer_;
+    DispatchStats stats_;
+    TimestampConverter converter_;
+    // The plugin that last won stays first in line for the chunk's next slice.
+    StickySlot sticky_;
+    std::string key_text_;
+};
+
+}  // namespace
+
+ChunkResult compress_chunk(const InputChunk& chunk, const ChunkInputs& inputs) {
+    return ChunkWorker(chunk, inputs).run();
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/compression_pipeline/line_repeat_cache.hpp"
+#include "core/compression_pipeline/scratch_settings.hpp"
+#include "core/content_analyzer/content_analyzer_config.hpp"
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/plugin_dispatcher/dispatch_stats.hpp"
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/stream_reader/chunk_splitter.hpp"
+#include "core/timestamp_converter/rfc3339.hpp"
+#include "token.hpp"
+
+namespace zantibrel {
+
+// What every chunk worker of one parallel run borrows from the pipeline. The
+// dispatcher is only read; the manager and the repeat cache are concurrent.
+struct ChunkInputs {
+    std::shared_ptr<DictionaryManager> dict_manager;
+    const ScratchSettings& scratch;
+    bool suppress_separator_slices;
+    std::uint8_t slicer_mode;
+    const ContentAnalyzerConfig& analyzer;
+    const PluginDispatcher& dispatcher;
+    LineRepeatCache& repeat_cache;
+    bool line_mode;  // every line break becomes a line-feed token
+};
+
+// One chunk's share of the output, owning all its text.
+struct ChunkResult {
+    std::vector<Token> tokens;
+    std::optional<UtcInstant> timestamp_base;
+    DispatchStats stats;
+};
+
+// Compacts one chunk on the calling thread with state of its own: lines seen
+// before anywhere in the input become one reference each, the others are
+// sliced and dispatched. The tokens restore the chunk's lines in their order;
+// the chunk's last line carries no line break of its own.
+ChunkResult compress_chunk(const InputChunk& chunk, const ChunkInputs& inputs);
+
+}  // namespace zantibrel

@@ -1,0 +1,58 @@
+#include "core/observability/available_memory.hpp"
+
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kMemAvailableKey = "MemAvailable:";
+// /proc/meminfo is about 1.5 KiB; reading stops here in any case.
+constexpr std::size_t kMaxMeminfoBytes = 64 * 1024;
+
+std::string read_meminfo() {
+    std::string text;
+    std::FILE* file = std::fopen("/proc/meminfo", "r");
+    if (file == nullptr) return text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while (text.size() < kMaxMeminfoBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    std::fclose(file);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
+    std::size_t pos = 0;
+    while (pos < meminfo.size() && meminfo.compare(pos, kMemAvailableKey.size(), kMemAvailableKey) != 0) {
+        const std::size_t line_end = meminfo.find('\n', pos);
+        if (line_end == std::string_view::npos) return std::nullopt;
+        pos = line_end + 1;
+    }
+    if (pos >= meminfo.size()) return std::nullopt;
+    pos += kMemAvailableKey.size();
+    while (pos < meminfo.size() && meminfo[pos] == ' ') ++pos;
+    std::uint64_t value = 0;
+    std::size_t digits = 0;
+    for (; pos < meminfo.size() && meminfo[pos] >= '0' && meminfo[pos] <= '9'; ++pos, ++digits) {
+        if (__builtin_mul_overflow(value, 10, &value) ||
+            __builtin_add_overflow(value, static_cast<std::uint64_t>(meminfo[pos] - '0'), &value)) {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    // The kernel writes the value in kibibytes (" kB"); without a unit it is bytes.
+    if (meminfo.substr(pos, 3) != " kB") return value;
+    std::uint64_t bytes = 0;
+    if (__builtin_mul_overflow(value, 1024, &bytes)) return std::numeric_limits<std::uint64_t>::max();
+    return bytes;
+}
+
+std::uint64_t available_memory_bytes() { return parse_mem_available(read_meminfo()).value_or(0); }
+
+}  // namespace zantibrel

@@ -1,0 +1,78 @@
+#include "core/observability/monitor_samples.hpp"
+
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace zantibrel {
+
+namespace {
+
+void saturating_add(std::atomic<std::uint64_t>& total, std::uint64_t value) {
+    std::uint64_t current = total.load(std::memory_order_relaxed);
+    std::uint64_t next = 0;
+    do {
+        if (__builtin_add_overflow(current, value, &next)) next = std::numeric_limits<std::uint64_t>::max();
+    } while (!total.compare_exchange_weak(current, next, std::memory_order_relaxed));
+}
+
+struct SampleCounters {
+    std::atomic<std::uint64_t> count{0};
+    std::atomic<std::uint64_t> total_ms{0};
+};
+
+// Entries are created under the lock and never removed or moved, so a thread
+// may keep a pointer to an entry and update it without the lock.
+class SampleTable {
+public:
+    SampleCounters& counters_for(std::string_view name) {
+        const std::lock_guard lock(mutex_);
+        auto found = entries_.find(name);
+        if (found == entries_.end()) found = entries_.try_emplace(std::string(name)).first;
+        return found->second;
+    }
+
+    const SampleCounters* find(std::string_view name) {
+        const std::lock_guard lock(mutex_);
+        const auto found = entries_.find(name);
+        return found == entries_.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, SampleCounters, std::less<>> entries_;
+};
+
+SampleTable& sample_table() {
+    static SampleTable table;
+    return table;
+}
+
+SampleCounters& counters_for_this_thread(std::string_view name) {
+    thread_local std::map<std::string, SampleCounters*, std::less<>> known;
+    const auto found = known.find(name);
+    if (found != known.end()) return *found->second;
+    SampleCounters& counters = sample_table().counters_for(name);
+    known.emplace(std::string(name), &counters);
+    return counters;
+}
+
+}  // namespace
+
+void record_monitor_sample(std::string_view name, std::uint64_t ms) {
+    SampleCounters& counters = counters_for_this_thread(name);
+    saturating_add(counters.count, 1);
+    saturating_add(counters.total_ms, ms);
+}
+
+std::optional<MonitorSampleTotals> monitor_sample_totals(std::string_view name) {
+    const SampleCounters* counters = sample_table().find(name);
+    if (counters == nullptr) return std::nullopt;
+    return MonitorSampleTotals{counters->count.load(std::memory_order_relaxed),
+                               counters->total_ms.load(std::memory_order_relaxed)};
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,50 @@
+#include "core/path_optimizer/path_legend.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/path_optimizer/legend_order.hpp"
+#include "core/path_optimizer/path_legend_rewrite.hpp"
+#include "core/path_optimizer/placeholder_scan.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// The placeholders used often enough, by number; equal numbers ("$P7",
+// "$P07") in order of first use.
+std::vector<std::string_view> frequent_placeholders(std::string_view text, std::uint64_t min_occurrences) {
+    std::vector<std::string_view> in_order;
+    std::unordered_map<std::string_view, std::uint64_t> counts;
+    for (const std::string_view placeholder : path_placeholders_in(text)) {
+        if (counts[placeholder]++ == 0) in_order.push_back(placeholder);
+    }
+    std::erase_if(in_order, [&](std::string_view placeholder) { return counts[placeholder] < min_occurrences; });
+    std::stable_sort(in_order.begin(), in_order.end(), [](std::string_view a, std::string_view b) {
+        return placeholder_number(a) < placeholder_number(b);
+    });
+    return in_order;
+}
+
+}  // namespace
+
+std::string optimize_paths(std::string_view text, const PluginContext& context, const PathOptimizerConfig& config) {
+    if (!config.enabled) return std::string(text);
+    const std::vector<std::string_view> placeholders = frequent_placeholders(text, config.min_occurrences);
+    const Dictionary snapshot = context.dict_manager() ? context.dict_manager()->build_dictionary() : Dictionary{};
+    std::vector<std::string> entries;
+    for (const std::string_view placeholder : placeholders) {
+        if (const std::string* path = snapshot.paths.find(placeholder)) {
+            entries.push_back(std::string(placeholder) + "=" + expand(snapshot, *path));
+        }
+    }
+    if (entries.empty()) return std::string(text);
+    std::string with_legend(text);
+    if (with_legend.empty() || !with_legend.ends_with('\n')) with_legend += '\n';
+    with_legend += write_legend_line(entries);
+    return optimize_path_legend(with_legend, config);
+}
+
+}  // namespace zantibrel

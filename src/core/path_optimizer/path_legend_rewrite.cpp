@@ -1,0 +1,186 @@
+#include "core/path_optimizer/path_legend_rewrite.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "core/path_optimizer/directory_grouping.hpp"
+#include "core/path_optimizer/legend_order.hpp"
+#include "core/path_optimizer/path_line.hpp"
+#include "core/path_optimizer/placeholder_scan.hpp"
+#include "core/path_optimizer/token_boundary.hpp"
+#include "core/utils/text_lines.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kLegendStart = "paths: ";
+
+struct LegendEntry {
+    std::string placeholder;
+    std::string value;
+};
+
+// The "{placeholder}={path}" pieces of one legend line that define a path
+// placeholder; malformed pieces are passed over.
+void read_legend_line(std::string_view entries, std::vector<LegendEntry>& legend) {
+    while (!entries.empty()) {
+        const std::size_t semicolon = std::min(entries.find(';'), entries.size());
+        const std::string_view piece = trim_unicode_space(entries.substr(0, semicolon));
+        entries.remove_prefix(std::min(semicolon + 1, entries.size()));
+        const std::size_t equals = piece.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = trim_unicode_space(piece.substr(0, equals));
+        const std::string_view value = trim_unicode_space(piece.substr(equals + 1));
+        // "$P" alone names no placeholder.
+        if (key.size() > 2 && key.starts_with("$P") && !value.empty()) {
+            legend.push_back(LegendEntry{std::string(key), std::string(value)});
+        }
+    }
+}
+
+// Of several definitions of one placeholder, the first one in the text wins.
+void order_and_deduplicate(std::vector<LegendEntry>& legend) {
+    std::stable_sort(legend.begin(), legend.end(), [](const LegendEntry& a, const LegendEntry& b) {
+        return placeholder_number(a.placeholder) < placeholder_number(b.placeholder);
+    });
+    const auto same_key = [](const LegendEntry& a, const LegendEntry& b) { return a.placeholder == b.placeholder; };
+    legend.erase(std::unique(legend.begin(), legend.end(), same_key), legend.end());
+}
+
+std::string expand_legend(std::string_view body, std::vector<LegendEntry> legend) {
+    std::stable_sort(legend.begin(), legend.end(), [](const LegendEntry& a, const LegendEntry& b) {
+        return placeholder_replace_order(a.placeholder, b.placeholder);
+    });
+    std::string expanded(body);
+    for (const LegendEntry& entry : legend) {
+        expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
+    }
+    return expanded;
+}
+
+template <typename Accept>
+std::vector<PathEntry> path_entries(const std::vector<std::string>& lines, Accept accept) {
+    std::vector<PathEntry> entries;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        std::optional<PathLine> line = parse_path_line(lines[index]);
+        if (line && accept(line->path)) entries.push_back(PathEntry{std::move(*line), index});
+    }
+    return entries;
+}
+
+bool holds_slash(std::string_view path) { return path.find('/') != std::string_view::npos; }
+
+// Writes every grouped line as status, placeholder, '/', the rest of its
+// path and annotation; numbers the placeholders on from `first_number` and
+// adds their definitions to the legend.
+void apply_grouping(const std::vector<PathEntry>& entries, const DirectoryGrouping& grouping,
+                    std::size_t first_number, std::vector<std::string>& lines, std::vector<LegendEntry>& legend) {
+    const auto placeholder = [&](std::size_t position) { return "$P" + std::to_string(first_number + position); };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!grouping.assignment[i]) continue;
+        const PathLine& line = entries[i].line;
+        const std::string_view directory = grouping.directories[*grouping.assignment[i]];
+        const std::string_view rest = std::string_view(line.path).substr(directory.size() + 1);
+        lines[entries[i].line_index] =
+            line.status + placeholder(*grouping.assignment[i]) + "/" + std::string(rest) + line.annotation;
+    }
+    for (std::size_t position = 0; position < grouping.directories.size(); ++position) {
+        legend.push_back(LegendEntry{placeholder(position), std::string(grouping.directories[position])});
+    }
+}
+
+// Folds a placeholder that the text no longer uses into the one legend value
+// that refers to it.
+void prune_legend(std::vector<LegendEntry>& legend, std::string_view text) {
+    const std::vector<std::string_view> found = path_placeholders_in(text);
+    const std::unordered_set<std::string_view> used(found.begin(), found.end());
+    std::size_t i = 0;
+    while (i < legend.size()) {
+        const LegendEntry& entry = legend[i];
+        if (used.contains(entry.placeholder)) {
+            ++i;
+            continue;
+        }
+        std::vector<std::size_t> holders;
+        for (std::size_t j = 0; j < legend.size(); ++j) {
+            if (j != i && contains_at_token_boundary(legend[j].value, entry.placeholder)) holders.push_back(j);
+        }
+        if (holders.size() != 1) {
+            ++i;
+            continue;
+        }
+        LegendEntry& holder = legend[holders.front()];
+        holder.value = replace_at_token_boundary(holder.value, entry.placeholder, entry.value);
+        legend.erase(legend.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+    }
+}
+
+std::string legend_line(const std::vector<LegendEntry>& legend) {
+    std::vector<std::string> written;
+    written.reserve(legend.size());
+    for (const LegendEntry& entry : legend) written.push_back(entry.placeholder + "=" + entry.value);
+    std::stable_sort(written.begin(), written.end(),
+                     [](const std::string& a, const std::string& b) { return compare_legend_entry_ids(a, b); });
+    return write_legend_line(written);
+}
+
+}  // namespace
+
+std::string write_legend_line(const std::vector<std::string>& entries) {
+    std::string line(kLegendStart);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) line += "; ";
+        line += entries[i];
+    }
+    line += '\n';
+    return line;
+}
+
+std::string optimize_path_legend(std::string_view text, const PathOptimizerConfig& config) {
+    if (!config.enabled) return std::string(text);
+    std::vector<std::string_view> body;
+    std::vector<LegendEntry> legend;
+    for (const std::string_view line : split_text_lines(text)) {
+        if (line.starts_with(kLegendStart)) {
+            read_legend_line(line.substr(kLegendStart.size()), legend);
+        } else {
+            body.push_back(line);
+        }
+    }
+    if (legend.empty()) return std::string(text);
+    order_and_deduplicate(legend);
+
+    const std::string expanded = expand_legend(join_lines(body), std::move(legend));
+    std::vector<std::string> lines;
+    for (const std::string_view line : split_text_lines(expanded)) lines.emplace_back(line);
+
+    const std::vector<PathEntry> entries = path_entries(lines, holds_slash);
+    if (entries.empty()) return join_lines(lines);
+    const DirectoryGrouping first = choose_directory_groups(
+        entries, GroupingRule{config.min_group_paths, 0, config.directory_token_overhead, false});
+    if (first.directories.empty() || static_cast<std::uint64_t>(first.total_score) < config.min_total_savings) {
+        return join_lines(lines);
+    }
+    std::vector<LegendEntry> new_legend;
+    apply_grouping(entries, first, 1, lines, new_legend);
+
+    if (config.nested_groups) {
+        const std::vector<PathEntry> nested_entries = path_entries(lines, [](std::string_view path) {
+            return path.size() > 1 && path.starts_with("$P") && holds_slash(path);
+        });
+        const DirectoryGrouping nested = choose_directory_groups(
+            nested_entries, GroupingRule{config.min_nested_group_paths, config.nested_token_extra_cost, 0, true});
+        apply_grouping(nested_entries, nested, first.directories.size() + 1, lines, new_legend);
+    }
+
+    std::string result = join_lines(lines);
+    if (result.empty() || !result.ends_with('\n')) result += '\n';
+    prune_legend(new_legend, result);
+    return result + legend_line(new_legend);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,29 @@
+#include "core/path_optimizer/placeholder_scan.hpp"
+
+#include "core/path_optimizer/token_boundary.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::vector<std::string_view> path_placeholders_in(std::string_view text) {
+    std::vector<std::string_view> found;
+    std::size_t i = 0;
+    while (i + 2 < text.size()) {
+        if (text[i] != '$' || text[i + 1] != 'P' || !is_ascii_digit(text[i + 2])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 3;
+        while (end < text.size() && is_ascii_digit(text[end])) ++end;
+        if (is_token_boundary(text, end)) found.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return found;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,43 @@
+#include "core/path_optimizer/token_boundary.hpp"
+
+namespace zantibrel {
+
+bool is_token_boundary(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return true;
+    const char c = text[pos];
+    const bool continues = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+    return !continues;
+}
+
+bool contains_at_token_boundary(std::string_view text, std::string_view needle) {
+    if (needle.empty()) return false;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t found = text.find(needle, from);
+        if (found == std::string_view::npos) return false;
+        const std::size_t end = found + needle.size();
+        if (is_token_boundary(text, end)) return true;
+        from = end;
+    }
+}
+
+std::string replace_at_token_boundary(std::string_view text, std::string_view needle, std::string_view replacement) {
+    if (needle.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t found = text.find(needle, from);
+        if (found == std::string_view::npos) {
+            out += text.substr(from);
+            return out;
+        }
+        const std::size_t end = found + needle.size();
+        out += text.substr(from, found - from);
+        out += is_token_boundary(text, end) ? replacement : needle;
+        from = end;
+    }
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,95 @@
+#include "core/plugin_config_loader/json_document.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 128;
+
+JsonNode node_of(JsonNode::Kind kind) {
+    JsonNode node;
+    node.kind = kind;
+    return node;
+}
+
+// Builds a JsonNode tree from the parser's events. The stack holds the open
+// arrays and objects; a child is added to its parent only when the parent has
+// no open child, so the pointers on the stack stay valid.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<JsonNode> root;
+
+    bool null() override { return add(JsonNode{}); }
+    bool boolean(bool value) override {
+        JsonNode node = node_of(JsonNode::Kind::Boolean);
+        node.boolean = value;
+        return add(std::move(node));
+    }
+    bool number_integer(number_integer_t value) override {
+        if (value >= 0) return number_unsigned(static_cast<number_unsigned_t>(value));
+        return add(node_of(JsonNode::Kind::Negative));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        JsonNode node = node_of(JsonNode::Kind::Unsigned);
+        node.unsigned_value = value;
+        return add(std::move(node));
+    }
+    bool number_float(number_float_t, const string_t&) override { return add(node_of(JsonNode::Kind::Float)); }
+    bool string(string_t& value) override {
+        JsonNode node = node_of(JsonNode::Kind::String);
+        node.string = std::move(value);
+        return add(std::move(node));
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
+    bool key(string_t& value) override {
+        pending_key_ = std::move(value);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonNode::Kind::Array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<JsonNode*> open_;
+    std::string pending_key_;
+
+    JsonNode* add_node(JsonNode node) {
+        if (open_.empty()) {
+            root = std::move(node);
+            return &*root;
+        }
+        JsonNode& parent = *open_.back();
+        if (parent.kind == JsonNode::Kind::Object) parent.keys.push_back(std::move(pending_key_));
+        parent.items.push_back(std::move(node));
+        return &parent.items.back();
+    }
+    bool add(JsonNode node) {
+        add_node(std::move(node));
+        return true;
+    }
+    bool open(JsonNode::Kind kind) {
+        if (open_.size() >= kMaxDepth) return false;
+        open_.push_back(add_node(node_of(kind)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<JsonNode> parse_json_document(std::string_view text) {
+    TreeBuilder builder;
+    const bool ok = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                                              /*strict=*/true, /*ignore_comments=*/false);
+    if (!ok) return std::nullopt;
+    return std::move(builder.root);
+}
+
+}  // namespace zantibrel

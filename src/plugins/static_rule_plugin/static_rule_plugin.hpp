@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "plugins/plugin.hpp"
+#include "plugins/static_rule_plugin/types.hpp"
+
+namespace zantibrel {
+
+// Compiles every pattern of every section; a pattern that does not compile
+// is left out without a message. One compiled section per section, in order.
+std::vector<CompiledRuleSection> compile_rule_sections(const std::vector<RuleSection>& sections);
+
+// Compacts text by user-written rules: named sections of lines, filtered by
+// drop/keep patterns and summed up by count and sum totals.
+class StaticRulePlugin final : public Plugin {
+public:
+    explicit StaticRulePlugin(StaticRuleConfig config);
+
+    std::string_view name() const override { return "static_rule"; }
+    std::uint8_t priority() const override { return 95; }
+    Detection detect(const SliceInput& slice) const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                         Arena& arena) const override;
+    // Accepts a StaticRuleConfig, or its TOML text as a string.
+    std::optional<std::string> configure(const std::any& config) override;
+
+private:
+    // The configuration and its compiled sections always change together.
+    void replace_config(StaticRuleConfig config);
+
+    StaticRuleConfig config_;
+    std::vector<CompiledRuleSection> sections_;
+};
+
+// The plugin as registered: no sections, so it never matches.
+std::unique_ptr<Plugin> make_static_rule_plugin();
+
+}  // namespace zantibrel

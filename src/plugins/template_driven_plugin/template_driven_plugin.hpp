@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "plugins/plugin.hpp"
+#include "plugins/template_driven_plugin/types.hpp"
+
+namespace zantibrel {
+
+// Rewrites a slice that one of its templates matches as that template's
+// pattern text, with the captured values filled into its "<*>" marks.
+class TemplateDrivenPlugin final : public Plugin {
+public:
+    explicit TemplateDrivenPlugin(std::vector<TemplateRule> rules);
+
+    std::string_view name() const override { return "template_driven"; }
+    std::uint8_t priority() const override { return 100; }
+    Detection detect(const SliceInput& slice) const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                         Arena& arena) const override;
+    // Each template in turn replaces its matches by its pattern text, with
+    // $1, $name, ${name} and $$ expanded.
+    std::string normalize(std::string_view text) const override;
+    // Accepts a std::vector<TemplateRule>.
+    std::optional<std::string> configure(const std::any& config) override;
+
+private:
+    void replace_rules(std::vector<TemplateRule> rules);
+
+    // Every rule given, also those whose pattern did not compile.
+    std::vector<TemplateRule> rules_;
+    // Only the rules whose pattern compiled, in rule order.
+    std::vector<CompiledTemplate> templates_;
+};
+
+// The plugin as registered: no templates, so it never matches.
+std::unique_ptr<Plugin> make_template_driven_plugin();
+
+}  // namespace zantibrel

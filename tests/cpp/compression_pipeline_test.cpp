@@ -1,0 +1,90 @@
+#include "core/compression_pipeline/compression_pipeline.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "plugins/registry.hpp"
+
+namespace zantibrel {
+namespace {
+
+CompressionOutput compress_with(PipelineConfig config, std::string_view text) {
+    CompressionPipeline pipeline(std::move(config), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+    auto result = pipeline.compress(text);
+    EXPECT_TRUE(result.ok());
+    return std::move(result).value();
+}
+
+std::string restore(const CompressionOutput& output) {
+    const RehydrationPipeline pipeline(output.dictionary, builtin_plugins());
+    auto text = pipeline.rehydrate(output);
+    EXPECT_TRUE(text.ok());
+    return text.ok() ? text.value() : std::string();
+}
+
+PipelineConfig reordering_config() {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.log_reorderer.enabled = true;
+    return config;
+}
+
+constexpr std::string_view kInterleavedTargets =
+    "[beta] compiling\n"
+    "[alpha] compiling\n"
+    "[beta] linking\n"
+    "[alpha] linking\n";
+
+TEST(CompressionPipeline, ReorderingGroupsInterleavedTargets) {
+    const CompressionOutput output = compress_with(reordering_config(), kInterleavedTargets);
+    EXPECT_EQ(restore(output),
+              "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking");
+    EXPECT_EQ(output.metadata.slice_count, 4u);
+}
+
+TEST(CompressionPipeline, ReorderingOffKeepsInputOrder) {
+    const CompressionOutput output = compress_with(PipelineConfig::defaults(), kInterleavedTargets);
+    EXPECT_EQ(restore(output), "[beta] compiling\n[alpha] compiling\n[beta] linking\n[alpha] linking");
+}
+
+TEST(CompressionPipeline, LineModeAddsALineFeedAfterEveryBrokenLine) {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.slicer_mode = PipelineConfig::kLineMode;
+    struct Case {
+        std::string_view text;
+        std::string_view restored;
+    };
+    const Case cases[] = {{"one\ntwo", "one\ntwo"}, {"one\ntwo\n", "one\ntwo\n"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(restore(compress_with(config, c.text)), c.restored) << c.text;
+    }
+}
+
+TEST(CompressionPipeline, RuleDrivenPluginsWithoutRulesChangeNothing) {
+    const std::string text =
+        "[2026-01-02T03:04:05Z] ERROR failed to open /srv/app/config/settings.yaml\n"
+        "Traceback (most recent call last):\n  File \"/srv/app/main.py\", line 3\n\n"
+        "warning: deprecated flag -Wno-unused-parameter in /srv/app/build/CMakeLists.txt\n";
+    PluginList without_rules;
+    for (auto& plugin : builtin_plugins()) {
+        if (plugin->name() != "static_rule" && plugin->name() != "template_driven") {
+            without_rules.push_back(std::move(plugin));
+        }
+    }
+    CompressionPipeline reference(PipelineConfig::defaults(), std::move(without_rules),
+                                  PipelineMetrics(MetricsSettings{}));
+    CompressionOutput expected = reference.compress(text).value();
+    CompressionOutput actual = compress_with(PipelineConfig::defaults(), text);
+    expected.metadata.processing_time_ms = actual.metadata.processing_time_ms = 0;
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(CompressionPipeline, EmptyInputGivesAnEmptyResult) {
+    const CompressionOutput output = compress_with(PipelineConfig::defaults(), "");
+    EXPECT_TRUE(output.tokens.empty());
+    EXPECT_EQ(output.metadata.slice_count, 0u);
+    EXPECT_EQ(output.metadata.original_size, 0u);
+    EXPECT_FALSE(output.metadata.base_timestamp.has_value());
+}
+
+}  // namespace
+}  // namespace zantibrel

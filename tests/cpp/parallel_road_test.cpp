@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <oneapi/tbb/task_arena.h>
+
+#include "core/compression_pipeline/chunk_worker.hpp"
+#include "core/compression_pipeline/compression_pipeline.hpp"
+#include "core/compression_pipeline/pipeline_config.hpp"
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "plugins/registry.hpp"
+
+namespace zantibrel {
+namespace {
+
+// The tokens as one text: Text as it is, a reference as "<" + its dictionary
+// text + ">", so that a test sees order, line breaks and entries at once.
+std::string render(const std::vector<Token>& tokens, const Dictionary& dictionary) {
+    std::string out;
+    for (const Token& token : tokens) {
+        if (token.is_text()) {
+            out += token.text_value();
+        } else if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) {
+            const std::string* entry = dictionary.macros.find(ref->token);
+            out += "<" + (entry ? *entry : "?" + ref->token) + ">";
+        } else {
+            out += "[other token]";
+        }
+    }
+    return out;
+}
+
+// One chunk holding the whole text, compacted by a worker whose dispatcher
+// has no plugins, so every slice comes back as it went in.
+std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode) {
+    const PipelineConfig config = PipelineConfig::defaults();
+    const PluginDispatcher dispatcher{PluginList{}};
+    auto manager = std::make_shared<DictionaryManager>();
+    LineRepeatCache cache(config.scratch);
+    const ChunkInputs inputs{manager,    config.scratch, true,  slicer_mode, config.analyzer,
+                             dispatcher, cache,          slicer_mode == PipelineConfig::kLineMode};
+    const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
+    const ChunkResult result = compress_chunk(chunk, inputs);
+    return render(result.tokens, manager->build_dictionary());
+}
+
+TEST(ChunkWorker, RepeatedLinesBecomeReferencesInTheirPlace) {
+    struct Case {
+        const char* name;
+        std::uint8_t mode;
+        std::string text;
+        std::string rendered;
+    };
+    const Case cases[] = {
+        {"reference after the open paragraph", PipelineConfig::kParagraphMode,
+         "first line here\nrepeated line!!\nmiddle\nrepeated line!!\nlast\n",
+         "first line here\nrepeated line!!\nmiddle\n<repeated line!!\n>last"},
+        {"carriage return dropped from the key", PipelineConfig::kParagraphMode,
+         "crlf line text\r\ncrlf line text\nend\r\n", "crlf line text\n<crlf line text\n>end"},
+        {"last line without line feed has its own key", PipelineConfig::kParagraphMode,
+         "tail line 12\ntail line 12\r", "tail line 12\ntail line 12"},
+        {"eleven bytes and a line feed are enough", PipelineConfig::kParagraphMode,
+         "eleven byte\neleven byte\neleven byte", "eleven byte\n<eleven byte\n>eleven byte"},
+        {"short lines are never references", PipelineConfig::kParagraphMode, "ten bytes\nten bytes\n",
+         "ten bytes\nten bytes"},
+        {"references in a row", PipelineConfig::kParagraphMode, "again and again\nagain and again\nagain and again\nx",
+         "again and again\n<again and again\n><again and again\n>x"},
+        {"blank line closes a paragraph", PipelineConfig::kParagraphMode, "para one line\n\npara one line\n",
+         "para one line\n<para one line\n>"},
+        {"line mode keeps its line-feed tokens", PipelineConfig::kLineMode,
+         "short\nrepeat me please\nrepeat me please\nend", "short\nrepeat me please\n<repeat me please\n>end"},
+        {"empty line in line mode", PipelineConfig::kLineMode, "\n", "\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(compress_one_chunk(c.text, c.mode), c.rendered) << c.name;
+    }
+}
+
+// Numbered distinct lines with a few lines that repeat all over the input,
+// about 2.4 MB: eight workers get chunks of their own.
+std::string numbered_lines_with_repeats() {
+    std::string text;
+    for (int i = 0; i < 60000; ++i) {
+        if (i > 0) text += '\n';
+        if (i % 97 == 5) {
+            text += "heartbeat: service alive and well";
+        } else if (i % 1013 == 7) {
+            text += "    at com.example.Worker.run(Worker.java:42)";
+        } else {
+            text += "line " + std::to_string(i) + ": request handled with status " + std::to_string(200 + i % 7);
+        }
+    }
+    return text;
+}
+
+CompressionOutput compress_with_workers(const std::string& text, int workers) {
+    oneapi::tbb::task_arena arena(workers);
+    return arena.execute([&] {
+        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        return pipeline.compress(text).value();
+    });
+}
+
+std::string restore(const CompressionOutput& output) {
+    const RehydrationPipeline rehydration(output.dictionary, builtin_plugins());
+    return rehydration.rehydrate(output).value();
+}
+
+TEST(ParallelRoad, EveryWorkerCountRestoresEveryLineInPlace) {
+    const std::string text = numbered_lines_with_repeats();
+    for (const int workers : {1, 2, 8}) {
+        const CompressionOutput output = compress_with_workers(text, workers);
+        EXPECT_EQ(output.metadata.slice_count, 0u) << workers;
+        EXPECT_EQ(output.metadata.original_size, text.size()) << workers;
+        EXPECT_FALSE(output.dictionary.macros.size() == 0) << workers << " workers made no reference";
+        EXPECT_TRUE(restore(output) == text) << workers << " workers";
+    }
+}
+
+// Fails on every chunk, from the worker thread.
+class ThrowingPlugin : public Plugin {
+public:
+    std::string_view name() const override { return "throwing"; }
+    std::uint8_t priority() const override { return 0; }
+    Detection detect(const SliceInput&) const override { return {}; }
+    std::optional<PluginOutput> compress(const SliceInput&, PluginContext&, PluginScratch&, Arena&) const override {
+        return std::nullopt;
+    }
+    std::optional<std::string> preprocess(std::string_view) const override {
+        throw std::runtime_error("worker failed");
+    }
+};
+
+TEST(ParallelRoad, AnExceptionOnAWorkerReachesTheCaller) {
+    const std::string text(3 * 1048576, 'x');
+    oneapi::tbb::task_arena arena(4);
+    arena.execute([&] {
+        PluginList plugins;
+        plugins.push_back(std::make_unique<ThrowingPlugin>());
+        CompressionPipeline pipeline(PipelineConfig::defaults(), std::move(plugins),
+                                     PipelineMetrics(MetricsSettings{}));
+        try {
+            static_cast<void>(pipeline.compress(text));
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "worker failed");
+        }
+    });
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,66 @@
+"""Large inputs: the parallel road, repeated lines as references, lines kept in place."""
+import json
+
+import pytest
+
+import zantibrel
+
+THRESHOLD = 1048576
+
+
+def compressed(text):
+    return json.loads(zantibrel.compress(text))
+
+
+def long_lines(size):
+    """Lines of 1024 bytes with their line feeds, cut to `size` bytes."""
+    return (("a" * 1023 + "\n") * (size // 1024 + 1))[:size]
+
+
+@pytest.mark.parametrize("size, parallel", [(THRESHOLD, True), (THRESHOLD - 1, False)])
+def test_road_choice_by_size(size, parallel):
+    text = long_lines(size)
+    out = zantibrel.compress(text)
+    metadata = json.loads(out)["metadata"]
+    assert metadata["original_size"] == size
+    assert (metadata["slice_count"] == 0) == parallel
+    assert zantibrel.decompress(out) == text
+
+
+def test_repeated_line_becomes_one_dictionary_entry():
+    line = "hello world line\n"
+    text = line * 70000
+    out = zantibrel.compress(text)
+    result = json.loads(out)
+    assert result["metadata"]["slice_count"] == 0
+    macros = result["dictionary"]["macros"]
+    assert list(macros.values()) == [line]
+    (placeholder,) = macros
+    assert placeholder.startswith("$M")
+    refs = [t["DictRef"] for t in result["tokens"] if "DictRef" in t]
+    texts = [t["Text"] for t in result["tokens"] if "Text" in t]
+    # Exactly one occurrence was met first and sliced; every other one is a reference.
+    assert refs == [placeholder] * 69999
+    assert "".join(texts) == line
+    assert zantibrel.decompress(out) == text
+
+
+def numbered_lines_with_repeats():
+    lines = []
+    for i in range(120000):
+        if i % 10007 == 3:
+            lines.append("WARN disk usage above threshold on /var/lib/data")
+        elif i % 30011 == 11:
+            lines.append("    at org.example.scheduler.Loop.tick(Loop.java:118)")
+        else:
+            lines.append(f"{i:06d} INFO worker-{i % 13} finished job {i * 7919 % 100003} ok")
+    return "\n".join(lines)
+
+
+def test_every_line_keeps_its_place_on_every_run():
+    text = numbered_lines_with_repeats()  # about 5 MB
+    for _ in range(3):
+        out = zantibrel.compress(text)
+        assert json.loads(out)["metadata"]["slice_count"] == 0
+        restored = zantibrel.decompress(out)
+        assert restored == text
