@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/compression_pipeline/compression_pipeline.hpp"
+#include "core/observability/pipeline_metrics.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "core/utils/utf8.hpp"
 #include "fuzz_check.hpp"
@@ -18,7 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zantibrel;
     const std::string text = repair_utf8({reinterpret_cast<const char*>(data), size});
-    CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins());
+    CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
     const auto output = pipeline.compress(text);
     FUZZ_CHECK(output, "compress reported an error");
 
