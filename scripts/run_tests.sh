@@ -17,9 +17,13 @@ fuzz_seconds=${ZANTIBREL_FUZZ_SECONDS:-60}
 logs=build/test-logs
 mkdir -p "$logs"
 rm -f "$logs"/*.log
-# The tests that run threads at once: the dictionary manager, the line repeat
-# cache and the parallel road.
-concurrent_tests='DictionaryManager|CacheFixture|Parallel|Concurren'
+# The tests that run threads at once on shared structures: the dictionary
+# manager and the line repeat cache, which the parallel road's chunk workers
+# share. The parallel road's own tests are left out here (they run under the
+# other two configurations): Debian's oneTBB runtime is not built with the
+# sanitizer, so the hand-over of work into and out of its worker threads is
+# invisible to it and every result a worker writes reads as a race.
+concurrent_tests='DictionaryManager|CacheFixture|Concurren'
 export UBSAN_OPTIONS=print_stacktrace=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
