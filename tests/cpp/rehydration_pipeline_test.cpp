@@ -40,6 +40,10 @@ TEST(RehydrationPipeline, RestoresEveryTokenKind) {
         {"repeat zero", {Token::text("<"), Token::repeat(Token::text("ab"), 0), Token::text(">")}, "<>"},
         {"nested repeats multiply", {Token::repeat(Token::repeat(Token::text("x"), 2), 3)}, "xxxxxx"},
         {"repeat of a dict ref", {Token::repeat(Token::dict_ref("$P1"), 2)}, "/a/b/a/b"},
+        // Nothing to copy, so the largest count costs no time.
+        {"largest count of an empty text", {Token::repeat(Token::text(""), ~0ull)}, ""},
+        {"largest counts of an empty repeat",
+         {Token::repeat(Token::repeat(Token::marker(MarkerKind::LogLine, ""), ~0ull), ~0ull)}, ""},
         {"markers",
          {Token::marker(MarkerKind::LogLine, "log "), Token::marker(MarkerKind::JsonBlock, "{}")},
          "log {}"},

@@ -52,7 +52,9 @@ TextResult render_repeat(const Dictionary& dict, const Token::Repeat& repeat, st
     const auto inner_size = known_size(*repeat.token);
     if (inner_size && repeat.count > 0 && saturating_multiply(*inner_size, repeat.count) > budget) return too_large("a repeat");
     TextResult inner = render(dict, *repeat.token, budget);
-    if (!inner) return inner;
+    // An empty text stays empty however often it is repeated; copying it
+    // count times would spin for up to 2^64 rounds.
+    if (!inner || inner.value().empty()) return inner;
     const std::uint64_t total = saturating_multiply(inner.value().size(), repeat.count);
     if (total > budget) return too_large("a repeat");
     std::string out;

@@ -1,0 +1,172 @@
+"""Benchmarks of the installed module on generated developer-tool output.
+
+    .venv/bin/python bench/run_benchmarks.py [--sizes 1MB,100MB] [--seed 0]
+
+For every input size it measures, once on one core and once on all cores,
+compress and decompress throughput, the peak memory of the compress call
+relative to the input, and the output size relative to the input. Beside them
+stands a plain line scan of the same bytes (counting line feeds), the
+physical floor of any pass over the text, and compress time as a multiple of
+it. Each measurement runs in a fresh interpreter so peak memory is its own.
+A benchmark reports; nothing here passes or fails on a time.
+"""
+import argparse
+import json
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generate_corpus import generate, parse_size  # noqa: E402
+
+SMALL_CALL_BYTES = 4096
+SMALL_CALL_REPEATS = 200
+
+
+def rss_bytes():
+    """The resident set size of this process now."""
+    with open("/proc/self/statm") as statm:
+        return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def best_time(function, repeats):
+    best = float("inf")
+    for _ in range(repeats):
+        started = time.perf_counter()
+        function()
+        best = min(best, time.perf_counter() - started)
+    return best
+
+
+def measure(path, repeats):
+    """Runs in the child: every figure for one input file, as a dict."""
+    import zantibrel
+
+    text = Path(path).read_text(encoding="utf-8")
+    data = text.encode()
+    zantibrel.compress(text[:SMALL_CALL_BYTES])  # loads the module's lazy statics
+    rss_before = rss_bytes()
+    started = time.perf_counter()
+    packed = zantibrel.compress(text)
+    compress_s = time.perf_counter() - started
+    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+    if repeats > 1:
+        compress_s = min(compress_s, best_time(lambda: zantibrel.compress(text), repeats - 1))
+    decompress_s = best_time(lambda: zantibrel.decompress(packed), repeats)
+    scan_s = best_time(lambda: data.count(b"\n"), max(repeats, 5))
+    return {
+        "bytes": len(data),
+        "compress_s": compress_s,
+        "decompress_s": decompress_s,
+        "scan_s": scan_s,
+        "peak_over_input": max(peak - rss_before, 0) / len(data),
+        "output_over_input": len(packed.encode()) / len(data),
+    }
+
+
+def measure_small_call(text):
+    """Runs in the child: the median time of a small compress after the first."""
+    import zantibrel
+
+    sample = text[:SMALL_CALL_BYTES]
+    zantibrel.compress(sample)
+    times = []
+    for _ in range(SMALL_CALL_REPEATS):
+        started = time.perf_counter()
+        zantibrel.compress(sample)
+        times.append(time.perf_counter() - started)
+    return {"small_call_ms": statistics.median(times) * 1e3}
+
+
+def run_child(args, one_core):
+    command = [sys.executable, __file__] + args
+    if one_core:
+        command = ["taskset", "-c", "0"] + command
+    result = subprocess.run(command, capture_output=True, text=True, check=False)
+    if result.returncode != 0:
+        raise SystemExit(f"benchmark child failed ({' '.join(command)}):\n{result.stderr}")
+    return json.loads(result.stdout)
+
+
+def mb_per_s(size, seconds):
+    return size / seconds / 1e6 if seconds > 0 else float("inf")
+
+
+def human_size(size):
+    return f"{size / (1 << 20):.0f} MiB" if size >= 1 << 20 else f"{size / 1024:.0f} KiB"
+
+
+def print_table(rows):
+    header = ("input", "cores", "compress MB/s", "decompress MB/s", "line scan MB/s",
+              "compress / scan", "peak mem / input", "output / input")
+    lines = [header]
+    for label, cores, r in rows:
+        lines.append((
+            label, cores,
+            f"{mb_per_s(r['bytes'], r['compress_s']):.1f}",
+            f"{mb_per_s(r['bytes'], r['decompress_s']):.1f}",
+            f"{mb_per_s(r['bytes'], r['scan_s']):.0f}",
+            f"{r['compress_s'] / r['scan_s']:.0f}x",
+            f"{r['peak_over_input']:.2f}",
+            f"{r['output_over_input']:.3f}",
+        ))
+    widths = [max(len(line[i]) for line in lines) for i in range(len(header))]
+    for index, line in enumerate(lines):
+        print("  ".join(cell.rjust(width) for cell, width in zip(line, widths)))
+        if index == 0:
+            print("  ".join("-" * width for width in widths))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--sizes", default="1MB,100MB", help="comma-separated input sizes")
+    parser.add_argument("--seed", type=int, default=0)
+    parser.add_argument("--child", help=argparse.SUPPRESS)
+    parser.add_argument("--small-call", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("--repeats", type=int, default=1, help=argparse.SUPPRESS)
+    args = parser.parse_args()
+
+    if args.child:
+        if args.small_call:
+            figures = measure_small_call(Path(args.child).read_text(encoding="utf-8"))
+        else:
+            figures = measure(args.child, args.repeats)
+        print(json.dumps(figures))
+        return
+
+    one_core_available = shutil.which("taskset") is not None
+    all_cores = len(os.sched_getaffinity(0))
+    rows = []
+    with tempfile.TemporaryDirectory() as scratch:
+        small_path = None
+        for size in (parse_size(s) for s in args.sizes.split(",")):
+            path = Path(scratch, f"corpus_{size}.log")
+            path.write_text(generate(size, args.seed), encoding="utf-8")
+            small_path = small_path or path
+            # Small inputs are timed as the best of a few runs, large ones once.
+            repeats = ["--repeats", "5" if size <= 8 << 20 else "1"]
+            if one_core_available:
+                rows.append((human_size(size), "1", run_child(["--child", str(path)] + repeats, True)))
+            rows.append((human_size(size), str(all_cores), run_child(["--child", str(path)] + repeats, False)))
+        small = run_child(["--child", str(small_path), "--small-call"], False)
+
+    print(f"generated developer-tool output, seed {args.seed}; throughput in MB/s of input (10^6 bytes)")
+    print_table(rows)
+    print(f"\n{SMALL_CALL_BYTES // 1024} KiB compress call after the first: {small['small_call_ms']:.3f} ms "
+          f"(median of {SMALL_CALL_REPEATS})")
+    print("cores 1 = the same run pinned to one core with taskset -c 0; the module has no setting for its worker "
+          "count, so its pool may still start a thread per core, all sharing that one core.")
+    if not one_core_available:
+        print("taskset is not installed: the one-core rows are left out.")
+    print("peak mem / input = the rise of peak resident memory during the compress call over the input size.")
+    print("compress / scan = compress time as a multiple of counting the line feeds of the same bytes.")
+
+
+if __name__ == "__main__":
+    main()

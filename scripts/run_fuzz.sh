@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a number of seconds:
+#   bash scripts/run_fuzz.sh compress_fuzzer|decompress_fuzzer SECONDS
+# The corpus grows in build/fuzz-corpus/TARGET between runs; a finding is
+# written to build/fuzz-findings/ and fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/build_configs.sh
+target=${1:?usage: run_fuzz.sh TARGET SECONDS}
+seconds=${2:?usage: run_fuzz.sh TARGET SECONDS}
+
+configure_build sanitize
+build=$(build_dir sanitize)
+cmake --build "$build" --target "$target" -j "${ZANTIBREL_JOBS:-$(nproc)}"
+
+python=python3
+[ -x .venv/bin/python ] && python=.venv/bin/python
+"$python" fuzz/make_seeds.py build/fuzz-seeds
+corpus=build/fuzz-corpus/$target
+mkdir -p "$corpus" build/fuzz-findings
+
+options=()
+[ "$target" = decompress_fuzzer ] && options+=(-dict=fuzz/decompress.dict)
+# -timeout catches a hang on one input, -rss_limit_mb unbounded memory; both
+# leave room for a legitimate restore near the 1 GiB bound under the sanitizers.
+# The progress lines are left out; the findings and final statistics stay.
+set +e
+ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/$target" "${options[@]}" \
+  -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=16384 \
+  -print_final_stats=1 -artifact_prefix="build/fuzz-findings/$target-" \
+  "$corpus" "build/fuzz-seeds/$target" 2>&1 | grep -v '^#[0-9]'
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "$target: finding (exit $status); the input is under build/fuzz-findings/" >&2
+  exit "$status"
+fi
+echo "$target: $seconds s without a finding"
