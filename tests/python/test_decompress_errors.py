@@ -76,3 +76,42 @@ def test_restoring_more_than_a_gibibyte_fails_cleanly():
     # Reads fine, but 2**62 copies would exhaust memory.
     with pytest.raises(RuntimeError, match="^Decompression error: "):
         zantibrel.decompress(nested_repeats(62, count=2))
+
+
+@pytest.mark.parametrize(
+    "json_text",
+    [
+        pytest.param(output('{"Repeat":{"token":{"Text":"' + "x" * 100 + '"},"count":' + str(10**15) + "}}"),
+                     id="a hundred bytes 10^15 times"),
+        pytest.param(nested_repeats(40, count=10), id="forty nested repeats of ten"),
+    ],
+)
+def test_oversized_restores_fail_before_allocating(json_text):
+    with pytest.raises(RuntimeError, match="^Decompression error: "):
+        zantibrel.decompress(json_text)
+
+
+def with_dictionary(tokens, paths="{}", macros="{}"):
+    dictionary = DICT.replace('"paths":{}', '"paths":' + paths).replace('"macros":{}', '"macros":' + macros)
+    return '{"tokens":[' + tokens + '],"dictionary":' + dictionary + ',"metadata":' + METADATA + "}"
+
+
+@pytest.mark.parametrize(
+    "tokens, restored",
+    [
+        ('{"Text":"plain"}', "plain"),
+        ('{"DictRef":"$M1"}', "a repeated line\n"),
+        ('{"Repeat":{"token":{"Text":"ab"},"count":3}}', "ababab"),
+        ('{"Repeat":{"token":{"Text":"ab"},"count":0}}', ""),
+        ('{"Repeat":{"token":{"Repeat":{"token":{"Text":"x"},"count":2}},"count":3}}', "xxxxxx"),
+        ('{"Marker":{"kind":"LogLine","value":"marked"}}', "marked"),
+        ('{"Marker":{"kind":{"CodeBlock":null},"value":"code"}}', "code"),
+        ('{"Diff":{"base":"$M4","patch":"1:a->b"}}', "one b three"),
+        ('{"Text":"$PL echo hi"}', "[Pipeline] echo hi"),
+        ('{"Text":"echo $PLATFORM"}', "echo $PLATFORM"),
+        ('{"Text":"// [FUZZY_DUP] base=$M4, patch=1:a->b"}', "one b three\n"),
+    ],
+)
+def test_every_token_kind_is_restored(tokens, restored):
+    macros = '{"$M1":"a repeated line\\n","$M4":"one a three"}'
+    assert zantibrel.decompress(with_dictionary(tokens, macros=macros)) == restored
