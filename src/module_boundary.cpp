@@ -47,7 +47,7 @@ PyObject* panic_exception_type() {
 }  // namespace
 
 bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames, std::string& out) {
+                       PyObject* kwnames, std::string_view& out) {
     PyObject* argument = single_argument(parameter, args, nargs, kwnames);
     if (!argument) return false;
     if (!PyUnicode_Check(argument)) {
@@ -58,7 +58,7 @@ bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssi
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(argument, &size);
     if (!utf8) return false;
-    out.assign(utf8, static_cast<std::size_t>(size));
+    out = std::string_view(utf8, static_cast<std::size_t>(size));
     return true;
 }
 

@@ -20,11 +20,12 @@ struct Parameter {
     const char* name;
 };
 
-// Takes the single argument, by position or by name, and copies the UTF-8
-// form of the str into `out`. On failure a Python exception is set
+// Takes the single argument, by position or by name, and views the UTF-8
+// form of the str in `out` without copying it: the view lives as long as the
+// argument, that is for the whole call. On failure a Python exception is set
 // (TypeError, or the interpreter's UnicodeEncodeError) and false returned.
 bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames, std::string& out);
+                       PyObject* kwnames, std::string_view& out);
 
 // A new Python str holding the UTF-8 text.
 PyObject* to_python_str(std::string_view text);

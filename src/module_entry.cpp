@@ -14,28 +14,42 @@ namespace {
 constexpr Parameter kCompressParameter{"compress", "text"};
 constexpr Parameter kDecompressParameter{"decompress", "output_json"};
 
+// Both functions release the records and the pipeline before the Python str
+// is made, so a large result is not held twice at its peak.
+
 PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
-        std::string text;
+        std::string_view text;
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
-        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
-        const auto output = pipeline.compress(text);
-        if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", output.error().display());
-        // Writing a result cannot fail, so no serialisation error is raised.
-        return to_python_str(write_compression_output(output.value()));
+        std::string json;
+        {
+            CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(),
+                                         PipelineMetrics(MetricsSettings{}));
+            const auto output = pipeline.compress(text);
+            if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", output.error().display());
+            // Writing a result cannot fail, so no serialisation error is raised.
+            json = write_compression_output(output.value());
+        }
+        return to_python_str(json);
     });
 }
 
 PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
-        std::string json;
+        std::string_view json;
         if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, json)) return nullptr;
-        const auto output = read_compression_output(json);
-        if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
-        const RehydrationPipeline pipeline(output.value().dictionary, builtin_plugins());
-        const auto text = pipeline.rehydrate(output.value());
-        if (!text) return raise_error(PyExc_RuntimeError, "Decompression error: ", text.error().display());
-        return to_python_str(text.value());
+        std::string text;
+        {
+            auto output = read_compression_output(json);
+            if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
+            const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_plugins());
+            auto restored = pipeline.rehydrate(output.value());
+            if (!restored) {
+                return raise_error(PyExc_RuntimeError, "Decompression error: ", restored.error().display());
+            }
+            text = std::move(restored).value();
+        }
+        return to_python_str(text);
     });
 }
 
