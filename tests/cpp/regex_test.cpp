@@ -1,5 +1,8 @@
 #include "core/utils/regex.hpp"
 
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/utils/fatal_error.hpp"
@@ -47,6 +50,28 @@ TEST(Regex, EmptyMatchesAdvance) {
     EXPECT_EQ(re.replace_all("ab", "-"), "-a-b-");
     EXPECT_EQ(re.replace_all("xxa", "-"), "-a-");
     EXPECT_EQ(re.replace_all("axx", "-"), "-a-");
+}
+
+TEST(Regex, WholeMatchesAreThoseOfTheFullSearch) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        std::vector<std::string_view> expected;
+    };
+    const std::vector<Case> cases = {
+        {"(-[DIW](\\w+))", "gcc -DX=1 -Wall -Iinc -c", {"-DX", "-Wall", "-Iinc"}},
+        {"x*", "xxa", {"xx", ""}},
+        {"(a)|(b)", "abc", {"a", "b"}},
+        {"(?:at|in) (\\w+)", "no frames", {}},
+        {"\\p{Nd}+", "\xD9\xA3\xD9\xA4 and 7", {"\xD9\xA3\xD9\xA4", "7"}},
+    };
+    for (const Case& c : cases) {
+        const Regex re(c.pattern);
+        EXPECT_EQ(re.find_all_whole(c.text), c.expected) << c.pattern;
+        std::vector<std::string_view> from_groups;
+        for (const RegexMatch& m : re.find_all(c.text)) from_groups.push_back(m.whole());
+        EXPECT_EQ(from_groups, c.expected) << c.pattern;
+    }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::vector<std::string> all_matches(const Regex& regex, std::string_view text) {
     std::vector<std::string> found;
-    for (const RegexMatch& match : regex.find_all(text)) found.emplace_back(match.whole());
+    for (std::string_view match : regex.find_all_whole(text)) found.emplace_back(match);
     return found;
 }
 

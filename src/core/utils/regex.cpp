@@ -17,9 +17,11 @@ re2::RE2::Options options_for(bool case_insensitive) {
     return options;
 }
 
-std::vector<Capture> capture_groups(const re2::RE2& re, std::string_view text, std::size_t start,
+// Captures the first `n` groups (the whole match is group 0); asking for
+// fewer groups lets RE2 stop after its DFA passes, which already fix where
+// the match begins and ends.
+std::vector<Capture> capture_groups(const re2::RE2& re, std::string_view text, std::size_t start, int n,
                                     bool* matched) {
-    const int n = re.NumberOfCapturingGroups() + 1;
     std::vector<re2::StringPiece> pieces(static_cast<std::size_t>(n));
     *matched = re.Match(re2::StringPiece(text.data(), text.size()), start, text.size(),
                         re2::RE2::UNANCHORED, pieces.data(), n);
@@ -64,19 +66,33 @@ bool Regex::full_match(std::string_view text) const {
 }
 
 std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) const {
+    return find_groups(text, start, group_count() + 1);
+}
+
+std::optional<RegexMatch> Regex::find_groups(std::string_view text, std::size_t start, int groups_wanted) const {
     if (start > text.size()) return std::nullopt;
     bool matched = false;
-    auto groups = capture_groups(*re_, text, start, &matched);
+    auto groups = capture_groups(*re_, text, start, groups_wanted, &matched);
     if (!matched) return std::nullopt;
     return RegexMatch{std::move(groups)};
 }
 
 std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
+    return find_all_groups(text, group_count() + 1);
+}
+
+std::vector<std::string_view> Regex::find_all_whole(std::string_view text) const {
+    std::vector<std::string_view> out;
+    for (const RegexMatch& match : find_all_groups(text, 1)) out.push_back(match.whole());
+    return out;
+}
+
+std::vector<RegexMatch> Regex::find_all_groups(std::string_view text, int groups_wanted) const {
     std::vector<RegexMatch> out;
     std::size_t pos = 0;
     std::optional<std::size_t> previous_end;
     while (pos <= text.size()) {
-        auto m = find(text, pos);
+        auto m = find_groups(text, pos, groups_wanted);
         if (!m) break;
         const std::size_t b = m->begin_in(text);
         const std::size_t e = m->end_in(text);

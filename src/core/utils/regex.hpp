@@ -52,6 +52,9 @@ public:
     bool full_match(std::string_view text) const;
     std::optional<RegexMatch> find(std::string_view text, std::size_t start = 0) const;
     std::vector<RegexMatch> find_all(std::string_view text) const;
+    // The texts of the matches find_all finds, without their groups: cheaper
+    // where only the whole match is wanted.
+    std::vector<std::string_view> find_all_whole(std::string_view text) const;
     // The first match that begins and ends on Unicode word boundaries: the
     // pattern written without its \b on either side. A rejected match is
     // retried one character later, so an alternative that is a prefix of a
@@ -71,6 +74,8 @@ public:
 private:
     struct NoThrow {};
     Regex(std::string_view pattern, bool case_insensitive, NoThrow);
+    std::optional<RegexMatch> find_groups(std::string_view text, std::size_t start, int groups_wanted) const;
+    std::vector<RegexMatch> find_all_groups(std::string_view text, int groups_wanted) const;
     std::shared_ptr<const re2::RE2> re_;
 };
 
