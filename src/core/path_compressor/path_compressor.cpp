@@ -35,7 +35,11 @@ bool keeps_as_written(std::string_view line, std::size_t match_begin, std::strin
 bool append_compressed_line(std::string& out, std::string_view line, const PluginContext& context) {
     bool changed = false;
     std::size_t copied = 0;
-    while (const auto match = path_token_regex().find(line, copied)) {
+    // Every match holds a separator, so where the rest of the line has none
+    // the search could only fail: it is skipped.
+    while (line.find_first_of("/\\", copied) != std::string_view::npos) {
+        const auto match = path_token_regex().find(line, copied);
+        if (!match) break;
         const std::size_t begin = match->begin_in(line);
         out.append(line.substr(copied, begin - copied));
         const std::string_view path = match->whole();
