@@ -45,6 +45,14 @@ TEST(Regex, UnicodeWordBoundary) {
     EXPECT_TRUE(is_word_boundary(text, 5));
 }
 
+TEST(Regex, EverySingleByteIsAWordCharacterExactlyWhenTheClassSaysSo) {
+    const Regex word_class(re::kWord);
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        EXPECT_EQ(is_word_char_at(text, 0), word_class.full_match(text)) << byte;
+    }
+}
+
 TEST(Regex, EmptyMatchesAdvance) {
     const Regex re("x*");
     EXPECT_EQ(re.replace_all("ab", "-"), "-a-b-");

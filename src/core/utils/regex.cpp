@@ -196,6 +196,13 @@ namespace {
 
 bool is_word_code_point_text(std::string_view ch) {
     static const Regex word(re::kWord);
+    // Among single bytes the word class holds just the ASCII letters, the
+    // digits and the underscore (the one connector punctuation there); a
+    // stray byte above 0x7F is no character and matches no class.
+    if (ch.size() == 1) {
+        const char c = ch[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
     return !ch.empty() && word.full_match(ch);
 }
 
