@@ -16,14 +16,14 @@ std::uint64_t LineRepeatCache::line_hash(std::string_view key_text) {
 }
 
 LineRepeatCache::Sighting LineRepeatCache::record_sighting(std::uint64_t hash, std::string_view key_text) {
-    SeenMap::const_accessor found;
-    if (seen_.find(found, hash)) {
+    // The seen set is bounded like the placeholder map: past the bound a new
+    // line is simply sliced, while a line already in it is still known.
+    if (seen_.size() > REPEAT_CACHE_MAX_ENTRIES) {
+        SeenMap::const_accessor found;
+        if (!seen_.find(found, hash)) return Sighting::Unrecorded;
         return found->second == key_text ? Sighting::Repeat : Sighting::Unrecorded;
     }
-    found.release();
-    // The seen set is bounded like the placeholder map: past the bound a new
-    // line is simply sliced.
-    if (seen_.size() > REPEAT_CACHE_MAX_ENTRIES) return Sighting::Unrecorded;
+    // Below the bound one insertion both looks the line up and records it.
     SeenMap::accessor slot;
     if (seen_.insert(slot, hash)) {
         slot->second.assign(key_text);
