@@ -17,6 +17,10 @@ namespace zantibrel {
 
 namespace {
 
+// Tool output runs to a few dozen bytes a line; the repeat cache is sized
+// from the input's length by this.
+constexpr std::size_t kTypicalLineBytes = 48;
+
 std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
@@ -107,6 +111,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
     const std::vector<InputChunk> chunks = split_chunks(source, pool_worker_count());
+    repeat_cache_->expect_lines(source.size() / kTypicalLineBytes);
     const ChunkInputs inputs{dict_manager_,
                              config_.scratch,
                              config_.suppress_separator_slices,

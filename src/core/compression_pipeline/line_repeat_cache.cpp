@@ -1,10 +1,18 @@
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 
+#include <algorithm>
+
 #include "core/utils/siphash.hpp"
 
 namespace zantibrel {
 
 LineRepeatCache::LineRepeatCache(const ScratchSettings& settings) : settings_(settings) {}
+
+void LineRepeatCache::expect_lines(std::size_t line_count) {
+    const std::size_t buckets = std::min(line_count, REPEAT_CACHE_MAX_ENTRIES + 1);
+    seen_.rehash(buckets);
+    placeholders_.rehash(buckets);
+}
 
 std::uint64_t LineRepeatCache::line_hash(std::string_view key_text) {
     // The bytes followed by 0xFF, hashed with both keys 0: the same value in

@@ -41,6 +41,10 @@ public:
 
     static std::uint64_t line_hash(std::string_view key_text);
 
+    // Makes room at once for about `line_count` lines (never more than the
+    // bound), sparing the maps their step-by-step growth while workers run.
+    void expect_lines(std::size_t line_count);
+
 private:
     enum class Sighting { First, Repeat, Unrecorded };
     Sighting record_sighting(std::uint64_t hash, std::string_view key_text);
