@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/utils/line_pieces.hpp"
+#include "core/utils/path_separator.hpp"
 #include "core/utils/regex.hpp"
 
 namespace zantibrel {
@@ -37,7 +38,7 @@ bool append_compressed_line(std::string& out, std::string_view line, const Plugi
     std::size_t copied = 0;
     // Every match holds a separator, so where the rest of the line has none
     // the search could only fail: it is skipped.
-    while (line.find_first_of("/\\", copied) != std::string_view::npos) {
+    while (find_path_separator(line, copied) != std::string_view::npos) {
         const auto match = path_token_regex().find(line, copied);
         if (!match) break;
         const std::size_t begin = match->begin_in(line);
@@ -77,7 +78,7 @@ bool is_vcs_diff_header_line(std::string_view line) {
 }
 
 MaybeOwnedText compress_paths_in_text(std::string_view text, const PluginContext& context, Arena* arena) {
-    if (text.find_first_of("/\\") == std::string_view::npos) return MaybeOwnedText(text);
+    if (!contains_path_separator(text)) return MaybeOwnedText(text);
     std::string out;
     out.reserve(text.size());
     bool changed = false;

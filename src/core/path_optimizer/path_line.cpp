@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/utils/path_separator.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -20,7 +21,7 @@ std::optional<PathLine> parse_bare_path(std::string_view line) {
     const bool header = std::any_of(kHeaderStarts.begin(), kHeaderStarts.end(),
                                     [&](std::string_view start) { return trimmed.starts_with(start); });
     if (header) return std::nullopt;
-    const bool looks_like_path = trimmed.find_first_of("/\\") != std::string_view::npos || trimmed.starts_with('.');
+    const bool looks_like_path = contains_path_separator(trimmed) || trimmed.starts_with('.');
     if (!looks_like_path || trimmed.find(' ') != std::string_view::npos) return std::nullopt;
     return PathLine{"", std::string(trimmed), ""};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/tree_restructure/tree_trie.hpp"
+#include "core/utils/path_separator.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_lines.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -29,7 +30,7 @@ const Regex& fallback_path_pattern() {
 std::vector<std::string_view> split_path(std::string_view path) {
     std::vector<std::string_view> components;
     while (!path.empty()) {
-        const std::size_t separator = std::min(path.find_first_of("/\\"), path.size());
+        const std::size_t separator = std::min(find_path_separator(path), path.size());
         if (separator > 0) components.push_back(path.substr(0, separator));
         path.remove_prefix(std::min(separator + 1, path.size()));
     }

@@ -2,6 +2,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/path_compressor/path_compressor.hpp"
+#include "core/utils/path_separator.hpp"
 
 namespace zantibrel {
 
@@ -12,7 +13,7 @@ constexpr float kConfidence = 0.9f;
 }  // namespace
 
 Detection SmartPathPlugin::detect(const SliceInput& slice) const {
-    return {slice.text().find_first_of("/\\") != std::string_view::npos, kConfidence};
+    return {contains_path_separator(slice.text()), kConfidence};
 }
 
 std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, PluginContext& context,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zantibrel {
+
+// Where the first '/' or '\' at or after `from` stands, or npos. One pass
+// over the bytes: find_first_of("/\\") calls memchr on its set once per byte
+// of the text, which costs many times more on long texts.
+inline std::size_t find_path_separator(std::string_view text, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '/' || text[i] == '\\') return i;
+    }
+    return std::string_view::npos;
+}
+
+inline bool contains_path_separator(std::string_view text) {
+    return find_path_separator(text) != std::string_view::npos;
+}
+
+}  // namespace zantibrel
