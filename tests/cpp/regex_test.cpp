@@ -1,5 +1,6 @@
 #include "core/utils/regex.hpp"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,26 @@ TEST(Regex, UnicodeWordBoundary) {
     EXPECT_TRUE(is_word_boundary(text, 0));
     EXPECT_FALSE(is_word_boundary(text, 2));
     EXPECT_TRUE(is_word_boundary(text, 5));
+}
+
+TEST(Regex, WholeWordSearchSkipsMatchesInsideWords) {
+    struct Case {
+        const char* text;
+        std::optional<std::string_view> expected;
+    };
+    const Regex keyword("(for|format|if)");
+    const std::vector<Case> cases = {
+        {"format for", "for"},
+        {"information before", std::nullopt},
+        {"uniform; if so", "if"},
+        {"\xC3\xA9if for", "for"},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto found = keyword.find_whole_word(c.text);
+        EXPECT_EQ(found ? std::optional(found->whole()) : std::nullopt, c.expected) << c.text;
+        EXPECT_EQ(keyword.contains_whole_word(c.text), c.expected.has_value()) << c.text;
+    }
 }
 
 TEST(Regex, EverySingleByteIsAWordCharacterExactlyWhenTheClassSaysSo) {

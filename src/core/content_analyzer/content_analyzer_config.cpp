@@ -68,7 +68,7 @@ const std::vector<AnalyzerRule>& default_rules() {
 }  // namespace
 
 bool AnalyzerRule::matches(std::string_view text) const {
-    return whole_words ? pattern.find_whole_word(text).has_value() : pattern.is_match(text);
+    return whole_words ? pattern.contains_whole_word(text) : pattern.is_match(text);
 }
 
 TokenPatternSet build_token_patterns() {

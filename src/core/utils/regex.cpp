@@ -108,7 +108,16 @@ std::vector<RegexMatch> Regex::find_all_groups(std::string_view text, int groups
 }
 
 std::optional<RegexMatch> Regex::find_whole_word(std::string_view text, std::size_t start) const {
-    while (auto m = find(text, start)) {
+    return find_whole_word_groups(text, start, group_count() + 1);
+}
+
+bool Regex::contains_whole_word(std::string_view text) const {
+    return find_whole_word_groups(text, 0, 1).has_value();
+}
+
+std::optional<RegexMatch> Regex::find_whole_word_groups(std::string_view text, std::size_t start,
+                                                        int groups_wanted) const {
+    while (auto m = find_groups(text, start, groups_wanted)) {
         const std::size_t b = m->begin_in(text);
         if (is_word_boundary(text, b) && is_word_boundary(text, m->end_in(text))) return m;
         if (b >= text.size()) break;

@@ -60,6 +60,8 @@ public:
     // retried one character later, so an alternative that is a prefix of a
     // later one (for|format) is not retried at the same position.
     std::optional<RegexMatch> find_whole_word(std::string_view text, std::size_t start = 0) const;
+    // Whether find_whole_word finds a match, without capturing its groups.
+    bool contains_whole_word(std::string_view text) const;
     // Index of a named group, or -1.
     int group_index(std::string_view name) const;
     int group_count() const { return re_->NumberOfCapturingGroups(); }
@@ -76,6 +78,8 @@ private:
     Regex(std::string_view pattern, bool case_insensitive, NoThrow);
     std::optional<RegexMatch> find_groups(std::string_view text, std::size_t start, int groups_wanted) const;
     std::vector<RegexMatch> find_all_groups(std::string_view text, int groups_wanted) const;
+    std::optional<RegexMatch> find_whole_word_groups(std::string_view text, std::size_t start,
+                                                     int groups_wanted) const;
     std::shared_ptr<const re2::RE2> re_;
 };
 
