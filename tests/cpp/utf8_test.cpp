@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zantibrel {
 namespace {
 
@@ -21,6 +23,28 @@ TEST(Utf8, RepairReplacesEachIllFormedSequence) {
     for (const auto& c : cases) {
         EXPECT_EQ(repair_utf8(c.input), c.expected) << c.input;
         EXPECT_EQ(is_valid_utf8(c.input), c.input == c.expected) << c.input;
+    }
+}
+
+TEST(Utf8, ValidityIsJudgedAtEveryPlaceInALongAsciiRun) {
+    struct Case {
+        std::string inserted;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", true},
+        {"\xF0\x9F\x98\x80", true},
+        {"\xFF", false},
+        {"\xE2\x82", false},
+        {"\x80", false},
+    };
+    const std::string ascii(19, 'a');
+    for (const auto& c : cases) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at) {
+            const std::string text = ascii.substr(0, at) + c.inserted + ascii.substr(at);
+            EXPECT_EQ(is_valid_utf8(text), c.valid) << at;
+            EXPECT_EQ(repair_utf8(text) == text, c.valid) << at;
+        }
     }
 }
 

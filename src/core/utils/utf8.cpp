@@ -1,5 +1,8 @@
 #include "core/utils/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zantibrel {
 
 namespace {
@@ -46,6 +49,21 @@ std::size_t scan_sequence(std::string_view text, std::size_t pos, bool* complete
     return n;
 }
 
+// The first position at or after `pos` holding a byte above 0x7F (or the
+// end), eight bytes at a time: each ASCII byte is a whole character of its
+// own, so a run of them needs no closer look.
+std::size_t skip_ascii(std::string_view text, std::size_t pos) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    while (pos + sizeof(std::uint64_t) <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if ((word & kHighBits) != 0) break;
+        pos += sizeof word;
+    }
+    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    return pos;
+}
+
 }  // namespace
 
 std::size_t floor_char_boundary(std::string_view text, std::size_t pos) {
@@ -88,6 +106,8 @@ bool is_valid_utf8(std::string_view text) {
     std::size_t pos = 0;
     bool complete = false;
     while (pos < text.size()) {
+        pos = skip_ascii(text, pos);
+        if (pos == text.size()) break;
         pos += scan_sequence(text, pos, &complete);
         if (!complete) return false;
     }
