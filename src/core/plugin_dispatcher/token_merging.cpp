@@ -1,5 +1,6 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
@@ -9,8 +10,6 @@ namespace zantibrel {
 namespace {
 
 constexpr std::size_t kBatchTokenReserve = 128;
-// Most chunks merge their text without the buffer regrowing.
-constexpr std::size_t kBatchTextReserve = 64000;
 
 std::string& text_of(Token& token) { return std::get<Token::Text>(token.value).text; }
 
@@ -34,21 +33,27 @@ std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
     std::vector<Token> batched;
     if (tokens.empty()) return batched;
     batched.reserve(kBatchTokenReserve);
-    std::string buffer;
-    buffer.reserve(kBatchTextReserve);
-    for (Token& token : tokens) {
-        if (token.is_text()) {
-            buffer += token.text_value();
+    auto run = tokens.begin();
+    while (run != tokens.end()) {
+        if (!run->is_text()) {
+            batched.push_back(std::move(*run++));
             continue;
         }
-        if (!buffer.empty()) {
-            batched.push_back(Token::text(std::move(buffer)));
-            buffer = std::string();
-            buffer.reserve(kBatchTextReserve);
+        const auto end = std::find_if(run, tokens.end(), [](const Token& token) { return !token.is_text(); });
+        // Each run's text is gathered into a string of just its size: one
+        // allocation, and no spare room kept alive in the result.
+        std::size_t bytes = 0;
+        for (auto it = run; it != end; ++it) bytes += it->text_value().size();
+        if (bytes > 0 && end - run == 1) {
+            batched.push_back(std::move(*run));
+        } else if (bytes > 0) {
+            std::string text;
+            text.reserve(bytes);
+            for (auto it = run; it != end; ++it) text += it->text_value();
+            batched.push_back(Token::text(std::move(text)));
         }
-        batched.push_back(std::move(token));
+        run = end;
     }
-    if (!buffer.empty()) batched.push_back(Token::text(std::move(buffer)));
     return batched;
 }
 

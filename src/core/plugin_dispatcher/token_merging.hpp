@@ -12,7 +12,8 @@ namespace zantibrel {
 std::vector<Token> merge_adjacent_text_tokens(std::vector<Token> tokens);
 
 // As merge_adjacent_text_tokens, but runs whose texts are all empty vanish.
-// Tuned for the chunk workers: the text is gathered in one large buffer.
+// Tuned for the chunk workers: each run's text is gathered in one string
+// sized for it.
 std::vector<Token> batch_text_tokens(std::vector<Token> tokens);
 
 // A rough byte size of the output, for the metrics only.
