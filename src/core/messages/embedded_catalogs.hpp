@@ -6,18 +6,8 @@
 
 namespace zantibrel {
 
-// The JSON source of each language's catalogue, compiled into the library.
+// The JSON source of each language's catalogue, compiled into the library
+// from the files in catalogs/ (the build generates the definition).
 std::string_view embedded_catalog_source(MessageLanguage language);
-
-std::string_view english_catalog_source();
-std::string_view simplified_chinese_catalog_source();
-std::string_view arabic_catalog_source();
-std::string_view german_catalog_source();
-std::string_view spanish_catalog_source();
-std::string_view french_catalog_source();
-std::string_view japanese_catalog_source();
-std::string_view korean_catalog_source();
-std::string_view russian_catalog_source();
-std::string_view traditional_chinese_catalog_source();
 
 }  // namespace zantibrel

@@ -9,17 +9,6 @@
 
 namespace zantibrel {
 
-std::string_view embedded_catalog_source(MessageLanguage language) {
-    using Source = std::string_view (*)();
-    static constexpr std::array<Source, kMessageLanguageCount> kSources{
-        english_catalog_source,   simplified_chinese_catalog_source, arabic_catalog_source,
-        german_catalog_source,    spanish_catalog_source,            french_catalog_source,
-        japanese_catalog_source,  korean_catalog_source,             russian_catalog_source,
-        traditional_chinese_catalog_source,
-    };
-    return kSources[message_language_index(language)]();
-}
-
 MessageCatalog parse_message_catalog(std::string_view json_text) {
     const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
     if (!document.is_object()) return {};
