@@ -12,7 +12,7 @@ namespace {
 struct CacheFixture : ::testing::Test {
     std::shared_ptr<DictionaryManager> manager = std::make_shared<DictionaryManager>();
     PluginContext context{manager};
-    LineRepeatCache cache{ScratchSettings{}};
+    LineRepeatCache cache;
     LineRepeatCache::LocalMap local;
 };
 

@@ -39,7 +39,7 @@ std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode
     const PipelineConfig config = PipelineConfig::defaults();
     const PluginDispatcher dispatcher{PluginList{}};
     auto manager = std::make_shared<DictionaryManager>();
-    LineRepeatCache cache(config.scratch);
+    LineRepeatCache cache;
     const ChunkInputs inputs{manager,    config.scratch, true,  slicer_mode, config.analyzer,
                              dispatcher, cache,          slicer_mode == PipelineConfig::kLineMode};
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};

@@ -41,7 +41,7 @@ CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugi
       analyzer_(ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig::defaults())),
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
-      repeat_cache_(std::make_shared<LineRepeatCache>(config_.scratch)),
+      repeat_cache_(std::make_shared<LineRepeatCache>()),
       reorderer_(config_.log_reorderer),
       metrics_(std::move(metrics)) {}
 

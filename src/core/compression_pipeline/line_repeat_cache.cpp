@@ -6,8 +6,6 @@
 
 namespace zantibrel {
 
-LineRepeatCache::LineRepeatCache(const ScratchSettings& settings) : settings_(settings) {}
-
 void LineRepeatCache::expect_lines(std::size_t line_count) {
     const std::size_t buckets = std::min(line_count, REPEAT_CACHE_MAX_ENTRIES + 1);
     seen_.rehash(buckets);

@@ -10,7 +10,6 @@
 
 #include <oneapi/tbb/concurrent_hash_map.h>
 
-#include "core/compression_pipeline/scratch_settings.hpp"
 #include "plugins/plugin_context.hpp"
 #include "token.hpp"
 
@@ -32,7 +31,6 @@ public:
     };
     using LocalMap = std::unordered_map<std::uint64_t, std::shared_ptr<const Entry>>;
 
-    explicit LineRepeatCache(const ScratchSettings& settings);
 
     // One DictRef standing for `key_text` (a line with its line feed, if it
     // had one) when that text was met before; none for a first occurrence,
@@ -54,7 +52,6 @@ private:
 
     PlaceholderMap placeholders_;
     SeenMap seen_;
-    ScratchSettings settings_;
 };
 
 }  // namespace zantibrel
