@@ -13,8 +13,8 @@
 #include "core/utils/utf8.hpp"
 #include "fuzz_check.hpp"
 #include "plugins/registry.hpp"
-#include "result_json_reader.hpp"
-#include "result_json_writer.hpp"
+#include "result/result_json_reader.hpp"
+#include "result/result_json_writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zantibrel;

@@ -11,18 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary.hpp"
+#include "core/slice/arena.hpp"
+#include "result/dictionary.hpp"
 #include "plugins/plugin_context.hpp"
 #include "plugins/plugin_output.hpp"
 #include "plugins/plugin_scratch.hpp"
-#include "plugins/slice_input.hpp"
+#include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
 
 class TimestampConverter;
-
-// Scratch memory of one run or chunk, released as a whole at its end.
-using Arena = std::pmr::memory_resource;
 
 struct Detection {
     bool matched = false;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "token.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "result_json_reader.hpp"
+#include "result/result_json_reader.hpp"
 
 namespace zantibrel {
 namespace {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "result_json_reader.hpp"
-#include "result_json_writer.hpp"
-#include "shortest_number_text.hpp"
+#include "result/result_json_reader.hpp"
+#include "result/result_json_writer.hpp"
+#include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
 namespace {

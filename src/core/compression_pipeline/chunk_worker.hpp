@@ -13,7 +13,7 @@
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/timestamp_converter/rfc3339.hpp"
-#include "token.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

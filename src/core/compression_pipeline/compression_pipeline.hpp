@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compression_output.hpp"
+#include "result/compression_output.hpp"
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"

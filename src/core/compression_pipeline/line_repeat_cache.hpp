@@ -11,7 +11,7 @@
 #include <oneapi/tbb/concurrent_hash_map.h>
 
 #include "plugins/plugin_context.hpp"
-#include "token.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "token.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

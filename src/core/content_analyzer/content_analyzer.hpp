@@ -8,7 +8,7 @@
 #include "core/content_analyzer/content_analyzer_config.hpp"
 #include "core/stream_reader/input_source.hpp"
 #include "core/utils/result.hpp"
-#include "plugins/slice_input.hpp"
+#include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
 

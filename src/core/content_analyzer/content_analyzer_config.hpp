@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/utils/regex.hpp"
-#include "ordered_map.hpp"
-#include "plugins/slice_input.hpp"
+#include "core/utils/ordered_map.hpp"
+#include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
 

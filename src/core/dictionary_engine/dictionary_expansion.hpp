@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary.hpp"
+#include "result/dictionary.hpp"
 
 namespace zantibrel {
 

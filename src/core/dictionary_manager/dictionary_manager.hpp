@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary.hpp"
+#include "result/dictionary.hpp"
 
 namespace zantibrel {
 

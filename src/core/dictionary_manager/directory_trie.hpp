@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ordered_map.hpp"
+#include "core/utils/ordered_map.hpp"
 
 namespace zantibrel {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/plugin_config_loader/json_document.hpp"
+#include "core/json/json_document.hpp"
 
 namespace zantibrel {
 

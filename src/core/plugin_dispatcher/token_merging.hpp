@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "token.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

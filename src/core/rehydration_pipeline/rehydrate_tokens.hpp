@@ -5,8 +5,8 @@
 
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/utils/result.hpp"
-#include "dictionary.hpp"
-#include "token.hpp"
+#include "result/dictionary.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "compression_output.hpp"
+#include "result/compression_output.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/utils/result.hpp"
-#include "dictionary.hpp"
+#include "result/dictionary.hpp"
 #include "plugins/plugin.hpp"
 
 namespace zantibrel {

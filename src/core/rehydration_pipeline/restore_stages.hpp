@@ -5,7 +5,7 @@
 
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/utils/result.hpp"
-#include "dictionary.hpp"
+#include "result/dictionary.hpp"
 
 namespace zantibrel {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "plugins/slice_input.hpp"
+#include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
 

@@ -9,7 +9,7 @@
 
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
-#include "plugins/slice_input.hpp"
+#include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
 

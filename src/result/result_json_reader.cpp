@@ -1,9 +1,9 @@
-#include "result_json_reader.hpp"
+#include "result/result_json_reader.hpp"
 
 #include <array>
 
-#include "json_record_reader.hpp"
-#include "json_scalar_reader.hpp"
+#include "result/json_record_reader.hpp"
+#include "result/json_scalar_reader.hpp"
 
 namespace zantibrel {
 namespace {

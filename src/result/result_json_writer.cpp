@@ -1,9 +1,9 @@
-#include "result_json_writer.hpp"
+#include "result/result_json_writer.hpp"
 
 #include <cmath>
 #include <vector>
 
-#include "shortest_number_text.hpp"
+#include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/plugin_config_loader/json_document.hpp"
+#include "core/json/json_document.hpp"
 
 #include <nlohmann/json.hpp>
 

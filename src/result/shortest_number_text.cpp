@@ -1,4 +1,4 @@
-#include "shortest_number_text.hpp"
+#include "result/shortest_number_text.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "module_boundary.hpp"
+#include "module/module_boundary.hpp"
 
 namespace zantibrel {
 namespace {

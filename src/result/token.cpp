@@ -1,4 +1,4 @@
-#include "token.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

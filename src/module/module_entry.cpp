@@ -1,12 +1,12 @@
 // The extension module zantibrel: compress(text) and decompress(output_json).
 
-#include "module_boundary.hpp"
+#include "module/module_boundary.hpp"
 
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "plugins/registry.hpp"
-#include "result_json_reader.hpp"
-#include "result_json_writer.hpp"
+#include "result/result_json_reader.hpp"
+#include "result/result_json_writer.hpp"
 
 namespace zantibrel {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary.hpp"
-#include "token.hpp"
+#include "result/dictionary.hpp"
+#include "result/token.hpp"
 
 namespace zantibrel {
 

@@ -1,4 +1,4 @@
-#include "json_cursor.hpp"
+#include "core/json/json_cursor.hpp"
 
 #include <algorithm>
 

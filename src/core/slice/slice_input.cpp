@@ -1,4 +1,4 @@
-#include "plugins/slice_input.hpp"
+#include "core/slice/slice_input.hpp"
 
 #include <array>
 

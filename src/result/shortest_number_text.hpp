@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "compression_output.hpp"
+#include "result/compression_output.hpp"
 
 namespace zantibrel {
 

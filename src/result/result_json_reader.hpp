@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "compression_output.hpp"
+#include "result/compression_output.hpp"
 #include "core/utils/result.hpp"
-#include "json_cursor.hpp"
+#include "core/json/json_cursor.hpp"
 
 namespace zantibrel {
 

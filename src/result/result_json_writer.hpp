@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "compression_output.hpp"
+#include "result/compression_output.hpp"
 
 namespace zantibrel {
 

@@ -1,4 +1,4 @@
-#include "json_scalar_reader.hpp"
+#include "result/json_scalar_reader.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <variant>
 
-#include "result_json_writer.hpp"
-#include "shortest_number_text.hpp"
+#include "result/result_json_writer.hpp"
+#include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "box.hpp"
+#include "core/utils/box.hpp"
 
 namespace zantibrel {
 

@@ -1,9 +1,9 @@
-#include "json_record_reader.hpp"
+#include "result/json_record_reader.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "json_scalar_reader.hpp"
+#include "result/json_scalar_reader.hpp"
 
 namespace zantibrel {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ordered_map.hpp"
+#include "core/utils/ordered_map.hpp"
 
 namespace zantibrel {
 

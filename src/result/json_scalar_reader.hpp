@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "compression_output.hpp"
-#include "json_cursor.hpp"
+#include "result/compression_output.hpp"
+#include "core/json/json_cursor.hpp"
 
 namespace zantibrel {
 
