@@ -46,8 +46,12 @@ public:
                                                 TimestampConverter& /*converter*/) const {
         return compress(slice, context, scratch, arena);
     }
-    virtual std::string decompress(std::string_view text, const Dictionary& /*dict*/) const {
-        return std::string(text);
+    // Restores what compress wrote. Every decompress call meets every
+    // plugin's restore, so a plugin first looks for its own markers with a
+    // plain byte search and, finding none, answers nullopt ("unchanged")
+    // without copying the text.
+    virtual std::optional<std::string> decompress(std::string_view /*text*/, const Dictionary& /*dict*/) const {
+        return std::nullopt;
     }
     virtual std::vector<std::string_view> delegate_plugins() const { return {}; }
     virtual std::string normalize(std::string_view text) const { return std::string(text); }

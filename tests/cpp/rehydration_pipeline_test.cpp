@@ -83,7 +83,7 @@ public:
     std::optional<PluginOutput> compress(const SliceInput&, PluginContext&, PluginScratch&, Arena&) const override {
         return std::nullopt;
     }
-    std::string decompress(std::string_view text, const Dictionary& dict) const override {
+    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override {
         return std::string(text) + tag_ + std::to_string(dict.macros.size());
     }
 

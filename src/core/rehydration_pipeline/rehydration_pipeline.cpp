@@ -23,7 +23,9 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
 
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text) const {
     for (const auto& plugin : plugins_) {
-        text = plugin->decompress(text, dictionary_);
+        auto restored = plugin->decompress(text, dictionary_);
+        if (!restored) continue;
+        text = std::move(*restored);
         if (text.size() > kMaxRestoredBytes) {
             return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
         }

@@ -25,7 +25,9 @@ std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, P
     return out;
 }
 
-std::string SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    // Every placeholder starts with "$".
+    if (text.find('$') == std::string_view::npos) return std::nullopt;
     return expand(dict, text);
 }
 

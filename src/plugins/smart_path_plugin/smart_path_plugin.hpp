@@ -18,7 +18,7 @@ public:
                                          PluginScratch& scratch, Arena& arena) const override;
     // The placeholders this plugin leaves in plain text are not dictionary
     // references, so no other step would restore them.
-    std::string decompress(std::string_view text, const Dictionary& dict) const override;
+    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
 };
 
 }  // namespace zantibrel
