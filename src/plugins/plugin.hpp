@@ -22,6 +22,16 @@ namespace zantibrel {
 
 class TimestampConverter;
 
+// The literals without which a plugin's detect is surely below the dispatch
+// threshold. A slice holding none of them skips the plugin without asking
+// its detect; a plugin that declares none is always asked.
+struct DetectLiterals {
+    std::vector<std::string_view> exact;     // matched byte for byte
+    std::vector<std::string_view> any_case;  // matched ignoring ASCII case
+
+    bool empty() const { return exact.empty() && any_case.empty(); }
+};
+
 struct Detection {
     bool matched = false;
     float confidence = 0.0f;
@@ -39,6 +49,7 @@ public:
     virtual std::string_view name() const = 0;
     virtual std::uint8_t priority() const = 0;
     virtual Detection detect(const SliceInput& slice) const = 0;
+    virtual DetectLiterals detect_literals() const { return {}; }
     virtual std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                                  PluginScratch& scratch, Arena& arena) const = 0;
     virtual std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context,

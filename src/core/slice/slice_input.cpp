@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/utils/ascii.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -15,6 +17,11 @@ constexpr std::array<std::string_view, 24> kSliceTypeNames = {
 };
 
 }  // namespace
+
+std::string_view SliceInput::lower_text() const {
+    if (!lower_text_) lower_text_ = ascii_lower(text());
+    return *lower_text_;
+}
 
 std::string_view slice_type_name(SliceType type) {
     return kSliceTypeNames[static_cast<std::size_t>(type)];

@@ -60,6 +60,13 @@ struct SliceInput {
         if (const auto* view = std::get_if<std::string_view>(&text_storage)) return *view;
         return std::get<std::string>(text_storage);
     }
+
+    // The text with ASCII letters lower-cased, made on first use and shared by
+    // every plugin that looks at this slice, so none makes its own copy.
+    std::string_view lower_text() const;
+
+private:
+    mutable std::optional<std::string> lower_text_;
 };
 
 }  // namespace zantibrel
