@@ -185,7 +185,8 @@ EOF
     local version
     version="$(cmake --version | head -1); ninja $(ninja --version); $(g++ --version | head -1)"
     capture cmake_ninja configure.txt "$version" cmake -S . -B build -G Ninja
-    capture cmake_ninja build_errors.txt "$version" cmake --build build
+    # One job, so that the steps and their errors come in the same order on every run.
+    capture cmake_ninja build_errors.txt "$version" cmake --build build -j 1
 }
 
 ctest_run() {
@@ -863,6 +864,10 @@ main() {
         echo "Made by \`scripts/make_real_samples.sh\` on $(date -u +%Y-%m-%d) ($(uname -sm)), which writes the"
         echo "scratch projects under $WORK and runs each command there. Times, process ids and"
         echo "hashes of build artefacts vary between runs; names, inputs and commit dates are fixed."
+        echo
+        echo "\`tests/python/test_real_output.py\` reads every file here: its table names the plugin"
+        echo "that must handle each sample and the marker its output must hold. A new tool's output"
+        echo "joins by a step in the script, a rerun, and a row in that table."
         echo
         echo "| sample | tool and version | command |"
         echo "| --- | --- | --- |"

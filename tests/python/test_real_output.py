@@ -59,6 +59,12 @@ EXPECTED = {
 
 FAILURE = re.compile(r"error|fail|fatal|panic|exception|traceback|denied|refused|timeout", re.IGNORECASE)
 ANSI = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[@-_]")
+# Time stamps may be dropped or turned into offsets: their month and zone names are no message words.
+TIMESTAMP = re.compile(
+    r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d(?::\d\d(?:[.,]\d+)?)?(?:\s?(?:Z|UTC|GMT|[+-]\d\d:?\d\d))?"
+    r"|\d\d/[A-Z][a-z]{2}/\d{4}:\d\d:\d\d:\d\d(?: [+-]\d{4})?"
+    r"|\b[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d\b"
+)
 PLACEHOLDER = re.compile(r"\$\w+")
 TOKEN = re.compile(r"\w+")
 HEX_ID = re.compile(r"(?=.*\d)[0-9a-fA-F]{7,}")
@@ -94,7 +100,7 @@ def line_words(line):
         except ValueError:
             pass
     message, path = [], []
-    for chunk in line.split():
+    for chunk in TIMESTAMP.sub(" ", line).split():
         into = path if "/" in chunk or "\\" in chunk else message
         into.extend(t.lower() for t in TOKEN.findall(chunk) if is_word(t))
     return message, path
