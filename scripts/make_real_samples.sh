@@ -186,7 +186,7 @@ EOF
     version="$(cmake --version | head -1); ninja $(ninja --version); $(g++ --version | head -1)"
     capture cmake_ninja configure.txt "$version" cmake -S . -B build -G Ninja
     # One job, so that the steps and their errors come in the same order on every run.
-    capture cmake_ninja build_errors.txt "$version" cmake --build build -j 1
+    capture cmake_ninja build_errors.txt "$version" cmake --build build -j 1 -- -k 0
 }
 
 ctest_run() {
@@ -227,7 +227,7 @@ int main(int argc, char **argv) {
     return 0;
 }
 EOF
-    cmake -S . -B build -G Ninja >/dev/null && cmake --build build >/dev/null \
+    timeout "$STEP_SECONDS" cmake -S . -B build -G Ninja >/dev/null && timeout "$STEP_SECONDS" cmake --build build >/dev/null \
         || { skip "ctest" "the test project did not build"; return; }
     capture ctest test_failures.txt "$(ctest --version | head -1)" ctest --test-dir build --output-on-failure
 }
@@ -353,7 +353,7 @@ func TestScale(t *testing.T) {
 EOF
     local version
     version=$(go version)
-    go vet ./... >/dev/null 2>&1  # warms the build cache so both runs print only the tests
+    timeout "$STEP_SECONDS" go vet ./... >/dev/null 2>&1  # warms the build cache so both runs print only the tests
     capture go test_verbose.txt "$version" go test -v ./...
     capture go test_json.txt "$version" go test -json ./...
 }
@@ -593,7 +593,7 @@ public class Checkout {
     }
 }
 EOF
-    javac -d trace/out trace/shop/Checkout.java \
+    timeout "$STEP_SECONDS" javac -d trace/out trace/shop/Checkout.java \
         && capture java chained_stack_trace.txt "$(java -version 2>&1 | head -1)" java -cp trace/out shop.Checkout
     maven_build
 }
@@ -713,6 +713,7 @@ s.bind(("127.0.0.1", 18082)); s.listen(8); time.sleep(30)' &
         return
     }
     local base=http://127.0.0.1:18080 agent="Mozilla/5.0 (X11; Linux x86_64) Firefox/120.0"
+    curl() { command curl --max-time 10 "$@"; }
     for path in / /index.html /docs/guide.txt /docs/missing.txt /private/keys.txt /api/orders \
         /reports/daily /favicon.ico; do
         curl -s -o /dev/null -A "$agent" "$base$path"
@@ -761,7 +762,7 @@ postgres_run() {
         start >/dev/null || { skip "postgresql" "server did not start"; return; }
     local sql="psql -h $WORK/postgresql/sock -p 15432 -U postgres -X -q"
     $sql -c "CREATE DATABASE shop" >/dev/null
-    $sql -d shop >/dev/null 2>&1 <<'EOF'
+    timeout "$STEP_SECONDS" $sql -d shop >/dev/null 2>&1 <<'EOF'
 CREATE TABLE orders (id integer PRIMARY KEY, customer text NOT NULL, total numeric);
 INSERT INTO orders VALUES (1, 'acme', 10.5), (2, 'globex', 99);
 INSERT INTO orders VALUES (1, 'initech', 5);
@@ -845,7 +846,7 @@ int main(void) {
     return 0;
 }
 EOF
-    gcc -g -O0 -o leak leak.c || { skip "valgrind" "the leaking program did not build"; return; }
+    timeout "$STEP_SECONDS" gcc -g -O0 -o leak leak.c || { skip "valgrind" "the leaking program did not build"; return; }
     capture valgrind leak_check.txt "$(valgrind --version)" valgrind --leak-check=full ./leak
 }
 
