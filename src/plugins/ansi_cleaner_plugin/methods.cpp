@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/utils/ansi.hpp"
-#include "core/utils/line_pieces.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 
