@@ -10,7 +10,9 @@
 namespace zantibrel {
 
 // One row of the registry: a built-in plugin's name and priority, and how to
-// build it (null while that plugin is not part of the build yet).
+// build it (null while that plugin is not part of the build yet). A built
+// plugin's row reads its name and priority from the class's NAME and
+// PRIORITY, so they are written once.
 struct PluginRegistration {
     std::string_view name;
     std::uint8_t priority = 0;

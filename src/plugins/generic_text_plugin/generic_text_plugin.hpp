@@ -15,8 +15,11 @@ class GenericTextPlugin final : public Plugin {
 public:
     GenericTextPlugin() = default;
 
-    std::string_view name() const override { return "generic_text"; }
-    std::uint8_t priority() const override { return 160; }
+    static constexpr std::string_view NAME = "generic_text";
+    static constexpr std::uint8_t PRIORITY = 160;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;

@@ -14,8 +14,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::string_view kPluginName = "static_rule";
-
 std::optional<Regex> compile_optional(const std::optional<std::string>& pattern) {
     return pattern ? Regex::try_compile(*pattern) : std::nullopt;
 }
@@ -143,8 +141,8 @@ std::optional<PluginOutput> StaticRulePlugin::compress(const SliceInput& slice, 
     for (const auto& section : sections_) run_section(section, lines, retained, totals);
     if (retained.empty() && totals.empty()) return PluginOutput::passthrough(text);
     const std::string body = join_lines(retained);
-    return text_output(kPluginName, config_.output_template ? render_template(*config_.output_template, body, totals)
-                                                            : render_summary(body, totals));
+    return text_output(NAME, config_.output_template ? render_template(*config_.output_template, body, totals)
+                                                     : render_summary(body, totals));
 }
 
 std::optional<std::string> StaticRulePlugin::configure(const std::any& config) {
