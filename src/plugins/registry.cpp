@@ -17,10 +17,19 @@ std::unique_ptr<Plugin> make() {
     return std::make_unique<P>();
 }
 
+template <typename P>
+constexpr bool length_guarded() {
+    if constexpr (requires { P::LENGTH_GUARDED; }) {
+        return P::LENGTH_GUARDED;
+    } else {
+        return false;
+    }
+}
+
 // The row of a built plugin, from the class that owns its identity.
 template <typename P>
 constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = make<P>) {
-    return {P::NAME, P::PRIORITY, make_plugin};
+    return {P::NAME, P::PRIORITY, make_plugin, length_guarded<P>()};
 }
 
 constexpr std::array<PluginRegistration, 45> kRegistry = {{

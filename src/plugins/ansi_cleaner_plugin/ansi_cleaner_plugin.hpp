@@ -18,6 +18,8 @@ public:
     // The name and priority it has until a configuration record replaces them.
     static constexpr std::string_view NAME = "ansi_cleaner";
     static constexpr std::uint8_t PRIORITY = 255;
+    // Its output is never longer than its slice.
+    static constexpr bool LENGTH_GUARDED = true;
 
     AnsiCleanerPlugin() = default;
     // A plugin that takes its name and priority from the record and keeps it.
