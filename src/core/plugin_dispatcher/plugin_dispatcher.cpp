@@ -52,11 +52,6 @@ const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
     return found == name_index_.end() ? nullptr : plugins_.at(found->second).get();
 }
 
-bool PluginDispatcher::is_tripped(std::string_view name) const {
-    const auto found = failure_counts_.find(name);
-    return found != failure_counts_.end() && found->second > TRIP_LIMIT;
-}
-
 PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                         Arena& arena, TimestampConverter& converter, StickySlot& sticky) const {
     if (auto output = run_sticky_plugin(slice, context, scratch, arena, converter, sticky)) {
@@ -99,7 +94,6 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
 std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const SliceInput& slice) const {
     std::vector<PluginCandidate> candidates;
     for (const auto& plugin : plugins_) {
-        if (is_tripped(plugin->name())) continue;
         const Detection detection = plugin->detect(slice);
         if (detection.matched) candidates.push_back({plugin.get(), detection.confidence});
     }

@@ -39,8 +39,6 @@ public:
     // A run deeper than this yields no output, which ends delegation cycles.
     static constexpr std::uint32_t MAX_DELEGATION_DEPTH = 5;
     static constexpr int PREPROCESS_ROUNDS = 5;
-    // A plugin with more recorded failures than this is skipped.
-    static constexpr std::uint32_t TRIP_LIMIT = 2;
 
     explicit PluginDispatcher(PluginList plugins);
 
@@ -60,8 +58,6 @@ public:
     // Every plugin, in registration order, whose detect matches the slice.
     std::vector<PluginCandidate> collect_plugin_candidates(const SliceInput& slice) const;
 
-    bool is_tripped(std::string_view name) const;
-
 private:
     const Plugin* find_plugin(std::string_view name) const;
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, PluginContext& context,
@@ -76,9 +72,6 @@ private:
     PluginList plugins_;
     // A repeated name maps to the plugin registered last.
     std::map<std::string, std::size_t, std::less<>> name_index_;
-    // Nothing records failures yet, so the map never changes after
-    // construction and is read by every worker without a lock.
-    const std::map<std::string, std::uint32_t, std::less<>> failure_counts_;
 };
 
 // Sets "parse_tier" and "parse_reason" in the output's metadata, keeping its other keys.
