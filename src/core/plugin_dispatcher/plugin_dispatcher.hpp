@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/plugin_dispatcher/detect_prefilter.hpp"
 #include "core/plugin_dispatcher/parse_tier.hpp"
 #include "plugins/plugin.hpp"
 
@@ -19,6 +20,11 @@ namespace zantibrel {
 // an empty one. The name views the plugin's own name, so the slot must not
 // outlive the dispatcher.
 using StickySlot = std::optional<std::string_view>;
+
+// Whether the dispatcher skips the plugins whose detect literals a slice
+// lacks. Either way it chooses the same plugins; off asks every plugin, which
+// is how the filter is checked.
+enum class DetectPrefilterUse : bool { Off, On };
 
 struct PluginCandidate {
     const Plugin* plugin = nullptr;
@@ -42,7 +48,7 @@ public:
     // A plugin with more recorded failures than this is skipped.
     static constexpr std::uint32_t TRIP_LIMIT = 2;
 
-    explicit PluginDispatcher(PluginList plugins);
+    explicit PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use = DetectPrefilterUse::On);
 
     // Always returns an output whose metadata holds "parse_tier" and "parse_reason".
     PluginOutput dispatch(const SliceInput& slice, PluginContext& context, PluginScratch& scratch, Arena& arena,
@@ -57,7 +63,8 @@ public:
                                                    PluginContext& context, PluginScratch& scratch, Arena& arena,
                                                    TimestampConverter& converter, std::uint32_t depth) const;
 
-    // Every plugin, in registration order, whose detect matches the slice.
+    // Every plugin, in registration order, whose detect matches the slice;
+    // the pre-filter leaves out only plugins that could not be candidates.
     std::vector<PluginCandidate> collect_plugin_candidates(const SliceInput& slice) const;
 
     bool is_tripped(std::string_view name) const;
@@ -74,6 +81,8 @@ private:
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;
 
     PluginList plugins_;
+    // Built with the plugin list, which never changes afterwards.
+    std::optional<DetectPrefilter> prefilter_;
     // A repeated name maps to the plugin registered last.
     std::map<std::string, std::size_t, std::less<>> name_index_;
     // Nothing records failures yet, so the map never changes after

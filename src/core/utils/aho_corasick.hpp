@@ -41,6 +41,11 @@ public:
     // Every occurrence, overlapping ones included, ordered by end and, at
     // one end, longest first.
     std::vector<Match> find_all(std::string_view text) const;
+    // Calls `report(match)` for every occurrence in the order of find_all
+    // and stops as soon as it returns false: one pass for a caller that
+    // decides per match whether it has seen enough.
+    template <class Report>
+    void for_each_match(std::string_view text, Report&& report) const;
 
     std::size_t pattern_count() const { return pattern_lengths_.size(); }
 
@@ -57,7 +62,7 @@ private:
     // Calls `report(match)` for each match ending at `end`, longest first;
     // stops early when it returns false.
     template <class Report>
-    bool report_matches(State state, std::size_t end, Report&& report) const;
+    bool report_matches(State state, std::size_t end, Report& report) const;
 
     CaseMode case_mode_;
     std::array<std::uint16_t, 256> byte_class_{};
@@ -67,5 +72,26 @@ private:
     std::vector<State> output_link_;     // nearest proper suffix state with output
     std::vector<std::size_t> pattern_lengths_;
 };
+
+template <class Report>
+bool AhoCorasick::report_matches(State state, std::size_t end, Report& report) const {
+    if (output_[static_cast<std::size_t>(state)] < 0) state = output_link_[static_cast<std::size_t>(state)];
+    while (state != kNone) {
+        const auto pattern = static_cast<std::size_t>(output_[static_cast<std::size_t>(state)]);
+        if (!report(Match{pattern, end - pattern_lengths_[pattern], end})) return false;
+        state = output_link_[static_cast<std::size_t>(state)];
+    }
+    return true;
+}
+
+template <class Report>
+void AhoCorasick::for_each_match(std::string_view text, Report&& report) const {
+    State state = 0;
+    if (!report_matches(state, 0, report)) return;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        state = step(state, static_cast<unsigned char>(text[i]));
+        if (!report_matches(state, i + 1, report)) return;
+    }
+}
 
 }  // namespace zantibrel
