@@ -85,6 +85,25 @@ TEST(DetectPrefilter, AsksPluginsWhoseLiteralsOccurInTheirCaseAndThoseDeclaringN
     }
 }
 
+TEST(DetectPrefilter, LiteralsSharingAFirstByteAreFoundAfterTheFirstPluginIsAsked) {
+    PluginList plugins;
+    plugins.push_back(std::make_unique<LiteralPlugin>("slash", DetectLiterals{{"/"}, {}}));
+    plugins.push_back(std::make_unique<LiteralPlugin>("usr", DetectLiterals{{"/usr"}, {}}));
+    plugins.push_back(std::make_unique<LiteralPlugin>("usr_any_case", DetectLiterals{{}, {"uSR"}}));
+    plugins.push_back(std::make_unique<LiteralPlugin>("empty", DetectLiterals{{""}, {}}));
+    const std::pair<std::string, std::string> cases[] = {
+        {"a / then /usr", "slash,usr,usr_any_case,empty"},
+        {"a / then /USR", "slash,usr_any_case,empty"},
+        {"USR / x", "slash,usr_any_case,empty"},
+        {"x/", "slash,empty"},
+        {"", "empty"},
+    };
+    const DetectPrefilter prefilter(plugins);
+    for (const auto& [text, asked] : cases) {
+        EXPECT_EQ(asked_names(plugins, prefilter.plugins_to_ask(text)), asked) << text;
+    }
+}
+
 TEST(DetectPrefilter, PluginsWithoutLiteralsAreAlwaysAskedAndAnEmptyListAsksNobody) {
     PluginList plugins;
     EXPECT_TRUE(DetectPrefilter(plugins).plugins_to_ask("anything").empty());

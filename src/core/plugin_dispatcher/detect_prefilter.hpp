@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,14 +31,22 @@ private:
         std::size_t plugin = 0;
         std::optional<std::string> exact;
     };
+    using ByteCounts = std::array<std::uint32_t, 256>;
 
     void add_literal(std::string_view literal, LiteralUse use, std::vector<std::string>& folded_literals);
+    // Marks the plugin asked; false when it already was.
+    bool mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const;
 
-    // The plugins that declared no literal, asked on every slice.
+    // The plugins that declared no literal (or the empty one), asked on every slice.
     std::vector<bool> always_asked_;
     std::size_t filtered_plugins_ = 0;
     // Indexed by the automaton's keyword index: who declared that literal.
     std::vector<std::vector<LiteralUse>> uses_;
+    // The bytes each plugin's literals can begin with, one entry per literal
+    // and case, and their counts over all plugins: once every plugin that
+    // wants a byte is asked, the scan skips that byte.
+    std::vector<std::vector<unsigned char>> start_bytes_;
+    ByteCounts start_counts_{};
     // Every literal folded to lower case, so that one case-insensitive pass
     // finds the exact literals too; their case is confirmed per occurrence.
     AhoCorasick automaton_;

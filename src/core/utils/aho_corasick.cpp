@@ -101,6 +101,9 @@ void AhoCorasick::link_states() {
             queue.push_back(next);
         }
     }
+    for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
+        starts_keyword_[byte] = transitions_[byte_class_[byte]] != 0;
+    }
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }
