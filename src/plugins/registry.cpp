@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
+#include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
@@ -19,7 +20,7 @@ std::unique_ptr<Plugin> make() {
 
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"android_gradle", 80, nullptr},
-    {"ansible", 91, nullptr},
+    {"ansible", 91, make<AnsiblePlugin>},
     {"ansi_cleaner", 255, make<AnsiCleanerPlugin>},
     {"artifact_summary", 55, nullptr},
     {"bazel", 95, nullptr},
