@@ -8,6 +8,7 @@
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
+#include "plugins/terraform_plugin/terraform_plugin.hpp"
 
 namespace zantibrel {
 
@@ -54,7 +55,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"sql", 110, nullptr},
     {"static_rule", 95, make_static_rule_plugin},
     {"syslog", 160, nullptr},
-    {"terraform", 90, nullptr},
+    {"terraform", 90, make<TerraformPlugin>},
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},
