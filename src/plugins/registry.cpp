@@ -5,6 +5,7 @@
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -44,7 +45,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"generic_text", 160, make<GenericTextPlugin>},
     {"php_ruby", 85, nullptr},
     {"protobuf", 96, nullptr},
-    {"pulumi", 92, nullptr},
+    {"pulumi", 92, make<PulumiPlugin>},
     {"pytest", 97, nullptr},
     {"python_traceback", 80, nullptr},
     {"rust_go", 185, nullptr},
