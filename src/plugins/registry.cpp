@@ -4,6 +4,7 @@
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
+#include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
@@ -27,7 +28,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"artifact_summary", 55, nullptr},
     {"bazel", 95, nullptr},
     {"cloud_log", 41, nullptr},
-    {"cloudformation", 93, nullptr},
+    {"cloudformation", 93, make<CloudformationPlugin>},
     {"ci_log", 40, nullptr},
     {"db_log", 165, nullptr},
     {"dotnet", 120, nullptr},
