@@ -6,6 +6,7 @@
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
@@ -33,7 +34,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"db_log", 165, nullptr},
     {"dotnet", 120, nullptr},
     {"gcc_log", 150, nullptr},
-    {"helm", 94, nullptr},
+    {"helm", 94, make<HelmPlugin>},
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},
     {"kubernetes_docker", 130, nullptr},

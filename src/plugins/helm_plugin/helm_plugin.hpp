@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plugins/infra_tools_common/infra_tool_plugin.hpp"
+
+namespace zantibrel {
+
+// Release commands: the first line, the status fields and failures on one
+// line, and the release's distinct resources on another.
+class HelmPlugin final : public InfraToolPlugin {
+public:
+    std::string_view name() const override { return "helm"; }
+    std::uint8_t priority() const override { return 94; }
+
+protected:
+    const InfraToolKeywords& keywords() const override;
+    std::string compact(std::string_view text, const PluginContext& context) const override;
+};
+
+std::string compact_helm(std::string_view text);
+
+}  // namespace zantibrel
