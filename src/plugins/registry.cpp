@@ -7,6 +7,7 @@
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
@@ -46,7 +47,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"noise_filter", 200, nullptr},
     {"generic_text", 160, make<GenericTextPlugin>},
     {"php_ruby", 85, nullptr},
-    {"protobuf", 96, nullptr},
+    {"protobuf", 96, make<ProtobufPlugin>},
     {"pulumi", 92, make<PulumiPlugin>},
     {"pytest", 97, nullptr},
     {"python_traceback", 80, nullptr},
