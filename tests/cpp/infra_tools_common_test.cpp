@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
@@ -95,9 +95,9 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensRefusesToPassTheRestoreBound) {
     dict.macros.insert_or_assign("$M1", std::string(std::size_t{1} << 20, 'x'));
     std::string text;
     for (int i = 0; i < 1100; ++i) text += "$M1 ";
-    EXPECT_FALSE(expand_placeholder_tokens(text, dict).has_value());
+    EXPECT_THROW(expand_placeholder_tokens(text, dict), RestoreBoundExceeded);
     text.resize(4 * 10);
-    EXPECT_EQ(expand_placeholder_tokens(text, dict)->size(), 10 * ((std::size_t{1} << 20) + 1));
+    EXPECT_EQ(expand_placeholder_tokens(text, dict).size(), 10 * ((std::size_t{1} << 20) + 1));
 }
 
 TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutADollar) {

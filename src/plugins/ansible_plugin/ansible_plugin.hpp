@@ -13,8 +13,11 @@ namespace zantibrel {
 // hosts ended in which state, and the play recap.
 class AnsiblePlugin final : public InfraToolPlugin {
 public:
-    std::string_view name() const override { return "ansible"; }
-    std::uint8_t priority() const override { return 91; }
+    static constexpr std::string_view NAME = "ansible";
+    static constexpr std::uint8_t PRIORITY = 91;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
 
 protected:
     const InfraToolKeywords& keywords() const override;

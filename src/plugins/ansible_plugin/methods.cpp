@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "core/utils/aho_corasick.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/ansible_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -131,7 +131,7 @@ std::string compact_ansible(std::string_view text) {
         return join_lines_or_original(std::move(lines), text);
     }
     PlaybookSummary summary(lines);
-    for (const std::string_view line : split_text_lines(text)) summary.read_line(trim_unicode_space(line));
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) summary.read_line(trim_unicode_space(line));
     summary.write_summary();
     return join_lines_or_original(std::move(lines), text);
 }
@@ -139,7 +139,7 @@ std::string compact_ansible(std::string_view text) {
 std::string compact_ansible_syntax_error(std::string_view text) {
     std::string message;
     bool seen_error = false;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
         if (!seen_error) {
             seen_error = t.size() >= 6 && t.starts_with("ERROR!");

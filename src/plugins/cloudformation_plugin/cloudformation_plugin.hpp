@@ -11,8 +11,11 @@ namespace zantibrel {
 // first rows without table borders, and the failures not shown yet.
 class CloudformationPlugin final : public InfraToolPlugin {
 public:
-    std::string_view name() const override { return "cloudformation"; }
-    std::uint8_t priority() const override { return 93; }
+    static constexpr std::string_view NAME = "cloudformation";
+    static constexpr std::uint8_t PRIORITY = 93;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
 
 protected:
     const InfraToolKeywords& keywords() const override;

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/utils/regex.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -80,7 +80,7 @@ std::string CloudformationPlugin::compact(std::string_view text, const PluginCon
 std::string compact_cloudformation(std::string_view text) {
     OutputLines lines;
     push_first_nonempty_line(lines, text);
-    const std::vector<std::string_view> text_lines = split_text_lines(text);
+    const std::vector<std::string_view> text_lines = split_lines_crlf_or_lf(text);
     const std::string_view first_line = first_nonblank_line(text_lines);
     EventListing listing;
     for (const std::string_view line : text_lines) {

@@ -11,8 +11,11 @@ namespace zantibrel {
 // line, and the release's distinct resources on another.
 class HelmPlugin final : public InfraToolPlugin {
 public:
-    std::string_view name() const override { return "helm"; }
-    std::uint8_t priority() const override { return 94; }
+    static constexpr std::string_view NAME = "helm";
+    static constexpr std::uint8_t PRIORITY = 94;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
 
 protected:
     const InfraToolKeywords& keywords() const override;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -34,7 +34,7 @@ std::string_view first_word(std::string_view t) {
 
 // The first line holding the exact word, collapsed.
 std::optional<std::string> first_line_holding(std::string_view text, std::string_view word) {
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         if (line.find(word) != std::string_view::npos) return collapse_space_runs(line);
     }
     return std::nullopt;
@@ -70,7 +70,7 @@ std::string compact_helm(std::string_view text) {
     push_first_nonempty_line(lines, text);
     std::vector<std::string> status_parts;
     std::set<std::string, std::less<>> resources;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
         if (t.size() >= 5 && starts_with_any(t, kStatusPrefixes)) {
             status_parts.push_back(collapse_space_runs(t));

@@ -3,7 +3,7 @@
 #include "core/utils/ansi.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
-#include "plugins/plugin_support/keep_shorter_text.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
@@ -29,11 +29,7 @@ DetectLiterals InfraToolPlugin::detect_literals() const {
 std::optional<PluginOutput> InfraToolPlugin::compress(const SliceInput& slice, PluginContext& context,
                                                       PluginScratch& /*scratch*/, Arena& /*arena*/) const {
     const std::string stripped = strip_ansi_codes(slice.text());
-    std::string compacted = retain_first_error_line(stripped, compact(stripped, context));
-    PluginOutput out;
-    out.tokens.push_back(Token::text(keep_shorter_text(slice.text(), std::move(compacted))));
-    out.plugin_name = name();
-    return out;
+    return shorter_text_output(name(), slice.text(), retain_first_error_line(stripped, compact(stripped, context)));
 }
 
 std::optional<std::string> InfraToolPlugin::decompress(std::string_view text, const Dictionary& dict) const {

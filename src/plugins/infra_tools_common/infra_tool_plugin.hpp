@@ -25,6 +25,8 @@ struct InfraToolKeywords {
 // state.
 class InfraToolPlugin : public Plugin {
 public:
+    static constexpr bool LENGTH_GUARDED = true;
+
     Detection detect(const SliceInput& slice) const final;
     DetectLiterals detect_literals() const final;
     // ANSI codes stripped, the compactor, a dropped error line put back, and

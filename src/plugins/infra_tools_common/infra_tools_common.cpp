@@ -4,9 +4,10 @@
 #include <map>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -49,7 +50,7 @@ std::string_view line_around(std::string_view text, std::size_t pos) {
 }  // namespace
 
 void push_first_nonempty_line(OutputLines& lines, std::string_view text) {
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.empty()) continue;
         lines.emplace_back(trimmed);
@@ -87,13 +88,13 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
     return compacted;
 }
 
-std::optional<std::string> expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
+std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
     // Each distinct token is resolved once, and the size of the result is
     // known before any of it is built, so nothing past the bound is made.
     std::map<std::string_view, std::optional<std::string>> values;
     std::vector<TokenSpan> spans;
-    if (text.size() > kMaxRestoredBytes) return std::nullopt;
     std::size_t size = text.size();
+    ensure_within_restore_bound(size);
     for (std::size_t pos = 0; const auto match = placeholder_token_regex().find(text, pos);) {
         const std::string_view token = match->whole();
         auto found = values.find(token);
@@ -103,7 +104,7 @@ std::optional<std::string> expand_placeholder_tokens(std::string_view text, cons
         const std::string& value = *found->second;
         // Both terms stay within the bound, so the sum cannot wrap.
         size = size - token.size() + std::min(value.size(), kMaxRestoredBytes + 1);
-        if (size > kMaxRestoredBytes) return std::nullopt;
+        ensure_within_restore_bound(size);
         spans.push_back({match->begin_in(text), pos, &value});
     }
     std::string out;

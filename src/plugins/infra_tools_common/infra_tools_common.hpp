@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +34,9 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 
 // The text with every placeholder token ("$", capitals, digits) that the
 // dictionary knows replaced by its value, left to right; unknown tokens stay.
-// None when the result would pass the restore bound.
-std::optional<std::string> expand_placeholder_tokens(std::string_view text, const Dictionary& dict);
+// Throws RestoreBoundExceeded, before building anything, when the result
+// would pass the restore bound, so decompress fails as a whole.
+std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict);
 
 // Two or more lines joined by line feeds, none after the last; with fewer, a
 // copy of the input, so a compactor that found nothing to add changes nothing.

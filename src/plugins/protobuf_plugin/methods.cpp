@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/utils/regex.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -24,7 +24,7 @@ const Regex& diagnostic_regex() {
 // The one line said about output without diagnostics: generated files, a
 // descriptor set or the compiler's version.
 std::optional<std::string> report_line(std::string_view text) {
-    const std::vector<std::string_view> lines = split_text_lines(text);
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     std::size_t generated = 0;
     for (const std::string_view line : lines) {
         if (line.size() >= 10 && line.starts_with("Generated ")) ++generated;
@@ -62,7 +62,7 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
     OutputLines diagnostics;
     std::size_t errors = 0;
     std::size_t warnings = 0;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
         if (const auto diagnostic = diagnostic_regex().find(t)) {
             // Every diagnostic's file enters the dictionary, listed or not,

@@ -12,8 +12,11 @@ namespace zantibrel {
 // as a placeholder, and other failure lines.
 class ProtobufPlugin final : public InfraToolPlugin {
 public:
-    std::string_view name() const override { return "protobuf"; }
-    std::uint8_t priority() const override { return 96; }
+    static constexpr std::string_view NAME = "protobuf";
+    static constexpr std::uint8_t PRIORITY = 96;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
 
 protected:
     const InfraToolKeywords& keywords() const override;

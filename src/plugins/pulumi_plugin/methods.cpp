@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/utils/regex.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -54,7 +54,7 @@ std::optional<std::string> first_line_holding(const std::vector<std::string_view
 // The one line said about a run without operations: an unchanged summary,
 // the stack outputs, a plugin installation or the version.
 std::optional<std::string> quiet_run_line(std::string_view text) {
-    const std::vector<std::string_view> lines = split_text_lines(text);
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     if (contains_ignoring_ascii_case(text, "unchanged")) return first_line_holding(lines, "unchanged");
     if (contains_ignoring_ascii_case(text, "current stack outputs")) {
         std::size_t outputs = 0;
@@ -88,7 +88,7 @@ std::string compact_pulumi(std::string_view text, const PluginContext& context) 
     push_first_nonempty_line(lines, text);
     OutputLines operations;
     OperationCounts counts;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
         if (const auto operation = operation_regex().find(t)) {
             const std::string_view symbol = counts.count(operation->groups[1]->front());

@@ -12,8 +12,11 @@ namespace zantibrel {
 // resource's type and name as a placeholder.
 class PulumiPlugin final : public InfraToolPlugin {
 public:
-    std::string_view name() const override { return "pulumi"; }
-    std::uint8_t priority() const override { return 92; }
+    static constexpr std::string_view NAME = "pulumi";
+    static constexpr std::uint8_t PRIORITY = 92;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
 
 protected:
     const InfraToolKeywords& keywords() const override;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/utils/regex.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -42,7 +42,7 @@ std::string_view action_symbol(std::string_view phrase) {
 std::optional<std::string> quiet_run_line(std::string_view text) {
     if (contains_ignoring_ascii_case(text, "no changes.")) return "ST:[CLEAN]";
     if (contains_ignoring_ascii_case(text, "import successful")) return "IMPORT: successful";
-    const std::vector<std::string_view> lines = split_text_lines(text);
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     if (contains_ignoring_ascii_case(text, "switched to workspace")) {
         for (const std::string_view line : lines) {
             if (trim_start_unicode_space(line).starts_with('*')) return "WS: " + std::string(trim_unicode_space(line));
@@ -72,7 +72,7 @@ std::string compact_terraform(std::string_view text, const PluginContext& contex
     OutputLines actions;
     std::optional<std::string> plan;
     std::size_t computed = 0;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
         if (const auto resource = resource_regex().find(t)) {
             actions.push_back(std::string(action_symbol(*resource->groups[2])) + " " +

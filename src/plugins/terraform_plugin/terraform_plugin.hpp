@@ -12,8 +12,11 @@ namespace zantibrel {
 // the number of values known only after apply.
 class TerraformPlugin final : public InfraToolPlugin {
 public:
-    std::string_view name() const override { return "terraform"; }
-    std::uint8_t priority() const override { return 90; }
+    static constexpr std::string_view NAME = "terraform";
+    static constexpr std::uint8_t PRIORITY = 90;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
 
 protected:
     const InfraToolKeywords& keywords() const override;
