@@ -93,11 +93,12 @@ bool PlaceholderExpander::may_start_identifier(const std::string& value) const {
     return find_placeholder_value(dict_, std::string_view(value).substr(0, placeholder_end(value, 0))) != nullptr;
 }
 
-PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text, int passes) {
+PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text, int passes, ResolvedList* found) {
     std::uint64_t placeholder_bytes = 0;
     std::uint64_t inserted_bytes = 0;
     bool tangled = false;
     for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        if (found) found->push_back({begin, end, &value});
         const Measure inner = measure_value(value, passes - 1);
         placeholder_bytes += end - begin;
         inserted_bytes = saturating_add(inserted_bytes, inner.size);
@@ -129,10 +130,12 @@ std::optional<std::string_view> PlaceholderExpander::value_text(const std::strin
     return std::string_view(texts_.emplace(key, std::move(text)).first->second);
 }
 
-bool PlaceholderExpander::emit(std::string& out, std::string_view text, int passes) {
+template <class ForEachResolved>
+bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, int passes,
+                                      ForEachResolved&& for_each) {
     std::size_t copied = 0;
     bool ok = true;
-    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+    for_each([&](std::size_t begin, std::size_t end, const std::string& value) {
         out.append(text, copied, begin - copied);
         const auto inner = value_text(value, passes - 1);
         if (!inner) return ok = false;
@@ -144,6 +147,10 @@ bool PlaceholderExpander::emit(std::string& out, std::string_view text, int pass
     return ok;
 }
 
+bool PlaceholderExpander::emit(std::string& out, std::string_view text, int passes) {
+    return emit_pieces(out, text, passes, [&](auto&& visit) { for_each_resolved(dict_, text, visit); });
+}
+
 bool PlaceholderExpander::append_charged(std::string& out, std::string_view text, std::size_t max_bytes) {
     if (text.size() > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(text.size())) return false;
     reserve_growth(out, text.size(), max_bytes);
@@ -153,12 +160,18 @@ bool PlaceholderExpander::append_charged(std::string& out, std::string_view text
 
 bool PlaceholderExpander::append_expanded(std::string& out, std::string_view text, std::size_t max_bytes) {
     if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
-    const Measure measured = measure(text, kMaxPasses);
+    ResolvedList found;
+    const Measure measured = measure(text, kMaxPasses, &found);
     if (measured.tangled) return append_by_passes(out, text, max_bytes);
     if (measured.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(measured.size)) return false;
     const std::size_t before = out.size();
     reserve_growth(out, measured.size, max_bytes);
-    if (emit(out, text, kMaxPasses)) return true;
+    const auto listed = [&](auto&& visit) {
+        for (const Resolved& r : found) {
+            if (!visit(r.begin, r.end, *r.value)) return;
+        }
+    };
+    if (emit_pieces(out, text, kMaxPasses, listed)) return true;
     out.resize(before);
     return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "result/dictionary.hpp"
 
@@ -93,11 +94,23 @@ private:
 
     bool value_changes(const std::string& value);
     bool may_start_identifier(const std::string& value) const;
-    Measure measure(std::string_view text, int passes);
+    // A placeholder of a text that has a value.
+    struct Resolved {
+        std::size_t begin;
+        std::size_t end;
+        const std::string* value;
+    };
+    using ResolvedList = std::vector<Resolved>;
+
+    // Measures `text`; when `found` is given, also lists its resolved
+    // placeholders, so that building it needs no second lookup of each.
+    Measure measure(std::string_view text, int passes, ResolvedList* found = nullptr);
     Measure measure_value(const std::string& value, int passes);
     // The value expanded with `passes` passes left, built once.
     std::optional<std::string_view> value_text(const std::string& value, int passes);
     bool emit(std::string& out, std::string_view text, int passes);
+    template <class ForEachResolved>
+    bool emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each);
     bool append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes);
     bool append_charged(std::string& out, std::string_view text, std::size_t max_bytes);
 

@@ -1,5 +1,6 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/utils/byte_search.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -38,7 +39,7 @@ bool append_line_as_is(PlaceholderExpander& expander, std::string& out, std::str
 // Appends the line as the marker says it should read; a line without a
 // usable base stays as it is.
 bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::string_view line) {
-    if (line.find(kFuzzyMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
+    if (find_bytes(line, kFuzzyMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
     const FuzzyItems items = read_items(line);
     if (!items.base) return append_line_as_is(expander, out, line);
     std::string storage;
@@ -51,7 +52,7 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
 }  // namespace
 
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
-    if (text.find(kFuzzyMarker) == std::string::npos) return text;
+    if (find_bytes(text, kFuzzyMarker) == std::string::npos) return text;
     std::string out;
     std::string_view rest = text;
     while (!rest.empty()) {

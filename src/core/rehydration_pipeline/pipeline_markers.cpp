@@ -1,5 +1,6 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/utils/byte_search.hpp"
 
 namespace zantibrel {
 
@@ -11,8 +12,8 @@ constexpr std::string_view kPipelineLabel = "[Pipeline]";
 // Calls `visit` with the position of every "$PL" that is the marker.
 template <class Visit>
 void for_each_marker(std::string_view text, Visit&& visit) {
-    for (std::size_t pos = text.find(kPipelineMarker); pos != std::string_view::npos;
-         pos = text.find(kPipelineMarker, pos + kPipelineMarker.size())) {
+    for (std::size_t pos = find_bytes(text, kPipelineMarker); pos != std::string_view::npos;
+         pos = find_bytes(text, kPipelineMarker, pos + kPipelineMarker.size())) {
         if (identifier_char_length(text, pos + kPipelineMarker.size()) == 0) visit(pos);
     }
 }
@@ -20,7 +21,9 @@ void for_each_marker(std::string_view text, Visit&& visit) {
 }  // namespace
 
 Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpander& expander, std::string text) {
-    if (text.find(kPipelineMarker) == std::string::npos && text.find("$FL") == std::string::npos) return text;
+    if (find_bytes(text, kPipelineMarker) == std::string::npos && find_bytes(text, "$FL") == std::string::npos) {
+        return text;
+    }
     std::size_t markers = 0;
     for_each_marker(text, [&](std::size_t) { ++markers; });
     if (markers > 0) {
