@@ -69,6 +69,11 @@ void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes) 
     out.reserve(std::max(needed, std::min(max_bytes, 2 * out.capacity())));
 }
 
+const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view text) const {
+    if (!text.starts_with('$') || placeholder_end(text, 0) != text.size()) return nullptr;
+    return find_placeholder_value(dict_, text);
+}
+
 bool PlaceholderExpander::changes(std::string_view text) {
     bool found = false;
     for_each_resolved(dict_, text, [&](std::size_t, std::size_t, const std::string&) {
@@ -160,6 +165,16 @@ bool PlaceholderExpander::append_charged(std::string& out, std::string_view text
 
 bool PlaceholderExpander::append_expanded(std::string& out, std::string_view text, std::size_t max_bytes) {
     if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
+    if (const std::string* whole = whole_placeholder_value(text)) {
+        // One whole placeholder, as every dictionary reference is: its
+        // expansion is the value's own, built once.
+        const Measure measured = measure_value(*whole, kMaxPasses - 1);
+        if (!measured.tangled) {
+            if (measured.size > max_bytes - std::min(out.size(), max_bytes)) return false;
+            const auto expanded = value_text(*whole, kMaxPasses - 1);
+            return expanded && append_charged(out, *expanded, max_bytes);
+        }
+    }
     ResolvedList found;
     const Measure measured = measure(text, kMaxPasses, &found);
     if (measured.tangled) return append_by_passes(out, text, max_bytes);
@@ -179,10 +194,7 @@ bool PlaceholderExpander::append_expanded(std::string& out, std::string_view tex
 std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_view text, std::string& storage,
                                                                   std::size_t max_bytes) {
     if (!changes(text)) return text;
-    const std::string* whole = text.starts_with('$') && placeholder_end(text, 0) == text.size()
-                                   ? find_placeholder_value(dict_, text)
-                                   : nullptr;
-    if (whole) {
+    if (const std::string* whole = whole_placeholder_value(text)) {
         const Measure measured = measure_value(*whole, kMaxPasses - 1);
         if (!measured.tangled && measured.size <= max_bytes) return value_text(*whole, kMaxPasses - 1);
     }

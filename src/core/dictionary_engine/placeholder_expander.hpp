@@ -92,6 +92,8 @@ private:
         return reinterpret_cast<std::uintptr_t>(&value) * 16 + static_cast<std::uint64_t>(passes);
     }
 
+    // The value of `text` when it is one whole placeholder that has one.
+    const std::string* whole_placeholder_value(std::string_view text) const;
     bool value_changes(const std::string& value);
     bool may_start_identifier(const std::string& value) const;
     // A placeholder of a text that has a value.

@@ -1,6 +1,5 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
-#include "core/utils/byte_search.hpp"
 
 namespace zantibrel {
 
@@ -12,18 +11,26 @@ constexpr std::string_view kPipelineLabel = "[Pipeline]";
 // Calls `visit` with the position of every "$PL" that is the marker.
 template <class Visit>
 void for_each_marker(std::string_view text, Visit&& visit) {
-    for (std::size_t pos = find_bytes(text, kPipelineMarker); pos != std::string_view::npos;
-         pos = find_bytes(text, kPipelineMarker, pos + kPipelineMarker.size())) {
+    for (std::size_t pos = text.find(kPipelineMarker); pos != std::string_view::npos;
+         pos = text.find(kPipelineMarker, pos + kPipelineMarker.size())) {
         if (identifier_char_length(text, pos + kPipelineMarker.size()) == 0) visit(pos);
     }
+}
+
+// Whether "$PL" or "$FL" occurs, in one pass: a restored text holds few
+// '$', so stepping from '$' to '$' beats a search for each needle.
+bool holds_marker_or_flag(std::string_view text) {
+    for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
+        const std::string_view next = text.substr(pos + 1, 2);
+        if (next == "PL" || next == "FL") return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpander& expander, std::string text) {
-    if (find_bytes(text, kPipelineMarker) == std::string::npos && find_bytes(text, "$FL") == std::string::npos) {
-        return text;
-    }
+    if (!holds_marker_or_flag(text)) return text;
     std::size_t markers = 0;
     for_each_marker(text, [&](std::size_t) { ++markers; });
     if (markers > 0) {

@@ -1,5 +1,6 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -114,6 +115,12 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
 
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
     std::string out;
+    // Room for what the tokens tell of their size up front, so the text
+    // rarely moves while it grows; a stream past the bound fails anyway.
+    std::uint64_t known = 0;
+    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    for (const Token& token : tokens) known = std::min(known + std::min(known_size(token).value_or(0), kPastBound), kPastBound);
+    if (known <= kMaxRestoredBytes) out.reserve(known);
     TokenWriter writer(expander, out);
     for (const Token& token : tokens) {
         if (const auto failure = writer.append(token)) return fail(RehydrationError::output_too_large(*failure));
