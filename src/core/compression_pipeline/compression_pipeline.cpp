@@ -54,6 +54,7 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSou
     metrics_.set_input_bytes(source.size());
     metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
+    dict_manager_->avoid_placeholders_of(source.text());
     RoadResult road = config_.runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
     return assemble(std::move(road), source, started);
 }
