@@ -3,78 +3,66 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zantibrel {
 namespace {
 
 struct CacheFixture : ::testing::Test {
-    std::shared_ptr<DictionaryManager> manager = std::make_shared<DictionaryManager>();
-    PluginContext context{manager};
     LineRepeatCache cache;
-    LineRepeatCache::LocalMap local;
+
+    // Asks about one line (with a line feed) as the decision pass does.
+    bool ask(const std::string& text, bool line_feed = true) {
+        const RepeatKey key{text, line_feed};
+        return cache.is_reference(LineRepeatCache::line_hash(key), key);
+    }
 };
 
 TEST_F(CacheFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
-    const std::string eleven = "0123456789\n";
-    const std::string twelve = "0123456789a\n";
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.lookup(eleven, context, local));
-    EXPECT_FALSE(cache.lookup(twelve, context, local));
-    auto second = cache.lookup(twelve, context, local);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(*second, Token::dict_ref("$M1"));
-    EXPECT_EQ(*manager->build_dictionary().macros.find("$M1"), twelve);
+    const std::string eleven = "0123456789";
+    const std::string twelve = "0123456789a";
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(ask(eleven));
+    EXPECT_FALSE(ask(twelve));
+    EXPECT_TRUE(ask(twelve));
+    // Without its line feed the same text is eleven bytes again.
+    EXPECT_FALSE(ask(twelve, false));
+    EXPECT_FALSE(ask(twelve, false));
 }
 
-TEST_F(CacheFixture, LaterOccurrencesShareOnePlaceholderAcrossWorkers) {
-    const std::string line = "hello world line\n";
-    EXPECT_FALSE(cache.lookup(line, context, local));
-    auto first_ref = cache.lookup(line, context, local);
-    LineRepeatCache::LocalMap other_local;
-    auto other_ref = cache.lookup(line, context, other_local);
-    ASSERT_TRUE(first_ref && other_ref);
-    EXPECT_EQ(*first_ref, *other_ref);
-    EXPECT_EQ(*cache.lookup(line, context, local), *first_ref);
+TEST_F(CacheFixture, EveryLaterOccurrenceIsAReference) {
+    const std::string line = "hello world line";
+    EXPECT_FALSE(ask(line));
+    EXPECT_TRUE(ask(line));
+    EXPECT_TRUE(ask(line));
+    // The line feed belongs to the key: the last line of an input is another line.
+    EXPECT_FALSE(ask(line, false));
+    EXPECT_TRUE(ask(line, false));
+}
+
+TEST_F(CacheFixture, AHashCollisionNeverMakesOneLineAnother) {
+    const std::string first = "the first line here";
+    const std::string other = "another line, same hash";
+    const std::uint64_t hash = LineRepeatCache::line_hash({first, true});
+    EXPECT_FALSE(cache.is_reference(hash, {first, true}));
+    EXPECT_FALSE(cache.is_reference(hash, {other, true}));
+    EXPECT_FALSE(cache.is_reference(hash, {other, true}));
+    EXPECT_TRUE(cache.is_reference(hash, {first, true}));
 }
 
 TEST_F(CacheFixture, FullPlaceholderMapStillServesKnownLines) {
-    auto line_text = [](int i) { return "distinct line number " + std::to_string(i) + "\n"; };
-    const int bound = static_cast<int>(LineRepeatCache::REPEAT_CACHE_MAX_ENTRIES) + 1;
-    for (int i = 0; i < bound; ++i) {
-        ASSERT_FALSE(cache.lookup(line_text(i), context, local));
+    // The cache keeps views: the lines live as long as it, as an input does.
+    std::vector<std::string> line_text;
+    for (std::size_t i = 0; i <= LineRepeatCache::REPEAT_CACHE_MAX_ENTRIES; ++i) {
+        line_text.push_back("distinct line number " + std::to_string(i));
     }
-    for (int i = 0; i < bound; ++i) {
-        ASSERT_TRUE(cache.lookup(line_text(i), context, local));
-    }
-    // The placeholder map is full: a new repeated line is sliced each time,
-    // while a known one keeps its placeholder.
-    const std::string fresh = "a brand new repeated line\n";
-    EXPECT_FALSE(cache.lookup(fresh, context, local));
-    EXPECT_FALSE(cache.lookup(fresh, context, local));
-    LineRepeatCache::LocalMap cold;
-    EXPECT_TRUE(cache.lookup(line_text(7), context, cold));
-}
-
-TEST_F(CacheFixture, ConcurrentWorkersAgreeOnThePlaceholder) {
-    const std::string line = "a line every worker repeats\n";
-    std::vector<std::optional<Token>> refs(8);
-    std::vector<std::thread> workers;
-    for (std::size_t w = 0; w < refs.size(); ++w) {
-        workers.emplace_back([&, w] {
-            LineRepeatCache::LocalMap own;
-            PluginContext own_context(manager);
-            for (int i = 0; i < 3; ++i) {
-                if (auto r = cache.lookup(line, own_context, own)) refs[w] = r;
-            }
-        });
-    }
-    for (auto& t : workers) t.join();
-    for (const auto& r : refs) {
-        ASSERT_TRUE(r);
-        EXPECT_EQ(*r, *refs[0]);
-    }
-    EXPECT_EQ(manager->build_dictionary().macros.size(), 1u);
+    for (const std::string& line : line_text) ASSERT_FALSE(ask(line));
+    for (const std::string& line : line_text) ASSERT_TRUE(ask(line));
+    // The cache is full: a new line is not recorded, so it is sliced each
+    // time it repeats, while a known one stays a reference.
+    const std::string fresh = "a brand new repeated line";
+    EXPECT_FALSE(ask(fresh));
+    EXPECT_FALSE(ask(fresh));
+    EXPECT_TRUE(ask(line_text[7]));
 }
 
 }  // namespace

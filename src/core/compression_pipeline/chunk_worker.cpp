@@ -4,6 +4,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/compression_pipeline/slice_joining.hpp"
@@ -27,8 +28,9 @@ constexpr std::size_t kReservedEntries = 16384;
 // worker but what ChunkInputs lends.
 class ChunkWorker {
 public:
-    ChunkWorker(const InputChunk& chunk, const ChunkInputs& inputs)
+    ChunkWorker(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs)
         : chunk_(chunk),
+          prepared_(prepared),
           inputs_(inputs),
           context_(inputs.dict_manager),
           scratch_(inputs.scratch),
@@ -36,12 +38,10 @@ public:
                                                 inputs.dict_manager)),
           analyzer_(ContentAnalyzer::create_or_fatal(inputs.analyzer)) {
         tokens_.reserve(kReservedEntries);
-        local_repeats_.reserve(kReservedEntries);
     }
 
     ChunkResult run() {
-        const std::optional<std::string> replaced = inputs_.dispatcher.preprocess_input(chunk_.text());
-        ChunkLineIter lines(replaced ? std::string_view(*replaced) : chunk_.text());
+        ChunkLineIter lines(prepared_.text);
         std::uint64_t index = 0;
         while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
@@ -52,18 +52,25 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void read_line(const ChunkLine& line, std::uint64_t index) {
-        // The cache knows a line by its text and its line feed, whatever
-        // line ending it had.
-        key_text_.assign(line.text);
-        if (line.ends_with_line_feed) key_text_ += '\n';
-        if (std::optional<Token> reference = inputs_.repeat_cache.lookup(key_text_, context_, local_repeats_)) {
-            append_repeated_line(std::move(*reference));
+        if (prepared_.references[index]) {
+            append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.line_hashes[index])));
             return;
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
                               chunk_.source};
         for (const SliceInput& slice : slicer_.push_line(input)) handle_slice(slice);
         if (inputs_.line_mode && line.ends_with_line_feed) tokens_.push_back(Token::text("\n"));
+    }
+
+    // The placeholder of a repeated line: the text with its line feed, if it
+    // had one, whatever line ending it had. Lines with one hash that are
+    // references all have one text, so the hash finds it again here.
+    const std::string& placeholder_of(const ChunkLine& line, std::uint64_t hash) {
+        auto known = placeholders_.find(hash);
+        if (known != placeholders_.end()) return known->second;
+        key_text_.assign(line.text);
+        if (line.ends_with_line_feed) key_text_ += '\n';
+        return placeholders_.emplace(hash, context_.intern_macro(key_text_)).first->second;
     }
 
     // The reference stands for a line read after every line of the open
@@ -85,12 +92,13 @@ private:
     }
 
     const InputChunk& chunk_;
+    const PreparedChunk& prepared_;
     const ChunkInputs& inputs_;
     std::pmr::monotonic_buffer_resource arena_;
     std::vector<Token> tokens_;
     PluginContext context_;
     PluginScratch scratch_;
-    LineRepeatCache::LocalMap local_repeats_;
+    std::unordered_map<std::uint64_t, std::string> placeholders_;
     TextSlicer slicer_;
     ContentAnalyzer analyzer_;
     DispatchStats stats_;
@@ -102,8 +110,33 @@ private:
 
 }  // namespace
 
-ChunkResult compress_chunk(const InputChunk& chunk, const ChunkInputs& inputs) {
-    return ChunkWorker(chunk, inputs).run();
+PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dispatcher) {
+    PreparedChunk prepared;
+    if (std::optional<std::string> replaced = dispatcher.preprocess_input(chunk.text())) {
+        prepared.replaced = std::make_unique<const std::string>(std::move(*replaced));
+    }
+    prepared.text = prepared.replaced ? std::string_view(*prepared.replaced) : chunk.text();
+    ChunkLineIter lines(prepared.text);
+    while (std::optional<ChunkLine> line = lines.next()) {
+        const RepeatKey key{line->text, line->ends_with_line_feed};
+        prepared.line_hashes.push_back(LineRepeatCache::is_candidate(key) ? LineRepeatCache::line_hash(key) : 0);
+    }
+    return prepared;
+}
+
+void decide_repeats(std::vector<PreparedChunk>& chunks, LineRepeatCache& cache) {
+    for (PreparedChunk& chunk : chunks) {
+        chunk.references.assign(chunk.line_hashes.size(), false);
+        ChunkLineIter lines(chunk.text);
+        for (std::size_t index = 0; std::optional<ChunkLine> line = lines.next(); ++index) {
+            const RepeatKey key{line->text, line->ends_with_line_feed};
+            chunk.references[index] = cache.is_reference(chunk.line_hashes[index], key);
+        }
+    }
+}
+
+ChunkResult compress_chunk(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs) {
+    return ChunkWorker(chunk, prepared, inputs).run();
 }
 
 }  // namespace zantibrel

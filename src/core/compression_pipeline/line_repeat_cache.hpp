@@ -2,56 +2,49 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include <oneapi/tbb/concurrent_hash_map.h>
-
-#include "plugins/plugin_context.hpp"
-#include "result/token.hpp"
-
 namespace zantibrel {
 
-// Turns lines seen before anywhere in a large input into one placeholder
-// token each. Shared by every chunk worker of one pipeline; each worker keeps
-// a private map in front of it.
+// One line as the repeat cache knows it: its text without line ending, and
+// whether a line feed followed it (whatever line ending it had).
+struct RepeatKey {
+    std::string_view text;
+    bool line_feed = false;
+
+    std::size_t size() const { return text.size() + (line_feed ? 1 : 0); }
+    friend bool operator==(const RepeatKey&, const RepeatKey&) = default;
+};
+
+// Decides which lines of a large input become one placeholder token each: a
+// line is a repeat exactly when an equal line stands earlier in the input.
+// Asked about every line in input order, so the first occurrence and the
+// bounds are those of the input whatever the number of workers. Keeps views
+// of the lines, which must outlive it.
 class LineRepeatCache {
 public:
     static constexpr std::size_t REPEAT_CACHE_MIN_LINE_BYTES = 12;
     static constexpr std::size_t REPEAT_CACHE_MAX_ENTRIES = 199999;
 
-    // A line that became a placeholder: its text is kept so a hash collision
-    // can never make one line come back as another.
-    struct Entry {
-        std::string text;
-        std::string placeholder;
-    };
-    using LocalMap = std::unordered_map<std::uint64_t, std::shared_ptr<const Entry>>;
+    static bool is_candidate(const RepeatKey& key) { return key.size() >= REPEAT_CACHE_MIN_LINE_BYTES; }
+    // The same value in every process and run.
+    static std::uint64_t line_hash(const RepeatKey& key);
 
-
-    // One DictRef standing for `key_text` (a line with its line feed, if it
-    // had one) when that text was met before; none for a first occurrence,
-    // a short line, a full cache or a hash collision.
-    std::optional<Token> lookup(std::string_view key_text, const PluginContext& context, LocalMap& local);
-
-    static std::uint64_t line_hash(std::string_view key_text);
+    // Whether the line becomes a reference: an equal line was seen before.
+    // False for a first occurrence, a short line, a line first met when the
+    // cache was full, or a hash collision. `hash` is line_hash(key).
+    bool is_reference(std::uint64_t hash, const RepeatKey& key);
 
     // Makes room at once for about `line_count` lines (never more than the
-    // bound), sparing the maps their step-by-step growth while workers run.
+    // bound), sparing the map its step-by-step growth.
     void expect_lines(std::size_t line_count);
 
 private:
-    enum class Sighting { First, Repeat, Unrecorded };
-    Sighting record_sighting(std::uint64_t hash, std::string_view key_text);
-
-    using PlaceholderMap = oneapi::tbb::concurrent_hash_map<std::uint64_t, std::shared_ptr<const Entry>>;
-    using SeenMap = oneapi::tbb::concurrent_hash_map<std::uint64_t, std::string>;
-
-    PlaceholderMap placeholders_;
-    SeenMap seen_;
+    // At most REPEAT_CACHE_MAX_ENTRIES + 1 lines, the first ones met. Every
+    // repeat of one of them is a reference, so the placeholders keep within
+    // the same bound.
+    std::unordered_map<std::uint64_t, RepeatKey> seen_;
 };
 
 }  // namespace zantibrel
