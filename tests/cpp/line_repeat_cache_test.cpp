@@ -2,67 +2,87 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace zantibrel {
 namespace {
 
+// Lines given as (text, followed by a line feed), cut into chunks.
 struct CacheFixture : ::testing::Test {
-    LineRepeatCache cache;
+    std::vector<std::string> texts;  // one per chunk; the keys view them
+    std::vector<ChunkLineKeys> chunks;
 
-    // Asks about one line (with a line feed) as the decision pass does.
-    bool ask(const std::string& text, bool line_feed = true) {
-        const RepeatKey key{text, line_feed};
-        return cache.is_reference(LineRepeatCache::line_hash(key), key);
+    void add_chunk(const std::vector<std::pair<std::string, bool>>& lines) {
+        std::string& text = texts.emplace_back();
+        std::vector<std::size_t> offsets;
+        for (const auto& [line, line_feed] : lines) {
+            offsets.push_back(text.size());
+            text += line + (line_feed ? "\n" : "");
+        }
+        ChunkLineKeys& keys = chunks.emplace_back();
+        keys.text = text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            keys.add_line(keys.text.substr(offsets[i], lines[i].first.size()), lines[i].second);
+        }
+    }
+
+    std::vector<std::vector<bool>> decide() {
+        std::vector<const ChunkLineKeys*> pointers;
+        for (const ChunkLineKeys& chunk : chunks) pointers.push_back(&chunk);
+        return LineRepeatCache::decide(pointers);
+    }
+
+    void SetUp() override {
+        texts.reserve(16);  // the keys view these texts: they must not move
+        chunks.reserve(16);
     }
 };
+
+using Lines = std::vector<std::pair<std::string, bool>>;
+using Answers = std::vector<std::vector<bool>>;
 
 TEST_F(CacheFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
     const std::string eleven = "0123456789";
     const std::string twelve = "0123456789a";
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(ask(eleven));
-    EXPECT_FALSE(ask(twelve));
-    EXPECT_TRUE(ask(twelve));
-    // Without its line feed the same text is eleven bytes again.
-    EXPECT_FALSE(ask(twelve, false));
-    EXPECT_FALSE(ask(twelve, false));
+    add_chunk({{eleven, true}, {eleven, true}, {eleven, true}, {twelve, true}, {twelve, true},
+               // without its line feed the same text is eleven bytes again
+               {twelve, false}, {twelve, false}});
+    EXPECT_EQ(decide(), (Answers{{false, false, false, false, true, false, false}}));
 }
 
-TEST_F(CacheFixture, EveryLaterOccurrenceIsAReference) {
+TEST_F(CacheFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
     const std::string line = "hello world line";
-    EXPECT_FALSE(ask(line));
-    EXPECT_TRUE(ask(line));
-    EXPECT_TRUE(ask(line));
+    add_chunk({{"another line here", true}, {line, true}});
+    add_chunk({{line, true}, {"something else", true}});
+    add_chunk({{line, true}, {line, false}, {line, false}});
     // The line feed belongs to the key: the last line of an input is another line.
-    EXPECT_FALSE(ask(line, false));
-    EXPECT_TRUE(ask(line, false));
+    EXPECT_EQ(decide(), (Answers{{false, false}, {true, false}, {true, false, true}}));
 }
 
 TEST_F(CacheFixture, AHashCollisionNeverMakesOneLineAnother) {
-    const std::string first = "the first line here";
-    const std::string other = "another line, same hash";
-    const std::uint64_t hash = LineRepeatCache::line_hash({first, true});
-    EXPECT_FALSE(cache.is_reference(hash, {first, true}));
-    EXPECT_FALSE(cache.is_reference(hash, {other, true}));
-    EXPECT_FALSE(cache.is_reference(hash, {other, true}));
-    EXPECT_TRUE(cache.is_reference(hash, {first, true}));
+    add_chunk({{"the first line here", true}, {"another line, same hash", true},
+               {"another line, same hash", true}, {"the first line here", true}});
+    for (LineSlot& slot : chunks[0].lines) slot.hash = 42;
+    EXPECT_EQ(decide(), (Answers{{false, false, false, true}}));
 }
 
 TEST_F(CacheFixture, FullPlaceholderMapStillServesKnownLines) {
-    // The cache keeps views: the lines live as long as it, as an input does.
-    std::vector<std::string> line_text;
-    for (std::size_t i = 0; i <= LineRepeatCache::REPEAT_CACHE_MAX_ENTRIES; ++i) {
-        line_text.push_back("distinct line number " + std::to_string(i));
+    // One more distinct line than the cache keeps, spread over two chunks.
+    Lines first_half;
+    Lines second_half;
+    for (std::size_t i = 0; i <= LineRepeatCache::REPEAT_CACHE_MAX_ENTRIES + 1; ++i) {
+        (i % 2 == 0 ? first_half : second_half).push_back({"distinct line number " + std::to_string(i), true});
     }
-    for (const std::string& line : line_text) ASSERT_FALSE(ask(line));
-    for (const std::string& line : line_text) ASSERT_TRUE(ask(line));
-    // The cache is full: a new line is not recorded, so it is sliced each
-    // time it repeats, while a known one stays a reference.
-    const std::string fresh = "a brand new repeated line";
-    EXPECT_FALSE(ask(fresh));
-    EXPECT_FALSE(ask(fresh));
-    EXPECT_TRUE(ask(line_text[7]));
+    const std::string kept = first_half[3].first;
+    const std::string last = second_half.back().first;  // the one not kept
+    add_chunk(first_half);
+    add_chunk(second_half);
+    add_chunk({{kept, true}, {last, true}, {last, true}, {kept, true}});
+    const Answers answers = decide();
+    EXPECT_EQ(answers[2], (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(std::count(answers[0].begin(), answers[0].end(), true), 0);
 }
 
 }  // namespace

@@ -45,8 +45,7 @@ std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
     std::vector<PreparedChunk> prepared;
     prepared.push_back(prepare_chunk(chunk, dispatcher));
-    LineRepeatCache cache;
-    decide_repeats(prepared, cache);
+    decide_repeats(prepared);
     const ChunkResult result = compress_chunk(chunk, prepared.front(), inputs);
     return render(result.tokens, manager->build_dictionary());
 }

@@ -41,7 +41,7 @@ public:
     }
 
     ChunkResult run() {
-        ChunkLineIter lines(prepared_.text);
+        ChunkLineIter lines(prepared_.keys.text);
         std::uint64_t index = 0;
         while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
@@ -53,7 +53,7 @@ private:
 
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.references[index]) {
-            append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.line_hashes[index])));
+            append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.keys.lines[index].hash)));
             return;
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
@@ -115,24 +115,17 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
     if (std::optional<std::string> replaced = dispatcher.preprocess_input(chunk.text())) {
         prepared.replaced = std::make_unique<const std::string>(std::move(*replaced));
     }
-    prepared.text = prepared.replaced ? std::string_view(*prepared.replaced) : chunk.text();
-    ChunkLineIter lines(prepared.text);
-    while (std::optional<ChunkLine> line = lines.next()) {
-        const RepeatKey key{line->text, line->ends_with_line_feed};
-        prepared.line_hashes.push_back(LineRepeatCache::is_candidate(key) ? LineRepeatCache::line_hash(key) : 0);
-    }
+    prepared.keys.text = prepared.replaced ? std::string_view(*prepared.replaced) : chunk.text();
+    ChunkLineIter lines(prepared.keys.text);
+    while (std::optional<ChunkLine> line = lines.next()) prepared.keys.add_line(line->text, line->ends_with_line_feed);
     return prepared;
 }
 
-void decide_repeats(std::vector<PreparedChunk>& chunks, LineRepeatCache& cache) {
-    for (PreparedChunk& chunk : chunks) {
-        chunk.references.assign(chunk.line_hashes.size(), false);
-        ChunkLineIter lines(chunk.text);
-        for (std::size_t index = 0; std::optional<ChunkLine> line = lines.next(); ++index) {
-            const RepeatKey key{line->text, line->ends_with_line_feed};
-            chunk.references[index] = cache.is_reference(chunk.line_hashes[index], key);
-        }
-    }
+void decide_repeats(std::vector<PreparedChunk>& chunks) {
+    std::vector<const ChunkLineKeys*> keys;
+    for (const PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
+    std::vector<std::vector<bool>> references = LineRepeatCache::decide(keys);
+    for (std::size_t c = 0; c < chunks.size(); ++c) chunks[c].references = std::move(references[c]);
 }
 
 ChunkResult compress_chunk(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs) {

@@ -32,23 +32,21 @@ struct ChunkInputs {
 };
 
 // A chunk made ready for the repeat decisions: its text after the plugins'
-// preprocessing, the hash of each of its lines (in line order; 0 for a line
-// too short to repeat) and, once decided, which lines become references.
+// preprocessing, where each of its lines stands with its hash and, once
+// decided, which lines become references.
 struct PreparedChunk {
-    // Held apart so that `text` stays valid when the chunk moves; empty when
-    // preprocessing changed nothing.
+    // Held apart so that the keys' text stays valid when the chunk moves;
+    // empty when preprocessing changed nothing.
     std::unique_ptr<const std::string> replaced;
-    std::string_view text;
-    std::vector<std::uint64_t> line_hashes;
+    ChunkLineKeys keys;
     std::vector<bool> references;
 };
 
 // Preprocesses the chunk and hashes its lines; runs on any thread.
 PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dispatcher);
 
-// Asks the cache about every line of the chunks, in input order, and records
-// which lines become references.
-void decide_repeats(std::vector<PreparedChunk>& chunks, LineRepeatCache& cache);
+// Records in every chunk which of its lines become references.
+void decide_repeats(std::vector<PreparedChunk>& chunks);
 
 // One chunk's share of the output, owning all its text.
 struct ChunkResult {

@@ -17,10 +17,6 @@ namespace zantibrel {
 
 namespace {
 
-// Tool output runs to a few dozen bytes a line; the repeat cache is sized
-// from the input's length by this.
-constexpr std::size_t kTypicalLineBytes = 48;
-
 std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
@@ -123,11 +119,9 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     std::vector<PreparedChunk> prepared(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(),
                               [&](std::size_t i) { prepared[i] = prepare_chunk(chunks[i], dispatcher_); });
-    // Which occurrence of a line comes first is decided in input order, on
-    // one thread, from the hashes the workers made.
-    LineRepeatCache repeat_cache;
-    repeat_cache.expect_lines(source.size() / kTypicalLineBytes);
-    decide_repeats(prepared, repeat_cache);
+    // Which occurrence of a line comes first is decided by input order, from
+    // the hashes the workers made.
+    decide_repeats(prepared);
     std::vector<ChunkResult> results(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace zantibrel {
 
@@ -17,11 +17,33 @@ struct RepeatKey {
     friend bool operator==(const RepeatKey&, const RepeatKey&) = default;
 };
 
+// Where one line of a chunk stands, and its hash (0 for a line too short to
+// repeat).
+struct LineSlot {
+    std::uint64_t hash = 0;
+    std::size_t offset = 0;
+    std::uint32_t length = 0;
+    bool line_feed = false;
+};
+
+// The lines of one chunk as the repeat decisions read them.
+struct ChunkLineKeys {
+    std::string_view text;
+    std::vector<LineSlot> lines;
+
+    RepeatKey key(std::size_t line) const {
+        const LineSlot& slot = lines[line];
+        return {text.substr(slot.offset, slot.length), slot.line_feed};
+    }
+    // Adds the next line of the chunk, hashed when it is long enough.
+    void add_line(std::string_view line_text, bool line_feed);
+};
+
 // Decides which lines of a large input become one placeholder token each: a
-// line is a repeat exactly when an equal line stands earlier in the input.
-// Asked about every line in input order, so the first occurrence and the
-// bounds are those of the input whatever the number of workers. Keeps views
-// of the lines, which must outlive it.
+// line is a repeat exactly when an equal line stands earlier in the input,
+// and at most the first REPEAT_CACHE_MAX_ENTRIES + 1 distinct lines of the
+// input (in input order) are kept to be repeated. The lines are the chunks'
+// lines in order; the answer is the same whatever the number of workers.
 class LineRepeatCache {
 public:
     static constexpr std::size_t REPEAT_CACHE_MIN_LINE_BYTES = 12;
@@ -31,20 +53,10 @@ public:
     // The same value in every process and run.
     static std::uint64_t line_hash(const RepeatKey& key);
 
-    // Whether the line becomes a reference: an equal line was seen before.
-    // False for a first occurrence, a short line, a line first met when the
-    // cache was full, or a hash collision. `hash` is line_hash(key).
-    bool is_reference(std::uint64_t hash, const RepeatKey& key);
-
-    // Makes room at once for about `line_count` lines (never more than the
-    // bound), sparing the map its step-by-step growth.
-    void expect_lines(std::size_t line_count);
-
-private:
-    // At most REPEAT_CACHE_MAX_ENTRIES + 1 lines, the first ones met. Every
-    // repeat of one of them is a reference, so the placeholders keep within
-    // the same bound.
-    std::unordered_map<std::uint64_t, RepeatKey> seen_;
+    // For every line of every chunk, whether it becomes a reference. A line
+    // whose hash an earlier, different line has is never one, so a hash
+    // collision never makes one line come back as another.
+    static std::vector<std::vector<bool>> decide(const std::vector<const ChunkLineKeys*>& chunks);
 };
 
 }  // namespace zantibrel

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <deque>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -73,126 +74,224 @@ std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
             &dictionary.flags};
 }
 
-using NameMap = std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>>;
+// Token ranges searched in parallel; each keeps the entries in the order it
+// first meets them, and the ranges are joined in token order.
+constexpr std::size_t kTokenRanges = 32;
 
-class Renumbering {
+// The numbered sections' entries, each with an index of its own. A word is
+// looked up by its family and number in a table, as the manager hands out
+// numbers from a counter; numbers far beyond the entry count go to a map.
+class EntryIndex {
 public:
-    explicit Renumbering(Dictionary& dictionary) {
+    explicit EntryIndex(Dictionary& dictionary) {
+        std::vector<std::pair<PlaceholderName, std::size_t>> numbered;
         for (StringMap* section : numbered_sections(dictionary)) {
             for (const auto& [key, value] : *section) {
-                if (parse_placeholder(key)) values_.emplace(key, &value);
+                const auto name = parse_placeholder(key);
+                if (!name) continue;
+                numbered.emplace_back(*name, keys_.size());
+                keys_.push_back(key);
+                families_.push_back(name->family);
+                values_.push_back(&value);
             }
+        }
+        const std::uint64_t table_limit = 4 * keys_.size() + 65536;
+        for (const auto& [name, entry] : numbered) {
+            std::vector<std::size_t>* table = table_of(name.family);
+            if (table == nullptr || name.number >= table_limit) {
+                overflow_.emplace(keys_[entry], entry);
+                continue;
+            }
+            if (table->size() <= name.number) table->resize(name.number + 1, kNone);
+            (*table)[name.number] = entry;
         }
     }
 
-    bool is_entry(std::string_view word) const { return values_.find(word) != values_.end(); }
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t find(std::string_view word) const {
+        const auto name = parse_placeholder(word);
+        if (!name) return kNone;
+        if (const std::vector<std::size_t>* table = table_of(name->family)) {
+            if (name->number < table->size() && (*table)[name->number] != kNone) return (*table)[name->number];
+        }
+        if (overflow_.empty()) return kNone;
+        const auto found = overflow_.find(word);
+        return found == overflow_.end() ? kNone : found->second;
+    }
+    std::size_t size() const { return keys_.size(); }
+    std::string_view family(std::size_t entry) const { return families_[entry]; }
+    const std::string& value(std::size_t entry) const { return *values_[entry]; }
 
-    // Placeholder-like words that are not entries: the numbers to leave out.
-    void note_plain_text(std::string_view text) {
-        for_each_placeholder(text, [&](std::string_view word) {
-            if (!is_entry(word)) taken_.emplace(word);
+private:
+    static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
+
+    const std::vector<std::size_t>* table_of(std::string_view family) const {
+        const auto found = std::find(kFamilies.begin(), kFamilies.end(), family);
+        return found == kFamilies.end() ? nullptr : &tables_[static_cast<std::size_t>(found - kFamilies.begin())];
+    }
+    std::vector<std::size_t>* table_of(std::string_view family) {
+        return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
+    }
+
+    std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
+    std::unordered_map<std::string_view, std::size_t> overflow_;
+    std::vector<std::string_view> keys_;
+    std::vector<std::string_view> families_;
+    std::vector<const std::string*> values_;
+};
+
+// What one range of tokens holds: the entries in the order it first meets
+// them, and the placeholder-like words that are no entry.
+struct RangeFindings {
+    std::vector<std::size_t> entries;
+    std::vector<std::string> plain_words;
+};
+
+RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
+    RangeFindings findings;
+    std::vector<bool> met(index.size(), false);
+    for (std::size_t t = begin; t < end; ++t) {
+        for_each_text(tokens[t], [&](std::string& text) {
+            for_each_placeholder(text, [&](std::string_view word) {
+                const std::size_t entry = index.find(word);
+                if (entry == EntryIndex::kNone) {
+                    findings.plain_words.emplace_back(word);
+                } else if (!met[entry]) {
+                    met[entry] = true;
+                    findings.entries.push_back(entry);
+                }
+            });
         });
+    }
+    return findings;
+}
+
+class Numbering {
+public:
+    explicit Numbering(const EntryIndex& index) : index_(index), names_(index.size()) {}
+
+    void leave_out(std::string_view word) { taken_.emplace(word); }
+
+    void number(std::size_t entry) {
+        if (!names_[entry].empty()) return;
+        const std::string_view family = index_.family(entry);
+        std::uint64_t& last = last_number_[std::string(family)];
+        const std::string prefix = std::string(1, '$').append(family);
+        std::string name;
+        do {
+            name = prefix + std::to_string(++last);
+        } while (taken_.contains(name));
+        names_[entry] = std::move(name);
+        order_.push_back(entry);
     }
 
     void number_in_order_of(std::string_view text) {
-        for_each_placeholder(text, [&](std::string_view word) { number(word); });
+        for_each_placeholder(text, [&](std::string_view word) {
+            if (const std::size_t entry = index_.find(word); entry != EntryIndex::kNone) number(entry);
+        });
     }
 
     // Entries met so far may refer to others in their values; then the rest,
     // by family and text.
     void number_the_rest() {
-        for (std::size_t next = 0; next < numbered_.size(); ++next) number_in_order_of(*values_.at(numbered_[next]));
-        std::vector<std::pair<std::string_view, std::string_view>> rest;
-        for (const auto& [key, value] : values_) {
-            if (!renamed_.contains(key)) rest.emplace_back(key, *value);
+        for (std::size_t next = 0; next < order_.size(); ++next) number_in_order_of(index_.value(order_[next]));
+        std::vector<std::size_t> rest;
+        for (std::size_t entry = 0; entry < index_.size(); ++entry) {
+            if (names_[entry].empty()) rest.push_back(entry);
         }
-        std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) {
-            const auto family_a = parse_placeholder(a.first)->family;
-            const auto family_b = parse_placeholder(b.first)->family;
-            return family_a != family_b ? family_a < family_b : a.second < b.second;
+        std::sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
+            return index_.family(a) != index_.family(b) ? index_.family(a) < index_.family(b)
+                                                        : index_.value(a) < index_.value(b);
         });
-        for (const auto& entry : rest) number(entry.first);
+        for (const std::size_t entry : rest) number(entry);
     }
 
-    const NameMap& renamed() const { return renamed_; }
+    const std::string& name(std::size_t entry) const { return names_[entry]; }
 
 private:
-    void number(std::string_view word) {
-        if (!is_entry(word) || renamed_.contains(word)) return;
-        const std::string family(parse_placeholder(word)->family);
-        std::uint64_t& last = last_number_[family];
-        std::string name;
-        do {
-            name = "$" + family + std::to_string(++last);
-        } while (taken_.contains(name));
-        numbered_.emplace_back(word);
-        renamed_.emplace(std::string(word), std::move(name));
-    }
-
-    std::unordered_map<std::string_view, const std::string*> values_;
+    const EntryIndex& index_;
+    std::vector<std::string> names_;  // empty until numbered
+    std::vector<std::size_t> order_;
     std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> taken_;
-    std::map<std::string, std::uint64_t> last_number_;
-    std::vector<std::string> numbered_;
-    NameMap renamed_;
+    std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
 
-// `text` with every renamed placeholder replaced.
-void rewrite(std::string& text, const NameMap& renamed) {
-    if (text.find('$') == std::string::npos) return;
+// `text` with every entry's placeholder under its new name.
+void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering) {
     std::string out;
     std::size_t copied = 0;
-    bool changed = false;
     for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
         const std::size_t end = placeholder_end(text, dollar);
-        const auto found = renamed.find(std::string_view(text).substr(dollar, end - dollar));
-        if (found == renamed.end()) continue;
-        out.append(text, copied, dollar - copied).append(found->second);
+        const std::size_t entry = index.find(std::string_view(text).substr(dollar, end - dollar));
+        if (entry == EntryIndex::kNone) continue;
+        out.append(text, copied, dollar - copied).append(numbering.name(entry));
         copied = end;
-        changed = true;
     }
-    if (!changed) return;
+    if (copied == 0) return;
     out.append(text, copied);
     text = std::move(out);
 }
 
 // The section under its new names, in the order of their numbers.
-StringMap renamed_section(const StringMap& section, const NameMap& renamed) {
-    std::vector<std::pair<std::string, std::string>> entries;
+StringMap renamed_section(const StringMap& section, const EntryIndex& index, const Numbering& numbering) {
+    struct Renamed {
+        std::string key;
+        std::string value;
+        std::optional<PlaceholderName> name;
+    };
+    std::vector<Renamed> entries;
+    entries.reserve(section.size());
     for (const auto& [key, value] : section) {
-        const auto found = renamed.find(key);
-        std::string rewritten = value;
-        rewrite(rewritten, renamed);
-        entries.emplace_back(found == renamed.end() ? key : found->second, std::move(rewritten));
+        const std::size_t entry = index.find(key);
+        Renamed renamed{entry == EntryIndex::kNone ? key : numbering.name(entry), value, std::nullopt};
+        rewrite(renamed.value, index, numbering);
+        entries.push_back(std::move(renamed));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        const auto name_a = parse_placeholder(a.first);
-        const auto name_b = parse_placeholder(b.first);
-        if (!name_a || !name_b) return static_cast<bool>(name_a) && !name_b;
-        return name_a->family != name_b->family ? name_a->family < name_b->family : name_a->number < name_b->number;
+    for (Renamed& renamed : entries) renamed.name = parse_placeholder(renamed.key);
+    std::stable_sort(entries.begin(), entries.end(), [](const Renamed& a, const Renamed& b) {
+        if (!a.name || !b.name) return a.name.has_value() && !b.name;
+        return a.name->family != b.name->family ? a.name->family < b.name->family : a.name->number < b.name->number;
     });
     StringMap out;
-    for (auto& [key, value] : entries) out.insert_or_assign(std::move(key), std::move(value));
+    for (Renamed& renamed : entries) out.insert_or_assign(std::move(renamed.key), std::move(renamed.value));
     return out;
 }
 
 }  // namespace
 
 void renumber_placeholders(CompressionOutput& output) {
-    Renumbering renumbering(output.dictionary);
-    const auto note = [&](std::string& text) { renumbering.note_plain_text(text); };
-    for (Token& token : output.tokens) for_each_text(token, note);
-    for (StringMap* section : numbered_sections(output.dictionary)) {
-        for (const auto& entry : *section) renumbering.note_plain_text(entry.second);
-    }
-    const auto number = [&](std::string& text) { renumbering.number_in_order_of(text); };
-    for (Token& token : output.tokens) for_each_text(token, number);
-    renumbering.number_the_rest();
-
-    const NameMap& renamed = renumbering.renamed();
-    oneapi::tbb::parallel_for(std::size_t{0}, output.tokens.size(), [&](std::size_t i) {
-        for_each_text(output.tokens[i], [&](std::string& text) { rewrite(text, renamed); });
+    const EntryIndex index(output.dictionary);
+    if (index.size() == 0) return;
+    std::vector<Token>& tokens = output.tokens;
+    const std::size_t range_size = (tokens.size() + kTokenRanges - 1) / kTokenRanges;
+    std::vector<RangeFindings> findings(kTokenRanges);
+    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+        const std::size_t begin = std::min(tokens.size(), r * range_size);
+        findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
     });
-    for (StringMap* section : numbered_sections(output.dictionary)) *section = renamed_section(*section, renamed);
+
+    Numbering numbering(index);
+    for (const RangeFindings& range : findings) {
+        for (const std::string& word : range.plain_words) numbering.leave_out(word);
+    }
+    for (std::size_t entry = 0; entry < index.size(); ++entry) {
+        for_each_placeholder(index.value(entry), [&](std::string_view word) {
+            if (index.find(word) == EntryIndex::kNone) numbering.leave_out(word);
+        });
+    }
+    for (const RangeFindings& range : findings) {
+        for (const std::size_t entry : range.entries) numbering.number(entry);
+    }
+    numbering.number_the_rest();
+
+    oneapi::tbb::parallel_for(std::size_t{0}, tokens.size(), [&](std::size_t i) {
+        for_each_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering); });
+    });
+    const std::array<StringMap*, 5> sections = numbered_sections(output.dictionary);
+    std::array<StringMap, 5> renamed;
+    oneapi::tbb::parallel_for(std::size_t{0}, sections.size(),
+                              [&](std::size_t s) { renamed[s] = renamed_section(*sections[s], index, numbering); });
+    for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = std::move(renamed[s]);
 }
 
 }  // namespace zantibrel
