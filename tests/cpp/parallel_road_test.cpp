@@ -147,11 +147,15 @@ std::string written_without_time(CompressionOutput output) {
 
 TEST(ParallelRoad, SameInputGivesTheSameResultOnEveryRunAndWorkerCount) {
     const std::string text = mixed_tool_output();
-    const std::string expected = written_without_time(compress_with_workers(text, 8));
-    for (const int workers : {1, 2, 8, 8, 8, 8}) {
-        EXPECT_TRUE(written_without_time(compress_with_workers(text, workers)) == expected) << workers << " workers";
+    const CompressionOutput first = compress_with_workers(text, 8);
+    EXPECT_FALSE(first.dictionary.macros.size() == 0) << "no line became a reference";
+    const std::string expected = written_without_time(first);
+    for (const int workers : {1, 2, 8}) {
+        for (int run = 0; run < 5; ++run) {
+            EXPECT_TRUE(written_without_time(compress_with_workers(text, workers)) == expected)
+                << workers << " workers, run " << run;
+        }
     }
-    EXPECT_TRUE(restore(compress_with_workers(text, 2)).size() > 0);
 }
 
 // Fails on every chunk, from the worker thread.

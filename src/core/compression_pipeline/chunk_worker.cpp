@@ -1,6 +1,7 @@
 #include "core/compression_pipeline/chunk_worker.hpp"
 
 #include <chrono>
+#include <functional>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/transparent_string_hash.hpp"
 #include "plugins/plugin_context.hpp"
 #include "plugins/plugin_scratch.hpp"
 
@@ -53,7 +55,7 @@ private:
 
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.references[index]) {
-            append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.keys.lines[index].hash)));
+            append_repeated_line(Token::dict_ref(placeholder_of(line)));
             return;
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
@@ -63,14 +65,13 @@ private:
     }
 
     // The placeholder of a repeated line: the text with its line feed, if it
-    // had one, whatever line ending it had. Lines with one hash that are
-    // references all have one text, so the hash finds it again here.
-    const std::string& placeholder_of(const ChunkLine& line, std::uint64_t hash) {
-        auto known = placeholders_.find(hash);
-        if (known != placeholders_.end()) return known->second;
+    // had one, whatever line ending it had.
+    const std::string& placeholder_of(const ChunkLine& line) {
         key_text_.assign(line.text);
         if (line.ends_with_line_feed) key_text_ += '\n';
-        return placeholders_.emplace(hash, context_.intern_macro(key_text_)).first->second;
+        auto known = placeholders_.find(key_text_);
+        if (known == placeholders_.end()) known = placeholders_.emplace(key_text_, context_.intern_macro(key_text_)).first;
+        return known->second;
     }
 
     // The reference stands for a line read after every line of the open
@@ -98,7 +99,8 @@ private:
     std::vector<Token> tokens_;
     PluginContext context_;
     PluginScratch scratch_;
-    std::unordered_map<std::uint64_t, std::string> placeholders_;
+    // The placeholders of the repeated lines met so far, by their key text.
+    std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> placeholders_;
     TextSlicer slicer_;
     ContentAnalyzer analyzer_;
     DispatchStats stats_;
@@ -125,7 +127,11 @@ void decide_repeats(std::vector<PreparedChunk>& chunks) {
     std::vector<const ChunkLineKeys*> keys;
     for (const PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
     std::vector<std::vector<bool>> references = LineRepeatCache::decide(keys);
-    for (std::size_t c = 0; c < chunks.size(); ++c) chunks[c].references = std::move(references[c]);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        chunks[c].references = std::move(references[c]);
+        // The lines' places are not needed past the decision.
+        chunks[c].keys.lines = {};
+    }
 }
 
 ChunkResult compress_chunk(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs) {

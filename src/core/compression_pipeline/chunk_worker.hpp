@@ -32,8 +32,8 @@ struct ChunkInputs {
 };
 
 // A chunk made ready for the repeat decisions: its text after the plugins'
-// preprocessing, where each of its lines stands with its hash and, once
-// decided, which lines become references.
+// preprocessing, where each of its lines stands with its hash (until the
+// decision) and, once decided, which lines become references.
 struct PreparedChunk {
     // Held apart so that the keys' text stays valid when the chunk moves;
     // empty when preprocessing changed nothing.
