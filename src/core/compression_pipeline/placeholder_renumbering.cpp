@@ -99,7 +99,7 @@ public:
         for (const auto& [name, entry] : numbered) {
             std::vector<std::size_t>* table = table_of(name.family);
             if (table == nullptr || name.number >= table_limit) {
-                overflow_.emplace(keys_[entry], entry);
+                overflow_.emplace(std::string(keys_[entry]), entry);
                 continue;
             }
             if (table->size() <= name.number) table->resize(name.number + 1, kNone);
@@ -134,7 +134,9 @@ private:
     }
 
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
-    std::unordered_map<std::string_view, std::size_t> overflow_;
+    // Owns its keys: the sections are rebuilt while it is still searched.
+    std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
+    // Views of the sections as they were: read only before they are rebuilt.
     std::vector<std::string_view> keys_;
     std::vector<std::string_view> families_;
     std::vector<const std::string*> values_;
@@ -232,8 +234,9 @@ void rewrite(std::string& text, const EntryIndex& index, const Numbering& number
     text = std::move(out);
 }
 
-// The section under its new names, in the order of their numbers.
-StringMap renamed_section(const StringMap& section, const EntryIndex& index, const Numbering& numbering) {
+// The section under its new names, in the order of their numbers. The old
+// section is emptied first, so the two never stand in memory at once.
+StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
     struct Renamed {
         std::string key;
         std::string value;
@@ -247,6 +250,7 @@ StringMap renamed_section(const StringMap& section, const EntryIndex& index, con
         rewrite(renamed.value, index, numbering);
         entries.push_back(std::move(renamed));
     }
+    section = StringMap{};
     for (Renamed& renamed : entries) renamed.name = parse_placeholder(renamed.key);
     std::stable_sort(entries.begin(), entries.end(), [](const Renamed& a, const Renamed& b) {
         if (!a.name || !b.name) return a.name.has_value() && !b.name;
@@ -287,11 +291,10 @@ void renumber_placeholders(CompressionOutput& output) {
     oneapi::tbb::parallel_for(std::size_t{0}, tokens.size(), [&](std::size_t i) {
         for_each_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering); });
     });
-    const std::array<StringMap*, 5> sections = numbered_sections(output.dictionary);
-    std::array<StringMap, 5> renamed;
-    oneapi::tbb::parallel_for(std::size_t{0}, sections.size(),
-                              [&](std::size_t s) { renamed[s] = renamed_section(*sections[s], index, numbering); });
-    for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = std::move(renamed[s]);
+    // One section at a time, so only one is ever held twice.
+    for (StringMap* section : numbered_sections(output.dictionary)) {
+        *section = renamed_section(*section, index, numbering);
+    }
 }
 
 }  // namespace zantibrel
