@@ -9,8 +9,9 @@
 namespace zantibrel {
 namespace {
 
-// Lines given as (text, followed by a line feed), cut into chunks.
-struct CacheFixture : ::testing::Test {
+// Lines given as (text, followed by a line feed), cut into chunks. The
+// decisions run on the task pool, so these are no ThreadSanitizer tests.
+struct RepeatDecisionFixture : ::testing::Test {
     std::vector<std::string> texts;  // one per chunk; the keys view them
     std::vector<ChunkLineKeys> chunks;
 
@@ -43,7 +44,7 @@ struct CacheFixture : ::testing::Test {
 using Lines = std::vector<std::pair<std::string, bool>>;
 using Answers = std::vector<std::vector<bool>>;
 
-TEST_F(CacheFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
+TEST_F(RepeatDecisionFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
     const std::string eleven = "0123456789";
     const std::string twelve = "0123456789a";
     add_chunk({{eleven, true}, {eleven, true}, {eleven, true}, {twelve, true}, {twelve, true},
@@ -52,7 +53,7 @@ TEST_F(CacheFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
     EXPECT_EQ(decide(), (Answers{{false, false, false, false, true, false, false}}));
 }
 
-TEST_F(CacheFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
+TEST_F(RepeatDecisionFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
     const std::string line = "hello world line";
     add_chunk({{"another line here", true}, {line, true}});
     add_chunk({{line, true}, {"something else", true}});
@@ -61,14 +62,14 @@ TEST_F(CacheFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
     EXPECT_EQ(decide(), (Answers{{false, false}, {true, false}, {true, false, true}}));
 }
 
-TEST_F(CacheFixture, AHashCollisionNeverMakesOneLineAnother) {
+TEST_F(RepeatDecisionFixture, AHashCollisionNeverMakesOneLineAnother) {
     add_chunk({{"the first line here", true}, {"another line, same hash", true},
                {"another line, same hash", true}, {"the first line here", true}});
     for (LineSlot& slot : chunks[0].lines) slot.hash = 42;
     EXPECT_EQ(decide(), (Answers{{false, false, false, true}}));
 }
 
-TEST_F(CacheFixture, FullPlaceholderMapStillServesKnownLines) {
+TEST_F(RepeatDecisionFixture, FullPlaceholderMapStillServesKnownLines) {
     // One more distinct line than the cache keeps, spread over two chunks.
     Lines first_half;
     Lines second_half;
