@@ -125,6 +125,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     std::vector<ChunkResult> results(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
+        // The tokens own their texts: the preprocessed chunk can go now.
+        prepared[i] = PreparedChunk{};
     });
     for (const ChunkResult& result : results) report_dispatch_stats(result.stats, metrics_);
     metrics_.stop_stage("plugin_dispatcher");
