@@ -44,12 +44,11 @@ std::string intern_into(EntryKind& kind, const IdSource& source, std::string_vie
     if (auto known = kind.by_value.find(text)) return std::move(*known);
     ShardedMap::Shard& shard = kind.by_value.shard_for(text);
     std::unique_lock guard(shard.lock);
-    std::string key(text);
-    if (const auto it = shard.map.find(key); it != shard.map.end()) return it->second;
+    if (const auto it = shard.map.find(text); it != shard.map.end()) return it->second;
     std::string placeholder(kind.prefix);
     placeholder += std::to_string(take_id(kind, source));
-    kind.by_token.insert(placeholder, key);
-    shard.map.emplace(std::move(key), placeholder);
+    kind.by_token.insert(placeholder, std::string(text));
+    shard.map.emplace(std::string(text), placeholder);
     return placeholder;
 }
 
