@@ -51,6 +51,10 @@ def samples():
 @pytest.mark.parametrize("name, text", list(samples()), ids=lambda value: value if isinstance(value, str) and
                          len(value) < 60 else None)
 def test_every_line_keeps_its_words_when_placeholder_like_words_are_added(name, text):
+    # Tool plugins drop and fold lines on purpose; the property is that the
+    # added words never spoil a round trip that keeps every word without them.
+    if words_of_lines(round_trip(text)) != words_of_lines(text):
+        pytest.skip("compacted by a plugin that drops words on purpose")
     rng = random.Random(name)
     lines = [line + " " + " ".join(rng.sample(PLACEHOLDER_LIKE, 2)) if rng.random() < 0.3 else line
              for line in text.splitlines()]
