@@ -4,6 +4,7 @@
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -60,7 +61,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"webpack_vite", 82, nullptr},
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
-    {"git_diff", 160, nullptr},
+    {"git_diff", 160, make<GitDiffPlugin>},
     {"template_driven", 100, make_template_driven_plugin},
     {"yaml", 145, nullptr},
 }};

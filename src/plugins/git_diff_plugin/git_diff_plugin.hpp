@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plugins/git_diff_plugin/types.hpp"
+#include "plugins/plugin.hpp"
+
+namespace zantibrel {
+
+// Compacts unified diffs as git writes them: file headers and changed lines
+// stay, each hunk header is cut to its four numbers, and of every run of
+// unchanged lines inside a hunk only those next to a change survive; the
+// rest become one line that counts them.
+class GitDiffPlugin final : public Plugin {
+public:
+    std::string_view name() const override { return "git_diff"; }
+    std::uint8_t priority() const override { return 160; }
+    Detection detect(const SliceInput& slice) const override;
+    DetectLiterals detect_literals() const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                         PluginScratch& scratch, Arena& arena) const override;
+    std::optional<std::string> configure(const std::any& config) override;
+
+    const GitDiffConfig& config() const { return config_; }
+
+private:
+    GitDiffConfig config_;
+};
+
+// The diff with its hunks folded as configured; every line it writes ends
+// with a line feed. No length guard is applied.
+std::string fold_git_diff(std::string_view text, const GitDiffConfig& config);
+
+}  // namespace zantibrel

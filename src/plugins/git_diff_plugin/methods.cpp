@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <deque>
+
+#include "core/utils/line_pieces.hpp"
+#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
+#include "plugins/git_diff_plugin/parser.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kFileHeaderStart = "diff --git";
+constexpr std::string_view kHunkHeaderStart = "@@ -";
+
+void write_line(std::string& out, std::string_view line) {
+    out.append(line);
+    out.push_back('\n');
+}
+
+// The unchanged lines of one hunk, written next to a change or counted.
+class HunkFolder {
+public:
+    HunkFolder(std::string& out, std::uint64_t context_lines) : out_(out), context_lines_(context_lines) {}
+
+    void take(std::string_view line) {
+        if (line.starts_with(' ')) {
+            take_context(line.substr(1));
+        } else if (line.starts_with('-') || line.starts_with('+')) {
+            write_held();
+            write_line(out_, line);
+            after_count_ = context_lines_;
+        } else {
+            // Empty lines and git's "\ No newline" notes go out at once; the
+            // context held before them follows them.
+            write_line(out_, line);
+        }
+    }
+
+    void close() {
+        write_held();
+        after_count_ = 0;
+    }
+
+private:
+    void take_context(std::string_view text) {
+        if (after_count_ > 0) {
+            write_context(text);
+            --after_count_;
+            return;
+        }
+        held_.push_back(text);
+        if (held_.size() > context_lines_) {
+            held_.pop_front();
+            ++suppressed_;
+        }
+    }
+
+    void write_held() {
+        if (suppressed_ > 0) {
+            out_.append("  ... ");
+            out_.append(std::to_string(suppressed_));
+            out_.append(" context lines suppressed ...\n");
+            suppressed_ = 0;
+        }
+        for (const std::string_view text : held_) write_context(text);
+        held_.clear();
+    }
+
+    void write_context(std::string_view text) {
+        out_.append("  ");
+        write_line(out_, text);
+    }
+
+    std::string& out_;
+    const std::uint64_t context_lines_;
+    std::uint64_t after_count_ = 0;
+    std::deque<std::string_view> held_;  // never more than context_lines_ + 1
+    std::uint64_t suppressed_ = 0;
+};
+
+// Without a hunk header nothing is folded, and without a CR LF every line is
+// written as it was, so the walk would give the text back (or, lacking a
+// final line feed, a copy one byte longer that the length guard refuses).
+bool walk_keeps_text(std::string_view text) {
+    return text.find(kHunkHeaderStart) == std::string_view::npos && text.find("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    HunkFolder hunk(out, config.context_lines);
+    bool in_hunk = false;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        // A carriage return belongs to the line end only before a line feed.
+        const std::string_view line = piece.has_lf ? piece.content : piece.raw;
+        const auto hunk_header = leading_hunk_header(line);
+        if (in_hunk && (hunk_header || line.starts_with(kFileHeaderStart))) {
+            hunk.close();
+            in_hunk = false;
+        }
+        if (hunk_header) {
+            write_line(out, *hunk_header);
+            in_hunk = true;
+        } else if (in_hunk) {
+            hunk.take(line);
+        } else {
+            // File headers with their index and "---"/"+++" lines, and
+            // anything else outside a hunk, stay as they are.
+            write_line(out, line);
+        }
+    });
+    if (in_hunk) hunk.close();
+    return out;
+}
+
+Detection GitDiffPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    float sum = 0.0f;
+    if (text.find(kFileHeaderStart) != std::string_view::npos) sum += 0.6f;
+    if (text.find("--- a/") != std::string_view::npos) sum += 0.2f;
+    if (text.find("+++ b/") != std::string_view::npos) sum += 0.2f;
+    if (leading_hunk_header(text)) sum += 0.5f;
+    return {sum > 0.4f, std::min(sum, 1.0f)};
+}
+
+DetectLiterals GitDiffPlugin::detect_literals() const { return {{kFileHeaderStart, kHunkHeaderStart}, {}}; }
+
+std::optional<PluginOutput> GitDiffPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    PluginOutput out;
+    out.tokens.push_back(Token::text(walk_keeps_text(text) ? std::string(text)
+                                                           : keep_shorter_text(text, fold_git_diff(text, config_))));
+    out.plugin_name = name();
+    return out;
+}
+
+std::optional<std::string> GitDiffPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<GitDiffConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel
