@@ -1,8 +1,9 @@
+#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
+
 #include <algorithm>
 #include <deque>
 
 #include "core/utils/line_pieces.hpp"
-#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 
@@ -10,18 +11,21 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::string_view kFileHeaderStart = "diff --git";
-constexpr std::string_view kHunkHeaderStart = "@@ -";
-
 void write_line(std::string& out, std::string_view line) {
     out.append(line);
     out.push_back('\n');
 }
 
-// The unchanged lines of one hunk, written next to a change or counted.
+// The body of the hunk at hand: its unchanged lines are written next to a
+// change or counted.
 class HunkFolder {
 public:
     HunkFolder(std::string& out, std::uint64_t context_lines) : out_(out), context_lines_(context_lines) {}
+
+    bool is_open() const { return open_; }
+
+    // Called once the hunk's header is written.
+    void open() { open_ = true; }
 
     void take(std::string_view line) {
         if (line.starts_with(' ')) {
@@ -37,9 +41,11 @@ public:
         }
     }
 
+    // Writes what the hunk still holds; nothing when no hunk is open.
     void close() {
         write_held();
         after_count_ = 0;
+        open_ = false;
     }
 
 private:
@@ -74,6 +80,7 @@ private:
 
     std::string& out_;
     const std::uint64_t context_lines_;
+    bool open_ = false;
     std::uint64_t after_count_ = 0;
     std::deque<std::string_view> held_;  // never more than context_lines_ + 1
     std::uint64_t suppressed_ = 0;
@@ -92,19 +99,15 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
     std::string out;
     out.reserve(text.size() + 1);
     HunkFolder hunk(out, config.context_lines);
-    bool in_hunk = false;
     for_each_line_piece(text, [&](const LinePiece& piece) {
         // A carriage return belongs to the line end only before a line feed.
         const std::string_view line = piece.has_lf ? piece.content : piece.raw;
         const auto hunk_header = leading_hunk_header(line);
-        if (in_hunk && (hunk_header || line.starts_with(kFileHeaderStart))) {
-            hunk.close();
-            in_hunk = false;
-        }
+        if (hunk_header || line.starts_with(kFileHeaderStart)) hunk.close();
         if (hunk_header) {
             write_line(out, *hunk_header);
-            in_hunk = true;
-        } else if (in_hunk) {
+            hunk.open();
+        } else if (hunk.is_open()) {
             hunk.take(line);
         } else {
             // File headers with their index and "---"/"+++" lines, and
@@ -112,7 +115,7 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
             write_line(out, line);
         }
     });
-    if (in_hunk) hunk.close();
+    hunk.close();
     return out;
 }
 

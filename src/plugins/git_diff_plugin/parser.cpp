@@ -6,8 +6,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::string_view kHunkHeaderStart = "@@ -";
-
 const Regex& hunk_header_regex() {
     static const Regex HUNK_HEADER_REGEX(
         R"re(^@@ -(?P<os>\p{Nd}+),(?P<ol>\p{Nd}+) \+(?P<ns>\p{Nd}+),(?P<nl>\p{Nd}+) @@)re");
@@ -17,10 +15,12 @@ const Regex& hunk_header_regex() {
 }  // namespace
 
 std::optional<std::string_view> leading_hunk_header(std::string_view text) {
-    // Most lines fail on the first bytes; only those run the pattern.
+    // A byte test spares the pattern every line that cannot be a header.
     if (!text.starts_with(kHunkHeaderStart)) return std::nullopt;
     const auto match = hunk_header_regex().find(text);
     if (!match) return std::nullopt;
+    // The match is the header written from its four numbers alone: a
+    // function heading after the second "@@" lies outside it.
     return match->whole();
 }
 
