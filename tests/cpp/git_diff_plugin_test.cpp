@@ -40,6 +40,14 @@ Detection detect(std::string_view text) {
     return GitDiffPlugin().detect(slice);
 }
 
+// The shared pre-filter skips the plugin on a slice without its literals, so
+// every slice it can match must hold one.
+bool holds_a_detect_literal(std::string_view text) {
+    const DetectLiterals literals = GitDiffPlugin().detect_literals();
+    return std::any_of(literals.exact.begin(), literals.exact.end(),
+                       [text](std::string_view literal) { return text.find(literal) != std::string_view::npos; });
+}
+
 TEST(GitDiffPlugin, DetectAddsUpTheDiffSigns) {
     const std::pair<std::string, Detection> cases[] = {
         {"", {false, 0.0f}},
@@ -53,16 +61,12 @@ TEST(GitDiffPlugin, DetectAddsUpTheDiffSigns) {
         {"@@ -1,2 +1,2 @@ diff --git\n", {true, 1.0f}},
         {sample_diff(), {true, 1.0f}},
     };
-    const DetectLiterals literals = GitDiffPlugin().detect_literals();
     for (const auto& [text, expected] : cases) {
         const Detection got = detect(text);
         EXPECT_EQ(got.matched, expected.matched) << ::testing::PrintToString(text);
         EXPECT_EQ(got.confidence, expected.confidence) << ::testing::PrintToString(text);
-        const bool has_literal = std::any_of(literals.exact.begin(), literals.exact.end(), [&](std::string_view literal) {
-            return text.find(literal) != std::string::npos;
-        });
         if (expected.matched) {
-            EXPECT_TRUE(has_literal) << "a matched text holds a declared literal: " << text;
+            EXPECT_TRUE(holds_a_detect_literal(text)) << ::testing::PrintToString(text);
         }
     }
 }
