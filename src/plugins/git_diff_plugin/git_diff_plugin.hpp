@@ -14,12 +14,19 @@ namespace zantibrel {
 // rest become one line that counts them.
 class GitDiffPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "git_diff"; }
-    std::uint8_t priority() const override { return 160; }
+    static constexpr std::string_view NAME = "git_diff";
+    static constexpr std::uint8_t PRIORITY = 160;
+    // A fold that would lengthen the slice is refused.
+    static constexpr bool LENGTH_GUARDED = true;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     DetectLiterals detect_literals() const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
+    // It writes no markers that need restoring: the interface's restore
+    // ("unchanged") serves, as do its process, normalize and preprocess.
     std::optional<std::string> configure(const std::any& config) override;
 
     const GitDiffConfig& config() const { return config_; }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <deque>
 
-#include "core/utils/line_pieces.hpp"
+#include "core/utils/line_rules.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
-#include "plugins/plugin_support/keep_shorter_text.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
@@ -99,9 +99,8 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
     std::string out;
     out.reserve(text.size() + 1);
     HunkFolder hunk(out, config.context_lines);
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        // A carriage return belongs to the line end only before a line feed.
-        const std::string_view line = piece.has_lf ? piece.content : piece.raw;
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const std::string_view line = cut->line;
         const auto hunk_header = leading_hunk_header(line);
         if (hunk_header || line.starts_with(kFileHeaderStart)) hunk.close();
         if (hunk_header) {
@@ -114,7 +113,7 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
             // anything else outside a hunk, stay as they are.
             write_line(out, line);
         }
-    });
+    }
     hunk.close();
     return out;
 }
@@ -134,11 +133,8 @@ DetectLiterals GitDiffPlugin::detect_literals() const { return {{kFileHeaderStar
 std::optional<PluginOutput> GitDiffPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
                                                     PluginScratch& /*scratch*/, Arena& /*arena*/) const {
     const std::string_view text = slice.text();
-    PluginOutput out;
-    out.tokens.push_back(Token::text(walk_keeps_text(text) ? std::string(text)
-                                                           : keep_shorter_text(text, fold_git_diff(text, config_))));
-    out.plugin_name = name();
-    return out;
+    if (walk_keeps_text(text)) return text_output(NAME, std::string(text));
+    return shorter_text_output(NAME, text, fold_git_diff(text, config_));
 }
 
 std::optional<std::string> GitDiffPlugin::configure(const std::any& config) {
