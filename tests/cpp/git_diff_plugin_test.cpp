@@ -110,6 +110,8 @@ TEST(GitDiffPlugin, FoldsContextAroundChanges) {
         {"@@ -1,3 +1,3 @@\n+x\n a\n b\n\\ No newline at end of file\n",
          "@@ -1,3 +1,3 @@\n+x\n  a\n\\ No newline at end of file\n  b\n"},
         {"@@ -1,3 +1,3 @@\n a\n b\n\n c\n", "@@ -1,3 +1,3 @@\n\n  ... 2 context lines suppressed ...\n  c\n"},
+        {"@@ -1,3 +1,3 @@\n a\n b\n@@ -7 +7 @@\n c\n",
+         "@@ -1,3 +1,3 @@\n@@ -7 +7 @@\n  ... 2 context lines suppressed ...\n  c\n"},
         // A file header ends the hunk even when it is not a full one.
         {"@@ -1,3 +1,3 @@\n a\n b\n c\ndiff --git broken\n d\n",
          "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n  c\ndiff --git broken\n d\n"},
