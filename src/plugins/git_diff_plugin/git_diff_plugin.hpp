@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/plugin_interface/plugin.hpp"
 #include "plugins/git_diff_plugin/types.hpp"
-#include "plugins/plugin.hpp"
 
 namespace zantibrel {
 
