@@ -7,6 +7,7 @@
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
@@ -57,7 +58,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"ndjson", 145, nullptr},
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
-    {"node_error", 85, nullptr},
+    built<NodeErrorPlugin>(),
     {"nodejs", 90, nullptr},
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),

@@ -1,0 +1,34 @@
+#include "plugins/plugin_support/line_feed_restore.hpp"
+
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/utils/line_rules.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+bool already_in_restored_form(std::string_view text, std::string_view marker) {
+    return text.find(marker) == std::string_view::npos && text.find('\r') == std::string_view::npos &&
+           (text.empty() || text.back() == '\n');
+}
+
+}  // namespace
+
+std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
+                                                        const LineRestore& restore) {
+    if (already_in_restored_form(text, marker)) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() + 1);
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (std::optional<std::string> rewritten = restore(piece.content)) {
+            out += *rewritten;
+        } else {
+            out += piece.content;
+        }
+        out += '\n';
+        ensure_within_restore_bound(out.size());
+    });
+    return out;
+}
+
+}  // namespace zantibrel
