@@ -5,6 +5,7 @@
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
+#include "plugins/db_log_plugin/db_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
@@ -48,7 +49,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"cloud_log", 41, nullptr},
     built<CloudformationPlugin>(),
     {"ci_log", 40, nullptr},
-    {"db_log", 165, nullptr},
+    built<DbLogPlugin>(),
     {"dotnet", 120, nullptr},
     {"gcc_log", 150, nullptr},
     built<HelmPlugin>(),

@@ -107,17 +107,9 @@ DetectLiterals NodeErrorPlugin::detect_literals() const { return {{"Error: ", "E
 
 std::optional<PluginOutput> NodeErrorPlugin::compress(const SliceInput& slice, PluginContext& context,
                                                       PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    std::string out;
-    out.reserve(slice.text().size() + 1);
-    for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
-        if (auto compact = compact_node_line(piece.content, context)) {
-            out += *compact;
-        } else {
-            out += piece.content;
-        }
-        out += '\n';
-    });
-    return shorter_text_output(name_, slice.text(), std::move(out));
+    std::string compacted = rewrite_each_line(
+        slice.text(), [&context](std::string_view line) { return compact_node_line(line, context); });
+    return shorter_text_output(name_, slice.text(), std::move(compacted));
 }
 
 std::optional<std::string> NodeErrorPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -14,13 +14,11 @@ bool already_in_restored_form(std::string_view text, std::string_view marker) {
 
 }  // namespace
 
-std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
-                                                        const LineRestore& restore) {
-    if (already_in_restored_form(text, marker)) return std::nullopt;
+std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite) {
     std::string out;
     out.reserve(text.size() + 1);
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (std::optional<std::string> rewritten = restore(piece.content)) {
+        if (std::optional<std::string> rewritten = rewrite(piece.content)) {
             out += *rewritten;
         } else {
             out += piece.content;
@@ -29,6 +27,12 @@ std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, s
         ensure_within_restore_bound(out.size());
     });
     return out;
+}
+
+std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
+                                                        const LineRestore& restore) {
+    if (already_in_restored_form(text, marker)) return std::nullopt;
+    return rewrite_each_line(text, restore);
 }
 
 }  // namespace zantibrel

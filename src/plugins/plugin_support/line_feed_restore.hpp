@@ -11,6 +11,11 @@ namespace zantibrel {
 // line ending), or none to copy the line.
 using LineRestore = std::function<std::optional<std::string>(std::string_view line)>;
 
+// Every line of the text, replaced where `rewrite` gives a replacement, each
+// followed by one line feed: the carriage return before a line feed (and at
+// the end of a last line) is dropped, and a last line gains a line feed.
+std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite);
+
 // The restore of a plugin that rewrites the whole text line by line and ends
 // every line, rewritten or not, with one line feed, dropping the carriage
 // return before it (and at the end of a last line). Empty ("unchanged"),
