@@ -11,6 +11,7 @@
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+#include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -68,7 +69,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<PulumiPlugin>(),
     {"pytest", 97, nullptr},
     {"python_traceback", 80, nullptr},
-    {"rust_go", 185, nullptr},
+    built<RustGoPlugin>(),
     {"shell_session", 200, nullptr},
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),

@@ -46,7 +46,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
     for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "db_log", "generic_text", "helm", "node_error", "protobuf",
-                                         "pulumi", "smart_path", "static_rule", "template_driven", "terraform"}) {
+                                         "pulumi", "rust_go", "smart_path", "static_rule", "template_driven", "terraform"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
 
