@@ -8,6 +8,7 @@
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
@@ -57,7 +58,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},
     {"kubernetes_docker", 130, nullptr},
-    {"ndjson", 145, nullptr},
+    built<NdjsonPlugin>(),
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
     built<NodeErrorPlugin>(),

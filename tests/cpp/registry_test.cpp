@@ -45,7 +45,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     for (const auto& row : plugin_registrations()) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
-    for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "db_log", "generic_text", "helm", "node_error", "protobuf",
+    for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "db_log", "generic_text", "helm", "ndjson", "node_error", "protobuf",
                                          "pulumi", "rust_go", "smart_path", "static_rule", "template_driven", "terraform"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
