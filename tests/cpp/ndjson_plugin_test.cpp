@@ -100,16 +100,20 @@ TEST(NdjsonPlugin, AggregationCountsEachTestOnceUnderItsLastResult) {
     EXPECT_EQ(summary_of("no events\n"), "go test -json\nSUMMARY: 0 packages, 0 tests, 0 passed, 0 failed, 0 skipped");
 }
 
+// The runner prints a test's output before its result: that output is kept.
 TEST(NdjsonPlugin, CapturedOutputShowsUnderFailedTestsUpToTheLimit) {
     std::string stream = "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"early\\n\"}\n"
                          "{\"Action\":\"fail\",\"Test\":\"T\"}\n";
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= 11; ++i) {
         stream += "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"  line " + std::to_string(i) + "\\n\"}\n";
     }
-    std::string expected = "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n";
-    for (int i = 1; i <= 10; ++i) expected += "    line " + std::to_string(i) + "\n";
+    std::string expected = "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n    early\n";
+    for (int i = 1; i <= 9; ++i) expected += "    line " + std::to_string(i) + "\n";
     expected += "    ... 2 more lines truncated ...\nSUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped";
     EXPECT_EQ(summary_of(stream, true), expected);
+    EXPECT_EQ(summary_of(stream, false),
+              "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n"
+              "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped");
 }
 
 TEST(NdjsonPlugin, RestoreResolvesKnownPathAndMacroPlaceholdersOnly) {

@@ -88,9 +88,8 @@ TEST(NodeErrorPlugin, RestoreRewritesMarkedLinesAndEndsEveryLineWithLf) {
         {"$ND|FL|4|f|file.js", "    at f (file.js)\n"},
         {"$ND|FL|4|f|file.js|7", "    at f (file.js)\n"},
         {"$ND|FL|4|f\r\nplain", "$ND|FL|4|f\nplain\n"},
-        {"plain\r\n", "plain\n"},
-        {"plain", "plain\n"},
-        {"plain\n", std::nullopt},
+        {"plain\r\n", std::nullopt},
+        {"plain", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.decompress(text, empty), expected) << text;
 }

@@ -82,7 +82,9 @@ TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
     EXPECT_EQ(text, "  --> $P1/mod.rs:12:5\ngoroutine 8 [running]:\n\t$P1/x.go:11\n\t$P1/y.go:19 +0x6e\n");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()), input);
     EXPECT_EQ(plugin.decompress("plain\n", harness.manager->build_dictionary()), std::nullopt);
-    EXPECT_EQ(plugin.decompress("plain\r\nlast", harness.manager->build_dictionary()), "plain\nlast\n");
+    EXPECT_EQ(plugin.decompress("plain $P1\r\nlast", harness.manager->build_dictionary()), std::nullopt);
+    EXPECT_EQ(plugin.decompress("x\r\n  --> $P1/a.rs:1:2\r\nlast", harness.manager->build_dictionary()),
+              "x\r\n  --> /home/user/project/src/parser/a.rs:1:2\r\nlast");
 }
 
 TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocation) {

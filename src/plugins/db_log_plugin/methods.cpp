@@ -21,9 +21,12 @@ constexpr std::string_view kPostgresTag = "$DB|PG";
 constexpr std::string_view kMysqlTag = "$DB|MY";
 constexpr std::string_view kMongoSeverityKey = "\"s\":";
 
-// What PostgreSQL writes before the level.
+// What PostgreSQL writes before the level: time and process id, and the
+// "user@database" that Debian's default line prefix adds, kept as a field of
+// its own (a lone "@", written for server processes, names no one).
 constexpr std::string_view kPostgresPrefix =
-    "^(?P<time>\\d{4}-\\d{2}-\\d{2}\\s\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\s[A-Z]+)\\s+\\[(?P<pid>\\d+)\\]\\s+";
+    "^(?P<time>\\d{4}-\\d{2}-\\d{2}\\s\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\s[A-Z]+)\\s+\\[(?P<pid>\\d+)\\]\\s+"
+    "(?:(?P<who>[^\\s@]*@[^\\s@]*)\\s+)?";
 
 const Regex& postgres_duration_regex() {
     static const Regex regex(
@@ -77,16 +80,23 @@ bool may_be_json_object(std::string_view line) {
     return first != std::string_view::npos && line[first] == '{';
 }
 
+// "|pid=…", and "|user@database" where the line names them.
+std::string postgres_process(const RegexMatch& match) {
+    std::string out = "|pid=" + field(match, 2);
+    const std::string who = field(match, 3);
+    if (who.size() > 1) out += "|" + who;
+    return out;
+}
+
 std::optional<std::string> compact_postgres_line(std::string_view line) {
     if (auto match = postgres_duration_regex().find(line)) {
-        const std::string duration = field(*match, 3);
-        return "PG|pid=" + field(*match, 2) + "|" + (is_slow(duration) ? "SLOW" : "DUR") + "|" + duration + "ms|" +
-               compact_query_label(field(*match, 4));
+        const std::string duration = field(*match, 4);
+        return "PG" + postgres_process(*match) + "|" + (is_slow(duration) ? "SLOW" : "DUR") + "|" + duration + "ms|" +
+               compact_query_label(field(*match, 5));
     }
     if (auto match = postgres_line_regex().find(line)) {
-        const std::string level = field(*match, 3);
-        return marked("PG", is_db_error_level(level)) + "|pid=" + field(*match, 2) + "|" + level + "|" +
-               field(*match, 4);
+        const std::string level = field(*match, 4);
+        return marked("PG", is_db_error_level(level)) + postgres_process(*match) + "|" + level + "|" + field(*match, 5);
     }
     return std::nullopt;
 }

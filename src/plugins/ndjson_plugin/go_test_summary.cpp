@@ -63,6 +63,7 @@ void record_test_result(PackageSummary& package, const std::string& test, TestSt
     TestSummary& summary = found->second;
     if (added) {
         summary = TestSummary{elapsed, test, {}, status};
+        if (auto pending = package.pending_output.extract(test)) summary.output = std::move(pending.mapped());
         ++count_of(package, status);
         return;
     }
@@ -77,7 +78,11 @@ void record_test_result(PackageSummary& package, const std::string& test, TestSt
 
 void append_test_output(PackageSummary& package, const std::string& test, const std::string& output) {
     const auto found = package.tests.find(test);
-    if (found != package.tests.end()) found->second.output.push_back(output);
+    if (found != package.tests.end()) {
+        found->second.output.push_back(output);
+    } else {
+        package.pending_output[test].push_back(output);
+    }
 }
 
 GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, bool capture_test_output) {

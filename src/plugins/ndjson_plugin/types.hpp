@@ -15,8 +15,10 @@ struct NdjsonConfig {
     std::size_t max_output_lines_per_test = 10;
     // Go test event streams become a per-package summary.
     bool summarize_go_test_events = true;
-    // "output" events are kept with their test and shown under failed tests.
-    bool capture_test_output = false;
+    // "output" events are kept with their test and shown under failed tests:
+    // what a failed test printed is why it failed, so this is on unless
+    // configured off.
+    bool capture_test_output = true;
 };
 
 // One event of "go test -json"; an optional key missing or null is absent.
@@ -43,6 +45,9 @@ struct PackageSummary {
     std::string name;
     // In byte order of the test names.
     std::map<std::string, TestSummary> tests;
+    // Output of tests that have no result yet: the runner prints a test's
+    // output before its result.
+    std::map<std::string, std::vector<std::string>> pending_output;
     // Tests whose current status is Pass, Fail, Skip, in that order.
     std::array<std::uint64_t, 3> counts{};
 };

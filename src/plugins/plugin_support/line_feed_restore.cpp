@@ -5,15 +5,6 @@
 
 namespace zantibrel {
 
-namespace {
-
-bool already_in_restored_form(std::string_view text, std::string_view marker) {
-    return text.find(marker) == std::string_view::npos && text.find('\r') == std::string_view::npos &&
-           (text.empty() || text.back() == '\n');
-}
-
-}  // namespace
-
 std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite) {
     std::string out;
     out.reserve(text.size() + 1);
@@ -31,7 +22,7 @@ std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite)
 
 std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
                                                         const LineRestore& restore) {
-    if (already_in_restored_form(text, marker)) return std::nullopt;
+    if (text.find(marker) == std::string_view::npos) return std::nullopt;
     return rewrite_each_line(text, restore);
 }
 

@@ -16,13 +16,13 @@ using LineRestore = std::function<std::optional<std::string>(std::string_view li
 // the end of a last line) is dropped, and a last line gains a line feed.
 std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite);
 
-// The restore of a plugin that rewrites the whole text line by line and ends
-// every line, rewritten or not, with one line feed, dropping the carriage
-// return before it (and at the end of a last line). Empty ("unchanged"),
-// found before anything is copied, when the text holds no `marker`, no
-// carriage return and ends with a line feed (or is empty): then nothing
-// could change. Throws RestoreBoundExceeded rather than build more than the
-// restore bound.
+// The restore of a plugin that rewrites a text holding its marker line by
+// line: every line, rewritten or not, ends with one line feed, the carriage
+// return before it (and at the end of a last line) dropped. A text without
+// the marker, found by a plain byte search before anything is copied, is
+// "unchanged" (empty) whatever its line endings: a text that never met the
+// plugin comes back byte for byte. Throws RestoreBoundExceeded rather than
+// build more than the restore bound.
 std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
                                                         const LineRestore& restore);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -154,10 +155,26 @@ std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, Plug
 }
 
 std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    // Only a placeholder in a file can differ from what compress wrote.
-    return restore_lines_ending_with_lf(text, "$", [&dict](std::string_view line) {
-        return rewrite_rust_go_line(line, [&dict](std::string_view file) { return expand(dict, file); });
+    // Only a placeholder in a file can differ from what the input held, so
+    // only lines holding one are rewritten; every other byte stays.
+    if (text.find('$') == std::string_view::npos) return std::nullopt;
+    const FilePathRewrite expanding = [&dict](std::string_view file) { return expand(dict, file); };
+    std::string out;
+    bool rewritten = false;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        std::optional<std::string> line;
+        if (piece.content.find('$') != std::string_view::npos) line = rewrite_rust_go_line(piece.content, expanding);
+        if (line) {
+            out += *line;
+            out += piece.raw.substr(piece.content.size());
+            rewritten = true;
+        } else {
+            out += piece.raw;
+        }
+        ensure_within_restore_bound(out.size());
     });
+    if (!rewritten) return std::nullopt;
+    return out;
 }
 
 }  // namespace zantibrel
