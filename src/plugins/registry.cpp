@@ -9,6 +9,7 @@
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+#include "plugins/pytest_plugin/pytest_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -64,7 +65,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"php_ruby", 85, nullptr},
     built<ProtobufPlugin>(),
     built<PulumiPlugin>(),
-    {"pytest", 97, nullptr},
+    built<PytestPlugin>(),
     {"python_traceback", 80, nullptr},
     {"rust_go", 185, nullptr},
     {"shell_session", 200, nullptr},

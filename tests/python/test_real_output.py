@@ -47,9 +47,10 @@ EXPECTED = {
     "node/uncaught_error.txt": ("node_error", NOT_BUILT),
     "postgresql/server.log": ("db_log", NOT_BUILT),
     "pytest/junit.xml": ("xml_html", NOT_BUILT),
-    "pytest/quiet.txt": ("pytest", NOT_BUILT),
-    "pytest/verbose.txt": ("pytest", NOT_BUILT),
-    "pytest/verbose_color.txt": ("pytest", NOT_BUILT),
+    # Its slices are the short summary and the tracebacks: no report is shorter.
+    "pytest/quiet.txt": ("pytest", None),
+    "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
+    "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
     "python/chained_traceback.txt": ("python_traceback", NOT_BUILT),
     "rust/build_errors.txt": ("rust_go", NOT_BUILT),
     "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
