@@ -10,6 +10,7 @@
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
+#include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -66,7 +67,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<ProtobufPlugin>(),
     built<PulumiPlugin>(),
     built<PytestPlugin>(),
-    {"python_traceback", 80, nullptr},
+    built<PythonTracebackPlugin>(),
     {"rust_go", 185, nullptr},
     {"shell_session", 200, nullptr},
     {"smart_code", 200, nullptr},

@@ -51,7 +51,7 @@ EXPECTED = {
     "pytest/quiet.txt": ("pytest", None),
     "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
     "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
-    "python/chained_traceback.txt": ("python_traceback", NOT_BUILT),
+    "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
     "rust/build_errors.txt": ("rust_go", NOT_BUILT),
     "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
     "rust/test_failures.txt": ("rust_go", NOT_BUILT),
@@ -67,6 +67,11 @@ TIMESTAMP = re.compile(
     r"|\b[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d\b"
 )
 PLACEHOLDER = re.compile(r"\$\w+")
+# Fixed compact-line markers that stand for fixed words of the line they replace (the
+# words decompress writes back); a model reads them as those words.
+COMPACT_FORMS = {
+    "$PY|TB": "Traceback (most recent call last):",
+}
 TOKEN = re.compile(r"\w+")
 HEX_ID = re.compile(r"(?=.*\d)[0-9a-fA-F]{7,}")
 EXPANSION_PASSES = 10
@@ -149,6 +154,8 @@ class ReadableText:
     def __init__(self, result):
         values = dictionary_values(result["dictionary"])
         text = "".join(piece for token in result["tokens"] for piece in token_texts(token))
+        for form, words in COMPACT_FORMS.items():
+            text = text.replace(form, words)
         text = ANSI.sub("", expand(text, values))
         self.line_words = [{w.lower() for w in TOKEN.findall(line)} for line in text.splitlines()]
         everywhere = [text, *(expand(v, values) for v in values.values())]

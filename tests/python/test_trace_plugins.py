@@ -26,3 +26,24 @@ def test_pytest_verbose_run_becomes_counts_and_its_failure():
         }
     ]
     assert all(not entries for entries in result["dictionary"].values())
+
+
+TRACEBACK = 'Traceback (most recent call last):\n  File "app.py", line 3, in <module>\nValueError: bad\n'
+
+
+def test_python_traceback_becomes_compact_lines_and_comes_back():
+    result = compress(TRACEBACK)
+    assert result["tokens"] == [{"Text": "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|bad\n"}]
+    assert zantibrel.decompress(json.dumps(result)) == TRACEBACK
+
+
+def test_a_repeated_python_traceback_becomes_one_numbered_line_in_place():
+    head = TRACEBACK[:72]
+    assert head.endswith("<module>\n")
+    text = head + "ValueError: a\nINFO retrying\n" + head + "ValueError: b\n"
+    assert compress(text)["tokens"] == [
+        {
+            "Text": "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|a\nINFO retrying\n"
+            "[DUPLICATE] Similar ValueError #2: ValueError: b\n[SUMMARY] 2 exceptions: 2 ValueError\n"
+        }
+    ]
