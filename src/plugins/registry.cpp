@@ -7,6 +7,7 @@
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
@@ -53,7 +54,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"dotnet", 120, nullptr},
     {"gcc_log", 150, nullptr},
     built<HelmPlugin>(),
-    {"java_stack", 86, nullptr},
+    built<JavaStackPlugin>(),
     {"json", 146, nullptr},
     {"kubernetes_docker", 130, nullptr},
     {"ndjson", 145, nullptr},

@@ -37,7 +37,7 @@ EXPECTED = {
     "git/status.txt": ("vcs", NOT_BUILT),
     "go/test_json.txt": ("ndjson", NOT_BUILT),
     "go/test_verbose.txt": ("rust_go", NOT_BUILT),
-    "java/chained_stack_trace.txt": ("java_stack", NOT_BUILT),
+    "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
     "maven/offline_build.txt": ("maven", NOT_BUILT),
     "nginx/access.log": ("web_log", NOT_BUILT),
@@ -71,6 +71,7 @@ PLACEHOLDER = re.compile(r"\$\w+")
 # words decompress writes back); a model reads them as those words.
 COMPACT_FORMS = {
     "$PY|TB": "Traceback (most recent call last):",
+    "$JCB|": "Caused by: ",
 }
 TOKEN = re.compile(r"\w+")
 HEX_ID = re.compile(r"(?=.*\d)[0-9a-fA-F]{7,}")

@@ -47,3 +47,30 @@ def test_a_repeated_python_traceback_becomes_one_numbered_line_in_place():
             "[DUPLICATE] Similar ValueError #2: ValueError: b\n[SUMMARY] 2 exceptions: 2 ValueError\n"
         }
     ]
+
+
+def test_java_traces_fold_with_their_true_count_and_packages_as_placeholders():
+    trace = 'Exception in thread "main" java.lang.IllegalStateException: boom\n\tat com.acme.Foo.bar(Foo.java:10)\n'
+    result = compress(trace * 3)
+    assert result["tokens"] == [
+        {
+            "Text": '$JEX|Exception in thread "main" |$PK1.IllegalStateException|: boom\n'
+            "$JST|$PK2|Foo.bar|(Foo.java:10)\n"
+            "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
+            "[SUMMARY] 1 exceptions: 1 IllegalStateException\n"
+        }
+    ]
+    assert result["dictionary"]["packages"] == {"$PK1": "java.lang", "$PK2": "com.acme"}
+    assert zantibrel.decompress(json.dumps(result)) == (
+        trace + "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
+        "[SUMMARY] 1 exceptions: 1 IllegalStateException\n"
+    )
+
+
+def test_java_cause_and_frame_lines_come_back_from_their_compact_form():
+    result = compress("plain words\n")
+    result["tokens"] = [{"Text": "$JCB|$PK1.IOException|: disk full\n$JST|com.acme|Foo.bar|(Foo.java:10)\n$JCB|x"}]
+    result["dictionary"]["packages"] = {"$PK1": "java.io"}
+    assert zantibrel.decompress(json.dumps(result)) == (
+        "Caused by: java.io.IOException: disk full\n\tat com.acme.Foo.bar(Foo.java:10)\n$JCB|x\n"
+    )

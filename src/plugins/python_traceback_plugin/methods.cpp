@@ -10,6 +10,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/stack_trace_folding.hpp"
 #include "plugins/plugin_support/tagged_line_restore.hpp"
 #include "plugins/python_traceback_plugin/parser.hpp"
 #include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
@@ -40,58 +41,26 @@ void append_line(std::string& out, std::string_view line) {
 // blanks (the exception line) closes it.
 class TracebackFrameWalk {
 public:
-    enum class Kind { Header, Frame, Other };
-
-    Kind step(std::string_view line) {
+    TraceLineKind step(std::string_view line) {
         if (contains(line, kTracebackHeader)) {
-            ++tracebacks_;
             frames_ = 0;
             open_ = true;
-            return Kind::Header;
+            return TraceLineKind::Header;
         }
         if (open_ && contains(line, kFrameMark)) {
             ++frames_;
-            return Kind::Frame;
+            return TraceLineKind::Frame;
         }
         if (open_ && contains(line, ":") && !line.starts_with("  ")) open_ = false;
-        return Kind::Other;
+        return TraceLineKind::Other;
     }
 
-    // The frames the current traceback has reached, and its index (from 0).
     std::size_t frames() const { return frames_; }
-    std::size_t traceback() const { return tracebacks_ - 1; }
 
 private:
-    std::size_t tracebacks_ = 0;
     std::size_t frames_ = 0;
     bool open_ = false;
 };
-
-// The number of frame lines of each traceback, in text order.
-std::vector<std::size_t> frames_per_traceback(const std::vector<std::string_view>& lines) {
-    std::vector<std::size_t> totals;
-    TracebackFrameWalk walk;
-    for (const std::string_view line : lines) {
-        const auto kind = walk.step(line);
-        if (kind == TracebackFrameWalk::Kind::Header) totals.push_back(0);
-        if (kind == TracebackFrameWalk::Kind::Frame) totals.back() = walk.frames();
-    }
-    return totals;
-}
-
-std::string summary_line(const std::map<std::string, std::size_t>& type_counts) {
-    std::vector<std::pair<std::string_view, std::size_t>> entries(type_counts.begin(), type_counts.end());
-    // The map is ordered by type already, so a stable sort by count keeps
-    // equal counts in type order.
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::size_t total = 0;
-    std::vector<std::string> parts;
-    for (const auto& [type, count] : entries) {
-        total += count;
-        parts.push_back(std::to_string(count) + " " + std::string(type));
-    }
-    return "[SUMMARY] " + std::to_string(total) + " exceptions: " + join_with(parts, ", ");
-}
 
 // One traceback of the dedupe road, from its header line on.
 struct PendingTraceback {
@@ -99,10 +68,13 @@ struct PendingTraceback {
     bool open = false;
 };
 
-// The frame form of a frame line; empty when a field could not be read back
-// as written (a "|" inside it, or white space ending the file, which the
-// restore trims).
-std::optional<std::string> frame_compact_line(const PythonFrame& frame, const PluginContext& context) {
+// The frame form of a frame line; empty when the line would not come back as
+// written: text before the frame, a "|" inside a field, or white space ending
+// the file, which the restore trims.
+std::optional<std::string> frame_compact_line(std::string_view line, const PythonFrame& frame,
+                                              const PluginContext& context) {
+    // The frame's file starts right after "  File \"" at the start of the line.
+    if (frame.file.data() != line.data() + kFrameMark.size() + 1) return std::nullopt;
     if (trim_end_unicode_space(frame.file).size() != frame.file.size()) return std::nullopt;
     const MaybeOwnedText file = compress_paths_in_text(frame.file, context);
     const std::array<std::string_view, 3> fields = {frame.line_number, frame.function, file.text()};
@@ -165,25 +137,12 @@ std::string dedupe_similar_exceptions(std::string_view text) {
         }
     }
     out += pending.text;
-    if (!type_counts.empty()) append_line(out, summary_line(type_counts));
+    if (!type_counts.empty()) out += exception_summary_line({type_counts.begin(), type_counts.end()});
     return out;
 }
 
 std::string truncate_deep_stack(std::string_view text) {
-    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    const std::vector<std::size_t> totals = frames_per_traceback(lines);
-    std::string out;
-    TracebackFrameWalk walk;
-    for (const std::string_view line : lines) {
-        if (walk.step(line) != TracebackFrameWalk::Kind::Frame || walk.frames() <= kShownFrames) {
-            append_line(out, line);
-        } else if (walk.frames() == kShownFrames + 1) {
-            const std::size_t total = totals[walk.traceback()];
-            append_line(out, "[STACK] " + std::to_string(total) + " frames (first " + std::to_string(kShownFrames) +
-                                 " shown, " + std::to_string(total - kShownFrames) + " omitted)");
-        }
-    }
-    return out;
+    return truncate_trace_frames<TracebackFrameWalk>(split_lines_crlf_or_lf(text), kShownFrames);
 }
 
 std::string compress_chained_exceptions(std::string_view text) {
@@ -210,12 +169,13 @@ std::string write_traceback_compact_lines(std::string_view text, const PluginCon
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         std::optional<std::string> compact;
         if (contains(line, kTracebackHeader)) {
-            compact = std::string(kHeaderTag);
+            // Text around the header would not come back, so such a line stays.
+            if (line == kTracebackHeader) compact = std::string(kHeaderTag);
             in_traceback = true;
         } else if (!in_traceback) {
             // Frame and exception lines count only inside a traceback.
         } else if (const auto frame = find_frame(line)) {
-            compact = frame_compact_line(*frame, context);
+            compact = frame_compact_line(line, *frame, context);
         } else if (const auto exception = parse_exception_line(line)) {
             compact = exception_compact_line(*exception, context);
             in_traceback = false;
