@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "plugins/java_stack_plugin/types.hpp"
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 
