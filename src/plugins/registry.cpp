@@ -9,10 +9,13 @@
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+#include "plugins/pytest_plugin/pytest_plugin.hpp"
+#include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
@@ -56,7 +59,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"dotnet", 120, nullptr},
     {"gcc_log", 150, nullptr},
     built<HelmPlugin>(),
-    {"java_stack", 86, nullptr},
+    built<JavaStackPlugin>(),
     {"json", 146, nullptr},
     {"kubernetes_docker", 130, nullptr},
     built<NdjsonPlugin>(),
@@ -69,8 +72,8 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"php_ruby", 85, nullptr},
     built<ProtobufPlugin>(),
     built<PulumiPlugin>(),
-    {"pytest", 97, nullptr},
-    {"python_traceback", 80, nullptr},
+    built<PytestPlugin>(),
+    built<PythonTracebackPlugin>(),
     built<RustGoPlugin>(),
     {"shell_session", 200, nullptr},
     {"smart_code", 200, nullptr},

@@ -41,7 +41,7 @@ EXPECTED = {
     "git/status.txt": ("vcs", NOT_BUILT),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
     "go/test_verbose.txt": ("rust_go", NOT_BUILT),
-    "java/chained_stack_trace.txt": ("java_stack", NOT_BUILT),
+    "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
     "maven/offline_build.txt": ("maven", NOT_BUILT),
     "nginx/access.log": ("web_log", NOT_BUILT),
@@ -51,10 +51,11 @@ EXPECTED = {
     "node/uncaught_error.txt": ("node_error", "$ND|EX|TypeError|Cannot read properties"),
     "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
     "pytest/junit.xml": ("xml_html", NOT_BUILT),
-    "pytest/quiet.txt": ("pytest", NOT_BUILT),
-    "pytest/verbose.txt": ("pytest", NOT_BUILT),
-    "pytest/verbose_color.txt": ("pytest", NOT_BUILT),
-    "python/chained_traceback.txt": ("python_traceback", NOT_BUILT),
+    # Its slices are the short summary and the tracebacks: no report is shorter.
+    "pytest/quiet.txt": ("pytest", None),
+    "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
+    "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
+    "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
     "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
     "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
     "rust/test_failures.txt": ("rust_go", NOT_BUILT),
@@ -84,6 +85,12 @@ TIMESTAMP = re.compile(
     r"|\b[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d\b"
 )
 PLACEHOLDER = re.compile(r"\$\w+")
+# Fixed compact-line markers that stand for fixed words of the line they replace (the
+# words decompress writes back); a model reads them as those words.
+COMPACT_FORMS = {
+    "$PY|TB": "Traceback (most recent call last):",
+    "$JCB|": "Caused by: ",
+}
 TOKEN = re.compile(r"\w+")
 HEX_ID = re.compile(r"(?=.*\d)[0-9a-fA-F]{7,}")
 EXPANSION_PASSES = 10
@@ -166,6 +173,8 @@ class ReadableText:
     def __init__(self, result):
         values = dictionary_values(result["dictionary"])
         text = "".join(piece for token in result["tokens"] for piece in token_texts(token))
+        for form, words in COMPACT_FORMS.items():
+            text = text.replace(form, words)
         text = ANSI.sub("", expand(text, values))
         self.line_words = [{w.lower() for w in TOKEN.findall(line)} for line in text.splitlines()]
         everywhere = [text, *(expand(v, values) for v in values.values())]

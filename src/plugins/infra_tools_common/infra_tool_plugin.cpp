@@ -14,7 +14,7 @@ constexpr float kConfidence = 0.9f;
 
 }  // namespace
 
-InfraToolKeywords::InfraToolKeywords(std::array<std::string_view, 4> list)
+InfraToolKeywords::InfraToolKeywords(std::initializer_list<std::string_view> list)
     : words(list), search(words, AhoCorasick::CaseMode::AsciiInsensitive) {}
 
 Detection InfraToolPlugin::detect(const SliceInput& slice) const {

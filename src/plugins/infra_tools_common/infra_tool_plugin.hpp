@@ -1,21 +1,22 @@
 #pragma once
 
-#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/utils/aho_corasick.hpp"
 #include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 
-// The four lower-case words that mark a tool's output, in test order, and
-// one searcher over them that ignores ASCII case, so detect needs no
-// lower-cased copy of the slice.
+// The lower-case words that mark a tool's output, in test order, and one
+// searcher over them that ignores ASCII case, so detect needs no lower-cased
+// copy of the slice.
 struct InfraToolKeywords {
-    explicit InfraToolKeywords(std::array<std::string_view, 4> list);
+    explicit InfraToolKeywords(std::initializer_list<std::string_view> list);
 
-    std::array<std::string_view, 4> words;
+    std::vector<std::string_view> words;
     AhoCorasick search;
 };
 
