@@ -68,6 +68,18 @@ TEST(InfraToolsCommon, JoinLinesOrOriginalNeedsTwoLines) {
     EXPECT_EQ(join_lines_or_original({}, "input\n"), "input\n");
 }
 
+TEST(InfraToolsCommon, FirstLineFindersAndAppending) {
+    const std::string_view text = "$ tool --version\r\n  v1.2   x\nVersion: 3\r";
+    EXPECT_EQ(first_line_starting_with(text, "$ tool"), "$ tool --version");
+    EXPECT_EQ(first_line_starting_with(text, "v1"), std::nullopt);
+    EXPECT_EQ(first_line_containing(text, "Version:"), "Version: 3\r");
+    EXPECT_EQ(collapsed_line(first_line_containing(text, "v1.2")), "v1.2 x");
+    EXPECT_EQ(as_line(first_line_containing(text, "absent")), std::nullopt);
+    OutputLines lines = {"a"};
+    append_lines(lines, {"b", "c"});
+    EXPECT_EQ(lines, (OutputLines{"a", "b", "c"}));
+}
+
 Dictionary sample_dictionary() {
     Dictionary dict;
     dict.paths.insert_or_assign("$P1", "/home/user/project");

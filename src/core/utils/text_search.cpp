@@ -28,7 +28,8 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_
 std::size_t count_occurrences(std::string_view text, std::string_view needle) {
     if (needle.empty()) return 0;
     std::size_t count = 0;
-    for (std::size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + needle.size())) {
+    for (std::size_t pos = text.find(needle); pos != std::string_view::npos;
+         pos = text.find(needle, pos + needle.size())) {
         ++count;
     }
     return count;

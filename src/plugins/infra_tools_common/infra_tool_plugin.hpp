@@ -41,4 +41,26 @@ protected:
     virtual std::string compact(std::string_view text, const PluginContext& context) const = 0;
 };
 
+// The plugin of one tool, from a description that names it (NAME, PRIORITY),
+// lists its four KEYWORDS and gives its compactor as `compact(text, context)`.
+// Each tool is a type of its own.
+template <class Tool>
+class InfraToolPluginOf final : public InfraToolPlugin {
+public:
+    static constexpr std::string_view NAME = Tool::NAME;
+    static constexpr std::uint8_t PRIORITY = Tool::PRIORITY;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+
+protected:
+    const InfraToolKeywords& keywords() const override {
+        static const InfraToolKeywords words(Tool::KEYWORDS);
+        return words;
+    }
+    std::string compact(std::string_view text, const PluginContext& context) const override {
+        return Tool::compact(text, context);
+    }
+};
+
 }  // namespace zantibrel

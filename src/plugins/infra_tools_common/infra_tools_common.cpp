@@ -1,6 +1,7 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
@@ -45,6 +46,14 @@ std::string_view line_around(std::string_view text, std::size_t pos) {
     const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
     const std::size_t end = std::min(text.find('\n', pos), text.size());
     return text.substr(begin, end - begin);
+}
+
+template <class Test>
+std::optional<std::string_view> first_line_where(std::string_view text, Test&& test) {
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        if (test(cut->line)) return cut->line;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -117,6 +126,28 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
     }
     out.append(text.substr(copied));
     return out;
+}
+
+void append_lines(OutputLines& lines, OutputLines more) {
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::optional<std::string_view> first_line_starting_with(std::string_view text, std::string_view prefix) {
+    return first_line_where(text, [&](std::string_view line) { return line.starts_with(prefix); });
+}
+
+std::optional<std::string_view> first_line_containing(std::string_view text, std::string_view word) {
+    return first_line_where(text, [&](std::string_view line) { return line.find(word) != std::string_view::npos; });
+}
+
+std::optional<std::string> as_line(std::optional<std::string_view> line) {
+    if (!line) return std::nullopt;
+    return std::string(*line);
+}
+
+std::optional<std::string> collapsed_line(std::optional<std::string_view> line) {
+    if (!line) return std::nullopt;
+    return collapse_space_runs(*line);
 }
 
 std::string join_lines_or_original(OutputLines lines, std::string_view input) {
