@@ -112,9 +112,10 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensRefusesToPassTheRestoreBound) {
     EXPECT_EQ(expand_placeholder_tokens(text, dict).size(), 10 * ((std::size_t{1} << 20) + 1));
 }
 
-TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutADollar) {
+TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutAKnownToken) {
     const Dictionary dict = sample_dictionary();
     EXPECT_FALSE(infra_plugin_decompress("PLAN: +1 ~0 -0\n", dict).has_value());
+    EXPECT_FALSE(infra_plugin_decompress("cost $5 and $X1\n", dict).has_value());
     EXPECT_EQ(infra_plugin_decompress("A $P1\n", dict), "A /home/user/project\n");
 }
 

@@ -98,6 +98,11 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 }
 
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
+    auto expanded = expand_known_placeholder_tokens(text, dict);
+    return expanded ? std::move(*expanded) : std::string(text);
+}
+
+std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict) {
     // Each distinct token is resolved once, and the size of the result is
     // known before any of it is built, so nothing past the bound is made.
     std::map<std::string_view, std::optional<std::string>> values;
@@ -116,6 +121,7 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
         ensure_within_restore_bound(size);
         spans.push_back({match->begin_in(text), pos, &value});
     }
+    if (spans.empty()) return std::nullopt;
     std::string out;
     out.reserve(size);
     std::size_t copied = 0;

@@ -38,6 +38,8 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 // Throws RestoreBoundExceeded, before building anything, when the result
 // would pass the restore bound, so decompress fails as a whole.
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict);
+// The same, but none when no token was replaced, so nothing is copied.
+std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict);
 
 // Moves the lines of `more` to the end of `lines`, in order.
 void append_lines(OutputLines& lines, OutputLines more);
