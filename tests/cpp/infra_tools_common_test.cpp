@@ -1,5 +1,7 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -119,6 +121,8 @@ TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutAKnownToken) {
     EXPECT_EQ(infra_plugin_decompress("A $P1\n", dict), "A /home/user/project\n");
 }
 
+constexpr std::array<std::string_view, 4> kKeywords = {"play [", "task [", "play recap", "ansible-playbook"};
+
 // A tool whose compactor returns a fixed text, to show the shared road.
 class FixedTextPlugin final : public InfraToolPlugin {
 public:
@@ -127,10 +131,7 @@ public:
     std::uint8_t priority() const override { return 1; }
 
 protected:
-    const InfraToolKeywords& keywords() const override {
-        static const InfraToolKeywords words({"play [", "task [", "play recap", "ansible-playbook"});
-        return words;
-    }
+    std::span<const std::string_view> keywords() const override { return kKeywords; }
     std::string compact(std::string_view /*text*/, const PluginContext& /*context*/) const override {
         return compacted_;
     }
