@@ -9,12 +9,12 @@
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/content_analyzer/content_analyzer.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
+#include "core/plugin_interface/plugin_scratch.hpp"
 #include "core/stream_reader/chunk_line_iter.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "plugins/plugin_context.hpp"
-#include "plugins/plugin_scratch.hpp"
 
 namespace zantibrel {
 

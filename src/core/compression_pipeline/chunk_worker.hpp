@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
-#include "core/compression_pipeline/scratch_settings.hpp"
 #include "core/content_analyzer/content_analyzer_config.hpp"
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/plugin_interface/scratch_settings.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/timestamp_converter/rfc3339.hpp"
 #include "result/token.hpp"

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "result/compression_output.hpp"
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
@@ -17,11 +16,12 @@
 #include "core/observability/pipeline_metrics.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/plugin_interface/plugin.hpp"
 #include "core/stream_reader/input_source.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/result.hpp"
-#include "plugins/plugin.hpp"
+#include "result/compression_output.hpp"
 
 namespace zantibrel {
 

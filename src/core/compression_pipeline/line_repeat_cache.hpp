@@ -10,7 +10,7 @@
 
 #include <oneapi/tbb/concurrent_hash_map.h>
 
-#include "plugins/plugin_context.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {

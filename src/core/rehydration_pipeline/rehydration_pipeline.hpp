@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "result/compression_output.hpp"
+#include "core/plugin_interface/plugin.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/utils/result.hpp"
+#include "result/compression_output.hpp"
 #include "result/dictionary.hpp"
-#include "plugins/plugin.hpp"
 
 namespace zantibrel {
 

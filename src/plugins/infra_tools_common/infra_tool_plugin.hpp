@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 
