@@ -15,6 +15,9 @@ TEST(TextSearch, ContainsIgnoringAsciiCase) {
         {"No Changes. Your infra", "no changes.", true}, {"NO CHANGES.", "no changes.", true},
         {"no change", "no changes.", false},             {"\u00c9CHO", "\u00e9cho", false},
         {"", "x", false},                                {"abc", "", true},
+        {"$ TERRAFORM PLAN", "terraform plan", true},    {"x PLAY [web]", "play [", true},
+        {"PLAY[web]", "play [", false},                  {"[plan:]", "plan:", true},
+        {"lan:", "plan:", false},                        {"Release \"web\"", "release \"", true},
     };
     for (const auto& c : cases) EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.expected) << c.text;
 }

@@ -22,7 +22,7 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # A plugin issue fills in its marker when the plugin lands; until then the row
 # checks only that the errors stay readable.
 EXPECTED = {
-    "ansible/playbook_failure.txt": ("ansible", NOT_BUILT),
+    "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
     "c_make/build_errors.txt": ("gcc_log", NOT_BUILT),
     "c_make/build_errors_color.txt": ("gcc_log", NOT_BUILT),
     "cmake_ninja/build_errors.txt": ("gcc_log", NOT_BUILT),

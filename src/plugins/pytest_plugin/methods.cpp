@@ -166,22 +166,14 @@ std::uint64_t* PytestCounts::of_kind(std::string_view kind) {
     return nullptr;
 }
 
-const InfraToolKeywords& PytestPlugin::keywords() const {
-    static const InfraToolKeywords words(
-        {"pytest", "test session starts", "collected ", "short test summary info", "::test_"});
-    return words;
-}
-
-std::string PytestPlugin::compact(std::string_view text, const PluginContext& context) const {
-    return compact_pytest(text, context);
-}
-
 std::string compact_test_id(std::string_view test_id, const PluginContext& context) {
     const std::size_t separator = test_id.find("::");
     if (separator == std::string_view::npos) return std::string(test_id);
     return context.tokenize_path(test_id.substr(0, separator)) + std::string(test_id.substr(separator));
 }
 
+// The report of one run; the input itself when nothing past its first line
+// was recognised.
 std::string compact_pytest(std::string_view text, const PluginContext& context) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     OutputLines out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,26 +8,22 @@
 
 namespace zantibrel {
 
+std::string compact_pytest(std::string_view text, const PluginContext& context);
+
 // A pytest console run becomes a short report: its first line, the
 // "collected" line, one line of result counts, what it said about parallel
 // workers, JUnit XML and coverage, and the first failure lines. Restoring
 // only expands the placeholders of test ids.
-class PytestPlugin final : public InfraToolPlugin {
-public:
+struct PytestTool {
     static constexpr std::string_view NAME = "pytest";
     static constexpr std::uint8_t PRIORITY = 97;
-
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-
-protected:
-    const InfraToolKeywords& keywords() const override;
-    std::string compact(std::string_view text, const PluginContext& context) const override;
+    static constexpr std::array<std::string_view, 5> KEYWORDS = {
+        "pytest", "test session starts", "collected ", "short test summary info", "::test_"};
+    static std::string compact(std::string_view text, const PluginContext& context) {
+        return compact_pytest(text, context);
+    }
 };
-
-// The report of one run; the input itself when nothing past its first line
-// was recognised.
-std::string compact_pytest(std::string_view text, const PluginContext& context);
+using PytestPlugin = InfraToolPluginOf<PytestTool>;
 
 // The test id with the file before its first "::" as a path placeholder.
 std::string compact_test_id(std::string_view test_id, const PluginContext& context);
