@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
+#include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 
 namespace zantibrel {
@@ -122,6 +123,81 @@ TEST(GccLogLines, CompactFormsWithManager) {
         const std::string first = manager->intern_path("/home/user/project/src");
         for (std::size_t at; (at = expected.find("{P}")) != std::string::npos;) expected.replace(at, 3, first);
         EXPECT_EQ(compact_gcc_line(c.line, context).text(), expected) << c.line;
+    }
+}
+
+TEST(GccLogFolding, WarningSignatures) {
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"a.c:3:5: warning: unused variable 'x' [-Wunused-variable]", "[-Wunused-variable] unused variable 'x'"},
+        {"a.c:1:1: warning: x [-Wfoo", "[unknown] x"},
+        {"a.c:1:1: warning:", "[unknown] "},
+        {"a.c:1:1: warning: [-Wall] x", "[-Wall] "},
+        {"a.c:1:1: warning:  one warning: two", "[unknown] one"},
+        {"a.c:1:1: error: x", std::nullopt},
+    };
+    for (const auto& [line, signature] : cases) EXPECT_EQ(gcc_log::gcc_warning_signature(line), signature) << line;
+}
+
+// Lines with one signature at 2, 5, 9, 11 and 14: three are shown, the fold
+// line stands at 11, 14 is dropped, and all five are counted.
+TEST(GccLogFolding, FoldsFromTheFourthLineOfASignature) {
+    constexpr std::string_view kWarningLine = "a.c:3:5: warning: unused variable 'x' [-Wunused-variable]";
+    gcc_log::GccCompactionState state;
+    for (std::size_t index = 0; index < 16; ++index) {
+        const bool warning = index == 2 || index == 5 || index == 9 || index == 11 || index == 14;
+        gcc_log::classify(state, warning ? kWarningLine : "plain line", index);
+    }
+    const std::string signature = *gcc_log::gcc_warning_signature(kWarningLine);
+    std::vector<std::size_t> folded;
+    for (std::size_t index = 0; index < 16; ++index) {
+        if (gcc_log::should_fold_warning(state, index, signature)) folded.push_back(index);
+    }
+    EXPECT_EQ(folded, (std::vector<std::size_t>{11, 14}));
+    EXPECT_FALSE(gcc_log::should_fold_warning(state, 11, "[-Wother] y"));
+    EXPECT_EQ(gcc_log::generate_fold_summary(state, signature),
+              "[WARNING] Same warning [-Wunused-variable] unused variable 'x' repeated 5 times (first 3 shown, 2 "
+              "suppressed)");
+    EXPECT_EQ(gcc_log::generate_summary(state), "[SUMMARY] 5 warnings");
+}
+
+TEST(GccLogFolding, ThreeLinesOfASignatureAreNotFolded) {
+    gcc_log::GccCompactionState state;
+    for (std::size_t index = 0; index < 3; ++index) gcc_log::classify(state, "a.c:1:1: warning: w [-Wx]", index);
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_FALSE(gcc_log::should_fold_warning(state, index, "[-Wx] w"));
+    }
+    EXPECT_EQ(gcc_log::generate_fold_summary(state, "[-Wx] w"), std::nullopt);
+}
+
+TEST(GccLogFolding, SummaryCountsEachKind) {
+    struct Case {
+        std::vector<std::string_view> lines;
+        std::optional<std::string> summary;
+    };
+    const Case cases[] = {
+        {{"a.c:1:1: note: here", "b.c:2:2: note: there"}, std::nullopt},
+        {{"a.c:1:1: error: e", "a.c:(.text+0x1): undefined reference to 'f'"}, "[SUMMARY] 2 errors"},
+        {{"make: *** [all] Error 2", "x.c:1:1: fatal error: y.h", "n.c:1:1: note: n", "w.c:1:1: warning: w"},
+         "[SUMMARY] 2 errors, 1 warnings, 1 notes"},
+        // A line holding both words counts as a warning.
+        {{"a.c:1:1: warning: error: mixed"}, "[SUMMARY] 1 warnings"},
+        {{"plain"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        gcc_log::GccCompactionState state;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) gcc_log::classify(state, c.lines[i], i);
+        EXPECT_EQ(gcc_log::generate_summary(state), c.summary) << c.lines.front();
+    }
+}
+
+TEST(GccLogFolding, DiagnosticContextLines) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"   12 |   int x = y;", true}, {"      |       ^", true}, {"12 | x", true},
+        {"|", true},                    {"a | b", false},          {"12| x", false},
+        {"no bar", false},
+    };
+    for (const auto& [line, context] : cases) {
+        EXPECT_EQ(gcc_log::is_gcc_diagnostic_context_line(line), context) << line;
     }
 }
 
