@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
+#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
@@ -28,7 +29,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"ci_log", 40, nullptr},
     {"db_log", 165, nullptr},
     {"dotnet", 120, nullptr},
-    {"gcc_log", 150, nullptr},
+    {"gcc_log", 150, make<GccLogPlugin>},
     {"helm", 94, nullptr},
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},

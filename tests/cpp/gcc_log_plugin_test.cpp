@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/text_lines.hpp"
+#include "plugin_harness.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
+#include "plugins/gcc_log_plugin/finalize.hpp"
+#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
+#include "plugins/plugin_support/plugin_config.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 
 namespace zantibrel {
@@ -199,6 +206,208 @@ TEST(GccLogFolding, DiagnosticContextLines) {
     for (const auto& [line, context] : cases) {
         EXPECT_EQ(gcc_log::is_gcc_diagnostic_context_line(line), context) << line;
     }
+}
+
+TEST(GccLogPlugin, DetectSumsItsSigns) {
+    const std::pair<std::string_view, Detection> cases[] = {
+        {"[ 45%] done", {false, 0.3f}},
+        {"a.c:3:5: error: x", {true, 1.0f}},
+        {"first\na.c:3:5: error: x", {true, 0.5f}},
+        {"libgcc", {true, 0.8f}},
+        {"make[1]: Entering directory '/b'", {true, 0.8f}},
+        {"[1/2] Linking app", {true, 0.5f}},
+        {"-- Configuring done", {true, 0.4f}},
+        {"[ 10%] Building C object a.o", {true, 0.8f}},
+        {"plain text ] without signs", {false, 0.0f}},
+        {"", {false, 0.0f}},
+    };
+    const GccLogPlugin plugin;
+    for (const auto& [text, detection] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), detection) << text;
+    }
+}
+
+// Every slice the detect claims holds one of the declared literals.
+TEST(GccLogPlugin, DetectLiteralsCoverEveryClaim) {
+    const GccLogPlugin plugin;
+    const DetectLiterals literals = plugin.detect_literals();
+    EXPECT_TRUE(literals.any_case.empty());
+    for (const std::string_view text : {"libgcc", "g++ -c", "make[1]: Entering directory '/b'", "[1/2] x",
+                                        "-- Configuring done", "Test #1", "a: note: b", "x: warning: y"}) {
+        SliceInput slice;
+        slice.text_storage = text;
+        ASSERT_TRUE(plugin.detect(slice).matched) << text;
+        EXPECT_TRUE(std::any_of(literals.exact.begin(), literals.exact.end(),
+                                [&](std::string_view literal) { return text.find(literal) != std::string_view::npos; }))
+            << text;
+    }
+}
+
+TEST(GccLogPlugin, CompressWalksEveryLine) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""},
+        {"  \n\t\n", "\n\n"},
+        {"   12 |   int x = y;\n      |       ^\n", ""},
+        {"a.c:3:5: error: 'y' undeclared\n   12 |   int x = y;\n      |       ^\nmake: *** [all] Error 1\n",
+         "$GCC a.c:3:5 error 'y' undeclared\nmake: *** [all] Error 1\n[SUMMARY] 2 errors\n"},
+    };
+    const GccLogPlugin plugin;
+    for (const auto& [text, compacted] : cases) {
+        testing::PluginHarness harness;
+        EXPECT_EQ(testing::only_text(harness.run(plugin, text)), compacted) << text;
+    }
+}
+
+TEST(GccLogPlugin, ProcessConvertsTimeStampsAndPipelineMarks) {
+    const std::string text =
+        "[2024-05-01T10:00:00Z] a.c:3:5: error: 'y' undeclared here\n"
+        "    3 |   int q = y + 1;\n"
+        "      |           ^\n"
+        "[2024-05-01T10:00:01Z] a.c:4:5: error: 'z' undeclared here\n"
+        "[Pipeline] gcc -c a.c -o a.o -Wall -Wextra -O2\n";
+    const GccLogPlugin plugin;
+    testing::PluginHarness harness;
+    SliceInput slice;
+    slice.text_storage = std::string_view(text);
+    TimestampConverter converter;
+    const auto processed = plugin.process(slice, harness.context, harness.scratch, harness.arena, converter);
+    ASSERT_TRUE(processed);
+    EXPECT_EQ(testing::only_text(*processed),
+              "[T+0ms] $GCC a.c:3:5 error 'y' undeclared here\n[T+1000ms] $GCC a.c:4:5 error 'z' undeclared here\n"
+              "$PL gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors\n");
+    EXPECT_EQ(testing::only_text(harness.run(plugin, text)),
+              "[2024-05-01T10:00:00Z] $GCC a.c:3:5 error 'y' undeclared here\n"
+              "[2024-05-01T10:00:01Z] $GCC a.c:4:5 error 'z' undeclared here\n"
+              "[Pipeline] gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors\n");
+}
+
+TEST(GccLogPlugin, ConfigureAcceptsOnlyThePluginConfig) {
+    GccLogPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(PluginConfig{"x", 1})), std::nullopt);
+    EXPECT_EQ(plugin.name(), "gcc_log");
+    EXPECT_EQ(plugin.priority(), 150);
+    EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
+}
+
+// The legend's placeholders are the manager's own, so a restore through the
+// dictionary names the right paths.
+TEST(GccLogFinalize, LegendUsesTheManagersPlaceholders) {
+    std::string text = "gcc -c -I/opt/vendor/include main.c\n";
+    for (const char x : std::string_view("abcde")) text += std::string("CC /home/user/project/src/core/") + x + ".o\n";
+    text += "main.c:3:5: warning: unused variable 'x' [-Wunused-variable]";
+    testing::PluginHarness harness;
+    const std::string out = testing::only_text(harness.run(GccLogPlugin(), text));
+    std::string expected = "gcc -c -I/opt/vendor/include main.c\n";
+    for (const char x : std::string_view("abcde")) expected += std::string("CC $P2/") + x + ".o\n";
+    expected +=
+        "$GCC main.c:3:5 warning unused variable 'x' [-Wunused-variable]\n[SUMMARY] 1 warnings\n"
+        "paths: $P2=/home/user/project/src/core\n";
+    EXPECT_EQ(out, expected);
+    const Dictionary dict = harness.manager->build_dictionary();
+    EXPECT_EQ(expand(dict, "CC $P2/a.o"), "CC /home/user/project/src/core/a.o");
+}
+
+TEST(GccLogFinalize, OneCasePerRoad) {
+    const auto manager = std::make_shared<DictionaryManager>();
+    const PluginContext context(manager);
+    const std::string dir = manager->intern_path("/abcdefghij");
+    const std::string far = manager->intern_path("/home/user/project/src");
+    const std::string odd = manager->intern_path("/home/user/a;b");
+    struct Case {
+        std::string name;
+        std::string compacted;
+        std::string slice;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"legend", "CC " + far + "/a.o\nCC " + far + "/b.o\n",
+         "CC /home/user/project/src/a.o\nCC /home/user/project/src/b.o\n",
+         "CC " + far + "/a.o\nCC " + far + "/b.o\npaths: " + far + "=/home/user/project/src\n"},
+        // The legend form (45 bytes) is longer than the slice, the expanded
+        // form (38 bytes) is not.
+        {"expanded", "CC " + dir + "/a.o\nCC " + dir + "/b.o\n", "CC  /abcdefghij/a.o\nCC  /abcdefghij/b.o\n",
+         "CC /abcdefghij/a.o\nCC /abcdefghij/b.o\n"},
+        {"slice", "aaaa\n[SUMMARY] 1 warnings\n", "aaaa", "aaaa"},
+        // A path the legend reader would cut is written out instead.
+        {"unlistable path", "CC " + odd + "/a.o\nCC " + odd + "/b.o\n",
+         "CC  /home/user/a;b/a.o\nCC  /home/user/a;b/b.o\n", "CC /home/user/a;b/a.o\nCC /home/user/a;b/b.o\n"},
+        // A line that looks like a legend is no legend of ours.
+        {"legend-like line", "paths: x\nCC " + far + "/a.o\nCC " + far + "/b.o\n",
+         "paths: x\nCC  /home/user/project/src/a.o\nCC  /home/user/project/src/b.o\n",
+         "paths: x\nCC /home/user/project/src/a.o\nCC /home/user/project/src/b.o\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gcc_log::finalize_gcc_compaction(c.compacted, c.slice, context), c.expected) << c.name;
+    }
+}
+
+// A short directory gets no placeholder: its entry is dropped and the lines
+// spell it out, also inside the values of other entries.
+TEST(GccLogFinalize, ShortDirectoriesAreWrittenOut) {
+    const auto manager = std::make_shared<DictionaryManager>();
+    const PluginContext context(manager);
+    std::string compacted;
+    std::string slice;
+    for (const char x : std::string_view("abc")) {
+        const std::string path = std::string("/s/t/") + x + ".o";
+        compacted += "CC " + manager->intern_path(path) + "\n";
+        slice += "CC    " + path + "\n";
+    }
+    EXPECT_EQ(gcc_log::finalize_gcc_compaction(compacted, slice, context), "CC /s/t/a.o\nCC /s/t/b.o\nCC /s/t/c.o\n");
+}
+
+TEST(GccLogFinalize, ExpansionWritesTheStoredPath) {
+    const auto manager = std::make_shared<DictionaryManager>();
+    const PluginContext context(manager);
+    const std::string a = manager->intern_path("/home/user/one/a.c");
+    const std::string b = manager->intern_path("/home/user/one/b.c");
+    EXPECT_EQ(gcc_log::expand_gcc_path_tokens(a + " " + b + " " + a + "x $P999", context),
+              "/home/user/one/a.c /home/user/one/b.c " + a + "x $P999");
+    EXPECT_EQ(gcc_log::expand_gcc_path_tokens(a, PluginContext(nullptr)), a);
+}
+
+// Over varied logs, each legend entry's placeholder and value expand to the
+// same text through the result's dictionary, and every path comes back.
+TEST(GccLogFinalize, LegendEntriesAgreeWithTheDictionary) {
+    const GccLogPlugin plugin;
+    unsigned legends = 0;
+    unsigned nested_entries = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::vector<std::string> paths;
+        std::string text;
+        for (unsigned i = 0; i < 4 + seed % 13; ++i) {
+            const unsigned mix = seed * 31 + i * 17;
+            std::string path = "/home/u" + std::to_string(seed % 3) + "/project/src";
+            if (mix % 2) path += "/util/long_directory_name";
+            if (mix % 3 == 0) path += "/deeper" + std::to_string(mix % 4);
+            path += "/f" + std::to_string(i) + ".o";
+            paths.push_back(path);
+            text += (i % 5 ? "CC " : "gcc -c -I/usr/include/x" + std::to_string(seed) + " -o ") + path + "\n";
+        }
+        testing::PluginHarness harness;
+        // Placeholders taken before the slice shift the manager's numbering.
+        for (unsigned i = 0; i < seed % 4; ++i) harness.manager->intern_path("/elsewhere/" + std::to_string(i) + "/x");
+        const std::string out = testing::only_text(harness.run(plugin, text));
+        const Dictionary dict = harness.manager->build_dictionary();
+        const std::string restored = expand(dict, out);
+        for (const std::string& path : paths) EXPECT_NE(restored.find(path), std::string::npos) << seed << " " << path;
+        const auto lines = split_text_lines(out);
+        if (lines.empty() || !lines.back().starts_with("paths: ")) continue;
+        ++legends;
+        std::string_view entries = lines.back().substr(7);
+        while (!entries.empty()) {
+            const std::size_t end = std::min(entries.find("; "), entries.size());
+            const std::string_view entry = entries.substr(0, end);
+            const std::size_t equals = entry.find('=');
+            EXPECT_EQ(expand(dict, entry.substr(0, equals)), expand(dict, entry.substr(equals + 1))) << seed << out;
+            if (entry.substr(equals + 1).starts_with("$P")) ++nested_entries;
+            entries.remove_prefix(std::min(end + 2, entries.size()));
+        }
+    }
+    EXPECT_GT(legends, 20u);
+    EXPECT_GT(nested_entries, 0u);
 }
 
 }  // namespace
