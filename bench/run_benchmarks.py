@@ -1,6 +1,6 @@
 """Benchmarks of the installed module on generated developer-tool output.
 
-    .venv/bin/python bench/run_benchmarks.py [--sizes 1MB,100MB] [--seed 0]
+    .venv/bin/python bench/run_benchmarks.py [--sizes 1MB,100MB] [--seed 0] [--real-samples DIR]
 
 For every input size it measures, once on one core and once on all cores,
 compress and decompress throughput, the peak memory of the compress call
@@ -8,6 +8,8 @@ relative to the input, and the output size relative to the input. Beside them
 stands a plain line scan of the same bytes (counting line feeds), the
 physical floor of any pass over the text, and compress time as a multiple of
 it. Each measurement runs in a fresh interpreter so peak memory is its own.
+Then the same figures, without peak memory, over the real tool output in
+tests/fixtures/real, per tool and all together.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -27,6 +29,8 @@ from generate_corpus import generate, parse_size  # noqa: E402
 
 SMALL_CALL_BYTES = 4096
 SMALL_CALL_REPEATS = 200
+REAL_SAMPLES = Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "real"
+REAL_SAMPLE_REPEATS = 20
 
 
 def rss_bytes():
@@ -123,6 +127,58 @@ def print_table(rows):
             print("  ".join("-" * width for width in widths))
 
 
+def real_samples_by_tool(directory):
+    """The texts of the real samples, per tool (the first folder below `directory`), and all of them."""
+    by_tool = {}
+    for path in sorted(Path(directory).rglob("*")):
+        if path.is_file() and path.name != "README.md":
+            tool = path.relative_to(directory).parts[0]
+            by_tool.setdefault(tool, []).append(path.read_text(encoding="utf-8"))
+    if by_tool:
+        by_tool["all together"] = [text for texts in list(by_tool.values()) for text in texts]
+    return by_tool
+
+
+def measure_real_samples(directory):
+    """Runs in the child: per tool, the best of a few passes over its samples, one call per file."""
+    import zantibrel
+
+    figures = {}
+    for tool, texts in real_samples_by_tool(directory).items():
+        packed = [zantibrel.compress(text) for text in texts]
+        size = sum(len(text.encode()) for text in texts)
+        figures[tool] = {
+            "files": len(texts),
+            "bytes": size,
+            "compress_s": best_time(lambda: [zantibrel.compress(text) for text in texts], REAL_SAMPLE_REPEATS),
+            "decompress_s": best_time(lambda: [zantibrel.decompress(p) for p in packed], REAL_SAMPLE_REPEATS),
+            "output_over_input": sum(len(p.encode()) for p in packed) / size,
+        }
+    return figures
+
+
+def report_real_samples(directory):
+    """Prints the table of the real tool output, measured in a fresh interpreter."""
+    if not real_samples_by_tool(directory):
+        print(f"\nno real samples in {directory}: that table is left out.")
+        return
+    figures = run_child(["--real-child", str(directory)], False)
+    header = ("tool", "files", "input", "compress MB/s", "decompress MB/s", "output / input")
+    lines = [header] + [
+        (tool, str(r["files"]), human_size(r["bytes"]),
+         f"{mb_per_s(r['bytes'], r['compress_s']):.1f}",
+         f"{mb_per_s(r['bytes'], r['decompress_s']):.1f}",
+         f"{r['output_over_input']:.3f}")
+        for tool, r in figures.items()
+    ]
+    print(f"\nreal tool output in {directory}, one call per file, best of {REAL_SAMPLE_REPEATS} passes")
+    widths = [max(len(line[i]) for line in lines) for i in range(len(header))]
+    for index, line in enumerate(lines):
+        print("  ".join(cell.rjust(width) for cell, width in zip(line, widths)))
+        if index == 0:
+            print("  ".join("-" * width for width in widths))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", default="1MB,100MB", help="comma-separated input sizes")
@@ -130,8 +186,13 @@ def main():
     parser.add_argument("--child", help=argparse.SUPPRESS)
     parser.add_argument("--small-call", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--repeats", type=int, default=1, help=argparse.SUPPRESS)
+    parser.add_argument("--real-samples", type=Path, default=REAL_SAMPLES, help="directory of real tool output")
+    parser.add_argument("--real-child", help=argparse.SUPPRESS)
     args = parser.parse_args()
 
+    if args.real_child:
+        print(json.dumps(measure_real_samples(Path(args.real_child))))
+        return
     if args.child:
         if args.small_call:
             figures = measure_small_call(Path(args.child).read_text(encoding="utf-8"))
@@ -166,6 +227,7 @@ def main():
         print("taskset is not installed: the one-core rows are left out.")
     print("peak mem / input = the rise of peak resident memory during the compress call over the input size.")
     print("compress / scan = compress time as a multiple of counting the line feeds of the same bytes.")
+    report_real_samples(args.real_samples)
 
 
 if __name__ == "__main__":

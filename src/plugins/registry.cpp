@@ -18,10 +18,25 @@ std::unique_ptr<Plugin> make() {
     return std::make_unique<P>();
 }
 
+template <typename P>
+constexpr bool length_guarded() {
+    if constexpr (requires { P::LENGTH_GUARDED; }) {
+        return P::LENGTH_GUARDED;
+    } else {
+        return false;
+    }
+}
+
+// The row of a built plugin, from the class that owns its identity.
+template <typename P>
+constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = make<P>) {
+    return {P::NAME, P::PRIORITY, make_plugin, length_guarded<P>()};
+}
+
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"android_gradle", 80, nullptr},
     {"ansible", 91, nullptr},
-    {"ansi_cleaner", 255, make<AnsiCleanerPlugin>},
+    built<AnsiCleanerPlugin>(),
     {"artifact_summary", 55, nullptr},
     {"bazel", 95, nullptr},
     {"cloud_log", 41, nullptr},
@@ -40,7 +55,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"node_error", 85, nullptr},
     {"nodejs", 90, nullptr},
     {"noise_filter", 200, nullptr},
-    {"generic_text", 160, make<GenericTextPlugin>},
+    built<GenericTextPlugin>(),
     {"php_ruby", 85, nullptr},
     {"protobuf", 96, nullptr},
     {"pulumi", 92, nullptr},
@@ -49,10 +64,10 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"rust_go", 185, nullptr},
     {"shell_session", 200, nullptr},
     {"smart_code", 200, nullptr},
-    {"smart_path", 250, make<SmartPathPlugin>},
+    built<SmartPathPlugin>(),
     {"spring_boot", 115, nullptr},
     {"sql", 110, nullptr},
-    {"static_rule", 95, make_static_rule_plugin},
+    built<StaticRulePlugin>(make_static_rule_plugin),
     {"syslog", 160, nullptr},
     {"terraform", 90, nullptr},
     {"unity_unreal", 88, nullptr},
@@ -62,7 +77,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
     {"git_diff", 160, nullptr},
-    {"template_driven", 100, make_template_driven_plugin},
+    built<TemplateDrivenPlugin>(make_template_driven_plugin),
     {"yaml", 145, nullptr},
 }};
 

@@ -10,11 +10,17 @@
 namespace zantibrel {
 
 // One row of the registry: a built-in plugin's name and priority, and how to
-// build it (null while that plugin is not part of the build yet).
+// build it (null while that plugin is not part of the build yet). A built
+// plugin's row reads its name and priority from the class's NAME and
+// PRIORITY, so they are written once.
 struct PluginRegistration {
     std::string_view name;
     std::uint8_t priority = 0;
     std::unique_ptr<Plugin> (*make)() = nullptr;
+    // The plugin's output text is never longer than its slice (its class sets
+    // LENGTH_GUARDED where its compaction ends with keep_shorter_text); the
+    // conformance test holds every such plugin to it.
+    bool length_guarded = false;
 };
 
 // All built-in plugins in registration order. The order breaks ties between

@@ -12,7 +12,7 @@
 #include "core/path_optimizer/path_optimizer_config.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
 #include "core/path_optimizer/token_boundary.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
 namespace {
@@ -178,7 +178,7 @@ TEST(PathLegend, RegroupsPathsUnderDirectoryPlaceholders) {
     std::string twenty_legend = "paths: ";
     const std::string twenty_paths = second_pass_text("src/core");
     int number = 0;
-    for (const std::string_view path : split_text_lines(twenty_paths)) {
+    for (const std::string_view path : split_lines_crlf_or_lf(twenty_paths)) {
         const std::string placeholder = "$P" + std::to_string(++number);
         twenty += placeholder + "\n";
         twenty_legend += (number > 1 ? "; " : "") + placeholder + "=" + std::string(path);

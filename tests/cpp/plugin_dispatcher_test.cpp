@@ -84,8 +84,8 @@ public:
         return *dispatcher_;
     }
     PluginOutput dispatch(const SliceInput& slice, StickySlot& sticky) {
-        return dispatcher().dispatch(slice, untouched<PluginContext>(), scratch_, arena_,
-                                     untouched<TimestampConverter>(), sticky);
+        return dispatcher().dispatch(
+            slice, {untouched<PluginContext>(), scratch_, arena_, untouched<TimestampConverter>()}, sticky);
     }
     PluginOutput dispatch(std::string text) {
         StickySlot sticky;

@@ -4,6 +4,7 @@
 
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 
 namespace zantibrel {
 namespace {
@@ -131,6 +132,28 @@ TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
         EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
         EXPECT_TRUE(text.error().display().starts_with("E_REHYDRATION_OUTPUT_TOO_LARGE:")) << c.name;
     }
+}
+
+// A restore step that would pass the restore bound and says so.
+class OverflowingPlugin : public TaggingPlugin {
+public:
+    OverflowingPlugin() : TaggingPlugin("overflowing", "") {}
+    std::optional<std::string> decompress(std::string_view, const Dictionary&) const override {
+        throw RestoreBoundExceeded();
+    }
+};
+
+TEST(RehydrationPipeline, APluginRestoreReportingTheBoundFailsTheWholeRestore) {
+    PluginList plugins;
+    plugins.push_back(std::make_unique<TaggingPlugin>("first", "|a"));
+    plugins.push_back(std::make_unique<OverflowingPlugin>());
+    const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
+    CompressionOutput output;
+    output.tokens = {Token::text("x")};
+    const auto text = pipeline.rehydrate(output);
+    ASSERT_FALSE(text.ok());
+    EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge);
+    EXPECT_NE(text.error().display().find("overflowing"), std::string::npos) << text.error().display();
 }
 
 TEST(RehydrationError, DisplaysItsCode) {

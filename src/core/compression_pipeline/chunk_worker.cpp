@@ -79,7 +79,7 @@ private:
         // The verdict is not read by anything yet.
         static_cast<void>(analyzer_.analyze(slice, chunk_.source));
         const auto started = Clock::now();
-        PluginOutput output = inputs_.dispatcher.dispatch(slice, context_, scratch_, arena_, converter_, sticky_);
+        PluginOutput output = inputs_.dispatcher.dispatch(slice, {context_, scratch_, arena_, converter_}, sticky_);
         stats_.record(output, Clock::now() - started, 1, slice.slice_id);
         append_slice_tokens(tokens_, std::move(output.tokens));
     }

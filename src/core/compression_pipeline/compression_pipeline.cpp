@@ -147,7 +147,7 @@ void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Toke
     PluginScratch scratch(config_.scratch);
     // Every slice of this road starts with an empty sticky slot.
     StickySlot sticky;
-    PluginOutput output = dispatcher_.dispatch(slice, context_, scratch, arena, converter_, sticky);
+    PluginOutput output = dispatcher_.dispatch(slice, {context_, scratch, arena, converter_}, sticky);
     stats.record(output, Clock::now() - started, 1, slice.slice_id);
     append_slice_tokens(tokens, std::move(output.tokens));
 }

@@ -27,16 +27,24 @@ public:
         node.boolean = value;
         return add(std::move(node));
     }
+    // The parser reports a number written with a minus sign here, so zero
+    // is "-0"; JSON integers have no other spelling, so the text is exact.
     bool number_integer(number_integer_t value) override {
-        if (value >= 0) return number_unsigned(static_cast<number_unsigned_t>(value));
-        return add(node_of(JsonNode::Kind::Negative));
+        JsonNode node = node_of(value == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative);
+        node.number_text = value == 0 ? "-0" : std::to_string(value);
+        return add(std::move(node));
     }
     bool number_unsigned(number_unsigned_t value) override {
         JsonNode node = node_of(JsonNode::Kind::Unsigned);
         node.unsigned_value = value;
+        node.number_text = std::to_string(value);
         return add(std::move(node));
     }
-    bool number_float(number_float_t, const string_t&) override { return add(node_of(JsonNode::Kind::Float)); }
+    bool number_float(number_float_t, const string_t& text) override {
+        JsonNode node = node_of(JsonNode::Kind::Float);
+        node.number_text = text;
+        return add(std::move(node));
+    }
     bool string(string_t& value) override {
         JsonNode node = node_of(JsonNode::Kind::String);
         node.string = std::move(value);
@@ -83,6 +91,18 @@ private:
 };
 
 }  // namespace
+
+bool JsonNode::written_as_integer() const {
+    return is_number() && number_text.find_first_of(".eE") == std::string::npos;
+}
+
+const JsonNode* JsonNode::member(std::string_view key) const {
+    if (kind != Kind::Object) return nullptr;
+    for (std::size_t i = keys.size(); i-- > 0;) {
+        if (keys[i] == key) return &items[i];
+    }
+    return nullptr;
+}
 
 std::optional<JsonNode> parse_json_document(std::string_view text) {
     TreeBuilder builder;

@@ -8,25 +8,40 @@
 
 namespace zantibrel {
 
-// A parsed JSON value that keeps every member of an object in document order,
-// repeated keys included, and tells integers written without fraction or
-// exponent from other numbers, so that a reader can apply stricter rules than
-// a plain JSON object model allows.
+// A parsed JSON value: the one JSON model of this system for readers that
+// need more than a record (plugins reading JSON included). It keeps every
+// member of an object in document order, repeated keys included, and every
+// number's text as written, and tells integers that fit 64 bits from other
+// numbers, so that a reader can apply stricter rules than a plain JSON object
+// model allows.
 struct JsonNode {
+    // Unsigned and Negative: written without fraction or exponent and within
+    // 64 bits; Float: every other number, integers too large for 64 bits
+    // included (number_text tells them apart).
     enum class Kind { Null, Boolean, Unsigned, Negative, Float, String, Array, Object };
 
     Kind kind = Kind::Null;
     bool boolean = false;
     std::uint64_t unsigned_value = 0;  // for Unsigned
     std::string string;
+    // For the number kinds: the number exactly as the text wrote it.
+    std::string number_text;
     // Elements of an array, or member values of an object.
     std::vector<JsonNode> items;
     // Member keys of an object, parallel to `items`.
     std::vector<std::string> keys;
+
+    bool is_number() const { return kind == Kind::Unsigned || kind == Kind::Negative || kind == Kind::Float; }
+    // A number written without fraction or exponent, whatever its size.
+    bool written_as_integer() const;
+    // The value of the last member named `key` (a later repeat wins, as in
+    // most JSON readers); null when this is no object or has no such member.
+    const JsonNode* member(std::string_view key) const;
 };
 
-// Parses one complete JSON text (white space around the value allowed).
-// Empty on a syntax error, or when nesting goes deeper than 128 levels.
+// Parses one complete JSON text (white space around the value allowed),
+// iteratively. Empty on a syntax error, or when nesting goes deeper than 128
+// levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
 
 }  // namespace zantibrel

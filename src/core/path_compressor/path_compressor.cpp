@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/utils/line_pieces.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/path_separator.hpp"
 #include "core/utils/regex.hpp"
 

@@ -9,7 +9,7 @@
 #include "core/path_optimizer/path_line.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
 #include "core/path_optimizer/token_boundary.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -144,7 +144,7 @@ std::string optimize_path_legend(std::string_view text, const PathOptimizerConfi
     if (!config.enabled) return std::string(text);
     std::vector<std::string_view> body;
     std::vector<LegendEntry> legend;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         if (line.starts_with(kLegendStart)) {
             read_legend_line(line.substr(kLegendStart.size()), legend);
         } else {
@@ -156,7 +156,7 @@ std::string optimize_path_legend(std::string_view text, const PathOptimizerConfi
 
     const std::string expanded = expand_legend(join_lines(body), std::move(legend));
     std::vector<std::string> lines;
-    for (const std::string_view line : split_text_lines(expanded)) lines.emplace_back(line);
+    for (const std::string_view line : split_lines_crlf_or_lf(expanded)) lines.emplace_back(line);
 
     const std::vector<PathEntry> entries = path_entries(lines, holds_slash);
     if (entries.empty()) return join_lines(lines);

@@ -52,14 +52,9 @@ const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
     return found == name_index_.end() ? nullptr : plugins_.at(found->second).get();
 }
 
-bool PluginDispatcher::is_tripped(std::string_view name) const {
-    const auto found = failure_counts_.find(name);
-    return found != failure_counts_.end() && found->second > TRIP_LIMIT;
-}
-
-PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                        Arena& arena, TimestampConverter& converter, StickySlot& sticky) const {
-    if (auto output = run_sticky_plugin(slice, context, scratch, arena, converter, sticky)) {
+PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchArguments& args,
+                                        StickySlot& sticky) const {
+    if (auto output = run_sticky_plugin(slice, args, sticky)) {
         return record_dispatch_outcome(std::move(*output), ParseTier::Full, "sticky_plugin");
     }
     const std::string_view text = slice.text();
@@ -76,7 +71,7 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, PluginContext& 
         return passthrough_outcome(slice, ParseTier::Passthrough, "no_plugin_candidate");
     }
     for (const PluginCandidate& candidate : candidates) {
-        if (auto output = run_with_delegates(*candidate.plugin, slice, context, scratch, arena, converter, 0)) {
+        if (auto output = run_with_delegates(*candidate.plugin, slice, args, 0)) {
             sticky = candidate.plugin->name();
             return record_dispatch_outcome(std::move(*output), ParseTier::Full, "plugin_match");
         }
@@ -84,22 +79,19 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, PluginContext& 
     return passthrough_outcome(slice, ParseTier::Degraded, "plugin_failed");
 }
 
-std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput& slice, PluginContext& context,
-                                                                PluginScratch& scratch, Arena& arena,
-                                                                TimestampConverter& converter,
+std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
                                                                 const StickySlot& sticky) const {
     if (!sticky) return std::nullopt;
     const Plugin* plugin = find_plugin(*sticky);
     if (plugin == nullptr) return std::nullopt;
     const Detection detection = plugin->detect(slice);
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
-    return run_with_delegates(*plugin, slice, context, scratch, arena, converter, 0);
+    return run_with_delegates(*plugin, slice, args, 0);
 }
 
 std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const SliceInput& slice) const {
     std::vector<PluginCandidate> candidates;
     for (const auto& plugin : plugins_) {
-        if (is_tripped(plugin->name())) continue;
         const Detection detection = plugin->detect(slice);
         if (detection.matched) candidates.push_back({plugin.get(), detection.confidence});
     }
@@ -107,23 +99,21 @@ std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const S
 }
 
 std::optional<PluginOutput> PluginDispatcher::run_with_delegates(const Plugin& plugin, const SliceInput& slice,
-                                                                 PluginContext& context, PluginScratch& scratch,
-                                                                 Arena& arena, TimestampConverter& converter,
+                                                                 const DispatchArguments& args,
                                                                  std::uint32_t depth) const {
     if (depth > MAX_DELEGATION_DEPTH) return std::nullopt;
-    std::optional<PluginOutput> output = plugin.process(slice, context, scratch, arena, converter);
+    std::optional<PluginOutput> output = plugin.process(slice, args.context, args.scratch, args.arena, args.converter);
     if (!output) return std::nullopt;
     for (std::string_view delegate_name : plugin.delegate_plugins()) {
         const Plugin* delegate = find_plugin(delegate_name);
         if (delegate == nullptr) continue;
-        if (!delegate_text_tokens(*delegate, *output, slice, context, scratch, arena, converter, depth + 1)) break;
+        if (!delegate_text_tokens(*delegate, *output, slice, args, depth + 1)) break;
     }
     return output;
 }
 
 bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput& output, const SliceInput& slice,
-                                            PluginContext& context, PluginScratch& scratch, Arena& arena,
-                                            TimestampConverter& converter, std::uint32_t depth) const {
+                                            const DispatchArguments& args, std::uint32_t depth) const {
     std::vector<Token> rebuilt;
     rebuilt.reserve(output.tokens.size());
     bool replaced = false;
@@ -132,8 +122,7 @@ bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput
         // the delegate has finished with it.
         std::optional<PluginOutput> delegated;
         if (token.is_text()) {
-            delegated = run_with_delegates(delegate, derive_slice(slice, token.text_value()), context, scratch,
-                                           arena, converter, depth);
+            delegated = run_with_delegates(delegate, derive_slice(slice, token.text_value()), args, depth);
         }
         if (!delegated) {
             rebuilt.push_back(std::move(token));

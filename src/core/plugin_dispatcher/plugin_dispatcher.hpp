@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/plugin_dispatcher/dispatch_arguments.hpp"
 #include "core/plugin_dispatcher/parse_tier.hpp"
 #include "plugins/plugin.hpp"
 
@@ -39,14 +40,11 @@ public:
     // A run deeper than this yields no output, which ends delegation cycles.
     static constexpr std::uint32_t MAX_DELEGATION_DEPTH = 5;
     static constexpr int PREPROCESS_ROUNDS = 5;
-    // A plugin with more recorded failures than this is skipped.
-    static constexpr std::uint32_t TRIP_LIMIT = 2;
 
     explicit PluginDispatcher(PluginList plugins);
 
     // Always returns an output whose metadata holds "parse_tier" and "parse_reason".
-    PluginOutput dispatch(const SliceInput& slice, PluginContext& context, PluginScratch& scratch, Arena& arena,
-                          TimestampConverter& converter, StickySlot& sticky) const;
+    PluginOutput dispatch(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const;
 
     // The input after the plugins' preprocessing; absent when no plugin replaced it.
     std::optional<std::string> preprocess_input(std::string_view text) const;
@@ -54,31 +52,23 @@ public:
     // One plugin with its delegates; absent past the delegation depth or when
     // the plugin itself gives no output.
     std::optional<PluginOutput> run_with_delegates(const Plugin& plugin, const SliceInput& slice,
-                                                   PluginContext& context, PluginScratch& scratch, Arena& arena,
-                                                   TimestampConverter& converter, std::uint32_t depth) const;
+                                                   const DispatchArguments& args, std::uint32_t depth) const;
 
     // Every plugin, in registration order, whose detect matches the slice.
     std::vector<PluginCandidate> collect_plugin_candidates(const SliceInput& slice) const;
 
-    bool is_tripped(std::string_view name) const;
-
 private:
     const Plugin* find_plugin(std::string_view name) const;
-    std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, PluginContext& context,
-                                                  PluginScratch& scratch, Arena& arena,
-                                                  TimestampConverter& converter, const StickySlot& sticky) const;
+    std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
+                                                  const StickySlot& sticky) const;
     // Runs the delegate over every Text token of the output; true when any was replaced.
     bool delegate_text_tokens(const Plugin& delegate, PluginOutput& output, const SliceInput& slice,
-                              PluginContext& context, PluginScratch& scratch, Arena& arena,
-                              TimestampConverter& converter, std::uint32_t depth) const;
+                              const DispatchArguments& args, std::uint32_t depth) const;
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;
 
     PluginList plugins_;
     // A repeated name maps to the plugin registered last.
     std::map<std::string, std::size_t, std::less<>> name_index_;
-    // Nothing records failures yet, so the map never changes after
-    // construction and is read by every worker without a lock.
-    const std::map<std::string, std::uint32_t, std::less<>> failure_counts_;
 };
 
 // Sets "parse_tier" and "parse_reason" in the output's metadata, keeping its other keys.

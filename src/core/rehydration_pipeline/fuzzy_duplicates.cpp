@@ -1,6 +1,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -48,12 +49,8 @@ LineResult rebuilt_line(const Dictionary& dict, std::string_view line, std::size
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(const Dictionary& dict, std::string text) {
     if (text.find(kFuzzyMarker) == std::string::npos) return text;
     std::string out;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::size_t feed = rest.find('\n');
-        std::string_view line = rest.substr(0, feed);
-        rest.remove_prefix(feed == std::string_view::npos ? rest.size() : feed + 1);
-        if (feed != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const std::string_view line = cut->line;
         const std::size_t budget = kMaxRestoredBytes - out.size();
         LineResult rebuilt = rebuilt_line(dict, line, budget);
         if (!rebuilt) return rebuilt;

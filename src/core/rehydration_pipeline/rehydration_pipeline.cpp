@@ -4,6 +4,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 
 namespace zantibrel {
@@ -23,12 +24,18 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
 
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text) const {
     for (const auto& plugin : plugins_) {
-        auto restored = plugin->decompress(text, dictionary_);
+        const auto too_large = [&] {
+            return RehydrationError::output_too_large("the restore step of " + std::string(plugin->name()));
+        };
+        std::optional<std::string> restored;
+        try {
+            restored = plugin->decompress(text, dictionary_);
+        } catch (const RestoreBoundExceeded&) {
+            return fail(too_large());
+        }
         if (!restored) continue;
         text = std::move(*restored);
-        if (text.size() > kMaxRestoredBytes) {
-            return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
-        }
+        if (text.size() > kMaxRestoredBytes) return fail(too_large());
     }
     return text;
 }

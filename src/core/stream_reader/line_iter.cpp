@@ -1,6 +1,7 @@
 #include "core/stream_reader/line_iter.hpp"
 
 #include "core/observability/operation_monitor.hpp"
+#include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
 
@@ -8,20 +9,11 @@ LineIter::LineIter(const InputSource& source)
     : text_(source.text()), source_(source.descriptor()), last_line_feed_(text_.rfind('\n')) {}
 
 std::optional<InputLine> LineIter::next() {
-    if (pos_ >= text_.size()) return std::nullopt;
+    const auto cut = next_line_lone_cr_after_last_lf(text_, pos_, last_line_feed_);
+    if (!cut) return std::nullopt;
     const std::size_t start = pos_;
-    std::size_t end = text_.size();
-    if (last_line_feed_ != std::string_view::npos && start <= last_line_feed_) {
-        end = text_.find('\n', start);
-        pos_ = end + 1;
-        if (end > start && text_[end - 1] == '\r') --end;
-    } else if (const std::size_t cr = text_.find('\r', start); cr != std::string_view::npos) {
-        end = cr;
-        pos_ = cr + 1;
-    } else {
-        pos_ = text_.size();
-    }
-    return InputLine{valid_utf8_text(text_.substr(start, end - start)), start, next_line_number_++, source_};
+    pos_ = cut->next;
+    return InputLine{valid_utf8_text(cut->line), start, next_line_number_++, source_};
 }
 
 LineIter iter_lines(const InputSource& source) {

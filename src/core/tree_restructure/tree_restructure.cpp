@@ -7,7 +7,7 @@
 #include "core/tree_restructure/tree_trie.hpp"
 #include "core/utils/path_separator.hpp"
 #include "core/utils/regex.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -68,7 +68,7 @@ std::string restructure_as_tree(std::string_view text, const TreeRestructureOpti
     const Regex& pattern = own_pattern ? *own_pattern : fallback_path_pattern();
 
     std::vector<TreePathEntry> entries;
-    for (const std::string_view line : split_text_lines(text)) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         if (auto entry = read_path_line(line, pattern)) entries.push_back(std::move(*entry));
     }
     if (entries.size() < options.min_lines || common_depth(entries) < options.min_common_depth) {

@@ -15,6 +15,12 @@ namespace zantibrel {
 // threshold, which admits only what lies above it.
 class AnsiCleanerPlugin final : public Plugin {
 public:
+    // The name and priority it has until a configuration record replaces them.
+    static constexpr std::string_view NAME = "ansi_cleaner";
+    static constexpr std::uint8_t PRIORITY = 255;
+    // Its output is never longer than its slice.
+    static constexpr bool LENGTH_GUARDED = true;
+
     AnsiCleanerPlugin() = default;
     // A plugin that takes its name and priority from the record and keeps it.
     static AnsiCleanerPlugin with_config(PluginConfig config);
@@ -32,8 +38,8 @@ public:
 
 private:
     std::optional<PluginConfig> config_;
-    std::string name_ = "ansi_cleaner";
-    std::uint8_t priority_ = 255;
+    std::string name_{NAME};
+    std::uint8_t priority_ = PRIORITY;
 };
 
 // The cleaned slice text, kept only when it is not longer than the slice.

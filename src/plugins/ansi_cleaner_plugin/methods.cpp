@@ -3,9 +3,10 @@
 #include <string>
 
 #include "core/utils/ansi.hpp"
-#include "core/utils/line_pieces.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
@@ -63,10 +64,7 @@ Detection AnsiCleanerPlugin::detect(const SliceInput& slice) const {
 
 std::optional<PluginOutput> AnsiCleanerPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
                                                         PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    PluginOutput out;
-    out.tokens.push_back(Token::text(clean_ansi_text(slice.text())));
-    out.plugin_name = name();
-    return out;
+    return text_output(name(), clean_ansi_text(slice.text()));
 }
 
 std::string AnsiCleanerPlugin::normalize(std::string_view text) const { return strip_escape_sequences(text); }

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "core/utils/ansi.hpp"
-#include "core/utils/line_pieces.hpp"
+#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
@@ -30,6 +31,8 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     std::string out;
     out.reserve(cleaned.size());
     std::size_t blank_run = 0;
+    // A carriage return before each line feed, and one ending the last line,
+    // is dropped with the line ending; those left inside mark overwrites.
     for_each_line_piece(cleaned, [&](const LinePiece& piece) {
         std::string_view line = after_last_carriage_return(piece.content);
         // Tabs count as trailing blanks whether or not they become blanks.
@@ -52,10 +55,8 @@ Detection GenericTextPlugin::detect(const SliceInput& slice) const {
 
 std::optional<PluginOutput> GenericTextPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
                                                         PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    PluginOutput out;
-    out.tokens.push_back(Token::text(tidy_text(slice.text(), config_)));
-    out.plugin_name = name();
-    return out;
+    // Tidying never lengthens a text, so no length guard is needed.
+    return text_output(NAME, tidy_text(slice.text(), config_));
 }
 
 std::optional<std::string> GenericTextPlugin::configure(const std::any& config) {

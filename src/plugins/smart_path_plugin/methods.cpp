@@ -3,6 +3,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/path_compressor/path_compressor.hpp"
 #include "core/utils/path_separator.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
@@ -19,10 +20,7 @@ Detection SmartPathPlugin::detect(const SliceInput& slice) const {
 std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, PluginContext& context,
                                                       PluginScratch& /*scratch*/, Arena& arena) const {
     const MaybeOwnedText compressed = compress_paths_in_text(slice.text(), context, &arena);
-    PluginOutput out;
-    out.tokens.push_back(Token::text(std::string(compressed.text())));
-    out.plugin_name = name();
-    return out;
+    return text_output(NAME, std::string(compressed.text()));
 }
 
 std::optional<std::string> SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -11,8 +11,11 @@ namespace zantibrel {
 // text they left as it was are still compacted.
 class SmartPathPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "smart_path"; }
-    std::uint8_t priority() const override { return 250; }
+    static constexpr std::string_view NAME = "smart_path";
+    static constexpr std::uint8_t PRIORITY = 250;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;

@@ -1,19 +1,18 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <map>
 #include <string>
 
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/static_rule_plugin/parser.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-constexpr std::string_view kPluginName = "static_rule";
 
 std::optional<Regex> compile_optional(const std::optional<std::string>& pattern) {
     return pattern ? Regex::try_compile(*pattern) : std::nullopt;
@@ -29,20 +28,6 @@ std::vector<Regex> compile_each(const std::vector<std::string>& patterns) {
 
 bool any_matches(const std::vector<Regex>& patterns, std::string_view text) {
     return std::any_of(patterns.begin(), patterns.end(), [&](const Regex& re) { return re.is_match(text); });
-}
-
-// A signed 64-bit decimal: an optional sign, then ASCII digits only.
-std::optional<std::int64_t> parse_decimal(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    if (text.front() == '+') text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 // Totals by name; additions wrap around in two's complement.
@@ -84,29 +69,6 @@ void run_section(const CompiledRuleSection& section, const std::vector<std::stri
         if (!section.keep.empty() && !any_matches(section.keep, line)) continue;
         retained.push_back("[" + section.name + "] " + std::string(line));
     }
-}
-
-// Replaces every occurrence in one left-to-right pass; inserted text is not
-// searched again.
-std::string replace_every(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t copied = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, copied)) {
-        out.append(text.substr(copied, at - copied));
-        out.append(to);
-        copied = at + from.size();
-    }
-    out.append(text.substr(copied));
-    return out;
-}
-
-std::string join_words(const std::vector<std::string>& words) {
-    std::string out;
-    for (const auto& word : words) {
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    return out;
 }
 
 std::string render_summary(const std::string& body, const Totals& totals) {
@@ -173,17 +135,14 @@ std::optional<PluginOutput> StaticRulePlugin::compress(const SliceInput& slice, 
                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
     const std::string_view text = slice.text();
     if (sections_.empty()) return PluginOutput::passthrough(text);
-    const auto lines = split_text_lines(text);
+    const auto lines = split_lines_crlf_or_lf(text);
     std::vector<std::string> retained;
     Totals totals;
     for (const auto& section : sections_) run_section(section, lines, retained, totals);
     if (retained.empty() && totals.empty()) return PluginOutput::passthrough(text);
     const std::string body = join_lines(retained);
-    PluginOutput out;
-    out.tokens.push_back(Token::text(config_.output_template ? render_template(*config_.output_template, body, totals)
-                                                             : render_summary(body, totals)));
-    out.plugin_name = kPluginName;
-    return out;
+    return text_output(NAME, config_.output_template ? render_template(*config_.output_template, body, totals)
+                                                     : render_summary(body, totals));
 }
 
 std::optional<std::string> StaticRulePlugin::configure(const std::any& config) {

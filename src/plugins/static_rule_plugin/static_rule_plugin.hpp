@@ -18,8 +18,11 @@ class StaticRulePlugin final : public Plugin {
 public:
     explicit StaticRulePlugin(StaticRuleConfig config);
 
-    std::string_view name() const override { return "static_rule"; }
-    std::uint8_t priority() const override { return 95; }
+    static constexpr std::string_view NAME = "static_rule";
+    static constexpr std::uint8_t PRIORITY = 95;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const override;

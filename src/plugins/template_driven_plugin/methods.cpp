@@ -6,8 +6,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::string_view kPluginName = "template_driven";
-
 std::vector<CompiledTemplate> compile_templates(const std::vector<TemplateRule>& rules) {
     std::vector<CompiledTemplate> templates;
     for (const auto& rule : rules) {
@@ -51,7 +49,7 @@ std::optional<PluginOutput> TemplateDrivenPlugin::compress(const SliceInput& sli
         if (!match) continue;
         PluginOutput out;
         out.tokens.push_back(Token::text(fill_template(templ, *match, context)));
-        out.plugin_name = kPluginName;
+        out.plugin_name = NAME;
         return out;
     }
     return PluginOutput::passthrough(text);

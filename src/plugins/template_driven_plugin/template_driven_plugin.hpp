@@ -14,8 +14,11 @@ class TemplateDrivenPlugin final : public Plugin {
 public:
     explicit TemplateDrivenPlugin(std::vector<TemplateRule> rules);
 
-    std::string_view name() const override { return "template_driven"; }
-    std::uint8_t priority() const override { return 100; }
+    static constexpr std::string_view NAME = "template_driven";
+    static constexpr std::uint8_t PRIORITY = 100;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const override;

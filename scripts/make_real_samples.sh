@@ -1,0 +1,885 @@
+#!/usr/bin/env bash
+# Remakes tests/fixtures/real/: the output of real developer tools, run on this
+# machine on small scratch projects that this script writes. The tests read
+# only the committed files; this script is how they are remade when a tool's
+# output changes.
+#
+#   bash scripts/make_real_samples.sh [OUTPUT_DIR]
+#
+# A missing tool is installed from Debian's packages (or PyPI for pytest)
+# without prompts; a tool that cannot be had, or does not finish in time, is
+# skipped with a line saying so. Projects, names, inputs and commit dates are
+# fixed so that reruns differ only where the tools print times, ids or
+# process numbers.
+set -u
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+OUT=$(realpath -m "${1:-$ROOT/tests/fixtures/real}")
+WORK=/tmp/zantibrel-samples
+STEP_SECONDS=${STEP_SECONDS:-240}
+INSTALL_SECONDS=${INSTALL_SECONDS:-600}
+MAX_BYTES=50000
+ROWS=$WORK/readme-rows
+SKIPPED=$WORK/readme-skipped
+
+export LC_ALL=C.UTF-8 TZ=UTC DEBIAN_FRONTEND=noninteractive
+
+say() { printf '%s\n' "$*" >&2; }
+
+skip() {  # TOOL REASON
+    say "skipped $1: $2"
+    printf -- '- %s: %s\n' "$1" "$2" >>"$SKIPPED"
+}
+
+APT_UPDATED=
+apt_install() {  # PACKAGE...
+    command -v apt-get >/dev/null || return 1
+    if [ -z "$APT_UPDATED" ]; then
+        timeout "$INSTALL_SECONDS" apt-get update -q >/dev/null 2>&1
+        APT_UPDATED=1
+    fi
+    timeout "$INSTALL_SECONDS" apt-get install -y -q --no-install-recommends "$@" >/dev/null 2>&1
+}
+
+# ensure COMMAND PACKAGE...: the command is on PATH, installing the packages when it is not.
+ensure() {
+    local command=$1
+    shift
+    command -v "$command" >/dev/null && return 0
+    say "installing $* for $command"
+    apt_install "$@" && command -v "$command" >/dev/null
+}
+
+# Keeps at most MAX_BYTES of a file, ending on a whole line.
+trim() {
+    local file=$1
+    [ "$(stat -c %s "$file")" -le "$MAX_BYTES" ] && return
+    head -c "$MAX_BYTES" "$file" | sed '$d' >"$file.part"
+    mv "$file.part" "$file"
+}
+
+# record TOOL FILE VERSION COMMAND: one README row for a sample already written.
+record() {
+    trim "$OUT/$1/$2"
+    printf '| `%s/%s` | %s | `%s` |\n' "$1" "$2" "$3" "$4" >>"$ROWS"
+    say "wrote $1/$2"
+}
+
+# capture TOOL FILE VERSION COMMAND...: runs the command in the current
+# directory and keeps its standard output and error, interleaved, as the sample.
+# A failing command is the point of most samples; only a timeout is reported.
+capture() {
+    local tool=$1 file=$2 version=$3
+    shift 3
+    mkdir -p "$OUT/$tool"
+    timeout "$STEP_SECONDS" "$@" >"$OUT/$tool/$file" 2>&1 </dev/null
+    [ $? -eq 124 ] && say "note: $tool/$file stopped after ${STEP_SECONDS}s"
+    record "$tool" "$file" "$version" "$*"
+}
+
+fresh_dir() {  # DIR: an empty scratch directory, made the current one
+    rm -rf "$1"
+    mkdir -p "$1"
+    cd "$1" || exit 1
+}
+
+c_make() {
+    ensure gcc gcc && ensure make make || { skip "c_make" "gcc or make not available"; return; }
+    fresh_dir "$WORK/c_make"
+    mkdir src
+    cat >src/parser.h <<'EOF'
+int parse_args(int argc, char **argv);
+EOF
+    cat >src/main.c <<'EOF'
+#include <stdio.h>
+#include "parser.h"
+
+int main(int argc, char **argv) {
+    int count = parse_args(argc, argv)
+    printf("%d arguments\n", count);
+    return undefined_total;
+}
+EOF
+    cat >src/parser.c <<'EOF'
+#include "parser.h"
+
+int parse_args(int argc, char **argv) {
+    int unused;
+    char *name = argc;
+    return argc > 1 ? argv : 0;
+}
+EOF
+    cat >src/tool.c <<'EOF'
+#include <stdio.h>
+
+int main(void) {
+    printf("%d\n", missing_helper(3));
+    return 0;
+}
+EOF
+    cat >Makefile <<'EOF'
+CFLAGS ?= -Wall -Wextra -O0 -g
+all: app tool
+app: src/main.o src/parser.o
+	$(CC) -o $@ $^
+tool: src/tool.o
+	$(CC) -o $@ $^
+clean:
+	rm -f app tool src/*.o
+.PHONY: all clean
+EOF
+    local version
+    version="$(make --version | head -1); $(gcc --version | head -1)"
+    capture c_make build_errors.txt "$version" make -k
+    make clean >/dev/null
+    capture c_make build_errors_color.txt "$version" make -k "CFLAGS=-Wall -Wextra -O0 -g -fdiagnostics-color=always"
+}
+
+cmake_ninja() {
+    ensure cmake cmake && ensure ninja ninja-build && ensure g++ g++ \
+        || { skip "cmake_ninja" "cmake, ninja or g++ not available"; return; }
+    fresh_dir "$WORK/cmake_ninja"
+    mkdir src
+    cat >CMakeLists.txt <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(inventory CXX)
+set(CMAKE_CXX_STANDARD 20)
+add_library(inventory src/inventory.cpp)
+add_executable(report src/report.cpp)
+target_link_libraries(report inventory)
+EOF
+    cat >src/inventory.hpp <<'EOF'
+#pragma once
+#include <map>
+#include <string>
+
+class Inventory {
+public:
+    void add(const std::string& item, int count);
+    int count(const std::string& item) const;
+private:
+    std::map<std::string, int> items_;
+};
+EOF
+    cat >src/inventory.cpp <<'EOF'
+#include "inventory.hpp"
+
+void Inventory::add(const std::string& item, int count) {
+    items_.insert(item, count);
+}
+
+int Inventory::count(const std::string& item) const {
+    return items_[item];
+}
+EOF
+    cat >src/report.cpp <<'EOF'
+#include <iostream>
+#include "inventory.hpp"
+
+int main() {
+    Inventory stock;
+    stock.add("bolts", 12);
+    std::cout << stock.total() << '\n';
+}
+EOF
+    local version
+    version="$(cmake --version | head -1); ninja $(ninja --version); $(g++ --version | head -1)"
+    capture cmake_ninja configure.txt "$version" cmake -S . -B build -G Ninja
+    # One job, so that the steps and their errors come in the same order on every run.
+    capture cmake_ninja build_errors.txt "$version" cmake --build build -j 1 -- -k 0
+}
+
+ctest_run() {
+    ensure ctest cmake && ensure ninja ninja-build && ensure gcc gcc \
+        || { skip "ctest" "cmake, ninja or gcc not available"; return; }
+    fresh_dir "$WORK/ctest"
+    cat >CMakeLists.txt <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(checks C)
+enable_testing()
+add_executable(check_sum check_sum.c)
+add_test(NAME sum_small COMMAND check_sum 1 2 3)
+add_test(NAME sum_large COMMAND check_sum 40 2 43)
+add_test(NAME sum_null COMMAND check_sum crash 0 0)
+add_test(NAME sum_slow COMMAND check_sum sleep 0 0)
+set_tests_properties(sum_slow PROPERTIES TIMEOUT 1)
+EOF
+    cat >check_sum.c <<'EOF'
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+int main(int argc, char **argv) {
+    if (argc != 4) return 2;
+    if (strcmp(argv[1], "crash") == 0) {
+        int *missing = NULL;
+        return *missing;
+    }
+    if (strcmp(argv[1], "sleep") == 0) sleep(5);
+    long sum = atol(argv[1]) + atol(argv[2]);
+    long expected = atol(argv[3]);
+    if (sum != expected) {
+        fprintf(stderr, "FAIL: %s + %s: expected %ld, got %ld\n", argv[1], argv[2], expected, sum);
+        return 1;
+    }
+    printf("ok: %ld\n", sum);
+    return 0;
+}
+EOF
+    timeout "$STEP_SECONDS" cmake -S . -B build -G Ninja >/dev/null && timeout "$STEP_SECONDS" cmake --build build >/dev/null \
+        || { skip "ctest" "the test project did not build"; return; }
+    capture ctest test_failures.txt "$(ctest --version | head -1)" ctest --test-dir build --output-on-failure
+}
+
+rust() {
+    command -v cargo >/dev/null || ensure cargo cargo || { skip "rust" "cargo not available"; return; }
+    export CARGO_NET_OFFLINE=true CARGO_TARGET_DIR=$WORK/rust/target
+    fresh_dir "$WORK/rust/ledger"
+    mkdir src
+    cat >Cargo.toml <<'EOF'
+[package]
+name = "ledger"
+version = "0.1.0"
+edition = "2021"
+EOF
+    cat >src/lib.rs <<'EOF'
+pub struct Entry {
+    pub account: String,
+    pub cents: i64,
+}
+
+pub fn balance(entries: &[Entry]) -> i64 {
+    let unused_total = 0;
+    entries.iter().map(|e| e.cents).sum::<i64>().to_string()
+}
+
+pub fn find(entries: &[Entry], account: &str) -> Option<&Entry> {
+    entries.iter().find(|e| e.acount == account)
+}
+EOF
+    local version
+    version="$(cargo --version); $(rustc --version)"
+    capture rust build_errors.txt "$version" cargo build
+    capture rust build_errors_color.txt "$version" cargo build --color=always
+
+    fresh_dir "$WORK/rust/ledger_tests"
+    mkdir src
+    sed 's/"ledger"/"ledger_tests"/' "$WORK/rust/ledger/Cargo.toml" >Cargo.toml
+    cat >src/lib.rs <<'EOF'
+pub fn split_cents(total: i64, parts: i64) -> Vec<i64> {
+    let share = total / parts;
+    vec![share; parts as usize]
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn splits_evenly() {
+        assert_eq!(split_cents(300, 3), vec![100, 100, 100]);
+    }
+
+    #[test]
+    fn keeps_every_cent() {
+        assert_eq!(split_cents(100, 3).iter().sum::<i64>(), 100);
+    }
+
+    #[test]
+    fn rejects_zero_parts() {
+        let parts = split_cents(100, 0);
+        assert!(parts.is_empty());
+    }
+
+    #[test]
+    #[should_panic(expected = "negative")]
+    fn refuses_negative_totals() {
+        split_cents(-5, 1);
+    }
+}
+EOF
+    # The backtrace setting is fixed so that reruns print the same frames.
+    capture rust test_failures.txt "$version" env RUST_BACKTRACE=1 cargo test
+}
+
+go_tests() {
+    ensure go golang-go || { skip "go" "go not available (Debian package golang-go)"; return; }
+    export GOPROXY=off GOFLAGS=-mod=mod GOCACHE=$WORK/go/cache GOPATH=$WORK/go/path GOTOOLCHAIN=local
+    fresh_dir "$WORK/go/shapes"
+    cat >go.mod <<'EOF'
+module example.com/shapes
+
+go 1.19
+EOF
+    cat >shapes.go <<'EOF'
+package shapes
+
+type Rect struct{ W, H float64 }
+
+func (r Rect) Area() float64      { return r.W * r.H }
+func (r Rect) Perimeter() float64 { return r.W + r.H }
+
+var scales map[string]float64
+
+func Scale(r Rect, name string) Rect {
+	scales[name] = 2
+	return Rect{r.W * scales[name], r.H * scales[name]}
+}
+EOF
+    cat >shapes_test.go <<'EOF'
+package shapes
+
+import "testing"
+
+func TestArea(t *testing.T) {
+	if got := (Rect{2, 3}).Area(); got != 6 {
+		t.Errorf("Area() = %v, want 6", got)
+	}
+}
+
+func TestPerimeter(t *testing.T) {
+	if got := (Rect{2, 3}).Perimeter(); got != 10 {
+		t.Errorf("Perimeter() = %v, want 10", got)
+	}
+}
+
+func TestScale(t *testing.T) {
+	t.Log("scaling a 1x1 rectangle")
+	if got := Scale(Rect{1, 1}, "double"); got.W != 2 {
+		t.Fatalf("Scale().W = %v, want 2", got.W)
+	}
+}
+EOF
+    local version
+    version=$(go version)
+    timeout "$STEP_SECONDS" go vet ./... >/dev/null 2>&1  # warms the build cache so both runs print only the tests
+    capture go test_verbose.txt "$version" go test -v ./...
+    capture go test_json.txt "$version" go test -json ./...
+}
+
+pytest_run() {
+    local python=python3
+    command -v python3 >/dev/null || ensure python3 python3 || { skip "pytest" "python3 not available"; return; }
+    if ! python3 -c 'import pytest' 2>/dev/null; then
+        say "installing pytest from PyPI into a scratch environment"
+        python3 -m venv "$WORK/pyenv" && "$WORK/pyenv/bin/pip" install -q pytest \
+            || { skip "pytest" "pytest could not be installed"; return; }
+        python=$WORK/pyenv/bin/python
+    fi
+    fresh_dir "$WORK/pytest/pricing"
+    cat >pricing.py <<'EOF'
+def net_price(gross, discount_percent):
+    return round(gross * (1 - discount_percent / 100), 2)
+
+
+def unit_price(total, count):
+    return total / count
+
+
+def load_rates(path):
+    with open(path) as rates:
+        return dict(line.split("=") for line in rates)
+EOF
+    cat >test_pricing.py <<'EOF'
+import pytest
+
+from pricing import load_rates, net_price, unit_price
+
+
+@pytest.fixture
+def rates():
+    return load_rates("/nonexistent/rates.txt")
+
+
+def test_net_price_keeps_cents():
+    assert net_price(19.99, 10) == 17.99
+
+
+def test_net_price_full_discount():
+    assert net_price(50, 100) == 0
+
+
+def test_unit_price_of_empty_order():
+    assert unit_price(10, 0) == 0
+
+
+@pytest.mark.parametrize("gross,expected", [(100, 90), (200, 180), (10, 8)])
+def test_ten_percent_off(gross, expected):
+    assert net_price(gross, 10) == expected
+
+
+def test_rates_have_vat(rates):
+    assert "vat" in rates
+
+
+@pytest.mark.skip(reason="rates service not mocked yet")
+def test_remote_rates():
+    pass
+EOF
+    local version pytest_flags
+    version="$("$python" --version); pytest $("$python" -c 'import pytest; print(pytest.__version__)')"
+    pytest_flags="-p no:cacheprovider"
+    capture pytest verbose.txt "$version" "$python" -m pytest -v $pytest_flags --junitxml=junit.xml
+    cp junit.xml "$OUT/pytest/junit.xml"
+    record pytest junit.xml "$version" "$python -m pytest -v $pytest_flags --junitxml=junit.xml"
+    capture pytest quiet.txt "$version" "$python" -m pytest -q $pytest_flags
+    capture pytest verbose_color.txt "$version" "$python" -m pytest -v --color=yes $pytest_flags
+}
+
+python_traceback() {
+    command -v python3 >/dev/null || { skip "python" "python3 not available"; return; }
+    fresh_dir "$WORK/python/settings"
+    cat >settings.py <<'EOF'
+import json
+
+
+class ConfigError(Exception):
+    pass
+
+
+def read_port(text):
+    return int(json.loads(text)["port"])
+
+
+def load(path):
+    try:
+        with open(path) as config:
+            return read_port(config.read())
+    except (KeyError, ValueError) as bad:
+        raise ConfigError(f"bad settings in {path}") from bad
+
+
+def start(path):
+    try:
+        return load(path)
+    except ConfigError:
+        fallback = {"port": "eighty"}
+        return int(fallback["port"])
+
+
+start("settings.json")
+EOF
+    printf '{"host": "localhost", "port": "http"}\n' >settings.json
+    capture python chained_traceback.txt "$(python3 --version)" python3 settings.py
+}
+
+node_runs() {
+    ensure node nodejs || { skip "node" "node not available"; return; }
+    fresh_dir "$WORK/node/orders"
+    cat >orders.js <<'EOF'
+'use strict';
+const fs = require('fs');
+
+function readOrders(path) {
+  return JSON.parse(fs.readFileSync(path, 'utf8'));
+}
+
+function totalOf(orders) {
+  return orders.items.reduce((sum, item) => sum + item.price * item.quantity, 0);
+}
+
+function report(path) {
+  const orders = readOrders(path);
+  console.log(`total: ${totalOf(orders)}`);
+}
+
+report(process.argv[2]);
+EOF
+    printf '{"customer": "acme", "lines": []}\n' >orders.json
+    cat >orders.test.js <<'EOF'
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+
+function discount(total, code) {
+  if (code === 'HALF') return total / 2;
+  if (code === 'NONE') return total;
+  throw new RangeError(`unknown discount code: ${code}`);
+}
+
+test('half price', () => {
+  assert.strictEqual(discount(80, 'HALF'), 40);
+});
+
+test('no discount keeps the total', () => {
+  assert.strictEqual(discount(80, 'NONE'), 79);
+});
+
+test('unknown codes', () => {
+  assert.strictEqual(discount(80, 'TENOFF'), 70);
+});
+
+test('async lookup', async () => {
+  await Promise.reject(new Error('discount service refused the connection'));
+});
+EOF
+    local version
+    version="node $(node --version)"
+    capture node uncaught_error.txt "$version" node orders.js orders.json
+    capture node test_failures.txt "$version" node --test orders.test.js
+    capture node test_failures_color.txt "$version" env FORCE_COLOR=1 node --test --test-reporter=spec orders.test.js
+}
+
+java_runs() {
+    ensure javac default-jdk-headless || { skip "java" "javac not available"; return; }
+    fresh_dir "$WORK/java/shop"
+    mkdir -p src/shop
+    cat >src/shop/Cart.java <<'EOF'
+package shop;
+
+import java.util.ArrayList;
+import java.util.List;
+
+public class Cart {
+    private final List<Item> items = new ArrayList<>();
+
+    public void add(Item item) {
+        items.add(item);
+    }
+
+    public int total() {
+        long sum = 0;
+        for (Item item : items) {
+            sum += item.price();
+        }
+        return sum;
+    }
+
+    public String describe() {
+        return items.size() + " items, " + totl() + " cents";
+    }
+}
+EOF
+    cat >src/shop/Item.java <<'EOF'
+package shop;
+
+public record Item(String name, int price) {}
+EOF
+    local version
+    version=$(javac -version 2>&1)
+    capture java javac_errors.txt "$version" javac -d out src/shop/Cart.java src/shop/Item.java
+
+    mkdir -p trace/shop
+    cat >trace/shop/Checkout.java <<'EOF'
+package shop;
+
+import java.io.FileNotFoundException;
+import java.io.FileReader;
+import java.io.IOException;
+import java.io.UncheckedIOException;
+
+public class Checkout {
+    static String readPrices(String path) {
+        try (FileReader reader = new FileReader(path)) {
+            return String.valueOf((char) reader.read());
+        } catch (FileNotFoundException missing) {
+            throw new UncheckedIOException("price list not found: " + path, missing);
+        } catch (IOException failed) {
+            throw new UncheckedIOException(failed);
+        }
+    }
+
+    static int checkout(String path) {
+        try {
+            return readPrices(path).length();
+        } catch (RuntimeException cause) {
+            throw new IllegalStateException("checkout failed for cart 42", cause);
+        }
+    }
+
+    public static void main(String[] args) {
+        checkout("/nonexistent/prices.csv");
+    }
+}
+EOF
+    timeout "$STEP_SECONDS" javac -d trace/out trace/shop/Checkout.java \
+        && capture java chained_stack_trace.txt "$(java -version 2>&1 | head -1)" java -cp trace/out shop.Checkout
+    maven_build
+}
+
+maven_build() {
+    ensure mvn maven || { skip "maven" "mvn not available"; return; }
+    fresh_dir "$WORK/java/maven-shop"
+    mkdir -p src/main/java/shop
+    cp "$WORK/java/shop/src/shop/"*.java src/main/java/shop/
+    cat >pom.xml <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<project xmlns="http://maven.apache.org/POM/4.0.0">
+  <modelVersion>4.0.0</modelVersion>
+  <groupId>example</groupId>
+  <artifactId>shop</artifactId>
+  <version>1.0</version>
+  <properties>
+    <maven.compiler.release>17</maven.compiler.release>
+    <project.build.sourceEncoding>UTF-8</project.build.sourceEncoding>
+  </properties>
+  <build>
+    <plugins>
+      <plugin>
+        <groupId>org.apache.maven.plugins</groupId>
+        <artifactId>maven-resources-plugin</artifactId>
+        <version>3.3.1</version>
+      </plugin>
+      <plugin>
+        <groupId>org.apache.maven.plugins</groupId>
+        <artifactId>maven-compiler-plugin</artifactId>
+        <version>3.11.0</version>
+      </plugin>
+    </plugins>
+  </build>
+</project>
+EOF
+    capture maven offline_build.txt "$(mvn -v 2>/dev/null | head -1 | sed 's/\x1b\[[0-9;]*m//g')" mvn -o -B compile
+}
+
+git_runs() {
+    ensure git git || { skip "git" "git not available"; return; }
+    fresh_dir "$WORK/git/notes"
+    export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
+    export GIT_AUTHOR_NAME="Sample Author" GIT_AUTHOR_EMAIL=author@example.com
+    export GIT_COMMITTER_NAME="Sample Author" GIT_COMMITTER_EMAIL=author@example.com
+    export GIT_AUTHOR_DATE="2024-01-02T10:00:00Z" GIT_COMMITTER_DATE="2024-01-02T10:00:00Z"
+    git init -q -b main .
+    printf 'timeout = 30\nretries = 3\nmode = safe\n' >settings.ini
+    printf '# Notes\n\nFirst release.\n' >README.md
+    git add . && git commit -q -m "Add settings and readme"
+    export GIT_AUTHOR_DATE="2024-01-03T10:00:00Z" GIT_COMMITTER_DATE="2024-01-03T10:00:00Z"
+    printf 'def retry(times):\n    for attempt in range(times):\n        yield attempt\n' >retry.py
+    git add retry.py && git commit -q -m "Add retry helper"
+    git checkout -q -b feature
+    export GIT_AUTHOR_DATE="2024-01-04T10:00:00Z" GIT_COMMITTER_DATE="2024-01-04T10:00:00Z"
+    sed -i 's/timeout = 30/timeout = 60/' settings.ini
+    git commit -q -am "Raise the timeout"
+    git checkout -q main
+    export GIT_AUTHOR_DATE="2024-01-05T10:00:00Z" GIT_COMMITTER_DATE="2024-01-05T10:00:00Z"
+    sed -i 's/timeout = 30/timeout = 10/' settings.ini
+    git commit -q -am "Lower the timeout"
+    printf 'def retry(times, fail_fast=False):\n    for attempt in range(times):\n        if fail_fast and attempt:\n            raise RuntimeError("retry failed")\n        yield attempt\n' >retry.py
+    printf 'scratch\n' >todo.txt
+    git rm -q --cached README.md
+    local version
+    version=$(git --version)
+    capture git status.txt "$version" git status
+    capture git diff.txt "$version" git diff
+    capture git diff_color.txt "$version" git -c color.ui=always diff
+    capture git log_patches.txt "$version" git log -p --stat
+    git add retry.py README.md && git commit -q -m "Retry can fail fast"
+    rm -f todo.txt
+    capture git merge_conflict.txt "$version" git merge feature
+    capture git conflict_status.txt "$version" git status
+    capture git conflict_diff.txt "$version" git diff
+}
+
+nginx_run() {
+    ensure nginx nginx-light || ensure nginx nginx || { skip "nginx" "nginx not available"; return; }
+    command -v curl >/dev/null || ensure curl curl || { skip "nginx" "curl not available"; return; }
+    fresh_dir "$WORK/nginx"
+    mkdir -p html/private html/docs logs temp
+    printf '<html><body>home</body></html>\n' >html/index.html
+    printf 'guide\n' >html/docs/guide.txt
+    printf 'secret\n' >html/private/keys.txt
+    chmod -R a+rX "$WORK"
+    cat >nginx.conf <<EOF
+worker_processes 1;
+pid $WORK/nginx/nginx.pid;
+error_log $WORK/nginx/logs/error.log warn;
+events { worker_connections 64; }
+http {
+    access_log $WORK/nginx/logs/access.log combined;
+    client_body_temp_path $WORK/nginx/temp/body;
+    proxy_temp_path $WORK/nginx/temp/proxy;
+    fastcgi_temp_path $WORK/nginx/temp/fastcgi;
+    uwsgi_temp_path $WORK/nginx/temp/uwsgi;
+    scgi_temp_path $WORK/nginx/temp/scgi;
+    server {
+        listen 127.0.0.1:18080;
+        root $WORK/nginx/html;
+        location /private/ { deny all; }
+        location /api/ { proxy_pass http://127.0.0.1:18081; proxy_connect_timeout 1s; }
+        location /reports/ { proxy_pass http://127.0.0.1:18082; proxy_read_timeout 1s; }
+    }
+}
+EOF
+    # An upstream that accepts connections and never answers, for a read timeout.
+    python3 -c 'import socket, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", 18082)); s.listen(8); time.sleep(30)' &
+    local silent_upstream=$! tries=0
+    until (exec 3<>/dev/tcp/127.0.0.1/18082) 2>/dev/null || [ $((tries += 1)) -gt 50 ]; do sleep 0.1; done
+    nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" 2>>logs/error.log || {
+        kill "$silent_upstream"
+        skip "nginx" "nginx did not start"
+        return
+    }
+    local base=http://127.0.0.1:18080 agent="Mozilla/5.0 (X11; Linux x86_64) Firefox/120.0"
+    curl() { command curl --max-time 10 "$@"; }
+    for path in / /index.html /docs/guide.txt /docs/missing.txt /private/keys.txt /api/orders \
+        /reports/daily /favicon.ico; do
+        curl -s -o /dev/null -A "$agent" "$base$path"
+    done
+    for probe in /wp-login.php /.env /phpmyadmin/index.php /cgi-bin/test.cgi /.git/config; do
+        curl -s -o /dev/null -A "Mozilla/5.0 zgrab/0.x" "$base$probe"
+    done
+    curl -s -o /dev/null --path-as-is "$base/../../etc/passwd"
+    curl -s -o /dev/null -X POST -d 'user=admin' "$base/api/login"
+    nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf" -s quit 2>/dev/null
+    kill "$silent_upstream" 2>/dev/null
+    sleep 1
+    mkdir -p "$OUT/nginx"
+    local version
+    version=$(nginx -v 2>&1)
+    cp logs/access.log "$OUT/nginx/access.log"
+    record nginx access.log "$version" "curl requests to 127.0.0.1:18080 (see make_real_samples.sh)"
+    cp logs/error.log "$OUT/nginx/error.log"
+    record nginx error.log "$version" "error_log at level warn during the same requests"
+}
+
+postgres_bin() {  # the directory of initdb, or nothing
+    local dir
+    for dir in $(dirname "$(command -v initdb 2>/dev/null)" 2>/dev/null) /usr/lib/postgresql/*/bin; do
+        [ -x "$dir/initdb" ] && [ -x "$dir/pg_ctl" ] && { echo "$dir"; return; }
+    done
+}
+
+postgres_run() {
+    local bin
+    bin=$(postgres_bin)
+    if [ -z "$bin" ]; then
+        apt_install postgresql
+        bin=$(postgres_bin)
+    fi
+    [ -n "$bin" ] && command -v psql >/dev/null || { skip "postgresql" "server or psql not available"; return; }
+    id postgres >/dev/null 2>&1 || { skip "postgresql" "no postgres user to run the server as"; return; }
+    fresh_dir "$WORK/postgresql"
+    mkdir sock
+    chown -R postgres "$WORK/postgresql"
+    local as_postgres="runuser -u postgres --"
+    $as_postgres "$bin/initdb" -D data -U postgres --auth=trust >/dev/null 2>&1 \
+        || { skip "postgresql" "initdb failed"; return; }
+    $as_postgres "$bin/pg_ctl" -D data -l server.log -w -t 30 -o \
+        "-p 15432 -k $WORK/postgresql/sock -c listen_addresses= -c log_min_duration_statement=200 -c log_line_prefix='%m [%p] %u@%d '" \
+        start >/dev/null || { skip "postgresql" "server did not start"; return; }
+    local sql="psql -h $WORK/postgresql/sock -p 15432 -U postgres -X -q"
+    $sql -c "CREATE DATABASE shop" >/dev/null
+    timeout "$STEP_SECONDS" $sql -d shop >/dev/null 2>&1 <<'EOF'
+CREATE TABLE orders (id integer PRIMARY KEY, customer text NOT NULL, total numeric);
+INSERT INTO orders VALUES (1, 'acme', 10.5), (2, 'globex', 99);
+INSERT INTO orders VALUES (1, 'initech', 5);
+INSERT INTO orders VALUES (3, NULL, 1);
+SELECT * FROM order_lines;
+SELECT total / 0 FROM orders;
+SELEC customer FROM orders;
+SELECT pg_sleep(0.3), count(*) FROM orders;
+CREATE ROLE reader LOGIN;
+SET ROLE reader;
+SELECT * FROM orders;
+RESET ROLE;
+SET statement_timeout = '100ms';
+SELECT pg_sleep(1);
+EOF
+    $as_postgres "$bin/pg_ctl" -D data -m fast -w stop >/dev/null
+    mkdir -p "$OUT/postgresql"
+    cp server.log "$OUT/postgresql/server.log"
+    record postgresql server.log "$("$bin/postgres" --version)" \
+        "postgres -c log_min_duration_statement=200, then failing statements through psql (see make_real_samples.sh)"
+}
+
+ansible_run() {
+    ensure ansible-playbook ansible-core || { skip "ansible" "ansible not available"; return; }
+    fresh_dir "$WORK/ansible"
+    export ANSIBLE_HOME=$WORK/ansible/home ANSIBLE_LOCAL_TEMP=$WORK/ansible/tmp ANSIBLE_NOCOLOR=1
+    export ANSIBLE_RETRY_FILES_ENABLED=false ANSIBLE_LOCALHOST_WARNING=false
+    cat >site.yml <<EOF
+- hosts: localhost
+  connection: local
+  gather_facts: false
+  vars:
+    ansible_python_interpreter: $(command -v python3)
+    release_dir: $WORK/ansible/release
+  tasks:
+    - name: Create the release directory
+      ansible.builtin.file:
+        path: "{{ release_dir }}"
+        state: directory
+    - name: Write the release note
+      ansible.builtin.copy:
+        content: "release 1.2\n"
+        dest: "{{ release_dir }}/NOTES.txt"
+    - name: Read the service config
+      ansible.builtin.command: cat /etc/zantibrel-sample/service.conf
+      ignore_errors: true
+    - name: Check the disk quota
+      ansible.builtin.assert:
+        that: release_dir is match('/srv/.*')
+        fail_msg: "release directory {{ release_dir }} is outside /srv"
+    - name: Never reached
+      ansible.builtin.debug:
+        msg: unreachable
+EOF
+    capture ansible playbook_failure.txt "$(ansible-playbook --version | head -1)" ansible-playbook -i localhost, site.yml
+}
+
+valgrind_run() {
+    ensure valgrind valgrind && ensure gcc gcc || { skip "valgrind" "valgrind or gcc not available"; return; }
+    fresh_dir "$WORK/valgrind"
+    cat >leak.c <<'EOF'
+#include <stdlib.h>
+#include <string.h>
+#include <stdio.h>
+
+static char *copy_name(const char *name) {
+    char *copy = malloc(strlen(name));
+    strcpy(copy, name);
+    return copy;
+}
+
+int main(void) {
+    int *counts = malloc(10 * sizeof *counts);
+    int flag;
+    for (int i = 0; i < 10; ++i) counts[i] = i;
+    printf("%d\n", counts[10]);
+    if (flag) puts("flag set");
+    char *name = copy_name("inventory");
+    printf("%s\n", name);
+    counts = malloc(32);
+    return 0;
+}
+EOF
+    timeout "$STEP_SECONDS" gcc -g -O0 -o leak leak.c || { skip "valgrind" "the leaking program did not build"; return; }
+    capture valgrind leak_check.txt "$(valgrind --version)" valgrind --leak-check=full ./leak
+}
+
+main() {
+    mkdir -p "$WORK" "$OUT"
+    : >"$ROWS"
+    : >"$SKIPPED"
+    local step
+    for step in c_make cmake_ninja ctest_run rust go_tests pytest_run python_traceback node_runs java_runs \
+        git_runs nginx_run postgres_run ansible_run valgrind_run; do
+        ( "$step" )
+    done
+    {
+        echo "# Real tool output"
+        echo
+        echo "Made by \`scripts/make_real_samples.sh\` on $(date -u +%Y-%m-%d) ($(uname -sm)), which writes the"
+        echo "scratch projects under $WORK and runs each command there. Times, process ids and"
+        echo "hashes of build artefacts vary between runs; names, inputs and commit dates are fixed."
+        echo
+        echo "\`tests/python/test_real_output.py\` reads every file here: its table names the plugin"
+        echo "that must handle each sample and the marker its output must hold. A new tool's output"
+        echo "joins by a step in the script, a rerun, and a row in that table."
+        echo
+        echo "| sample | tool and version | command |"
+        echo "| --- | --- | --- |"
+        cat "$ROWS"
+        if [ -s "$SKIPPED" ]; then
+            echo
+            echo "Skipped in the last run:"
+            cat "$SKIPPED"
+        fi
+    } >"$OUT/README.md"
+    say "samples in $OUT"
+}
+
+main

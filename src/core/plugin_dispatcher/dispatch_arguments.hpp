@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/slice/arena.hpp"
+#include "plugins/plugin_context.hpp"
+#include "plugins/plugin_scratch.hpp"
+
+namespace zantibrel {
+
+class TimestampConverter;
+
+// What a caller lends the dispatcher for one dispatch and the dispatcher
+// hands on to every plugin it runs: the run's context, and the worker's
+// scratch, arena and timestamp converter. A new per-run service joins this
+// record instead of every signature on the way.
+struct DispatchArguments {
+    PluginContext& context;
+    PluginScratch& scratch;
+    Arena& arena;
+    TimestampConverter& converter;
+};
+
+}  // namespace zantibrel

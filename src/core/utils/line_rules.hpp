@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zantibrel {
+
+// Every way this system cuts a text into lines lives here, one rule per
+// name. In all of them a line feed ends a line, a final line feed opens no
+// empty last line, and the empty text has no line; they differ only in what
+// they do with carriage returns.
+
+// One line of a text cut after every line feed.
+struct LinePiece {
+    std::string_view raw;      // the piece with its line ending
+    std::string_view content;  // without the line feed and one carriage return before it
+    bool has_cr = false;       // a carriage return was taken off the end
+    bool has_lf = false;       // the piece ended with a line feed
+};
+
+// Calls fn for every piece of text, in order. The last piece may lack a line
+// feed (a carriage return at its end is still taken off the content).
+template <typename Fn>
+void for_each_line_piece(std::string_view text, Fn&& fn) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+        LinePiece piece;
+        piece.raw = text.substr(start, end - start);
+        piece.content = piece.raw;
+        piece.has_lf = lf != std::string_view::npos;
+        if (piece.has_lf) piece.content.remove_suffix(1);
+        piece.has_cr = piece.content.ends_with('\r');
+        if (piece.has_cr) piece.content.remove_suffix(1);
+        fn(piece);
+        start = end;
+    }
+}
+
+// One line found by a cursor rule below, and where the next one starts.
+struct LineCut {
+    std::string_view line;  // without its ending
+    std::size_t next = 0;
+    bool has_lf = false;
+};
+
+// Line feed or carriage return + line feed end a line; a carriage return
+// without a line feed after it (at the very end) stays in the line.
+std::optional<LineCut> next_line_crlf_or_lf(std::string_view text, std::size_t pos);
+
+// A line feed ends a line, and one carriage return is dropped from the end of
+// every line, also from a last line without a line feed.
+std::optional<LineCut> next_line_dropping_final_cr(std::string_view text, std::size_t pos);
+
+// Line feed or carriage return + line feed end a line; after the last line
+// feed of the text (at `last_lf`, npos when there is none), a lone carriage
+// return ends a line too (progress output that redraws itself).
+std::optional<LineCut> next_line_lone_cr_after_last_lf(std::string_view text, std::size_t pos, std::size_t last_lf);
+
+// The lines of a text by the line-feed-or-CRLF rule.
+std::vector<std::string_view> split_lines_crlf_or_lf(std::string_view text);
+
+// What a terminal shows of a line rewritten in place: the part after its last
+// carriage return (the whole line when it holds none).
+inline std::string_view after_last_carriage_return(std::string_view line) {
+    const std::size_t cr = line.rfind('\r');
+    return cr == std::string_view::npos ? line : line.substr(cr + 1);
+}
+
+// The lines joined with single line feeds, none after the last.
+template <typename Lines>
+std::string join_lines(const Lines& lines) {
+    std::string out;
+    bool first = true;
+    for (const auto& line : lines) {
+        if (!first) out += '\n';
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// How the lines a restore does not rewrite come out.
+enum class RestoredLineEndings {
+    // Byte for byte as they were, line endings included; a rewritten line
+    // keeps the ending it had.
+    as_written,
+    // Every line, rewritten or not, ends with one line feed and carries no
+    // carriage return at its end (one is dropped before the line feed, and
+    // from a last line without one).
+    lf_without_cr,
+};
+
+// The text produced by a restore from one line that carries the tag (without
+// its line ending); a line feed inside it makes several lines. It may throw
+// RestoreBoundExceeded.
+using TaggedLineRewrite = std::function<std::string(std::string_view line)>;
+
+// The restore of a plugin that writes one compact line per item: every line
+// that carries `tag` (see carries_tag) becomes rewrite(line). Empty
+// ("unchanged") when the text does not hold the tag anywhere, found by a
+// plain byte search before anything is copied, and, with as_written, when no
+// line carries it. Throws RestoreBoundExceeded rather than build more than
+// the restore bound.
+std::optional<std::string> restore_tagged_lines(std::string_view text, std::string_view tag,
+                                                RestoredLineEndings endings, const TaggedLineRewrite& rewrite);
+
+}  // namespace zantibrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zantibrel {
+
+// A signed 64-bit decimal: an optional sign, then ASCII digits only; empty
+// for anything else, or when the value does not fit.
+std::optional<std::int64_t> parse_decimal(std::string_view text);
+
+// Replaces every occurrence in one left-to-right pass; inserted text is not
+// searched again. An empty `from` matches nowhere.
+std::string replace_every(std::string_view text, std::string_view from, std::string_view to);
+
+// The words joined with single blanks; no blank is written while the text
+// so far is empty.
+std::string join_words(const std::vector<std::string>& words);
+
+}  // namespace zantibrel

@@ -1,0 +1,77 @@
+#include "plugins/plugin_support/compact_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+using Views = std::vector<std::string_view>;
+
+TEST(CompactLine, ParsesEveryFieldOrAtMostSome) {
+    struct Case {
+        std::string line;
+        std::size_t max_fields;
+        std::optional<Views> fields;
+    };
+    const Case cases[] = {
+        {"$XX|a|b|c", kEveryField, Views{"a", "b", "c"}},
+        {"$XX|a|b|c", 2, Views{"a", "b|c"}},
+        {"$XX|a|b|c", 1, Views{"a|b|c"}},
+        {"$XX|a|b|c", 0, Views{"a|b|c"}},
+        {"$XX|a||", kEveryField, Views{"a", "", ""}},
+        {"$XX|", kEveryField, Views{""}},
+        {"$XX", kEveryField, Views{}},
+        // Another tag that merely starts the same way.
+        {"$XXY|a", kEveryField, std::nullopt},
+        {" $XX|a", kEveryField, std::nullopt},
+        {"", kEveryField, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line + " max " + std::to_string(c.max_fields));
+        EXPECT_EQ(parse_compact_line(c.line, "$XX", c.max_fields), c.fields);
+        EXPECT_EQ(carries_tag(c.line, "$XX"), c.fields.has_value());
+    }
+}
+
+TEST(CompactLine, FormatRefusesFieldsThatWouldShift) {
+    struct Case {
+        Views fields;
+        std::optional<std::string> line;
+    };
+    const Case cases[] = {
+        {{"a", "b"}, "$XX|a|b"},
+        {{}, "$XX"},
+        {{"", "é"}, "$XX||é"},
+        {{"a|b"}, std::nullopt},
+        {{"a", "b\nc"}, std::nullopt},
+        {{"a\r"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format_compact_line("$XX", c.fields), c.line) << ::testing::PrintToString(c.fields);
+    }
+}
+
+TEST(CompactLine, EscapedFieldsRoundTrip) {
+    const std::vector<Views> cases = {
+        {"a", "b"}, {"a|b", "c\nd", "e\r\nf"}, {"back\\slash", "\\|", "\\n"}, {""}, {"", ""}, {}, {"ü|€"}};
+    for (const auto& fields : cases) {
+        const std::string line = format_escaped_compact_line("$XX", fields);
+        EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+        const auto parsed = parse_escaped_compact_line(line, "$XX");
+        ASSERT_TRUE(parsed) << line;
+        EXPECT_EQ(*parsed, std::vector<std::string>(fields.begin(), fields.end())) << line;
+    }
+    EXPECT_EQ(escape_compact_field("a|b\\c\n"), "a\\|b\\\\c\\n");
+}
+
+TEST(CompactLine, EscapedParseRefusesWhatItNeverWrites) {
+    for (const std::string_view line : {"$XX|a\\", "$XX|a\\x", "$YY|a", "$XXa"}) {
+        EXPECT_EQ(parse_escaped_compact_line(line, "$XX"), std::nullopt) << line;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel

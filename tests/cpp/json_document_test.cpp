@@ -1,0 +1,73 @@
+#include "core/json/json_document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zantibrel {
+namespace {
+
+using Kind = JsonNode::Kind;
+
+TEST(JsonDocument, NumbersKeepTheirTextAndKind) {
+    struct Case {
+        std::string text;
+        Kind kind;
+        std::string number_text;
+        bool written_as_integer;
+    };
+    const Case cases[] = {
+        {"0", Kind::Unsigned, "0", true},
+        {"-0", Kind::Unsigned, "-0", true},
+        {"42", Kind::Unsigned, "42", true},
+        {"-17", Kind::Negative, "-17", true},
+        {"18446744073709551615", Kind::Unsigned, "18446744073709551615", true},
+        // Past 64 bits: not an integer the reader can hold, still written as one.
+        {"18446744073709551616", Kind::Float, "18446744073709551616", true},
+        {"-9223372036854775809", Kind::Float, "-9223372036854775809", true},
+        {"1.50", Kind::Float, "1.50", false},
+        {"1E3", Kind::Float, "1E3", false},
+        {"-2.5e-07", Kind::Float, "-2.5e-07", false},
+    };
+    for (const auto& c : cases) {
+        const auto node = parse_json_document(" " + c.text + " ");
+        ASSERT_TRUE(node) << c.text;
+        EXPECT_EQ(node->kind, c.kind) << c.text;
+        EXPECT_TRUE(node->is_number()) << c.text;
+        EXPECT_EQ(node->number_text, c.number_text);
+        EXPECT_EQ(node->written_as_integer(), c.written_as_integer) << c.text;
+    }
+}
+
+TEST(JsonDocument, MembersInOrderAndTheLastRepeatWins) {
+    const auto node = parse_json_document(R"({"a": 1, "b": [true, null, "s"], "a": {"c": 2.0}})");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->keys, (std::vector<std::string>{"a", "b", "a"}));
+    const JsonNode* a = node->member("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind, Kind::Object);
+    ASSERT_NE(a->member("c"), nullptr);
+    EXPECT_EQ(a->member("c")->number_text, "2.0");
+    EXPECT_EQ(node->member("missing"), nullptr);
+    const JsonNode* b = node->member("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->member("0"), nullptr);  // an array has no members
+    ASSERT_EQ(b->items.size(), 3u);
+    EXPECT_EQ(b->items[2].string, "s");
+    EXPECT_FALSE(b->items[1].is_number());
+}
+
+TEST(JsonDocument, RefusesBadTextAndNestingPast128) {
+    const std::string at_limit = std::string(128, '[') + std::string(128, ']');
+    EXPECT_TRUE(parse_json_document(at_limit));
+    const std::string too_deep = std::string(129, '[') + std::string(129, ']');
+    EXPECT_FALSE(parse_json_document(too_deep));
+    // Far deeper than any stack would allow a recursive reader.
+    EXPECT_FALSE(parse_json_document(std::string(1'000'000, '[')));
+    for (const std::string_view bad : {"", "{", "[1,]", "01", "1 2", "{\"a\" 1}", "nul", "\"\\x\""}) {
+        EXPECT_FALSE(parse_json_document(bad)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel

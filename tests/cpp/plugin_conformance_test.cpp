@@ -1,0 +1,272 @@
+// Every built plugin is held to the plugin interface's promises on awkward
+// slices; a plugin added to the registry is covered without touching this file.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/registry.hpp"
+
+namespace zantibrel {
+namespace {
+
+std::string one_megabyte() {
+    const std::string block =
+        "2024-03-14T10:00:00Z INFO /home/dev/project/src/main.cpp:12 started \xE2\x9C\x93\n"
+        "\x1B[31merror\x1B[0m: something failed\tat /usr/lib/x.so\r\n"
+        "progress 10%\rprogress 100%\n"
+        "    \n"
+        "{\"level\":\"warn\",\"msg\":\"caf\xC3\xA9\"}\n";
+    std::string text;
+    while (text.size() < (1u << 20)) text += block;
+    return text;
+}
+
+struct Slice {
+    std::string name;
+    std::string text;
+};
+
+const std::vector<Slice>& slices() {
+    static const std::vector<Slice> all = {
+        {"empty", ""},
+        {"blank", "  \n\t\n\n"},
+        {"1 MB", one_megabyte()},
+        {"non-ASCII", "gr\xC3\xBC\xC3\x9F dich \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\nzweite Zeile\n"},
+        {"CRLF", "first line\r\nsecond /var/log/app.log\r\n\r\n"},
+        {"NUL", std::string("before\0after\n\0\0\n", 17)},
+    };
+    return all;
+}
+
+// Texts without any plugin's markers, each already ending every line with a
+// line feed and holding no carriage return.
+const std::vector<std::string>& marker_free_texts() {
+    static const std::vector<std::string> all = {
+        "", "plain words only\n", "two lines\nof plain text\n", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\n", "\n\n"};
+    return all;
+}
+
+// A configuration value that no plugin recognises.
+struct ForeignConfig {
+    int value = 7;
+};
+
+std::string text_of(const PluginOutput& output) {
+    std::string text;
+    for (const Token& token : output.tokens) {
+        if (token.is_text()) text += token.text_value();
+    }
+    return text;
+}
+
+void check_detect(const Plugin& plugin, const Slice& slice) {
+    SliceInput input;
+    input.text_storage = slice.text;
+    Detection detection;
+    EXPECT_NO_THROW(detection = plugin.detect(input)) << slice.name;
+    EXPECT_FALSE(std::isnan(detection.confidence)) << slice.name;
+    EXPECT_GE(detection.confidence, 0.0f) << slice.name;
+    EXPECT_LE(detection.confidence, 1.0f) << slice.name;
+}
+
+void check_compaction(const Plugin& plugin, const Slice& slice, bool length_guarded) {
+    testing::PluginHarness harness;
+    TimestampConverter converter;
+    SliceInput input;
+    input.text_storage = slice.text;
+    std::optional<PluginOutput> compressed;
+    std::optional<PluginOutput> processed;
+    EXPECT_NO_THROW(compressed = plugin.compress(input, harness.context, harness.scratch, harness.arena)) << slice.name;
+    EXPECT_NO_THROW(processed = plugin.process(input, harness.context, harness.scratch, harness.arena, converter))
+        << slice.name;
+    for (const auto* output : {&compressed, &processed}) {
+        if (!*output) continue;
+        const std::string text = text_of(**output);
+        EXPECT_TRUE(is_valid_utf8(text)) << slice.name;
+        if (length_guarded) {
+            EXPECT_LE(text.size(), slice.text.size()) << slice.name << ": output longer than its slice";
+        }
+    }
+}
+
+void check_restore_of_marker_free_text(const Plugin& plugin) {
+    const Dictionary dict;
+    for (const std::string& text : marker_free_texts()) {
+        std::optional<std::string> restored;
+        EXPECT_NO_THROW(restored = plugin.decompress(text, dict)) << text;
+        if (restored) {
+            EXPECT_EQ(*restored, text) << "a restore changed a text without its markers";
+        }
+    }
+}
+
+void check_normalize(const Plugin& plugin) {
+    for (const Slice& slice : slices()) {
+        std::string normalized;
+        EXPECT_NO_THROW(normalized = plugin.normalize(slice.text)) << slice.name;
+        EXPECT_TRUE(is_valid_utf8(normalized)) << slice.name;
+    }
+    EXPECT_EQ(plugin.normalize(""), "");
+}
+
+// The tokens of one compress call; none when it gives no output or throws
+// (check_compaction reports a throw).
+std::optional<std::vector<Token>> compressed_tokens(const Plugin& plugin, std::string_view text) {
+    testing::PluginHarness harness;
+    try {
+        if (auto output = harness.compress(plugin, text)) return output->tokens;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// A value the plugin does not recognise is refused or ignored; either way
+// the plugin stays as it was.
+void check_foreign_configuration(const std::function<std::unique_ptr<Plugin>()>& make) {
+    const std::unique_ptr<Plugin> fresh = make();
+    for (const std::any& foreign : {std::any(ForeignConfig{}), std::any(), std::any(42)}) {
+        const std::unique_ptr<Plugin> configured = make();
+        EXPECT_NO_THROW(configured->configure(foreign));
+        EXPECT_EQ(configured->name(), fresh->name());
+        EXPECT_EQ(configured->priority(), fresh->priority());
+        for (const Slice& slice : slices()) {
+            if (slice.text.size() > 1000) continue;
+            SliceInput input;
+            input.text_storage = slice.text;
+            EXPECT_EQ(configured->detect(input), fresh->detect(input)) << slice.name;
+            EXPECT_EQ(compressed_tokens(*configured, slice.text), compressed_tokens(*fresh, slice.text))
+                << slice.name << ": configure changed the plugin";
+        }
+    }
+}
+
+void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, bool length_guarded) {
+    const std::unique_ptr<Plugin> plugin = make();
+    for (const Slice& slice : slices()) {
+        check_detect(*plugin, slice);
+        check_compaction(*plugin, slice, length_guarded);
+    }
+    check_restore_of_marker_free_text(*plugin);
+    check_normalize(*plugin);
+    check_foreign_configuration(make);
+}
+
+class PluginConformance : public ::testing::TestWithParam<PluginRegistration> {};
+
+TEST_P(PluginConformance, KeepsTheInterfacePromises) {
+    const PluginRegistration& row = GetParam();
+    check_conformance(row.make, row.length_guarded);
+}
+
+std::vector<PluginRegistration> built_rows() {
+    std::vector<PluginRegistration> rows;
+    for (const PluginRegistration& row : plugin_registrations()) {
+        if (row.make != nullptr) rows.push_back(row);
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuiltPlugin, PluginConformance, ::testing::ValuesIn(built_rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PluginConformanceRows, CoverEveryPluginThatBuiltinPluginsBuilds) {
+    EXPECT_EQ(built_rows().size(), builtin_plugins().size());
+}
+
+// A plugin that keeps every promise, and deliberately broken variants that
+// each break one: the check must say so.
+class PromiseKeeper : public Plugin {
+public:
+    std::string_view name() const override { return "broken"; }
+    std::uint8_t priority() const override { return 1; }
+    Detection detect(const SliceInput&) const override { return {true, 0.5f}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext&, PluginScratch&,
+                                         Arena&) const override {
+        return PluginOutput::passthrough(slice.text());
+    }
+};
+
+struct OverConfident : PromiseKeeper {
+    Detection detect(const SliceInput&) const override { return {true, 1.5f}; }
+};
+struct ThrowsOnNul : PromiseKeeper {
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& c, PluginScratch& s,
+                                         Arena& a) const override {
+        if (slice.text().find('\0') != std::string_view::npos) throw std::runtime_error("NUL");
+        return PromiseKeeper::compress(slice, c, s, a);
+    }
+};
+struct Lengthens : PromiseKeeper {
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext&, PluginScratch&,
+                                         Arena&) const override {
+        return PluginOutput::passthrough(std::string(slice.text()) + "\n");
+    }
+};
+struct RestoresWhatItNeverWrote : PromiseKeeper {
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        return std::string(text) + "\n";
+    }
+};
+struct TakesAnyConfiguration : PromiseKeeper {
+    std::uint8_t priority() const override { return priority_; }
+    std::optional<std::string> configure(const std::any&) override {
+        priority_ = 2;
+        return std::nullopt;
+    }
+    std::uint8_t priority_ = 1;
+};
+struct CutsCharacters : PromiseKeeper {
+    std::string normalize(std::string_view text) const override { return std::string(text.substr(0, 3)); }
+};
+
+template <class P>
+std::unique_ptr<Plugin> make_plugin() {
+    return std::make_unique<P>();
+}
+
+// The failure messages of one conformance check, kept from the running test.
+std::string failures_of(const std::function<std::unique_ptr<Plugin>()>& make, bool length_guarded) {
+    ::testing::TestPartResultArray results;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        check_conformance(make, length_guarded);
+    }
+    std::string messages;
+    for (int i = 0; i < results.size(); ++i) messages += std::string(results.GetTestPartResult(i).message()) + "\n";
+    return messages;
+}
+
+TEST(PluginConformanceCheck, FailsForABrokenPlugin) {
+    struct Case {
+        std::string_view broken;
+        std::unique_ptr<Plugin> (*make)();
+        bool length_guarded;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"confidence above 1", make_plugin<OverConfident>, false, "confidence"},
+        {"compress throws", make_plugin<ThrowsOnNul>, false, "throws std::runtime_error"},
+        {"guarded output lengthens", make_plugin<Lengthens>, true, "longer than its slice"},
+        {"restore changes marker-free text", make_plugin<RestoresWhatItNeverWrote>, false, "without its markers"},
+        {"foreign configuration taken", make_plugin<TakesAnyConfiguration>, false, "priority"},
+        {"normalize cuts a character", make_plugin<CutsCharacters>, false, "is_valid_utf8"},
+    };
+    for (const auto& c : cases) {
+        const std::string failures = failures_of(c.make, c.length_guarded);
+        EXPECT_NE(failures.find(c.message), std::string::npos) << c.broken << " passed; failures:\n" << failures;
+    }
+}
+
+TEST(PluginConformanceCheck, PassesForAPluginThatKeepsThePromises) {
+    EXPECT_EQ(failures_of(make_plugin<PromiseKeeper>, true), "");
+}
+
+}  // namespace
+}  // namespace zantibrel

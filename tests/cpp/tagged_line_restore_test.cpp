@@ -1,0 +1,67 @@
+#include "plugins/plugin_support/tagged_line_restore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "plugins/plugin_support/compact_line.hpp"
+
+namespace zantibrel {
+namespace {
+
+// "$XX|word|count" restores as the word repeated count times, one per line.
+std::string repeat_words(std::string_view line) {
+    const auto fields = parse_compact_line(line, "$XX");
+    std::string out;
+    const int count = std::stoi(std::string((*fields)[1]));
+    for (int i = 0; i < count; ++i) out += (i == 0 ? "" : "\n") + std::string((*fields)[0]);
+    return out;
+}
+
+TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInBothModes) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> as_written;
+        std::optional<std::string> lf_without_cr;
+    };
+    const Case cases[] = {
+        // No tag anywhere: unchanged in both modes.
+        {"a\r\nb", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        // The tag only inside a line: nothing to rewrite, but the second mode
+        // still writes every line its way.
+        {"see $XX|a|2\r\n", std::nullopt, "see $XX|a|2\n"},
+        {"x\r\n$XX|a|2\r\ny", "x\r\na\na\r\ny", "x\na\na\ny\n"},
+        {"$XX|b|1", "b", "b\n"},
+        {"$XX|b|3\n", "b\nb\nb\n", "b\nb\nb\n"},
+        {"keep\r\r\n$XX|c|0\n", "keep\r\r\n\n", "keep\r\n\n"},
+        {"tail\r", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text));
+        EXPECT_EQ(restore_tagged_lines(c.text, "$XX", RestoredLineEndings::as_written, repeat_words), c.as_written);
+        EXPECT_EQ(restore_tagged_lines(c.text, "$XX", RestoredLineEndings::lf_without_cr, repeat_words),
+                  c.lf_without_cr);
+    }
+}
+
+TEST(TaggedLineRestore, TextAlreadyInLineFeedFormStaysAsItIs) {
+    const std::string text = "one\n$XX other\n\nlast\n";
+    EXPECT_EQ(restore_tagged_lines(text, "$XX", RestoredLineEndings::lf_without_cr, repeat_words), text);
+}
+
+TEST(TaggedLineRestore, ABoundReportedByTheRewriteEndsTheRestore) {
+    const auto too_large = [](std::string_view) -> std::string { throw RestoreBoundExceeded(); };
+    EXPECT_THROW(restore_tagged_lines("a\n$XX|b\n", "$XX", RestoredLineEndings::as_written, too_large),
+                 RestoreBoundExceeded);
+}
+
+TEST(RestoreBound, ReportsOnlyPastTheBound) {
+    EXPECT_NO_THROW(ensure_within_restore_bound(0));
+    EXPECT_NO_THROW(ensure_within_restore_bound(kMaxRestoredBytes));
+    EXPECT_THROW(ensure_within_restore_bound(kMaxRestoredBytes + 1), RestoreBoundExceeded);
+}
+
+}  // namespace
+}  // namespace zantibrel

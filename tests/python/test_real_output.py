@@ -1,0 +1,220 @@
+"""Real tool output (tests/fixtures/real, made by scripts/make_real_samples.sh) through the module.
+
+Every sample must come back whole from compress and decompress, and every line that
+reports an error or a failure must stay readable in what a model reads: the compact
+text, with its placeholders expanded through the dictionary. A line stays readable when
+one line of that text holds every word of its message; the words of its paths may stand
+anywhere in the text or the dictionary's values, since paths can move into a legend.
+"""
+import json
+import re
+from pathlib import Path
+
+import pytest
+
+import zantibrel
+
+REAL = Path(__file__).resolve().parents[1] / "fixtures" / "real"
+NOT_BUILT = "not built yet"
+GENERAL_ONLY = "no tool plugin: the general ones"
+
+# Per sample: the plugin that must handle it and a text its output must hold.
+# A plugin issue fills in its marker when the plugin lands; until then the row
+# checks only that the errors stay readable.
+EXPECTED = {
+    "ansible/playbook_failure.txt": ("ansible", NOT_BUILT),
+    "c_make/build_errors.txt": ("gcc_log", NOT_BUILT),
+    "c_make/build_errors_color.txt": ("gcc_log", NOT_BUILT),
+    "cmake_ninja/build_errors.txt": ("gcc_log", NOT_BUILT),
+    "cmake_ninja/configure.txt": ("gcc_log", NOT_BUILT),
+    "ctest/test_failures.txt": ("gcc_log", NOT_BUILT),
+    "git/conflict_diff.txt": ("git_diff", NOT_BUILT),
+    "git/conflict_status.txt": ("vcs", NOT_BUILT),
+    "git/diff.txt": ("git_diff", NOT_BUILT),
+    "git/diff_color.txt": ("git_diff", NOT_BUILT),
+    "git/log_patches.txt": ("vcs", NOT_BUILT),
+    "git/merge_conflict.txt": ("vcs", NOT_BUILT),
+    "git/status.txt": ("vcs", NOT_BUILT),
+    "go/test_json.txt": ("ndjson", NOT_BUILT),
+    "go/test_verbose.txt": ("rust_go", NOT_BUILT),
+    "java/chained_stack_trace.txt": ("java_stack", NOT_BUILT),
+    "java/javac_errors.txt": (GENERAL_ONLY, None),
+    "maven/offline_build.txt": ("maven", NOT_BUILT),
+    "nginx/access.log": ("web_log", NOT_BUILT),
+    "nginx/error.log": ("web_log", NOT_BUILT),
+    "node/test_failures.txt": ("node_error", NOT_BUILT),
+    "node/test_failures_color.txt": ("node_error", NOT_BUILT),
+    "node/uncaught_error.txt": ("node_error", NOT_BUILT),
+    "postgresql/server.log": ("db_log", NOT_BUILT),
+    "pytest/junit.xml": ("xml_html", NOT_BUILT),
+    "pytest/quiet.txt": ("pytest", NOT_BUILT),
+    "pytest/verbose.txt": ("pytest", NOT_BUILT),
+    "pytest/verbose_color.txt": ("pytest", NOT_BUILT),
+    "python/chained_traceback.txt": ("python_traceback", NOT_BUILT),
+    "rust/build_errors.txt": ("rust_go", NOT_BUILT),
+    "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
+    "rust/test_failures.txt": ("rust_go", NOT_BUILT),
+    "valgrind/leak_check.txt": (GENERAL_ONLY, None),
+}
+
+FAILURE = re.compile(r"error|fail|fatal|panic|exception|traceback|denied|refused|timeout", re.IGNORECASE)
+ANSI = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[@-_]")
+# Time stamps may be dropped or turned into offsets: their month and zone names are no message words.
+TIMESTAMP = re.compile(
+    r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d(?::\d\d(?:[.,]\d+)?)?(?:\s?(?:Z|UTC|GMT|[+-]\d\d:?\d\d))?"
+    r"|\d\d/[A-Z][a-z]{2}/\d{4}:\d\d:\d\d:\d\d(?: [+-]\d{4})?"
+    r"|\b[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d\b"
+)
+PLACEHOLDER = re.compile(r"\$\w+")
+TOKEN = re.compile(r"\w+")
+HEX_ID = re.compile(r"(?=.*\d)[0-9a-fA-F]{7,}")
+EXPANSION_PASSES = 10
+
+
+def sample_files():
+    return sorted(str(p.relative_to(REAL)) for p in REAL.rglob("*") if p.is_file() and p.name != "README.md")
+
+
+def is_word(token):
+    """Letter-led and at least three long: numbers, times, addresses and ids vary or fold legitimately."""
+    return len(token) >= 3 and token[0].isalpha() and not HEX_ID.fullmatch(token)
+
+
+def json_strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for item in value.values():
+            yield from json_strings(item)
+    elif isinstance(value, list):
+        for item in value:
+            yield from json_strings(item)
+
+
+def line_words(line):
+    """(message words, path words) of one input line; a JSON object line speaks through its string values."""
+    stripped = line.strip()
+    if stripped.startswith("{"):
+        try:
+            line = " ".join(json_strings(json.loads(stripped)))
+        except ValueError:
+            pass
+    message, path = [], []
+    for chunk in TIMESTAMP.sub(" ", line).split():
+        into = path if "/" in chunk or "\\" in chunk else message
+        into.extend(t.lower() for t in TOKEN.findall(chunk) if is_word(t))
+    return message, path
+
+
+def failure_lines(text):
+    return [line for line in (ANSI.sub("", raw) for raw in text.splitlines()) if FAILURE.search(line)]
+
+
+def token_texts(token):
+    """The texts of one token as a model reads them, placeholders not yet expanded."""
+    kind, payload = next(iter(token.items()))
+    if kind == "Repeat":
+        return token_texts(payload["token"])
+    if kind in ("Text", "DictRef"):
+        return [payload]
+    if kind == "Marker":
+        return [payload["value"]]
+    if kind == "Diff":
+        return [payload["base"], payload["patch"]]
+    raise AssertionError(f"unknown token kind {kind}")
+
+
+def dictionary_values(dictionary):
+    values = {}
+    for name, entries in dictionary.items():
+        maps = entries.values() if name == "custom" else [entries]
+        for entry_map in maps:
+            values.update(entry_map)
+    return values
+
+
+def expand(text, values):
+    for _ in range(EXPANSION_PASSES):
+        expanded = PLACEHOLDER.sub(lambda m: values.get(m.group(0), m.group(0)), text)
+        if expanded == text:
+            break
+        text = expanded
+    return text
+
+
+class ReadableText:
+    """What a model reads of one compress result: its lines' words, and every word at all."""
+
+    def __init__(self, result):
+        values = dictionary_values(result["dictionary"])
+        text = "".join(piece for token in result["tokens"] for piece in token_texts(token))
+        text = ANSI.sub("", expand(text, values))
+        self.line_words = [{w.lower() for w in TOKEN.findall(line)} for line in text.splitlines()]
+        everywhere = [text, *(expand(v, values) for v in values.values())]
+        self.all_words = {w.lower() for piece in everywhere for w in TOKEN.findall(piece)}
+
+    def lost_words(self, line):
+        """The words of one input line that a model cannot read; empty when the line stayed readable."""
+        message, path = line_words(line)
+        lost_paths = [w for w in path if w not in self.all_words]
+        wanted = set(message)
+        if any(wanted <= words for words in self.line_words):
+            return lost_paths
+        best = max(self.line_words, key=lambda words: len(wanted & words), default=set())
+        return sorted(wanted - best) + lost_paths
+
+
+def unreadable_failures(text, result):
+    readable = ReadableText(result)
+    report = []
+    for line in failure_lines(text):
+        lost = readable.lost_words(line)
+        if lost:
+            report.append(f"{line!r}: lost {lost}")
+    return report
+
+
+def compressed(name):
+    text = (REAL / name).read_text(encoding="utf-8")
+    return text, json.loads(zantibrel.compress(text))
+
+
+def test_every_sample_has_a_row_and_every_row_a_sample():
+    assert sample_files() == sorted(EXPECTED)
+
+
+@pytest.mark.parametrize("name", sorted(EXPECTED))
+def test_sample_comes_back_from_decompress_with_its_failures(name):
+    text, result = compressed(name)
+    restored = zantibrel.decompress(json.dumps(result))
+    assert isinstance(restored, str) and restored.strip()
+    assert unreadable_failures(text, {"tokens": [{"Text": restored}], "dictionary": {}}) == []
+
+
+@pytest.mark.parametrize("name", sorted(EXPECTED))
+def test_failure_lines_stay_readable(name):
+    text, result = compressed(name)
+    assert unreadable_failures(text, result) == []
+
+
+@pytest.mark.parametrize("name", [n for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_BUILT, None)])
+def test_sample_carries_its_plugin_marker(name):
+    plugin, marker = EXPECTED[name]
+    _, result = compressed(name)
+    text = "".join(piece for token in result["tokens"] for piece in token_texts(token))
+    assert marker in text, f"{plugin} did not handle {name}"
+
+
+@pytest.mark.parametrize("name, dropped", [
+    ("c_make/build_errors.txt", "undeclared"),
+    ("postgresql/server.log", "division by zero"),
+    ("go/test_json.txt", "TestPerimeter (0.00s)"),
+])
+def test_check_catches_one_dropped_failure_line(name, dropped):
+    """A result that loses one error line, as a broken plugin would, is reported."""
+    text = (REAL / name).read_text(encoding="utf-8")
+    kept = "".join(line for line in text.splitlines(keepends=True) if dropped not in line)
+    assert kept != text
+    result = {"tokens": [{"Text": kept}], "dictionary": {}}
+    assert unreadable_failures(text, result) != []
+    assert unreadable_failures(text, {"tokens": [{"Text": text}], "dictionary": {}}) == []
