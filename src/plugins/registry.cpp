@@ -44,7 +44,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"ci_log", 40, nullptr},
     {"db_log", 165, nullptr},
     {"dotnet", 120, nullptr},
-    {"gcc_log", 150, make<GccLogPlugin>},
+    built<GccLogPlugin>(),
     {"helm", 94, nullptr},
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},

@@ -2,7 +2,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
@@ -50,7 +50,12 @@ TEST(GccLogLines, CompactFormsWithoutManager) {
         {"error: no file:line:column here", "error: no file:line:column here"},
         {"g++ -c -I/usr/include/foo (./src/a.c) x.c", "g++ -c -I/usr/include/foo (./src/a.c) x.c"},
         {"[ 45%] Building CXX object x.o", "[ 45%] Building CXX object x.o"},
-        {"  1 - unit tests (Failed)", "$CTEST fail 1 unit_tests"},
+        // CTest's failures keep their words; other test lines are compacted.
+        {"  1 - unit tests (Failed)", "  1 - unit tests (Failed)"},
+        {"2/3 Test #2: beta ...***Failed  0.02 sec", "2/3 Test #2: beta ...***Failed  0.02 sec"},
+        {"Errors while running CTest", "Errors while running CTest"},
+        {" The following tests FAILED:", " The following tests FAILED:"},
+        {"1/3 Test #1: alpha ......   Passed    0.01 sec", "$CTEST pass #1 alpha"},
         {"  3 - other (Not Run)", "  3 - other (Not Run)"},
         {"    Start 1: alpha", "$CTEST start Start_1:_alpha"},
         {"-- The CXX compiler identification is GNU 13.2.0", "$CMAKE CXX=GNU 13.2.0"},
@@ -393,7 +398,7 @@ TEST(GccLogFinalize, LegendEntriesAgreeWithTheDictionary) {
         const Dictionary dict = harness.manager->build_dictionary();
         const std::string restored = expand(dict, out);
         for (const std::string& path : paths) EXPECT_NE(restored.find(path), std::string::npos) << seed << " " << path;
-        const auto lines = split_text_lines(out);
+        const auto lines = split_lines_crlf_or_lf(out);
         if (lines.empty() || !lines.back().starts_with("paths: ")) continue;
         ++legends;
         std::string_view entries = lines.back().substr(7);

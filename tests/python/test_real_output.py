@@ -23,11 +23,11 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # checks only that the errors stay readable.
 EXPECTED = {
     "ansible/playbook_failure.txt": ("ansible", NOT_BUILT),
-    "c_make/build_errors.txt": ("gcc_log", NOT_BUILT),
-    "c_make/build_errors_color.txt": ("gcc_log", NOT_BUILT),
-    "cmake_ninja/build_errors.txt": ("gcc_log", NOT_BUILT),
-    "cmake_ninja/configure.txt": ("gcc_log", NOT_BUILT),
-    "ctest/test_failures.txt": ("gcc_log", NOT_BUILT),
+    "c_make/build_errors.txt": ("gcc_log", "$GCC"),
+    "c_make/build_errors_color.txt": ("gcc_log", "[SUMMARY]"),
+    "cmake_ninja/build_errors.txt": ("gcc_log", "$NINJA"),
+    "cmake_ninja/configure.txt": ("gcc_log", "$CMAKE"),
+    "ctest/test_failures.txt": ("gcc_log", "$CTEST"),
     "git/conflict_diff.txt": ("git_diff", NOT_BUILT),
     "git/conflict_status.txt": ("vcs", NOT_BUILT),
     "git/diff.txt": ("git_diff", NOT_BUILT),
@@ -55,6 +55,15 @@ EXPECTED = {
     "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
     "rust/test_failures.txt": ("rust_go", NOT_BUILT),
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
+}
+
+# Rows whose plugin wins only once smart_path claims a slice with 0.3 instead
+# of 0.9; strict, so the mark must go when that change lands.
+AWAITS_SMART_PATH_AT_0_3 = {
+    "c_make/build_errors.txt",
+    "c_make/build_errors_color.txt",
+    "cmake_ninja/configure.txt",
+    "ctest/test_failures.txt",
 }
 
 FAILURE = re.compile(r"error|fail|fatal|panic|exception|traceback|denied|refused|timeout", re.IGNORECASE)
@@ -198,7 +207,9 @@ def test_failure_lines_stay_readable(name):
 
 
 @pytest.mark.parametrize("name", [n for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_BUILT, None)])
-def test_sample_carries_its_plugin_marker(name):
+def test_sample_carries_its_plugin_marker(name, request):
+    if name in AWAITS_SMART_PATH_AT_0_3:
+        request.applymarker(pytest.mark.xfail(strict=True, reason="smart_path still claims with 0.9"))
     plugin, marker = EXPECTED[name]
     _, result = compressed(name)
     text = "".join(piece for token in result["tokens"] for piece in token_texts(token))

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/utils/unicode_space.hpp"
-#include "plugins/gcc_log_plugin/text_checks.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::gcc_log {
 
@@ -13,6 +13,9 @@ bool is_ascii_number(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Names of tests keep their words apart without blanks.
+std::string underscored(std::string_view text) { return replace_every(text, " ", "_"); }
+
 std::string_view before(std::string_view text, std::string_view separator) {
     return text.substr(0, text.find(separator));
 }
@@ -20,7 +23,7 @@ std::string_view before(std::string_view text, std::string_view separator) {
 // "  3 - name (Failed)" in CTest's list of failed tests. An entry that is
 // neither failed nor timed out is no CTest line at all.
 std::optional<std::string> failed_list_entry(std::string_view number, std::string_view rest) {
-    const std::string name = blanks_to_underscores(trim_unicode_space(before(rest, "(")));
+    const std::string name = underscored(trim_unicode_space(before(rest, "(")));
     std::string_view status;
     if (contains(rest, "Timeout")) {
         status = "timeout";
@@ -49,7 +52,7 @@ std::string numbered_test(std::string_view status, std::string_view after) {
         piece = after.substr(colon + 1);
         piece = piece.substr(0, piece.find(':'));
     }
-    const std::string name = blanks_to_underscores(trim_unicode_space(before(piece, "...")));
+    const std::string name = underscored(trim_unicode_space(before(piece, "...")));
     return "$CTEST " + std::string(status) + " #" + std::string(number) + " " + name;
 }
 
@@ -88,7 +91,7 @@ std::optional<std::string> compress_ctest_line(std::string_view line) {
     if (const std::size_t hash = t.find("Test #"); hash != std::string_view::npos) {
         return numbered_test(*status, t.substr(hash + 6));
     }
-    return "$CTEST " + std::string(*status) + " " + blanks_to_underscores(t);
+    return "$CTEST " + std::string(*status) + " " + underscored(t);
 }
 
 std::optional<std::string> compress_cmake_line(std::string_view body, const PluginContext& context) {

@@ -2,7 +2,7 @@
 
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "plugins/gcc_log_plugin/text_checks.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::gcc_log {
 

@@ -16,8 +16,13 @@ namespace zantibrel {
 // through the dictionary.
 class GccLogPlugin final : public Plugin {
 public:
-    std::string_view name() const override { return "gcc_log"; }
-    std::uint8_t priority() const override { return 150; }
+    static constexpr std::string_view NAME = "gcc_log";
+    static constexpr std::uint8_t PRIORITY = 150;
+    // Its final text is never longer than its slice.
+    static constexpr bool LENGTH_GUARDED = true;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     DetectLiterals detect_literals() const override;
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,

@@ -2,13 +2,14 @@
 #include <unordered_set>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/text_lines.hpp"
+#include "core/utils/line_rules.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "plugins/gcc_log_plugin/text_checks.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
 
@@ -74,7 +75,7 @@ DetectLiterals GccLogPlugin::detect_literals() const {
 
 PluginOutput GccLogPlugin::compact_slice(std::string_view text, const PluginContext& context,
                                          TimestampConverter* converter) const {
-    const std::vector<std::string_view> lines = split_text_lines(text);
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     GccCompactionState state;
     for (std::size_t index = 0; index < lines.size(); ++index) classify(state, lines[index], index);
 
@@ -98,10 +99,7 @@ PluginOutput GccLogPlugin::compact_slice(std::string_view text, const PluginCont
     }
     if (const auto summary = generate_summary(state)) append_line(compacted, *summary);
 
-    PluginOutput out;
-    out.tokens.push_back(Token::text(finalize_gcc_compaction(compacted, text, context)));
-    out.plugin_name = name();
-    return out;
+    return text_output(NAME, finalize_gcc_compaction(compacted, text, context));
 }
 
 std::optional<PluginOutput> GccLogPlugin::compress(const SliceInput& slice, PluginContext& context,

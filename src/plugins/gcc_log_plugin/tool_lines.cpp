@@ -3,19 +3,14 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "plugins/gcc_log_plugin/text_checks.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::gcc_log {
 
 namespace {
 
 std::string join_fields(std::initializer_list<std::string_view> fields) {
-    std::string out;
-    for (const std::string_view field : fields) {
-        if (!out.empty()) out += ' ';
-        out += field;
-    }
-    return out;
+    return join_words(std::vector<std::string>(fields.begin(), fields.end()));
 }
 
 // The line up to and including its first ']', or nothing when it holds none.
@@ -67,6 +62,13 @@ std::optional<std::pair<std::string_view, std::string_view>> in_function(std::st
     std::string_view tail = trim_unicode_space(after.substr(close + 1));
     if (tail.starts_with(':')) tail = trim_unicode_space(tail.substr(1));
     return std::pair{after.substr(open + 1, close - open - 1), tail};
+}
+
+// A CTest line that reports a failure keeps its own words: its compact form
+// would leave no readable message of the failure.
+bool reports_failure(std::string_view ctest_line) {
+    return ctest_line.starts_with("$CTEST fail") || ctest_line.starts_with("$CTEST timeout") ||
+           ctest_line == "$CTEST error";
 }
 
 }  // namespace
@@ -144,7 +146,10 @@ MaybeOwnedText compact_gcc_line(std::string_view line, const PluginContext& cont
     const std::string_view trimmed = trim_unicode_space(line);
     if (trimmed.empty()) return std::string_view{};
     if (auto ninja = compress_ninja_line(trimmed, context)) return std::move(*ninja);
-    if (auto ctest = compress_ctest_line(line)) return std::move(*ctest);
+    if (auto ctest = compress_ctest_line(line)) {
+        if (!reports_failure(*ctest)) return std::move(*ctest);
+        return tokenize_gcc_paths(line, context);
+    }
     const std::string_view body = line_body(line);
     if (auto cmake = compress_cmake_line(body, context)) return std::move(*cmake);
     if (contains(body, "undefined reference")) {

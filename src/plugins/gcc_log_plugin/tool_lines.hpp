@@ -12,8 +12,10 @@ namespace zantibrel::gcc_log {
 // One line of build output (without its line feed) in compact form: a tool
 // line headed by "$NINJA", "$CTEST", "$CMAKE", "$LD", "$GCC", "$MAKE" or
 // "$SKIP", or the line itself with its include and source paths in
-// placeholder form. A blank line gives the empty text. Tool lines are final
-// output: nothing reads them back.
+// placeholder form. A blank line gives the empty text. A CTest line that
+// reports a failed or timed-out test, or CTest's failure heading or error
+// line, keeps its words. Tool lines are final output: nothing reads them
+// back.
 MaybeOwnedText compact_gcc_line(std::string_view line, const PluginContext& context);
 
 // "[3/10] Building CXX object a.o" as "$NINJA 3/10 CXX a.o"; the line comes
