@@ -3,11 +3,17 @@
 #include <array>
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
+#include "plugins/ansible_plugin/ansible_plugin.hpp"
+#include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/protobuf_plugin/protobuf_plugin.hpp"
+#include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
+#include "plugins/terraform_plugin/terraform_plugin.hpp"
 
 namespace zantibrel {
 
@@ -35,17 +41,17 @@ constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = ma
 
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"android_gradle", 80, nullptr},
-    {"ansible", 91, nullptr},
+    built<AnsiblePlugin>(),
     built<AnsiCleanerPlugin>(),
     {"artifact_summary", 55, nullptr},
     {"bazel", 95, nullptr},
     {"cloud_log", 41, nullptr},
-    {"cloudformation", 93, nullptr},
+    built<CloudformationPlugin>(),
     {"ci_log", 40, nullptr},
     {"db_log", 165, nullptr},
     {"dotnet", 120, nullptr},
     built<GccLogPlugin>(),
-    {"helm", 94, nullptr},
+    built<HelmPlugin>(),
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},
     {"kubernetes_docker", 130, nullptr},
@@ -57,8 +63,8 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
     {"php_ruby", 85, nullptr},
-    {"protobuf", 96, nullptr},
-    {"pulumi", 92, nullptr},
+    built<ProtobufPlugin>(),
+    built<PulumiPlugin>(),
     {"pytest", 97, nullptr},
     {"python_traceback", 80, nullptr},
     {"rust_go", 185, nullptr},
@@ -69,7 +75,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"sql", 110, nullptr},
     built<StaticRulePlugin>(make_static_rule_plugin),
     {"syslog", 160, nullptr},
-    {"terraform", 90, nullptr},
+    built<TerraformPlugin>(),
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},

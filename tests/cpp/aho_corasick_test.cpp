@@ -18,6 +18,8 @@ TEST(AhoCorasick, FindsEveryOccurrenceIncludingOverlaps) {
               (std::vector<Match>{{1, 1, 4}, {0, 2, 4}, {3, 2, 6}}));
     EXPECT_EQ(searcher.find_all("ahishe"), (std::vector<Match>{{2, 1, 4}, {1, 3, 6}, {0, 4, 6}}));
     EXPECT_TRUE(searcher.find_all("nothing").empty());
+    // Runs of bytes that start no keyword, before, between and after matches.
+    EXPECT_EQ(searcher.find_all("xxxxhezzzzshizz.his"), (std::vector<Match>{{0, 4, 6}, {2, 16, 19}}));
 }
 
 TEST(AhoCorasick, FirstMatchEndsEarliestAndIsLongestThere) {

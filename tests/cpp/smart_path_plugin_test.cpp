@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/timestamp_converter/timestamp_converter.hpp"
 #include "plugin_harness.hpp"
+#include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 
 namespace zantibrel {
 namespace {
@@ -16,7 +19,7 @@ TEST(SmartPathPlugin, DetectsAnySeparator) {
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
         slice.text_storage = std::string_view(text);
-        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.3f})) << text;
     }
 }
 
@@ -43,6 +46,46 @@ TEST(SmartPathPlugin, ReplacesPathsAndNothingElse) {
         EXPECT_EQ(out->tokens[0], Token::text(expected)) << c.input;
         EXPECT_EQ(out->plugin_name, "smart_path");
         EXPECT_FALSE(out->metadata.has_value());
+    }
+}
+
+// A tool's own plugin, as sure of the slice as the test says.
+class ToolPlugin final : public Plugin {
+public:
+    explicit ToolPlugin(float confidence) : confidence_(confidence) {}
+    std::string_view name() const override { return "tool"; }
+    std::uint8_t priority() const override { return 100; }
+    Detection detect(const SliceInput&) const override { return {true, confidence_}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext&, PluginScratch&,
+                                         Arena&) const override {
+        PluginOutput out = PluginOutput::passthrough(slice.text());
+        out.plugin_name = name();
+        return out;
+    }
+
+private:
+    float confidence_;
+};
+
+TEST(SmartPathPlugin, PathBearingSliceGoesToAToolPluginMoreThanALittleSureElseToSmartPathBeforeGenericText) {
+    const std::pair<float, std::string_view> cases[] = {
+        {0.0f, "smart_path"}, {0.2f, "smart_path"}, {0.3f, "smart_path"},  // ties go to the earlier plugin
+        {0.31f, "tool"},      {0.45f, "tool"},      {0.85f, "tool"},
+    };
+    for (const auto& [confidence, winner] : cases) {
+        PluginList plugins;
+        plugins.push_back(std::make_unique<GenericTextPlugin>());
+        plugins.push_back(std::make_unique<SmartPathPlugin>());
+        plugins.push_back(std::make_unique<ToolPlugin>(confidence));
+        const PluginDispatcher dispatcher(std::move(plugins));
+        testing::PluginHarness harness;
+        TimestampConverter converter;
+        StickySlot sticky;
+        SliceInput slice;
+        slice.text_storage = std::string_view("build failed in /home/user/project/src/main.c\n");
+        const PluginOutput out =
+            dispatcher.dispatch(slice, {harness.context, harness.scratch, harness.arena, converter}, sticky);
+        EXPECT_EQ(out.plugin_name, winner) << confidence;
     }
 }
 

@@ -58,3 +58,10 @@ def test_make_log_keeps_every_error_and_its_paths():
     for module in range(0, 30, 5):
         directory = f"/home/user/project/src/module_{module % 7}"
         assert f"{directory}/f{module}.c:{module + 1}:7 error 'v{module}' undeclared" in restored
+
+
+def test_line_that_compacts_to_nothing_shorter_comes_back_as_it_is():
+    text = "error: cannot open /home/user/project/src/main.c:12 for reading"
+    result = compress(text)
+    assert result["tokens"] == [{"Text": text}]
+    assert zantibrel.decompress(json.dumps(result)) == text

@@ -57,15 +57,6 @@ EXPECTED = {
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
 }
 
-# Rows whose plugin wins only once smart_path claims a slice with 0.3 instead
-# of 0.9; strict, so the mark must go when that change lands.
-AWAITS_SMART_PATH_AT_0_3 = {
-    "c_make/build_errors.txt",
-    "c_make/build_errors_color.txt",
-    "cmake_ninja/configure.txt",
-    "ctest/test_failures.txt",
-}
-
 FAILURE = re.compile(r"error|fail|fatal|panic|exception|traceback|denied|refused|timeout", re.IGNORECASE)
 ANSI = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[@-_]")
 # Time stamps may be dropped or turned into offsets: their month and zone names are no message words.
@@ -207,9 +198,7 @@ def test_failure_lines_stay_readable(name):
 
 
 @pytest.mark.parametrize("name", [n for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_BUILT, None)])
-def test_sample_carries_its_plugin_marker(name, request):
-    if name in AWAITS_SMART_PATH_AT_0_3:
-        request.applymarker(pytest.mark.xfail(strict=True, reason="smart_path still claims with 0.9"))
+def test_sample_carries_its_plugin_marker(name):
     plugin, marker = EXPECTED[name]
     _, result = compressed(name)
     text = "".join(piece for token in result["tokens"] for piece in token_texts(token))

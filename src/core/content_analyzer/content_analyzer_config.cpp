@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/utils/unicode_pattern.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -15,42 +17,20 @@ struct RuleSpec {
     bool whole_words;
 };
 
-// The rule patterns are written with \s and \d outside brackets; these
-// become their Unicode classes, which RE2 would read as ASCII only.
-std::string with_classes(std::string_view pattern) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const bool escape = pattern[i] == '\\' && i + 1 < pattern.size();
-        if (escape && pattern[i + 1] == 's') {
-            out.append(re::kSpace);
-            ++i;
-        } else if (escape && pattern[i + 1] == 'd') {
-            out.append(re::kDigit);
-            ++i;
-        } else if (escape) {
-            out.append(pattern.substr(i, 2));
-            ++i;
-        } else {
-            out.push_back(pattern[i]);
-        }
-    }
-    return out;
-}
-
 const std::vector<AnalyzerRule>& default_rules() {
     static const std::vector<AnalyzerRule> rules = [] {
         const std::string space_chars(re::kSpaceChars);
         const std::array<RuleSpec, 8> specs = {{
             {"stack_trace_python", R"((?m)^Traceback \(most recent call last\):)", 0.95f, SliceType::StackTrace, false},
-            {"stack_trace_java", with_classes(R"((?m)^\s*at\s+[A-Za-z0-9_$.]+\([A-Za-z0-9_$.]+:\d+\))"), 0.90f,
+            {"stack_trace_java", unicode_pattern(R"((?m)^\s*at\s+[A-Za-z0-9_$.]+\([A-Za-z0-9_$.]+:\d+\))"), 0.90f,
              SliceType::StackTrace, false},
-            {"stack_trace_node", with_classes(R"((?m)^\s*at\s+.+\(.+:\d+:\d+\))"), 0.85f, SliceType::StackTrace,
+            {"stack_trace_node", unicode_pattern(R"((?m)^\s*at\s+.+\(.+:\d+:\d+\))"), 0.85f, SliceType::StackTrace,
              false},
-            {"json_object_or_array", with_classes(R"((?s)^\s*(\{.*\}|\[.*\])\s*$)"), 0.85f, SliceType::JsonBlock,
+            {"json_object_or_array", unicode_pattern(R"((?s)^\s*(\{.*\}|\[.*\])\s*$)"), 0.85f, SliceType::JsonBlock,
              false},
             {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false},
             {"log_header_timestamp",
-             with_classes(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
+             unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
              SliceType::LogBlock, false},
             {"code_keywords", "(fn|class|def|function|public|private|return|if|for|while)", 0.60f,
              SliceType::CodeBlock, true},

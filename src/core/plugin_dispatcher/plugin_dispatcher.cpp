@@ -41,7 +41,9 @@ PluginOutput record_dispatch_outcome(PluginOutput output, ParseTier tier, std::s
     return output;
 }
 
-PluginDispatcher::PluginDispatcher(PluginList plugins) : plugins_(std::move(plugins)) {
+PluginDispatcher::PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use)
+    : plugins_(std::move(plugins)) {
+    if (prefilter_use == DetectPrefilterUse::On) prefilter_.emplace(plugins_);
     for (std::size_t position = 0; position < plugins_.size(); ++position) {
         name_index_.insert_or_assign(std::string(plugins_[position]->name()), position);
     }
@@ -91,7 +93,11 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
 
 std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const SliceInput& slice) const {
     std::vector<PluginCandidate> candidates;
-    for (const auto& plugin : plugins_) {
+    const std::vector<bool> asked =
+        prefilter_ ? prefilter_->plugins_to_ask(slice.text()) : std::vector<bool>(plugins_.size(), true);
+    for (std::size_t position = 0; position < plugins_.size(); ++position) {
+        if (!asked[position]) continue;
+        const auto& plugin = plugins_[position];
         const Detection detection = plugin->detect(slice);
         if (detection.matched) candidates.push_back({plugin.get(), detection.confidence});
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/plugin_dispatcher/detect_prefilter.hpp"
 #include "core/plugin_dispatcher/dispatch_arguments.hpp"
 #include "core/plugin_dispatcher/parse_tier.hpp"
 #include "plugins/plugin.hpp"
@@ -20,6 +21,11 @@ namespace zantibrel {
 // an empty one. The name views the plugin's own name, so the slot must not
 // outlive the dispatcher.
 using StickySlot = std::optional<std::string_view>;
+
+// Whether the dispatcher skips the plugins whose detect literals a slice
+// lacks. Either way it chooses the same plugins; off asks every plugin, which
+// is how the filter is checked.
+enum class DetectPrefilterUse : bool { Off, On };
 
 struct PluginCandidate {
     const Plugin* plugin = nullptr;
@@ -41,7 +47,7 @@ public:
     static constexpr std::uint32_t MAX_DELEGATION_DEPTH = 5;
     static constexpr int PREPROCESS_ROUNDS = 5;
 
-    explicit PluginDispatcher(PluginList plugins);
+    explicit PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use = DetectPrefilterUse::On);
 
     // Always returns an output whose metadata holds "parse_tier" and "parse_reason".
     PluginOutput dispatch(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const;
@@ -54,7 +60,8 @@ public:
     std::optional<PluginOutput> run_with_delegates(const Plugin& plugin, const SliceInput& slice,
                                                    const DispatchArguments& args, std::uint32_t depth) const;
 
-    // Every plugin, in registration order, whose detect matches the slice.
+    // Every plugin, in registration order, whose detect matches the slice;
+    // the pre-filter leaves out only plugins that could not be candidates.
     std::vector<PluginCandidate> collect_plugin_candidates(const SliceInput& slice) const;
 
 private:
@@ -67,6 +74,8 @@ private:
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;
 
     PluginList plugins_;
+    // Built with the plugin list, which never changes afterwards.
+    std::optional<DetectPrefilter> prefilter_;
     // A repeated name maps to the plugin registered last.
     std::map<std::string, std::size_t, std::less<>> name_index_;
 };

@@ -101,50 +101,28 @@ void AhoCorasick::link_states() {
             queue.push_back(next);
         }
     }
-}
-
-template <class Report>
-bool AhoCorasick::report_matches(State state, std::size_t end, Report&& report) const {
-    if (output_[static_cast<std::size_t>(state)] < 0) state = output_link_[static_cast<std::size_t>(state)];
-    while (state != kNone) {
-        const auto pattern = static_cast<std::size_t>(output_[static_cast<std::size_t>(state)]);
-        if (!report(Match{pattern, end - pattern_lengths_[pattern], end})) return false;
-        state = output_link_[static_cast<std::size_t>(state)];
+    for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
+        starts_keyword_[byte] = transitions_[byte_class_[byte]] != 0;
     }
-    return true;
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }
 
 std::optional<AhoCorasick::Match> AhoCorasick::find_first(std::string_view text) const {
-    State state = 0;
     std::optional<Match> first;
-    report_matches(state, 0, [&](const Match& m) {
+    for_each_match(text, [&](const Match& m) {
         first = m;
         return false;
     });
-    for (std::size_t i = 0; i < text.size() && !first; ++i) {
-        state = step(state, static_cast<unsigned char>(text[i]));
-        report_matches(state, i + 1, [&](const Match& m) {
-            first = m;
-            return false;
-        });
-    }
     return first;
 }
 
 std::vector<AhoCorasick::Match> AhoCorasick::find_all(std::string_view text) const {
     std::vector<Match> matches;
-    const auto collect = [&](const Match& m) {
+    for_each_match(text, [&](const Match& m) {
         matches.push_back(m);
         return true;
-    };
-    State state = 0;
-    report_matches(state, 0, collect);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        state = step(state, static_cast<unsigned char>(text[i]));
-        report_matches(state, i + 1, collect);
-    }
+    });
     return matches;
 }
 

@@ -41,6 +41,18 @@ public:
     // Every occurrence, overlapping ones included, ordered by end and, at
     // one end, longest first.
     std::vector<Match> find_all(std::string_view text) const;
+    // Calls `report(match)` for every occurrence in the order of find_all
+    // and stops as soon as it returns false: one pass for a caller that
+    // decides per match whether it has seen enough.
+    template <class Report>
+    void for_each_match(std::string_view text, Report&& report) const;
+    // The same, for a caller that wants fewer keywords as the scan goes on:
+    // wherever no keyword is under way, the scan resumes at
+    // `next_start(text, from)`, the first position at or after `from` where
+    // a keyword the caller still wants may begin (text.size() for none).
+    // Ignored while the empty keyword is listed, which matches everywhere.
+    template <class NextStart, class Report>
+    void for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const;
 
     std::size_t pattern_count() const { return pattern_lengths_.size(); }
 
@@ -57,7 +69,7 @@ private:
     // Calls `report(match)` for each match ending at `end`, longest first;
     // stops early when it returns false.
     template <class Report>
-    bool report_matches(State state, std::size_t end, Report&& report) const;
+    bool report_matches(State state, std::size_t end, Report& report) const;
 
     CaseMode case_mode_;
     std::array<std::uint16_t, 256> byte_class_{};
@@ -66,6 +78,45 @@ private:
     std::vector<std::int32_t> output_;   // keyword ending exactly at a state, or -1
     std::vector<State> output_link_;     // nearest proper suffix state with output
     std::vector<std::size_t> pattern_lengths_;
+    // Whether a byte leaves the root for another state.
+    std::array<bool, 256> starts_keyword_{};
 };
+
+template <class Report>
+bool AhoCorasick::report_matches(State state, std::size_t end, Report& report) const {
+    if (output_[static_cast<std::size_t>(state)] < 0) state = output_link_[static_cast<std::size_t>(state)];
+    while (state != kNone) {
+        const auto pattern = static_cast<std::size_t>(output_[static_cast<std::size_t>(state)]);
+        if (!report(Match{pattern, end - pattern_lengths_[pattern], end})) return false;
+        state = output_link_[static_cast<std::size_t>(state)];
+    }
+    return true;
+}
+
+template <class Report>
+void AhoCorasick::for_each_match(std::string_view text, Report&& report) const {
+    // At the root, a byte that starts no keyword leads back to the root and
+    // ends no match, so the scan skips ahead to the next byte that starts one.
+    const auto next_start = [this](std::string_view t, std::size_t from) {
+        while (from < t.size() && !starts_keyword_[static_cast<unsigned char>(t[from])]) ++from;
+        return from;
+    };
+    for_each_match(text, next_start, report);
+}
+
+template <class NextStart, class Report>
+void AhoCorasick::for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const {
+    State state = 0;
+    if (!report_matches(state, 0, report)) return;
+    const bool skips_at_root = output_[0] < 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (state == 0 && skips_at_root) {
+            i = next_start(text, i);
+            if (i >= text.size()) return;
+        }
+        state = step(state, static_cast<unsigned char>(text[i]));
+        if (!report_matches(state, i + 1, report)) return;
+    }
+}
 
 }  // namespace zantibrel

@@ -71,17 +71,23 @@ inline std::string_view after_last_carriage_return(std::string_view line) {
     return cr == std::string_view::npos ? line : line.substr(cr + 1);
 }
 
-// The lines joined with single line feeds, none after the last.
-template <typename Lines>
-std::string join_lines(const Lines& lines) {
+// The parts with the separator between each two, none at either end.
+template <typename Parts>
+std::string join_with(const Parts& parts, std::string_view separator) {
     std::string out;
     bool first = true;
-    for (const auto& line : lines) {
-        if (!first) out += '\n';
-        out += line;
+    for (const auto& part : parts) {
+        if (!first) out += separator;
+        out += part;
         first = false;
     }
     return out;
+}
+
+// The lines joined with single line feeds, none after the last.
+template <typename Lines>
+std::string join_lines(const Lines& lines) {
+    return join_with(lines, "\n");
 }
 
 }  // namespace zantibrel

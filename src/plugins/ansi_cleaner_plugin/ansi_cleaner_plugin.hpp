@@ -28,6 +28,8 @@ public:
     std::string_view name() const override { return name_; }
     std::uint8_t priority() const override { return priority_; }
     Detection detect(const SliceInput& slice) const override;
+    // Every escape sequence it matches starts with ESC.
+    DetectLiterals detect_literals() const override { return {{"\x1B"}, {}}; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
     std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }

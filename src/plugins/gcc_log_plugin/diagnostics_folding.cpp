@@ -2,7 +2,7 @@
 
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "plugins/plugin_support/text_helpers.hpp"
+#include "core/utils/text_search.hpp"
 
 namespace zantibrel::gcc_log {
 

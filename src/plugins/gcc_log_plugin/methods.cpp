@@ -7,7 +7,7 @@
 #include "plugins/gcc_log_plugin/finalize.hpp"
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "plugins/plugin_support/text_helpers.hpp"
+#include "core/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 

@@ -8,10 +8,6 @@
 
 namespace zantibrel {
 
-inline bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 // A signed 64-bit decimal: an optional sign, then ASCII digits only; empty
 // for anything else, or when the value does not fit.
 std::optional<std::int64_t> parse_decimal(std::string_view text);

@@ -9,7 +9,11 @@ namespace zantibrel {
 
 namespace {
 
-constexpr float kConfidence = 0.9f;
+// Nearly all tool output holds a path, so a path alone says little about the
+// kind of text: every plugin that is more than a little sure of its tool wins
+// over this one (and then hands its text here to compact the paths), while
+// path-bearing text nobody else claims still comes here before generic text.
+constexpr float kConfidence = 0.3f;
 
 }  // namespace
 

@@ -17,6 +17,8 @@ public:
     std::string_view name() const override { return NAME; }
     std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
+    // It claims exactly the slices that hold a path separator.
+    DetectLiterals detect_literals() const override { return {{"/", "\\"}, {}}; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
     // The placeholders this plugin leaves in plain text are not dictionary

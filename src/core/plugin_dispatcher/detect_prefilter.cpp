@@ -1,0 +1,91 @@
+#include "core/plugin_dispatcher/detect_prefilter.hpp"
+
+#include <algorithm>
+
+#include "core/utils/ascii.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+bool declares_empty_literal(const DetectLiterals& literals) {
+    const auto is_empty = [](std::string_view literal) { return literal.empty(); };
+    return std::any_of(literals.exact.begin(), literals.exact.end(), is_empty) ||
+           std::any_of(literals.any_case.begin(), literals.any_case.end(), is_empty);
+}
+
+unsigned char first_byte(std::string_view literal) { return static_cast<unsigned char>(literal.front()); }
+
+}  // namespace
+
+DetectPrefilter::DetectPrefilter(const PluginList& plugins)
+    : always_asked_(plugins.size(), false),
+      start_bytes_(plugins.size()),
+      automaton_(std::span<const std::string_view>{}) {
+    std::vector<std::string> folded_literals;
+    for (std::size_t position = 0; position < plugins.size(); ++position) {
+        const DetectLiterals literals = plugins[position]->detect_literals();
+        // The empty literal occurs in every slice.
+        if (literals.empty() || declares_empty_literal(literals)) {
+            always_asked_[position] = true;
+            continue;
+        }
+        ++filtered_plugins_;
+        std::vector<unsigned char>& starts = start_bytes_[position];
+        for (std::string_view literal : literals.exact) {
+            add_literal(literal, {position, std::string(literal)}, folded_literals);
+            starts.push_back(first_byte(literal));
+        }
+        for (std::string_view literal : literals.any_case) {
+            add_literal(literal, {position, std::nullopt}, folded_literals);
+            const std::string lower = ascii_lower(literal.substr(0, 1));
+            starts.push_back(first_byte(lower));
+            if (lower[0] >= 'a' && lower[0] <= 'z') starts.push_back(static_cast<unsigned char>(lower[0] - 'a' + 'A'));
+        }
+        for (unsigned char byte : starts) ++start_counts_[byte];
+    }
+    const std::vector<std::string_view> keywords(folded_literals.begin(), folded_literals.end());
+    automaton_ = AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
+}
+
+void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use,
+                                  std::vector<std::string>& folded_literals) {
+    std::string folded = ascii_lower(literal);
+    const auto found = std::find(folded_literals.begin(), folded_literals.end(), folded);
+    const auto index = static_cast<std::size_t>(found - folded_literals.begin());
+    if (found == folded_literals.end()) {
+        folded_literals.push_back(std::move(folded));
+        uses_.emplace_back();
+    }
+    uses_[index].push_back(std::move(use));
+}
+
+bool DetectPrefilter::mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const {
+    if (ask[plugin]) return false;
+    ask[plugin] = true;
+    for (unsigned char byte : start_bytes_[plugin]) --wanted_starts[byte];
+    return true;
+}
+
+std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
+    std::vector<bool> ask = always_asked_;
+    std::size_t pending = filtered_plugins_;
+    if (pending == 0) return ask;
+    // Per byte, how many literals of plugins not yet asked begin with it.
+    ByteCounts wanted_starts = start_counts_;
+    const auto next_start = [&](std::string_view t, std::size_t from) {
+        while (from < t.size() && wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
+        return from;
+    };
+    automaton_.for_each_match(text, next_start, [&](const AhoCorasick::Match& match) {
+        const std::string_view occurrence = text.substr(match.begin, match.end - match.begin);
+        for (const LiteralUse& use : uses_[match.pattern]) {
+            if (use.exact && occurrence != *use.exact) continue;
+            if (mark_asked(use.plugin, ask, wanted_starts)) --pending;
+        }
+        return pending > 0;
+    });
+    return ask;
+}
+
+}  // namespace zantibrel

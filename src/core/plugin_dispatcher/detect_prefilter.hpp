@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/utils/aho_corasick.hpp"
+#include "plugins/plugin.hpp"
+
+namespace zantibrel {
+
+// Decides, in one pass over a slice, which plugins' detect is worth asking:
+// those whose declared literals occur in it and those that declare none.
+// Built once from the dispatcher's plugin list and read-only afterwards, so
+// every worker shares it.
+class DetectPrefilter {
+public:
+    explicit DetectPrefilter(const PluginList& plugins);
+
+    // One flag per plugin of the list the filter was built from, in list order.
+    std::vector<bool> plugins_to_ask(std::string_view text) const;
+
+private:
+    // One plugin that declared a literal: the exact bytes to confirm where
+    // the case-folded literal occurs, or none when any case will do.
+    struct LiteralUse {
+        std::size_t plugin = 0;
+        std::optional<std::string> exact;
+    };
+    using ByteCounts = std::array<std::uint32_t, 256>;
+
+    void add_literal(std::string_view literal, LiteralUse use, std::vector<std::string>& folded_literals);
+    // Marks the plugin asked; false when it already was.
+    bool mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const;
+
+    // The plugins that declared no literal (or the empty one), asked on every slice.
+    std::vector<bool> always_asked_;
+    std::size_t filtered_plugins_ = 0;
+    // Indexed by the automaton's keyword index: who declared that literal.
+    std::vector<std::vector<LiteralUse>> uses_;
+    // The bytes each plugin's literals can begin with, one entry per literal
+    // and case, and their counts over all plugins: once every plugin that
+    // wants a byte is asked, the scan skips that byte.
+    std::vector<std::vector<unsigned char>> start_bytes_;
+    ByteCounts start_counts_{};
+    // Every literal folded to lower case, so that one case-insensitive pass
+    // finds the exact literals too; their case is confirmed per occurrence.
+    AhoCorasick automaton_;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugins/infra_tools_common/infra_tool_plugin.hpp"
+
+namespace zantibrel {
+
+// Playbook runs: the first line, the failures, one line per task saying which
+// hosts ended in which state, and the play recap.
+class AnsiblePlugin final : public InfraToolPlugin {
+public:
+    static constexpr std::string_view NAME = "ansible";
+    static constexpr std::uint8_t PRIORITY = 91;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+
+protected:
+    const InfraToolKeywords& keywords() const override;
+    std::string compact(std::string_view text, const PluginContext& context) const override;
+};
+
+// The whole compaction of a playbook run's output.
+std::string compact_ansible(std::string_view text);
+
+// A YAML syntax error report as one line, with its location when it names one.
+std::string compact_ansible_syntax_error(std::string_view text);
+
+// The part of a result's detail worth keeping: its message, the whole detail
+// of a failure, or a detail that mentions an error; none otherwise.
+std::optional<std::string> compact_ansible_detail(std::string_view status, std::string_view detail);
+
+// One status group's host labels: plain hosts first in input order, then each
+// looped host once with its items, hosts in byte order.
+std::string compact_ansible_hosts(const std::vector<std::string>& labels);
+
+// The item label of a loop result ("(item=nginx) => ..."), or none.
+std::optional<std::string> compact_ansible_loop_item(std::string_view text);
+
+}  // namespace zantibrel

@@ -1,0 +1,193 @@
+#include "plugins/ansible_plugin/ansible_plugin.hpp"
+
+#include <map>
+#include <unordered_set>
+
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/ansible_plugin/parser.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+using HostsByStatus = std::map<std::string, std::vector<std::string>>;
+
+// What one pass over a playbook run collects.
+class PlaybookSummary {
+public:
+    explicit PlaybookSummary(OutputLines& lines) : lines_(lines) {}
+
+    void read_line(std::string_view t) {
+        if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
+            in_recap_ = true;
+            failure_context_ = false;
+        } else if (const auto task = ansible::task_regex().find(t)) {
+            start_task(std::string(*task->groups[1]));
+        } else if (const auto handler = ansible::handler_regex().find(t)) {
+            start_task("HANDLER " + std::string(*handler->groups[1]));
+        } else if (in_recap_) {
+            read_recap_line(t);
+        } else if (const auto result = ansible::result_regex().find(t)) {
+            read_result(*result);
+        } else {
+            read_other_line(t);
+        }
+    }
+
+    void write_summary() {
+        for (const std::string& task : task_order_) {
+            const auto results = results_.find(task);
+            if (task.empty() || results == results_.end()) continue;
+            lines_.push_back(task_line(task, results->second));
+        }
+        if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
+    }
+
+private:
+    void start_task(std::string name) {
+        current_task_ = std::move(name);
+        note_task(current_task_);
+        failure_context_ = false;
+    }
+
+    void note_task(const std::string& name) {
+        if (known_tasks_.insert(name).second) task_order_.push_back(name);
+    }
+
+    void read_recap_line(std::string_view t) {
+        const auto recap = ansible::recap_regex().find(t);
+        if (!recap) return;
+        recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
+    }
+
+    void read_result(const RegexMatch& result) {
+        const std::string status(*result.groups[1]);
+        std::string label(*result.groups[2]);
+        const Capture& detail = result.groups[3];
+        const auto item = detail ? compact_ansible_loop_item(*detail) : std::nullopt;
+        if (item) label += "[" + *item + "]";
+        if (!current_task_.empty()) note_task(current_task_);
+        results_[current_task_][status].push_back(std::move(label));
+        if (detail && !item) {
+            if (auto kept = compact_ansible_detail(status, *detail)) details_[current_task_].push_back(std::move(*kept));
+        }
+    }
+
+    void read_other_line(std::string_view t) {
+        if (is_failure_line(t)) {
+            lines_.emplace_back(t);
+            failure_context_ = true;
+        } else if (failure_context_ && !t.empty()) {
+            lines_.push_back(collapse_space_runs(t));
+        }
+    }
+
+    std::string task_line(const std::string& task, const HostsByStatus& hosts) const {
+        std::string line = "TASK [" + task + "]";
+        for (const auto& [status, labels] : hosts) line += " " + status + ":" + compact_ansible_hosts(labels);
+        const auto details = details_.find(task);
+        if (details != details_.end() && !details->second.empty()) {
+            line += " detail:" + join_with(details->second, "; ");
+        }
+        return line;
+    }
+
+    OutputLines& lines_;
+    std::string current_task_;
+    std::vector<std::string> task_order_;
+    std::unordered_set<std::string> known_tasks_;
+    std::map<std::string, HostsByStatus> results_;
+    std::map<std::string, std::vector<std::string>> details_;
+    std::vector<std::string> recap_entries_;
+    bool in_recap_ = false;
+    bool failure_context_ = false;
+};
+
+const AhoCorasick& detail_error_words() {
+    static const AhoCorasick search({"error", "exception", "stderr", "traceback"},
+                                    AhoCorasick::CaseMode::AsciiInsensitive);
+    return search;
+}
+
+}  // namespace
+
+const InfraToolKeywords& AnsiblePlugin::keywords() const {
+    static const InfraToolKeywords words({"play [", "task [", "play recap", "ansible-playbook"});
+    return words;
+}
+
+std::string AnsiblePlugin::compact(std::string_view text, const PluginContext& /*context*/) const {
+    return compact_ansible(text);
+}
+
+std::string compact_ansible(std::string_view text) {
+    OutputLines lines;
+    push_first_nonempty_line(lines, text);
+    if (text.find("ERROR! Syntax Error") != std::string_view::npos) {
+        lines.push_back(compact_ansible_syntax_error(text));
+        return join_lines_or_original(std::move(lines), text);
+    }
+    PlaybookSummary summary(lines);
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) summary.read_line(trim_unicode_space(line));
+    summary.write_summary();
+    return join_lines_or_original(std::move(lines), text);
+}
+
+std::string compact_ansible_syntax_error(std::string_view text) {
+    std::string message;
+    bool seen_error = false;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        const std::string_view t = trim_unicode_space(line);
+        if (!seen_error) {
+            seen_error = t.size() >= 6 && t.starts_with("ERROR!");
+            continue;
+        }
+        if (t.empty() || t.starts_with("The ")) continue;
+        message = collapse_space_runs(t);
+        break;
+    }
+    if (message.empty()) message = "unknown syntax problem";
+    std::string out = "ERROR! YAML syntax: " + message;
+    if (const auto location = ansible::syntax_location_regex().find(text)) {
+        out += " @" + std::string(*location->groups[1]) + ":" + std::string(*location->groups[2]) + ":" +
+               std::string(*location->groups[3]);
+    }
+    return out;
+}
+
+std::optional<std::string> compact_ansible_detail(std::string_view status, std::string_view detail) {
+    const std::string_view trimmed = trim_unicode_space(detail);
+    if (trimmed.empty()) return std::nullopt;
+    if (const auto msg = ansible::msg_regex().find(trimmed)) return "msg=" + collapse_space_runs(*msg->groups[1]);
+    if (status == "failed" || status == "unreachable" || detail_error_words().contains_any(trimmed)) {
+        return collapse_space_runs(trimmed);
+    }
+    return std::nullopt;
+}
+
+std::string compact_ansible_hosts(const std::vector<std::string>& labels) {
+    std::vector<std::string> parts;
+    std::map<std::string, std::vector<std::string>> items_by_host;
+    for (const std::string& label : labels) {
+        if (const auto split = ansible::host_item_regex().find(label)) {
+            items_by_host[std::string(*split->groups[1])].emplace_back(*split->groups[2]);
+        } else {
+            parts.push_back(label);
+        }
+    }
+    for (const auto& [host, items] : items_by_host) {
+        parts.push_back(host + "[" + join_with(items, ",") + "]");
+    }
+    return join_with(parts, ",");
+}
+
+std::optional<std::string> compact_ansible_loop_item(std::string_view text) {
+    const auto item = ansible::loop_item_regex().find(trim_unicode_space(text));
+    if (!item) return std::nullopt;
+    return collapse_space_runs(*item->groups[1]);
+}
+
+}  // namespace zantibrel

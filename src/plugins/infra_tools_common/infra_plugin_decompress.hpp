@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "result/dictionary.hpp"
+
+namespace zantibrel {
+
+// The restore step that the infrastructure plugins and the build, test and CI
+// log plugins share: every placeholder the dictionary knows is expanded
+// wherever it stands, whichever plugin wrote it. A text without "$" holds no
+// placeholder and is answered "unchanged" at once.
+std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict);
+
+}  // namespace zantibrel

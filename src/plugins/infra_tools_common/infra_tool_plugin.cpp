@@ -1,0 +1,39 @@
+#include "plugins/infra_tools_common/infra_tool_plugin.hpp"
+
+#include "core/utils/ansi.hpp"
+#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Equal for the six tools, so among them registry order decides.
+constexpr float kConfidence = 0.9f;
+
+}  // namespace
+
+InfraToolKeywords::InfraToolKeywords(std::array<std::string_view, 4> list)
+    : words(list), search(words, AhoCorasick::CaseMode::AsciiInsensitive) {}
+
+Detection InfraToolPlugin::detect(const SliceInput& slice) const {
+    return {keywords().search.contains_any(slice.text()), kConfidence};
+}
+
+DetectLiterals InfraToolPlugin::detect_literals() const {
+    const auto& words = keywords().words;
+    return {{}, {words.begin(), words.end()}};
+}
+
+std::optional<PluginOutput> InfraToolPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                      PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string stripped = strip_ansi_codes(slice.text());
+    return shorter_text_output(name(), slice.text(), retain_first_error_line(stripped, compact(stripped, context)));
+}
+
+std::optional<std::string> InfraToolPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return infra_plugin_decompress(text, dict);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,127 @@
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+const AhoCorasick& failure_words() {
+    static const AhoCorasick search({"error", "fatal", "panic", "failed", "rollback"},
+                                    AhoCorasick::CaseMode::AsciiInsensitive);
+    return search;
+}
+
+const AhoCorasick& error_words() {
+    static const AhoCorasick search({"error", "fatal", "panic"}, AhoCorasick::CaseMode::AsciiInsensitive);
+    return search;
+}
+
+const Regex& placeholder_token_regex() {
+    static const Regex regex(std::string("\\$[A-Z]*") + std::string(re::kDigit) + "+");
+    return regex;
+}
+
+// A placeholder of the text that the dictionary resolves, and its value.
+struct TokenSpan {
+    std::size_t begin;
+    std::size_t end;
+    const std::string* value;
+};
+
+bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+
+// The line of `text` that holds the byte at `pos`, without its line ending.
+std::string_view line_around(std::string_view text, std::size_t pos) {
+    const std::size_t before = text.rfind('\n', pos);
+    const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+void push_first_nonempty_line(OutputLines& lines, std::string_view text) {
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.empty()) continue;
+        lines.emplace_back(trimmed);
+        return;
+    }
+}
+
+bool is_failure_line(std::string_view line) { return failure_words().contains_any(line); }
+
+std::string collapse_space_runs(std::string_view text) {
+    const std::string_view trimmed = trim_unicode_space(text);
+    std::string out;
+    out.reserve(trimmed.size());
+    for (std::size_t i = 0; i < trimmed.size();) {
+        std::size_t run = i;
+        while (run < trimmed.size() && is_blank_or_tab(trimmed[run])) ++run;
+        if (run - i >= 2) {
+            out.push_back(' ');
+            i = run;
+        } else {
+            out.push_back(trimmed[i]);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string retain_first_error_line(std::string_view input, std::string compacted) {
+    // The earliest match lies on the first line that names an error, since no
+    // keyword spans a line feed.
+    const auto first = error_words().find_first(input);
+    if (!first || error_words().contains_any(compacted)) return compacted;
+    compacted.push_back('\n');
+    compacted.append(trim_unicode_space(line_around(input, first->begin)));
+    return compacted;
+}
+
+std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
+    // Each distinct token is resolved once, and the size of the result is
+    // known before any of it is built, so nothing past the bound is made.
+    std::map<std::string_view, std::optional<std::string>> values;
+    std::vector<TokenSpan> spans;
+    std::size_t size = text.size();
+    ensure_within_restore_bound(size);
+    for (std::size_t pos = 0; const auto match = placeholder_token_regex().find(text, pos);) {
+        const std::string_view token = match->whole();
+        auto found = values.find(token);
+        if (found == values.end()) found = values.emplace(token, resolve_token(dict, token)).first;
+        pos = match->end_in(text);
+        if (!found->second) continue;
+        const std::string& value = *found->second;
+        // Both terms stay within the bound, so the sum cannot wrap.
+        size = size - token.size() + std::min(value.size(), kMaxRestoredBytes + 1);
+        ensure_within_restore_bound(size);
+        spans.push_back({match->begin_in(text), pos, &value});
+    }
+    std::string out;
+    out.reserve(size);
+    std::size_t copied = 0;
+    for (const TokenSpan& span : spans) {
+        out.append(text.substr(copied, span.begin - copied));
+        out.append(*span.value);
+        copied = span.end;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::string join_lines_or_original(OutputLines lines, std::string_view input) {
+    if (lines.size() < 2) return std::string(input);
+    return join_lines(lines);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "result/dictionary.hpp"
+
+// Text helpers shared by the infrastructure tool plugins and by the build,
+// test and CI log plugins that compact their output the same way: a list of
+// kept lines, headed by the first line of the output, turned into the result.
+
+namespace zantibrel {
+
+using OutputLines = std::vector<std::string>;
+
+// Appends the first line of the text that is not blank, trimmed; nothing when
+// every line is blank. Heads the output with the command the tool echoed.
+void push_first_nonempty_line(OutputLines& lines, std::string_view text);
+
+// Whether the line names a failure: "error", "fatal", "panic", "failed" or
+// "rollback" anywhere in it, ASCII case ignored.
+bool is_failure_line(std::string_view line);
+
+// The text trimmed, every run of two or more blanks or tabs made one blank.
+// A lone tab stays a tab.
+std::string collapse_space_runs(std::string_view text);
+
+// Keeps a failure visible that a compactor dropped: when the input names an
+// error, a fatal condition or a panic and the compacted text names none, the
+// first input line that does is appended, trimmed, after a line feed.
+// The input comes first for every caller.
+std::string retain_first_error_line(std::string_view input, std::string compacted);
+
+// The text with every placeholder token ("$", capitals, digits) that the
+// dictionary knows replaced by its value, left to right; unknown tokens stay.
+// Throws RestoreBoundExceeded, before building anything, when the result
+// would pass the restore bound, so decompress fails as a whole.
+std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict);
+
+// Two or more lines joined by line feeds, none after the last; with fewer, a
+// copy of the input, so a compactor that found nothing to add changes nothing.
+std::string join_lines_or_original(OutputLines lines, std::string_view input);
+
+}  // namespace zantibrel

@@ -1,0 +1,92 @@
+#include "plugins/protobuf_plugin/protobuf_plugin.hpp"
+
+#include <optional>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Warnings are listed only while the list is short; errors always are.
+constexpr std::size_t kWarningRoom = 6;
+
+const Regex& diagnostic_regex() {
+    static const Regex regex(
+        unicode_pattern("^([^:\\s]+\\.proto):(\\d+):(?:(\\d+):)?\\s*(warning|error):\\s*(.+)$"));
+    return regex;
+}
+
+// The one line said about output without diagnostics: generated files, a
+// descriptor set or the compiler's version.
+std::optional<std::string> report_line(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    std::size_t generated = 0;
+    for (const std::string_view line : lines) {
+        if (line.size() >= 10 && line.starts_with("Generated ")) ++generated;
+    }
+    if (generated > 0) return "GENERATED: " + std::to_string(generated) + " files";
+    if (text.find("Writing descriptor set") != std::string_view::npos) {
+        constexpr std::string_view kIncluded = "Included files: ";
+        for (const std::string_view line : lines) {
+            if (line.size() > 15 && line.starts_with(kIncluded)) {
+                return "DESCRIPTOR: files=" + std::string(line.substr(kIncluded.size()));
+            }
+        }
+        return "DESCRIPTOR: files=?";
+    }
+    for (const std::string_view line : lines) {
+        if (line.size() >= 10 && line.starts_with("libprotoc ")) return std::string(line);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+const InfraToolKeywords& ProtobufPlugin::keywords() const {
+    static const InfraToolKeywords words({"protoc", ".proto:", "warning: field", "type \""});
+    return words;
+}
+
+std::string ProtobufPlugin::compact(std::string_view text, const PluginContext& context) const {
+    return compact_protobuf(text, context);
+}
+
+std::string compact_protobuf(std::string_view text, const PluginContext& context) {
+    OutputLines lines;
+    push_first_nonempty_line(lines, text);
+    OutputLines diagnostics;
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        const std::string_view t = trim_unicode_space(line);
+        if (const auto diagnostic = diagnostic_regex().find(t)) {
+            // Every diagnostic's file enters the dictionary, listed or not,
+            // so placeholder numbers do not depend on the room left.
+            const std::string file = context.tokenize_path(*diagnostic->groups[1]);
+            const bool is_error = *diagnostic->groups[4] == "error";
+            ++(is_error ? errors : warnings);
+            if (!is_error && diagnostics.size() >= kWarningRoom) continue;
+            diagnostics.push_back(std::string(*diagnostic->groups[4]) + " " + file + ":" +
+                                  std::string(*diagnostic->groups[2]) + ": " +
+                                  collapse_space_runs(*diagnostic->groups[5]));
+        } else if (is_failure_line(t)) {
+            diagnostics.emplace_back(t);
+        }
+    }
+    if (errors + warnings > 0) {
+        lines.push_back("PROTOC: " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings");
+    }
+    lines.insert(lines.end(), std::make_move_iterator(diagnostics.begin()),
+                 std::make_move_iterator(diagnostics.end()));
+    if (lines.size() < 2) {
+        if (auto line = report_line(text)) lines.push_back(std::move(*line));
+    }
+    return join_lines_or_original(std::move(lines), text);
+}
+
+}  // namespace zantibrel

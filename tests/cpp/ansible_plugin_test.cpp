@@ -1,0 +1,114 @@
+#include "plugins/ansible_plugin/ansible_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(AnsiblePlugin, CompressSummarisesTasksAndRecap) {
+    const std::string input =
+        "PLAY [web] *****\n"
+        "TASK [Install nginx] *****\n"
+        "ok: [web1]\n"
+        "changed: [web2]\n"
+        "PLAY RECAP *****\n"
+        "web1 : ok=1 changed=0 unreachable=0 failed=0\n"
+        "web2 : ok=1 changed=1 unreachable=0 failed=0\n";
+    testing::PluginHarness harness;
+    const AnsiblePlugin plugin;
+    const PluginOutput out = harness.run(plugin, input);
+    EXPECT_EQ(testing::only_text(out),
+              "PLAY [web] *****\n"
+              "TASK [Install nginx] changed:web2 ok:web1\n"
+              "RECAP: web1 ok=1 changed=0 unreachable=0 failed=0 | web2 ok=1 changed=1 unreachable=0 failed=0");
+    EXPECT_EQ(out.plugin_name, "ansible");
+}
+
+TEST(AnsiblePlugin, DetectsPlayInCapitalsAndNothingInAnEmptySlice) {
+    const AnsiblePlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"PLAY [all] ***", true}, {"$ ANSIBLE-PLAYBOOK site.yml", true}, {"Plan: 1 to add", false}, {"", false}};
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+}
+
+TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheRecap) {
+    const std::string input =
+        "$ ansible-playbook site.yml\n"
+        "TASK [Install packages] ***\n"
+        "ok: [web2] => (item=nginx)\n"
+        "ok: [web1]\n"
+        "changed: [db1]\n"
+        "ok: [web2] => (item=redis)\n"
+        "failed: [db2] => {\"changed\": false, \"msg\": \"No package   matching foo\"}\n"
+        "ok: [web3] => {\"stdout\": \"fine\"}\n"
+        "fatal: [web4]: UNREACHABLE! => {}\n"
+        "   details   follow here  \n"
+        "\n"
+        "RUNNING HANDLER [restart nginx] ***\n"
+        "changed: [web1]\n"
+        "after handler, plain text is dropped\n"
+        "PLAY RECAP ***\n"
+        "web1   :   ok=2    changed=1\n"
+        "fatal: [web9]: this is no longer read\n"
+        "ok: [web9]\n"
+        "TASK [Late task] ***\n"
+        "ok: [web9]\n";
+    EXPECT_EQ(compact_ansible(input),
+              "$ ansible-playbook site.yml\n"
+              "fatal: [web4]: UNREACHABLE! => {}\n"
+              "details follow here\n"
+              "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
+              " detail:msg=No package matching foo\n"
+              "TASK [HANDLER restart nginx] changed:web1\n"
+              "RECAP: web1 ok=2 changed=1");
+}
+
+TEST(CompactAnsible, SyntaxErrorBecomesOneLine) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"$ ansible-playbook bad.yml\n"
+         "ERROR! Syntax Error while loading YAML.\n"
+         "  mapping values are not allowed   here\n"
+         "The error appears to be in '/srv/play.yml': line 5, column 3, but may\n",
+         "$ ansible-playbook bad.yml\n"
+         "ERROR! YAML syntax: mapping values are not allowed here @/srv/play.yml:5:3"},
+        {"ERROR! Syntax Error while loading YAML.\n\nThe offending line appears to be:\n",
+         "ERROR! Syntax Error while loading YAML.\nERROR! YAML syntax: unknown syntax problem"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_ansible(input), expected) << input;
+}
+
+TEST(CompactAnsible, DetailKeepsMessagesFailuresAndErrorsOnly) {
+    struct Case {
+        std::string_view status;
+        std::string_view detail;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"failed", " {\"msg\" : \"boom  now\"} ", "msg=boom now"},
+        {"unreachable", "{\"reason\":  \"timeout\"}", "{\"reason\": \"timeout\"}"},
+        {"ok", "{\"stdout\": \"fine\"}", std::nullopt},
+        {"changed", "{\"stderr\":  \"warn\"}", "{\"stderr\": \"warn\"}"},
+        {"failed", "   ", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(compact_ansible_detail(c.status, c.detail), c.expected) << c.detail;
+}
+
+TEST(CompactAnsible, HostsAndLoopItems) {
+    EXPECT_EQ(compact_ansible_hosts({"web2[b]", "web1", "web2[a]", "web1", "db[x]"}), "web1,web1,db[x],web2[b,a]");
+    EXPECT_EQ(compact_ansible_loop_item(" (item=nginx  1) => {\"x\": 1}"), "nginx 1");
+    EXPECT_EQ(compact_ansible_loop_item("{\"item\": 1}"), std::nullopt);
+}
+
+TEST(CompactAnsible, OutputWithNothingToSummariseComesBackUnchanged) {
+    const std::string_view cases[] = {"$ ansible-playbook site.yml\n", "PLAY [web] ***\nplain words\n", ""};
+    for (const std::string_view input : cases) EXPECT_EQ(compact_ansible(input), input);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,168 @@
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/infra_tools_common/infra_tool_plugin.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(InfraToolsCommon, PushFirstNonemptyLineTakesTheFirstTrimmedLine) {
+    const std::pair<std::string, OutputLines> cases[] = {
+        {"\n  \r\n\t$ terraform plan  \r\nsecond\n", {"$ terraform plan"}},
+        {"\u3000only\u00a0", {"only"}},
+        {"\n \n\t", {}},
+        {"", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        OutputLines lines;
+        push_first_nonempty_line(lines, text);
+        EXPECT_EQ(lines, expected) << text;
+    }
+}
+
+TEST(InfraToolsCommon, FailureLinesNameOneOfFiveWordsInAnyCase) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"ERROR: boom", true},    {"fatal: [web1]", true}, {"kernel Panic", true},
+        {"task FAILED", true},    {"UPDATE_ROLLBACK_IN_PROGRESS", true},
+        {"errors=0", true},       {"all good", false},     {"", false},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(is_failure_line(line), expected) << line;
+}
+
+TEST(InfraToolsCommon, CollapseSpaceRunsTrimsAndShortensBlankRuns) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"  one   two\t\tthree four ", "one two three four"},
+        {"one\ttwo", "one\ttwo"},
+        {"one \ttwo", "one two"},
+        {"\u2003wide\u00a0\u00a0space\u2003", "wide\u00a0\u00a0space"},
+        {"   ", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(collapse_space_runs(text), expected) << text;
+}
+
+TEST(InfraToolsCommon, RetainFirstErrorLineAppendsOnlyAMissingError) {
+    struct Case {
+        std::string_view input;
+        std::string_view compacted;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"plain\nFATAL: disk full  \n", "plain", "plain\nFATAL: disk full"},
+        {"a\n  x panic here\r\nb error\n", "a", "a\nx panic here"},
+        {"plain\nFATAL: disk full\n", "plain Error seen", "plain Error seen"},
+        {"plain\ntask failed\nrollback done\n", "plain", "plain"},
+        {"nothing wrong\n", "nothing", "nothing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(retain_first_error_line(c.input, std::string(c.compacted)), c.expected) << c.input;
+    }
+}
+
+TEST(InfraToolsCommon, JoinLinesOrOriginalNeedsTwoLines) {
+    EXPECT_EQ(join_lines_or_original({"first", "second", "third"}, "input\n"), "first\nsecond\nthird");
+    EXPECT_EQ(join_lines_or_original({"first"}, "input\n"), "input\n");
+    EXPECT_EQ(join_lines_or_original({}, "input\n"), "input\n");
+}
+
+Dictionary sample_dictionary() {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/home/user/project");
+    dict.paths.insert_or_assign("$P2", "$P1/src");
+    dict.packages.insert_or_assign("$PK3", "org.example.tools");
+    return dict;
+}
+
+TEST(InfraToolsCommon, ExpandPlaceholderTokensReplacesKnownTokensOnly) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"$P1/main.c and $P9/x.c", "/home/user/project/main.c and $P9/x.c"},
+        {"$P1y", "/home/user/projecty"},
+        {"pkg $PK3.", "pkg org.example.tools."},
+        {"$P2/a.c", "/home/user/project/src/a.c"},
+        {"$p1 $P $X1 $$P1", "$p1 $P $X1 $/home/user/project"},
+        {"no tokens", "no tokens"},
+        {"", ""},
+    };
+    const Dictionary dict = sample_dictionary();
+    for (const auto& [text, expected] : cases) EXPECT_EQ(expand_placeholder_tokens(text, dict), expected) << text;
+}
+
+TEST(InfraToolsCommon, ExpandPlaceholderTokensRefusesToPassTheRestoreBound) {
+    Dictionary dict;
+    dict.macros.insert_or_assign("$M1", std::string(std::size_t{1} << 20, 'x'));
+    std::string text;
+    for (int i = 0; i < 1100; ++i) text += "$M1 ";
+    EXPECT_THROW(expand_placeholder_tokens(text, dict), RestoreBoundExceeded);
+    text.resize(4 * 10);
+    EXPECT_EQ(expand_placeholder_tokens(text, dict).size(), 10 * ((std::size_t{1} << 20) + 1));
+}
+
+TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutADollar) {
+    const Dictionary dict = sample_dictionary();
+    EXPECT_FALSE(infra_plugin_decompress("PLAN: +1 ~0 -0\n", dict).has_value());
+    EXPECT_EQ(infra_plugin_decompress("A $P1\n", dict), "A /home/user/project\n");
+}
+
+// A tool whose compactor returns a fixed text, to show the shared road.
+class FixedTextPlugin final : public InfraToolPlugin {
+public:
+    explicit FixedTextPlugin(std::string compacted) : compacted_(std::move(compacted)) {}
+    std::string_view name() const override { return "fixed"; }
+    std::uint8_t priority() const override { return 1; }
+
+protected:
+    const InfraToolKeywords& keywords() const override {
+        static const InfraToolKeywords words({"play [", "task [", "play recap", "ansible-playbook"});
+        return words;
+    }
+    std::string compact(std::string_view /*text*/, const PluginContext& /*context*/) const override {
+        return compacted_;
+    }
+
+private:
+    std::string compacted_;
+};
+
+TEST(InfraToolPlugin, DetectSearchesTheKeywordsIgnoringAsciiCase) {
+    const FixedTextPlugin plugin("");
+    const std::pair<std::string_view, bool> cases[] = {
+        {"PLAY [web] ****", true}, {"x\nRunning Ansible-Playbook site.yml", true}, {"play", false}, {"", false},
+    };
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+    const DetectLiterals literals = plugin.detect_literals();
+    EXPECT_TRUE(literals.exact.empty());
+    EXPECT_EQ(literals.any_case, (std::vector<std::string_view>{"play [", "task [", "play recap", "ansible-playbook"}));
+}
+
+TEST(InfraToolPlugin, CompressKeepsTheShorterOfSliceAndCompactedText) {
+    struct Case {
+        std::string_view slice;
+        std::string compacted;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"head\nnoise\nnoise\nnoise\n", "head\nsum", "head\nsum"},
+        // The error line the compactor dropped comes back, and the longer
+        // result gives way to the slice as it came, escapes included.
+        {"\x1b[31mok\x1b[0m\nerror: x\n", "ok\nsummary line", "\x1b[31mok\x1b[0m\nerror: x\n"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        testing::PluginHarness harness;
+        const FixedTextPlugin plugin(c.compacted);
+        const PluginOutput out = harness.run(plugin, c.slice);
+        EXPECT_EQ(testing::only_text(out), c.expected) << c.slice;
+        EXPECT_EQ(out.plugin_name, "fixed");
+        EXPECT_FALSE(out.metadata.has_value());
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,79 @@
+#include "plugins/protobuf_plugin/protobuf_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(ProtobufPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
+    const ProtobufPlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"$ PROTOC --go_out=. api.proto", true}, {"Type \"Foo\" is not defined.", true}, {"proto", false},
+        {"", false}};
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+}
+
+TEST(CompactProtobuf, TenWarningsGiveTheCountsAndSixLines) {
+    std::string input = "$ protoc --go_out=. service_definitions.proto\n";
+    for (int i = 1; i <= 10; ++i) {
+        input += "service_definitions.proto:" + std::to_string(i) + ":5: warning: field  f" + std::to_string(i) +
+                 " unused\n";
+    }
+    testing::PluginHarness harness;
+    const std::string compacted = compact_protobuf(input, harness.context);
+    const std::string file = harness.manager->intern_path("service_definitions.proto");
+    std::string expected = "$ protoc --go_out=. service_definitions.proto\nPROTOC: 0 errors, 10 warnings";
+    for (int i = 1; i <= 6; ++i) {
+        expected += "\nwarning " + file + ":" + std::to_string(i) + ": field f" + std::to_string(i) + " unused";
+    }
+    EXPECT_EQ(compacted, expected);
+    EXPECT_EQ(file, "$P1");
+}
+
+TEST(CompactProtobuf, FailureLinesTakeRoomAndErrorsAlwaysCount) {
+    const std::string input =
+        "$ protoc api.proto\n"
+        "Fatal: plugin failed\n"
+        "ERROR: bad import\n"
+        "a.proto:1: warning: w1\n"
+        "a.proto:2: warning: w2\n"
+        "a.proto:3: warning: w3\n"
+        "a.proto:4: warning: w4\n"
+        "a.proto:5: warning: w5\n"
+        "dir/b.proto:9:2: error: Type   \"Foo\" is not defined.\n";
+    const PluginContext no_dictionary(nullptr);
+    EXPECT_EQ(compact_protobuf(input, no_dictionary),
+              "$ protoc api.proto\n"
+              "PROTOC: 1 errors, 5 warnings\n"
+              "Fatal: plugin failed\n"
+              "ERROR: bad import\n"
+              "warning a.proto:1: w1\n"
+              "warning a.proto:2: w2\n"
+              "warning a.proto:3: w3\n"
+              "warning a.proto:4: w4\n"
+              "error dir/b.proto:9: Type \"Foo\" is not defined.");
+}
+
+TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"$ protoc --go_out=gen *.proto\nGenerated a.pb.go\nGenerated b.pb.go\ngenerated c\nGenerated c.pb.go\n",
+         "$ protoc --go_out=gen *.proto\nGENERATED: 3 files"},
+        {"$ protoc -o set.pb\nWriting descriptor set\nIncluded files: a.proto b.proto\n",
+         "$ protoc -o set.pb\nDESCRIPTOR: files=a.proto b.proto"},
+        {"$ protoc -o set.pb\nWriting descriptor set\n", "$ protoc -o set.pb\nDESCRIPTOR: files=?"},
+        {"$ protoc --version\nlibprotoc 25.1\n", "$ protoc --version\nlibprotoc 25.1"},
+        {"libprotoc 25.1\n", "libprotoc 25.1\nlibprotoc 25.1"},
+        {"$ protoc --help\nUsage: protoc\n", "$ protoc --help\nUsage: protoc\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,70 @@
+#include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(PulumiPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
+    const PulumiPlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"Previewing update (dev)", true}, {"   pulumi:pulumi:Stack  app-dev", true}, {"pulumi", false}, {"", false}};
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+}
+
+TEST(CompactPulumi, CountsOperationsAfterSummaryAndFailureLines) {
+    const std::string input =
+        "Previewing update (dev)\n"
+        "     Type                 Name        Plan\n"
+        " +   pulumi:pulumi:Stack  app-dev     create\n"
+        " +   aws:s3:Bucket        logs        create\n"
+        " ~   aws:iam/role:Role    ci          update\n"
+        " +   aws:ec2:Instance     web         create\n"
+        "error: update failed\n"
+        "Resources:\n"
+        "    + 3 to   create\n"
+        "Resources:   +3   ~1\n";
+    testing::PluginHarness harness;
+    const PulumiPlugin plugin;
+    const std::string compacted = testing::only_text(harness.run(plugin, input));
+    const std::string stack = harness.manager->intern_path("pulumi:pulumi:Stack app-dev");
+    const std::string bucket = harness.manager->intern_path("aws:s3:Bucket logs");
+    const std::string role = harness.manager->intern_path("aws:iam");
+    const std::string instance = harness.manager->intern_path("aws:ec2:Instance web");
+    EXPECT_EQ(compacted,
+              "Previewing update (dev)\n"
+              "error: update failed\n"
+              "Resources:\n"
+              "Resources: +3 ~1\n"
+              "OPS: +3 ~1 -0\n"
+              "A " + stack + "\n"
+              "A " + bucket + "\n"
+              "M " + role + "/role:Role ci\n"
+              "A " + instance);
+    EXPECT_EQ(stack, "$P1");
+}
+
+TEST(CompactPulumi, RunsWithoutOperationsGetOneLineWhenTheyCan) {
+    const PluginContext no_dictionary(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"$ pulumi preview\n    5   unchanged\n", "$ pulumi preview\n5 unchanged"},
+        {"$ pulumi preview\nall UNCHANGED\n", "$ pulumi preview\nall UNCHANGED\n"},
+        {"$ pulumi stack output\nCurrent stack outputs (2):\n  url  : http\n  id : 7\nx : y\n",
+         "$ pulumi stack output\nOUTPUTS: 3"},
+        {"$ pulumi plugin install\n[resource] Successfully installed plugin aws   6.0.0\n",
+         "$ pulumi plugin install\n[resource] Successfully installed plugin aws 6.0.0"},
+        {"$ pulumi version\nv3.100.0\n", "$ pulumi version\nv3.100.0"},
+        {"v3.100.0\n", "v3.100.0\nv3.100.0"},
+        {"$ pulumi whoami\nalice\n", "$ pulumi whoami\nalice\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;
+}
+
+}  // namespace
+}  // namespace zantibrel
