@@ -45,8 +45,6 @@ const Regex& path_placeholder_regex();
 // An include, library or source path behind "-I", "-L", a blank, a tab, a
 // parenthesis or a quote.
 const Regex& gcc_include_path_regex();
-inline constexpr int kIncludePrefix = 1;
-inline constexpr int kIncludePath = 2;
 
 // "error:", "warning:", "note:" and "fatal error:".
 const AhoCorasick& gcc_diagnostic_keywords();

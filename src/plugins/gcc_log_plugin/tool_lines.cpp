@@ -122,18 +122,22 @@ std::optional<std::string> compress_linker_source_ref(std::string_view body, con
 
 MaybeOwnedText tokenize_gcc_paths(std::string_view text, const PluginContext& context) {
     if (text.find_first_of("/\\-") == std::string_view::npos) return text;
-    const std::vector<RegexMatch> matches = gcc_include_path_regex().find_all(text);
+    // Whole matches only, which the engine finds without its submatch pass:
+    // the prefix is "-I" or "-L" when the match starts with '-' (no
+    // one-character prefix is a '-'), else its first character.
+    const std::vector<std::string_view> matches = gcc_include_path_regex().find_all_whole(text);
     if (matches.empty()) return text;
     std::string out;
     out.reserve(text.size());
     std::size_t done = 0;
-    for (const RegexMatch& match : matches) {
-        out += text.substr(done, match.begin_in(text) - done);
-        done = match.end_in(text);
-        const std::string_view pre = *match.groups[kIncludePrefix];
-        const std::string_view path = *match.groups[kIncludePath];
-        if (path.find_first_of("/\\") == std::string_view::npos && pre != "-I" && pre != "-L") {
-            out += match.whole();
+    for (const std::string_view match : matches) {
+        const auto at = static_cast<std::size_t>(match.data() - text.data());
+        out += text.substr(done, at - done);
+        done = at + match.size();
+        const std::string_view pre = match.substr(0, match.starts_with('-') ? 2 : 1);
+        const std::string_view path = match.substr(pre.size());
+        if (path.find_first_of("/\\") == std::string_view::npos && !match.starts_with('-')) {
+            out += match;
             continue;
         }
         out += pre;
