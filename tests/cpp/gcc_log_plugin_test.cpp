@@ -8,6 +8,7 @@
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
+#include "plugins/gcc_log_plugin/legend_renumbering.hpp"
 #include "plugins/plugin_support/plugin_config.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 
@@ -320,6 +321,7 @@ TEST(GccLogFinalize, OneCasePerRoad) {
     const std::string dir = manager->intern_path("/abcdefghij");
     const std::string far = manager->intern_path("/home/user/project/src");
     const std::string odd = manager->intern_path("/home/user/a;b");
+    const std::string dollar = manager->intern_path("/home/user/$P1");
     struct Case {
         std::string name;
         std::string compacted;
@@ -338,6 +340,9 @@ TEST(GccLogFinalize, OneCasePerRoad) {
         // A path the legend reader would cut is written out instead.
         {"unlistable path", "CC " + odd + "/a.o\nCC " + odd + "/b.o\n",
          "CC  /home/user/a;b/a.o\nCC  /home/user/a;b/b.o\n", "CC /home/user/a;b/a.o\nCC /home/user/a;b/b.o\n"},
+        // Renumbering would take the "$P1" inside the path for a placeholder.
+        {"path holding a placeholder", "CC " + dollar + "/a.o\nCC " + dollar + "/b.o\n",
+         "CC  /home/user/$P1/a.o\nCC  /home/user/$P1/b.o\n", "CC /home/user/$P1/a.o\nCC /home/user/$P1/b.o\n"},
         // A line that looks like a legend is no legend of ours.
         {"legend-like line", "paths: x\nCC " + far + "/a.o\nCC " + far + "/b.o\n",
          "paths: x\nCC  /home/user/project/src/a.o\nCC  /home/user/project/src/b.o\n",
@@ -345,6 +350,34 @@ TEST(GccLogFinalize, OneCasePerRoad) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gcc_log::finalize_gcc_compaction(c.compacted, c.slice, context), c.expected) << c.name;
+    }
+}
+
+TEST(GccLogFinalize, RenumberingTheLegend) {
+    const auto manager = std::make_shared<DictionaryManager>();
+    manager->intern_path("/elsewhere/first");
+    const std::string util = manager->intern_path("/home/user/project/src/util/long_dir");
+    const std::string src = manager->intern_path("/home/user/project/src");
+    // Each value names the next entry's placeholder, ten deep.
+    std::string chain = "x\npaths: ";
+    for (int i = 10; i >= 2; --i) chain += "$P" + std::to_string(i) + "=$P" + std::to_string(i - 1) + "/a; ";
+    chain += "$P1=/abcdefghij\n";
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"no legend\n", "no legend\n"},
+        {"no final line feed", "no final line feed"},
+        // The legend's order stays; values take the manager's placeholders.
+        {"CC $P1/a.o\nCC $P2/b.o\nCC $P12 $P1\npaths: $P1=/home/user/project/src; $P2=$P1/util/long_dir\n",
+         "CC " + src + "/a.o\nCC " + util + "/b.o\nCC $P12 " + src + "\npaths: " + src + "=/home/user/project/src; " +
+             util + "=" + src + "/util/long_dir\n"},
+        // Too short to intern: written out, entry dropped.
+        {"CC $P1/a.o\nCC $P1/b.o\npaths: $P1=/s/t\n", "CC /s/t/a.o\nCC /s/t/b.o\n"},
+        {"x\npaths: $P1=/home/user/project/src; stray\n", std::nullopt},
+        {"x\npaths: $P1=\n", std::nullopt},
+        {"x\npaths: $P1=$P2/x; $P2=$P1/y\n", std::nullopt},
+        {chain, std::nullopt},
+    };
+    for (const auto& [text, renumbered] : cases) {
+        EXPECT_EQ(gcc_log::renumber_path_legend(text, *manager), renumbered) << text;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/path_optimizer/path_legend.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
+#include "core/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/legend_renumbering.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
@@ -26,7 +27,8 @@ bool holds_legend_line(std::string_view text) {
 }
 
 // The legend can stand for the paths only when it lists every placeholder of
-// the text and no line of the text looks like a legend line itself.
+// the text, no path holds what looks like a placeholder, and no line of the
+// text looks like a legend line itself.
 bool legend_can_list(std::string_view compacted, const std::vector<std::string_view>& placeholders,
                      const DictionaryManager& manager) {
     if (holds_legend_line(compacted)) return false;
@@ -35,7 +37,9 @@ bool legend_can_list(std::string_view compacted, const std::vector<std::string_v
         auto [it, fresh] = listable.try_emplace(placeholder, false);
         if (fresh) {
             const std::optional<std::string> path = manager.path_for_token(placeholder);
-            it->second = path && reads_back_from_legend(*path);
+            // A path that itself holds "$P" would be read as a placeholder
+            // when the legend is renumbered.
+            it->second = path && reads_back_from_legend(*path) && !contains(*path, "$P");
         }
         if (!it->second) return false;
     }

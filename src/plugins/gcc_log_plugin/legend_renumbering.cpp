@@ -43,21 +43,24 @@ std::optional<std::vector<Entry>> read_entries(std::string_view entries) {
 }
 
 // Each legend placeholder's value with the legend placeholders inside it
-// written out; none when the values refer to each other in a circle.
+// written out; none when the values refer to each other in a circle or
+// deeper than the legend's two grouping passes ever nest.
 class DirectoryResolver {
 public:
+    static constexpr std::size_t kMaxNesting = 8;
+
     explicit DirectoryResolver(const std::vector<Entry>& entries) {
         for (const Entry& entry : entries) values_.try_emplace(entry.placeholder, entry.value);
     }
 
-    std::optional<std::string> full_directory(std::string_view placeholder) {
+    std::optional<std::string> full_directory(std::string_view placeholder, std::size_t depth = 0) {
         if (const auto done = resolved_.find(placeholder); done != resolved_.end()) return done->second;
-        if (!in_progress_.insert(placeholder).second) return std::nullopt;
+        if (depth > kMaxNesting || !in_progress_.insert(placeholder).second) return std::nullopt;
         bool sound = true;
         std::string full = replace_path_placeholders(values_.at(placeholder), [&](std::string_view inner)
                                                                                   -> std::optional<std::string_view> {
             if (!sound || !values_.contains(inner)) return std::nullopt;
-            const auto directory = full_directory(inner);
+            const auto directory = full_directory(inner, depth + 1);
             if (!directory) {
                 sound = false;
                 return std::nullopt;
