@@ -365,10 +365,10 @@ TEST(GccLogFinalize, RenumberingTheLegend) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
         {"no legend\n", "no legend\n"},
         {"no final line feed", "no final line feed"},
-        // The legend's order stays; values take the manager's placeholders.
+        // Listed by the manager's numbers; values take its placeholders.
         {"CC $P1/a.o\nCC $P2/b.o\nCC $P12 $P1\npaths: $P1=/home/user/project/src; $P2=$P1/util/long_dir\n",
-         "CC " + src + "/a.o\nCC " + util + "/b.o\nCC $P12 " + src + "\npaths: " + src + "=/home/user/project/src; " +
-             util + "=" + src + "/util/long_dir\n"},
+         "CC " + src + "/a.o\nCC " + util + "/b.o\nCC $P12 " + src + "\npaths: " + util + "=" + src +
+             "/util/long_dir; " + src + "=/home/user/project/src\n"},
         // Too short to intern: written out, entry dropped.
         {"CC $P1/a.o\nCC $P1/b.o\npaths: $P1=/s/t\n", "CC /s/t/a.o\nCC /s/t/b.o\n"},
         {"x\npaths: $P1=/home/user/project/src; stray\n", std::nullopt},

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/path_optimizer/legend_order.hpp"
 #include "core/path_optimizer/path_legend_rewrite.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
 
@@ -110,15 +111,18 @@ std::optional<std::string> renumber_path_legend(std::string_view text, Dictionar
     };
 
     std::string out = replace_path_placeholders(text.substr(0, line_start), rename);
-    // The entries keep the legend's order, which follows the text: the
-    // manager's numbers depend on which worker interned a path first.
-    std::vector<std::string> written;
-    std::unordered_set<std::string_view> listed;
+    std::vector<std::pair<std::string_view, std::string>> kept;
     for (const Entry& entry : *entries) {
         const Renamed& to = renamed.at(entry.placeholder);
-        if (to.interned && listed.insert(to.text).second) {
-            written.push_back(to.text + "=" + replace_path_placeholders(entry.value, rename));
-        }
+        if (to.interned) kept.emplace_back(to.text, replace_path_placeholders(entry.value, rename));
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return placeholder_number(a.first) < placeholder_number(b.first);
+    });
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0 && kept[i].first == kept[i - 1].first) continue;
+        written.push_back(std::string(kept[i].first) + "=" + kept[i].second);
     }
     if (written.empty()) return out;
     return out + write_legend_line(written);

@@ -13,9 +13,9 @@ namespace zantibrel::gcc_log {
 // manager's own placeholder for its fully expanded directory instead,
 // rewriting the text and the legend values in one pass, so the restored text
 // names the right paths. A directory too short to intern is written out and
-// loses its entry. Entries keep
-// the legend's order. The text comes back as it is when it ends in no legend
-// line, and none comes back when its legend cannot be read entry by entry.
+// loses its entry; the entries are listed once each, by number. The text
+// comes back as it is when it ends in no legend line, and none comes back
+// when its legend cannot be read entry by entry.
 std::optional<std::string> renumber_path_legend(std::string_view text, DictionaryManager& manager);
 
 }  // namespace zantibrel::gcc_log
