@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/unicode_space.hpp"
 #include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::gcc_log {

@@ -1,8 +1,8 @@
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "core/utils/text_search.hpp"
 
 namespace zantibrel::gcc_log {
 

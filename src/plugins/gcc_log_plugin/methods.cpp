@@ -1,13 +1,14 @@
+#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
+
 #include <algorithm>
 #include <unordered_set>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
-#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "core/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 

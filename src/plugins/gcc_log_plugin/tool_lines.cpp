@@ -1,9 +1,9 @@
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
-#include "core/utils/text_search.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::gcc_log {
