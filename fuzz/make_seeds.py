@@ -2,8 +2,9 @@
 
     python fuzz/make_seeds.py OUT_DIR
 
-OUT_DIR/compress_fuzzer gets the small test fixtures and one short generated
-block of every kind of developer-tool output; OUT_DIR/decompress_fuzzer gets
+OUT_DIR/compress_fuzzer, OUT_DIR/parallel_road_fuzzer and OUT_DIR/plugins_fuzzer
+get the small test fixtures and one short generated block of every kind of
+developer-tool output; OUT_DIR/decompress_fuzzer gets
 the results the installed module makes of them (when it is importable) and a
 few hand-made results that reach every token kind.
 """
@@ -16,6 +17,7 @@ sys.path.insert(0, str(ROOT / "bench"))
 from generate_corpus import KINDS  # noqa: E402
 
 MAX_FIXTURE_BYTES = 64 * 1024
+TEXT_TARGETS = ["compress_fuzzer", "parallel_road_fuzzer", "plugins_fuzzer"]
 DICT = ('{"paths":{"$P1":"/usr/lib/x86_64-linux-gnu"},"packages":{},"macros":{"$M1":"-Wall"},"files":{},'
         '"directories":{},"flags":{},"custom":{},"aliases":{}}')
 METADATA = ('{"original_size":0,"compressed_size":0,"original_tokens":0,"compressed_tokens":0,"token_savings":0,'
@@ -49,7 +51,8 @@ def main():
         results += [zantibrel.compress(text) for text in texts]
     except ImportError:
         print("zantibrel is not installed: decompress seeds are the hand-made ones only", file=sys.stderr)
-    for target, corpus in (("compress_fuzzer", texts), ("decompress_fuzzer", results)):
+    corpora = [(target, texts) for target in TEXT_TARGETS] + [("decompress_fuzzer", results)]
+    for target, corpus in corpora:
         directory = out / target
         directory.mkdir(parents=True, exist_ok=True)
         for index, content in enumerate(corpus):

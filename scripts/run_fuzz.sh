@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a number of seconds:
-#   bash scripts/run_fuzz.sh compress_fuzzer|decompress_fuzzer SECONDS
+#   bash scripts/run_fuzz.sh TARGET SECONDS
+# TARGET: compress_fuzzer, decompress_fuzzer, parallel_road_fuzzer or plugins_fuzzer
 # The corpus grows in build/fuzz-corpus/TARGET between runs; a finding is
 # written to build/fuzz-findings/ and fails the run.
 set -euo pipefail

@@ -66,7 +66,7 @@ unit_tests plain
 unit_tests sanitize
 unit_tests thread -R "$concurrent_tests"
 if [ "$fuzz_seconds" -gt 0 ]; then
-  for target in compress_fuzzer decompress_fuzzer; do
+  for target in compress_fuzzer decompress_fuzzer parallel_road_fuzzer plugins_fuzzer; do
     step "fuzz-$target" bash scripts/run_fuzz.sh "$target" "$fuzz_seconds"
   done
 fi

@@ -7,6 +7,7 @@
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
@@ -82,7 +83,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"webpack_vite", 82, nullptr},
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
-    {"git_diff", 160, nullptr},
+    built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
     {"yaml", 145, nullptr},
 }};

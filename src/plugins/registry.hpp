@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel::testing {
 

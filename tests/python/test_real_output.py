@@ -28,10 +28,14 @@ EXPECTED = {
     "cmake_ninja/build_errors.txt": ("gcc_log", "$NINJA"),
     "cmake_ninja/configure.txt": ("gcc_log", "$CMAKE"),
     "ctest/test_failures.txt": ("gcc_log", "$CTEST"),
-    "git/conflict_diff.txt": ("git_diff", NOT_BUILT),
+    # A combined diff ("diff --cc", "@@@") is not the two-sided diff git_diff claims.
+    "git/conflict_diff.txt": (GENERAL_ONLY, None),
     "git/conflict_status.txt": ("vcs", NOT_BUILT),
-    "git/diff.txt": ("git_diff", NOT_BUILT),
-    "git/diff_color.txt": ("git_diff", NOT_BUILT),
+    # git_diff gives these back as they were: their one hunk keeps every
+    # unchanged line, which the fold would make a byte longer, and colour
+    # hides the hunk header. Nothing in the output can show who handled them.
+    "git/diff.txt": ("git_diff", None),
+    "git/diff_color.txt": ("git_diff", None),
     "git/log_patches.txt": ("vcs", NOT_BUILT),
     "git/merge_conflict.txt": ("vcs", NOT_BUILT),
     "git/status.txt": ("vcs", NOT_BUILT),

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "result/compression_output.hpp"
 #include "core/compression_pipeline/line_repeat_cache.hpp"
+#include "result/compression_output.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
 #include "core/content_analyzer/content_analyzer.hpp"
@@ -17,11 +17,12 @@
 #include "core/observability/pipeline_metrics.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/plugin_interface/plugin.hpp"
 #include "core/stream_reader/input_source.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/result.hpp"
-#include "plugins/plugin.hpp"
+#include "result/compression_output.hpp"
 
 namespace zantibrel {
 
@@ -43,6 +44,8 @@ private:
         std::vector<Token> tokens;
         std::uint64_t slice_count = 0;
         std::optional<std::string> base_timestamp;
+        // Workers took ids in the order they ran: number them afresh.
+        bool renumber_placeholders = false;
     };
 
     RoadResult run_sequential(const InputSource& source);
@@ -58,7 +61,6 @@ private:
     ContentAnalyzer analyzer_;
     TextSlicer slicer_;
     PluginContext context_;
-    std::shared_ptr<LineRepeatCache> repeat_cache_;
     LogReorderer reorderer_;
     TimestampConverter converter_;
     PipelineMetrics metrics_;

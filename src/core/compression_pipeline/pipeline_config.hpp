@@ -5,8 +5,8 @@
 
 #include "core/compression_pipeline/dispatcher_config.hpp"
 #include "core/compression_pipeline/log_reorderer_config.hpp"
-#include "core/compression_pipeline/scratch_settings.hpp"
 #include "core/content_analyzer/content_analyzer_config.hpp"
+#include "core/plugin_interface/scratch_settings.hpp"
 
 namespace zantibrel {
 

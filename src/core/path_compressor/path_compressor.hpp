@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/plugin_interface/plugin.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
 #include "core/utils/maybe_owned_text.hpp"
-#include "plugins/plugin.hpp"
-#include "plugins/plugin_context.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/path_optimizer/path_optimizer_config.hpp"
-#include "plugins/plugin_context.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
 
 namespace zantibrel {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/utils/aho_corasick.hpp"
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 

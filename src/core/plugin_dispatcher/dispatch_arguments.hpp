@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/plugin_interface/plugin_context.hpp"
+#include "core/plugin_interface/plugin_scratch.hpp"
 #include "core/slice/arena.hpp"
-#include "plugins/plugin_context.hpp"
-#include "plugins/plugin_scratch.hpp"
 
 namespace zantibrel {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/plugin_interface/plugin_output.hpp"
 #include "core/utils/duration.hpp"
-#include "plugins/plugin_output.hpp"
 
 namespace zantibrel {
 

@@ -12,7 +12,7 @@
 #include "core/plugin_dispatcher/detect_prefilter.hpp"
 #include "core/plugin_dispatcher/dispatch_arguments.hpp"
 #include "core/plugin_dispatcher/parse_tier.hpp"
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 #include "plugins/plugin_support/plugin_config.hpp"
 
 namespace zantibrel {

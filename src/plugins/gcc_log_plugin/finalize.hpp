@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/plugin_context.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
 
 namespace zantibrel::gcc_log {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 #include "plugins/plugin_support/plugin_config.hpp"
 
 namespace zantibrel {

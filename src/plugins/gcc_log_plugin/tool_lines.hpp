@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/utils/maybe_owned_text.hpp"
-#include "plugins/plugin_context.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
 
 namespace zantibrel::gcc_log {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/plugin_interface/plugin.hpp"
 #include "plugins/generic_text_plugin/types.hpp"
-#include "plugins/plugin.hpp"
 
 namespace zantibrel {
 
@@ -30,7 +30,8 @@ public:
     DetectLiterals detect_literals() const override { return {}; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
-    // It writes no markers, so the interface's restore ("unchanged") serves.
+    // No decompress: it writes no markers, so the interface's "unchanged" serves.
+
     std::optional<std::string> configure(const std::any& config) override;
 
     const GenericTextConfig& config() const { return config_; }

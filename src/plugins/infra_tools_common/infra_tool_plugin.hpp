@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/utils/aho_corasick.hpp"
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/plugin_output.hpp"
+#include "core/plugin_interface/plugin_output.hpp"
 
 namespace zantibrel {
 

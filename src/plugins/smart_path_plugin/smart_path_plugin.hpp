@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
 

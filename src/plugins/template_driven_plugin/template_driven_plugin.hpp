@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/plugin.hpp"
+#include "core/plugin_interface/plugin.hpp"
 #include "plugins/template_driven_plugin/types.hpp"
 
 namespace zantibrel {

@@ -4,7 +4,9 @@
 
 namespace zantibrel {
 
-// Values that travel with every PluginScratch and with the line repeat cache.
+// The pipeline configuration's scratch settings, copied into every
+// PluginScratch for the plugins; the configuration defines their values,
+// though no plugin reads them yet.
 struct ScratchSettings {
     std::uint64_t first_limit = 3;
     std::uint64_t second_limit = 3;

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/compression_pipeline/scratch_settings.hpp"
+#include "core/plugin_interface/scratch_settings.hpp"
 
 namespace zantibrel {
 

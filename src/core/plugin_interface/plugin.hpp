@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/plugin_interface/plugin_context.hpp"
+#include "core/plugin_interface/plugin_output.hpp"
+#include "core/plugin_interface/plugin_scratch.hpp"
 #include "core/slice/arena.hpp"
-#include "result/dictionary.hpp"
-#include "plugins/plugin_context.hpp"
-#include "plugins/plugin_output.hpp"
-#include "plugins/plugin_scratch.hpp"
 #include "core/slice/slice_input.hpp"
+#include "result/dictionary.hpp"
 
 namespace zantibrel {
 

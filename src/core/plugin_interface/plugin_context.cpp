@@ -1,4 +1,4 @@
-#include "plugins/plugin_context.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
 
 #include <algorithm>
 #include <vector>
