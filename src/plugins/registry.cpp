@@ -6,6 +6,7 @@
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
+#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
@@ -57,7 +58,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"ci_log", 40, nullptr},
     built<DbLogPlugin>(),
     {"dotnet", 120, nullptr},
-    {"gcc_log", 150, nullptr},
+    built<GccLogPlugin>(),
     built<HelmPlugin>(),
     built<JavaStackPlugin>(),
     {"json", 146, nullptr},

@@ -50,6 +50,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "ansible",
              "cloudformation",
              "db_log",
+             "gcc_log",
              "generic_text",
              "git_diff",
              "helm",

@@ -23,11 +23,11 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # checks only that the errors stay readable.
 EXPECTED = {
     "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
-    "c_make/build_errors.txt": ("gcc_log", NOT_BUILT),
-    "c_make/build_errors_color.txt": ("gcc_log", NOT_BUILT),
-    "cmake_ninja/build_errors.txt": ("gcc_log", NOT_BUILT),
-    "cmake_ninja/configure.txt": ("gcc_log", NOT_BUILT),
-    "ctest/test_failures.txt": ("gcc_log", NOT_BUILT),
+    "c_make/build_errors.txt": ("gcc_log", "$GCC"),
+    "c_make/build_errors_color.txt": ("gcc_log", "[SUMMARY]"),
+    "cmake_ninja/build_errors.txt": ("gcc_log", "$NINJA"),
+    "cmake_ninja/configure.txt": ("gcc_log", "$CMAKE"),
+    "ctest/test_failures.txt": ("gcc_log", "$CTEST"),
     # A combined diff ("diff --cc", "@@@") is not the two-sided diff git_diff claims.
     "git/conflict_diff.txt": (GENERAL_ONLY, None),
     "git/conflict_status.txt": ("vcs", NOT_BUILT),

@@ -2,6 +2,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
@@ -24,7 +25,6 @@ constexpr std::string_view kCauseTag = "$JCB";
 constexpr std::string_view kCausePrefix = "Caused by: ";
 constexpr std::string_view kFramePrefix = "\tat ";
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // The class name at the start of the text, up to its first ':', and the rest
 // from that ':' on (empty without one).

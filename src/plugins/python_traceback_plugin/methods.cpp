@@ -29,7 +29,6 @@ constexpr std::string_view kExceptionTag = "$PY|EX";
 // A line that begins with it but is shorter is no compact line.
 constexpr std::size_t kShortestCompactLine = 6;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 void append_line(std::string& out, std::string_view line) {
     out += line;
