@@ -8,6 +8,7 @@
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/nodejs_plugin/nodejs_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
@@ -59,7 +60,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
     {"node_error", 85, nullptr},
-    {"nodejs", 90, nullptr},
+    built<NodejsPlugin>(),
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
     {"php_ruby", 85, nullptr},

@@ -1,0 +1,150 @@
+#include <array>
+
+#include "core/path_compressor/path_compressor.hpp"
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/nodejs_plugin/compactors.hpp"
+#include "plugins/nodejs_plugin/line_tests.hpp"
+#include "plugins/nodejs_plugin/nodejs_plugin.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+using nodejs::contains;
+
+constexpr float kConfidence = 0.85f;
+
+// Written as they must appear in the slice.
+constexpr std::array<std::string_view, 3> kExactKeywords = {"node_modules", "Error:", "at Module."};
+// Found in any letter case.
+constexpr std::array<std::string_view, 10> kAnyCaseKeywords = {
+    "pnpm ", "yarn ", "npm ", "jest", "eslint", "webpack", "typescript", "error ts", "vite", "vitest"};
+
+// One case-insensitive pass finds both lists; a hit of an exact keyword
+// counts only when its bytes are written as listed.
+const AhoCorasick& detect_keywords() {
+    static const AhoCorasick searcher = [] {
+        std::vector<std::string_view> all(kExactKeywords.begin(), kExactKeywords.end());
+        all.insert(all.end(), kAnyCaseKeywords.begin(), kAnyCaseKeywords.end());
+        return AhoCorasick(all, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    return searcher;
+}
+
+bool pnpm_trigger(std::string_view line) {
+    const std::string_view rest = trim_start_unicode_space(line);
+    return (contains(rest, "WARN") && !rest.starts_with("npm WARN") && contains_ignoring_ascii_case(rest, "deprecated")) ||
+           rest.starts_with("Packages: ");
+}
+
+bool yarn_trigger(std::string_view line) {
+    const std::string_view rest = trim_start_unicode_space(line);
+    return rest.starts_with("yarn install") || rest.starts_with("[1/4] Resolving packages") || rest.starts_with("warning ");
+}
+
+bool npm_trigger(std::string_view line) {
+    return contains(line, "npm WARN deprecated") || (contains(line, "added ") && contains(line, " packages"));
+}
+
+bool tsc_trigger(std::string_view line) { return contains(line, " - error TS") || contains(line, " - warning TS"); }
+
+bool webpack_trigger(std::string_view line) {
+    return line.starts_with("asset ") || (contains(line, "webpack ") && contains(line, " compiled"));
+}
+
+bool jest_trigger(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    return trimmed.starts_with("PASS ") || trimmed.starts_with("FAIL ");
+}
+
+// The ESLint trigger also looks at the line after the current one.
+bool eslint_trigger(RemainingLines lines) {
+    return lines[0].starts_with('/') && contains(lines[0], ".js") && lines.size() > 1 &&
+           nodejs::starts_with_numeric(lines[1]);
+}
+
+struct Trigger {
+    bool (*holds)(RemainingLines lines);
+    FoldResult (*compact)(RemainingLines lines);
+};
+
+template <bool (*LineTest)(std::string_view)>
+bool on_current_line(RemainingLines lines) {
+    return LineTest(lines[0]);
+}
+
+constexpr std::array<Trigger, 7> kTriggers = {{
+    {on_current_line<pnpm_trigger>, compress_pnpm_install},
+    {on_current_line<yarn_trigger>, compress_yarn_install},
+    {on_current_line<npm_trigger>, compress_npm_install},
+    {on_current_line<tsc_trigger>, compress_tsc_output_v2},
+    {eslint_trigger, compress_eslint_output},
+    {on_current_line<webpack_trigger>, compress_webpack_output},
+    {on_current_line<jest_trigger>, compress_jest_output},
+}};
+
+FoldResult first_fold(RemainingLines lines) {
+    for (const Trigger& trigger : kTriggers) {
+        if (!trigger.holds(lines)) continue;
+        FoldResult folded = trigger.compact(lines);
+        if (folded && folded->consumed > 0) return folded;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string apply_advanced_compression(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    const RemainingLines all(lines);
+    std::string out;
+    out.reserve(text.size() + 1);
+    std::size_t index = 0;
+    while (index < lines.size()) {
+        if (FoldResult folded = first_fold(all.subspan(index))) {
+            out += folded->text;
+            index += folded->consumed;
+        } else {
+            (out += lines[index]) += '\n';
+            ++index;
+        }
+    }
+    return out;
+}
+
+Detection NodejsPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    bool hit = false;
+    detect_keywords().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        hit = match.pattern >= kExactKeywords.size() ||
+              text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern];
+        return !hit;
+    });
+    return {hit, kConfidence};
+}
+
+DetectLiterals NodejsPlugin::detect_literals() const {
+    return {{kExactKeywords.begin(), kExactKeywords.end()}, {kAnyCaseKeywords.begin(), kAnyCaseKeywords.end()}};
+}
+
+std::optional<PluginOutput> NodejsPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string walked = apply_advanced_compression(slice.text());
+    const MaybeOwnedText with_paths = compress_paths_in_text(walked, context);
+    // The walk ends every line with a line feed and a folded run may say
+    // more than it replaced: the slice itself is kept when it is shorter.
+    return shorter_text_output(NAME, slice.text(), std::string(with_paths.text()));
+}
+
+std::optional<std::string> NodejsPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<NodejsConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel
