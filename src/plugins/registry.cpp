@@ -15,6 +15,7 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 
 namespace zantibrel {
 
@@ -80,7 +81,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},
-    {"webpack_vite", 82, nullptr},
+    built<WebpackVitePlugin>(),
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
     built<GitDiffPlugin>(),

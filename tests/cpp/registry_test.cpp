@@ -47,7 +47,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     }
     for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "generic_text", "git_diff", "helm",
                                          "nodejs", "protobuf", "pulumi", "smart_path", "static_rule", "template_driven",
-                                         "terraform"}) {
+                                         "terraform", "webpack_vite"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
 
