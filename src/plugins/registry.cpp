@@ -5,6 +5,7 @@
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
+#include "plugins/dotnet_plugin/dotnet_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
@@ -51,7 +52,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<CloudformationPlugin>(),
     {"ci_log", 40, nullptr},
     {"db_log", 165, nullptr},
-    {"dotnet", 120, nullptr},
+    built<DotnetPlugin>(),
     {"gcc_log", 150, nullptr},
     built<HelmPlugin>(),
     {"java_stack", 86, nullptr},

@@ -45,9 +45,9 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     for (const auto& row : plugin_registrations()) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
-    for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "generic_text", "git_diff", "helm",
-                                         "nodejs", "protobuf", "pulumi", "smart_path", "static_rule", "template_driven",
-                                         "terraform", "webpack_vite"}) {
+    for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "dotnet", "generic_text",
+                                         "git_diff", "helm", "nodejs", "protobuf", "pulumi", "smart_path",
+                                         "static_rule", "template_driven", "terraform", "webpack_vite"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
 
