@@ -21,12 +21,12 @@ struct FoldCase {
     FoldResult expected;
 };
 
-FoldResult fold(FoldResult (*compactor)(RemainingLines), const std::string& text) {
+FoldResult fold(FoldResult (*compactor)(RemainingLines, std::size_t*), const std::string& text) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    return compactor(lines);
+    return compactor(lines, nullptr);
 }
 
-void expect_folds(FoldResult (*compactor)(RemainingLines), std::initializer_list<FoldCase> cases) {
+void expect_folds(FoldResult (*compactor)(RemainingLines, std::size_t*), std::initializer_list<FoldCase> cases) {
     for (const FoldCase& c : cases) {
         EXPECT_EQ(fold(compactor, c.lines), c.expected) << c.name;
     }
@@ -174,6 +174,30 @@ TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
          "> jest\n[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total, 1)\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(apply_advanced_compression(input), expected) << input;
+}
+
+TEST(NodejsWalk, ADeclinedRunWithNothingToReportNotesItsLength) {
+    struct Case {
+        FoldResult (*compactor)(RemainingLines, std::size_t*);
+        std::string lines;
+        std::size_t barren;
+    };
+    const Case cases[] = {
+        {compress_yarn_install, "yarn install\n\nyarn install\nnext", 3},
+        {compress_npm_install, "npm WARN deprecated a\nnpm WARN deprecated b\nadded x packages\nnext", 3},
+        {compress_eslint_output, "/a.js\n1:1  note\n/b.js\n", 3},
+        {compress_webpack_output, "asset x\nwebpack 5 compiled in 1ms\n", 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> lines = split_lines_crlf_or_lf(c.lines);
+        std::size_t barren = 0;
+        EXPECT_EQ(c.compactor(lines, &barren), std::nullopt) << c.lines;
+        EXPECT_EQ(barren, c.barren) << c.lines;
+    }
+    // Every line of such a run is still copied.
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "npm WARN deprecated pkg" + std::to_string(i) + "\n";
+    EXPECT_EQ(apply_advanced_compression(many), many);
 }
 
 TEST(NodejsPlugin, DetectsKeywordsExactOrInAnyCase) {

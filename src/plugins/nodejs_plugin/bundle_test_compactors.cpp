@@ -42,7 +42,7 @@ std::optional<std::string> webpack_asset_entry(std::string_view line) {
 
 }  // namespace
 
-FoldResult compress_webpack_output(RemainingLines lines) {
+FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lines) {
     std::vector<std::string> assets;
     std::uint64_t modules = 0;
     std::optional<std::string_view> time;
@@ -65,7 +65,7 @@ FoldResult compress_webpack_output(RemainingLines lines) {
         }
         ++consumed;
     }
-    if (assets.empty() && modules == 0) return std::nullopt;
+    if (assets.empty() && modules == 0) return barren_run(consumed, barren_lines);
     std::string text;
     if (modules > 0) {
         text = "[WEBPACK] Built " + std::to_string(modules) + " modules";
@@ -127,7 +127,7 @@ std::string_view second_word(std::string_view line) {
 
 }  // namespace
 
-FoldResult compress_jest_output(RemainingLines lines) {
+FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines) {
     std::uint32_t passed_suites = 0, failed_suites = 0;
     std::vector<std::string_view> failed_names, details;
     bool in_failure = false;
@@ -164,7 +164,7 @@ FoldResult compress_jest_output(RemainingLines lines) {
         }
         ++consumed;
     }
-    if (passed_suites == 0 && failed_suites == 0) return std::nullopt;
+    if (passed_suites == 0 && failed_suites == 0) return barren_run(consumed, barren_lines);
     std::string text = fmt::format("[JEST] Tests: {} passed, {} failed, {} skipped ({} total", counts.passed,
                                    counts.failed, counts.skipped, counts.total);
     if (!time.empty()) (text += ", ") += time;

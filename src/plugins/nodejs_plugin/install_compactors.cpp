@@ -33,7 +33,7 @@ bool is_pnpm_quiet_line(std::string_view trimmed) {
 
 }  // namespace
 
-FoldResult compress_pnpm_install(RemainingLines lines) {
+FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t deprecated = 0;
     std::string_view packages_line, progress_line, done_line;
     std::size_t consumed = 0, input_size = 0;
@@ -55,7 +55,7 @@ FoldResult compress_pnpm_install(RemainingLines lines) {
         }
         ++consumed;
     }
-    if (deprecated == 0 && packages_line.empty()) return std::nullopt;
+    if (deprecated == 0 && packages_line.empty()) return barren_run(consumed, barren_lines);
     std::string text = "[PNPM] install deprecated=" + std::to_string(deprecated);
     if (!packages_line.empty()) (text += ' ') += packages_line;
     text += '\n';
@@ -64,7 +64,7 @@ FoldResult compress_pnpm_install(RemainingLines lines) {
     return if_shorter(std::move(text), consumed, input_size);
 }
 
-FoldResult compress_yarn_install(RemainingLines lines) {
+FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t warnings = 0, steps = 0;
     std::string_view done_line;
     std::size_t consumed = 0, input_size = 0;
@@ -85,7 +85,7 @@ FoldResult compress_yarn_install(RemainingLines lines) {
         }
         ++consumed;
     }
-    if (warnings == 0 && steps == 0) return std::nullopt;
+    if (warnings == 0 && steps == 0) return barren_run(consumed, barren_lines);
     std::string text = "[YARN] install warnings=" + std::to_string(warnings) + " steps=" + std::to_string(steps) + "\n";
     if (!done_line.empty()) append_line(text, done_line);
     return if_shorter(std::move(text), consumed, input_size);
@@ -110,7 +110,7 @@ NpmAddedLine read_npm_added_line(std::string_view line) {
 
 }  // namespace
 
-FoldResult compress_npm_install(RemainingLines lines) {
+FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t deprecated = 0, added = 0;
     std::string_view time, vulnerability_line;
     std::size_t consumed = 0, input_size = 0;
@@ -135,7 +135,7 @@ FoldResult compress_npm_install(RemainingLines lines) {
         }
         ++consumed;
     }
-    if (added == 0) return std::nullopt;
+    if (added == 0) return barren_run(consumed, barren_lines);
     std::string text;
     if (deprecated > 2) text = "[NPM] " + std::to_string(deprecated) + " deprecation warnings suppressed\n";
     text += "added " + std::to_string(added) + " packages";

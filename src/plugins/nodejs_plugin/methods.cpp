@@ -69,7 +69,7 @@ bool eslint_trigger(RemainingLines lines) {
 
 struct Trigger {
     bool (*holds)(RemainingLines lines);
-    FoldResult (*compact)(RemainingLines lines);
+    FoldResult (*compact)(RemainingLines lines, std::size_t* barren_lines);
 };
 
 template <bool (*LineTest)(std::string_view)>
@@ -87,25 +87,39 @@ constexpr std::array<Trigger, 7> kTriggers = {{
     {on_current_line<jest_trigger>, compress_jest_output},
 }};
 
-FoldResult first_fold(RemainingLines lines) {
-    for (const Trigger& trigger : kTriggers) {
-        if (!trigger.holds(lines)) continue;
-        FoldResult folded = trigger.compact(lines);
-        if (folded && folded->consumed > 0) return folded;
+// Where each compactor is known to have nothing to report: a long run it
+// declined is not read again from each of its lines.
+class FoldWalk {
+public:
+    explicit FoldWalk(RemainingLines all) : all_(all) {}
+
+    FoldResult first_fold(std::size_t index) {
+        const RemainingLines lines = all_.subspan(index);
+        for (std::size_t k = 0; k < kTriggers.size(); ++k) {
+            if (index < barren_until_[k] || !kTriggers[k].holds(lines)) continue;
+            std::size_t barren_lines = 0;
+            FoldResult folded = kTriggers[k].compact(lines, &barren_lines);
+            if (folded && folded->consumed > 0) return folded;
+            barren_until_[k] = index + barren_lines;
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+private:
+    RemainingLines all_;
+    std::array<std::size_t, kTriggers.size()> barren_until_{};
+};
 
 }  // namespace
 
 std::string apply_advanced_compression(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    const RemainingLines all(lines);
+    FoldWalk walk{RemainingLines(lines)};
     std::string out;
     out.reserve(text.size() + 1);
     std::size_t index = 0;
     while (index < lines.size()) {
-        if (FoldResult folded = first_fold(all.subspan(index))) {
+        if (FoldResult folded = walk.first_fold(index)) {
             out += folded->text;
             index += folded->consumed;
         } else {
@@ -133,11 +147,12 @@ DetectLiterals NodejsPlugin::detect_literals() const {
 
 std::optional<PluginOutput> NodejsPlugin::compress(const SliceInput& slice, PluginContext& context,
                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    const std::string walked = apply_advanced_compression(slice.text());
+    std::string walked = apply_advanced_compression(slice.text());
     const MaybeOwnedText with_paths = compress_paths_in_text(walked, context);
+    std::string compacted = with_paths.is_owned() ? std::string(with_paths.text()) : std::move(walked);
     // The walk ends every line with a line feed and a folded run may say
     // more than it replaced: the slice itself is kept when it is shorter.
-    return shorter_text_output(NAME, slice.text(), std::string(with_paths.text()));
+    return shorter_text_output(NAME, slice.text(), std::move(compacted));
 }
 
 std::optional<std::string> NodejsPlugin::configure(const std::any& config) {

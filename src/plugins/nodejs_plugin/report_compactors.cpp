@@ -67,7 +67,7 @@ struct KeptLine {
 
 }  // namespace
 
-FoldResult compress_tsc_output_v2(RemainingLines lines) {
+FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t errors = 0, warnings = 0;
     std::vector<std::string_view> kept;
     std::size_t consumed = 0, input_size = 0;
@@ -87,14 +87,14 @@ FoldResult compress_tsc_output_v2(RemainingLines lines) {
         ++consumed;
         input_size += line.size() + 1;
     }
-    if (errors == 0 && warnings == 0) return std::nullopt;
+    if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
     std::string text = "[TSC] " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
     for (const std::string_view line : kept) (text += line) += '\n';
     if (text.size() >= input_size) return std::nullopt;
     return FoldedRun{std::move(text), consumed};
 }
 
-FoldResult compress_eslint_output(RemainingLines lines) {
+FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t errors = 0, warnings = 0;
     RuleCounts rules;
     std::vector<KeptLine> kept;
@@ -118,7 +118,7 @@ FoldResult compress_eslint_output(RemainingLines lines) {
         }
         ++consumed;
     }
-    if (errors == 0 && warnings == 0) return std::nullopt;
+    if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
     const std::uint64_t problems = errors + warnings;
     std::string text = "[ESLINT] " + std::to_string(problems) + " problems (" + std::to_string(errors) + " errors, " +
                        std::to_string(warnings) + " warnings)\n";

@@ -28,4 +28,10 @@ struct FoldedRun {
 using RemainingLines = std::span<const std::string_view>;
 using FoldResult = std::optional<FoldedRun>;
 
+// The decline of a run with nothing to report, noting its length.
+inline FoldResult barren_run(std::size_t consumed, std::size_t* barren_lines) {
+    if (barren_lines != nullptr) *barren_lines = consumed;
+    return std::nullopt;
+}
+
 }  // namespace zantibrel
