@@ -19,6 +19,13 @@ TEST(TextSearch, ContainsIgnoringAsciiCase) {
     for (const auto& c : cases) EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.expected) << c.text;
 }
 
+TEST(TextSearch, ContainsTextByteForByte) {
+    EXPECT_TRUE(contains_text("Hash: 4f2a", "Hash: "));
+    EXPECT_FALSE(contains_text("end Hash:", "Hash: "));
+    EXPECT_FALSE(contains_text("vite", "VITE"));
+    EXPECT_TRUE(contains_text("", ""));
+}
+
 TEST(TextSearch, CountsNonOverlappingOccurrences) {
     EXPECT_EQ(count_occurrences("aaaa", "aa"), 2u);
     EXPECT_EQ(count_occurrences("Downloading a\nDownloading b\ndownloading c", "Downloading "), 2u);

@@ -3,6 +3,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "plugins/dotnet_plugin/dotnet_plugin.hpp"
 #include "plugins/dotnet_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -15,7 +16,6 @@ constexpr float kNamespaceScore = 0.3f;
 constexpr float kFrameScore = 0.4f;
 constexpr float kCsErrorScore = 0.5f;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::string_view group(const RegexMatch& match, int index) {
     return index >= 0 ? match.groups[static_cast<std::size_t>(index)].value_or(std::string_view{}) : std::string_view{};
@@ -61,7 +61,7 @@ std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& con
 
 Detection DotnetPlugin::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
-    float score = contains(text, "System.") || contains(text, "Microsoft.") ? kNamespaceScore : 0.0f;
+    float score = contains_text(text, "System.") || contains_text(text, "Microsoft.") ? kNamespaceScore : 0.0f;
     if (dotnet::has_frame(text)) score += kFrameScore;
     if (dotnet::has_cs_error(text)) score += kCsErrorScore;
     return {score > kNamespaceScore, std::min(score, 1.0f)};

@@ -1,6 +1,7 @@
 #include "plugins/dotnet_plugin/parser.hpp"
 
 #include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -8,7 +9,6 @@ namespace zantibrel::dotnet {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ bool has_frame(std::string_view text) {
 
 // The white space around "error" may be any, so the literals are taken apart.
 bool has_cs_error(std::string_view text) {
-    return contains(text, "):") && contains(text, "error") && contains(text, "CS") && cs_error_pattern().is_match(text);
+    return contains_text(text, "):") && contains_text(text, "error") && contains_text(text, "CS") && cs_error_pattern().is_match(text);
 }
 
 }  // namespace zantibrel::dotnet

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
@@ -14,12 +15,10 @@ namespace zantibrel {
 
 namespace {
 
-using nodejs::contains;
+using nodejs::is_webpack_compile_line;
 
 constexpr std::size_t kWebpackAssetEntries = 2;
 constexpr std::size_t kJestSummaryLines = 5;
-
-bool is_webpack_compile_line(std::string_view line) { return contains(line, "webpack ") && contains(line, " compiled"); }
 
 // "1234ms" as seconds with three decimals; none when the rest is no number.
 std::optional<std::string> seconds_from_time(std::string_view time) {
@@ -52,7 +51,7 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
             if (assets.size() < kWebpackAssetEntries) {
                 if (auto entry = webpack_asset_entry(line)) assets.push_back(std::move(*entry));
             }
-        } else if (contains(line, " modules")) {
+        } else if (contains_text(line, " modules")) {
             if (const auto first = nodejs::first_word(line)) {
                 if (const auto count = nodejs::unsigned_number(*first)) modules = nodejs::saturating_add(modules, *count);
             }
@@ -106,10 +105,10 @@ void read_jest_tests_line(std::string_view line, JestCounts& counts) {
         const std::size_t comma = std::min(line.find(',', start), line.size());
         const std::string_view part = line.substr(start, comma - start);
         start = comma + 1;
-        std::int32_t* target = contains(part, " passed")    ? &counts.passed
-                               : contains(part, " failed")  ? &counts.failed
-                               : contains(part, " skipped") ? &counts.skipped
-                               : contains(part, " total")   ? &counts.total
+        std::int32_t* target = contains_text(part, " passed")    ? &counts.passed
+                               : contains_text(part, " failed")  ? &counts.failed
+                               : contains_text(part, " skipped") ? &counts.skipped
+                               : contains_text(part, " total")   ? &counts.total
                                                             : nullptr;
         if (target == nullptr) continue;
         if (const auto count = jest_count(part)) *target = *count;

@@ -9,7 +9,6 @@ namespace zantibrel {
 
 namespace {
 
-using nodejs::contains;
 
 // The input size of an install run counts every line it examined, the one
 // that ended the run included.
@@ -40,7 +39,7 @@ FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines
     for (const std::string_view line : lines) {
         input_size += examined_size(line);
         const std::string_view trimmed = trim_unicode_space(line);
-        if (contains(trimmed, "WARN")) {
+        if (contains_text(trimmed, "WARN")) {
             if (contains_ignoring_ascii_case(trimmed, "deprecated")) ++deprecated;
         } else if (trimmed.starts_with("Packages: ")) {
             packages_line = trimmed;
@@ -73,7 +72,7 @@ FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.starts_with("warning ")) {
             ++warnings;
-        } else if (trimmed.starts_with('[') && contains(trimmed, "/4]")) {
+        } else if (trimmed.starts_with('[') && contains_text(trimmed, "/4]")) {
             ++steps;
         } else if (trimmed.starts_with("Done in ")) {
             done_line = trimmed;
@@ -116,17 +115,17 @@ FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines)
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
         input_size += examined_size(line);
-        if (contains(line, "npm WARN deprecated")) {
+        if (contains_text(line, "npm WARN deprecated")) {
             ++deprecated;
         } else if (line.starts_with('>')) {
             // a script banner: dropped
-        } else if (line.starts_with("added ") && contains(line, " packages")) {
+        } else if (line.starts_with("added ") && contains_text(line, " packages")) {
             const NpmAddedLine read = read_npm_added_line(line);
             if (read.count) added = *read.count;
             if (read.time) time = *read.time;
-        } else if (contains(line, "packages are looking for funding") || contains(line, "run `npm fund`")) {
+        } else if (contains_text(line, "packages are looking for funding") || contains_text(line, "run `npm fund`")) {
             // funding notes: dropped
-        } else if (contains(line, "found ") && contains(line, " vulnerabilities")) {
+        } else if (contains_text(line, "found ") && contains_text(line, " vulnerabilities")) {
             vulnerability_line = trim_unicode_space(line);
             ++consumed;
             break;

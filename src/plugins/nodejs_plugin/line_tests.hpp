@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-namespace zantibrel::nodejs {
+#include "core/utils/text_search.hpp"
 
-inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+namespace zantibrel::nodejs {
 
 // A word of ASCII digits, optionally after one "+", whose value fits in 64 bits.
 std::optional<std::uint64_t> unsigned_number(std::string_view word);
@@ -20,6 +20,15 @@ std::optional<std::string_view> text_after_in(std::string_view line);
 
 // Starts with a character of a Unicode numeric category, after white space.
 bool starts_with_numeric(std::string_view line);
+
+// Line kinds that both a trigger and its compactor recognise.
+inline bool is_tsc_diagnostic(std::string_view line) {
+    return contains_text(line, " - error TS") || contains_text(line, " - warning TS");
+}
+inline bool is_eslint_file_header(std::string_view line) { return line.starts_with('/') && contains_text(line, ".js"); }
+inline bool is_webpack_compile_line(std::string_view line) {
+    return contains_text(line, "webpack ") && contains_text(line, " compiled");
+}
 
 // Adds without wrapping: counts stop at their largest value.
 inline std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }

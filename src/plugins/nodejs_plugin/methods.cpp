@@ -14,7 +14,6 @@ namespace zantibrel {
 
 namespace {
 
-using nodejs::contains;
 
 constexpr float kConfidence = 0.85f;
 
@@ -37,7 +36,7 @@ const AhoCorasick& detect_keywords() {
 
 bool pnpm_trigger(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
-    return (contains(rest, "WARN") && !rest.starts_with("npm WARN") && contains_ignoring_ascii_case(rest, "deprecated")) ||
+    return (contains_text(rest, "WARN") && !rest.starts_with("npm WARN") && contains_ignoring_ascii_case(rest, "deprecated")) ||
            rest.starts_with("Packages: ");
 }
 
@@ -47,14 +46,10 @@ bool yarn_trigger(std::string_view line) {
 }
 
 bool npm_trigger(std::string_view line) {
-    return contains(line, "npm WARN deprecated") || (contains(line, "added ") && contains(line, " packages"));
+    return contains_text(line, "npm WARN deprecated") || (contains_text(line, "added ") && contains_text(line, " packages"));
 }
 
-bool tsc_trigger(std::string_view line) { return contains(line, " - error TS") || contains(line, " - warning TS"); }
-
-bool webpack_trigger(std::string_view line) {
-    return line.starts_with("asset ") || (contains(line, "webpack ") && contains(line, " compiled"));
-}
+bool webpack_trigger(std::string_view line) { return line.starts_with("asset ") || nodejs::is_webpack_compile_line(line); }
 
 bool jest_trigger(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
@@ -63,8 +58,7 @@ bool jest_trigger(std::string_view line) {
 
 // The ESLint trigger also looks at the line after the current one.
 bool eslint_trigger(RemainingLines lines) {
-    return lines[0].starts_with('/') && contains(lines[0], ".js") && lines.size() > 1 &&
-           nodejs::starts_with_numeric(lines[1]);
+    return nodejs::is_eslint_file_header(lines[0]) && lines.size() > 1 && nodejs::starts_with_numeric(lines[1]);
 }
 
 struct Trigger {
@@ -81,7 +75,7 @@ constexpr std::array<Trigger, 7> kTriggers = {{
     {on_current_line<pnpm_trigger>, compress_pnpm_install},
     {on_current_line<yarn_trigger>, compress_yarn_install},
     {on_current_line<npm_trigger>, compress_npm_install},
-    {on_current_line<tsc_trigger>, compress_tsc_output_v2},
+    {on_current_line<nodejs::is_tsc_diagnostic>, compress_tsc_output_v2},
     {eslint_trigger, compress_eslint_output},
     {on_current_line<webpack_trigger>, compress_webpack_output},
     {on_current_line<jest_trigger>, compress_jest_output},

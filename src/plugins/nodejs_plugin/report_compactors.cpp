@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
@@ -12,19 +13,14 @@ namespace zantibrel {
 
 namespace {
 
-using nodejs::contains;
+using nodejs::is_eslint_file_header;
+using nodejs::is_tsc_diagnostic;
 
 constexpr std::size_t kTscKeptLines = 5;
 constexpr std::size_t kEslintKeptLimit = 10;
 constexpr std::size_t kEslintHeaderLimit = 5;
 constexpr std::size_t kEslintWrittenLines = 5;
 constexpr std::size_t kEslintTopRules = 2;
-
-bool is_tsc_diagnostic(std::string_view line) {
-    return contains(line, " - error TS") || contains(line, " - warning TS");
-}
-
-bool is_eslint_file_header(std::string_view line) { return line.starts_with('/') && contains(line, ".js"); }
 
 // Rule names in order of first appearance, so equal counts keep that order.
 class RuleCounts {
@@ -73,10 +69,10 @@ FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_line
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
         if (is_tsc_diagnostic(line)) {
-            ++(contains(line, " - error TS") ? errors : warnings);
+            ++(contains_text(line, " - error TS") ? errors : warnings);
             if (kept.size() < kTscKeptLines) kept.push_back(line);
         } else if (line.starts_with("Found ")) {
-            if (contains(line, " errors")) {
+            if (contains_text(line, " errors")) {
                 ++consumed;
                 input_size += line.size() + 1;
             }
@@ -103,17 +99,17 @@ FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_line
         if (is_eslint_file_header(line)) {
             if (errors + warnings < kEslintHeaderLimit) kept.push_back({line, false});
         } else if (nodejs::starts_with_numeric(line)) {
-            if (contains(line, "  error  ")) {
+            if (contains_text(line, "  error  ")) {
                 ++errors;
                 rules.add(last_word(line));
-            } else if (contains(line, "  warning  ")) {
+            } else if (contains_text(line, "  warning  ")) {
                 ++warnings;
             }
             if (errors + warnings <= kEslintKeptLimit) kept.push_back({line, true});
         } else if (is_blank(line)) {
             // blank lines between files: dropped
         } else {
-            if (line.starts_with("\u2716") && contains(line, " problems")) ++consumed;
+            if (line.starts_with("\u2716") && contains_text(line, " problems")) ++consumed;
             break;
         }
         ++consumed;

@@ -5,6 +5,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -31,7 +32,6 @@ constexpr std::string_view kStrongMarkers[] = {"VITE v",   "ready in",         "
 constexpr std::string_view kDistMarker = "dist/";
 constexpr std::string_view kDistFileKinds[] = {".js", ".css", ".map"};
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // A word of at least 20 lower-case hexadecimal digits: a content hash.
 const Regex& hash_pattern() {
@@ -182,7 +182,7 @@ struct Walk {
 }  // namespace
 
 bool is_noise_line(std::string_view trimmed) {
-    return trimmed.starts_with("Version: webpack") || (trimmed.starts_with("Time:") && !contains(trimmed, "compiled")) ||
+    return trimmed.starts_with("Version: webpack") || (trimmed.starts_with("Time:") && !contains_text(trimmed, "compiled")) ||
            trimmed.starts_with("Built at:") || (trimmed.starts_with("Hash:") && trimmed.size() <= kLongestNoiseHashLine);
 }
 
@@ -199,11 +199,11 @@ std::optional<double> extract_size_kb(std::string_view line) {
 }
 
 void classify_error(BuildLogState& state, std::string_view line) {
-    if (contains(line, "ERROR in") || contains(line, "Module parse failed")) ++state.error_lines;
+    if (contains_text(line, "ERROR in") || contains_text(line, "Module parse failed")) ++state.error_lines;
 }
 
 void classify_warning(BuildLogState& state, std::string_view line) {
-    if (contains(line, "warning:") || contains(line, "\u26A0\uFE0F")) ++state.warning_lines;
+    if (contains_text(line, "warning:") || contains_text(line, "\u26A0\uFE0F")) ++state.warning_lines;
 }
 
 std::optional<std::string> build_summary_line(const BuildLogState& state) {
@@ -227,11 +227,11 @@ std::string compact_build_output(std::string_view text, const PluginContext& con
 Detection WebpackVitePlugin::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     for (const std::string_view marker : kStrongMarkers) {
-        if (contains(text, marker)) return {true, 0.9f};
+        if (contains_text(text, marker)) return {true, 0.9f};
     }
-    if (contains(text, kDistMarker)) {
+    if (contains_text(text, kDistMarker)) {
         for (const std::string_view kind : kDistFileKinds) {
-            if (contains(text, kind)) return {true, 0.7f};
+            if (contains_text(text, kind)) return {true, 0.7f};
         }
     }
     return {false, 0.9f};
