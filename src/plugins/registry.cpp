@@ -6,6 +6,7 @@
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
+#include "plugins/dotnet_plugin/dotnet_plugin.hpp"
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
@@ -13,6 +14,7 @@
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
+#include "plugins/nodejs_plugin/nodejs_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
@@ -22,6 +24,7 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 
 namespace zantibrel {
 
@@ -57,7 +60,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<CloudformationPlugin>(),
     {"ci_log", 40, nullptr},
     built<DbLogPlugin>(),
-    {"dotnet", 120, nullptr},
+    built<DotnetPlugin>(),
     built<GccLogPlugin>(),
     built<HelmPlugin>(),
     built<JavaStackPlugin>(),
@@ -67,7 +70,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
     built<NodeErrorPlugin>(),
-    {"nodejs", 90, nullptr},
+    built<NodejsPlugin>(),
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
     {"php_ruby", 85, nullptr},
@@ -87,7 +90,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},
-    {"webpack_vite", 82, nullptr},
+    built<WebpackVitePlugin>(),
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
     built<GitDiffPlugin>(),

@@ -50,6 +50,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "ansible",
              "cloudformation",
              "db_log",
+             "dotnet",
              "gcc_log",
              "generic_text",
              "git_diff",
@@ -57,6 +58,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "java_stack",
              "ndjson",
              "node_error",
+             "nodejs",
              "protobuf",
              "pulumi",
              "pytest",
@@ -66,6 +68,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "static_rule",
              "template_driven",
              "terraform",
+             "webpack_vite",
          }) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }

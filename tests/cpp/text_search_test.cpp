@@ -22,6 +22,13 @@ TEST(TextSearch, ContainsIgnoringAsciiCase) {
     for (const auto& c : cases) EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.expected) << c.text;
 }
 
+TEST(TextSearch, ContainsTextByteForByte) {
+    EXPECT_TRUE(contains("Hash: 4f2a", "Hash: "));
+    EXPECT_FALSE(contains("end Hash:", "Hash: "));
+    EXPECT_FALSE(contains("vite", "VITE"));
+    EXPECT_TRUE(contains("", ""));
+}
+
 TEST(TextSearch, CountsNonOverlappingOccurrences) {
     EXPECT_EQ(count_occurrences("aaaa", "aa"), 2u);
     EXPECT_EQ(count_occurrences("Downloading a\nDownloading b\ndownloading c", "Downloading "), 2u);
