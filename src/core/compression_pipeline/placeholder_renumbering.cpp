@@ -235,6 +235,27 @@ void rewrite(std::string& text, const EntryIndex& index, const Numbering& number
     text = std::move(out);
 }
 
+// Moves entries[order[i]] to place i for every i, one cycle of the
+// permutation at a time, so the list is never held twice. Uses up `order`.
+void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_t>& order) {
+    constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (order[start] == kPlaced) continue;
+        StringMap::Entry held = std::move(entries[start]);
+        std::size_t place = start;
+        for (;;) {
+            const std::size_t source = order[place];
+            order[place] = kPlaced;
+            if (source == start) {
+                entries[place] = std::move(held);
+                break;
+            }
+            entries[place] = std::move(entries[source]);
+            place = source;
+        }
+    }
+}
+
 // The section under its new names, in the order of their numbers. The
 // entries are taken out of the section and renamed where they stand, so no
 // key or value is ever held twice.
@@ -258,11 +279,8 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
         return a->family != b->family ? a->family < b->family : a->number < b->number;
     });
     names = {};
-    std::vector<StringMap::Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const std::size_t position : order) sorted.push_back(std::move(entries[position]));
-    entries = {};
-    return StringMap(std::move(sorted));
+    put_in_order(entries, order);
+    return StringMap(std::move(entries));
 }
 
 }  // namespace
