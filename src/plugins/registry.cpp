@@ -4,6 +4,7 @@
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
+#include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
@@ -51,7 +52,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"bazel", 95, nullptr},
     {"cloud_log", 41, nullptr},
     built<CloudformationPlugin>(),
-    {"ci_log", 40, nullptr},
+    built<CiLogPlugin>(),
     built<DbLogPlugin>(),
     {"dotnet", 120, nullptr},
     {"gcc_log", 150, nullptr},
