@@ -4,6 +4,7 @@
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
+#include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
@@ -48,7 +49,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"android_gradle", 80, nullptr},
     built<AnsiblePlugin>(),
     built<AnsiCleanerPlugin>(),
-    {"artifact_summary", 55, nullptr},
+    built<ArtifactSummaryPlugin>(),
     {"bazel", 95, nullptr},
     {"cloud_log", 41, nullptr},
     built<CloudformationPlugin>(),

@@ -48,6 +48,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     for (const std::string_view built : {
              "ansi_cleaner",
              "ansible",
+             "artifact_summary",
              "ci_log",
              "cloudformation",
              "db_log",

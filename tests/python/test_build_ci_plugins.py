@@ -38,3 +38,27 @@ def test_runner_prefixes_are_taken_off_every_input():
     assert result["metadata"]["original_size"] == 18
     stamped = "2024-01-15T10:00:00.1234567Z hello world"
     assert json.loads(zantibrel.compress(stamped))["tokens"] == [{"Text": "hello world"}]
+
+
+def test_junit_report_becomes_summary_lines():
+    lines = ['<testsuite name="S" tests="12" failures="1" time="0.5">',
+             *[f'<testcase classname="C" name="a{n}" time="0.01"/>' for n in range(1, 12)],
+             '<testcase classname="C" name="b" time="0.25"><failure message="boom">at C.b(C.java:7)</failure></testcase>',
+             "</testsuite>"]
+    result = json.loads(zantibrel.compress("\n".join(lines)))
+    assert result["tokens"] == [{"Text": lines[0] + "\n"
+                                 "JUNIT|SUMMARY|suites=1 tests=12 failures=1 errors=0 skipped=0 time=0.500s\n"
+                                 "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+                                 "JUNIT|SLOW|test=C::b time=0.250s"}]
+    assert all(not entries for entries in result["dictionary"].values())
+
+
+def test_sarif_document_becomes_summary_lines():
+    doc = {"version": "2.1.0", "runs": [{"tool": {"driver": {"name": "scan"}}, "results": [
+        {"level": "error", "ruleId": "R1", "message": {"text": f"finding {n}"},
+         "locations": [{"physicalLocation": {"artifactLocation": {"uri": "src/x.c"}, "region": {"startLine": n}}}]}
+        for n in range(1, 4)]}]}
+    text = json.dumps(doc, indent=2)
+    tokens, _ = compressed(text)
+    assert tokens[0]["Text"].startswith("{\nSARIF|SUMMARY|runs=1 results=3 error=3 warning=0 note=0 none=0 tools=scan\n")
+    assert "!SARIF|RESULT|level=error rule=R1 loc=src/x.c:2 msg=finding 2" in tokens[0]["Text"]
