@@ -5,6 +5,7 @@
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
+#include "plugins/bazel_plugin/bazel_plugin.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
@@ -50,7 +51,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<AnsiblePlugin>(),
     built<AnsiCleanerPlugin>(),
     built<ArtifactSummaryPlugin>(),
-    {"bazel", 95, nullptr},
+    built<BazelPlugin>(),
     {"cloud_log", 41, nullptr},
     built<CloudformationPlugin>(),
     built<CiLogPlugin>(),

@@ -49,6 +49,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "ansi_cleaner",
              "ansible",
              "artifact_summary",
+             "bazel",
              "ci_log",
              "cloudformation",
              "db_log",

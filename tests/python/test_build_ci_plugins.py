@@ -62,3 +62,15 @@ def test_sarif_document_becomes_summary_lines():
     tokens, _ = compressed(text)
     assert tokens[0]["Text"].startswith("{\nSARIF|SUMMARY|runs=1 results=3 error=3 warning=0 note=0 none=0 tools=scan\n")
     assert "!SARIF|RESULT|level=error rule=R1 loc=src/x.c:2 msg=finding 2" in tokens[0]["Text"]
+
+
+def test_bazel_build_keeps_first_line_and_info_lines():
+    info = ["INFO: Analyzed target //app:server (12 packages loaded, 340 targets configured).",
+            "INFO: Found 1 target...", "INFO: Elapsed time: 12.345s, Critical Path: 8.90s",
+            "INFO: 1,200 processes: 300 internal, 900 linux-sandbox.",
+            "INFO: Build completed successfully, 1,200 total actions"]
+    text = "\n".join(["bazel build //app:server", info[0], info[1],
+                      *[f"[1,{n:03d} / 1,200] Compiling app/unit_{n}.cc; 3s linux-sandbox" for n in range(20, 30)],
+                      "Target //app:server up-to-date:", "  bazel-bin/app/server", *info[2:]])
+    tokens, _ = compressed(text)
+    assert tokens == [{"Text": "\n".join(["bazel build //app:server", *info])}]
