@@ -21,6 +21,7 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
 
 namespace zantibrel {
 
@@ -85,7 +86,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<TerraformPlugin>(),
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
-    {"xcode_log", 195, nullptr},
+    built<XcodeLogPlugin>(),
     {"webpack_vite", 82, nullptr},
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},

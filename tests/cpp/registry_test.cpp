@@ -65,6 +65,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "static_rule",
              "template_driven",
              "terraform",
+             "xcode_log",
          }) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }

@@ -74,3 +74,25 @@ def test_bazel_build_keeps_first_line_and_info_lines():
                       "Target //app:server up-to-date:", "  bazel-bin/app/server", *info[2:]])
     tokens, _ = compressed(text)
     assert tokens == [{"Text": "\n".join(["bazel build //app:server", *info])}]
+
+
+def restored(text):
+    """decompress of a result whose only token is the text, with an empty dictionary."""
+    result = json.loads(zantibrel.compress("x"))
+    result["tokens"] = [{"Text": text}]
+    return zantibrel.decompress(json.dumps(result))
+
+
+def test_xcode_lines_come_back_and_probe_runs_stay():
+    assert restored("$XC|CD|4|/x\n$XC|B|2|/usr/bin/clang|-c a.c\n$XC|PROBE|x5") == (
+        "    cd /x\n  /usr/bin/clang -c a.c\n$XC|PROBE|x5\n")
+
+
+def test_xcode_log_compresses_to_marker_lines_and_restores():
+    step = "CompileC /tmp/build/{0}.o /src/app/{0}.m (in target 'App' from project 'App')"
+    tool = "    /usr/bin/clang -x objective-c -c /src/app/{0}.m -o /tmp/build/{0}.o"
+    text = "\n".join([step.format("a"), tool.format("a"), step.format("b"), tool.format("b")])
+    result = zantibrel.compress(text)
+    lines = json.loads(result)["tokens"][0]["Text"].splitlines()
+    assert len(lines) == 4 and all(line.startswith("$XC|") for line in lines), lines
+    assert zantibrel.decompress(result) == text + "\n"

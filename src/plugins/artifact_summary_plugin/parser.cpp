@@ -14,6 +14,7 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
 
@@ -338,15 +339,7 @@ std::optional<SarifSummary> parse_sarif(std::string_view text) {
     return summary;
 }
 
-std::uint64_t read_attr_usize(std::string_view value) {
-    if (value.starts_with('+')) value.remove_prefix(1);
-    if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return 0;
-    }
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    return error == std::errc() && end == value.data() + value.size() ? number : 0;
-}
+std::uint64_t read_attr_usize(std::string_view value) { return parse_unsigned_decimal(value).value_or(0); }
 
 double read_attr_f64(std::string_view value) {
     bool negative = false;

@@ -9,7 +9,7 @@ namespace zantibrel {
 std::optional<std::string> restore_tagged_lines(std::string_view text, std::string_view tag,
                                                 RestoredLineEndings endings, const TaggedLineRewrite& rewrite) {
     if (text.find(tag) == std::string_view::npos) return std::nullopt;
-    const bool as_written = endings == RestoredLineEndings::as_written;
+    const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
     std::string out;
     out.reserve(text.size());
     bool rewritten = false;
@@ -19,16 +19,16 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::stri
         if (tagged) {
             out += rewrite(piece.content);
         } else {
-            out += as_written ? piece.raw : piece.content;
+            out += every_line_lf ? piece.content : piece.raw;
         }
-        if (!as_written) {
+        if (every_line_lf || (tagged && endings == RestoredLineEndings::lf_on_tagged_lines)) {
             out += '\n';
         } else if (tagged) {
             out += piece.raw.substr(piece.content.size());
         }
         ensure_within_restore_bound(out.size());
     });
-    if (as_written && !rewritten) return std::nullopt;
+    if (!every_line_lf && !rewritten) return std::nullopt;
     return out;
 }
 
