@@ -50,6 +50,14 @@ std::string_view group(const RegexMatch& match, std::size_t index) {
 
 bool holds_bar(std::string_view text) { return text.find('|') != std::string_view::npos; }
 
+// Byte tests that every match of the patterns passes, so most lines of a
+// log never reach a pattern.
+bool may_be_step(std::string_view line) { return line.find("(in target") != std::string_view::npos; }
+bool may_be_tool(std::string_view line) {
+    return line.find("/usr/bin/") != std::string_view::npos ||
+           line.find("/Applications/Xcode.app/") != std::string_view::npos;
+}
+
 bool is_probe(std::string_view line) {
     return line.find("/dev/null") != std::string_view::npos &&
            (line.find("clang") != std::string_view::npos || line.find("libtool") != std::string_view::npos);
@@ -73,6 +81,7 @@ std::optional<std::string> keyword_line(std::string_view line, std::string_view 
 }
 
 std::optional<std::string> step_line(std::string_view line, const PluginContext& context) {
+    if (!may_be_step(line)) return std::nullopt;
     const auto match = step_regex().find(line);
     if (!match) return std::nullopt;
     const std::string_view dest = group(*match, 2);
@@ -84,6 +93,7 @@ std::optional<std::string> step_line(std::string_view line, const PluginContext&
 }
 
 std::optional<std::string> tool_line(std::string_view line, const PluginContext& context) {
+    if (!may_be_tool(line)) return std::nullopt;
     const auto match = tool_regex().find(line);
     if (!match || holds_bar(group(*match, 2))) return std::nullopt;
     return "$XC|B|" + std::to_string(group(*match, 1).size()) + "|" + context.tokenize_path(group(*match, 2)) + "|" +
@@ -98,7 +108,7 @@ std::optional<std::string> compact_line(std::string_view line, const PluginConte
 }
 
 bool counts_for_detect(std::string_view line) {
-    return step_regex().is_match(line) || tool_regex().is_match(line) ||
+    return (may_be_step(line) && step_regex().is_match(line)) || (may_be_tool(line) && tool_regex().is_match(line)) ||
            line.find("xcodebuild") != std::string_view::npos || line.find("CompileC ") != std::string_view::npos ||
            line.find("Linking ") != std::string_view::npos;
 }
