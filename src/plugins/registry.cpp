@@ -4,6 +4,9 @@
 
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
+#include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
+#include "plugins/bazel_plugin/bazel_plugin.hpp"
+#include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
 #include "plugins/dotnet_plugin/dotnet_plugin.hpp"
@@ -25,6 +28,7 @@
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
+#include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
 
 namespace zantibrel {
 
@@ -54,11 +58,11 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"android_gradle", 80, nullptr},
     built<AnsiblePlugin>(),
     built<AnsiCleanerPlugin>(),
-    {"artifact_summary", 55, nullptr},
-    {"bazel", 95, nullptr},
+    built<ArtifactSummaryPlugin>(),
+    built<BazelPlugin>(),
     {"cloud_log", 41, nullptr},
     built<CloudformationPlugin>(),
-    {"ci_log", 40, nullptr},
+    built<CiLogPlugin>(),
     built<DbLogPlugin>(),
     built<DotnetPlugin>(),
     built<GccLogPlugin>(),
@@ -89,7 +93,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<TerraformPlugin>(),
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
-    {"xcode_log", 195, nullptr},
+    built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},

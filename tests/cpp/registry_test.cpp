@@ -48,6 +48,9 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     for (const std::string_view built : {
              "ansi_cleaner",
              "ansible",
+             "artifact_summary",
+             "bazel",
+             "ci_log",
              "cloudformation",
              "db_log",
              "dotnet",
@@ -69,6 +72,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "template_driven",
              "terraform",
              "webpack_vite",
+             "xcode_log",
          }) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }

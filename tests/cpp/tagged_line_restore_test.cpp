@@ -19,30 +19,33 @@ std::string repeat_words(std::string_view line) {
     return out;
 }
 
-TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInBothModes) {
+TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInEveryMode) {
     struct Case {
         std::string text;
         std::optional<std::string> as_written;
         std::optional<std::string> lf_without_cr;
+        std::optional<std::string> lf_on_tagged_lines;
     };
     const Case cases[] = {
         // No tag anywhere: unchanged in both modes.
-        {"a\r\nb", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},
+        {"a\r\nb", std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
         // The tag only inside a line: nothing to rewrite, but the second mode
         // still writes every line its way.
-        {"see $XX|a|2\r\n", std::nullopt, "see $XX|a|2\n"},
-        {"x\r\n$XX|a|2\r\ny", "x\r\na\na\r\ny", "x\na\na\ny\n"},
-        {"$XX|b|1", "b", "b\n"},
-        {"$XX|b|3\n", "b\nb\nb\n", "b\nb\nb\n"},
-        {"keep\r\r\n$XX|c|0\n", "keep\r\r\n\n", "keep\r\n\n"},
-        {"tail\r", std::nullopt, std::nullopt},
+        {"see $XX|a|2\r\n", std::nullopt, "see $XX|a|2\n", std::nullopt},
+        {"x\r\n$XX|a|2\r\ny", "x\r\na\na\r\ny", "x\na\na\ny\n", "x\r\na\na\ny"},
+        {"$XX|b|1", "b", "b\n", "b\n"},
+        {"$XX|b|3\n", "b\nb\nb\n", "b\nb\nb\n", "b\nb\nb\n"},
+        {"keep\r\r\n$XX|c|0\n", "keep\r\r\n\n", "keep\r\n\n", "keep\r\r\n\n"},
+        {"tail\r", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
         EXPECT_EQ(restore_tagged_lines(c.text, "$XX", RestoredLineEndings::as_written, repeat_words), c.as_written);
         EXPECT_EQ(restore_tagged_lines(c.text, "$XX", RestoredLineEndings::lf_without_cr, repeat_words),
                   c.lf_without_cr);
+        EXPECT_EQ(restore_tagged_lines(c.text, "$XX", RestoredLineEndings::lf_on_tagged_lines, repeat_words),
+                  c.lf_on_tagged_lines);
     }
 }
 

@@ -32,7 +32,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     if (std::none_of(tags.begin(), tags.end(), [text](std::string_view tag) { return holds_tag(text, tag); })) {
         return std::nullopt;
     }
-    const bool as_written = endings == RestoredLineEndings::as_written;
+    const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
     std::string out;
     out.reserve(text.size());
     bool rewritten = false;
@@ -43,16 +43,16 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         if (tagged) {
             out += rewrite(piece.content);
         } else {
-            out += as_written ? piece.raw : piece.content;
+            out += every_line_lf ? piece.content : piece.raw;
         }
-        if (!as_written) {
+        if (every_line_lf || (tagged && endings == RestoredLineEndings::lf_on_tagged_lines)) {
             out += '\n';
         } else if (tagged) {
             out += piece.raw.substr(piece.content.size());
         }
         ensure_within_restore_bound(out.size());
     });
-    if (as_written && !rewritten) return std::nullopt;
+    if (!every_line_lf && !rewritten) return std::nullopt;
     return out;
 }
 

@@ -17,6 +17,10 @@ enum class RestoredLineEndings {
     // carriage return at its end (one is dropped before the line feed, and
     // from a last line without one).
     lf_without_cr,
+    // Lines that carry the tag end with one line feed and no carriage
+    // return, as they would once rewritten; every other line is kept byte
+    // for byte.
+    lf_on_tagged_lines,
 };
 
 // The text produced by a restore from one line that carries the tag (without
@@ -27,8 +31,9 @@ using TaggedLineRewrite = std::function<std::string(std::string_view line)>;
 // The restore of a plugin that writes one compact line per item: every line
 // that carries `tag` (see carries_tag) becomes rewrite(line). Empty
 // ("unchanged") when the text does not hold the tag followed by "|" or a
-// line end anywhere, found by plain byte searches before anything is copied, and, with as_written, when no
-// line carries it. Throws RestoreBoundExceeded rather than build more than
+// line end anywhere, found by plain byte searches before anything is
+// copied, and, with as_written or lf_on_tagged_lines, when no line carries
+// it. Throws RestoreBoundExceeded rather than build more than
 // the restore bound.
 std::optional<std::string> restore_tagged_lines(std::string_view text, std::string_view tag,
                                                 RestoredLineEndings endings, const TaggedLineRewrite& rewrite);

@@ -5,17 +5,32 @@
 
 namespace zantibrel {
 
-std::optional<std::int64_t> parse_decimal(std::string_view text) {
+namespace {
+
+// Digits after an optional sign ("-" only where `negative_allowed`), read
+// whole as T; the "+" is dropped, since the reader takes none.
+template <typename T>
+std::optional<T> parse_signed_digits(std::string_view text, bool negative_allowed) {
     std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (!digits.empty() && (digits.front() == '+' || (negative_allowed && digits.front() == '-'))) {
+        digits.remove_prefix(1);
+    }
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     if (text.front() == '+') text.remove_prefix(1);
-    std::int64_t value = 0;
+    T value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parse_decimal(std::string_view text) { return parse_signed_digits<std::int64_t>(text, true); }
+
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text) {
+    return parse_signed_digits<std::uint64_t>(text, false);
 }
 
 std::string replace_every(std::string_view text, std::string_view from, std::string_view to) {

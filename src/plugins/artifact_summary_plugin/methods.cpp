@@ -1,0 +1,163 @@
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/utils/ansi.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "core/slice/slice_input.hpp"
+#include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
+#include "plugins/artifact_summary_plugin/parser.hpp"
+#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Equal whether or not the slice matched: the dispatcher only ranks matching
+// plugins by it.
+constexpr float kConfidence = 1.0f;
+constexpr std::size_t kMaxFailingLines = 10;
+constexpr std::size_t kMaxSkippedSamples = 4;
+constexpr std::size_t kMessageBytes = 260;
+constexpr std::size_t kReasonBytes = 120;
+constexpr std::size_t kSarifMessageBytes = 180;
+constexpr std::size_t kMaxRules = 6;
+
+std::string compact_junit_name(std::string_view text) { return text.empty() ? std::string("?") : std::string(text); }
+
+std::string compact_test_name(const JunitCase& item) {
+    if (item.classname.empty()) return compact_junit_name(item.name);
+    return compact_junit_name(item.classname) + "::" + item.name;
+}
+
+std::string seconds(double time) { return fmt::format("{:.3f}s", time); }
+
+void push_failing_lines(std::vector<std::string>& out, const JunitReport& report) {
+    std::size_t written = 0;
+    for (const JunitCase& item : report.cases) {
+        if (written == kMaxFailingLines) return;
+        if (item.status != JunitStatus::failure && item.status != JunitStatus::error) continue;
+        out.push_back(std::string("!JUNIT|") + (item.status == JunitStatus::failure ? "FAIL" : "ERROR") +
+                      "|suite=" + compact_junit_name(item.suite) + " test=" + compact_test_name(item) +
+                      " time=" + seconds(item.time) + " msg=" + truncate(one_line(item.message), kMessageBytes));
+        ++written;
+    }
+}
+
+void push_skipped_sample(std::vector<std::string>& out, const JunitReport& report) {
+    std::vector<std::string> items;
+    for (const JunitCase& item : report.cases) {
+        if (items.size() == kMaxSkippedSamples) break;
+        if (item.status != JunitStatus::skipped) continue;
+        items.push_back(item.message.empty()
+                            ? compact_test_name(item)
+                            : compact_test_name(item) + " reason=" + truncate(one_line(item.message), kReasonBytes));
+    }
+    if (!items.empty()) out.push_back("JUNIT|SKIP|sample=" + join_with(items, ","));
+}
+
+void push_slowest(std::vector<std::string>& out, const JunitReport& report) {
+    const JunitCase* slowest = nullptr;
+    for (const JunitCase& item : report.cases) {
+        // NaN compares false both ways, so it never qualifies.
+        if (!(item.time > 0.0)) continue;
+        if (slowest == nullptr || item.time > slowest->time) slowest = &item;
+    }
+    if (slowest != nullptr) out.push_back("JUNIT|SLOW|test=" + compact_test_name(*slowest) + " time=" + seconds(slowest->time));
+}
+
+std::string rules_line(const std::vector<SarifResult>& results) {
+    std::map<std::string, std::size_t> counts;
+    for (const SarifResult& result : results) ++counts[result.rule];
+    std::vector<std::string> items;
+    for (const auto& [rule, count] : counts) {
+        if (items.size() == kMaxRules) break;
+        items.push_back(rule + "=" + std::to_string(count));
+    }
+    return "SARIF|RULES|" + join_with(items, ",");
+}
+
+}  // namespace
+
+std::string one_line(std::string_view text) {
+    std::string flat(text);
+    std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return collapse_space_runs(flat);
+}
+
+std::string truncate(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    return std::string(truncate_utf8(text, max)) + "...";
+}
+
+std::vector<std::string> render_junit_summary(const JunitReport& report) {
+    std::vector<std::string> out;
+    out.push_back(fmt::format("JUNIT|SUMMARY|suites={} tests={} failures={} errors={} skipped={} time={}",
+                              report.suites, report.tests, report.failures, report.errors, report.skipped,
+                              seconds(report.time)));
+    if (!report.props.empty()) {
+        std::vector<std::string> pairs;
+        for (const auto& [key, value] : report.props) pairs.push_back(key + "=" + value);
+        out.push_back("JUNIT|PROPS|" + join_with(pairs, " "));
+    }
+    push_failing_lines(out, report);
+    push_skipped_sample(out, report);
+    push_slowest(out, report);
+    return out;
+}
+
+std::vector<std::string> render_sarif_summary(const SarifSummary& summary) {
+    std::vector<std::string> out;
+    out.push_back(fmt::format("SARIF|SUMMARY|runs={} results={} error={} warning={} note={} none={} tools=",
+                              summary.runs, summary.total, summary.error, summary.warning, summary.note,
+                              summary.none) +
+                  (summary.tools.empty() ? std::string("?") : join_with(summary.tools, ",")));
+    for (const SarifResult& result : summary.results) {
+        out.push_back("!SARIF|RESULT|level=" + result.level + " rule=" + result.rule + " loc=" + result.uri +
+                      (result.line ? ":" + std::to_string(*result.line) : std::string()) +
+                      " msg=" + truncate(one_line(result.message), kSarifMessageBytes));
+    }
+    if (!summary.results.empty()) out.push_back(rules_line(summary.results));
+    return out;
+}
+
+std::string compact_artifact_summary(std::string_view text) {
+    OutputLines out;
+    push_first_nonempty_line(out, text);
+    if (looks_like_junit(text)) {
+        if (const auto report = parse_junit(text)) {
+            for (std::string& line : render_junit_summary(*report)) out.push_back(std::move(line));
+        }
+    } else if (looks_like_sarif(text)) {
+        if (const auto summary = parse_sarif(text)) {
+            for (std::string& line : render_sarif_summary(*summary)) out.push_back(std::move(line));
+        }
+    }
+    return join_lines_or_original(std::move(out), text);
+}
+
+Detection ArtifactSummaryPlugin::detect(const SliceInput& slice) const {
+    const std::string_view lower = trim_unicode_space(slice.lower_text());
+    return {looks_like_junit(lower) || looks_like_sarif(lower), kConfidence};
+}
+
+DetectLiterals ArtifactSummaryPlugin::detect_literals() const { return {{}, {"<testsuite", "\"runs\""}}; }
+
+std::optional<PluginOutput> ArtifactSummaryPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                            PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string stripped = strip_ansi_codes(slice.text());
+    return shorter_text_output(NAME, slice.text(),
+                               retain_first_error_line(stripped, compact_artifact_summary(stripped)));
+}
+
+std::optional<std::string> ArtifactSummaryPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return infra_plugin_decompress(text, dict);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,360 @@
+#include "plugins/artifact_summary_plugin/parser.hpp"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "core/json/json_document.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kKeptSarifResults = 12;
+constexpr std::array<std::string_view, 5> kKeptProperties = {"commit", "python", "pytest", "workflow", "hostname"};
+
+using Attributes = const XML_Char**;
+
+std::optional<std::string_view> xml_attr(Attributes attributes, std::string_view name) {
+    for (std::size_t i = 0; attributes[i] != nullptr; i += 2) {
+        if (name == attributes[i]) return std::string_view(attributes[i + 1]);
+    }
+    return std::nullopt;
+}
+
+std::uint64_t attr_usize(Attributes attributes, std::string_view name) {
+    const auto value = xml_attr(attributes, name);
+    return value ? read_attr_usize(*value) : 0;
+}
+
+double attr_f64(Attributes attributes) {
+    const auto value = xml_attr(attributes, "time");
+    return value ? read_attr_f64(*value) : 0.0;
+}
+
+void capture_junit_property(Attributes attributes, JunitReport& report) {
+    const auto name = xml_attr(attributes, "name");
+    const auto value = xml_attr(attributes, "value");
+    if (!name || !value) return;
+    if (std::find(kKeptProperties.begin(), kKeptProperties.end(), *name) == kKeptProperties.end()) return;
+    const bool known = std::any_of(report.props.begin(), report.props.end(),
+                                   [&](const auto& pair) { return pair.first == *name; });
+    if (!known) report.props.emplace_back(*name, *value);
+}
+
+// Reads JUnit elements from expat's callbacks. Expat hands character data in
+// pieces; adjacent pieces form one text, which any other event ends. Text in
+// CDATA sections and references is not gathered.
+class JunitReader {
+public:
+    explicit JunitReader(std::string_view text) : text_(text) {}
+
+    // Parses one document starting at `from`; returns where it ended, or
+    // none on a read error.
+    std::optional<std::size_t> parse_document(std::size_t from) {
+        const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
+                                                                                   XML_ParserFree);
+        if (!parser) return std::nullopt;
+        parser_ = parser.get();
+        segment_start_ = from;
+        depth_ = 0;
+        root_end_.reset();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, on_start, on_end);
+        XML_SetCharacterDataHandler(parser_, on_text);
+        XML_SetCdataSectionHandler(parser_, on_cdata_start, on_cdata_end);
+        XML_SetCommentHandler(parser_, on_comment);
+        XML_SetProcessingInstructionHandler(parser_, on_instruction);
+        // References to declared entities arrive here unexpanded.
+        XML_SetDefaultHandler(parser_, on_other);
+        XML_SetEntityDeclHandler(parser_, on_entity_declaration);
+        const std::string_view rest = text_.substr(from);
+        const auto status = XML_Parse(parser_, rest.data(), static_cast<int>(rest.size()), XML_TRUE);
+        flush_text();
+        if (root_end_) return *root_end_;
+        if (status != XML_STATUS_OK || refused_) return std::nullopt;
+        return text_.size();
+    }
+
+    JunitReport finish() {
+        open_case_.reset();
+        if (report_.tests == 0) report_.tests = testcases_;
+        if (report_.suites == 0 && report_.tests != 0) report_.suites = 1;
+        return std::move(report_);
+    }
+
+    bool refused() const { return refused_; }
+
+private:
+    static JunitReader& self(void* data) { return *static_cast<JunitReader*>(data); }
+
+    static void on_start(void* data, const XML_Char* name, Attributes attributes) {
+        JunitReader& r = self(data);
+        r.flush_text();
+        ++r.depth_;
+        r.last_start_empty_ = r.start_tag_is_empty();
+        r.start_element(name, attributes, r.last_start_empty_);
+    }
+
+    static void on_end(void* data, const XML_Char* name) {
+        JunitReader& r = self(data);
+        r.flush_text();
+        --r.depth_;
+        // An empty-element tag has no end tag of its own.
+        if (!r.last_start_empty_ && std::strcmp(name, "testcase") == 0) r.close_case();
+        r.last_start_empty_ = false;
+        if (r.depth_ == 0) {
+            // Whatever follows the document element is read as a document of its own.
+            r.root_end_ = r.segment_start_ + static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser_) +
+                                                                      XML_GetCurrentByteCount(r.parser_));
+            XML_StopParser(r.parser_, XML_FALSE);
+        }
+    }
+
+    static void on_text(void* data, const XML_Char* text, int length) {
+        JunitReader& r = self(data);
+        if (r.in_cdata_) return;
+        const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser_));
+        if (r.segment_start_ + at < r.text_.size() && r.text_[r.segment_start_ + at] == '&') {
+            r.flush_text();
+            return;
+        }
+        r.pending_text_.append(text, static_cast<std::size_t>(length));
+    }
+
+    static void on_cdata_start(void* data) {
+        self(data).flush_text();
+        self(data).in_cdata_ = true;
+    }
+    static void on_cdata_end(void* data) { self(data).in_cdata_ = false; }
+    static void on_comment(void* data, const XML_Char*) { self(data).flush_text(); }
+    static void on_instruction(void* data, const XML_Char*, const XML_Char*) { self(data).flush_text(); }
+    static void on_other(void* data, const XML_Char*, int) { self(data).flush_text(); }
+
+    // Declared entities could multiply a small input into a huge one.
+    static void on_entity_declaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                      const XML_Char*, const XML_Char*, const XML_Char*) {
+        JunitReader& r = self(data);
+        r.refused_ = true;
+        XML_StopParser(r.parser_, XML_FALSE);
+    }
+
+    bool start_tag_is_empty() const {
+        const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_));
+        const auto count = static_cast<std::size_t>(XML_GetCurrentByteCount(parser_));
+        const std::string_view tag = text_.substr(segment_start_ + at, count);
+        return tag.ends_with("/>");
+    }
+
+    void start_element(std::string_view name, Attributes attributes, bool empty) {
+        if (name == "testsuite") {
+            if (!empty) current_suite_ = std::string(xml_attr(attributes, "name").value_or(""));
+            ++report_.suites;
+            report_.tests += attr_usize(attributes, "tests");
+            report_.failures += attr_usize(attributes, "failures");
+            report_.errors += attr_usize(attributes, "errors");
+            report_.skipped += attr_usize(attributes, "skipped");
+            report_.time += attr_f64(attributes);
+            if (!empty) {
+                if (const auto host = xml_attr(attributes, "hostname")) report_.props.emplace_back("hostname", *host);
+            }
+        } else if (name == "testcase") {
+            ++testcases_;
+            if (empty) return;
+            open_case_ = JunitCase{current_suite_,
+                                   std::string(xml_attr(attributes, "name").value_or("unknown")),
+                                   std::string(xml_attr(attributes, "classname").value_or("")),
+                                   {},
+                                   attr_f64(attributes),
+                                   JunitStatus::none};
+        } else if (name == "property") {
+            capture_junit_property(attributes, report_);
+        } else if (name == "failure" || name == "error" || name == "skipped") {
+            if (!open_case_) return;
+            open_case_->status = name == "failure" ? JunitStatus::failure
+                                 : name == "error" ? JunitStatus::error
+                                                   : JunitStatus::skipped;
+            auto message = xml_attr(attributes, "message");
+            if (!message) message = xml_attr(attributes, "type");
+            open_case_->message = std::string(message.value_or(""));
+        }
+    }
+
+    void close_case() {
+        if (open_case_ && open_case_->status != JunitStatus::none) report_.cases.push_back(std::move(*open_case_));
+        open_case_.reset();
+    }
+
+    void flush_text() {
+        if (open_case_ && open_case_->status != JunitStatus::none) {
+            const std::string_view trimmed = trim_unicode_space(pending_text_);
+            if (!trimmed.empty()) {
+                if (!open_case_->message.empty()) open_case_->message.push_back(' ');
+                open_case_->message.append(trimmed);
+            }
+        }
+        pending_text_.clear();
+    }
+
+    std::string_view text_;
+    XML_Parser parser_ = nullptr;
+    std::size_t segment_start_ = 0;
+    std::size_t depth_ = 0;
+    std::optional<std::size_t> root_end_;
+    bool last_start_empty_ = false;
+    bool in_cdata_ = false;
+    bool refused_ = false;
+    std::string pending_text_;
+    std::string current_suite_;
+    std::optional<JunitCase> open_case_;
+    std::uint64_t testcases_ = 0;
+    JunitReport report_;
+};
+
+bool starts_markup(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c == '?' || c == '!' ||
+           c >= 0x80;
+}
+
+// Where the next document begins: the first "<" that opens markup; plain
+// text before it lies outside any case.
+std::size_t next_markup(std::string_view text, std::size_t from) {
+    for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (at + 1 < text.size() && starts_markup(static_cast<unsigned char>(text[at + 1]))) return at;
+    }
+    return std::string_view::npos;
+}
+
+const JsonNode* at_pointer(const JsonNode& node, std::initializer_list<std::string_view> keys) {
+    const JsonNode* current = &node;
+    for (const std::string_view key : keys) {
+        current = current->member(key);
+        if (current == nullptr) return nullptr;
+    }
+    return current;
+}
+
+const std::string* string_at(const JsonNode& node, std::initializer_list<std::string_view> keys) {
+    const JsonNode* value = at_pointer(node, keys);
+    return value != nullptr && value->kind == JsonNode::Kind::String ? &value->string : nullptr;
+}
+
+std::string ascii_lower_copy(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+void count_level(SarifSummary& summary, std::string_view level) {
+    if (level == "error") {
+        ++summary.error;
+    } else if (level == "note") {
+        ++summary.note;
+    } else if (level == "none") {
+        ++summary.none;
+    } else {
+        ++summary.warning;
+    }
+}
+
+void set_location(SarifResult& result, const JsonNode& item) {
+    const JsonNode* locations = item.member("locations");
+    if (locations == nullptr || locations->kind != JsonNode::Kind::Array || locations->items.empty()) return;
+    const JsonNode& first = locations->items.front();
+    if (const std::string* uri = string_at(first, {"physicalLocation", "artifactLocation", "uri"})) result.uri = *uri;
+    const JsonNode* line = at_pointer(first, {"physicalLocation", "region", "startLine"});
+    if (line != nullptr && line->kind == JsonNode::Kind::Unsigned) result.line = line->unsigned_value;
+}
+
+void read_result(SarifSummary& summary, const JsonNode& item) {
+    ++summary.total;
+    SarifResult result;
+    const std::string* level = string_at(item, {"level"});
+    result.level = level != nullptr ? ascii_lower_copy(*level) : std::string("warning");
+    count_level(summary, result.level);
+    if (summary.results.size() >= kKeptSarifResults) return;
+    const std::string* rule = string_at(item, {"ruleId"});
+    result.rule = rule != nullptr ? *rule : std::string("unknown");
+    const std::string* message = string_at(item, {"message", "text"});
+    if (message == nullptr) message = string_at(item, {"message", "markdown"});
+    result.message = message != nullptr ? collapse_space_runs(*message) : std::string();
+    set_location(result, item);
+    summary.results.push_back(std::move(result));
+}
+
+}  // namespace
+
+bool looks_like_junit(std::string_view text) {
+    return contains_ignoring_ascii_case(text, "<testsuite") && contains_ignoring_ascii_case(text, "<testcase");
+}
+
+bool looks_like_sarif(std::string_view text) {
+    for (const std::string_view key : {"\"runs\"", "\"tool\"", "\"results\""}) {
+        if (!contains_ignoring_ascii_case(text, key)) return false;
+    }
+    return contains_ignoring_ascii_case(text, "sarif") || contains_ignoring_ascii_case(text, "\"ruleid\"");
+}
+
+std::optional<JunitReport> parse_junit(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    JunitReader reader(text);
+    for (std::size_t at = next_markup(text, 0); at != std::string_view::npos; at = next_markup(text, at)) {
+        const auto end = reader.parse_document(at);
+        if (!end) return std::nullopt;
+        at = *end;
+        if (at >= text.size()) break;
+    }
+    JunitReport report = reader.finish();
+    if (report.tests == 0) return std::nullopt;
+    return report;
+}
+
+std::optional<SarifSummary> parse_sarif(std::string_view text) {
+    const auto document = parse_json_document(text);
+    if (!document) return std::nullopt;
+    const JsonNode* runs = document->member("runs");
+    if (runs == nullptr || runs->kind != JsonNode::Kind::Array) return std::nullopt;
+    SarifSummary summary;
+    summary.runs = runs->items.size();
+    for (const JsonNode& run : runs->items) {
+        const std::string* tool = string_at(run, {"tool", "driver", "name"});
+        if (tool != nullptr && std::find(summary.tools.begin(), summary.tools.end(), *tool) == summary.tools.end()) {
+            summary.tools.push_back(*tool);
+        }
+        const JsonNode* results = run.member("results");
+        if (results == nullptr || results->kind != JsonNode::Kind::Array) continue;
+        for (const JsonNode& item : results->items) read_result(summary, item);
+    }
+    return summary;
+}
+
+std::uint64_t read_attr_usize(std::string_view value) { return parse_unsigned_decimal(value).value_or(0); }
+
+double read_attr_f64(std::string_view value) {
+    bool negative = false;
+    if (value.starts_with('+') || value.starts_with('-')) {
+        negative = value.front() == '-';
+        value.remove_prefix(1);
+    }
+    // The float reader would also take a sign here and "nan(…)" payloads.
+    if (value.empty() || value.front() == '+' || value.front() == '-' || value.find('(') != std::string_view::npos) {
+        return 0.0;
+    }
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size()) return 0.0;
+    return negative ? -number : number;
+}
+
+}  // namespace zantibrel

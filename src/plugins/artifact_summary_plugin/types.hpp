@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zantibrel {
+
+enum class JunitStatus : std::uint8_t { none, failure, error, skipped };
+
+// A test case that did not pass; passing cases are never kept.
+struct JunitCase {
+    std::string suite;
+    std::string name;
+    std::string classname;
+    std::string message;
+    double time = 0.0;
+    JunitStatus status = JunitStatus::none;
+};
+
+// The counts and time are sums of the suites' attributes, not of elements.
+struct JunitReport {
+    std::vector<JunitCase> cases;
+    std::vector<std::pair<std::string, std::string>> props;
+    std::uint64_t suites = 0;
+    std::uint64_t tests = 0;
+    std::uint64_t failures = 0;
+    std::uint64_t errors = 0;
+    std::uint64_t skipped = 0;
+    double time = 0.0;
+};
+
+struct SarifResult {
+    std::optional<std::uint64_t> line;
+    std::string level;
+    std::string rule;
+    std::string uri = "?";  // no location
+    std::string message;
+};
+
+struct SarifSummary {
+    std::vector<std::string> tools;
+    std::vector<SarifResult> results;
+    std::uint64_t runs = 0;
+    std::uint64_t total = 0;
+    std::uint64_t error = 0;
+    std::uint64_t warning = 0;
+    std::uint64_t note = 0;
+    std::uint64_t none = 0;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,106 @@
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/bazel_plugin/bazel_plugin.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kInfoResults = {"info: analyzed", "info: found", "info: elapsed time",
+                                                          "info: build completed", "info: build did not complete"};
+
+std::vector<std::string_view> trimmed_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for_each_line_piece(text, [&](const LinePiece& piece) { lines.push_back(trim_unicode_space(piece.content)); });
+    return lines;
+}
+
+std::optional<std::string_view> first_rest_after(const std::vector<std::string_view>& lines, std::string_view prefix) {
+    for (const std::string_view line : lines) {
+        if (line.starts_with(prefix)) return line.substr(prefix.size());
+    }
+    return std::nullopt;
+}
+
+bool starts_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
+    return text.size() >= lower_prefix.size() && contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
+}
+
+bool is_target_result(std::string_view line) {
+    if (!line.starts_with("//")) return false;
+    return line.find(" PASSED ") != std::string_view::npos || line.find(" FAILED ") != std::string_view::npos ||
+           line.ends_with(" PASSED") || line.ends_with(" FAILED");
+}
+
+bool is_result_line(std::string_view line) {
+    for (const std::string_view prefix : kInfoResults) {
+        if (starts_ignoring_ascii_case(line, prefix)) return true;
+    }
+    return contains_ignoring_ascii_case(line, "processes:") || contains_ignoring_ascii_case(line, "undefined:") ||
+           starts_ignoring_ascii_case(line, "build label:") || starts_ignoring_ascii_case(line, "build target:") ||
+           is_target_result(line) || is_failure_line(line);
+}
+
+std::optional<std::string> version_line(const std::vector<std::string_view>& lines) {
+    const auto version = first_rest_after(lines, "Build label: ");
+    if (!version) return std::nullopt;
+    const auto target = first_rest_after(lines, "Build target: ");
+    return "VER " + std::string(*version) + (target ? " target=" + std::string(*target) : std::string());
+}
+
+std::optional<std::string> query_line(const std::vector<std::string_view>& lines) {
+    std::vector<std::string_view> labels;
+    for (const std::string_view line : lines) {
+        if (line.starts_with("//")) labels.push_back(line);
+    }
+    if (labels.empty()) return std::nullopt;
+    return "TARGETS[" + std::to_string(labels.size()) + "]: " + join_with(labels, ", ");
+}
+
+// The one line a run without result lines still says something by.
+std::optional<std::string> fallback_line(std::string_view text) {
+    if (contains_ignoring_ascii_case(text, "bazel query")) return std::string("TARGETS: 0");
+    if (contains_ignoring_ascii_case(text, "bazel sync")) return std::string("SYNC: repositories up-to-date");
+    if (contains_ignoring_ascii_case(text, "bazel clean")) return std::string("CLEAN: output base removed");
+    std::optional<std::string> label;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (!label && piece.content.starts_with("Build label:")) label = std::string(piece.content);
+    });
+    return label;
+}
+
+}  // namespace
+
+std::string compact_bazel(std::string_view text) {
+    OutputLines out;
+    push_first_nonempty_line(out, text);
+    const std::vector<std::string_view> lines = trimmed_lines(text);
+    if (contains_ignoring_ascii_case(text, "bazel version")) {
+        if (auto line = version_line(lines)) {
+            out.push_back(std::move(*line));
+            return join_lines_or_original(std::move(out), text);
+        }
+    }
+    if (contains_ignoring_ascii_case(text, "bazel query")) {
+        if (auto line = query_line(lines)) {
+            out.push_back(std::move(*line));
+            return join_lines_or_original(std::move(out), text);
+        }
+    }
+    for (const std::string_view line : lines) {
+        if (is_result_line(line)) out.push_back(collapse_space_runs(line));
+    }
+    if (out.size() < 2) {
+        if (auto line = fallback_line(text)) out.push_back(std::move(*line));
+    }
+    return join_lines_or_original(std::move(out), text);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,306 @@
+#include <array>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/ansi.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/transparent_string_hash.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/ci_log_plugin/ci_log_plugin.hpp"
+#include "plugins/ci_log_plugin/parser.hpp"
+#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Equal whether or not the slice matched: the dispatcher only ranks matching
+// plugins by it.
+constexpr float kConfidence = 0.94f;
+constexpr std::size_t kMaxStepLines = 6;
+
+constexpr std::array<std::string_view, 24> kCiLogMarkers = {
+    "::group::",          "::endgroup::",       "::error",
+    "running with gitlab-runner", "section_start:", "section_end:",
+    "[pipeline]",         "##[section]",        "##[error]",
+    "circleci",           "buildkite-agent",    "##teamcity[",
+    "travis_fold:",       "travis_time:",       "travis job",
+    "[ci]",               "[revi-zi]",          "### step:",
+    ">>> [",              "process completed with exit code",
+    "finished: failure",  "finished: unstable", "error: job failed",
+    "exited with code",
+};
+
+// A keyword table searched with ASCII case ignored. Entries that are one
+// bare word count only where no ASCII letter stands right before them, so
+// "unsuccessful" says nothing about success.
+class KeywordTable {
+public:
+    KeywordTable(std::initializer_list<std::string_view> entries, bool whole_word_starts = false)
+        : search_(entries, AhoCorasick::CaseMode::AsciiInsensitive), whole_word_starts_(whole_word_starts) {
+        for (const std::string_view entry : entries) one_word_.push_back(is_one_word(entry));
+    }
+
+    bool matches(std::string_view line) const {
+        if (!whole_word_starts_) return search_.contains_any(line);
+        bool found = false;
+        search_.for_each_match(line, [&](const AhoCorasick::Match& match) {
+            found = !one_word_[match.pattern] || match.begin == 0 || !is_ascii_letter(line[match.begin - 1]);
+            return !found;
+        });
+        return found;
+    }
+
+private:
+    static bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool is_one_word(std::string_view entry) {
+        for (const char c : entry) {
+            if (!is_ascii_letter(c)) return false;
+        }
+        return true;
+    }
+
+    AhoCorasick search_;
+    bool whole_word_starts_;
+    std::vector<bool> one_word_;
+};
+
+struct CiKeywordTables {
+    KeywordTable cache{"restore cache", "restoring cache", "saving cache", "save cache", "cache hit", "cache miss",
+                       "setting up build cache", "store cache"};
+    KeywordTable artifact{"uploading artifact", "uploading artifacts", "download artifact", "downloading artifact",
+                          "store_artifacts", "artifacts uploaded", "publish artifacts", "publishing artifacts"};
+    KeywordTable retry{"retrying", "re-running", "job retry", "retry attempt"};
+    KeywordTable warning{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"};
+    KeywordTable zero_failure{"failures: 0", "failure: 0", "errors: 0", "failed: 0",
+                              "0 failed",    "0 failures", "0 errors"};
+    KeywordTable error{"::error",      "##[error]",        "error:",         "failed",
+                       "failure",      "exception",        "exited with code", "exit code 1",
+                       "finished: failure", "buildproblem", "status='error'", "status='failure'",
+                       "errored",      "the command"};
+    KeywordTable failure_status{{"process completed with exit code 1", "error: job failed", "finished: failure",
+                                 "failed", "exited with code 1", "exit status 1", "travis job failed",
+                                 "buildstatus status='failure'", "status='failure'"},
+                                true};
+    KeywordTable success_status{{"process completed with exit code 0", "finished: success", "job succeeded",
+                                 "success", "travis job succeeded", "buildstatus status='success'",
+                                 "status='success'"},
+                                true};
+    KeywordTable unstable_status{{"finished: unstable", "unstable"}, true};
+    KeywordTable canceled_status{{"canceled", "cancelled"}, true};
+};
+
+const CiKeywordTables& tables() {
+    static const CiKeywordTables instance;
+    return instance;
+}
+
+const AhoCorasick& marker_search() {
+    static const AhoCorasick search(kCiLogMarkers, AhoCorasick::CaseMode::AsciiInsensitive);
+    return search;
+}
+
+struct CiStep {
+    std::string name;
+    std::size_t lines = 0;
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    bool failed = false;
+};
+
+// The steps in order of first appearance; a name opened again continues its
+// step.
+class StepList {
+public:
+    std::size_t push_step(std::string name) {
+        if (const auto found = index_.find(name); found != index_.end()) return found->second;
+        index_.emplace(name, steps_.size());
+        steps_.push_back(CiStep{std::move(name)});
+        return steps_.size() - 1;
+    }
+    CiStep& operator[](std::size_t index) { return steps_[index]; }
+    const std::vector<CiStep>& steps() const { return steps_; }
+
+private:
+    std::vector<CiStep> steps_;
+    std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> index_;
+};
+
+struct CiRun {
+    StepList steps;
+    std::optional<std::string> first_error;
+    std::string_view status = "unknown";
+    std::size_t errors = 0;
+    std::size_t warnings = 0;
+    std::size_t artifacts = 0;
+    std::size_t cache = 0;
+    std::size_t retries = 0;
+    std::optional<std::size_t> current;
+};
+
+std::string error_message(std::string_view line) {
+    std::string message(line);
+    for (const std::string_view marker : {"::error::", "##[error]", "ERROR:", "Error:"}) {
+        message = replace_every(message, marker, "");
+    }
+    if (const auto text = extract_service_value(message, "text")) message = std::string(*text);
+    if (const std::size_t at = message.find("::"); at != std::string::npos) message.erase(0, at + 2);
+    return truncate_ci_text(collapse_space_runs(message));
+}
+
+void settle_status(CiRun& run, CiStep& step, std::string_view line) {
+    const CiKeywordTables& t = tables();
+    // A tally of no failures names "failed" without any having happened.
+    if (!t.zero_failure.matches(line) && t.failure_status.matches(line)) {
+        run.status = "failed";
+        step.failed = true;
+    } else if (t.success_status.matches(line)) {
+        run.status = "success";
+    } else if (t.unstable_status.matches(line)) {
+        run.status = "unstable";
+    } else if (t.canceled_status.matches(line)) {
+        run.status = "canceled";
+    }
+}
+
+void count_content_line(CiRun& run, std::string_view line) {
+    const std::size_t index = run.current ? *run.current : run.steps.push_step("job");
+    CiStep& step = run.steps[index];
+    ++step.lines;
+    const CiKeywordTables& t = tables();
+    if (t.cache.matches(line)) ++run.cache;
+    if (t.artifact.matches(line)) ++run.artifacts;
+    if (t.retry.matches(line)) ++run.retries;
+    if (t.warning.matches(line)) {
+        ++run.warnings;
+        ++step.warnings;
+    }
+    if (!t.zero_failure.matches(line) && t.error.matches(line)) {
+        ++run.errors;
+        ++step.errors;
+        step.failed = true;
+        if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);
+    }
+    settle_status(run, step, line);
+}
+
+void read_line(CiRun& run, std::string_view raw) {
+    const std::string_view line = trim_unicode_space(raw);
+    if (line.empty()) return;
+    if (auto name = parse_step_name(line)) {
+        run.current = run.steps.push_step(std::move(*name));
+    } else if (is_step_end_line(line)) {
+        run.current.reset();
+    } else {
+        count_content_line(run, line);
+    }
+}
+
+bool is_of_interest(const CiStep& step) { return step.failed || step.errors > 0 || step.warnings > 0; }
+
+std::string step_line(const CiStep& step) {
+    return "CI|STEP|n=" + step.name + " st=" + (step.failed ? "failed" : "ok") + " l=" + std::to_string(step.lines) +
+           " e=" + std::to_string(step.errors) + " w=" + std::to_string(step.warnings);
+}
+
+void push_step_lines(OutputLines& out, const std::vector<CiStep>& steps) {
+    const bool only_interesting = std::any_of(steps.begin(), steps.end(), is_of_interest);
+    std::size_t written = 0;
+    for (const CiStep& step : steps) {
+        if (written == kMaxStepLines) break;
+        if (only_interesting && !is_of_interest(step)) continue;
+        out.push_back(step_line(step));
+        ++written;
+    }
+}
+
+std::string summary_line(std::string_view provider, const CiRun& run) {
+    return "CI|SUMMARY|provider=" + std::string(provider) + " status=" + std::string(run.status) +
+           " steps=" + std::to_string(run.steps.steps().size()) + " errors=" + std::to_string(run.errors) +
+           " warn=" + std::to_string(run.warnings) + " art=" + std::to_string(run.artifacts) +
+           " cache=" + std::to_string(run.cache) + " retry=" + std::to_string(run.retries);
+}
+
+// Length of a runner's time stamp and its blank, e.g.
+// "2024-01-15T10:00:00.1234567Z ".
+constexpr std::size_t kStampLength = 29;
+constexpr std::string_view kPipelinePrefix = "[Pipeline] ";
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view without_runner_prefixes(std::string_view piece) {
+    if (piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' && piece[kStampLength - 1] == ' ' &&
+        is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) &&
+        is_ascii_digit(piece[3])) {
+        piece.remove_prefix(kStampLength);
+    }
+    if (piece.starts_with(kPipelinePrefix)) piece.remove_prefix(kPipelinePrefix.size());
+    return piece;
+}
+
+}  // namespace
+
+std::string compact_ci_log(std::string_view text) {
+    const std::string stripped = strip_ansi_codes(text);
+    CiRun run;
+    for_each_line_piece(stripped, [&](const LinePiece& piece) { read_line(run, piece.content); });
+    if (run.status == "unknown") run.status = run.errors == 0 ? "success" : "failed";
+
+    OutputLines out;
+    push_first_nonempty_line(out, stripped);
+    out.push_back(summary_line(detect_provider(stripped), run));
+    push_step_lines(out, run.steps.steps());
+    if (run.first_error) out.push_back("!CI|ERROR|" + *run.first_error);
+    return retain_first_error_line(text, join_lines_or_original(std::move(out), stripped));
+}
+
+std::optional<std::string> strip_runner_prefixes(std::string_view text) {
+    std::optional<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        const std::string_view piece = text.substr(start, end - start);
+        const std::string_view kept = without_runner_prefixes(piece);
+        if (!out && kept.size() != piece.size()) {
+            // The first change: everything before it is copied once.
+            out.emplace();
+            out->reserve(text.size());
+            out->append(text.substr(0, start));
+        }
+        if (out) {
+            out->append(kept);
+            if (lf != std::string_view::npos) out->push_back('\n');
+        }
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return out;
+}
+
+Detection CiLogPlugin::detect(const SliceInput& slice) const {
+    return {marker_search().contains_any(slice.text()), kConfidence};
+}
+
+DetectLiterals CiLogPlugin::detect_literals() const { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }
+
+std::optional<PluginOutput> CiLogPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                  PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), compact_ci_log(slice.text()));
+}
+
+std::optional<std::string> CiLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return infra_plugin_decompress(text, dict);
+}
+
+std::optional<std::string> CiLogPlugin::preprocess(std::string_view input) const {
+    return strip_runner_prefixes(input);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,170 @@
+#include "plugins/ci_log_plugin/parser.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+struct ProviderMarker {
+    std::string_view marker;
+    std::size_t row;
+};
+
+constexpr std::array<std::string_view, 10> kProviders = {
+    "github_actions", "gitlab_ci", "jenkins", "azure_pipelines", "circleci",
+    "buildkite",      "act",       "teamcity", "travis_ci",      "custom_ci",
+};
+
+constexpr std::array<ProviderMarker, 27> kProviderMarkers = {{
+    {"github actions", 0}, {"::group::", 0}, {"::error", 0}, {"gh run view", 0},
+    {"running with gitlab-runner", 1}, {"section_start:", 1},
+    {"[pipeline]", 2}, {"finished: failure", 2}, {"jenkins", 2},
+    {"##[section]", 3}, {"##[error]", 3}, {"azure pipelines", 3},
+    {"circleci", 4}, {"circleci received exit code", 4},
+    {"buildkite-agent", 5}, {"buildkite", 5}, {"^^^ +++", 5},
+    {"act -j", 6}, {"[build/", 6},
+    {"##teamcity[", 7},
+    {"travis_fold:", 8}, {"travis_time:", 8}, {"travis job", 8},
+    {"[revi-zi]", 9}, {"### step:", 9}, {">>> [", 9}, {"[ci]", 9},
+}};
+
+const AhoCorasick& provider_search() {
+    static const AhoCorasick search = [] {
+        std::vector<std::string_view> markers;
+        for (const ProviderMarker& entry : kProviderMarkers) markers.push_back(entry.marker);
+        return AhoCorasick(markers, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    return search;
+}
+
+constexpr std::string_view kTrimmedEnds = "\"'():[]";
+constexpr std::size_t kMaxChars = 64;
+constexpr std::size_t kKeptChars = 61;
+constexpr std::size_t kRunPrefixLimit = 120;
+
+std::string_view after_prefix(std::string_view line, std::string_view prefix) { return line.substr(prefix.size()); }
+
+std::optional<std::string> after_first(std::string_view line, std::string_view needle) {
+    const std::size_t at = line.find(needle);
+    if (at == std::string_view::npos) return std::nullopt;
+    return clean_step_name(line.substr(at + needle.size()));
+}
+
+std::optional<std::string> gitlab_section_name(std::string_view line) {
+    const std::size_t bracket = line.find(']');
+    const std::string_view rest = bracket == std::string_view::npos ? line : line.substr(bracket + 1);
+    const std::string_view trimmed = trim_unicode_space(rest);
+    if (!trimmed.empty()) return clean_step_name(trimmed);
+    // "section_start:<time>:<name>[collapsed=…]" with nothing after the "]".
+    const std::size_t first = line.find(':');
+    const std::size_t second = line.find(':', first + 1);
+    if (second == std::string_view::npos) return std::nullopt;
+    const std::size_t third = line.find(':', second + 1);
+    std::string_view piece = line.substr(second + 1, third == std::string_view::npos ? std::string_view::npos
+                                                                                       : third - second - 1);
+    piece = piece.substr(0, piece.find('['));
+    return clean_step_name(piece);
+}
+
+std::optional<std::string> jenkins_stage_name(std::string_view rest) {
+    while (rest.ends_with(')')) rest.remove_suffix(1);
+    return clean_step_name(rest);
+}
+
+std::optional<std::string> run_step_name(std::string_view line) {
+    while (line.starts_with("Run ")) line.remove_prefix(4);
+    return clean_step_name(line);
+}
+
+}  // namespace
+
+std::string_view detect_provider(std::string_view text) {
+    std::size_t best = kProviders.size();
+    provider_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        best = std::min(best, kProviderMarkers[match.pattern].row);
+        return best != 0;
+    });
+    return best < kProviders.size() ? kProviders[best] : std::string_view("ci");
+}
+
+std::optional<std::string> parse_step_name(std::string_view line) {
+    if (line.starts_with("::group::")) return clean_step_name(after_prefix(line, "::group::"));
+    if (line.starts_with("##[group]")) return clean_step_name(after_prefix(line, "##[group]"));
+    if (line.starts_with("##[section]Starting:")) return clean_step_name(after_prefix(line, "##[section]Starting:"));
+    if (line.starts_with("##[section]") && !line.starts_with("##[section]Finishing:")) {
+        return clean_step_name(after_prefix(line, "##[section]"));
+    }
+    if (line.starts_with("--- ")) return clean_step_name(after_prefix(line, "--- "));
+    if (line.starts_with("+++ ")) return clean_step_name(after_prefix(line, "+++ "));
+    if (line.starts_with("[Pipeline] { (")) return jenkins_stage_name(after_prefix(line, "[Pipeline] { ("));
+    if (line.starts_with("section_start:")) {
+        if (auto name = gitlab_section_name(line)) return name;
+    }
+    if (line.starts_with("##teamcity[blockOpened")) {
+        if (auto value = extract_service_value(line, "name")) return clean_step_name(*value);
+    }
+    if (line.starts_with("##teamcity[compilationStarted")) {
+        const auto compiler = extract_service_value(line, "compiler");
+        return compiler ? clean_step_name("compile " + std::string(*compiler)) : std::string("compile");
+    }
+    if (line.starts_with("travis_fold:start:")) return clean_step_name(after_prefix(line, "travis_fold:start:"));
+    for (const std::string_view marker : {"### Step:", "[ci] step:", "[REVI-ZI] STEP "}) {
+        if (auto name = after_first(line, marker)) return name;
+    }
+    if (line.starts_with(">>> [")) {
+        const std::string_view rest = after_prefix(line, ">>> [");
+        const std::size_t close = rest.find(']');
+        if (close != std::string_view::npos) return clean_step_name(rest.substr(0, close));
+    }
+    if (line.starts_with("Run ") && line.size() < kRunPrefixLimit) return run_step_name(line);
+    return std::nullopt;
+}
+
+bool is_step_end_line(std::string_view line) {
+    if (line == "::endgroup::" || line == "[Pipeline] }") return true;
+    for (const std::string_view prefix : {"section_end:", "##teamcity[blockClosed", "##teamcity[compilationFinished",
+                                          "travis_fold:end:", "##[endgroup]", "##[section]Finishing:"}) {
+        if (line.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+std::string clean_step_name(std::string_view title) {
+    const std::string collapsed = collapse_space_runs(title);
+    std::string_view name = collapsed;
+    while (!name.empty() && kTrimmedEnds.find(name.front()) != std::string_view::npos) name.remove_prefix(1);
+    while (!name.empty() && kTrimmedEnds.find(name.back()) != std::string_view::npos) name.remove_suffix(1);
+    if (name.empty()) return "step";
+    return truncate_ci_text(name);
+}
+
+std::string truncate_ci_text(std::string_view text) {
+    std::size_t chars = 0;
+    std::size_t kept_end = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos = next_char_boundary(text, pos)) {
+        if (chars == kKeptChars) kept_end = pos;
+        if (++chars > kMaxChars) return std::string(text.substr(0, kept_end)) + "...";
+    }
+    return std::string(text);
+}
+
+std::optional<std::string_view> extract_service_value(std::string_view line, std::string_view key) {
+    const std::string opener = std::string(key) + "='";
+    const std::size_t at = line.find(opener);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t begin = at + opener.size();
+    const std::size_t end = line.find('\'', begin);
+    if (end == std::string_view::npos) return std::nullopt;
+    return line.substr(begin, end - begin);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,210 @@
+#include <string>
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/tagged_line_restore.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kMarker = "$XC";
+constexpr std::size_t kDetectLines = 20;
+constexpr float kShareThreshold = 0.2f;
+constexpr std::string_view kCdKeyword = "cd ";
+constexpr std::string_view kResponseFileKeyword = "Using response file: ";
+
+const Regex& step_regex() {
+    static const Regex pattern(std::string("^(?P<cmd>[A-Z][a-zA-Z0-9_]+)") + std::string(re::kSpace) + "+(?P<dest>[^" +
+                               std::string(re::kSpaceChars) + "]+)(?:" + std::string(re::kSpace) + "+(?P<src>[^" +
+                               std::string(re::kSpaceChars) + "]+))?" + std::string(re::kSpace) +
+                               "+(?P<rest>\\(in target.*)$");
+    return pattern;
+}
+
+const Regex& tool_regex() {
+    static const Regex pattern(std::string("^(?P<indent>") + std::string(re::kSpace) +
+                               "*)(?P<bin>/Applications/Xcode\\.app/[^" + std::string(re::kSpaceChars) +
+                               "]+|/usr/bin/[^" + std::string(re::kSpaceChars) + "]+)" + std::string(re::kSpace) +
+                               "+(?P<args>.*)$");
+    return pattern;
+}
+
+const Regex& derived_data_regex() {
+    static const Regex pattern("/DerivedData/[^/]+-[a-z0-9]+/");
+    return pattern;
+}
+
+std::string_view group(const RegexMatch& match, std::size_t index) {
+    return match.groups[index] ? *match.groups[index] : std::string_view();
+}
+
+bool holds_bar(std::string_view text) { return text.find('|') != std::string_view::npos; }
+
+// Byte tests that every match of the patterns passes, so most lines of a
+// log never reach a pattern.
+bool may_be_step(std::string_view line) { return line.find("(in target") != std::string_view::npos; }
+bool may_be_tool(std::string_view line) {
+    return line.find("/usr/bin/") != std::string_view::npos ||
+           line.find("/Applications/Xcode.app/") != std::string_view::npos;
+}
+
+bool is_probe(std::string_view line) {
+    return line.find("/dev/null") != std::string_view::npos &&
+           (line.find("clang") != std::string_view::npos || line.find("libtool") != std::string_view::npos);
+}
+
+std::size_t leading_space_chars(std::string_view line) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; const std::size_t length = unicode_space_length(line, pos); pos += length) ++count;
+    return count;
+}
+
+// A line that, past its leading white space, starts with the keyword: the
+// indent in characters and the rest after every repetition of the keyword.
+std::optional<std::string> keyword_line(std::string_view line, std::string_view keyword, std::string_view kind,
+                                        const PluginContext& context) {
+    std::string_view rest = trim_start_unicode_space(line);
+    if (!rest.starts_with(keyword)) return std::nullopt;
+    while (rest.starts_with(keyword)) rest.remove_prefix(keyword.size());
+    return std::string(kMarker) + "|" + std::string(kind) + "|" + std::to_string(leading_space_chars(line)) + "|" +
+           context.tokenize_path(trim_unicode_space(rest));
+}
+
+std::optional<std::string> step_line(std::string_view line, const PluginContext& context) {
+    if (!may_be_step(line)) return std::nullopt;
+    const auto match = step_regex().find(line);
+    if (!match) return std::nullopt;
+    const std::string_view dest = group(*match, 2);
+    const auto src = match->groups[3];
+    // A "|" there would shift the fields on restore.
+    if (holds_bar(dest) || (src && holds_bar(*src))) return std::nullopt;
+    return "$XC|C|" + std::string(group(*match, 1)) + "|" + context.tokenize_path(dest) + "|" +
+           (src ? context.tokenize_path(*src) : std::string()) + "|" + context.intern_macro(group(*match, 4));
+}
+
+std::optional<std::string> tool_line(std::string_view line, const PluginContext& context) {
+    if (!may_be_tool(line)) return std::nullopt;
+    const auto match = tool_regex().find(line);
+    if (!match || holds_bar(group(*match, 2))) return std::nullopt;
+    return "$XC|B|" + std::to_string(group(*match, 1).size()) + "|" + context.tokenize_path(group(*match, 2)) + "|" +
+           context.intern_macro(group(*match, 3));
+}
+
+std::optional<std::string> compact_line(std::string_view line, const PluginContext& context) {
+    if (auto step = step_line(line, context)) return step;
+    if (auto tool = tool_line(line, context)) return tool;
+    if (auto cd = keyword_line(line, kCdKeyword, "CD", context)) return cd;
+    return keyword_line(line, kResponseFileKeyword, "RF", context);
+}
+
+bool counts_for_detect(std::string_view line) {
+    return (may_be_step(line) && step_regex().is_match(line)) || (may_be_tool(line) && tool_regex().is_match(line)) ||
+           line.find("xcodebuild") != std::string_view::npos || line.find("CompileC ") != std::string_view::npos ||
+           line.find("Linking ") != std::string_view::npos;
+}
+
+// Blanks for an indent field; none when the field does not read or would
+// pass the restore bound, so the line is kept as written.
+std::optional<std::string> indent_blanks(std::string_view field) {
+    const std::uint64_t indent = parse_unsigned_decimal(field).value_or(0);
+    if (indent > kMaxRestoredBytes) return std::nullopt;
+    return std::string(static_cast<std::size_t>(indent), ' ');
+}
+
+std::optional<std::string> restore_fields(std::string_view line, const Dictionary& dict) {
+    if (const auto f = parse_compact_line(line, "$XC|C", 4); f && f->size() == 4) {
+        std::string out = std::string((*f)[0]) + " " + expand(dict, (*f)[1]);
+        if (!(*f)[2].empty()) out += " " + expand(dict, (*f)[2]);
+        return out + " " + expand(dict, (*f)[3]);
+    }
+    if (const auto f = parse_compact_line(line, "$XC|B", 3); f && f->size() == 3) {
+        auto indent = indent_blanks((*f)[0]);
+        if (!indent) return std::nullopt;
+        return *indent + expand(dict, (*f)[1]) + " " + expand(dict, (*f)[2]);
+    }
+    for (const auto& [tag, keyword] : {std::pair<std::string_view, std::string_view>{"$XC|CD", kCdKeyword},
+                                       std::pair<std::string_view, std::string_view>{"$XC|RF", kResponseFileKeyword}}) {
+        if (const auto f = parse_compact_line(line, tag, 2); f && f->size() == 2) {
+            auto indent = indent_blanks((*f)[0]);
+            if (!indent) return std::nullopt;
+            return *indent + std::string(keyword) + expand(dict, (*f)[1]);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string compact_xcode_log(std::string_view text, const PluginContext& context) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t probes = 0;
+    const auto flush_probes = [&] {
+        if (probes > 0) out += "$XC|PROBE|x" + std::to_string(probes) + "\n";
+        probes = 0;
+    };
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        // Only a carriage return before a line feed belongs to the line end.
+        const std::string_view line = piece.has_lf ? piece.content : piece.raw;
+        if (is_probe(line)) {
+            ++probes;
+            return;
+        }
+        flush_probes();
+        if (auto compacted = compact_line(line, context)) {
+            out += *compacted;
+        } else {
+            out += line;
+        }
+        out += '\n';
+    });
+    flush_probes();
+    return out;
+}
+
+Detection XcodeLogPlugin::detect(const SliceInput& slice) const {
+    std::size_t lines = 0;
+    std::size_t counted = 0;
+    std::string_view text = slice.text();
+    for (std::size_t pos = 0; lines < kDetectLines;) {
+        const auto cut = next_line_crlf_or_lf(text, pos);
+        if (!cut) break;
+        ++lines;
+        if (counts_for_detect(cut->line)) ++counted;
+        pos = cut->next;
+    }
+    if (lines == 0) return {};
+    const float share = static_cast<float>(counted) / static_cast<float>(lines);
+    return {share >= kShareThreshold, share};
+}
+
+DetectLiterals XcodeLogPlugin::detect_literals() const {
+    return {{"(in target", "/Applications/Xcode.app/", "/usr/bin/", "xcodebuild", "CompileC ", "Linking "}, {}};
+}
+
+std::optional<PluginOutput> XcodeLogPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                     PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), compact_xcode_log(slice.text(), context));
+}
+
+std::optional<std::string> XcodeLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return restore_tagged_lines(text, kMarker, RestoredLineEndings::lf_on_tagged_lines, [&](std::string_view line) {
+        return restore_fields(line, dict).value_or(std::string(line));
+    });
+}
+
+std::string XcodeLogPlugin::normalize(std::string_view text) const {
+    return derived_data_regex().replace_all(text, "/DerivedData/[PROJECT]/");
+}
+
+}  // namespace zantibrel

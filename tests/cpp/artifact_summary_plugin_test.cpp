@@ -1,0 +1,132 @@
+#include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "plugin_harness.hpp"
+#include "plugins/artifact_summary_plugin/parser.hpp"
+
+namespace zantibrel {
+namespace {
+
+std::string lines_after_first(const std::string& text) { return text.substr(text.find('\n') + 1); }
+
+const std::string kSuite =
+    "<testsuite name=\"S\" tests=\"2\" failures=\"1\" time=\"0.5\">\n"
+    "<testcase classname=\"C\" name=\"a\" time=\"0.01\"/>\n"
+    "<testcase classname=\"C\" name=\"b\" time=\"0.25\"><failure message=\"boom\">at C.b(C.java:7)</failure>"
+    "</testcase>\n</testsuite>";
+
+TEST(ArtifactSummaryPlugin, JunitReportBecomesSummaryFailureAndSlowestTest) {
+    EXPECT_EQ(compact_artifact_summary("$ pytest --junitxml=r.xml\n" + kSuite),
+              "$ pytest --junitxml=r.xml\n"
+              "JUNIT|SUMMARY|suites=1 tests=2 failures=1 errors=0 skipped=0 time=0.500s\n"
+              "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+              "JUNIT|SLOW|test=C::b time=0.250s");
+}
+
+TEST(ArtifactSummaryPlugin, JunitEdgeCases) {
+    const std::pair<std::string, std::string> cases[] = {
+        // Counted elements stand in for missing counts; no suite gives "?".
+        {"<r><testcase name=\"t\"><error type=\"E\"/>trace</testcase><testcase name=\"u\"/><testsuite/></r>",
+         "JUNIT|SUMMARY|suites=1 tests=2 failures=0 errors=0 skipped=0 time=0.000s\n"
+         "!JUNIT|ERROR|suite=? test=t time=0.000s msg=E trace"},
+        // The later status element decides; CDATA and references are not gathered.
+        {"<testsuite tests=\"1\"><testcase name=\"t\" time=\"1,5\"><failure message=\"f\"/>"
+         "<skipped message=\"later\"/><![CDATA[hidden]]>x &amp; y</testcase></testsuite>",
+         "JUNIT|SUMMARY|suites=1 tests=1 failures=0 errors=0 skipped=0 time=0.000s\n"
+         "JUNIT|SKIP|sample=t reason=later x y"},
+        // Hostnames repeat, properties keep their first value, others are dropped.
+        {"<testsuites><testsuite hostname=\"h1\" tests=\"1\" time=\"inf\"><properties>"
+         "<property name=\"hostname\" value=\"p\"/><property name=\"commit\" value=\"c1\"/>"
+         "<property name=\"commit\" value=\"c2\"/><property name=\"branch\" value=\"b\"/></properties>"
+         "<testcase name=\"t\"/></testsuite><testsuite hostname=\"h2\" tests=\"+1\" time=\"2\"/></testsuites>",
+         "JUNIT|SUMMARY|suites=2 tests=2 failures=0 errors=0 skipped=0 time=infs\n"
+         "JUNIT|PROPS|hostname=h1 commit=c1"},
+    };
+    for (const auto& [xml, expected] : cases) {
+        EXPECT_EQ(lines_after_first(compact_artifact_summary("report\n" + xml)), expected) << xml;
+    }
+}
+
+TEST(ArtifactSummaryPlugin, UnreadableOrHostileXmlLeavesTheSliceAlone) {
+    const std::string inputs[] = {
+        "<testsuite tests=\"1\"><testcase name=\"t\"></testsuite>",
+        "<testsuite><x/></testsuite><!-- <testcase -->\n",
+        "<TestSuite tests=\"1\"><TESTCASE/></TestSuite>",
+        "<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>\n"
+        "<testsuite name=\"&b;\" tests=\"1\"><testcase name=\"x\"/></testsuite>",
+        "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><testsuite tests=\"1\"><testcase>&e;</testcase></testsuite>",
+    };
+    for (const std::string& input : inputs) EXPECT_EQ(compact_artifact_summary(input), input) << input;
+}
+
+TEST(ArtifactSummaryPlugin, JunitLimitsAndCuts) {
+    std::string xml = "<testsuite name=\"S\" tests=\"20\">";
+    for (int i = 1; i <= 11; ++i) xml += "<testcase name=\"f" + std::to_string(i) + "\"><failure/></testcase>";
+    for (int i = 1; i <= 5; ++i) {
+        xml += "<testcase name=\"s" + std::to_string(i) + "\"><skipped message=\"" + (i == 2 ? std::string(300, 'r') : "") +
+               "\"/></testcase>";
+    }
+    xml += "<testcase name=\"m\"><failure message=\"" + std::string(259, 'm') + "é\"/></testcase></testsuite>";
+    const std::string out = compact_artifact_summary("x\n" + xml);
+    EXPECT_NE(out.find("test=f10 "), std::string::npos);
+    EXPECT_EQ(out.find("test=f11 "), std::string::npos);
+    EXPECT_EQ(out.find("test=m "), std::string::npos);
+    EXPECT_TRUE(out.ends_with("\nJUNIT|SKIP|sample=s1,s2 reason=" + std::string(120, 'r') + "...,s3,s4"))
+        << out;
+    EXPECT_EQ(truncate(std::string(259, 'm') + "é", 260), std::string(259, 'm') + "...");
+    EXPECT_EQ(one_line(" a\r\n\tb \n"), "a b");
+}
+
+TEST(ArtifactSummaryPlugin, NumberReaders) {
+    EXPECT_EQ(read_attr_usize("+12"), 12u);
+    for (const std::string_view bad : {"-1", " 1", "1,0", "", "18446744073709551616"}) EXPECT_EQ(read_attr_usize(bad), 0u) << bad;
+    EXPECT_EQ(read_attr_f64("5."), 5.0);
+    EXPECT_EQ(read_attr_f64("-.5e1"), -5.0);
+    EXPECT_TRUE(std::isinf(read_attr_f64("Infinity")));
+    EXPECT_TRUE(std::isnan(read_attr_f64("nan")));
+    for (const std::string_view bad : {"1,5", "+-1", "nan(1)", " 1", "1s"}) EXPECT_EQ(read_attr_f64(bad), 0.0) << bad;
+}
+
+const std::string kSarif = R"({"version":"2.1.0","runs":[{"tool":{"driver":{"name":"scan"}},"results":[
+{"level":"error","ruleId":"B1","message":{"text":"bad  thing"},
+ "locations":[{"physicalLocation":{"artifactLocation":{"uri":"src/x.c"},"region":{"startLine":7}}}]},
+{"level":"WARNING","ruleId":"a2","message":{"text":"multi\nline"},"locations":[]},
+{"ruleId":"B1","locations":[{"physicalLocation":{"region":{"startLine":-1}}}]}]}]})";
+
+TEST(ArtifactSummaryPlugin, SarifDocumentBecomesSummaryResultsAndRules) {
+    EXPECT_EQ(lines_after_first(compact_artifact_summary(kSarif)),
+              "SARIF|SUMMARY|runs=1 results=3 error=1 warning=2 note=0 none=0 tools=scan\n"
+              "!SARIF|RESULT|level=error rule=B1 loc=src/x.c:7 msg=bad thing\n"
+              "!SARIF|RESULT|level=warning rule=a2 loc=? msg=multi line\n"
+              "!SARIF|RESULT|level=warning rule=B1 loc=? msg=\n"
+              "SARIF|RULES|B1=2,a2=1");
+    std::string many = R"({"runs":[{"tool":{"driver":{"name":"t"}},"results":[)";
+    for (int i = 0; i < 13; ++i) many += std::string(i ? "," : "") + R"({"level":"note","ruleId":"r)" + std::to_string(i % 7) + "\"}";
+    many += R"(]},{"tool":{"driver":{"name":"t"}}},7],"$schema":"sarif"})";
+    const std::string out = compact_artifact_summary("{\n" + many.substr(1));
+    EXPECT_NE(out.find("runs=3 results=13 error=0 warning=0 note=13 none=0 tools=t\n"), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with("SARIF|RULES|r0=2,r1=2,r2=2,r3=2,r4=2,r5=1")) << out;
+}
+
+TEST(ArtifactSummaryPlugin, RecognitionAndUnreadableSarif) {
+    EXPECT_TRUE(looks_like_sarif(R"({"Runs":[],"TOOL":1,"results":[],"RuleId":1})"));
+    EXPECT_FALSE(looks_like_sarif(R"({"runs":[],"results":[],"ruleId":1})"));
+    EXPECT_TRUE(looks_like_junit("<testsuites><testcase/>"));
+    EXPECT_FALSE(looks_like_junit("<testcase/>"));
+    const std::string command_first = "$ scan\n" + kSarif;
+    EXPECT_EQ(compact_artifact_summary(command_first), command_first);
+    ArtifactSummaryPlugin plugin;
+    SliceInput blank;
+    blank.text_storage = std::string_view("  ");
+    EXPECT_EQ(plugin.detect(blank), (Detection{false, 1.0f}));
+    // One line: the summary would be longer, so the slice stays.
+    testing::PluginHarness harness;
+    const std::string single = R"({"runs":[],"tool":1,"results":1,"sarif":1})";
+    EXPECT_EQ(testing::only_text(harness.run(plugin, single)), single);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,62 @@
+#include "plugins/bazel_plugin/bazel_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+TEST(BazelPlugin, BuildKeepsFirstLineAndResultLines) {
+    const std::string log =
+        "bazel build //app:server\n"
+        "INFO: Analyzed target //app:server (12 packages loaded, 340 targets configured).\n"
+        "INFO: Found 1 target...\n"
+        "[1,024 / 1,200] Compiling app/server.cc; 3s linux-sandbox\n"
+        "Target //app:server up-to-date:\n"
+        "  bazel-bin/app/server\n"
+        "INFO: Elapsed time: 12.345s, Critical Path: 8.90s\n"
+        "INFO: 1,200 processes:   300 internal, 900 linux-sandbox.\n"
+        "INFO: Build completed successfully, 1,200 total actions\n";
+    EXPECT_EQ(compact_bazel(log),
+              "bazel build //app:server\n"
+              "INFO: Analyzed target //app:server (12 packages loaded, 340 targets configured).\n"
+              "INFO: Found 1 target...\n"
+              "INFO: Elapsed time: 12.345s, Critical Path: 8.90s\n"
+              "INFO: 1,200 processes: 300 internal, 900 linux-sandbox.\n"
+              "INFO: Build completed successfully, 1,200 total actions");
+}
+
+TEST(BazelPlugin, SummariesAndFallbacks) {
+    const std::pair<std::string, std::string> cases[] = {
+        // Version and query outputs take precedence over result lines.
+        {"$ bazel version\nBuild label: 7.0.0\nBuild target: bazel-out/x.jar\nINFO: Found 1 target\n",
+         "$ bazel version\nVER 7.0.0 target=bazel-out/x.jar"},
+        {"$ bazel version\n  Build label: 7.0.0\n", "$ bazel version\nVER 7.0.0"},
+        {"$ bazel query //...\n//app:server\n  //app:lib  \nerror: x\n", "$ bazel query //...\nTARGETS[2]: //app:server, //app:lib"},
+        {"$ bazel query deps\nLoading: 0 packages\n", "$ bazel query deps\nTARGETS: 0"},
+        {"$ bazel sync\nLoading\n", "$ bazel sync\nSYNC: repositories up-to-date"},
+        {"$ bazel clean\nINFO: Starting clean.\n", "$ bazel clean\nCLEAN: output base removed"},
+        // Test results of targets, and failure lines, whatever else they hold.
+        {"bazel test //...\n//a:t   PASSED in 0.1s\n//b:t FAILED\n//c:t NO STATUS\nERROR: Build did NOT complete\n",
+         "bazel test //...\n//a:t PASSED in 0.1s\n//b:t FAILED\nERROR: Build did NOT complete"},
+        {"nothing here\n", "nothing here\n"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(compact_bazel(text), expected) << text;
+}
+
+TEST(BazelPlugin, DetectsByPhraseAndKeepsAnErrorLine) {
+    BazelPlugin plugin;
+    for (const auto& [text, matched] : std::initializer_list<std::pair<std::string_view, bool>>{
+             {"INFO: Analyzed target", true}, {"Build Completed", true}, {"bazel run", false}}) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+    testing::PluginHarness harness;
+    const std::string log = "bazel build //x\n" + std::string(200, '.') + "\nPANIC: out of memory\n" + std::string(200, '.');
+    EXPECT_EQ(testing::only_text(harness.run(plugin, log)), "bazel build //x\nPANIC: out of memory");
+}
+
+}  // namespace
+}  // namespace zantibrel

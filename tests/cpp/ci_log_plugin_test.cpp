@@ -1,0 +1,167 @@
+#include "plugins/ci_log_plugin/ci_log_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+#include "plugins/ci_log_plugin/parser.hpp"
+
+namespace zantibrel {
+namespace {
+
+using Expected = std::optional<std::string>;
+
+std::string numbered(std::string_view stem, int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i) out += std::string(stem) + std::to_string(i) + "\n";
+    return out;
+}
+
+TEST(CiLogPlugin, StepNamesFollowTheRulesInOrder) {
+    const std::string long_title(70, 'x');
+    const std::pair<std::string, Expected> cases[] = {
+        {"::group::Build  app", "Build app"},
+        {"::group::", "step"},
+        {"::group:: \"[]:' ", "step"},
+        {"##[group]Install", "Install"},
+        {"##[section]Starting: Compile", "Compile"},
+        {"##[section]Other", "Other"},
+        {"##[section]Finishing: Compile", std::nullopt},
+        {"--- Lint", "Lint"},
+        {"+++ :pipeline: Deploy", "pipeline: Deploy"},
+        {"[Pipeline] { (Test))", "Test"},
+        {"section_start:1700000000:build_script[collapsed=true]\r Build script", "Build script"},
+        {"section_start:1700000000:build_script[collapsed=true]", "build_script"},
+        {"section_start:1700000000:prepare", "section_start:1700000000:prepare"},
+        {"section_start:]", std::nullopt},
+        {"##teamcity[blockOpened name='Build']", "Build"},
+        {"##teamcity[blockOpened]", std::nullopt},
+        {"##teamcity[compilationStarted compiler='javac']", "compile javac"},
+        {"##teamcity[compilationStarted]", "compile"},
+        {"travis_fold:start:install", "install"},
+        {"x ### Step: Package", "Package"},
+        {"[ci] step: unit", "unit"},
+        {"[REVI-ZI] STEP deploy", "deploy"},
+        {">>> [lint] running", "lint"},
+        {">>> [lint", std::nullopt},
+        {"Run Run make build", "make build"},
+        {"Run " + std::string(116, 'a'), std::nullopt},
+        {"::group::" + long_title, std::string(61, 'x') + "..."},
+        {"::group::" + std::string(63, 'a') + "éé", std::string(61, 'a') + "..."},
+        {"::group::" + std::string(62, 'a') + "éé", std::string(62, 'a') + "éé"},
+        {"plain line", std::nullopt},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(parse_step_name(line), expected) << line;
+}
+
+TEST(CiLogPlugin, ClosingLinesAndProviders) {
+    for (const std::string_view line : {"::endgroup::", "[Pipeline] }", "section_end:1:x", "##[endgroup]",
+                                        "##[section]Finishing: Compile", "travis_fold:end:install",
+                                        "##teamcity[blockClosed name='B']"}) {
+        EXPECT_TRUE(is_step_end_line(line)) << line;
+    }
+    EXPECT_FALSE(is_step_end_line("::endgroup:: extra"));
+    const std::pair<std::string_view, std::string_view> providers[] = {
+        {"[pipeline] x ::group::y", "github_actions"},
+        {"Running with gitlab-runner 16", "gitlab_ci"},
+        {"##[section]Starting", "azure_pipelines"},
+        {"travis_time:start", "travis_ci"},
+        {">>> [x]", "custom_ci"},
+        {"plain", "ci"},
+    };
+    for (const auto& [text, provider] : providers) EXPECT_EQ(detect_provider(text), provider) << text;
+    EXPECT_EQ(extract_service_value("x name='a' name='b'", "name"), "a");
+    EXPECT_EQ(extract_service_value("x name='a", "name"), std::nullopt);
+}
+
+TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
+    const std::string log = "Run make build\n::group::Build\n" + numbered("compiling unit ", 12) +
+                            "::error::Build failed\n::endgroup::\nProcess completed with exit code 1.";
+    EXPECT_EQ(compact_ci_log(log),
+              "Run make build\n"
+              "CI|SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
+              "CI|STEP|n=Build st=failed l=13 e=1 w=0\n"
+              "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
+              "!CI|ERROR|s=Build msg=Build failed");
+}
+
+TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
+    const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
+    EXPECT_EQ(compact_ci_log(passing),
+              "::group::Test\n"
+              "CI|SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+              "CI|STEP|n=Test st=ok l=13 e=0 w=0");
+    // "unsuccessful" is no success; the error count decides.
+    const std::string deploy = "::group::Deploy\n" + numbered("deploying shard ", 10) +
+                               "error: disk full\nDeploy unsuccessful\n::endgroup::";
+    EXPECT_NE(compact_ci_log(deploy).find("status=failed"), std::string::npos);
+    const std::pair<std::string, std::string_view> statuses[] = {
+        {"Finished: UNSTABLE", "unstable"}, {"job was canceled", "canceled"}, {"uncanceled job", "success"},
+        {"done: success", "success"},       {"Failed: 0", "success"},         {"status: failed", "failed"},
+    };
+    for (const auto& [line, status] : statuses) {
+        const std::string log = "::group::S\n" + numbered("line ", 12) + line + "\n::endgroup::";
+        EXPECT_NE(compact_ci_log(log).find("status=" + std::string(status) + " "), std::string::npos) << line;
+    }
+}
+
+TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
+    // Seven warning steps: six lines. Lines between steps go to "job".
+    std::string log = "header\n";
+    for (int i = 1; i <= 7; ++i) log += "::group::S" + std::to_string(i) + "\nwarning: w\n" + numbered("ok ", 4) + "::endgroup::\n";
+    log += "Uploading artifacts\nRestoring cache\nRetrying fetch\n";
+    const std::string out = compact_ci_log(log);
+    EXPECT_NE(out.find("steps=8 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("CI|STEP|n=S6 "), std::string::npos);
+    EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
+    EXPECT_EQ(out.find("n=job"), std::string::npos);
+    // A reopened step adds up; only the first error is kept, its service text read.
+    const std::string reopened = "::group::A\n" + numbered("a ", 6) + "::endgroup::\n::group::A\n" + numbered("b ", 6) +
+                                 "##teamcity[message text='first  boom' status='ERROR']\nerror: second\n::endgroup::";
+    const std::string again = compact_ci_log(reopened);
+    EXPECT_NE(again.find("CI|STEP|n=A st=failed l=14 e=2 w=0"), std::string::npos) << again;
+    EXPECT_NE(again.find("!CI|ERROR|s=A msg=first boom"), std::string::npos) << again;
+    EXPECT_EQ(again.find("second"), std::string::npos);
+}
+
+TEST(CiLogPlugin, ShortOrBlankSlicesStayAsTheyWere) {
+    CiLogPlugin plugin;
+    testing::PluginHarness harness;
+    for (const std::string_view text : {"", "  \n\t", "::error::x"}) {
+        EXPECT_EQ(testing::only_text(harness.run(plugin, text)), text) << text;
+    }
+}
+
+TEST(CiLogPlugin, DetectIgnoresCaseAndAlwaysGivesItsConfidence) {
+    CiLogPlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"Process Completed With Exit Code 2", true}, {"[Pipeline] sh", true}, {"::errorfoo", true},
+        {"##[warning]x", false},                      {"", false},
+    };
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.94f})) << text;
+    }
+}
+
+TEST(CiLogPlugin, PreprocessTakesStampsAndPipelinePrefixOff) {
+    const std::string stamp = "2024-01-15T10:00:00.1234567Z ";
+    const std::pair<std::string, Expected> cases[] = {
+        {"plain\ntext\n", std::nullopt},
+        {stamp + "hello\n", "hello\n"},
+        {stamp, ""},
+        {stamp.substr(0, 28), std::nullopt},
+        {"[Pipeline] ", ""},
+        {"[Pipeline]", std::nullopt},
+        {" [Pipeline] x", std::nullopt},
+        {stamp + "[Pipeline] " + stamp + "x", stamp + "x"},
+        {"a\r\n" + stamp + "b\r\n", "a\r\nb\r\n"},
+        {"é" + stamp.substr(2), std::nullopt},
+        {"x\n[Pipeline] echo\n\n", "x\necho\n\n"},
+    };
+    CiLogPlugin plugin;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.preprocess(text), expected) << text;
+}
+
+}  // namespace
+}  // namespace zantibrel

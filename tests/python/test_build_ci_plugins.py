@@ -1,0 +1,98 @@
+"""CI runner logs, JUnit and SARIF reports, Xcode and Bazel output through the module."""
+import json
+
+import zantibrel
+
+
+def compressed(text):
+    result = json.loads(zantibrel.compress(text))
+    return result["tokens"], result["dictionary"]["paths"]
+
+
+def numbered(stem, count):
+    return [f"{stem}{i}" for i in range(1, count + 1)]
+
+
+def test_ci_run_becomes_summary_failing_steps_and_first_error():
+    text = "\n".join(["Run make build", "::group::Build", *numbered("compiling unit ", 12), "::error::Build failed",
+                      "::endgroup::", "Process completed with exit code 1."])
+    tokens, paths = compressed(text)
+    assert tokens == [{"Text": "Run make build\n"
+                       "CI|SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
+                       "CI|STEP|n=Build st=failed l=13 e=1 w=0\nCI|STEP|n=job st=failed l=1 e=1 w=0\n"
+                       "!CI|ERROR|s=Build msg=Build failed"}]
+    assert paths == {}
+
+
+def test_ci_tally_without_failures_is_a_success():
+    text = "\n".join(["::group::Test", *numbered("running test ", 12), "12 passed, 0 failed", "::endgroup::"])
+    tokens, _ = compressed(text)
+    assert tokens == [{"Text": "::group::Test\n"
+                       "CI|SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+                       "CI|STEP|n=Test st=ok l=13 e=0 w=0"}]
+
+
+def test_runner_prefixes_are_taken_off_every_input():
+    result = json.loads(zantibrel.compress("[Pipeline] echo hi"))
+    assert result["tokens"] == [{"Text": "echo hi"}]
+    assert result["metadata"]["original_size"] == 18
+    stamped = "2024-01-15T10:00:00.1234567Z hello world"
+    assert json.loads(zantibrel.compress(stamped))["tokens"] == [{"Text": "hello world"}]
+
+
+def test_junit_report_becomes_summary_lines():
+    lines = ['<testsuite name="S" tests="12" failures="1" time="0.5">',
+             *[f'<testcase classname="C" name="a{n}" time="0.01"/>' for n in range(1, 12)],
+             '<testcase classname="C" name="b" time="0.25"><failure message="boom">at C.b(C.java:7)</failure></testcase>',
+             "</testsuite>"]
+    result = json.loads(zantibrel.compress("\n".join(lines)))
+    assert result["tokens"] == [{"Text": lines[0] + "\n"
+                                 "JUNIT|SUMMARY|suites=1 tests=12 failures=1 errors=0 skipped=0 time=0.500s\n"
+                                 "!JUNIT|FAIL|suite=S test=C::b time=0.250s msg=boom at C.b(C.java:7)\n"
+                                 "JUNIT|SLOW|test=C::b time=0.250s"}]
+    assert all(not entries for entries in result["dictionary"].values())
+
+
+def test_sarif_document_becomes_summary_lines():
+    doc = {"version": "2.1.0", "runs": [{"tool": {"driver": {"name": "scan"}}, "results": [
+        {"level": "error", "ruleId": "R1", "message": {"text": f"finding {n}"},
+         "locations": [{"physicalLocation": {"artifactLocation": {"uri": "src/x.c"}, "region": {"startLine": n}}}]}
+        for n in range(1, 4)]}]}
+    text = json.dumps(doc, indent=2)
+    tokens, _ = compressed(text)
+    assert tokens[0]["Text"].startswith("{\nSARIF|SUMMARY|runs=1 results=3 error=3 warning=0 note=0 none=0 tools=scan\n")
+    assert "!SARIF|RESULT|level=error rule=R1 loc=src/x.c:2 msg=finding 2" in tokens[0]["Text"]
+
+
+def test_bazel_build_keeps_first_line_and_info_lines():
+    info = ["INFO: Analyzed target //app:server (12 packages loaded, 340 targets configured).",
+            "INFO: Found 1 target...", "INFO: Elapsed time: 12.345s, Critical Path: 8.90s",
+            "INFO: 1,200 processes: 300 internal, 900 linux-sandbox.",
+            "INFO: Build completed successfully, 1,200 total actions"]
+    text = "\n".join(["bazel build //app:server", info[0], info[1],
+                      *[f"[1,{n:03d} / 1,200] Compiling app/unit_{n}.cc; 3s linux-sandbox" for n in range(20, 30)],
+                      "Target //app:server up-to-date:", "  bazel-bin/app/server", *info[2:]])
+    tokens, _ = compressed(text)
+    assert tokens == [{"Text": "\n".join(["bazel build //app:server", *info])}]
+
+
+def restored(text):
+    """decompress of a result whose only token is the text, with an empty dictionary."""
+    result = json.loads(zantibrel.compress("x"))
+    result["tokens"] = [{"Text": text}]
+    return zantibrel.decompress(json.dumps(result))
+
+
+def test_xcode_lines_come_back_and_probe_runs_stay():
+    assert restored("$XC|CD|4|/x\n$XC|B|2|/usr/bin/clang|-c a.c\n$XC|PROBE|x5") == (
+        "    cd /x\n  /usr/bin/clang -c a.c\n$XC|PROBE|x5\n")
+
+
+def test_xcode_log_compresses_to_marker_lines_and_restores():
+    step = "CompileC /tmp/build/{0}.o /src/app/{0}.m (in target 'App' from project 'App')"
+    tool = "    /usr/bin/clang -x objective-c -c /src/app/{0}.m -o /tmp/build/{0}.o"
+    text = "\n".join([step.format("a"), tool.format("a"), step.format("b"), tool.format("b")])
+    result = zantibrel.compress(text)
+    lines = json.loads(result)["tokens"][0]["Text"].splitlines()
+    assert len(lines) == 4 and all(line.startswith("$XC|") for line in lines), lines
+    assert zantibrel.decompress(result) == text + "\n"
