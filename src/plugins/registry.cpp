@@ -11,6 +11,7 @@
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
+#include "plugins/syslog_plugin/syslog_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 
@@ -73,7 +74,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"spring_boot", 115, nullptr},
     {"sql", 110, nullptr},
     built<StaticRulePlugin>(make_static_rule_plugin),
-    {"syslog", 160, nullptr},
+    built<SyslogPlugin>(),
     built<TerraformPlugin>(),
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},

@@ -1,0 +1,25 @@
+"""Syslog, shell session, container, Spring Boot and PHP/Ruby output through the module."""
+import json
+
+import zantibrel
+
+
+def compress(text):
+    return json.loads(zantibrel.compress(text))
+
+
+def test_syslog_lines_share_one_host_macro_and_come_back_whole():
+    text = "".join("Mar  3 10:00:0%d webserver01.example worker[812]: reload done\n" % i for i in (1, 2, 3))
+    result = compress(text)
+    assert result["tokens"] == [
+        {"Text": "".join("$SYS|Mar  3 10:00:0%d|$M1|worker|812|reload done\n" % i for i in (1, 2, 3))}
+    ]
+    assert result["dictionary"]["macros"] == {"$M1": "webserver01.example"}
+    assert zantibrel.decompress(json.dumps(result)) == text
+
+
+def test_syslog_restore_keeps_the_bars_of_a_message_and_lines_it_cannot_read():
+    result = compress("")
+    result["tokens"] = [{"Text": "$SYS|Mar  3 10:00:02|web01|cron||job|ok\n$SYS|a|b|c"}]
+    assert zantibrel.decompress(json.dumps(result)) == "Mar  3 10:00:02 web01 cron: job|ok\n$SYS|a|b|c\n"
+
