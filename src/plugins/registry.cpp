@@ -9,6 +9,7 @@
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+#include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
@@ -68,7 +69,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"pytest", 97, nullptr},
     {"python_traceback", 80, nullptr},
     {"rust_go", 185, nullptr},
-    {"shell_session", 200, nullptr},
+    built<ShellSessionPlugin>(),
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),
     {"spring_boot", 115, nullptr},

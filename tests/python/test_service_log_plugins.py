@@ -23,3 +23,22 @@ def test_syslog_restore_keeps_the_bars_of_a_message_and_lines_it_cannot_read():
     result["tokens"] = [{"Text": "$SYS|Mar  3 10:00:02|web01|cron||job|ok\n$SYS|a|b|c"}]
     assert zantibrel.decompress(json.dumps(result)) == "Mar  3 10:00:02 web01 cron: job|ok\n$SYS|a|b|c\n"
 
+
+def test_shell_session_folds_empty_prompts_and_masks_whole_secrets():
+    text = (
+        "user@host:~$ \n" * 3
+        + "user@host:~$ export\nAPI_TOKEN=abcdefghijkl\nDB_PASS=1234\nLANG=C\n"
+        + "user@host:~$ \n" * 2
+    )
+    assert compress(text)["tokens"] == [
+        {
+            "Text": "user@host:~$  [3 empty prompts skipped]\nuser@host:~$ export\nAPI_TOKEN=[REDACTED]\n"
+            "DB_PASS=[REDACTED]\nLANG=C\nuser@host:~$  [2 empty prompts skipped]\n"
+        }
+    ]
+
+
+def test_a_delegate_leaves_a_segment_its_detect_refuses_as_it_is():
+    # Terraform is among the shell session's delegates; run without asking,
+    # it would turn the quoted line into a summary of text it does not know.
+    assert compress("> quoted.\nmore text.\n")["tokens"] == [{"Text": "> quoted.\nmore text."}]
