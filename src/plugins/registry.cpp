@@ -7,6 +7,7 @@
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
@@ -55,7 +56,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<HelmPlugin>(),
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},
-    {"kubernetes_docker", 130, nullptr},
+    built<KubernetesDockerPlugin>(),
     {"ndjson", 145, nullptr},
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},

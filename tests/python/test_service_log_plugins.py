@@ -42,3 +42,17 @@ def test_a_delegate_leaves_a_segment_its_detect_refuses_as_it_is():
     # Terraform is among the shell session's delegates; run without asking,
     # it would turn the quoted line into a summary of text it does not know.
     assert compress("> quoted.\nmore text.\n")["tokens"] == [{"Text": "> quoted.\nmore text."}]
+
+
+def test_pod_names_become_a_package_and_path_placeholders_and_come_back():
+    text = (
+        "kubectl rollout restart deployment.apps/web\n"
+        "default/web-7zq9xmkp4r-x2k4q Terminating\n"
+        "default/web-7zq9xmkp4r-b8m2n Running\n"
+    )
+    result = compress(text)
+    assert result["tokens"] == [{"Text": "kubectl rollout restart deployment.apps/web\n$PK1/$P1 Terminating\n$PK1/$P2 Running"}]
+    assert result["dictionary"]["packages"] == {"$PK1": "default"}
+    assert {result["dictionary"]["paths"][p] for p in ("$P1", "$P2")} == {"web-7zq9xmkp4r-x2k4q", "web-7zq9xmkp4r-b8m2n"}
+    # The compact text lost the final line feed; no restore adds it back.
+    assert zantibrel.decompress(json.dumps(result)) == text.removesuffix("\n")
