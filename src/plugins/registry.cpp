@@ -12,6 +12,7 @@
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
+#include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -73,7 +74,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<ShellSessionPlugin>(),
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),
-    {"spring_boot", 115, nullptr},
+    built<SpringBootPlugin>(),
     {"sql", 110, nullptr},
     built<StaticRulePlugin>(make_static_rule_plugin),
     built<SyslogPlugin>(),

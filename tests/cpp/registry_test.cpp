@@ -46,7 +46,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
     for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "generic_text", "helm", "kubernetes_docker", "protobuf",
-                                         "pulumi", "shell_session", "smart_path", "static_rule", "syslog", "template_driven", "terraform"}) {
+                                         "pulumi", "shell_session", "smart_path", "spring_boot", "static_rule", "syslog", "template_driven", "terraform"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
 

@@ -56,3 +56,16 @@ def test_pod_names_become_a_package_and_path_placeholders_and_come_back():
     assert {result["dictionary"]["paths"][p] for p in ("$P1", "$P2")} == {"web-7zq9xmkp4r-x2k4q", "web-7zq9xmkp4r-b8m2n"}
     # The compact text lost the final line feed; no restore adds it back.
     assert zantibrel.decompress(json.dumps(result)) == text.removesuffix("\n")
+
+
+def test_spring_boot_info_lines_keep_logger_and_message_and_warnings_stay():
+    s = "2024-01-15 10:00:00.123  %s 42 --- [main] %s : %s\n"
+    w = s % ("WARN", "com.example.App", "Cache disabled")
+    x = (
+        s % ("INFO", "com.example.App", "Starting application")
+        + s % ("INFO", "o.s.s.c.ThreadPoolTaskExecutor", "Initializing ExecutorService 'applicationTaskExecutor'")
+        + w
+    )
+    result = compress(x)
+    assert result["tokens"] == [{"Text": "com.example.App Starting application\n  Init bean $M1\n" + w}]
+    assert result["dictionary"]["macros"] == {"$M1": "applicationTaskExecutor"}
