@@ -8,6 +8,7 @@
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
+#include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
@@ -65,7 +66,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"nodejs", 90, nullptr},
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
-    {"php_ruby", 85, nullptr},
+    built<PhpRubyPlugin>(),
     built<ProtobufPlugin>(),
     built<PulumiPlugin>(),
     {"pytest", 97, nullptr},

@@ -69,3 +69,11 @@ def test_spring_boot_info_lines_keep_logger_and_message_and_warnings_stay():
     result = compress(x)
     assert result["tokens"] == [{"Text": "com.example.App Starting application\n  Init bean $M1\n" + w}]
     assert result["dictionary"]["macros"] == {"$M1": "applicationTaskExecutor"}
+
+
+def test_an_html_error_page_keeps_its_text_and_a_lone_less_than_sign():
+    x = (
+        "<html>\n<head><title>Whoops! There was an error.</title></head>\n"
+        '<div class="exception_title">RuntimeException</div>\n<div>Quota 5 < 10 exceeded</div>\n</html>\n'
+    )
+    assert compress(x)["tokens"] == [{"Text": "\nWhoops! There was an error.\nRuntimeException\nQuota 5 < 10 exceeded\n"}]

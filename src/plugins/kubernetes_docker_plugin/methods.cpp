@@ -9,6 +9,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -66,41 +67,6 @@ bool has_hex_run(std::string_view text) {
     return false;
 }
 
-using FindMatch = std::optional<RegexMatch> (*)(std::string_view text, std::size_t start);
-
-// Every match, left to right and without overlap, replaced by rewrite(match).
-template <typename Rewrite>
-std::string replace_matches(std::string_view text, FindMatch find, Rewrite&& rewrite) {
-    std::string out;
-    std::size_t copied = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::optional<RegexMatch> match = find(text, start);
-        if (!match) break;
-        const std::size_t begin = match->begin_in(text);
-        const std::size_t end = match->end_in(text);
-        out.append(text.substr(copied, begin - copied));
-        out += rewrite(*match);
-        copied = end;
-        // The patterns here never match the empty text.
-        start = std::max(end, begin + 1);
-    }
-    out.append(text.substr(copied));
-    return out;
-}
-
-std::optional<RegexMatch> find_pod(std::string_view text, std::size_t start) {
-    return pod_name_regex().find(text, start);
-}
-
-std::optional<RegexMatch> find_hex_id(std::string_view text, std::size_t start) {
-    return hex_id_regex().find_whole_word(text, start);
-}
-
-std::optional<RegexMatch> find_ipv4(std::string_view text, std::size_t start) {
-    return ipv4_regex().find_whole_word(text, start);
-}
-
 bool is_json_log_record(std::string_view text) {
     return trim_start_unicode_space(text).starts_with('{') &&
            (text.find("\"message\"") != std::string_view::npos || text.find("\"logGroup\"") != std::string_view::npos);
@@ -154,13 +120,13 @@ std::string tokenize_container_ids(std::string_view text, const KubernetesDocker
     static const int ns_group = pods.group_index("ns");
     static const int pod_group = pods.group_index("pod");
     if (config.tokenize_pods) {
-        out = replace_matches(out, find_pod, [&](const RegexMatch& match) {
+        out = replace_matches(out, pods, [&](const RegexMatch& match) {
             return context.intern_package(*match.groups[ns_group]) + "/" +
                    context.tokenize_path(*match.groups[pod_group]);
         });
     }
     if (config.tokenize_ids) {
-        out = replace_matches(out, find_hex_id,
+        out = replace_whole_word_matches(out, hex_id_regex(),
                               [&](const RegexMatch& match) { return context.tokenize_path(match.whole()); });
     }
     return out;
@@ -172,8 +138,9 @@ std::optional<PluginOutput> KubernetesDockerPlugin::compress(const SliceInput& s
 }
 
 std::string KubernetesDockerPlugin::normalize(std::string_view text) const {
-    const std::string ids = replace_matches(text, find_hex_id, [](const RegexMatch&) { return "[ID]"; });
-    return replace_matches(ids, find_ipv4, [](const RegexMatch&) { return "[IP]"; });
+    const std::string ids =
+        replace_whole_word_matches(text, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
+    return replace_whole_word_matches(ids, ipv4_regex(), [](const RegexMatch&) { return std::string("[IP]"); });
 }
 
 std::optional<std::string> KubernetesDockerPlugin::configure(const std::any& config) {
