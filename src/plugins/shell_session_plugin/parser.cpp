@@ -1,6 +1,7 @@
 #include "plugins/shell_session_plugin/parser.hpp"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -179,6 +180,9 @@ bool should_mask(const Assignment& assignment) {
     return !looks_like_path;
 }
 
+// Counts stop at their largest value rather than wrap on an endless slice.
+int saturating_increment(int count) { return count == std::numeric_limits<int>::max() ? count : count + 1; }
+
 // The working state of one transcript.
 class SessionParser {
 public:
@@ -219,7 +223,7 @@ private:
     void take_prompt(std::string_view command) {
         flush_counters();
         if (command.empty()) {
-            ++empty_prompts_;
+            empty_prompts_ = saturating_increment(empty_prompts_);
             last_empty_prompt_.assign(raw_);
             return;
         }
@@ -280,7 +284,7 @@ private:
 
     void count_or_keep(bool counted, int& count) {
         if (counted) {
-            ++count;
+            count = saturating_increment(count);
         } else {
             keep_raw_line();
         }
