@@ -104,11 +104,10 @@ Detection KubernetesDockerPlugin::detect(const SliceInput& slice) const {
 }
 
 DetectLiterals KubernetesDockerPlugin::detect_literals() const {
-    // A lone id scores 0.3, not enough; every other telltale needs one of these.
-    DetectLiterals literals{{"/", "{"}, {}};
-    literals.any_case.assign(kDockerPhrases.begin(), kDockerPhrases.end());
-    literals.any_case.insert(literals.any_case.end(), kKubectlPhrases.begin(), kKubectlPhrases.end());
-    return literals;
+    // A lone id scores 0.3, not enough. Every other telltale holds one of
+    // these: a pod name, the resource phrases and naming to docker.io "/",
+    // a JSON record "{", and each remaining phrase one of the words.
+    return {{"/", "{"}, {"docker", "kubectl", "deployment", "[internal]", "sha256:", "failed to solve:"}};
 }
 
 std::string tokenize_container_ids(std::string_view text, const KubernetesDockerConfig& config,

@@ -101,8 +101,9 @@ Detection SpringBootPlugin::detect(const SliceInput& slice) const {
 }
 
 DetectLiterals SpringBootPlugin::detect_literals() const {
-    // A log line alone scores enough, and it names its level.
-    return {{"Downloaded from", "Downloading from", "Spring Boot", "Starting application", "INFO", "DEBUG"}, {}};
+    // A log line alone scores enough, and it names its level; both download
+    // phrases begin with "Download".
+    return {{"Download", "Spring Boot", "Starting application", "INFO", "DEBUG"}, {}};
 }
 
 std::string compact_spring_boot_lines(std::string_view text, const SpringBootConfig& config,
