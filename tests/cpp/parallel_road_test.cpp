@@ -116,8 +116,7 @@ TEST(ParallelRoad, EveryWorkerCountRestoresEveryLineInPlace) {
         EXPECT_EQ(output.metadata.slice_count, 0u) << workers;
         EXPECT_EQ(output.metadata.original_size, text.size()) << workers;
         EXPECT_FALSE(output.dictionary.macros.size() == 0) << workers << " workers made no reference";
-        // The restore ends the last line with a line feed too.
-        EXPECT_TRUE(restore(output) == text + "\n") << workers << " workers";
+        EXPECT_TRUE(restore(output) == text) << workers << " workers";
     }
 }
 

@@ -59,12 +59,11 @@ TEST(SyslogPlugin, RestoreRewritesEveryLineAndKeepsWhatItDoesNotKnow) {
          "Mar  3 10:00:02 web01 cron: job|ok\n$SYS|a|b|c\n"},
         {"$SYS|Mar  3 10:00:01|$M1|worker|812|reload done\r\nplain\r\n$SYS|t|$M9|p|1|m",
          "Mar  3 10:00:01 webserver01.example worker[812]: reload done\nplain\nt $M9 p[1]: m\n"},
-        {"no marker\r\nlast", "no marker\nlast\n"},
         {"x $SYS|a|b|c|d|e\n$SYSTEM|a|b|c|d|e\n$SYS", "x $SYS|a|b|c|d|e\n$SYSTEM|a|b|c|d|e\n$SYS\n"},
     };
     for (const auto& [text, restored] : cases) EXPECT_EQ(SyslogPlugin().decompress(text, dict), restored) << text;
-    // Only a text the rewrite would leave byte for byte is "unchanged".
-    EXPECT_EQ(SyslogPlugin().decompress("plain\nlines\n", dict), std::nullopt);
+    // A text without the marker is not this plugin's to rewrite.
+    EXPECT_EQ(SyslogPlugin().decompress("no $SYS marker\r\nlast", dict), std::nullopt);
     EXPECT_EQ(SyslogPlugin().decompress("", dict), std::nullopt);
 }
 

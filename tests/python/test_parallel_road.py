@@ -24,8 +24,7 @@ def test_road_choice_by_size(size, parallel):
     metadata = json.loads(out)["metadata"]
     assert metadata["original_size"] == size
     assert (metadata["slice_count"] == 0) == parallel
-    # The restore ends every line with a line feed, the last one included.
-    assert zantibrel.decompress(out) == text.removesuffix("\n") + "\n"
+    assert zantibrel.decompress(out) == text
 
 
 def test_repeated_line_becomes_one_dictionary_entry():
@@ -64,4 +63,4 @@ def test_every_line_keeps_its_place_on_every_run():
         out = zantibrel.compress(text)
         assert json.loads(out)["metadata"]["slice_count"] == 0
         restored = zantibrel.decompress(out)
-        assert restored == text + "\n"
+        assert restored == text

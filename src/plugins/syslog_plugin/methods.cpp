@@ -1,7 +1,6 @@
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -54,23 +53,6 @@ void append_compact_line(std::string& out, const RegexMatch& match, const Plugin
     out += group(match, g.pid);
     out += '|';
     out += group(match, g.msg);
-}
-
-// A text that the restore leaves as it is: the rewrite ends every line with
-// a line feed and carries no carriage return at a line's end.
-bool has_restored_line_endings(std::string_view text) {
-    return text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n');
-}
-
-std::string with_restored_line_endings(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        out += piece.content;
-        out += '\n';
-        ensure_within_restore_bound(out.size());
-    });
-    return out;
 }
 
 }  // namespace
@@ -131,13 +113,10 @@ std::string restore_syslog_line(std::string_view line, const Dictionary& dict) {
 }
 
 std::optional<std::string> SyslogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    // The restore rewrites the whole text line by line, so a restored text
-    // always ends each line with a line feed; only a text it would leave
-    // byte for byte as it is counts as unchanged.
-    if (text.find(kMarker) == std::string_view::npos) {
-        if (has_restored_line_endings(text)) return std::nullopt;
-        return with_restored_line_endings(text);
-    }
+    // A text holding no "$SYS|" is left alone: ending every line of every
+    // restored text with a line feed would change results this plugin
+    // never wrote.
+    if (text.find(kMarker) == std::string_view::npos) return std::nullopt;
     return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
                                 [&](std::string_view line) { return restore_syslog_line(line, dict); });
 }
