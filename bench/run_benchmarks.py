@@ -1,10 +1,12 @@
 """Benchmarks of the installed module on generated developer-tool output.
 
     .venv/bin/python bench/run_benchmarks.py [--sizes 1MB,100MB] [--seed 0] [--real-samples DIR]
+    .venv/bin/python bench/run_benchmarks.py --input build.log
 
-For every input size it measures, once on one core and once on all cores,
-compress and decompress throughput, the peak memory of the compress call
-relative to the input, and the output size relative to the input. Beside them
+For every input size (or the given file of tool output) it measures, once on
+one core and once on all cores, compress and decompress throughput, the peak
+memory of the compress call relative to the input, and the output size
+relative to the input, then the all-core speed-up over one core. Beside them
 stands a plain line scan of the same bytes (counting line feeds), the
 physical floor of any pass over the text, and compress time as a multiple of
 it. Each measurement runs in a fresh interpreter so peak memory is its own.
@@ -52,7 +54,7 @@ def measure(path, repeats):
     """Runs in the child: every figure for one input file, as a dict."""
     import zantibrel
 
-    text = Path(path).read_text(encoding="utf-8")
+    text = Path(path).read_text(encoding="utf-8", errors="replace")
     data = text.encode()
     zantibrel.compress(text[:SMALL_CALL_BYTES])  # loads the module's lazy statics
     rss_before = rss_bytes()
@@ -179,10 +181,35 @@ def report_real_samples(directory):
             print("  ".join("-" * width for width in widths))
 
 
+def print_speed_ups(rows):
+    """The all-core figures over the one-core figures of the same input."""
+    by_input = {}
+    for label, cores, r in rows:
+        by_input.setdefault(label, {})[cores] = r
+    for label, runs in by_input.items():
+        if len(runs) < 2:
+            continue
+        one = runs["1"]
+        many_cores, many = next((c, r) for c, r in runs.items() if c != "1")
+        print(f"{label}: {many_cores} cores / 1 core: compress {one['compress_s'] / many['compress_s']:.2f}x, "
+              f"decompress {one['decompress_s'] / many['decompress_s']:.2f}x")
+
+
+def measure_rows(path, label, size, one_core_available, all_cores):
+    # Small inputs are timed as the best of a few runs, large ones once.
+    repeats = ["--repeats", "5" if size <= 8 << 20 else "1"]
+    rows = []
+    if one_core_available:
+        rows.append((label, "1", run_child(["--child", str(path)] + repeats, True)))
+    rows.append((label, str(all_cores), run_child(["--child", str(path)] + repeats, False)))
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", default="1MB,100MB", help="comma-separated input sizes")
     parser.add_argument("--seed", type=int, default=0)
+    parser.add_argument("--input", type=Path, help="measure this file of tool output instead of generated text")
     parser.add_argument("--child", help=argparse.SUPPRESS)
     parser.add_argument("--small-call", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--repeats", type=int, default=1, help=argparse.SUPPRESS)
@@ -195,7 +222,7 @@ def main():
         return
     if args.child:
         if args.small_call:
-            figures = measure_small_call(Path(args.child).read_text(encoding="utf-8"))
+            figures = measure_small_call(Path(args.child).read_text(encoding="utf-8", errors="replace"))
         else:
             figures = measure(args.child, args.repeats)
         print(json.dumps(figures))
@@ -205,21 +232,28 @@ def main():
     all_cores = len(os.sched_getaffinity(0))
     rows = []
     with tempfile.TemporaryDirectory() as scratch:
-        small_path = None
-        for size in (parse_size(s) for s in args.sizes.split(",")):
-            path = Path(scratch, f"corpus_{size}.log")
-            path.write_text(generate(size, args.seed), encoding="utf-8")
-            small_path = small_path or path
-            # Small inputs are timed as the best of a few runs, large ones once.
-            repeats = ["--repeats", "5" if size <= 8 << 20 else "1"]
-            if one_core_available:
-                rows.append((human_size(size), "1", run_child(["--child", str(path)] + repeats, True)))
-            rows.append((human_size(size), str(all_cores), run_child(["--child", str(path)] + repeats, False)))
+        if args.input:
+            size = args.input.stat().st_size
+            rows += measure_rows(args.input, f"{args.input.name} ({human_size(size)})", size, one_core_available,
+                                 all_cores)
+            small_path = args.input
+        else:
+            small_path = None
+            for size in (parse_size(s) for s in args.sizes.split(",")):
+                path = Path(scratch, f"corpus_{size}.log")
+                path.write_text(generate(size, args.seed), encoding="utf-8")
+                small_path = small_path or path
+                rows += measure_rows(path, human_size(size), size, one_core_available, all_cores)
         small = run_child(["--child", str(small_path), "--small-call"], False)
 
-    print(f"generated developer-tool output, seed {args.seed}; throughput in MB/s of input (10^6 bytes)")
+    if args.input:
+        print(f"{args.input}; throughput in MB/s of input (10^6 bytes)")
+    else:
+        print(f"generated developer-tool output, seed {args.seed}; throughput in MB/s of input (10^6 bytes)")
     print_table(rows)
-    print(f"\n{SMALL_CALL_BYTES // 1024} KiB compress call after the first: {small['small_call_ms']:.3f} ms "
+    print()
+    print_speed_ups(rows)
+    print(f"{SMALL_CALL_BYTES // 1024} KiB compress call after the first: {small['small_call_ms']:.3f} ms "
           f"(median of {SMALL_CALL_REPEATS})")
     print("cores 1 = the same run pinned to one core with taskset -c 0; the module has no setting for its worker "
           "count, so its pool may still start a thread per core, all sharing that one core.")

@@ -62,7 +62,7 @@ void check_plugin(const Plugin& plugin, const SliceInput& slice) {
 PluginOutput dispatch(const PluginDispatcher& dispatcher, const SliceInput& slice) {
     Run run;
     StickySlot sticky;
-    return dispatcher.dispatch(slice, run.context, run.scratch, run.arena, run.converter, sticky);
+    return dispatcher.dispatch(slice, {run.context, run.scratch, run.arena, run.converter}, sticky);
 }
 
 }  // namespace

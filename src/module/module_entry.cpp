@@ -14,23 +14,40 @@ namespace {
 constexpr Parameter kCompressParameter{"compress", "text"};
 constexpr Parameter kDecompressParameter{"decompress", "output_json"};
 
-// Both functions release the records and the pipeline before the Python str
-// is made, so a large result is not held twice at its peak.
+// Both functions release the records and the pipeline before a result
+// leaves them, so a large result is not held twice at its peak. A result
+// that is all ASCII (the common case) is written once, straight into the
+// Python str of its measured size; any other goes through one exactly
+// sized text, which the str then decodes.
+PyObject* result_str(std::optional<CompressionOutput>& output) {
+    const JsonTextShape shape = measure_compression_output(*output);
+    if (!shape.ascii) {
+        const std::string json = write_compression_output(*output);
+        output.reset();
+        return to_python_str(json);
+    }
+    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
+    if (!str) return nullptr;
+    write_compression_output_into(*output, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+    return str;
+}
 
 PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
         std::string_view text;
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
-        std::string json;
+        std::optional<CompressionOutput> output;
         {
             CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(),
                                          PipelineMetrics(MetricsSettings{}));
-            const auto output = pipeline.compress(text);
-            if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", output.error().display());
-            // Writing a result cannot fail, so no serialisation error is raised.
-            json = write_compression_output(output.value());
+            auto compressed = pipeline.compress(text);
+            if (!compressed) {
+                return raise_error(PyExc_RuntimeError, "Compression error: ", compressed.error().display());
+            }
+            output = std::move(compressed).value();
         }
-        return to_python_str(json);
+        // Writing a result cannot fail, so no serialisation error is raised.
+        return result_str(output);
     });
 }
 

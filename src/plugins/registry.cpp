@@ -5,12 +5,17 @@
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
+#include "plugins/db_log_plugin/db_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
+#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
+#include "plugins/ndjson_plugin/ndjson_plugin.hpp"
+#include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+#include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
@@ -52,17 +57,17 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"cloud_log", 41, nullptr},
     built<CloudformationPlugin>(),
     {"ci_log", 40, nullptr},
-    {"db_log", 165, nullptr},
+    built<DbLogPlugin>(),
     {"dotnet", 120, nullptr},
     {"gcc_log", 150, nullptr},
     built<HelmPlugin>(),
     {"java_stack", 86, nullptr},
     {"json", 146, nullptr},
     built<KubernetesDockerPlugin>(),
-    {"ndjson", 145, nullptr},
+    built<NdjsonPlugin>(),
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
-    {"node_error", 85, nullptr},
+    built<NodeErrorPlugin>(),
     {"nodejs", 90, nullptr},
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
@@ -71,7 +76,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<PulumiPlugin>(),
     {"pytest", 97, nullptr},
     {"python_traceback", 80, nullptr},
-    {"rust_go", 185, nullptr},
+    built<RustGoPlugin>(),
     built<ShellSessionPlugin>(),
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),
@@ -86,7 +91,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"webpack_vite", 82, nullptr},
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
-    {"git_diff", 160, nullptr},
+    built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
     {"yaml", 145, nullptr},
 }};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <system_error>
 #include <variant>
@@ -52,46 +53,48 @@ long long significant_exponent(std::string_view text) {
     return first_significant + exponent;
 }
 
-// Converts with from_chars; a result beyond the type's range is an overflow
-// (reported as false) or an underflow to a signed zero.
+// Converts with from_chars; a result beyond the type's range rounds to an
+// infinity (overflow) or to a signed zero (underflow), as rounding to the
+// nearest value of the type does.
 template <class F>
-bool convert_floating(std::string_view text, F& out) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (result.ec == std::errc()) return true;
-    if (significant_exponent(text) > 0) return false;
-    out = text[0] == '-' ? F(-0.0) : F(0.0);
-    return true;
+F convert_floating(std::string_view text) {
+    F out{};
+    if (std::from_chars(text.data(), text.data() + text.size(), out).ec == std::errc()) return out;
+    const bool negative = text[0] == '-';
+    if (significant_exponent(text) > 0) {
+        return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    }
+    return negative ? F(-0.0) : F(0.0);
 }
 
-bool convert_number(JsonCursor& cursor, const NumberLexeme& lexeme, JsonNumber& out) {
+// Every JSON number has a reading: an integer in 64 bits when it has neither
+// fraction nor exponent and fits, else the nearest double (infinite beyond
+// the double range), so a number too large for its field is a number of the
+// wrong type, never a syntax fault.
+JsonNumber convert_number(const NumberLexeme& lexeme) {
     const char* first = lexeme.text.data();
     const char* last = first + lexeme.text.size();
     if (lexeme.integral) {
         if (lexeme.text[0] != '-') {
             std::uint64_t value = 0;
-            if (std::from_chars(first, last, value).ec == std::errc()) {
-                out = value;
-                return true;
-            }
+            if (std::from_chars(first, last, value).ec == std::errc()) return value;
         } else {
             std::int64_t value = 0;
-            if (std::from_chars(first, last, value).ec == std::errc()) {
-                out = value;
-                return true;
-            }
+            if (std::from_chars(first, last, value).ec == std::errc()) return value;
         }
     }
-    double value = 0;
-    if (!convert_floating(lexeme.text, value)) return cursor.fail("number out of range");
-    out = value;
-    return true;
+    return convert_floating<double>(lexeme.text);
 }
 
 std::string describe_number(const JsonNumber& number) {
     std::string out;
     if (const auto* d = std::get_if<double>(&number)) {
         out = "floating point `";
-        append_shortest_double(out, *d);
+        if (std::isinf(*d)) {
+            out += *d < 0 ? "-inf" : "inf";
+        } else {
+            append_shortest_double(out, *d);
+        }
     } else {
         out = "integer `";
         out += std::visit([](auto v) { return std::to_string(v); }, number);
@@ -121,9 +124,8 @@ bool describe_value(JsonCursor& cursor, std::string& found) {
     }
     if (c != '-' && !is_digit(c)) return cursor.fail_here("expected value");
     NumberLexeme lexeme;
-    JsonNumber number;
-    if (!cursor.lex_number(lexeme) || !convert_number(cursor, lexeme, number)) return false;
-    found = describe_number(number);
+    if (!cursor.lex_number(lexeme)) return false;
+    found = describe_number(convert_number(lexeme));
     return true;
 }
 
@@ -146,8 +148,8 @@ bool read_unsigned64(JsonCursor& cursor, std::uint64_t& out) {
     constexpr std::string_view kExpected = "u64";
     if (!starts_number(cursor.peek_after_whitespace())) return fail_invalid_type(cursor, kExpected);
     NumberLexeme lexeme;
-    JsonNumber number;
-    if (!cursor.lex_number(lexeme) || !convert_number(cursor, lexeme, number)) return false;
+    if (!cursor.lex_number(lexeme)) return false;
+    const JsonNumber number = convert_number(lexeme);
     if (const auto* u = std::get_if<std::uint64_t>(&number)) {
         out = *u;
         return true;
@@ -156,20 +158,24 @@ bool read_unsigned64(JsonCursor& cursor, std::uint64_t& out) {
         out = static_cast<std::uint64_t>(*i);
         return true;
     }
-    const char* kind = std::holds_alternative<double>(number) ? "invalid type: " : "invalid value: ";
-    return cursor.fail(kind + describe_number(number) + ", expected " + std::string(kExpected));
+    const std::string expected = ", expected " + std::string(kExpected);
+    // A negative integer is an integer of the wrong value however long it
+    // is; only a fraction, an exponent or a size above the range make it a
+    // number of the wrong type.
+    if (lexeme.integral && lexeme.text[0] == '-') {
+        const std::string found = std::holds_alternative<double>(number) ? "integer `" + std::string(lexeme.text) + "`"
+                                                                         : describe_number(number);
+        return cursor.fail("invalid value: " + found + expected);
+    }
+    return cursor.fail("invalid type: " + describe_number(number) + expected);
 }
 
 bool read_float32(JsonCursor& cursor, float& out) {
     if (!starts_number(cursor.peek_after_whitespace())) return fail_invalid_type(cursor, "f32");
     NumberLexeme lexeme;
-    JsonNumber range_check;
-    if (!cursor.lex_number(lexeme) || !convert_number(cursor, lexeme, range_check)) return false;
+    if (!cursor.lex_number(lexeme)) return false;
     // Converted straight from the text, so the value is rounded only once.
-    if (!convert_floating(lexeme.text, out)) {
-        out = lexeme.text[0] == '-' ? -std::numeric_limits<float>::infinity()
-                                    : std::numeric_limits<float>::infinity();
-    }
+    out = convert_floating<float>(lexeme.text);
     return true;
 }
 

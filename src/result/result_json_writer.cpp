@@ -1,6 +1,8 @@
 #include "result/result_json_writer.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "result/shortest_number_text.hpp"
@@ -22,54 +24,70 @@ const char* short_escape(unsigned char c) {
     }
 }
 
-void append_key(std::string& out, std::string_view key) {
+template <class Out>
+void append_json_string_to(Out& out, std::string_view text);
+
+template <class Out>
+void append_key(Out& out, std::string_view key) {
     out += '"';
     out += key;
     out += "\":";
 }
 
-void append_ratio(std::string& out, float value) {
+template <class Out>
+void append_ratio(Out& out, float value) {
     if (std::isfinite(value)) {
-        append_shortest_float(out, value);
+        std::string digits;
+        append_shortest_float(digits, value);
+        out += digits;
     } else {
         out += "null";
     }
 }
 
-void append_string_map(std::string& out, const StringMap& map) {
+template <class Out>
+void append_number(Out& out, uint128 value) {
+    std::string digits;
+    append_decimal(digits, value);
+    out += digits;
+}
+
+template <class Out>
+void append_string_map(Out& out, const StringMap& map) {
     out += '{';
     bool first = true;
     for (const auto& [key, value] : map) {
         if (!first) out += ',';
         first = false;
-        append_json_string(out, key);
+        append_json_string_to(out, key);
         out += ':';
-        append_json_string(out, value);
+        append_json_string_to(out, value);
     }
     out += '}';
 }
 
-void append_leaf_token(std::string& out, const Token& token) {
+template <class Out>
+void append_leaf_token(Out& out, const Token& token) {
     std::visit(
         [&out](const auto& payload) {
             using T = std::decay_t<decltype(payload)>;
             if constexpr (std::is_same_v<T, Token::Text>) {
                 out += "{\"Text\":";
-                append_json_string(out, payload.text);
+                append_json_string_to(out, payload.text);
             } else if constexpr (std::is_same_v<T, Token::DictRef>) {
                 out += "{\"DictRef\":";
-                append_json_string(out, payload.token);
+                append_json_string_to(out, payload.token);
             } else if constexpr (std::is_same_v<T, Token::Marker>) {
                 out += "{\"Marker\":{\"kind\":\"";
                 out += marker_kind_name(payload.kind);
                 out += "\",\"value\":";
-                append_json_string(out, payload.value);
+                append_json_string_to(out, payload.value);
                 out += '}';
             } else if constexpr (std::is_same_v<T, Token::Diff>) {
                 out += "{\"Diff\":{\"base\":";
-                append_json_string(out, payload.base);
+                append_json_string_to(out, payload.base);
                 out += ",\"patch\":";
-                append_json_string(out, payload.patch);
+                append_json_string_to(out, payload.patch);
                 out += '}';
             }
         },
@@ -79,7 +97,8 @@ void append_leaf_token(std::string& out, const Token& token) {
 
 // Nested repeats are walked in a loop so that no depth of nesting can exhaust
 // the stack.
-void append_token(std::string& out, const Token& token) {
+template <class Out>
+void append_token(Out& out, const Token& token) {
     std::vector<std::uint64_t> open_counts;
     const Token* current = &token;
     while (const auto* repeat = std::get_if<Token::Repeat>(&current->value)) {
@@ -90,12 +109,13 @@ void append_token(std::string& out, const Token& token) {
     append_leaf_token(out, *current);
     for (auto it = open_counts.rbegin(); it != open_counts.rend(); ++it) {
         out += ",\"count\":";
-        append_decimal(out, *it);
+        append_number(out, *it);
         out += "}}";
     }
 }
 
-void append_tokens(std::string& out, const std::vector<Token>& tokens) {
+template <class Out>
+void append_tokens(Out& out, const std::vector<Token>& tokens) {
     out += '[';
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (i != 0) out += ',';
@@ -104,7 +124,8 @@ void append_tokens(std::string& out, const std::vector<Token>& tokens) {
     out += ']';
 }
 
-void append_dictionary(std::string& out, const Dictionary& dict) {
+template <class Out>
+void append_dictionary(Out& out, const Dictionary& dict) {
     const std::pair<std::string_view, const StringMap*> plain_maps_before_custom[] = {
         {"paths", &dict.paths},   {"packages", &dict.packages},       {"macros", &dict.macros},
         {"files", &dict.files},   {"directories", &dict.directories}, {"flags", &dict.flags},
@@ -121,7 +142,7 @@ void append_dictionary(std::string& out, const Dictionary& dict) {
     for (const auto& [key, map] : dict.custom) {
         if (!first) out += ',';
         first = false;
-        append_json_string(out, key);
+        append_json_string_to(out, key);
         out += ':';
         append_string_map(out, map);
     }
@@ -131,7 +152,8 @@ void append_dictionary(std::string& out, const Dictionary& dict) {
     out += '}';
 }
 
-void append_metadata(std::string& out, const CompressionMetadata& m) {
+template <class Out>
+void append_metadata(Out& out, const CompressionMetadata& m) {
     const std::pair<std::string_view, std::uint64_t> counts[] = {
         {"original_size", m.original_size},
         {"compressed_size", m.compressed_size},
@@ -142,7 +164,7 @@ void append_metadata(std::string& out, const CompressionMetadata& m) {
     out += '{';
     for (const auto& [name, value] : counts) {
         append_key(out, name);
-        append_decimal(out, value);
+        append_number(out, value);
         out += ',';
     }
     append_key(out, "compression_ratio");
@@ -152,15 +174,15 @@ void append_metadata(std::string& out, const CompressionMetadata& m) {
     append_ratio(out, m.token_ratio);
     out += ',';
     append_key(out, "slice_count");
-    append_decimal(out, m.slice_count);
+    append_number(out, m.slice_count);
     out += ',';
     append_key(out, "processing_time_ms");
-    append_decimal(out, m.processing_time_ms);
+    append_number(out, m.processing_time_ms);
     out += ',';
     append_key(out, "order_info");
     if (m.order_info) {
         out += "{\"context_groups\":";
-        append_decimal(out, m.order_info->context_groups);
+        append_number(out, m.order_info->context_groups);
         out += '}';
     } else {
         out += "null";
@@ -168,23 +190,22 @@ void append_metadata(std::string& out, const CompressionMetadata& m) {
     out += ',';
     append_key(out, "base_timestamp");
     if (m.base_timestamp) {
-        append_json_string(out, *m.base_timestamp);
+        append_json_string_to(out, *m.base_timestamp);
     } else {
         out += "null";
     }
     out += '}';
 }
 
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view text) {
+template <class Out>
+void append_json_string_to(Out& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     std::size_t run_start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text, run_start, i - run_start);
+        out += text.substr(run_start, i - run_start);
         run_start = i + 1;
         if (const char* escape = short_escape(c)) {
             out += escape;
@@ -194,12 +215,39 @@ void append_json_string(std::string& out, std::string_view text) {
             out += kHex[c & 0xF];
         }
     }
-    out.append(text, run_start, text.size() - run_start);
+    out += text.substr(run_start);
     out += '"';
 }
 
-std::string write_compression_output(const CompressionOutput& output) {
-    std::string out;
+// Counts what would be written, and whether all of it is ASCII.
+struct CountingSink {
+    JsonTextShape shape;
+
+    void operator+=(char c) {
+        ++shape.size;
+        shape.ascii = shape.ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    void operator+=(std::string_view text) {
+        shape.size += text.size();
+        if (shape.ascii) {
+            shape.ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        }
+    }
+};
+
+// Writes into a buffer its caller sized by a CountingSink.
+struct BufferSink {
+    char* next;
+
+    void operator+=(char c) { *next++ = c; }
+    void operator+=(std::string_view text) {
+        std::memcpy(next, text.data(), text.size());
+        next += text.size();
+    }
+};
+
+template <class Out>
+void append_output(Out& out, const CompressionOutput& output) {
     out += "{\"tokens\":";
     append_tokens(out, output.tokens);
     out += ",\"dictionary\":";
@@ -207,6 +255,26 @@ std::string write_compression_output(const CompressionOutput& output) {
     out += ",\"metadata\":";
     append_metadata(out, output.metadata);
     out += '}';
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
+
+JsonTextShape measure_compression_output(const CompressionOutput& output) {
+    CountingSink counter;
+    append_output(counter, output);
+    return counter.shape;
+}
+
+void write_compression_output_into(const CompressionOutput& output, char* buffer) {
+    BufferSink sink{buffer};
+    append_output(sink, output);
+}
+
+std::string write_compression_output(const CompressionOutput& output) {
+    std::string out(measure_compression_output(output).size, '\0');
+    write_compression_output_into(output, out.data());
     return out;
 }
 

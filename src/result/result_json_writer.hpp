@@ -12,6 +12,18 @@ namespace zantibrel {
 // non-finite ratio is written as null.
 std::string write_compression_output(const CompressionOutput& output);
 
+// The byte size of that text, and whether every byte of it is ASCII, found
+// without building it, so the text can be written once into memory of its
+// final size (such as the Python string that returns it).
+struct JsonTextShape {
+    std::size_t size = 0;
+    bool ascii = true;
+};
+JsonTextShape measure_compression_output(const CompressionOutput& output);
+
+// Writes the text into `buffer`, which holds exactly the measured size.
+void write_compression_output_into(const CompressionOutput& output, char* buffer);
+
 // A JSON string literal: quote and backslash escaped, control characters as
 // \b \t \n \f \r or \u00xx (lowercase hex), everything else as its own bytes.
 void append_json_string(std::string& out, std::string_view text);

@@ -42,6 +42,36 @@ TEST(DictionaryExpansion, ExpandTokensBoundaries) {
     for (const auto& c : cases) EXPECT_EQ(expand_tokens(dict, c.text), c.expected) << c.text;
 }
 
+// Values are expanded once and copied, except where a placeholder directly
+// follows '$' or an identifier character: there neighbouring texts can join
+// into new placeholders between passes, and the passes decide.
+TEST(DictionaryExpansion, JoinedPiecesExpandAsThePassesDo) {
+    Dictionary dict;
+    dict.macros.insert_or_assign("$M1", "$M5");
+    dict.macros.insert_or_assign("$M3", "abc");
+    dict.macros.insert_or_assign("$M5", "x");
+    dict.macros.insert_or_assign("$M6", "M3");
+    dict.macros.insert_or_assign("$M7", "y$");
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"$M1$M3", "$M5abc"},  // "$M5" and "abc" join into one unknown placeholder
+        {"$M1 $M3", "x abc"},
+        {"$$M6", "abc"},       // "$" and "M3" join into "$M3"
+        {"$M7$M6", "yabc"},
+        {"a$M1 b$M1", "ax bx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(expand_tokens(dict, c.text), c.expected) << c.text;
+}
+
+TEST(DictionaryExpansion, ExpandIfChangedCopiesNothingForUnknownPlaceholders) {
+    const Dictionary dict = sample_dictionary();
+    EXPECT_EQ(expand_if_changed(dict, "cost $M9 and $P1y"), std::nullopt);
+    EXPECT_EQ(expand_if_changed(dict, "no dollar"), std::nullopt);
+    EXPECT_EQ(expand_if_changed(dict, "at $P1"), "at /a/b");
+}
+
 TEST(DictionaryExpansion, SelfNamingValueStopsAfterTenPasses) {
     const Dictionary dict = sample_dictionary();
     std::string expected = "$M1";
@@ -60,8 +90,8 @@ TEST(DictionaryExpansion, GrowthStopsAtTheBound) {
     for (int i = 0; i < 32; ++i) self_naming += "$M1";
     dict.macros.insert_or_assign("$M1", self_naming);  // 32-fold on every pass
     // Five passes stay within the restore bound, the sixth would pass it:
-    // plain expansion keeps the fifth, bounded expansion fails.
-    EXPECT_EQ(expand_tokens(dict, "$M1").size(), std::size_t{3} << 25);
+    // both expansions refuse rather than leave placeholders half-expanded.
+    EXPECT_THROW(expand_tokens(dict, "$M1"), RestoreLimitExceeded);
     EXPECT_EQ(expand_tokens_within(dict, "$M1", kMaxRestoredBytes), std::nullopt);
 }
 

@@ -2,79 +2,88 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zantibrel {
 namespace {
 
-struct CacheFixture : ::testing::Test {
-    std::shared_ptr<DictionaryManager> manager = std::make_shared<DictionaryManager>();
-    PluginContext context{manager};
-    LineRepeatCache cache;
-    LineRepeatCache::LocalMap local;
+// Lines given as (text, followed by a line feed), cut into chunks. The
+// decisions run on the task pool, so these are no ThreadSanitizer tests.
+struct RepeatDecisionFixture : ::testing::Test {
+    std::vector<std::string> texts;  // one per chunk; the keys view them
+    std::vector<ChunkLineKeys> chunks;
+
+    void add_chunk(const std::vector<std::pair<std::string, bool>>& lines) {
+        std::string& text = texts.emplace_back();
+        std::vector<std::size_t> offsets;
+        for (const auto& [line, line_feed] : lines) {
+            offsets.push_back(text.size());
+            text += line + (line_feed ? "\n" : "");
+        }
+        ChunkLineKeys& keys = chunks.emplace_back();
+        keys.text = text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            keys.add_line(keys.text.substr(offsets[i], lines[i].first.size()), lines[i].second);
+        }
+    }
+
+    std::vector<std::vector<bool>> decide() {
+        std::vector<const ChunkLineKeys*> pointers;
+        for (const ChunkLineKeys& chunk : chunks) pointers.push_back(&chunk);
+        return LineRepeatCache::decide(pointers);
+    }
+
+    void SetUp() override {
+        texts.reserve(16);  // the keys view these texts: they must not move
+        chunks.reserve(16);
+    }
 };
 
-TEST_F(CacheFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
-    const std::string eleven = "0123456789\n";
-    const std::string twelve = "0123456789a\n";
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(cache.lookup(eleven, context, local));
-    EXPECT_FALSE(cache.lookup(twelve, context, local));
-    auto second = cache.lookup(twelve, context, local);
-    ASSERT_TRUE(second);
-    EXPECT_EQ(*second, Token::dict_ref("$M1"));
-    EXPECT_EQ(*manager->build_dictionary().macros.find("$M1"), twelve);
+using Lines = std::vector<std::pair<std::string, bool>>;
+using Answers = std::vector<std::vector<bool>>;
+
+TEST_F(RepeatDecisionFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
+    const std::string eleven = "0123456789";
+    const std::string twelve = "0123456789a";
+    add_chunk({{eleven, true}, {eleven, true}, {eleven, true}, {twelve, true}, {twelve, true},
+               // without its line feed the same text is eleven bytes again
+               {twelve, false}, {twelve, false}});
+    EXPECT_EQ(decide(), (Answers{{false, false, false, false, true, false, false}}));
 }
 
-TEST_F(CacheFixture, LaterOccurrencesShareOnePlaceholderAcrossWorkers) {
-    const std::string line = "hello world line\n";
-    EXPECT_FALSE(cache.lookup(line, context, local));
-    auto first_ref = cache.lookup(line, context, local);
-    LineRepeatCache::LocalMap other_local;
-    auto other_ref = cache.lookup(line, context, other_local);
-    ASSERT_TRUE(first_ref && other_ref);
-    EXPECT_EQ(*first_ref, *other_ref);
-    EXPECT_EQ(*cache.lookup(line, context, local), *first_ref);
+TEST_F(RepeatDecisionFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
+    const std::string line = "hello world line";
+    add_chunk({{"another line here", true}, {line, true}});
+    add_chunk({{line, true}, {"something else", true}});
+    add_chunk({{line, true}, {line, false}, {line, false}});
+    // The line feed belongs to the key: the last line of an input is another line.
+    EXPECT_EQ(decide(), (Answers{{false, false}, {true, false}, {true, false, true}}));
 }
 
-TEST_F(CacheFixture, FullPlaceholderMapStillServesKnownLines) {
-    auto line_text = [](int i) { return "distinct line number " + std::to_string(i) + "\n"; };
-    const int bound = static_cast<int>(LineRepeatCache::REPEAT_CACHE_MAX_ENTRIES) + 1;
-    for (int i = 0; i < bound; ++i) {
-        ASSERT_FALSE(cache.lookup(line_text(i), context, local));
-    }
-    for (int i = 0; i < bound; ++i) {
-        ASSERT_TRUE(cache.lookup(line_text(i), context, local));
-    }
-    // The placeholder map is full: a new repeated line is sliced each time,
-    // while a known one keeps its placeholder.
-    const std::string fresh = "a brand new repeated line\n";
-    EXPECT_FALSE(cache.lookup(fresh, context, local));
-    EXPECT_FALSE(cache.lookup(fresh, context, local));
-    LineRepeatCache::LocalMap cold;
-    EXPECT_TRUE(cache.lookup(line_text(7), context, cold));
+TEST_F(RepeatDecisionFixture, AHashCollisionNeverMakesOneLineAnother) {
+    add_chunk({{"the first line here", true}, {"another line, same hash", true},
+               {"another line, same hash", true}, {"the first line here", true}});
+    for (LineSlot& slot : chunks[0].lines) slot.hash = 42;
+    EXPECT_EQ(decide(), (Answers{{false, false, false, true}}));
 }
 
-TEST_F(CacheFixture, ConcurrentWorkersAgreeOnThePlaceholder) {
-    const std::string line = "a line every worker repeats\n";
-    std::vector<std::optional<Token>> refs(8);
-    std::vector<std::thread> workers;
-    for (std::size_t w = 0; w < refs.size(); ++w) {
-        workers.emplace_back([&, w] {
-            LineRepeatCache::LocalMap own;
-            PluginContext own_context(manager);
-            for (int i = 0; i < 3; ++i) {
-                if (auto r = cache.lookup(line, own_context, own)) refs[w] = r;
-            }
-        });
+TEST_F(RepeatDecisionFixture, FullPlaceholderMapStillServesKnownLines) {
+    // One more distinct line than the cache keeps, spread over two chunks.
+    Lines first_half;
+    Lines second_half;
+    for (std::size_t i = 0; i <= LineRepeatCache::REPEAT_CACHE_MAX_ENTRIES + 1; ++i) {
+        (i % 2 == 0 ? first_half : second_half).push_back({"distinct line number " + std::to_string(i), true});
     }
-    for (auto& t : workers) t.join();
-    for (const auto& r : refs) {
-        ASSERT_TRUE(r);
-        EXPECT_EQ(*r, *refs[0]);
-    }
-    EXPECT_EQ(manager->build_dictionary().macros.size(), 1u);
+    const std::string kept = first_half[3].first;
+    const std::string last = second_half.back().first;  // the one not kept
+    add_chunk(first_half);
+    add_chunk(second_half);
+    add_chunk({{kept, true}, {last, true}, {last, true}, {kept, true}});
+    const Answers answers = decide();
+    EXPECT_EQ(answers[2], (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(std::count(answers[0].begin(), answers[0].end(), true), 0);
 }
 
 }  // namespace

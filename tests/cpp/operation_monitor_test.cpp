@@ -165,5 +165,19 @@ TEST(MonitorSamples, CountAndTotalPerNameAcrossThreads) {
               (MonitorSampleTotals{2, std::numeric_limits<std::uint64_t>::max()}));
 }
 
+TEST(MonitorSamples, ConcurrentBatchesReachTheTableOnceWhenDropped) {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([] {
+            MonitorSampleBatch batch;
+            for (int i = 0; i < 1000; ++i) batch.record("test_batched", 2);
+            // Moved, the samples are still added once, by the batch that holds them.
+            MonitorSampleBatch holder(std::move(batch));
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    EXPECT_EQ(monitor_sample_totals("test_batched"), (MonitorSampleTotals{4000, 8000}));
+}
+
 }  // namespace
 }  // namespace zantibrel

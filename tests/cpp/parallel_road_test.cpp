@@ -12,6 +12,7 @@
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "plugins/registry.hpp"
+#include "result/result_json_writer.hpp"
 
 namespace zantibrel {
 namespace {
@@ -39,11 +40,13 @@ std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode
     const PipelineConfig config = PipelineConfig::defaults();
     const PluginDispatcher dispatcher{PluginList{}};
     auto manager = std::make_shared<DictionaryManager>();
-    LineRepeatCache cache;
-    const ChunkInputs inputs{manager,    config.scratch, true,  slicer_mode, config.analyzer,
-                             dispatcher, cache,          slicer_mode == PipelineConfig::kLineMode};
+    const ChunkInputs inputs{manager,    config.scratch, true, slicer_mode, config.analyzer,
+                             dispatcher, slicer_mode == PipelineConfig::kLineMode};
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
-    const ChunkResult result = compress_chunk(chunk, inputs);
+    std::vector<PreparedChunk> prepared;
+    prepared.push_back(prepare_chunk(chunk, dispatcher));
+    decide_repeats(prepared);
+    const ChunkResult result = compress_chunk(chunk, prepared.front(), inputs);
     return render(result.tokens, manager->build_dictionary());
 }
 
@@ -117,6 +120,41 @@ TEST(ParallelRoad, EveryWorkerCountRestoresEveryLineInPlace) {
         EXPECT_EQ(output.metadata.original_size, text.size()) << workers;
         EXPECT_FALSE(output.dictionary.macros.size() == 0) << workers << " workers made no reference";
         EXPECT_TRUE(restore(output) == text) << workers << " workers";
+    }
+}
+
+// Tool output of many kinds with lines that repeat all over, about 2 MB.
+std::string mixed_tool_output() {
+    std::string text;
+    for (int i = 0; text.size() < 2'000'000; ++i) {
+        text += "[" + std::to_string(i % 200 + 1) + "/200] /usr/bin/g++ -O2 -Iinclude -c src/mod" +
+                std::to_string(i % 37) + "/file" + std::to_string(i % 11) + ".cpp -o build/obj/file.o\n";
+        text += "src/mod" + std::to_string(i % 37) + "/file.cpp:" + std::to_string(i % 900) +
+                ":5: warning: unused variable 'x' [-Wunused-variable]\n";
+        text += "\x1b[32mINFO\x1b[0m step " + std::to_string(i % 3000) + ": done\n";
+        text += "2024-03-14T10:" + std::to_string(10 + i % 50) + ":00Z GET /api/v1/users/" + std::to_string(i % 500) +
+                " 200 com.example.service.Handler\n";
+        if (i % 7 == 0) text += "\n";
+    }
+    return text;
+}
+
+// The written result without the one figure that is a measured time.
+std::string written_without_time(CompressionOutput output) {
+    output.metadata.processing_time_ms = 0;
+    return write_compression_output(output);
+}
+
+TEST(ParallelRoad, SameInputGivesTheSameResultOnEveryRunAndWorkerCount) {
+    const std::string text = mixed_tool_output();
+    const CompressionOutput first = compress_with_workers(text, 8);
+    EXPECT_FALSE(first.dictionary.macros.size() == 0) << "no line became a reference";
+    const std::string expected = written_without_time(first);
+    for (const int workers : {1, 2, 8}) {
+        for (int run = 0; run < 5; ++run) {
+            EXPECT_TRUE(written_without_time(compress_with_workers(text, workers)) == expected)
+                << workers << " workers, run " << run;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include "core/utils/regex.hpp"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,61 @@ TEST(Regex, WholeWordSearchSkipsMatchesInsideWords) {
         EXPECT_EQ(found ? std::optional(found->whole()) : std::nullopt, c.expected) << c.text;
         EXPECT_EQ(keyword.contains_whole_word(c.text), c.expected.has_value()) << c.text;
     }
+}
+
+TEST(Regex, RejectedLongMatchesAreNotRescannedAtEachCharacter) {
+    // Each retry once rescanned the whole run of letters: quadratic in it.
+    const std::string run(40000, 'a');
+    const Regex letters("a+");
+    EXPECT_FALSE(letters.find_whole_word("x" + run).has_value());
+    const std::string text = "x" + run + " aaa";
+    const auto found = letters.find_whole_word(text);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->begin_in(text), run.size() + 2);
+    EXPECT_EQ(found->whole(), "aaa");
+}
+
+TEST(Regex, ManyGroupsAreAllCaptured) {
+    const Regex twelve("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)?");
+    const auto m = twelve.find("-abcdefghijk-");
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->groups.size(), 13u);
+    EXPECT_EQ(*m->groups[1], "a");
+    EXPECT_EQ(*m->groups[11], "k");
+    EXPECT_FALSE(m->groups[12].has_value());
+}
+
+TEST(Regex, ConcurrentMatchesAgreeWithOneThread) {
+    const Regex key("(?P<key>[a-z]+)=(?P<value>\\p{Nd}+)");
+    const std::string text = "alpha=1 beta=22 gamma=333";
+    const std::vector<std::string_view> expected = key.find_all_whole(text);
+    std::vector<std::vector<std::string_view>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& out : seen) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < 50; ++round) out = key.find_all_whole(text);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (const auto& out : seen) EXPECT_EQ(out, expected);
+}
+
+TEST(Regex, APatternMadeAfterAnotherDiedMatchesItsOwnText) {
+    // The second pattern may take the first one's slot; every thread that
+    // matched the first must still match the second with the second.
+    const auto match_on_new_thread = [](const Regex& re, std::string_view text) {
+        bool matched = false;
+        std::thread([&] { matched = re.is_match(text); }).join();
+        return matched;
+    };
+    std::optional<Regex> first(std::in_place, "first");
+    EXPECT_TRUE(first->is_match("the first"));
+    EXPECT_TRUE(match_on_new_thread(*first, "the first"));
+    first.reset();
+    const Regex second("second");
+    EXPECT_FALSE(second.is_match("the first"));
+    EXPECT_TRUE(second.is_match("the second"));
+    EXPECT_TRUE(match_on_new_thread(second, "the second"));
 }
 
 TEST(Regex, EverySingleByteIsAWordCharacterExactlyWhenTheClassSaysSo) {

@@ -45,8 +45,29 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     for (const auto& row : plugin_registrations()) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
-    for (const std::string_view built : {"ansible", "ansi_cleaner", "cloudformation", "generic_text", "helm", "kubernetes_docker", "php_ruby", "protobuf",
-                                         "pulumi", "shell_session", "smart_path", "spring_boot", "static_rule", "syslog", "template_driven", "terraform"}) {
+    for (const std::string_view built : {
+             "ansi_cleaner",
+             "ansible",
+             "cloudformation",
+             "db_log",
+             "generic_text",
+             "git_diff",
+             "helm",
+             "kubernetes_docker",
+             "ndjson",
+             "node_error",
+             "php_ruby",
+             "protobuf",
+             "pulumi",
+             "rust_go",
+             "shell_session",
+             "smart_path",
+             "spring_boot",
+             "static_rule",
+             "syslog",
+             "template_driven",
+             "terraform",
+         }) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
 

@@ -156,6 +156,48 @@ TEST(RehydrationPipeline, APluginRestoreReportingTheBoundFailsTheWholeRestore) {
     EXPECT_NE(text.error().display().find("overflowing"), std::string::npos) << text.error().display();
 }
 
+// Restore work is bounded as well as restore output: values named many times
+// are expanded once, and work past the budget fails like output past the
+// bound, never with a half-expanded text.
+TEST(RehydrationPipeline, BoundsTheWorkOfHostileDictionaries) {
+    const auto wide = [](std::string m2, int copies) {
+        Dictionary dict;
+        std::string many;
+        for (int i = 0; i < copies; ++i) many += "$M2";
+        dict.macros.insert_or_assign("$M1", many);
+        dict.macros.insert_or_assign("$M2", std::move(m2));
+        return dict;
+    };
+    struct Case {
+        std::string name;
+        Dictionary dict;
+        std::vector<Token> tokens;
+        std::optional<std::string> restored;  // none: fails as too large
+    };
+    const std::vector<Token> many_refs(100'000, Token::dict_ref("$M1"));
+    const std::vector<Token> many_diffs(8, Token::diff("$M1", "0:a->b"));
+    const Case cases[] = {
+        {"references to an empty expansion", wide("", 1'000'000), many_refs, ""},
+        {"diffs of a base of blanks", wide(std::string(100'000, ' '), 100), many_diffs, ""},
+        {"two texts past the bound together", wide(std::string(600'000, 'y'), 1000),
+         {Token::text("a $M1 b\nc $M1 d\n"), Token::text("$FL")}, std::nullopt},
+        {"a value named twice", wide("w", 3), {Token::dict_ref("$M1"), Token::diff("$M1", "")}, "wwwwww"},
+    };
+    for (const auto& c : cases) {
+        const RehydrationPipeline pipeline(c.dict, {});
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto text = pipeline.rehydrate(output);
+        if (c.restored) {
+            ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
+            EXPECT_EQ(text.value(), *c.restored) << c.name;
+        } else {
+            ASSERT_FALSE(text.ok()) << c.name;
+            EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
+        }
+    }
+}
+
 TEST(RehydrationError, DisplaysItsCode) {
     using Kind = RehydrationError::Kind;
     EXPECT_EQ((RehydrationError{Kind::UnknownToken, "t"}).display(), "E_REHYDRATION_UNKNOWN_TOKEN:t");
@@ -184,6 +226,7 @@ TEST(FuzzyPatch, ReplacesWordsByIndex) {
         {"a b", "1a->b,1:ab,1:a->b->c", "a b"},
         {"a b", "0:a-->c", "c b"},
         {"a\xE2\x80\x83" "b", "1:b->c", "a c"},  // em space separates words
+        {"a b c", "2:c->x,0:a->y,2:c->z", "y b z"},  // the last item for an index wins
     };
     for (const auto& c : cases) EXPECT_EQ(apply_fuzzy_patch(c.base, c.patch), c.expected) << c.base << " / " << c.patch;
 }

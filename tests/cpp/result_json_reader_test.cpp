@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,6 @@ TEST(ResultJsonReader, FailureMessages) {
         {output("", metadata("processing_time_ms", "\"1\"")), "invalid number"},
         {output("", metadata("processing_time_ms", "1.5")), "expected `,` or `}`"},
         {output("", metadata("compression_ratio", "null")), "invalid type: null, expected f32"},
-        {output("", metadata("compression_ratio", "1e400")), "number out of range"},
         {output("", metadata("original_size", "tru")), "expected ident"},
         {output("", metadata("original_size", "true")), "invalid type: boolean `true`, expected u64"},
         {output("", metadata("original_size", "-")), "invalid number"},
@@ -201,6 +201,69 @@ TEST(ResultJsonReader, FieldValues) {
     EXPECT_EQ(m.processing_time_ms, ~uint128{0});
     EXPECT_FALSE(m.order_info.has_value());
     EXPECT_EQ(m.base_timestamp, "t");
+}
+
+// Every number rule of the result format: what an unsigned 64-bit field, a
+// 32-bit float field and the 128-bit time field make of each kind of JSON
+// number. A number never fails as a syntax fault because of its size, except
+// in the time field, which reads plain decimal digits only.
+TEST(ResultJsonReader, NumberRules) {
+    const std::string huge_integer(5000, '9');
+    const struct {
+        std::string field;
+        std::string value;
+        std::string outcome;  // "<read>" or the failure message
+    } cases[] = {
+        {"original_size", "0", "<read>"},
+        {"original_size", "-0", "<read>"},
+        {"original_size", "18446744073709551615", "<read>"},
+        {"original_size", "-1", "invalid value: integer `-1`, expected u64"},
+        {"original_size", "-9223372036854775809", "invalid value: integer `-9223372036854775809`, expected u64"},
+        {"original_size", "18446744073709551616", "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
+        {"original_size", huge_integer, "invalid type: floating point `inf`, expected u64"},
+        {"original_size", "1e400", "invalid type: floating point `inf`, expected u64"},
+        {"original_size", "-1e400", "invalid type: floating point `-inf`, expected u64"},
+        {"original_size", "1e2", "invalid type: floating point `100.0`, expected u64"},
+        {"original_size", "2.0", "invalid type: floating point `2.0`, expected u64"},
+        {"original_size", "1e-400", "invalid type: floating point `0.0`, expected u64"},
+        {"original_size", "01", "invalid number"},
+        {"original_size", "null", "invalid type: null, expected u64"},
+        {"compression_ratio", "7", "<read>"},
+        {"compression_ratio", "-2.5e-3", "<read>"},
+        {"compression_ratio", "1e400", "<read>"},
+        {"compression_ratio", huge_integer, "<read>"},
+        {"compression_ratio", "1e-400", "<read>"},
+        {"compression_ratio", "\"1\"", "invalid type: string \"1\", expected f32"},
+        {"processing_time_ms", "340282366920938463463374607431768211455", "<read>"},
+        {"processing_time_ms", huge_integer, "number out of range"},
+        {"processing_time_ms", "-0", "number out of range"},
+        {"processing_time_ms", "1e3", "expected `,` or `}`"},
+        {"processing_time_ms", "null", "invalid number"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(message_of(output("", metadata(c.field, c.value))), c.outcome) << c.field << " " << c.value.substr(0, 40);
+    }
+    // A value too large for a number field elsewhere is named, not refused.
+    EXPECT_EQ(message_of(output(R"({"Text":1e400})")), "invalid type: floating point `inf`, expected a string");
+}
+
+TEST(ResultJsonReader, FloatFieldsRoundToTheNearestFloat) {
+    const struct {
+        std::string value;
+        float expected;
+    } cases[] = {
+        {"1e400", std::numeric_limits<float>::infinity()},
+        {"-1e400", -std::numeric_limits<float>::infinity()},
+        {std::string(5000, '9'), std::numeric_limits<float>::infinity()},
+        {"1e-400", 0.0f},
+        {"3", 3.0f},
+        {"0.1", 0.1f},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_compression_output(output("", metadata("token_ratio", c.value)));
+        ASSERT_TRUE(read.ok()) << c.value.substr(0, 40);
+        EXPECT_EQ(read.value().metadata.token_ratio, c.expected) << c.value.substr(0, 40);
+    }
 }
 
 }  // namespace

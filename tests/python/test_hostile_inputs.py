@@ -40,9 +40,13 @@ def without_time(result_json):
 
 def peak_memory_of(body):
     """Runs `body` in a fresh interpreter, where a crash or a failed assert
-    fails the test, and returns the peak resident bytes of that process."""
-    script = "import zantibrel\n" + textwrap.dedent(body) + (
-        "\nimport resource\nprint(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024)\n")
+    fails the test, and returns the peak resident bytes of that process: its
+    VmHWM, which unlike ru_maxrss does not carry the parent's peak across exec."""
+    script = "import zantibrel\n" + textwrap.dedent(body) + textwrap.dedent("""
+        for line in open("/proc/self/status"):
+            if line.startswith("VmHWM:"):
+                print(int(line.split()[1]) * 1024)
+        """)
     # The timeout only keeps a hang from stalling the suite.
     done = subprocess.run([sys.executable, "-"], input=script, capture_output=True, text=True, timeout=900)
     assert done.returncode == 0, done.stderr

@@ -64,3 +64,22 @@ def test_every_line_keeps_its_place_on_every_run():
         assert json.loads(out)["metadata"]["slice_count"] == 0
         restored = zantibrel.decompress(out)
         assert restored == text
+
+
+def without_time(result):
+    """The result without the one figure that is a measured time."""
+    parsed = json.loads(result)
+    parsed["metadata"]["processing_time_ms"] = 0
+    return parsed
+
+
+def test_the_same_input_gives_the_same_result_on_every_run():
+    # The first occurrence of a repeated line is tidied and later ones are
+    # references to it: which one is first must not depend on timing.
+    text = "".join(f"\x1b[32mINFO\x1b[0m step {i % 3000}: done\n" for i in range(60000))
+    first = zantibrel.compress(text)
+    restored = zantibrel.decompress(first)
+    for _ in range(4):
+        again = zantibrel.compress(text)
+        assert without_time(again) == without_time(first)
+        assert zantibrel.decompress(again) == restored

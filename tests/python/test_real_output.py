@@ -28,14 +28,18 @@ EXPECTED = {
     "cmake_ninja/build_errors.txt": ("gcc_log", NOT_BUILT),
     "cmake_ninja/configure.txt": ("gcc_log", NOT_BUILT),
     "ctest/test_failures.txt": ("gcc_log", NOT_BUILT),
-    "git/conflict_diff.txt": ("git_diff", NOT_BUILT),
+    # A combined diff ("diff --cc", "@@@") is not the two-sided diff git_diff claims.
+    "git/conflict_diff.txt": (GENERAL_ONLY, None),
     "git/conflict_status.txt": ("vcs", NOT_BUILT),
-    "git/diff.txt": ("git_diff", NOT_BUILT),
-    "git/diff_color.txt": ("git_diff", NOT_BUILT),
+    # git_diff gives these back as they were: their one hunk keeps every
+    # unchanged line, which the fold would make a byte longer, and colour
+    # hides the hunk header. Nothing in the output can show who handled them.
+    "git/diff.txt": ("git_diff", None),
+    "git/diff_color.txt": ("git_diff", None),
     "git/log_patches.txt": ("vcs", NOT_BUILT),
     "git/merge_conflict.txt": ("vcs", NOT_BUILT),
     "git/status.txt": ("vcs", NOT_BUILT),
-    "go/test_json.txt": ("ndjson", NOT_BUILT),
+    "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
     "go/test_verbose.txt": ("rust_go", NOT_BUILT),
     "java/chained_stack_trace.txt": ("java_stack", NOT_BUILT),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
@@ -44,18 +48,32 @@ EXPECTED = {
     "nginx/error.log": ("web_log", NOT_BUILT),
     "node/test_failures.txt": ("node_error", NOT_BUILT),
     "node/test_failures_color.txt": ("node_error", NOT_BUILT),
-    "node/uncaught_error.txt": ("node_error", NOT_BUILT),
-    "postgresql/server.log": ("db_log", NOT_BUILT),
+    "node/uncaught_error.txt": ("node_error", "$ND|EX|TypeError|Cannot read properties"),
+    "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
     "pytest/junit.xml": ("xml_html", NOT_BUILT),
     "pytest/quiet.txt": ("pytest", NOT_BUILT),
     "pytest/verbose.txt": ("pytest", NOT_BUILT),
     "pytest/verbose_color.txt": ("pytest", NOT_BUILT),
     "python/chained_traceback.txt": ("python_traceback", NOT_BUILT),
-    "rust/build_errors.txt": ("rust_go", NOT_BUILT),
+    "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
     "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
     "rust/test_failures.txt": ("rust_go", NOT_BUILT),
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
 }
+
+# Samples whose plugin regroups their lines, so that the line-by-line check below cannot
+# hold: the go test report lists each failed test once with the output it printed (first
+# lines only), while the check wants every event's kind ("output") and test name on the
+# same report line as each printed message.
+REGROUPED = {
+    "go/test_json.txt": "the report groups events by test; an event's kind and test name are not on each message line",
+}
+
+
+def readability_cases():
+    return [pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=REGROUPED[name])) if name in REGROUPED
+            else name for name in sorted(EXPECTED)]
+
 
 FAILURE = re.compile(r"error|fail|fatal|panic|exception|traceback|denied|refused|timeout", re.IGNORECASE)
 ANSI = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[@-_]")
@@ -183,7 +201,7 @@ def test_every_sample_has_a_row_and_every_row_a_sample():
     assert sample_files() == sorted(EXPECTED)
 
 
-@pytest.mark.parametrize("name", sorted(EXPECTED))
+@pytest.mark.parametrize("name", readability_cases())
 def test_sample_comes_back_from_decompress_with_its_failures(name):
     text, result = compressed(name)
     restored = zantibrel.decompress(json.dumps(result))
@@ -191,7 +209,7 @@ def test_sample_comes_back_from_decompress_with_its_failures(name):
     assert unreadable_failures(text, {"tokens": [{"Text": restored}], "dictionary": {}}) == []
 
 
-@pytest.mark.parametrize("name", sorted(EXPECTED))
+@pytest.mark.parametrize("name", readability_cases())
 def test_failure_lines_stay_readable(name):
     text, result = compressed(name)
     assert unreadable_failures(text, result) == []

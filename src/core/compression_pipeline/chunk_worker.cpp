@@ -1,9 +1,11 @@
 #include "core/compression_pipeline/chunk_worker.hpp"
 
 #include <chrono>
+#include <functional>
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/compression_pipeline/slice_joining.hpp"
@@ -15,6 +17,7 @@
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 
@@ -27,8 +30,9 @@ constexpr std::size_t kReservedEntries = 16384;
 // worker but what ChunkInputs lends.
 class ChunkWorker {
 public:
-    ChunkWorker(const InputChunk& chunk, const ChunkInputs& inputs)
+    ChunkWorker(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs)
         : chunk_(chunk),
+          prepared_(prepared),
           inputs_(inputs),
           context_(inputs.dict_manager),
           scratch_(inputs.scratch),
@@ -36,12 +40,10 @@ public:
                                                 inputs.dict_manager)),
           analyzer_(ContentAnalyzer::create_or_fatal(inputs.analyzer)) {
         tokens_.reserve(kReservedEntries);
-        local_repeats_.reserve(kReservedEntries);
     }
 
     ChunkResult run() {
-        const std::optional<std::string> replaced = inputs_.dispatcher.preprocess_input(chunk_.text());
-        ChunkLineIter lines(replaced ? std::string_view(*replaced) : chunk_.text());
+        ChunkLineIter lines(prepared_.keys.text);
         std::uint64_t index = 0;
         while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
@@ -52,18 +54,24 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void read_line(const ChunkLine& line, std::uint64_t index) {
-        // The cache knows a line by its text and its line feed, whatever
-        // line ending it had.
-        key_text_.assign(line.text);
-        if (line.ends_with_line_feed) key_text_ += '\n';
-        if (std::optional<Token> reference = inputs_.repeat_cache.lookup(key_text_, context_, local_repeats_)) {
-            append_repeated_line(std::move(*reference));
+        if (prepared_.references[index]) {
+            append_repeated_line(Token::dict_ref(placeholder_of(line)));
             return;
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
                               chunk_.source};
         for (const SliceInput& slice : slicer_.push_line(input)) handle_slice(slice);
         if (inputs_.line_mode && line.ends_with_line_feed) tokens_.push_back(Token::text("\n"));
+    }
+
+    // The placeholder of a repeated line: the text with its line feed, if it
+    // had one, whatever line ending it had.
+    const std::string& placeholder_of(const ChunkLine& line) {
+        key_text_.assign(line.text);
+        if (line.ends_with_line_feed) key_text_ += '\n';
+        auto known = placeholders_.find(key_text_);
+        if (known == placeholders_.end()) known = placeholders_.emplace(key_text_, context_.intern_macro(key_text_)).first;
+        return known->second;
     }
 
     // The reference stands for a line read after every line of the open
@@ -85,12 +93,14 @@ private:
     }
 
     const InputChunk& chunk_;
+    const PreparedChunk& prepared_;
     const ChunkInputs& inputs_;
     std::pmr::monotonic_buffer_resource arena_;
     std::vector<Token> tokens_;
     PluginContext context_;
     PluginScratch scratch_;
-    LineRepeatCache::LocalMap local_repeats_;
+    // The placeholders of the repeated lines met so far, by their key text.
+    std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> placeholders_;
     TextSlicer slicer_;
     ContentAnalyzer analyzer_;
     DispatchStats stats_;
@@ -102,8 +112,30 @@ private:
 
 }  // namespace
 
-ChunkResult compress_chunk(const InputChunk& chunk, const ChunkInputs& inputs) {
-    return ChunkWorker(chunk, inputs).run();
+PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dispatcher) {
+    PreparedChunk prepared;
+    if (std::optional<std::string> replaced = dispatcher.preprocess_input(chunk.text())) {
+        prepared.replaced = std::make_unique<const std::string>(std::move(*replaced));
+    }
+    prepared.keys.text = prepared.replaced ? std::string_view(*prepared.replaced) : chunk.text();
+    ChunkLineIter lines(prepared.keys.text);
+    while (std::optional<ChunkLine> line = lines.next()) prepared.keys.add_line(line->text, line->ends_with_line_feed);
+    return prepared;
+}
+
+void decide_repeats(std::vector<PreparedChunk>& chunks) {
+    std::vector<const ChunkLineKeys*> keys;
+    for (const PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
+    std::vector<std::vector<bool>> references = LineRepeatCache::decide(keys);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        chunks[c].references = std::move(references[c]);
+        // The lines' places are not needed past the decision.
+        chunks[c].keys.lines = {};
+    }
+}
+
+ChunkResult compress_chunk(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs) {
+    return ChunkWorker(chunk, prepared, inputs).run();
 }
 
 }  // namespace zantibrel

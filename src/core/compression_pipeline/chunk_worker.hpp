@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
@@ -18,7 +20,7 @@
 namespace zantibrel {
 
 // What every chunk worker of one parallel run borrows from the pipeline. The
-// dispatcher is only read; the manager and the repeat cache are concurrent.
+// dispatcher is only read; the manager is concurrent.
 struct ChunkInputs {
     std::shared_ptr<DictionaryManager> dict_manager;
     const ScratchSettings& scratch;
@@ -26,9 +28,25 @@ struct ChunkInputs {
     std::uint8_t slicer_mode;
     const ContentAnalyzerConfig& analyzer;
     const PluginDispatcher& dispatcher;
-    LineRepeatCache& repeat_cache;
     bool line_mode;  // every line break becomes a line-feed token
 };
+
+// A chunk made ready for the repeat decisions: its text after the plugins'
+// preprocessing, where each of its lines stands with its hash (until the
+// decision) and, once decided, which lines become references.
+struct PreparedChunk {
+    // Held apart so that the keys' text stays valid when the chunk moves;
+    // empty when preprocessing changed nothing.
+    std::unique_ptr<const std::string> replaced;
+    ChunkLineKeys keys;
+    std::vector<bool> references;
+};
+
+// Preprocesses the chunk and hashes its lines; runs on any thread.
+PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dispatcher);
+
+// Records in every chunk which of its lines become references.
+void decide_repeats(std::vector<PreparedChunk>& chunks);
 
 // One chunk's share of the output, owning all its text.
 struct ChunkResult {
@@ -37,10 +55,10 @@ struct ChunkResult {
     DispatchStats stats;
 };
 
-// Compacts one chunk on the calling thread with state of its own: lines seen
-// before anywhere in the input become one reference each, the others are
+// Compacts one prepared chunk on the calling thread with state of its own:
+// the lines decided as repeats become one reference each, the others are
 // sliced and dispatched. The tokens restore the chunk's lines in their order;
 // the chunk's last line carries no line break of its own.
-ChunkResult compress_chunk(const InputChunk& chunk, const ChunkInputs& inputs);
+ChunkResult compress_chunk(const InputChunk& chunk, const PreparedChunk& prepared, const ChunkInputs& inputs);
 
 }  // namespace zantibrel

@@ -4,9 +4,9 @@
 #include <memory_resource>
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include "core/compression_pipeline/chunk_worker.hpp"
+#include "core/compression_pipeline/placeholder_renumbering.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/observability/report_dispatch_stats.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
@@ -17,20 +17,15 @@ namespace zantibrel {
 
 namespace {
 
-// Tool output runs to a few dozen bytes a line; the repeat cache is sized
-// from the input's length by this.
-constexpr std::size_t kTypicalLineBytes = 48;
-
 std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-// The worker count of the pool the calling thread works in: the process-wide
-// pool, one worker per logical processor (made on first use), unless the
-// caller runs inside an arena of its own.
-std::size_t pool_worker_count() {
-    return static_cast<std::size_t>(std::max(oneapi::tbb::this_task_arena::max_concurrency(), 1));
-}
+// The chunks are cut as if for this many workers, whatever the pool has:
+// where a chunk ends changes how its lines are sliced, and the result must
+// not depend on the machine. More chunks than workers also keep every
+// worker busy until the end.
+constexpr std::size_t kChunkShares = 32;
 
 }  // namespace
 
@@ -41,7 +36,6 @@ CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugi
       analyzer_(ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig::defaults())),
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
-      repeat_cache_(std::make_shared<LineRepeatCache>()),
       reorderer_(config_.log_reorderer),
       metrics_(std::move(metrics)) {}
 
@@ -54,6 +48,7 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSou
     metrics_.set_input_bytes(source.size());
     metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
+    dict_manager_->avoid_placeholders_of(source.text());
     RoadResult road = config_.runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
     return assemble(std::move(road), source, started);
 }
@@ -110,23 +105,30 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 }
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
-    const std::vector<InputChunk> chunks = split_chunks(source, pool_worker_count());
-    repeat_cache_->expect_lines(source.size() / kTypicalLineBytes);
+    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares);
     const ChunkInputs inputs{dict_manager_,
                              config_.scratch,
                              config_.suppress_separator_slices,
                              config_.slicer_mode,
                              config_.analyzer,
                              dispatcher_,
-                             *repeat_cache_,
                              config_.slicer_mode == PipelineConfig::kLineMode};
     // Each worker writes only its own slot, so the results stand in chunk
     // order however the workers finish. An exception on a worker cancels the
     // rest and is thrown again here, on the caller's thread.
     metrics_.start_stage("plugin_dispatcher");
-    std::vector<ChunkResult> results(chunks.size());
+    std::vector<PreparedChunk> prepared(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(),
-                              [&](std::size_t i) { results[i] = compress_chunk(chunks[i], inputs); });
+                              [&](std::size_t i) { prepared[i] = prepare_chunk(chunks[i], dispatcher_); });
+    // Which occurrence of a line comes first is decided by input order, from
+    // the hashes the workers made.
+    decide_repeats(prepared);
+    std::vector<ChunkResult> results(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+        results[i] = compress_chunk(chunks[i], prepared[i], inputs);
+        // The tokens own their texts: the preprocessed chunk can go now.
+        prepared[i] = PreparedChunk{};
+    });
     for (const ChunkResult& result : results) report_dispatch_stats(result.stats, metrics_);
     metrics_.stop_stage("plugin_dispatcher");
 
@@ -138,6 +140,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         // A chunk's last line has no line break of its own.
         append_slice_tokens(road.tokens, std::move(result.tokens));
     }
+    road.renumber_placeholders = true;
     return road;
 }
 
@@ -158,6 +161,7 @@ CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSour
     output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
+    if (road.renumber_placeholders) renumber_placeholders(output);
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;
     output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
+#include "result/compression_output.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
 #include "core/content_analyzer/content_analyzer.hpp"
@@ -43,6 +44,8 @@ private:
         std::vector<Token> tokens;
         std::uint64_t slice_count = 0;
         std::optional<std::string> base_timestamp;
+        // Workers took ids in the order they ran: number them afresh.
+        bool renumber_placeholders = false;
     };
 
     RoadResult run_sequential(const InputSource& source);
@@ -58,7 +61,6 @@ private:
     ContentAnalyzer analyzer_;
     TextSlicer slicer_;
     PluginContext context_;
-    std::shared_ptr<LineRepeatCache> repeat_cache_;
     LogReorderer reorderer_;
     TimestampConverter converter_;
     PipelineMetrics metrics_;

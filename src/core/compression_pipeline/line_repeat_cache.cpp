@@ -1,71 +1,153 @@
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <utility>
+
+#include <oneapi/tbb/parallel_for.h>
 
 #include "core/utils/siphash.hpp"
 
 namespace zantibrel {
 
-void LineRepeatCache::expect_lines(std::size_t line_count) {
-    const std::size_t buckets = std::min(line_count, REPEAT_CACHE_MAX_ENTRIES + 1);
-    seen_.rehash(buckets);
-    placeholders_.rehash(buckets);
+namespace {
+
+// Equal lines have equal hashes, so each share of the hashes is searched for
+// first occurrences on its own, in parallel.
+constexpr std::size_t kHashShares = 64;
+constexpr std::uint64_t kNoFirst = std::numeric_limits<std::uint64_t>::max();
+
+std::size_t share_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 58) % kHashShares; }
+
+// The first line met with each hash: an open-addressing table sized once for
+// all the lines it may meet, so filling it allocates nothing more.
+class OwnerTable {
+public:
+    struct Owner {
+        std::uint64_t hash = 0;  // 0: a free slot (a line's hash is never 0)
+        std::size_t chunk = 0;
+        std::uint32_t line = 0;
+    };
+
+    explicit OwnerTable(std::size_t capacity) : slots_(std::bit_ceil(std::max<std::size_t>(capacity * 2, 16))) {}
+
+    // The line that first had `hash`, and whether that is this one.
+    std::pair<Owner, bool> find_or_add(std::uint64_t hash, std::size_t chunk, std::uint32_t line) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+            if (slots_[i].hash == hash) return {slots_[i], false};
+            if (slots_[i].hash == 0) {
+                slots_[i] = Owner{hash, chunk, line};
+                return {slots_[i], true};
+            }
+        }
+    }
+
+private:
+    std::vector<Owner> slots_;
+};
+
+// Line numbers across all chunks, from 0.
+std::vector<std::uint64_t> first_line_numbers(const std::vector<const ChunkLineKeys*>& chunks) {
+    std::vector<std::uint64_t> firsts;
+    std::uint64_t next = 0;
+    for (const ChunkLineKeys* chunk : chunks) {
+        firsts.push_back(next);
+        next += chunk->lines.size();
+    }
+    return firsts;
 }
 
-std::uint64_t LineRepeatCache::line_hash(std::string_view key_text) {
-    // The bytes followed by 0xFF, hashed with both keys 0: the same value in
-    // every process and run.
+// For every line, the number of the first line equal to it (its own number
+// for a first occurrence), or kNoFirst for a short line or a hash collision.
+std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector<const ChunkLineKeys*>& chunks,
+                                                               const std::vector<std::uint64_t>& line_base) {
+    // Each chunk's candidate lines, sorted by share, in line order.
+    std::vector<std::vector<std::vector<std::uint32_t>>> by_share(chunks.size());
+    std::vector<std::vector<std::uint64_t>> first(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        by_share[c].resize(kHashShares);
+        first[c].assign(chunks[c]->lines.size(), kNoFirst);
+        for (std::uint32_t line = 0; line < chunks[c]->lines.size(); ++line) {
+            const std::uint64_t hash = chunks[c]->lines[line].hash;
+            if (hash != 0) by_share[c][share_of(hash)].push_back(line);
+        }
+    });
+    oneapi::tbb::parallel_for(std::size_t{0}, kHashShares, [&](std::size_t share) {
+        std::size_t candidates = 0;
+        for (std::size_t c = 0; c < chunks.size(); ++c) candidates += by_share[c][share].size();
+        OwnerTable owners(candidates);
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            for (const std::uint32_t line : by_share[c][share]) {
+                const auto [owner, inserted] = owners.find_or_add(chunks[c]->lines[line].hash, c, line);
+                if (inserted) {
+                    first[c][line] = line_base[c] + line;
+                } else if (chunks[owner.chunk]->key(owner.line) == chunks[c]->key(line)) {
+                    first[c][line] = line_base[owner.chunk] + owner.line;
+                }
+            }
+        }
+    });
+    return first;
+}
+
+}  // namespace
+
+void ChunkLineKeys::add_line(std::string_view line_text, bool line_feed) {
+    LineSlot slot{0, static_cast<std::size_t>(line_text.data() - text.data()),
+                  static_cast<std::uint32_t>(line_text.size()), line_feed};
+    const RepeatKey repeat_key{line_text, line_feed};
+    // A line too long to measure in 32 bits is never a repeat.
+    if (line_text.size() <= std::numeric_limits<std::uint32_t>::max() && LineRepeatCache::is_candidate(repeat_key)) {
+        // 0 marks "not a candidate": a line hashing to 0 takes 1 instead.
+        slot.hash = std::max<std::uint64_t>(LineRepeatCache::line_hash(repeat_key), 1);
+    }
+    lines.push_back(slot);
+}
+
+std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
+    // The bytes, the line feed if any, then 0xFF, hashed with both keys 0.
     SipHasher13 hasher(0, 0);
-    hasher.write(key_text);
+    hasher.write(key.text);
+    if (key.line_feed) hasher.write("\n");
     hasher.write("\xFF");
     return hasher.finish();
 }
 
-LineRepeatCache::Sighting LineRepeatCache::record_sighting(std::uint64_t hash, std::string_view key_text) {
-    // The seen set is bounded like the placeholder map: past the bound a new
-    // line is simply sliced, while a line already in it is still known.
-    if (seen_.size() > REPEAT_CACHE_MAX_ENTRIES) {
-        SeenMap::const_accessor found;
-        if (!seen_.find(found, hash)) return Sighting::Unrecorded;
-        return found->second == key_text ? Sighting::Repeat : Sighting::Unrecorded;
-    }
-    // Below the bound one insertion both looks the line up and records it.
-    SeenMap::accessor slot;
-    if (seen_.insert(slot, hash)) {
-        slot->second.assign(key_text);
-        return Sighting::First;
-    }
-    return slot->second == key_text ? Sighting::Repeat : Sighting::Unrecorded;
-}
+std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
+    const std::vector<std::uint64_t> line_base = first_line_numbers(chunks);
+    const std::vector<std::vector<std::uint64_t>> first = find_first_occurrences(chunks, line_base);
 
-std::optional<Token> LineRepeatCache::lookup(std::string_view key_text, const PluginContext& context,
-                                             LocalMap& local) {
-    if (key_text.size() < REPEAT_CACHE_MIN_LINE_BYTES) return std::nullopt;
-    const std::uint64_t hash = line_hash(key_text);
-
-    if (auto it = local.find(hash); it != local.end()) {
-        if (it->second->text != key_text) return std::nullopt;
-        return Token::dict_ref(it->second->placeholder);
-    }
-    {
-        PlaceholderMap::const_accessor found;
-        if (placeholders_.find(found, hash)) {
-            if (found->second->text != key_text) return std::nullopt;
-            local.insert_or_assign(hash, found->second);
-            return Token::dict_ref(found->second->placeholder);
+    // Only the first distinct lines of the input are kept: count the first
+    // occurrences before each chunk to know which are.
+    std::vector<std::uint64_t> distinct_in(chunks.size(), 0);
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        for (std::size_t line = 0; line < first[c].size(); ++line) {
+            if (first[c][line] == line_base[c] + line) ++distinct_in[c];
         }
-    }
-    if (record_sighting(hash, key_text) != Sighting::Repeat) return std::nullopt;
-    if (placeholders_.size() > REPEAT_CACHE_MAX_ENTRIES) return std::nullopt;
-
-    auto entry = std::make_shared<const Entry>(Entry{std::string(key_text), context.intern_macro(key_text)});
-    {
-        PlaceholderMap::accessor slot;
-        placeholders_.insert(slot, hash);
-        slot->second = entry;
-    }
-    local.insert_or_assign(hash, entry);
-    return Token::dict_ref(entry->placeholder);
+    });
+    std::vector<std::uint64_t> distinct_before(chunks.size(), 0);
+    for (std::size_t c = 1; c < chunks.size(); ++c) distinct_before[c] = distinct_before[c - 1] + distinct_in[c - 1];
+    const std::uint64_t total_lines = chunks.empty() ? 0 : line_base.back() + chunks.back()->lines.size();
+    // Which line numbers are first occurrences that were kept.
+    std::vector<std::uint8_t> kept(total_lines, 0);
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        std::uint64_t rank = distinct_before[c];
+        for (std::size_t line = 0; line < first[c].size(); ++line) {
+            if (first[c][line] != line_base[c] + line) continue;
+            if (rank++ <= REPEAT_CACHE_MAX_ENTRIES) kept[line_base[c] + line] = 1;
+        }
+    });
+    std::vector<std::vector<bool>> references(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        references[c].assign(first[c].size(), false);
+        for (std::size_t line = 0; line < first[c].size(); ++line) {
+            const std::uint64_t origin = first[c][line];
+            references[c][line] = origin != kNoFirst && origin != line_base[c] + line && kept[origin] != 0;
+        }
+    });
+    return references;
 }
 
 }  // namespace zantibrel

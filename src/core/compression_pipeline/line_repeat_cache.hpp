@@ -2,56 +2,61 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-
-#include <oneapi/tbb/concurrent_hash_map.h>
-
-#include "core/plugin_interface/plugin_context.hpp"
-#include "result/token.hpp"
+#include <vector>
 
 namespace zantibrel {
 
-// Turns lines seen before anywhere in a large input into one placeholder
-// token each. Shared by every chunk worker of one pipeline; each worker keeps
-// a private map in front of it.
+// One line as the repeat cache knows it: its text without line ending, and
+// whether a line feed followed it (whatever line ending it had).
+struct RepeatKey {
+    std::string_view text;
+    bool line_feed = false;
+
+    std::size_t size() const { return text.size() + (line_feed ? 1 : 0); }
+    friend bool operator==(const RepeatKey&, const RepeatKey&) = default;
+};
+
+// Where one line of a chunk stands, and its hash (0 for a line too short to
+// repeat).
+struct LineSlot {
+    std::uint64_t hash = 0;
+    std::size_t offset = 0;
+    std::uint32_t length = 0;
+    bool line_feed = false;
+};
+
+// The lines of one chunk as the repeat decisions read them.
+struct ChunkLineKeys {
+    std::string_view text;
+    std::vector<LineSlot> lines;
+
+    RepeatKey key(std::size_t line) const {
+        const LineSlot& slot = lines[line];
+        return {text.substr(slot.offset, slot.length), slot.line_feed};
+    }
+    // Adds the next line of the chunk, hashed when it is long enough.
+    void add_line(std::string_view line_text, bool line_feed);
+};
+
+// Decides which lines of a large input become one placeholder token each: a
+// line is a repeat exactly when an equal line stands earlier in the input,
+// and at most the first REPEAT_CACHE_MAX_ENTRIES + 1 distinct lines of the
+// input (in input order) are kept to be repeated. The lines are the chunks'
+// lines in order; the answer is the same whatever the number of workers.
 class LineRepeatCache {
 public:
     static constexpr std::size_t REPEAT_CACHE_MIN_LINE_BYTES = 12;
     static constexpr std::size_t REPEAT_CACHE_MAX_ENTRIES = 199999;
 
-    // A line that became a placeholder: its text is kept so a hash collision
-    // can never make one line come back as another.
-    struct Entry {
-        std::string text;
-        std::string placeholder;
-    };
-    using LocalMap = std::unordered_map<std::uint64_t, std::shared_ptr<const Entry>>;
+    static bool is_candidate(const RepeatKey& key) { return key.size() >= REPEAT_CACHE_MIN_LINE_BYTES; }
+    // The same value in every process and run.
+    static std::uint64_t line_hash(const RepeatKey& key);
 
-
-    // One DictRef standing for `key_text` (a line with its line feed, if it
-    // had one) when that text was met before; none for a first occurrence,
-    // a short line, a full cache or a hash collision.
-    std::optional<Token> lookup(std::string_view key_text, const PluginContext& context, LocalMap& local);
-
-    static std::uint64_t line_hash(std::string_view key_text);
-
-    // Makes room at once for about `line_count` lines (never more than the
-    // bound), sparing the maps their step-by-step growth while workers run.
-    void expect_lines(std::size_t line_count);
-
-private:
-    enum class Sighting { First, Repeat, Unrecorded };
-    Sighting record_sighting(std::uint64_t hash, std::string_view key_text);
-
-    using PlaceholderMap = oneapi::tbb::concurrent_hash_map<std::uint64_t, std::shared_ptr<const Entry>>;
-    using SeenMap = oneapi::tbb::concurrent_hash_map<std::uint64_t, std::string>;
-
-    PlaceholderMap placeholders_;
-    SeenMap seen_;
+    // For every line of every chunk, whether it becomes a reference. A line
+    // whose hash an earlier, different line has is never one, so a hash
+    // collision never makes one line come back as another.
+    static std::vector<std::vector<bool>> decide(const std::vector<const ChunkLineKeys*>& chunks);
 };
 
 }  // namespace zantibrel

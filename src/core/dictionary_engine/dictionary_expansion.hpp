@@ -5,29 +5,33 @@
 #include <string>
 #include <string_view>
 
+#include "core/dictionary_engine/placeholder_expander.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
 
-// No expansion and no restore ever builds a text larger than this: values
-// that name their own placeholders would otherwise multiply a small input on
-// every pass until memory runs out.
-inline constexpr std::size_t kMaxRestoredBytes = std::size_t{1} << 30;
+// The expansion of placeholders as plugins and the path legend use it: a
+// pure function of the dictionary and the text. Inside a decompress call
+// (see ExpansionScope) they share the call's memo and work budget.
 
-// The value stored under one whole placeholder, or none. The map is chosen by
-// the placeholder's prefix: "$PK" packages, "$P" paths, "$D" directories,
-// "$M" macros, "$C" flags.
+// The value stored under one whole placeholder, or none.
 std::optional<std::string> lookup_token(const Dictionary& dict, std::string_view token);
 
 // Replaces the placeholders of `text` by their values, pass after pass (at
 // most 10), until a pass replaces nothing; values are not rescanned within
-// the pass that inserted them. None when a pass would build more than
-// `max_bytes`.
+// the pass that inserted them. None when the result would be larger than
+// `max_bytes` or the work budget runs out.
 std::optional<std::string> expand_tokens_within(const Dictionary& dict, std::string_view text, std::size_t max_bytes);
 
-// As expand_tokens_within with the restore bound, except that reaching the
-// bound ends the expansion with the last pass that stayed within it.
+// As expand_tokens_within with the restore bound; throws
+// RestoreLimitExceeded past it, so that no placeholder is ever left
+// half-expanded.
 std::string expand_tokens(const Dictionary& dict, std::string_view text);
+
+// The expansion of `text`, or none when no placeholder of it has a value
+// (the text would come back unchanged, so nothing is copied). Throws as
+// expand_tokens.
+std::optional<std::string> expand_if_changed(const Dictionary& dict, std::string_view text);
 
 // The value of one placeholder with the placeholders inside it expanded, or
 // none when the dictionary does not hold it.

@@ -80,7 +80,7 @@ Dictionary DictionaryManager::build_dictionary() const {
     for (const auto& [placeholder, value] : paths) {
         if (is_absolute(value)) trie.insert(split_components(value));
     }
-    trie.assign_directory_tokens(dict.directories);
+    trie.assign_directory_tokens(dict.directories, state_->input_placeholders);
 
     const DirectoryFolder folder(dict.directories);
     for (const auto& [placeholder, value] : paths) dict.paths.insert_or_assign(placeholder, folder.fold(value));

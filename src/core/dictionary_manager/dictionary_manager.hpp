@@ -21,6 +21,12 @@ public:
     DictionaryManager(const DictionaryManager&) = delete;
     DictionaryManager& operator=(const DictionaryManager&) = delete;
 
+    // Keeps every placeholder this manager hands out from now on apart from
+    // the placeholder-like words of `input`, so that the restore never
+    // mistakes the input's own words for placeholders. Called before any
+    // thread interns, with the whole input of the call.
+    void avoid_placeholders_of(std::string_view input);
+
     std::string intern_path(std::string_view path);
     std::string intern_package(std::string_view package);
     std::string intern_macro(std::string_view value);

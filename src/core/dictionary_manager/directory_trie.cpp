@@ -41,7 +41,7 @@ bool DirectoryTrie::qualifies(const DirectoryTrieNode& node, std::size_t full_by
     return busy >= 2;
 }
 
-void DirectoryTrie::assign_directory_tokens(StringMap& directories) const {
+void DirectoryTrie::assign_directory_tokens(StringMap& directories, const InputPlaceholders& input_placeholders) const {
     // `path` holds the relative path of the node being visited from
     // `relative_begin` on; a frame records where its own relative path sits.
     struct Frame {
@@ -77,6 +77,7 @@ void DirectoryTrie::assign_directory_tokens(StringMap& directories) const {
             stack.push_back({&child, child.children.begin(), std::move(enclosing), relative_begin, path.size()});
             continue;
         }
+        while (input_placeholders.occurs("$D", next_number)) ++next_number;
         std::string placeholder = "$D" + std::to_string(next_number++);
         directories.insert_or_assign(placeholder, enclosing + "/" + std::string(full));
         stack.push_back({&child, child.children.begin(), std::move(placeholder), path.size(), path.size()});

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dictionary_manager/input_placeholders.hpp"
 #include "core/utils/ordered_map.hpp"
 
 namespace zantibrel {
@@ -33,8 +34,9 @@ public:
     // Gives every directory that many paths share a "$D{n}" placeholder,
     // numbered from 1 depth first (a directory before the ones below it),
     // written into `directories` as "/" + its path, or as its enclosing
-    // directory's placeholder + "/" + its path below that one.
-    void assign_directory_tokens(StringMap& directories) const;
+    // directory's placeholder + "/" + its path below that one. Numbers whose
+    // "$D" placeholder occurs in the input are skipped.
+    void assign_directory_tokens(StringMap& directories, const InputPlaceholders& input_placeholders) const;
 
 private:
     bool qualifies(const DirectoryTrieNode& node, std::size_t full_bytes) const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/dictionary_manager/input_placeholders.hpp"
 #include "core/dictionary_manager/sharded_map.hpp"
 
 namespace zantibrel {
@@ -33,6 +34,7 @@ struct EntryKind {
 
 struct DictionaryManager::State {
     std::uint64_t serial;
+    InputPlaceholders input_placeholders;
     EntryKind paths{"$P", 0};
     EntryKind packages{"$PK", 1};
     EntryKind macros{"$M", 2};

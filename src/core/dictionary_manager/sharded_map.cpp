@@ -26,7 +26,7 @@ const ShardedMap::Shard& ShardedMap::shard_for(std::string_view key) const {
 std::optional<std::string> ShardedMap::find(std::string_view key) const {
     const Shard& shard = shard_for(key);
     std::shared_lock guard(shard.lock);
-    const auto it = shard.map.find(std::string(key));
+    const auto it = shard.map.find(key);
     if (it == shard.map.end()) return std::nullopt;
     return it->second;
 }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/utils/transparent_string_hash.hpp"
+
 namespace zantibrel {
 
 // A text -> text map split into shards, each a hash table behind its own
@@ -20,7 +22,8 @@ class ShardedMap {
 public:
     struct Shard {
         mutable std::shared_mutex lock;
-        std::unordered_map<std::string, std::string> map;
+        // Searched with views: a lookup builds no key.
+        std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> map;
     };
 
     ShardedMap();

@@ -1,6 +1,7 @@
 #include "core/json/json_cursor.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace zantibrel {
 namespace {
@@ -78,15 +79,28 @@ bool JsonCursor::parse_string(std::string& out) { return scan_string(&out); }
 
 bool JsonCursor::skip_string() { return scan_string(nullptr); }
 
+namespace {
+
+// The end of the run of bytes from `pos` on that stand for themselves inside
+// a JSON string: all but the quote, the backslash and control characters.
+std::size_t plain_string_run_end(std::string_view text, std::size_t pos) {
+    static constexpr auto kEndsRun = [] {
+        std::array<bool, 256> ends{};
+        for (int c = 0; c < 0x20; ++c) ends[c] = true;
+        ends['"'] = ends['\\'] = true;
+        return ends;
+    }();
+    while (pos < text.size() && !kEndsRun[static_cast<unsigned char>(text[pos])]) ++pos;
+    return pos;
+}
+
+}  // namespace
+
 bool JsonCursor::scan_string(std::string* out) {
     advance();  // opening quote
     for (;;) {
         const std::size_t run_start = pos_;
-        while (!at_end()) {
-            const auto c = static_cast<unsigned char>(text_[pos_]);
-            if (c == '"' || c == '\\' || c < 0x20) break;
-            ++pos_;
-        }
+        pos_ = plain_string_run_end(text_, pos_);
         if (out) out->append(text_, run_start, pos_ - run_start);
         if (at_end()) return fail("EOF while parsing a string");
         const char c = text_[pos_];

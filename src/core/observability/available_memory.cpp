@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace zantibrel {
@@ -54,5 +55,21 @@ std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
 }
 
 std::uint64_t available_memory_bytes() { return parse_mem_available(read_meminfo()).value_or(0); }
+
+std::uint64_t recent_available_memory_bytes(std::chrono::steady_clock::duration max_age) {
+    struct Reading {
+        std::mutex mutex;
+        std::optional<std::chrono::steady_clock::time_point> taken;
+        std::uint64_t bytes = 0;
+    };
+    static Reading reading;
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(reading.mutex);
+    if (!reading.taken || now - *reading.taken > max_age) {
+        reading.bytes = available_memory_bytes();
+        reading.taken = now;
+    }
+    return reading.bytes;
+}
 
 }  // namespace zantibrel

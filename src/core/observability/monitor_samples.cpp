@@ -1,5 +1,6 @@
 #include "core/observability/monitor_samples.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <limits>
@@ -17,6 +18,11 @@ void saturating_add(std::atomic<std::uint64_t>& total, std::uint64_t value) {
     do {
         if (__builtin_add_overflow(current, value, &next)) next = std::numeric_limits<std::uint64_t>::max();
     } while (!total.compare_exchange_weak(current, next, std::memory_order_relaxed));
+}
+
+std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::uint64_t>::max() : sum;
 }
 
 struct SampleCounters {
@@ -62,10 +68,40 @@ SampleCounters& counters_for_this_thread(std::string_view name) {
 
 }  // namespace
 
-void record_monitor_sample(std::string_view name, std::uint64_t ms) {
+void record_monitor_sample(std::string_view name, std::uint64_t ms) { record_monitor_samples(name, 1, ms); }
+
+void record_monitor_samples(std::string_view name, std::uint64_t count, std::uint64_t total_ms) {
     SampleCounters& counters = counters_for_this_thread(name);
-    saturating_add(counters.count, 1);
-    saturating_add(counters.total_ms, ms);
+    saturating_add(counters.count, count);
+    saturating_add(counters.total_ms, total_ms);
+}
+
+MonitorSampleBatch::~MonitorSampleBatch() { merge(); }
+
+MonitorSampleBatch::MonitorSampleBatch(MonitorSampleBatch&& other) noexcept : totals_(std::move(other.totals_)) {
+    other.totals_.clear();
+}
+
+MonitorSampleBatch& MonitorSampleBatch::operator=(MonitorSampleBatch&& other) noexcept {
+    if (this != &other) {
+        merge();
+        totals_ = std::move(other.totals_);
+        other.totals_.clear();
+    }
+    return *this;
+}
+
+void MonitorSampleBatch::record(std::string_view name, std::uint64_t ms) {
+    // A handful of names: a short search beats a map.
+    auto found = std::find_if(totals_.begin(), totals_.end(), [&](const auto& entry) { return entry.first == name; });
+    if (found == totals_.end()) found = totals_.insert(totals_.end(), {name, MonitorSampleTotals{}});
+    found->second.count = saturating_sum(found->second.count, 1);
+    found->second.total_ms = saturating_sum(found->second.total_ms, ms);
+}
+
+void MonitorSampleBatch::merge() {
+    for (const auto& [name, totals] : totals_) record_monitor_samples(name, totals.count, totals.total_ms);
+    totals_.clear();
 }
 
 std::optional<MonitorSampleTotals> monitor_sample_totals(std::string_view name) {

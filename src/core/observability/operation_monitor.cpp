@@ -96,9 +96,24 @@ std::string format_end_line(std::string_view scope, std::string_view action, std
     return line;
 }
 
+namespace {
+
+// How old the memory reading an unverbose monitor starts from may be. Such a
+// monitor writes its end line only for an operation of ZB_MON_MIN_MS or more
+// (200 ms unless set), so this is small beside it, and a burst of short
+// operations reads /proc/meminfo once rather than twice each.
+constexpr std::chrono::milliseconds kStartReadingMaxAge{10};
+
+}  // namespace
+
 OperationMonitor::OperationMonitor(std::string_view scope, std::string_view action)
-    : scope_(scope), action_(action), mem_avail_start_(available_memory_bytes()) {
-    if (monitor_verbose()) write_line(format_start_line(scope_, action_));
+    : scope_(scope), action_(action) {
+    if (monitor_verbose()) {
+        mem_avail_start_ = available_memory_bytes();
+        write_line(format_start_line(scope_, action_));
+    } else {
+        mem_avail_start_ = recent_available_memory_bytes(kStartReadingMaxAge);
+    }
     started_ = std::chrono::steady_clock::now();
 }
 
@@ -122,9 +137,10 @@ void OperationMonitor::finish() {
     const auto elapsed = std::chrono::steady_clock::now() - started_;
     const auto elapsed_ms =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    // The memory is read again, and the line built, only when it is written.
+    if (!end_line_due(elapsed_ms)) return;
     const std::int64_t delta = signed_difference(available_memory_bytes(), mem_avail_start_);
-    std::string line = format_end_line(scope_, action_, elapsed_ms, delta, fields_);
-    if (end_line_due(elapsed_ms)) write_line(std::move(line));
+    write_line(format_end_line(scope_, action_, elapsed_ms, delta, fields_));
 }
 
 }  // namespace zantibrel

@@ -1,6 +1,6 @@
-#include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/fuzzy_patch.hpp"
+#include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/utils/byte_search.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -30,32 +30,36 @@ FuzzyItems read_items(std::string_view line) {
     }
 }
 
-using LineResult = Result<std::string, RehydrationError>;
+bool append_line_as_is(PlaceholderExpander& expander, std::string& out, std::string_view line) {
+    if (line.size() > kMaxRestoredBytes - out.size() || !expander.budget().charge(line.size())) return false;
+    reserve_growth(out, line.size(), kMaxRestoredBytes);
+    out += line;
+    return true;
+}
 
-// The line as the marker says it should read; a line without a usable base
-// stays as it is.
-LineResult rebuilt_line(const Dictionary& dict, std::string_view line, std::size_t budget) {
-    if (line.find(kFuzzyMarker) == std::string_view::npos) return std::string(line);
+// Appends the line as the marker says it should read; a line without a
+// usable base stays as it is.
+bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::string_view line) {
+    if (find_bytes(line, kFuzzyMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
     const FuzzyItems items = read_items(line);
-    if (!items.base) return std::string(line);
-    auto base = expand_tokens_within(dict, *items.base, budget);
-    if (!base) return fail(RehydrationError::output_too_large("a near-duplicate line"));
-    if (base->empty()) return std::string(line);
-    return apply_fuzzy_patch(*base, items.patch);
+    if (!items.base) return append_line_as_is(expander, out, line);
+    std::string storage;
+    const auto base = expander.expanded_view(*items.base, storage, kMaxRestoredBytes);
+    if (!base) return false;
+    if (base->empty()) return append_line_as_is(expander, out, line);
+    return append_patch_of(expander, out, *base, items.patch);
 }
 
 }  // namespace
 
-Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(const Dictionary& dict, std::string text) {
-    if (text.find(kFuzzyMarker) == std::string::npos) return text;
+Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
+    if (find_bytes(text, kFuzzyMarker) == std::string::npos) return text;
     std::string out;
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        const std::string_view line = cut->line;
-        const std::size_t budget = kMaxRestoredBytes - out.size();
-        LineResult rebuilt = rebuilt_line(dict, line, budget);
-        if (!rebuilt) return rebuilt;
-        if (rebuilt.value().size() >= budget) return fail(RehydrationError::output_too_large("a near-duplicate line"));
-        out += rebuilt.value();
+        // Every line gets its line feed, which must fit the bound as well.
+        if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) {
+            return fail(RehydrationError::output_too_large("a near-duplicate line"));
+        }
         out += '\n';
     }
     return out;

@@ -18,15 +18,21 @@ std::uint64_t read_index(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
     std::uint64_t index = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return kUnreadableIndex;
+    if (text.empty() || error != std::errc{}) return kUnreadableIndex;
+    if (end != text.data() + text.size()) return kUnreadableIndex;
     return index;
 }
 
-}  // namespace
+struct Replacement {
+    std::uint64_t index;
+    std::string_view word;
+};
 
-std::string apply_fuzzy_patch(std::string_view base, std::string_view patch) {
-    if (patch.empty()) return std::string(base);
-    std::vector<std::string_view> words = split_unicode_space(base);
+// The patch's replacements ordered by word index, the last item for an
+// index winning; items that do not read are passed over. The patch is part
+// of the input, so this costs no more than the patch's own size.
+std::vector<Replacement> read_replacements(std::string_view patch) {
+    std::vector<Replacement> replacements;
     std::size_t item_begin = 0;
     while (item_begin <= patch.size()) {
         const std::size_t comma = std::min(patch.find(',', item_begin), patch.size());
@@ -34,17 +40,61 @@ std::string apply_fuzzy_patch(std::string_view base, std::string_view patch) {
         item_begin = comma + 1;
         const std::size_t colon = item.find(':');
         if (colon == std::string_view::npos) continue;
-        const std::uint64_t index = read_index(item.substr(0, colon));
         const std::string_view change = item.substr(colon + 1);
         const std::size_t arrow = change.find("->");
         if (arrow == std::string_view::npos || change.find("->", arrow + 2) != std::string_view::npos) continue;
-        if (index < words.size()) words[index] = change.substr(arrow + 2);
+        replacements.push_back({read_index(item.substr(0, colon)), change.substr(arrow + 2)});
     }
+    std::stable_sort(replacements.begin(), replacements.end(),
+                     [](const Replacement& a, const Replacement& b) { return a.index < b.index; });
+    return replacements;
+}
+
+// Calls `visit` with every word of the patched base, in order.
+template <class Visit>
+void for_each_patched_word(std::string_view base, std::string_view patch, Visit&& visit) {
+    const std::vector<Replacement> replacements = read_replacements(patch);
+    auto next = replacements.begin();
+    std::uint64_t index = 0;
+    for_each_unicode_word(base, [&](std::string_view word) {
+        while (next != replacements.end() && next->index < index) ++next;
+        // The last replacement for this index wins.
+        while (next != replacements.end() && next->index == index) word = (next++)->word;
+        visit(word);
+        ++index;
+    });
+}
+
+}  // namespace
+
+std::size_t fuzzy_patch_size(std::string_view base, std::string_view patch) {
+    if (patch.empty()) return base.size();
+    std::size_t size = 0;
+    bool first = true;
+    for_each_patched_word(base, patch, [&](std::string_view word) {
+        size += word.size() + (first ? 0 : 1);
+        first = false;
+    });
+    return size;
+}
+
+void append_fuzzy_patch(std::string& out, std::string_view base, std::string_view patch) {
+    if (patch.empty()) {
+        out += base;
+        return;
+    }
+    bool first = true;
+    for_each_patched_word(base, patch, [&](std::string_view word) {
+        if (!first) out += ' ';
+        out += word;
+        first = false;
+    });
+}
+
+std::string apply_fuzzy_patch(std::string_view base, std::string_view patch) {
     std::string out;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) out += ' ';
-        out += words[i];
-    }
+    out.reserve(fuzzy_patch_size(base, patch));
+    append_fuzzy_patch(out, base, patch);
     return out;
 }
 

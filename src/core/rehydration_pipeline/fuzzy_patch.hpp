@@ -11,4 +11,11 @@ namespace zantibrel {
 // base's words come back joined by single blanks.
 std::string apply_fuzzy_patch(std::string_view base, std::string_view patch);
 
+// The size apply_fuzzy_patch's result will have, found without building it.
+std::size_t fuzzy_patch_size(std::string_view base, std::string_view patch);
+
+// Appends apply_fuzzy_patch's result to `out`, building nothing else: the
+// caller reserves room for fuzzy_patch_size bytes first if it wishes.
+void append_fuzzy_patch(std::string& out, std::string_view base, std::string_view patch);
+
 }  // namespace zantibrel

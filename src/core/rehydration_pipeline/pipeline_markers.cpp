@@ -1,4 +1,3 @@
-#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 
@@ -18,28 +17,45 @@ void for_each_marker(std::string_view text, Visit&& visit) {
     }
 }
 
+// Whether "$PL" or "$FL" occurs, in one pass: a restored text holds few
+// '$', so stepping from '$' to '$' beats a search for each needle.
+bool holds_marker_or_flag(std::string_view text) {
+    for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
+        const std::string_view next = text.substr(pos + 1, 2);
+        if (next == "PL" || next == "FL") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-Result<std::string, RehydrationError> restore_pipeline_markers(const Dictionary& dict, std::string text) {
-    if (text.find(kPipelineMarker) == std::string::npos && text.find("$FL") == std::string::npos) return text;
+Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpander& expander, std::string text) {
+    if (!holds_marker_or_flag(text)) return text;
     std::size_t markers = 0;
     for_each_marker(text, [&](std::size_t) { ++markers; });
-    const std::size_t growth = kPipelineLabel.size() - kPipelineMarker.size();
-    if (markers > (kMaxRestoredBytes - std::min(text.size(), kMaxRestoredBytes)) / growth) {
-        return fail(RehydrationError::output_too_large("the pipeline markers"));
+    if (markers > 0) {
+        const std::size_t growth = kPipelineLabel.size() - kPipelineMarker.size();
+        if (markers > (kMaxRestoredBytes - std::min(text.size(), kMaxRestoredBytes)) / growth ||
+            !expander.budget().charge(text.size() + markers * growth)) {
+            return fail(RehydrationError::output_too_large("the pipeline markers"));
+        }
+        std::string labelled;
+        labelled.reserve(text.size() + markers * growth);
+        std::size_t copied = 0;
+        for_each_marker(text, [&](std::size_t pos) {
+            labelled.append(text, copied, pos - copied);
+            labelled += kPipelineLabel;
+            copied = pos + kPipelineMarker.size();
+        });
+        labelled.append(text, copied);
+        text = std::move(labelled);
     }
-    std::string labelled;
-    labelled.reserve(text.size() + markers * growth);
-    std::size_t copied = 0;
-    for_each_marker(text, [&](std::size_t pos) {
-        labelled.append(text, copied, pos - copied);
-        labelled += kPipelineLabel;
-        copied = pos + kPipelineMarker.size();
-    });
-    labelled.append(text, copied);
-    auto expanded = expand_tokens_within(dict, labelled, kMaxRestoredBytes);
-    if (!expanded) return fail(RehydrationError::output_too_large("expanding the text"));
-    return std::move(*expanded);
+    if (!expander.changes(text)) return text;
+    std::string expanded;
+    if (!expander.append_expanded(expanded, text, kMaxRestoredBytes)) {
+        return fail(RehydrationError::output_too_large("expanding the text"));
+    }
+    return expanded;
 }
 
 }  // namespace zantibrel

@@ -1,17 +1,15 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-using TextResult = Result<std::string, RehydrationError>;
 
 constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
 
@@ -33,65 +31,99 @@ std::optional<std::uint64_t> known_size(const Token& token) {
     return std::nullopt;
 }
 
-TextResult too_large(std::string_view where) { return fail(RehydrationError::output_too_large(where)); }
+std::size_t room_in(const std::string& out) { return kMaxRestoredBytes - std::min(out.size(), kMaxRestoredBytes); }
 
-TextResult copied_within(std::string_view text, std::size_t budget, std::string_view where) {
-    if (text.size() > budget) return too_large(where);
-    return std::string(text);
-}
+class TokenWriter {
+public:
+    TokenWriter(PlaceholderExpander& expander, std::string& out) : expander_(expander), out_(out) {}
 
-TextResult expanded_within(const Dictionary& dict, std::string_view text, std::size_t budget, std::string_view where) {
-    auto expanded = expand_tokens_within(dict, text, budget);
-    if (!expanded) return too_large(where);
-    return std::move(*expanded);
-}
+    // Appends the token's text; on failure names where the bound was met.
+    std::optional<std::string_view> append(const Token& token) {
+        return std::visit([&](const auto& t) { return append_variant(t); }, token.value);
+    }
 
-TextResult render(const Dictionary& dict, const Token& token, std::size_t budget);
+private:
+    std::optional<std::string_view> append_plain(std::string_view text, std::string_view where) {
+        if (text.size() > room_in(out_) || !expander_.budget().charge(text.size())) return where;
+        reserve_growth(out_, text.size(), kMaxRestoredBytes);
+        out_ += text;
+        return std::nullopt;
+    }
 
-TextResult render_repeat(const Dictionary& dict, const Token::Repeat& repeat, std::size_t budget) {
-    const auto inner_size = known_size(*repeat.token);
-    if (inner_size && repeat.count > 0 && saturating_multiply(*inner_size, repeat.count) > budget) return too_large("a repeat");
-    TextResult inner = render(dict, *repeat.token, budget);
-    // An empty text stays empty however often it is repeated; copying it
-    // count times would spin for up to 2^64 rounds.
-    if (!inner || inner.value().empty()) return inner;
-    const std::uint64_t total = saturating_multiply(inner.value().size(), repeat.count);
-    if (total > budget) return too_large("a repeat");
-    std::string out;
-    out.reserve(total);
-    for (std::uint64_t i = 0; i < repeat.count; ++i) out += inner.value();
-    return out;
-}
+    std::optional<std::string_view> append_variant(const Token::Text& t) { return append_plain(t.text, "a text"); }
+    std::optional<std::string_view> append_variant(const Token::Marker& t) { return append_plain(t.value, "a marker"); }
 
-TextResult render(const Dictionary& dict, const Token& token, std::size_t budget) {
-    return std::visit(
-        [&](const auto& t) -> TextResult {
-            using T = std::decay_t<decltype(t)>;
-            if constexpr (std::is_same_v<T, Token::Text>) {
-                return copied_within(t.text, budget, "a text");
-            } else if constexpr (std::is_same_v<T, Token::DictRef>) {
-                return expanded_within(dict, t.token, budget, "a dictionary reference");
-            } else if constexpr (std::is_same_v<T, Token::Repeat>) {
-                return render_repeat(dict, t, budget);
-            } else if constexpr (std::is_same_v<T, Token::Marker>) {
-                return copied_within(t.value, budget, "a marker");
-            } else {
-                TextResult base = expanded_within(dict, t.base, budget, "a diff");
-                if (!base) return base;
-                return copied_within(apply_fuzzy_patch(base.value(), t.patch), budget, "a diff");
-            }
-        },
-        token.value);
-}
+    std::optional<std::string_view> append_variant(const Token::DictRef& t) {
+        if (!expander_.append_expanded(out_, t.token, kMaxRestoredBytes)) return "a dictionary reference";
+        return std::nullopt;
+    }
+
+    std::optional<std::string_view> append_variant(const Token::Diff& t) {
+        if (!append_patched(expander_, out_, t.base, t.patch)) return "a diff";
+        return std::nullopt;
+    }
+
+    // The inner token is written once, then its text copied count - 1 more
+    // times from the output itself.
+    std::optional<std::string_view> append_variant(const Token::Repeat& t) {
+        const auto size = known_size(*t.token);
+        if (size && t.count > 0 && saturating_multiply(*size, t.count) > room_in(out_)) return "a repeat";
+        const std::size_t begin = out_.size();
+        if (auto failure = append(*t.token)) return failure;
+        const std::size_t piece = out_.size() - begin;
+        if (t.count == 0) {
+            out_.resize(begin);
+            return std::nullopt;
+        }
+        // An empty text stays empty however often it is repeated; copying it
+        // count times would spin for up to 2^64 rounds.
+        if (piece == 0) return std::nullopt;
+        const std::uint64_t more = saturating_multiply(piece, t.count - 1);
+        if (more > room_in(out_) || !expander_.budget().charge(more)) return "a repeat";
+        // Room for every copy first, so the piece stays where it is while it
+        // is copied.
+        reserve_growth(out_, more, kMaxRestoredBytes);
+        for (std::uint64_t i = 1; i < t.count; ++i) out_.append(out_.data() + begin, piece);
+        return std::nullopt;
+    }
+
+    PlaceholderExpander& expander_;
+    std::string& out_;
+};
 
 }  // namespace
 
-Result<std::string, RehydrationError> rehydrate_tokens(const Dictionary& dict, const std::vector<Token>& tokens) {
+bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
+    std::string storage;
+    const auto expanded = expander.expanded_view(base, storage, kMaxRestoredBytes);
+    return expanded && append_patch_of(expander, out, *expanded, patch);
+}
+
+bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::string_view whole_base,
+                     std::string_view patch) {    // Reading the base is work too, however little of it the patch keeps.
+    // Single blanks take the place of runs of white space, so the result is
+    // never longer than the base and the patch together; the exact size is
+    // counted only where that estimate would not fit.
+    const std::size_t room = room_in(out);
+    const std::size_t estimate = whole_base.size() + patch.size();
+    const std::size_t size = estimate <= room ? estimate : fuzzy_patch_size(whole_base, patch);
+    if (size > room || !expander.budget().charge(whole_base.size()) || !expander.budget().charge(size)) return false;
+    reserve_growth(out, size, kMaxRestoredBytes);
+    append_fuzzy_patch(out, whole_base, patch);
+    return true;
+}
+
+Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
     std::string out;
+    // Room for what the tokens tell of their size up front, so the text
+    // rarely moves while it grows; a stream past the bound fails anyway.
+    std::uint64_t known = 0;
+    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    for (const Token& token : tokens) known = std::min(known + std::min(known_size(token).value_or(0), kPastBound), kPastBound);
+    if (known <= kMaxRestoredBytes) out.reserve(known);
+    TokenWriter writer(expander, out);
     for (const Token& token : tokens) {
-        TextResult piece = render(dict, token, kMaxRestoredBytes - out.size());
-        if (!piece) return piece;
-        out += piece.value();
+        if (const auto failure = writer.append(token)) return fail(RehydrationError::output_too_large(*failure));
     }
     return out;
 }

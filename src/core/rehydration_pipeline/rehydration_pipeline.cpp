@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
@@ -22,32 +21,36 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
     }
 }
 
-Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text) const {
+Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text,
+                                                                             RestoreBudget& budget) const {
     for (const auto& plugin : plugins_) {
         const auto too_large = [&] {
-            return RehydrationError::output_too_large("the restore step of " + std::string(plugin->name()));
+            return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
         };
         std::optional<std::string> restored;
         try {
             restored = plugin->decompress(text, dictionary_);
-        } catch (const RestoreBoundExceeded&) {
-            return fail(too_large());
+        } catch (const RestoreLimitExceeded&) {
+            return too_large();
         }
         if (!restored) continue;
+        if (restored->size() > kMaxRestoredBytes || !budget.charge(restored->size())) return too_large();
         text = std::move(*restored);
-        if (text.size() > kMaxRestoredBytes) return fail(too_large());
     }
     return text;
 }
 
 Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const CompressionOutput& output) const {
-    auto text = rehydrate_tokens(dictionary_, output.tokens);
+    RestoreBudget budget;
+    PlaceholderExpander expander(dictionary_, budget);
+    const ExpansionScope scope(expander);
+    auto text = rehydrate_tokens(expander, output.tokens);
     if (!text) return text;
-    text = run_plugin_restores(std::move(text).value());
+    text = run_plugin_restores(std::move(text).value(), budget);
     if (!text) return text;
-    text = restore_pipeline_markers(dictionary_, std::move(text).value());
+    text = restore_pipeline_markers(expander, std::move(text).value());
     if (!text) return text;
-    return rebuild_fuzzy_duplicates(dictionary_, std::move(text).value());
+    return rebuild_fuzzy_duplicates(expander, std::move(text).value());
 }
 
 }  // namespace zantibrel

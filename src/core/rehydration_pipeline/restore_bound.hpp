@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/dictionary_engine/placeholder_expander.hpp"
 
 namespace zantibrel {
 
-// Thrown by a plugin's restore step that would build more text than the
-// restore bound allows; the rehydration pipeline turns it into its
+// A plugin's restore step that would build more text than the restore bound
+// allows throws this; the rehydration pipeline turns it into its
 // OutputTooLarge error naming that plugin, so decompress fails as a whole
-// instead of answering with a half-restored text.
-class RestoreBoundExceeded : public std::exception {
-public:
-    const char* what() const noexcept override { return "restored text passes the restore bound"; }
-};
+// instead of answering with a half-restored text. It is the expansion's own
+// failure, so one catch serves both.
+using RestoreBoundExceeded = RestoreLimitExceeded;
 
 // For a restore step that grows its output piece by piece: throws
 // RestoreBoundExceeded once `bytes` passes the bound.

@@ -3,24 +3,25 @@
 #include <string>
 #include <string_view>
 
+#include "core/dictionary_engine/placeholder_expander.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/utils/result.hpp"
-#include "result/dictionary.hpp"
 
 namespace zantibrel {
 
 // The stages that follow the token walk and the plugins' own restore steps.
-// Each leaves a text it has nothing to do for exactly as it was, and fails
-// rather than build more than the restore bound.
+// Each hands a text it has nothing to do for back as it was (moved, never
+// copied), and fails rather than build more than the restore bound or spend
+// more than the work budget.
 
 // When the text holds "$PL" or "$FL": every "$PL" marker becomes
 // "[Pipeline]" and the placeholders are expanded once more. "$PL" is the
 // marker only where no letter, digit or '_' follows it, so "$PLATFORM" in
 // user text stays as it is.
-Result<std::string, RehydrationError> restore_pipeline_markers(const Dictionary& dict, std::string text);
+Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpander& expander, std::string text);
 
 // Rebuilds every line that holds "// [FUZZY_DUP]" from its expanded base
 // and patch; every line then ends with a line feed.
-Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(const Dictionary& dict, std::string text);
+Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text);
 
 }  // namespace zantibrel

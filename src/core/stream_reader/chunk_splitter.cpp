@@ -1,6 +1,9 @@
 #include "core/stream_reader/chunk_splitter.hpp"
 
 #include <algorithm>
+#include <utility>
+
+#include <oneapi/tbb/parallel_for.h>
 
 namespace zantibrel {
 
@@ -51,13 +54,24 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
     const std::size_t target = std::clamp(text.size() / std::max<std::size_t>(workers, 1), kMinChunkTarget,
                                           kMaxChunkTarget);
     const std::size_t limit = 2 * target;
-    std::uint64_t line_number = 1;
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = find_chunk_end(text, start, target, limit);
-        const std::string_view piece = text.substr(start, end - start);
-        chunks.push_back(InputChunk{valid_utf8_text(piece), start, line_number, source.descriptor()});
-        line_number += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+        pieces.emplace_back(start, end);
         start = end;
+    }
+    // Checking the text and counting its line feeds are the costly part, and
+    // each piece's are its own.
+    chunks.resize(pieces.size());
+    std::vector<std::uint64_t> line_feeds(pieces.size(), 0);
+    oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t i) {
+        const auto [start, end] = pieces[i];
+        const std::string_view piece = text.substr(start, end - start);
+        chunks[i] = InputChunk{valid_utf8_text(piece), start, 1, source.descriptor()};
+        line_feeds[i] = static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+    });
+    for (std::size_t i = 1; i < chunks.size(); ++i) {
+        chunks[i].first_line_number = chunks[i - 1].first_line_number + line_feeds[i - 1];
     }
     return chunks;
 }

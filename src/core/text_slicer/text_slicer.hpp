@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/observability/monitor_samples.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/slice/slice_input.hpp"
@@ -75,6 +76,9 @@ private:
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;
+    // This slicer's timing samples, added to the process-wide table when it
+    // is dropped.
+    MonitorSampleBatch samples_;
 };
 
 }  // namespace zantibrel

@@ -1,5 +1,7 @@
 #include "core/utils/regex.hpp"
 
+#include <array>
+
 #include "core/utils/fatal_error.hpp"
 #include "core/utils/utf8.hpp"
 
@@ -20,49 +22,57 @@ re2::RE2::Options options_for(bool case_insensitive) {
 // Captures the first `n` groups (the whole match is group 0); asking for
 // fewer groups lets RE2 stop after its DFA passes, which already fix where
 // the match begins and ends.
-std::vector<Capture> capture_groups(const re2::RE2& re, std::string_view text, std::size_t start, int n,
-                                    bool* matched) {
-    std::vector<re2::StringPiece> pieces(static_cast<std::size_t>(n));
-    *matched = re.Match(re2::StringPiece(text.data(), text.size()), start, text.size(),
-                        re2::RE2::UNANCHORED, pieces.data(), n);
-    std::vector<Capture> groups;
-    if (!*matched) return groups;
-    groups.reserve(pieces.size());
-    for (const auto& p : pieces) {
-        if (p.data() == nullptr) {
-            groups.emplace_back(std::nullopt);
-        } else {
-            groups.emplace_back(std::string_view(p.data(), p.size()));
-        }
+std::optional<RegexMatch> capture_groups(const re2::RE2& re, std::string_view text, std::size_t start, int n) {
+    const auto count = static_cast<std::size_t>(n);
+    std::array<re2::StringPiece, CaptureList::kInlineGroups> inline_pieces;
+    std::vector<re2::StringPiece> spilled_pieces;
+    re2::StringPiece* pieces = inline_pieces.data();
+    if (count > inline_pieces.size()) {
+        spilled_pieces.resize(count);
+        pieces = spilled_pieces.data();
     }
-    return groups;
+    if (!re.Match(re2::StringPiece(text.data(), text.size()), start, text.size(), re2::RE2::UNANCHORED, pieces, n)) {
+        return std::nullopt;
+    }
+    RegexMatch match{CaptureList(count)};
+    for (std::size_t i = 0; i < count; ++i) {
+        if (pieces[i].data() != nullptr) match.groups[i] = std::string_view(pieces[i].data(), pieces[i].size());
+    }
+    return match;
+}
+
+// The first position after `pos` where a whole-word match can begin: a word
+// boundary, or the end of the text.
+std::size_t next_word_boundary_after(std::string_view text, std::size_t pos) {
+    std::size_t next = next_char_boundary(text, pos);
+    while (next < text.size() && !is_word_boundary(text, next)) next = next_char_boundary(text, next);
+    return next;
 }
 
 }  // namespace
 
 Regex::Regex(std::string_view pattern, bool case_insensitive)
     : Regex(pattern, case_insensitive, NoThrow{}) {
-    if (!re_->ok()) {
-        throw FatalError("fixed pattern failed to compile: " + std::string(pattern) + ": " + re_->error());
+    if (!re_->compiled().ok()) {
+        throw FatalError("fixed pattern failed to compile: " + std::string(pattern) + ": " + re_->compiled().error());
     }
 }
 
 Regex::Regex(std::string_view pattern, bool case_insensitive, NoThrow)
-    : re_(std::make_shared<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()),
-                                           options_for(case_insensitive))) {}
+    : re_(std::make_shared<const PerThreadPattern>(pattern, options_for(case_insensitive))) {}
 
 std::optional<Regex> Regex::try_compile(std::string_view pattern, bool case_insensitive) {
     Regex r(pattern, case_insensitive, NoThrow{});
-    if (!r.re_->ok()) return std::nullopt;
+    if (!r.re_->compiled().ok()) return std::nullopt;
     return r;
 }
 
 bool Regex::is_match(std::string_view text) const {
-    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *re_);
+    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance());
 }
 
 bool Regex::full_match(std::string_view text) const {
-    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), *re_);
+    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), instance());
 }
 
 std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) const {
@@ -71,10 +81,7 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) 
 
 std::optional<RegexMatch> Regex::find_groups(std::string_view text, std::size_t start, int groups_wanted) const {
     if (start > text.size()) return std::nullopt;
-    bool matched = false;
-    auto groups = capture_groups(*re_, text, start, groups_wanted, &matched);
-    if (!matched) return std::nullopt;
-    return RegexMatch{std::move(groups)};
+    return capture_groups(instance(), text, start, groups_wanted);
 }
 
 std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
@@ -121,13 +128,15 @@ std::optional<RegexMatch> Regex::find_whole_word_groups(std::string_view text, s
         const std::size_t b = m->begin_in(text);
         if (is_word_boundary(text, b) && is_word_boundary(text, m->end_in(text))) return m;
         if (b >= text.size()) break;
-        start = next_char_boundary(text, b);
+        // A match that begins off a boundary is rejected wherever it ends,
+        // so the search resumes at the next boundary.
+        start = next_word_boundary_after(text, b);
     }
     return std::nullopt;
 }
 
 int Regex::group_index(std::string_view name) const {
-    const auto& names = re_->NamedCapturingGroups();
+    const auto& names = re_->compiled().NamedCapturingGroups();
     auto it = names.find(std::string(name));
     return it == names.end() ? -1 : it->second;
 }

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <re2/re2.h>
+#include "core/utils/capture_list.hpp"
+#include "core/utils/per_thread_pattern.hpp"
 
 namespace zantibrel {
 
@@ -23,12 +24,8 @@ inline constexpr std::string_view kSpace =
     "[\\t\\n\\v\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}]";
 }  // namespace re
 
-// One capture group of a match: absent when the group did not take part,
-// which is distinct from a group that matched the empty text.
-using Capture = std::optional<std::string_view>;
-
 struct RegexMatch {
-    std::vector<Capture> groups;  // group 0 is the whole match
+    CaptureList groups;  // group 0 is the whole match
 
     std::string_view whole() const { return *groups[0]; }
     // Byte offset of the whole match in the searched text.
@@ -38,7 +35,9 @@ struct RegexMatch {
     std::size_t end_in(std::string_view text) const { return begin_in(text) + groups[0]->size(); }
 };
 
-// A compiled RE2 pattern: linear time on any input. A pattern that fails to
+// A compiled RE2 pattern: linear time on any input. Each thread matches with
+// an instance of its own, so workers never wait on each other's matches;
+// copies of a Regex share the pattern. A pattern that fails to
 // compile throws FatalError when it is one of ours (the default), or leaves
 // the Regex invalid when it came from a configuration (`Regex::try_compile`).
 class Regex {
@@ -58,20 +57,21 @@ public:
     // The first match that begins and ends on Unicode word boundaries: the
     // pattern written without its \b on either side. A rejected match is
     // retried one character later, so an alternative that is a prefix of a
-    // later one (for|format) is not retried at the same position.
+    // later one (for|format) is not retried at the same position. Matches
+    // that cannot begin on a boundary are skipped, not retried one by one,
+    // so a long rejected match is not scanned again at each of its characters.
     std::optional<RegexMatch> find_whole_word(std::string_view text, std::size_t start = 0) const;
     // Whether find_whole_word finds a match, without capturing its groups.
     bool contains_whole_word(std::string_view text) const;
     // Index of a named group, or -1.
     int group_index(std::string_view name) const;
-    int group_count() const { return re_->NumberOfCapturingGroups(); }
+    int group_count() const { return re_->compiled().NumberOfCapturingGroups(); }
     // Replaces every match with `templ`, where $1, $name, ${name} and $$ are
     // expanded from the match (see expand_template).
     std::string replace_all(std::string_view text, std::string_view templ) const;
     // Expands $1, $name, ${name} and $$ in `templ` from one match.
     std::string expand_template(const RegexMatch& match, std::string_view templ) const;
-    const std::string& pattern() const { return re_->pattern(); }
-    const re2::RE2& raw() const { return *re_; }
+    const std::string& pattern() const { return re_->compiled().pattern(); }
 
 private:
     struct NoThrow {};
@@ -80,7 +80,8 @@ private:
     std::vector<RegexMatch> find_all_groups(std::string_view text, int groups_wanted) const;
     std::optional<RegexMatch> find_whole_word_groups(std::string_view text, std::size_t start,
                                                      int groups_wanted) const;
-    std::shared_ptr<const re2::RE2> re_;
+    const re2::RE2& instance() const { return re_->for_this_thread(); }
+    std::shared_ptr<const PerThreadPattern> re_;
 };
 
 // Is the character just before `pos`, or at `pos`, a Unicode word character?

@@ -46,18 +46,7 @@ std::string_view trim_unicode_space(std::string_view text) {
 
 std::vector<std::string_view> split_unicode_space(std::string_view text) {
     std::vector<std::string_view> words;
-    std::size_t pos = 0;
-    std::size_t word_begin = 0;
-    while (pos < text.size()) {
-        if (const std::size_t length = unicode_space_length(text, pos)) {
-            if (pos > word_begin) words.push_back(text.substr(word_begin, pos - word_begin));
-            pos += length;
-            word_begin = pos;
-        } else {
-            pos = next_char_boundary(text, pos);
-        }
-    }
-    if (pos > word_begin) words.push_back(text.substr(word_begin, pos - word_begin));
+    for_each_unicode_word(text, [&](std::string_view word) { words.push_back(word); });
     return words;
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utils/utf8.hpp"
+
 namespace zantibrel {
 
 // Unicode White_Space, the meaning of "white space" throughout the system.
@@ -25,7 +27,28 @@ std::string_view trim_end_unicode_space(std::string_view text);
 // The text without white space at either end.
 std::string_view trim_unicode_space(std::string_view text);
 
-// The words of the text: the runs between white space, empty ones dropped.
+// Calls `visit` with every word of the text in order: the runs between white
+// space, empty ones dropped.
+template <class Visit>
+void for_each_unicode_word(std::string_view text, Visit&& visit);
+
+// The words of the text, as for_each_unicode_word visits them.
 std::vector<std::string_view> split_unicode_space(std::string_view text);
+
+template <class Visit>
+void for_each_unicode_word(std::string_view text, Visit&& visit) {
+    std::size_t pos = 0;
+    std::size_t word_begin = 0;
+    while (pos < text.size()) {
+        if (const std::size_t length = unicode_space_length(text, pos)) {
+            if (pos > word_begin) visit(text.substr(word_begin, pos - word_begin));
+            pos += length;
+            word_begin = pos;
+        } else {
+            pos = next_char_boundary(text, pos);
+        }
+    }
+    if (pos > word_begin) visit(text.substr(word_begin, pos - word_begin));
+}
 
 }  // namespace zantibrel

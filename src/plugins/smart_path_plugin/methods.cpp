@@ -28,9 +28,10 @@ std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, P
 }
 
 std::optional<std::string> SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    // Every placeholder starts with "$".
+    // Every placeholder starts with "$"; a text none of whose placeholders
+    // the dictionary holds comes back unchanged without a copy.
     if (text.find('$') == std::string_view::npos) return std::nullopt;
-    return expand(dict, text);
+    return expand_if_changed(dict, text);
 }
 
 }  // namespace zantibrel

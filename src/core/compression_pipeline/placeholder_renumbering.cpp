@@ -1,0 +1,300 @@
+#include "core/compression_pipeline/placeholder_renumbering.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <oneapi/tbb/parallel_for.h>
+
+#include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/utils/transparent_string_hash.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// A placeholder split into its family ("P", "PK", …) and number.
+struct PlaceholderName {
+    std::string_view family;
+    std::uint64_t number = 0;
+};
+
+std::optional<PlaceholderName> parse_placeholder(std::string_view word) {
+    if (word.size() < 3 || word[0] != '$') return std::nullopt;
+    std::size_t letters = 1;
+    while (letters < word.size() && word[letters] >= 'A' && word[letters] <= 'Z') ++letters;
+    if (letters == 1 || letters == word.size()) return std::nullopt;
+    std::uint64_t number = 0;
+    const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), number);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return PlaceholderName{word.substr(1, letters - 1), number};
+}
+
+// Calls `visit` with every placeholder-like word of `text`.
+void for_each_placeholder(std::string_view text, const std::function<void(std::string_view)>& visit) {
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+        const std::size_t end = placeholder_end(text, dollar);
+        if (end > dollar + 1) visit(text.substr(dollar, end - dollar));
+    }
+}
+
+// Every text a token holds, in the order they restore.
+void for_each_text(Token& token, const std::function<void(std::string&)>& visit) {
+    std::visit(
+        [&](auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Token::Text>) {
+                visit(value.text);
+            } else if constexpr (std::is_same_v<T, Token::DictRef>) {
+                visit(value.token);
+            } else if constexpr (std::is_same_v<T, Token::Repeat>) {
+                for_each_text(*value.token, visit);
+            } else if constexpr (std::is_same_v<T, Token::Marker>) {
+                visit(value.value);
+            } else if constexpr (std::is_same_v<T, Token::Diff>) {
+                visit(value.base);
+                visit(value.patch);
+            }
+        },
+        token.value);
+}
+
+// The sections whose keys the dictionary manager numbers.
+std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
+    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories,
+            &dictionary.flags};
+}
+
+// Token ranges searched in parallel; each keeps the entries in the order it
+// first meets them, and the ranges are joined in token order.
+constexpr std::size_t kTokenRanges = 32;
+
+// The numbered sections' entries, each with an index of its own. A word is
+// looked up by its family and number in a table, as the manager hands out
+// numbers from a counter; numbers far beyond the entry count go to a map.
+class EntryIndex {
+public:
+    explicit EntryIndex(Dictionary& dictionary) {
+        std::vector<std::pair<PlaceholderName, std::size_t>> numbered;
+        for (StringMap* section : numbered_sections(dictionary)) {
+            for (const auto& [key, value] : *section) {
+                const auto name = parse_placeholder(key);
+                if (!name) continue;
+                numbered.emplace_back(*name, keys_.size());
+                keys_.push_back(key);
+                families_.push_back(name->family);
+                values_.push_back(&value);
+            }
+        }
+        const std::uint64_t table_limit = 4 * keys_.size() + 65536;
+        for (const auto& [name, entry] : numbered) {
+            std::vector<std::size_t>* table = table_of(name.family);
+            if (table == nullptr || name.number >= table_limit) {
+                overflow_.emplace(std::string(keys_[entry]), entry);
+                continue;
+            }
+            if (table->size() <= name.number) table->resize(name.number + 1, kNone);
+            (*table)[name.number] = entry;
+        }
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t find(std::string_view word) const {
+        const auto name = parse_placeholder(word);
+        if (!name) return kNone;
+        if (const std::vector<std::size_t>* table = table_of(name->family)) {
+            if (name->number < table->size() && (*table)[name->number] != kNone) return (*table)[name->number];
+        }
+        if (overflow_.empty()) return kNone;
+        const auto found = overflow_.find(word);
+        return found == overflow_.end() ? kNone : found->second;
+    }
+    std::size_t size() const { return keys_.size(); }
+    std::string_view family(std::size_t entry) const { return families_[entry]; }
+    const std::string& value(std::size_t entry) const { return *values_[entry]; }
+
+private:
+    static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
+
+    const std::vector<std::size_t>* table_of(std::string_view family) const {
+        const auto found = std::find(kFamilies.begin(), kFamilies.end(), family);
+        return found == kFamilies.end() ? nullptr : &tables_[static_cast<std::size_t>(found - kFamilies.begin())];
+    }
+    std::vector<std::size_t>* table_of(std::string_view family) {
+        return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
+    }
+
+    std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
+    // Owns its keys: the sections are rebuilt while it is still searched.
+    std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
+    // Views of the sections as they were: read only before they are rebuilt.
+    std::vector<std::string_view> keys_;
+    std::vector<std::string_view> families_;
+    std::vector<const std::string*> values_;
+};
+
+// What one range of tokens holds: the entries in the order it first meets
+// them, and the placeholder-like words that are no entry.
+struct RangeFindings {
+    std::vector<std::size_t> entries;
+    std::vector<std::string> plain_words;
+};
+
+RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
+    RangeFindings findings;
+    std::vector<bool> met(index.size(), false);
+    for (std::size_t t = begin; t < end; ++t) {
+        for_each_text(tokens[t], [&](std::string& text) {
+            for_each_placeholder(text, [&](std::string_view word) {
+                const std::size_t entry = index.find(word);
+                if (entry == EntryIndex::kNone) {
+                    findings.plain_words.emplace_back(word);
+                } else if (!met[entry]) {
+                    met[entry] = true;
+                    findings.entries.push_back(entry);
+                }
+            });
+        });
+    }
+    return findings;
+}
+
+class Numbering {
+public:
+    explicit Numbering(const EntryIndex& index) : index_(index), names_(index.size()) {}
+
+    void leave_out(std::string_view word) { taken_.emplace(word); }
+
+    void number(std::size_t entry) {
+        if (!names_[entry].empty()) return;
+        const std::string_view family = index_.family(entry);
+        std::uint64_t& last = last_number_[std::string(family)];
+        const std::string prefix = std::string(1, '$').append(family);
+        std::string name;
+        do {
+            name = prefix + std::to_string(++last);
+        } while (taken_.contains(name));
+        names_[entry] = std::move(name);
+        order_.push_back(entry);
+    }
+
+    void number_in_order_of(std::string_view text) {
+        for_each_placeholder(text, [&](std::string_view word) {
+            if (const std::size_t entry = index_.find(word); entry != EntryIndex::kNone) number(entry);
+        });
+    }
+
+    // Entries met so far may refer to others in their values; then the rest,
+    // by family and text.
+    void number_the_rest() {
+        for (std::size_t next = 0; next < order_.size(); ++next) number_in_order_of(index_.value(order_[next]));
+        std::vector<std::size_t> rest;
+        for (std::size_t entry = 0; entry < index_.size(); ++entry) {
+            if (names_[entry].empty()) rest.push_back(entry);
+        }
+        std::sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
+            return index_.family(a) != index_.family(b) ? index_.family(a) < index_.family(b)
+                                                        : index_.value(a) < index_.value(b);
+        });
+        for (const std::size_t entry : rest) number(entry);
+    }
+
+    const std::string& name(std::size_t entry) const { return names_[entry]; }
+
+private:
+    const EntryIndex& index_;
+    std::vector<std::string> names_;  // empty until numbered
+    std::vector<std::size_t> order_;
+    std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> taken_;
+    std::map<std::string, std::uint64_t, std::less<>> last_number_;
+};
+
+// `text` with every entry's placeholder under its new name.
+void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
+        const std::size_t end = placeholder_end(text, dollar);
+        const std::size_t entry = index.find(std::string_view(text).substr(dollar, end - dollar));
+        if (entry == EntryIndex::kNone) continue;
+        out.append(text, copied, dollar - copied).append(numbering.name(entry));
+        copied = end;
+    }
+    if (copied == 0) return;
+    out.append(text, copied);
+    text = std::move(out);
+}
+
+// The section under its new names, in the order of their numbers. The old
+// section is emptied first, so the two never stand in memory at once.
+StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
+    struct Renamed {
+        std::string key;
+        std::string value;
+        std::optional<PlaceholderName> name;
+    };
+    std::vector<Renamed> entries;
+    entries.reserve(section.size());
+    for (const auto& [key, value] : section) {
+        const std::size_t entry = index.find(key);
+        Renamed renamed{entry == EntryIndex::kNone ? key : numbering.name(entry), value, std::nullopt};
+        rewrite(renamed.value, index, numbering);
+        entries.push_back(std::move(renamed));
+    }
+    section = StringMap{};
+    for (Renamed& renamed : entries) renamed.name = parse_placeholder(renamed.key);
+    std::stable_sort(entries.begin(), entries.end(), [](const Renamed& a, const Renamed& b) {
+        if (!a.name || !b.name) return a.name.has_value() && !b.name;
+        return a.name->family != b.name->family ? a.name->family < b.name->family : a.name->number < b.name->number;
+    });
+    StringMap out;
+    for (Renamed& renamed : entries) out.insert_or_assign(std::move(renamed.key), std::move(renamed.value));
+    return out;
+}
+
+}  // namespace
+
+void renumber_placeholders(CompressionOutput& output) {
+    const EntryIndex index(output.dictionary);
+    if (index.size() == 0) return;
+    std::vector<Token>& tokens = output.tokens;
+    const std::size_t range_size = (tokens.size() + kTokenRanges - 1) / kTokenRanges;
+    std::vector<RangeFindings> findings(kTokenRanges);
+    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+        const std::size_t begin = std::min(tokens.size(), r * range_size);
+        findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
+    });
+
+    Numbering numbering(index);
+    for (const RangeFindings& range : findings) {
+        for (const std::string& word : range.plain_words) numbering.leave_out(word);
+    }
+    for (std::size_t entry = 0; entry < index.size(); ++entry) {
+        for_each_placeholder(index.value(entry), [&](std::string_view word) {
+            if (index.find(word) == EntryIndex::kNone) numbering.leave_out(word);
+        });
+    }
+    for (const RangeFindings& range : findings) {
+        for (const std::size_t entry : range.entries) numbering.number(entry);
+    }
+    numbering.number_the_rest();
+
+    oneapi::tbb::parallel_for(std::size_t{0}, tokens.size(), [&](std::size_t i) {
+        for_each_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering); });
+    });
+    // One section at a time, so only one is ever held twice.
+    for (StringMap* section : numbered_sections(output.dictionary)) {
+        *section = renamed_section(*section, index, numbering);
+    }
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,245 @@
+#include "core/dictionary_engine/placeholder_expander.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/dictionary_engine/placeholder_syntax.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+const StringMap* map_for(const Dictionary& dict, std::string_view token) {
+    if (token.starts_with("$PK")) return &dict.packages;
+    if (token.starts_with("$P")) return &dict.paths;
+    if (token.starts_with("$D")) return &dict.directories;
+    if (token.starts_with("$M")) return &dict.macros;
+    if (token.starts_with("$C")) return &dict.flags;
+    return nullptr;
+}
+
+// Calls `visit(begin, end, value)` for every placeholder of `text` that has
+// a value, in text order; `visit` returns false to stop.
+template <class Visit>
+void for_each_resolved(const Dictionary& dict, std::string_view text, Visit&& visit) {
+    std::size_t pos = 0;
+    while ((pos = text.find('$', pos)) != std::string_view::npos) {
+        const std::size_t end = placeholder_end(text, pos);
+        if (const std::string* value = find_placeholder_value(dict, text.substr(pos, end - pos))) {
+            if (!visit(pos, end, *value)) return;
+        }
+        pos = end;
+    }
+}
+
+bool is_identifier_byte(std::string_view text, std::size_t pos) {
+    // Every non-ASCII byte counts, which errs on the safe side.
+    return static_cast<unsigned char>(text[pos]) >= 0x80 || identifier_char_length(text, pos) != 0;
+}
+
+// Whether the byte before a placeholder may belong to a '$' run that the
+// text inserted for it could extend.
+bool joins_with_previous(std::string_view text, std::size_t dollar) {
+    return dollar > 0 && (text[dollar - 1] == '$' || is_identifier_byte(text, dollar - 1));
+}
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+thread_local PlaceholderExpander* expander_in_scope = nullptr;
+
+}  // namespace
+
+const std::string* find_placeholder_value(const Dictionary& dict, std::string_view token) {
+    if (token.size() < 2 || !token.starts_with('$')) return nullptr;
+    const StringMap* map = map_for(dict, token);
+    return map ? map->find(token) : nullptr;
+}
+
+bool RestoreBudget::charge(std::size_t bytes) {
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+}
+
+void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes) {
+    const std::size_t needed = out.size() + extra;
+    if (needed <= out.capacity()) return;
+    out.reserve(std::max(needed, std::min(max_bytes, 2 * out.capacity())));
+}
+
+const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view text) const {
+    if (!text.starts_with('$') || placeholder_end(text, 0) != text.size()) return nullptr;
+    return find_placeholder_value(dict_, text);
+}
+
+bool PlaceholderExpander::changes(std::string_view text) {
+    bool found = false;
+    for_each_resolved(dict_, text, [&](std::size_t, std::size_t, const std::string&) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+bool PlaceholderExpander::value_changes(const std::string& value) {
+    if (value.find('$') == std::string::npos) return false;
+    const auto [it, inserted] = value_changes_.try_emplace(&value, false);
+    if (inserted) it->second = changes(value);
+    return it->second;
+}
+
+bool PlaceholderExpander::may_start_identifier(const std::string& value) const {
+    if (value.empty()) return false;
+    if (value[0] != '$') return is_identifier_byte(value, 0);
+    // A value that starts with a placeholder starts, after some passes, as
+    // that placeholder's value does: assume the worst.
+    return find_placeholder_value(dict_, std::string_view(value).substr(0, placeholder_end(value, 0))) != nullptr;
+}
+
+PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text, int passes, ResolvedList* found) {
+    std::uint64_t placeholder_bytes = 0;
+    std::uint64_t inserted_bytes = 0;
+    bool tangled = false;
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        if (found) found->push_back({begin, end, &value});
+        const Measure inner = measure_value(value, passes - 1);
+        placeholder_bytes += end - begin;
+        inserted_bytes = saturating_add(inserted_bytes, inner.size);
+        tangled = tangled || inner.tangled || (joins_with_previous(text, begin) && may_start_identifier(value));
+        return true;
+    });
+    return {saturating_add(text.size() - placeholder_bytes, inserted_bytes), tangled};
+}
+
+PlaceholderExpander::Measure PlaceholderExpander::measure_value(const std::string& value, int passes) {
+    if (passes == 0 || !value_changes(value)) return {value.size(), false};
+    const std::uint64_t key = memo_key(value, passes);
+    if (const auto it = measures_.find(key); it != measures_.end()) return it->second;
+    const Measure measured = measure(value, passes);
+    measures_.emplace(key, measured);
+    return measured;
+}
+
+std::optional<std::string_view> PlaceholderExpander::value_text(const std::string& value, int passes) {
+    if (passes == 0 || !value_changes(value)) return std::string_view(value);
+    const std::uint64_t key = memo_key(value, passes);
+    if (const auto it = texts_.find(key); it != texts_.end()) return std::string_view(it->second);
+    // The caller measured the whole text first, so this value fits the bound.
+    const std::uint64_t size = measure_value(value, passes).size;
+    if (!budget_.charge(size)) return std::nullopt;
+    std::string text;
+    text.reserve(size);
+    if (!emit(text, value, passes)) return std::nullopt;
+    return std::string_view(texts_.emplace(key, std::move(text)).first->second);
+}
+
+template <class ForEachResolved>
+bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, int passes,
+                                      ForEachResolved&& for_each) {
+    std::size_t copied = 0;
+    bool ok = true;
+    for_each([&](std::size_t begin, std::size_t end, const std::string& value) {
+        out.append(text, copied, begin - copied);
+        const auto inner = value_text(value, passes - 1);
+        if (!inner) return ok = false;
+        out += *inner;
+        copied = end;
+        return true;
+    });
+    if (ok) out.append(text, copied);
+    return ok;
+}
+
+bool PlaceholderExpander::emit(std::string& out, std::string_view text, int passes) {
+    return emit_pieces(out, text, passes, [&](auto&& visit) { for_each_resolved(dict_, text, visit); });
+}
+
+bool PlaceholderExpander::append_charged(std::string& out, std::string_view text, std::size_t max_bytes) {
+    if (text.size() > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(text.size())) return false;
+    reserve_growth(out, text.size(), max_bytes);
+    out += text;
+    return true;
+}
+
+bool PlaceholderExpander::append_expanded(std::string& out, std::string_view text, std::size_t max_bytes) {
+    if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
+    if (const std::string* whole = whole_placeholder_value(text)) {
+        // One whole placeholder, as every dictionary reference is: its
+        // expansion is the value's own, built once.
+        const Measure measured = measure_value(*whole, kMaxPasses - 1);
+        if (!measured.tangled) {
+            if (measured.size > max_bytes - std::min(out.size(), max_bytes)) return false;
+            const auto expanded = value_text(*whole, kMaxPasses - 1);
+            return expanded && append_charged(out, *expanded, max_bytes);
+        }
+    }
+    ResolvedList found;
+    const Measure measured = measure(text, kMaxPasses, &found);
+    if (measured.tangled) return append_by_passes(out, text, max_bytes);
+    if (measured.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(measured.size)) return false;
+    const std::size_t before = out.size();
+    reserve_growth(out, measured.size, max_bytes);
+    const auto listed = [&](auto&& visit) {
+        for (const Resolved& r : found) {
+            if (!visit(r.begin, r.end, *r.value)) return;
+        }
+    };
+    if (emit_pieces(out, text, kMaxPasses, listed)) return true;
+    out.resize(before);
+    return false;
+}
+
+std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_view text, std::string& storage,
+                                                                  std::size_t max_bytes) {
+    if (!changes(text)) return text;
+    if (const std::string* whole = whole_placeholder_value(text)) {
+        const Measure measured = measure_value(*whole, kMaxPasses - 1);
+        if (!measured.tangled && measured.size <= max_bytes) return value_text(*whole, kMaxPasses - 1);
+    }
+    if (!append_expanded(storage, text, max_bytes)) return std::nullopt;
+    return std::string_view(storage);
+}
+
+bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes) {
+    const std::size_t room = max_bytes - std::min(out.size(), max_bytes);
+    std::string current(text);
+    for (int pass = 0; pass < kMaxPasses && current.find('$') != std::string::npos; ++pass) {
+        // Measure the pass before building it, so nothing past the bound is
+        // ever allocated.
+        std::uint64_t size = current.size();
+        bool replaced = false;
+        for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
+            replaced = true;
+            size = saturating_add(size - (end - begin), value.size());
+            return size <= room;
+        });
+        if (size > room || !budget_.charge(size)) return false;
+        if (!replaced) break;
+        std::string next;
+        next.reserve(size);
+        std::size_t copied = 0;
+        for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
+            next.append(current, copied, begin - copied);
+            next += value;
+            copied = end;
+            return true;
+        });
+        next.append(current, copied);
+        current = std::move(next);
+    }
+    return append_charged(out, current, max_bytes);
+}
+
+ExpansionScope::ExpansionScope(PlaceholderExpander& expander) : previous_(expander_in_scope) {
+    expander_in_scope = &expander;
+}
+
+ExpansionScope::~ExpansionScope() { expander_in_scope = previous_; }
+
+PlaceholderExpander* ExpansionScope::current_for(const Dictionary& dict) {
+    return expander_in_scope && &expander_in_scope->dictionary() == &dict ? expander_in_scope : nullptr;
+}
+
+}  // namespace zantibrel

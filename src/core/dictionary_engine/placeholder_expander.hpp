@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "result/dictionary.hpp"
+
+namespace zantibrel {
+
+// No expansion and no restore ever builds a text larger than this: values
+// that name their own placeholders would otherwise multiply a small input on
+// every pass until memory runs out.
+inline constexpr std::size_t kMaxRestoredBytes = std::size_t{1} << 30;
+
+// All the bytes one decompress call may build, intermediate texts included:
+// a bounded result alone does not bound the work when a thousand references
+// each rebuild a large text that is then dropped or patched.
+inline constexpr std::size_t kMaxRestoreWorkBytes = 4 * kMaxRestoredBytes;
+
+// Thrown by the plugin-facing expansion, which has no failure result of its
+// own, when an expansion would pass the restore bound or the work budget;
+// the rehydration pipeline reports it as the output-too-large failure.
+struct RestoreLimitExceeded : std::runtime_error {
+    RestoreLimitExceeded() : std::runtime_error("placeholder expansion passes the restore bound") {}
+};
+
+// The value stored under one whole placeholder, or null. The map is chosen
+// by the placeholder's prefix: "$PK" packages, "$P" paths, "$D"
+// directories, "$M" macros, "$C" flags.
+const std::string* find_placeholder_value(const Dictionary& dict, std::string_view token);
+
+// What is left of one decompress call's work budget.
+class RestoreBudget {
+public:
+    // Takes `bytes` from the budget; false, taking nothing, when fewer are left.
+    bool charge(std::size_t bytes);
+
+private:
+    std::size_t left_ = kMaxRestoreWorkBytes;
+};
+
+// Expands placeholders for one decompress call. The result is that of the
+// ten expansion passes (each pass replaces every placeholder of the text by
+// its value, values being scanned only by the next pass), but each
+// dictionary value is expanded at most once per depth and then copied, so a
+// thousand references cost one expansion. Where a resolved placeholder
+// directly follows '$' or an identifier character and its value may start
+// with one, neighbouring pieces could join into new placeholders between
+// passes; such a text is expanded pass by pass instead. Every byte built is charged to the budget.
+class PlaceholderExpander {
+public:
+    PlaceholderExpander(const Dictionary& dict, RestoreBudget& budget) : dict_(dict), budget_(budget) {}
+    PlaceholderExpander(const PlaceholderExpander&) = delete;
+    PlaceholderExpander& operator=(const PlaceholderExpander&) = delete;
+
+    const Dictionary& dictionary() const { return dict_; }
+    RestoreBudget& budget() { return budget_; }
+
+    // Whether some placeholder of `text` has a value, i.e. expanding changes it.
+    bool changes(std::string_view text);
+
+    // Appends `text` with its placeholders expanded to `out`. False, with
+    // `out` as it was, when `out` would grow past `max_bytes` or the budget
+    // runs out.
+    bool append_expanded(std::string& out, std::string_view text, std::size_t max_bytes);
+
+    // The expansion of `text` as a view: of `text` itself when nothing in it
+    // resolves, of the call's own copy when `text` is one whole placeholder,
+    // else of `storage`, where it is built. None past `max_bytes` or the
+    // budget.
+    std::optional<std::string_view> expanded_view(std::string_view text, std::string& storage, std::size_t max_bytes);
+
+private:
+    static constexpr int kMaxPasses = 10;
+
+    struct Measure {
+        std::uint64_t size = 0;
+        // A resolved placeholder follows '$' or an identifier character, and
+        // its value may, after some passes, start with an identifier
+        // character: the two could join into another placeholder.
+        bool tangled = false;
+    };
+
+    // A value and the passes left for its own placeholders.
+    static std::uint64_t memo_key(const std::string& value, int passes) {
+        return reinterpret_cast<std::uintptr_t>(&value) * 16 + static_cast<std::uint64_t>(passes);
+    }
+
+    // The value of `text` when it is one whole placeholder that has one.
+    const std::string* whole_placeholder_value(std::string_view text) const;
+    bool value_changes(const std::string& value);
+    bool may_start_identifier(const std::string& value) const;
+    // A placeholder of a text that has a value.
+    struct Resolved {
+        std::size_t begin;
+        std::size_t end;
+        const std::string* value;
+    };
+    using ResolvedList = std::vector<Resolved>;
+
+    // Measures `text`; when `found` is given, also lists its resolved
+    // placeholders, so that building it needs no second lookup of each.
+    Measure measure(std::string_view text, int passes, ResolvedList* found = nullptr);
+    Measure measure_value(const std::string& value, int passes);
+    // The value expanded with `passes` passes left, built once.
+    std::optional<std::string_view> value_text(const std::string& value, int passes);
+    bool emit(std::string& out, std::string_view text, int passes);
+    template <class ForEachResolved>
+    bool emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each);
+    bool append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes);
+    bool append_charged(std::string& out, std::string_view text, std::size_t max_bytes);
+
+    const Dictionary& dict_;
+    RestoreBudget& budget_;
+    // Kept only for values that hold a '$'; the others never change.
+    std::unordered_map<const std::string*, bool> value_changes_;
+    std::unordered_map<std::uint64_t, Measure> measures_;
+    std::unordered_map<std::uint64_t, std::string> texts_;
+};
+
+// While alive, the plugin-facing expansion functions of this thread use
+// `expander` for its dictionary, so the plugins' restore steps share the
+// call's memo and work budget.
+class ExpansionScope {
+public:
+    explicit ExpansionScope(PlaceholderExpander& expander);
+    ~ExpansionScope();
+    ExpansionScope(const ExpansionScope&) = delete;
+    ExpansionScope& operator=(const ExpansionScope&) = delete;
+
+    // The expander in scope for `dict`, if any.
+    static PlaceholderExpander* current_for(const Dictionary& dict);
+
+private:
+    PlaceholderExpander* previous_;
+};
+
+// Grows `out`'s capacity to hold `extra` more bytes, at least doubling it so
+// that many small appends stay linear, but never past `max_bytes`.
+void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes);
+
+}  // namespace zantibrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zantibrel {
+
+// The placeholder-like words that already occur in a compress call's input,
+// kept as the ids they would have under each prefix the dictionary manager
+// hands out ("$P", "$PK", "$M", "$C", "$D"). A placeholder that equals one
+// of them would make the restore replace the input's own word, so the
+// manager never hands such an id out.
+class InputPlaceholders {
+public:
+    // Collects the words "$" + capital letters + decimal digits of `text` in
+    // one byte scan. A word counts only where it is a whole placeholder (no
+    // identifier character follows) and its digits are written the way ids
+    // are (no leading zero).
+    void collect(std::string_view text);
+
+    // Whether prefix + decimal `id` occurs in the collected text; a prefix
+    // the manager never hands out never occurs.
+    bool occurs(std::string_view prefix, std::uint64_t id) const;
+
+private:
+    static constexpr std::array<std::string_view, 5> kPrefixes{"$P", "$PK", "$M", "$C", "$D"};
+
+    // Sorted and free of doubles, one list per prefix of kPrefixes.
+    std::array<std::vector<std::uint64_t>, kPrefixes.size()> ids_;
+};
+
+}  // namespace zantibrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zantibrel {
+
+// The position of the first `needle` in `text` at or after `from`, or npos.
+// Unlike std::string_view::find, which stops at every byte equal to the
+// needle's first one, this skips ahead over whole stretches: a restore
+// looks for markers such as "// [FUZZY_DUP]" in texts full of '/' and '$'.
+std::size_t find_bytes(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+}  // namespace zantibrel

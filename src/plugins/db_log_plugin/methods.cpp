@@ -1,0 +1,204 @@
+#include "plugins/db_log_plugin/db_log_plugin.hpp"
+
+#include <charconv>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "plugins/db_log_plugin/parser.hpp"
+#include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kShareThreshold = 0.3f;
+constexpr double kSlowMilliseconds = 100.0;
+constexpr std::string_view kRestoreMarker = "$DB|";
+constexpr std::string_view kPostgresTag = "$DB|PG";
+constexpr std::string_view kMysqlTag = "$DB|MY";
+constexpr std::string_view kMongoSeverityKey = "\"s\":";
+
+// What PostgreSQL writes before the level: time and process id, and the
+// "user@database" that Debian's default line prefix adds, kept as a field of
+// its own (a lone "@", written for server processes, names no one).
+constexpr std::string_view kPostgresPrefix =
+    "^(?P<time>\\d{4}-\\d{2}-\\d{2}\\s\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\s[A-Z]+)\\s+\\[(?P<pid>\\d+)\\]\\s+"
+    "(?:(?P<who>[^\\s@]*@[^\\s@]*)\\s+)?";
+
+const Regex& postgres_duration_regex() {
+    static const Regex regex(
+        unicode_pattern(std::string(kPostgresPrefix) + "LOG:\\s+duration:\\s+(?P<duration>[0-9.]+)\\s+ms\\s+(?P<msg>.*)$"));
+    return regex;
+}
+
+const Regex& postgres_line_regex() {
+    static const Regex regex(unicode_pattern(std::string(kPostgresPrefix) + "(?P<level>[A-Z]+):\\s+(?P<msg>.*)$"));
+    return regex;
+}
+
+const Regex& mysql_line_regex() {
+    static const Regex regex(unicode_pattern(
+        "^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{6}Z)\\s+(?P<tid>\\d+)\\s+\\[(?P<level>[A-Za-z]+)\\]"
+        "\\s+(?P<msg>.*)$"));
+    return regex;
+}
+
+const Regex& mongo_context_regex() {
+    static const Regex regex(
+        unicode_pattern("\"ctx\"\\s*:\\s*\"(?P<ctx>[^\"]+)\".*\"msg\"\\s*:\\s*\"(?P<msg>[^\"]+)\""));
+    return regex;
+}
+
+const Regex& redis_line_regex() {
+    static const Regex regex(unicode_pattern(
+        "^(?P<pid>\\d+):(?P<role>[A-Z])\\s+(?P<time>\\d{1,2}\\s+\\w+\\s+\\d{4}\\s+\\d{2}:\\d{2}:\\d{2}\\.\\d{3})"
+        "\\s+(?P<level>[*#-])\\s+(?P<msg>.*)$"));
+    return regex;
+}
+
+std::string field(const RegexMatch& match, int group) { return std::string(match.groups[group].value_or("")); }
+
+std::string marked(std::string_view source, bool error) { return (error ? "!" : "") + std::string(source); }
+
+bool is_slow(std::string_view duration) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(duration.data(), duration.data() + duration.size(), value);
+    return ec == std::errc() && end == duration.data() + duration.size() && value >= kSlowMilliseconds;
+}
+
+// The first byte of a PostgreSQL, MySQL or Redis line is a digit; a byte
+// above ASCII may begin a digit of another script.
+bool may_begin_with_digit(std::string_view line) {
+    return !line.empty() && ((line.front() >= '0' && line.front() <= '9') || static_cast<unsigned char>(line.front()) >= 0x80);
+}
+
+bool may_be_json_object(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && line[first] == '{';
+}
+
+// "|pid=…", and "|user@database" where the line names them.
+std::string postgres_process(const RegexMatch& match) {
+    std::string out = "|pid=" + field(match, 2);
+    const std::string who = field(match, 3);
+    if (who.size() > 1) out += "|" + who;
+    return out;
+}
+
+std::optional<std::string> compact_postgres_line(std::string_view line) {
+    if (auto match = postgres_duration_regex().find(line)) {
+        const std::string duration = field(*match, 4);
+        return "PG" + postgres_process(*match) + "|" + (is_slow(duration) ? "SLOW" : "DUR") + "|" + duration + "ms|" +
+               compact_query_label(field(*match, 5));
+    }
+    if (auto match = postgres_line_regex().find(line)) {
+        const std::string level = field(*match, 4);
+        return marked("PG", is_db_error_level(level)) + postgres_process(*match) + "|" + level + "|" + field(*match, 5);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> compact_mysql_line(std::string_view line) {
+    auto match = mysql_line_regex().find(line);
+    if (!match) return std::nullopt;
+    const std::string level = field(*match, 3);
+    return marked("MY", is_db_error_level(level)) + "|tid=" + field(*match, 2) + "|" + level + "|" + field(*match, 4);
+}
+
+// The severity of a context line: the first quoted text after the first
+// "s" key, read no further than the key's next occurrence.
+std::string mongo_context_severity(std::string_view line) {
+    const std::size_t key = line.find(kMongoSeverityKey);
+    if (key == std::string_view::npos) return "?";
+    std::string_view rest = line.substr(key + kMongoSeverityKey.size());
+    rest = rest.substr(0, rest.find(kMongoSeverityKey));
+    const std::size_t open = rest.find('"');
+    if (open == std::string_view::npos) return "?";
+    rest.remove_prefix(open + 1);
+    return std::string(rest.substr(0, rest.find('"')));
+}
+
+std::optional<std::string> compact_mongo_context_line(std::string_view line) {
+    if (line.find("\"ctx\"") == std::string_view::npos) return std::nullopt;
+    auto match = mongo_context_regex().find(line);
+    if (!match) return std::nullopt;
+    const std::string severity = mongo_context_severity(line);
+    return marked("MONGO", is_db_error_level(severity)) + "|ctx=" + field(*match, 1) + "|" + severity + "|" +
+           field(*match, 2);
+}
+
+std::string_view redis_level_word(std::string_view level) {
+    if (level == "#") return "ERR";
+    if (level == "*") return "INF";
+    return "DBG";
+}
+
+std::optional<std::string> compact_redis_line(std::string_view line) {
+    auto match = redis_line_regex().find(line);
+    if (!match) return std::nullopt;
+    const std::string_view word = redis_level_word(field(*match, 4));
+    return marked("REDIS", word == "ERR") + "|role=" + field(*match, 2) + "|" + std::string(word) + "|" +
+           compact_redis_message(field(*match, 5));
+}
+
+std::optional<std::string> restore_six_fields(std::string_view line, std::string_view tag, bool postgres) {
+    auto fields = parse_compact_line(line, tag, 4);
+    if (!fields || fields->size() != 4) return std::nullopt;
+    const auto& f = *fields;
+    if (postgres) return std::string(f[0]) + " [" + std::string(f[1]) + "] " + std::string(f[2]) + ":  " + std::string(f[3]);
+    return std::string(f[0]) + " " + std::string(f[1]) + " [" + std::string(f[2]) + "] " + std::string(f[3]);
+}
+
+}  // namespace
+
+std::optional<std::string> compact_db_line(std::string_view line) {
+    if (may_begin_with_digit(line)) {
+        if (auto compact = compact_postgres_line(line)) return compact;
+        if (auto compact = compact_mysql_line(line)) return compact;
+    }
+    if (may_be_json_object(line)) {
+        if (auto compact = compact_mongo_json_line(line)) return compact;
+    }
+    if (auto compact = compact_mongo_context_line(line)) return compact;
+    if (may_begin_with_digit(line)) return compact_redis_line(line);
+    return std::nullopt;
+}
+
+std::optional<std::string> restore_db_line(std::string_view line) {
+    if (auto restored = restore_six_fields(line, kPostgresTag, true)) return restored;
+    return restore_six_fields(line, kMysqlTag, false);
+}
+
+Detection DbLogPlugin::detect(const SliceInput& slice) const {
+    std::size_t lines = 0;
+    std::size_t recognised = 0;
+    for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
+        ++lines;
+        if (compact_db_line(piece.content)) ++recognised;
+    });
+    if (lines == 0) return {};
+    const float share = static_cast<float>(recognised) / static_cast<float>(lines);
+    return {share >= kShareThreshold, share};
+}
+
+DetectLiterals DbLogPlugin::detect_literals() const {
+    // PostgreSQL and MySQL lines hold "[", MongoDB lines a "msg" key, Redis
+    // lines a role letter after the process id.
+    return {{"[", "\"msg\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L", ":M",
+             ":N", ":O", ":P", ":Q", ":R", ":S", ":T", ":U", ":V", ":W", ":X", ":Y", ":Z"},
+            {}};
+}
+
+std::optional<PluginOutput> DbLogPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                  PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), rewrite_each_line(slice.text(), compact_db_line));
+}
+
+std::optional<std::string> DbLogPlugin::decompress(std::string_view text, const Dictionary& /*dict*/) const {
+    return restore_lines_ending_with_lf(text, kRestoreMarker, restore_db_line);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,146 @@
+#include "plugins/db_log_plugin/parser.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/utils/ascii.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "result/result_json_writer.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kStatementLimit = 120;
+constexpr std::size_t kJsonValueLimit = 80;
+constexpr std::string_view kCut = "...";
+
+std::string collapse_white_space(std::string_view text) { return join_with(split_unicode_space(text), " "); }
+
+std::string cut_with_ellipsis(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    return std::string(truncate_utf8(text, limit)) + std::string(kCut);
+}
+
+void append_compact_json(std::string& out, const JsonNode& value) {
+    switch (value.kind) {
+        case JsonNode::Kind::Null:
+            out += "null";
+            return;
+        case JsonNode::Kind::Boolean:
+            out += value.boolean ? "true" : "false";
+            return;
+        case JsonNode::Kind::String:
+            append_json_string(out, value.string);
+            return;
+        case JsonNode::Kind::Array:
+            out += '[';
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                if (i > 0) out += ',';
+                append_compact_json(out, value.items[i]);
+            }
+            out += ']';
+            return;
+        case JsonNode::Kind::Object:
+            out += '{';
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                if (i > 0) out += ',';
+                append_json_string(out, value.keys[i]);
+                out += ':';
+                append_compact_json(out, value.items[i]);
+            }
+            out += '}';
+            return;
+        default:
+            out += value.number_text;
+    }
+}
+
+std::string string_member_or(const JsonNode& object, std::string_view key, std::string_view fallback) {
+    const JsonNode* member = object.member(key);
+    return member != nullptr && member->kind == JsonNode::Kind::String ? member->string : std::string(fallback);
+}
+
+bool fits_signed_64(const JsonNode& number) {
+    if (number.kind == JsonNode::Kind::Negative) return true;
+    return number.kind == JsonNode::Kind::Unsigned &&
+           number.unsigned_value <= static_cast<std::uint64_t>(INT64_MAX);
+}
+
+std::optional<std::string> compact_mongo_command(const JsonNode* command) {
+    if (command == nullptr || command->kind != JsonNode::Kind::Object || command->keys.empty()) return std::nullopt;
+    for (const std::string_view name : {"find", "aggregate", "insert", "update", "delete", "count", "distinct"}) {
+        if (const JsonNode* value = command->member(name)) return std::string(name) + "=" + compact_json_value(*value);
+    }
+    return "cmd=" + *std::min_element(command->keys.begin(), command->keys.end());
+}
+
+std::vector<std::string> mongo_attr_parts(const JsonNode* attr) {
+    std::vector<std::string> parts;
+    if (attr == nullptr || attr->kind != JsonNode::Kind::Object) return parts;
+    if (const JsonNode* ns = attr->member("ns"); ns != nullptr && ns->kind == JsonNode::Kind::String) {
+        parts.push_back("ns=" + ns->string);
+    }
+    if (auto command = compact_mongo_command(attr->member("command"))) parts.push_back(*command);
+    if (const JsonNode* dur = attr->member("durationMillis"); dur != nullptr && fits_signed_64(*dur)) {
+        parts.push_back("dur=" + dur->number_text + "ms");
+    }
+    if (const JsonNode* err = attr->member("error"); err != nullptr && err->kind == JsonNode::Kind::String) {
+        parts.push_back("err=" + err->string);
+    }
+    if (const JsonNode* code = attr->member("code")) parts.push_back("code=" + compact_json_value(*code));
+    return parts;
+}
+
+}  // namespace
+
+bool is_db_error_level(std::string_view level) {
+    static constexpr std::array<std::string_view, 8> kErrorLevels = {"E",     "W",     "ERR",    "ERROR",
+                                                                     "FATAL", "PANIC", "SEVERE", "WARNING"};
+    std::string upper(level);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return std::find(kErrorLevels.begin(), kErrorLevels.end(), upper) != kErrorLevels.end();
+}
+
+std::string compact_query_label(std::string_view message) {
+    const std::string_view trimmed = trim_unicode_space(message);
+    // Offsets found in the lower-cased copy hold in the original: only A to Z change.
+    const std::string lower = ascii_lower(trimmed);
+    for (const std::string_view label : {"statement:", "execute <unnamed>:"}) {
+        const std::size_t at = lower.find(label);
+        if (at != std::string::npos) return compact_sql_statement(trim_unicode_space(trimmed.substr(at + label.size())));
+    }
+    return compact_sql_statement(trimmed);
+}
+
+std::string compact_sql_statement(std::string_view text) {
+    return cut_with_ellipsis(collapse_white_space(text), kStatementLimit);
+}
+
+std::string compact_redis_message(std::string_view text) { return collapse_white_space(text); }
+
+std::string compact_json_value(const JsonNode& value) {
+    if (value.kind == JsonNode::Kind::String) return value.string;
+    std::string out;
+    append_compact_json(out, value);
+    return cut_with_ellipsis(std::move(out), kJsonValueLimit);
+}
+
+std::optional<std::string> compact_mongo_json_line(std::string_view line) {
+    std::optional<JsonNode> root = parse_json_document(line);
+    if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
+    const JsonNode* msg = root->member("msg");
+    if (msg == nullptr || msg->kind != JsonNode::Kind::String) return std::nullopt;
+    const std::string severity = string_member_or(*root, "s", "?");
+    std::vector<std::string> parts = {"ctx=" + string_member_or(*root, "ctx", "-"), string_member_or(*root, "c", "-"),
+                                      severity, msg->string};
+    for (std::string& part : mongo_attr_parts(root->member("attr"))) parts.push_back(std::move(part));
+    const bool error = is_db_error_level(severity) || ascii_lower(msg->string).find("error") != std::string::npos;
+    return std::string(error ? "!MONGO|" : "MONGO|") + join_with(parts, "|");
+}
+
+}  // namespace zantibrel

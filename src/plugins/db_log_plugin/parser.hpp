@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json/json_document.hpp"
+
+namespace zantibrel {
+
+// Whether a level or severity marks an error line: equal, after ASCII
+// upper-casing, to E, W, ERR, ERROR, FATAL, PANIC, SEVERE or WARNING.
+bool is_db_error_level(std::string_view level);
+
+// The statement of a duration message (after "statement:" or
+// "execute <unnamed>:", else the whole message), its white space collapsed
+// and cut at 120 bytes.
+std::string compact_query_label(std::string_view message);
+std::string compact_sql_statement(std::string_view text);
+std::string compact_redis_message(std::string_view text);
+
+// A string as its text; any other value as compact JSON, cut at 80 bytes.
+std::string compact_json_value(const JsonNode& value);
+
+// A MongoDB structured log line: "MONGO|ctx=…|component|severity|msg|…".
+std::optional<std::string> compact_mongo_json_line(std::string_view line);
+
+}  // namespace zantibrel

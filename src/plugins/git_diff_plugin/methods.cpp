@@ -1,0 +1,147 @@
+#include "plugins/git_diff_plugin/git_diff_plugin.hpp"
+
+#include <algorithm>
+#include <deque>
+
+#include "core/utils/line_rules.hpp"
+#include "plugins/git_diff_plugin/parser.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+void write_line(std::string& out, std::string_view line) {
+    out.append(line);
+    out.push_back('\n');
+}
+
+// The body of the hunk at hand: its unchanged lines are written next to a
+// change or counted.
+class HunkFolder {
+public:
+    HunkFolder(std::string& out, std::uint64_t context_lines) : out_(out), context_lines_(context_lines) {}
+
+    bool is_open() const { return open_; }
+
+    // Called once the hunk's header is written.
+    void open() { open_ = true; }
+
+    void take(std::string_view line) {
+        if (line.starts_with(' ')) {
+            take_context(line.substr(1));
+        } else if (line.starts_with('-') || line.starts_with('+')) {
+            write_held();
+            write_line(out_, line);
+            after_count_ = context_lines_;
+        } else {
+            // Empty lines and git's "\ No newline" notes go out at once; the
+            // context held before them follows them.
+            write_line(out_, line);
+        }
+    }
+
+    // Writes what the hunk still holds; nothing when no hunk is open.
+    void close() {
+        write_held();
+        after_count_ = 0;
+        open_ = false;
+    }
+
+private:
+    void take_context(std::string_view text) {
+        if (after_count_ > 0) {
+            write_context(text);
+            --after_count_;
+            return;
+        }
+        held_.push_back(text);
+        if (held_.size() > context_lines_) {
+            held_.pop_front();
+            ++suppressed_;
+        }
+    }
+
+    void write_held() {
+        if (suppressed_ > 0) {
+            out_.append("  ... ");
+            out_.append(std::to_string(suppressed_));
+            out_.append(" context lines suppressed ...\n");
+            suppressed_ = 0;
+        }
+        for (const std::string_view text : held_) write_context(text);
+        held_.clear();
+    }
+
+    void write_context(std::string_view text) {
+        out_.append("  ");
+        write_line(out_, text);
+    }
+
+    std::string& out_;
+    const std::uint64_t context_lines_;
+    bool open_ = false;
+    std::uint64_t after_count_ = 0;
+    std::deque<std::string_view> held_;  // never more than context_lines_ + 1
+    std::uint64_t suppressed_ = 0;
+};
+
+// Without a hunk header nothing is folded, and without a CR LF every line is
+// written as it was, so the walk would give the text back (or, lacking a
+// final line feed, a copy one byte longer that the length guard refuses).
+bool walk_keeps_text(std::string_view text) {
+    return text.find(kHunkHeaderStart) == std::string_view::npos && text.find("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    HunkFolder hunk(out, config.context_lines);
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const std::string_view line = cut->line;
+        const auto hunk_header = leading_hunk_header(line);
+        if (hunk_header || line.starts_with(kFileHeaderStart)) hunk.close();
+        if (hunk_header) {
+            write_line(out, *hunk_header);
+            hunk.open();
+        } else if (hunk.is_open()) {
+            hunk.take(line);
+        } else {
+            // File headers with their index and "---"/"+++" lines, and
+            // anything else outside a hunk, stay as they are.
+            write_line(out, line);
+        }
+    }
+    hunk.close();
+    return out;
+}
+
+Detection GitDiffPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    float sum = 0.0f;
+    if (text.find(kFileHeaderStart) != std::string_view::npos) sum += 0.6f;
+    if (text.find("--- a/") != std::string_view::npos) sum += 0.2f;
+    if (text.find("+++ b/") != std::string_view::npos) sum += 0.2f;
+    if (leading_hunk_header(text)) sum += 0.5f;
+    return {sum > 0.4f, std::min(sum, 1.0f)};
+}
+
+DetectLiterals GitDiffPlugin::detect_literals() const { return {{kFileHeaderStart, kHunkHeaderStart}, {}}; }
+
+std::optional<PluginOutput> GitDiffPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    if (walk_keeps_text(text)) return text_output(NAME, std::string(text));
+    return shorter_text_output(NAME, text, fold_git_diff(text, config_));
+}
+
+std::optional<std::string> GitDiffPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<GitDiffConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,129 @@
+#include "plugins/ndjson_plugin/go_test_summary.hpp"
+
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr double kSlowPassSeconds = 1.0;
+
+std::optional<TestStatus> result_status(std::string_view action) {
+    if (action == "pass") return TestStatus::Pass;
+    if (action == "fail") return TestStatus::Fail;
+    if (action == "skip") return TestStatus::Skip;
+    return std::nullopt;
+}
+
+std::uint64_t& count_of(PackageSummary& package, TestStatus status) {
+    return package.counts[static_cast<std::size_t>(status)];
+}
+
+std::uint64_t count_of(const PackageSummary& package, TestStatus status) {
+    return package.counts[static_cast<std::size_t>(status)];
+}
+
+std::string seconds(double elapsed) { return fmt::format(" ({:.2f}s)", elapsed); }
+
+void render_failed_output(std::vector<std::string>& lines, const TestSummary& test, std::size_t limit) {
+    const std::size_t shown = std::min(limit, test.output.size());
+    for (std::size_t i = 0; i < shown; ++i) lines.push_back("    " + std::string(trim_unicode_space(test.output[i])));
+    if (test.output.size() > shown) {
+        lines.push_back("    ... " + std::to_string(test.output.size() - shown) + " more lines truncated ...");
+    }
+}
+
+void render_tests(std::vector<std::string>& lines, const PackageSummary& package, std::size_t limit,
+                  bool capture_test_output) {
+    for (const auto& [name, test] : package.tests) {
+        if (test.status == TestStatus::Pass && test.elapsed && *test.elapsed > kSlowPassSeconds) {
+            lines.push_back("  ✓ " + name + seconds(*test.elapsed));
+        } else if (test.status == TestStatus::Fail) {
+            lines.push_back("  ✗ " + name + (test.elapsed ? seconds(*test.elapsed) : std::string()));
+            if (capture_test_output) render_failed_output(lines, test, limit);
+        }
+    }
+}
+
+std::string counts_text(std::size_t tests, std::uint64_t passed, std::uint64_t failed, std::uint64_t skipped) {
+    return std::to_string(tests) + " tests, " + std::to_string(passed) + " passed, " + std::to_string(failed) +
+           " failed, " + std::to_string(skipped) + " skipped";
+}
+
+}  // namespace
+
+void record_test_result(PackageSummary& package, const std::string& test, TestStatus status,
+                        std::optional<double> elapsed) {
+    auto [found, added] = package.tests.try_emplace(test);
+    TestSummary& summary = found->second;
+    if (added) {
+        summary = TestSummary{elapsed, test, {}, status};
+        if (auto pending = package.pending_output.extract(test)) summary.output = std::move(pending.mapped());
+        ++count_of(package, status);
+        return;
+    }
+    if (summary.status != status) {
+        std::uint64_t& old_count = count_of(package, summary.status);
+        if (old_count > 0) --old_count;
+        ++count_of(package, status);
+        summary.status = status;
+    }
+    summary.elapsed = elapsed;
+}
+
+void append_test_output(PackageSummary& package, const std::string& test, const std::string& output) {
+    const auto found = package.tests.find(test);
+    if (found != package.tests.end()) {
+        found->second.output.push_back(output);
+    } else {
+        package.pending_output[test].push_back(output);
+    }
+}
+
+GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, bool capture_test_output) {
+    GoTestPackages packages;
+    for (const GoTestEvent& event : events) {
+        const std::string name = event.package.value_or("unknown");
+        auto [found, added] = packages.try_emplace(name);
+        PackageSummary& package = found->second;
+        if (added) package.name = name;
+        if (!event.test) continue;
+        if (auto status = result_status(event.action)) {
+            record_test_result(package, *event.test, *status, event.elapsed);
+        } else if (event.action == "output" && capture_test_output && event.output) {
+            append_test_output(package, *event.test, *event.output);
+        }
+    }
+    return packages;
+}
+
+std::string render_go_test_summary(const GoTestPackages& packages, const PluginContext& context,
+                                   std::size_t max_output_lines_per_test, bool capture_test_output) {
+    std::vector<std::string> lines = {"go test -json"};
+    std::size_t tests = 0;
+    std::uint64_t passed = 0;
+    std::uint64_t failed = 0;
+    std::uint64_t skipped = 0;
+    for (const auto& [name, package] : packages) {
+        const std::uint64_t package_passed = count_of(package, TestStatus::Pass);
+        const std::uint64_t package_failed = count_of(package, TestStatus::Fail);
+        const std::uint64_t package_skipped = count_of(package, TestStatus::Skip);
+        lines.push_back("PKG: " + context.tokenize_path(name) + " | " +
+                        counts_text(package.tests.size(), package_passed, package_failed, package_skipped));
+        render_tests(lines, package, max_output_lines_per_test, capture_test_output);
+        tests += package.tests.size();
+        passed += package_passed;
+        failed += package_failed;
+        skipped += package_skipped;
+    }
+    lines.push_back("SUMMARY: " + std::to_string(packages.size()) + " packages, " +
+                    counts_text(tests, passed, failed, skipped));
+    return join_lines(lines);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/plugin_interface/plugin_context.hpp"
+#include "plugins/ndjson_plugin/types.hpp"
+
+namespace zantibrel {
+
+// Packages and their tests from the events, in order: each distinct test
+// counted once, under the status of its last result.
+GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, bool capture_test_output);
+
+void record_test_result(PackageSummary& package, const std::string& test, TestStatus status,
+                        std::optional<double> elapsed);
+void append_test_output(PackageSummary& package, const std::string& test, const std::string& output);
+
+// The report: a "PKG:" line per package with its failed and slow tests, then
+// the totals; lines joined with line feeds, none after the last.
+std::string render_go_test_summary(const GoTestPackages& packages, const PluginContext& context,
+                                   std::size_t max_output_lines_per_test, bool capture_test_output);
+
+}  // namespace zantibrel

@@ -1,0 +1,114 @@
+#include "plugins/ndjson_plugin/ndjson_plugin.hpp"
+
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/ndjson_plugin/go_test_summary.hpp"
+#include "plugins/ndjson_plugin/parser.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kObjectShareThreshold = 0.8f;
+constexpr float kGoTestConfidence = 0.95f;
+constexpr float kNdjsonConfidence = 0.85f;
+constexpr std::size_t kKeptLinesEachEnd = 5;
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for_each_line_piece(text, [&](const LinePiece& piece) { lines.push_back(piece.content); });
+    return lines;
+}
+
+bool is_object_line(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    return !trimmed.empty() && trimmed.front() == '{' && trimmed.back() == '}';
+}
+
+const Regex& placeholder_regex() {
+    static const Regex regex(unicode_pattern("(\\$[MP]\\d+)"));
+    return regex;
+}
+
+bool may_hold_placeholder(std::string_view text) {
+    return text.find("$M") != std::string_view::npos || text.find("$P") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string compress_generic_ndjson(std::string_view text) {
+    const std::vector<std::string_view> lines = lines_of(text);
+    if (lines.size() <= 2 * kKeptLinesEachEnd) return std::string(text);
+    std::vector<std::string> kept(lines.begin(), lines.begin() + kKeptLinesEachEnd);
+    kept.push_back("... " + std::to_string(lines.size() - 2 * kKeptLinesEachEnd) + " lines truncated ...");
+    kept.insert(kept.end(), lines.end() - kKeptLinesEachEnd, lines.end());
+    return join_lines(kept);
+}
+
+std::string summarize_go_test_stream(std::string_view text, const PluginContext& context, const NdjsonConfig& config) {
+    const std::vector<GoTestEvent> events = parse_go_test_events(text);
+    return render_go_test_summary(aggregate_go_test_events(events, config.capture_test_output), context,
+                                  config.max_output_lines_per_test, config.capture_test_output);
+}
+
+Detection NdjsonPlugin::detect(const SliceInput& slice) const {
+    const std::string_view trimmed = trim_unicode_space(slice.text());
+    std::size_t lines = 0;
+    std::size_t objects = 0;
+    for_each_line_piece(trimmed, [&](const LinePiece& piece) {
+        ++lines;
+        if (is_object_line(piece.content)) ++objects;
+    });
+    if (lines < 2) return {};
+    const float share = static_cast<float>(objects) / static_cast<float>(lines);
+    if (share < kObjectShareThreshold) return {false, share};
+    return {true, is_go_test_json(trimmed) ? kGoTestConfidence : kNdjsonConfidence};
+}
+
+std::optional<PluginOutput> NdjsonPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    std::string result = config_.summarize_go_test_events && is_go_test_json(text)
+                             ? summarize_go_test_stream(text, context, config_)
+                             : compress_generic_ndjson(text);
+    return shorter_text_output(NAME, text, std::move(result));
+}
+
+std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    if (!may_hold_placeholder(text)) return std::nullopt;
+    std::string out;
+    std::size_t copied = 0;
+    bool replaced = false;
+    for (std::size_t at = 0; auto match = placeholder_regex().find(text, at);) {
+        const std::string_view token = match->whole();
+        const std::size_t begin = match->begin_in(text);
+        at = match->end_in(text);
+        const std::optional<std::string> value = resolve_token(dict, token);
+        if (!value) continue;
+        out.append(text.substr(copied, begin - copied));
+        out += *value;
+        copied = at;
+        replaced = true;
+        ensure_within_restore_bound(out.size());
+    }
+    if (!replaced) return std::nullopt;
+    out.append(text.substr(copied));
+    ensure_within_restore_bound(out.size());
+    return out;
+}
+
+std::optional<std::string> NdjsonPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<NdjsonConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

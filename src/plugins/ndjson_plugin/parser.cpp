@@ -1,0 +1,99 @@
+#include "plugins/ndjson_plugin/parser.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "core/json/json_document.hpp"
+#include "core/json_extractor/json_extractor.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kEventKeys = {"Time", "Action", "Package", "Test", "Output", "Elapsed"};
+constexpr std::size_t kActionKey = 1;
+constexpr std::size_t kElapsedKey = 5;
+
+std::optional<std::string>* text_field(GoTestEvent& event, std::size_t key) {
+    switch (key) {
+        case 0:
+            return &event.time;
+        case 2:
+            return &event.package;
+        case 3:
+            return &event.test;
+        default:
+            return &event.output;
+    }
+}
+
+std::optional<double> read_number(const JsonNode& value) {
+    double number = 0.0;
+    const std::string& text = value.number_text;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+// Reads one known member into the event; false when its value has the wrong type.
+bool read_member(GoTestEvent& event, std::size_t key, const JsonNode& value, bool& has_action) {
+    if (key == kElapsedKey) {
+        if (value.kind == JsonNode::Kind::Null) return true;
+        if (!value.is_number()) return false;
+        event.elapsed = read_number(value);
+        return event.elapsed.has_value();
+    }
+    if (key == kActionKey) {
+        if (value.kind != JsonNode::Kind::String) return false;
+        event.action = value.string;
+        has_action = true;
+        return true;
+    }
+    if (value.kind == JsonNode::Kind::Null) return true;
+    if (value.kind != JsonNode::Kind::String) return false;
+    *text_field(event, key) = value.string;
+    return true;
+}
+
+}  // namespace
+
+std::optional<GoTestEvent> read_go_test_event(std::string_view object_text) {
+    const std::optional<JsonNode> root = parse_json_document(object_text);
+    if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
+    GoTestEvent event;
+    std::array<bool, kEventKeys.size()> seen{};
+    bool has_action = false;
+    for (std::size_t i = 0; i < root->keys.size(); ++i) {
+        const auto known = std::find(kEventKeys.begin(), kEventKeys.end(), root->keys[i]);
+        if (known == kEventKeys.end()) continue;
+        const auto key = static_cast<std::size_t>(known - kEventKeys.begin());
+        if (seen[key]) return std::nullopt;
+        seen[key] = true;
+        if (!read_member(event, key, root->items[i], has_action)) return std::nullopt;
+    }
+    if (!has_action) return std::nullopt;
+    return event;
+}
+
+std::vector<GoTestEvent> parse_go_test_events(std::string_view text) {
+    std::vector<GoTestEvent> events;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        const std::string_view line = trim_unicode_space(piece.content);
+        if (line.empty()) return;
+        const auto object = find_json_object_span(line);
+        if (!object) return;
+        if (auto event = read_go_test_event(object->text)) events.push_back(std::move(*event));
+    });
+    return events;
+}
+
+bool is_go_test_json(std::string_view text) {
+    static const Regex action("\"Action\":\"(run|pass|fail|skip|output)\"");
+    return text.find("\"Action\":\"") != std::string_view::npos && action.is_match(text);
+}
+
+}  // namespace zantibrel

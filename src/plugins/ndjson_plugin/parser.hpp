@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "plugins/ndjson_plugin/types.hpp"
+
+namespace zantibrel {
+
+// The readable events of a go test stream, in line order: the first JSON
+// object of each line read as an event; lines without one, or whose event
+// lacks "Action", repeats a key or has a value of the wrong type, skipped.
+std::vector<GoTestEvent> parse_go_test_events(std::string_view text);
+
+// One event from one JSON object text, or none when unreadable.
+std::optional<GoTestEvent> read_go_test_event(std::string_view object_text);
+
+// Whether the text holds a go test action ("Action":"run" and the like).
+bool is_go_test_json(std::string_view text);
+
+}  // namespace zantibrel

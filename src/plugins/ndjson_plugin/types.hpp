@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zantibrel {
+
+struct NdjsonConfig {
+    // How many captured output lines of a failed test the summary shows.
+    std::size_t max_output_lines_per_test = 10;
+    // Go test event streams become a per-package summary.
+    bool summarize_go_test_events = true;
+    // "output" events are kept with their test and shown under failed tests:
+    // what a failed test printed is why it failed, so this is on unless
+    // configured off.
+    bool capture_test_output = true;
+};
+
+// One event of "go test -json"; an optional key missing or null is absent.
+struct GoTestEvent {
+    std::optional<std::string> time;
+    std::string action;
+    std::optional<std::string> package;
+    std::optional<std::string> test;
+    std::optional<std::string> output;
+    std::optional<double> elapsed;
+};
+
+// The order is the index into a package's counts.
+enum class TestStatus { Pass, Fail, Skip };
+
+struct TestSummary {
+    std::optional<double> elapsed;  // of the last result event
+    std::string name;
+    std::vector<std::string> output;
+    TestStatus status = TestStatus::Pass;
+};
+
+struct PackageSummary {
+    std::string name;
+    // In byte order of the test names.
+    std::map<std::string, TestSummary> tests;
+    // Output of tests that have no result yet: the runner prints a test's
+    // output before its result.
+    std::map<std::string, std::vector<std::string>> pending_output;
+    // Tests whose current status is Pass, Fail, Skip, in that order.
+    std::array<std::uint64_t, 3> counts{};
+};
+
+// In byte order of the package names.
+using GoTestPackages = std::map<std::string, PackageSummary>;
+
+}  // namespace zantibrel

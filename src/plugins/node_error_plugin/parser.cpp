@@ -1,0 +1,42 @@
+#include "plugins/node_error_plugin/parser.hpp"
+
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+const Regex& error_line_regex() {
+    static const Regex regex(unicode_pattern("^(?P<class>[A-Z]\\w*(?:Error|Exception)): (?P<msg>.*)$"));
+    return regex;
+}
+
+const Regex& frame_line_regex() {
+    static const Regex regex(unicode_pattern(
+        "^\\s*at (?P<func>[^\\s]+) \\((?P<file>[^:]+)(?::(?P<line>\\d+):(?P<col>\\d+))?\\)$"));
+    return regex;
+}
+
+}  // namespace
+
+std::optional<NodeErrorLine> parse_node_error_line(std::string_view line) {
+    // Every error line holds one of these; most lines hold neither.
+    if (line.find("Error: ") == std::string_view::npos && line.find("Exception: ") == std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto match = error_line_regex().find(line);
+    if (!match) return std::nullopt;
+    return NodeErrorLine{*match->groups[1], *match->groups[2]};
+}
+
+std::optional<NodeFrameLine> parse_node_frame_line(std::string_view line) {
+    if (line.find("at ") == std::string_view::npos) return std::nullopt;
+    auto match = frame_line_regex().find(line);
+    if (!match) return std::nullopt;
+    const std::string_view indent = line.substr(0, line.size() - trim_start_unicode_space(line).size());
+    return NodeFrameLine{indent, *match->groups[1], *match->groups[2], match->groups[3], match->groups[4]};
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// The replacement a restore writes for one line it recognises (without the
+// line ending), or none to copy the line.
+using LineRestore = std::function<std::optional<std::string>(std::string_view line)>;
+
+// Every line of the text, replaced where `rewrite` gives a replacement, each
+// followed by one line feed: the carriage return before a line feed (and at
+// the end of a last line) is dropped, and a last line gains a line feed.
+std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite);
+
+// The restore of a plugin that rewrites a text holding its marker line by
+// line: every line, rewritten or not, ends with one line feed, the carriage
+// return before it (and at the end of a last line) dropped. A text without
+// the marker, found by a plain byte search before anything is copied, is
+// "unchanged" (empty) whatever its line endings: a text that never met the
+// plugin comes back byte for byte. Throws RestoreBoundExceeded rather than
+// build more than the restore bound.
+std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
+                                                        const LineRestore& restore);
+
+}  // namespace zantibrel

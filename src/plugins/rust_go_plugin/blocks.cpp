@@ -1,0 +1,195 @@
+#include "plugins/rust_go_plugin/blocks.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kCargoTestHeaderStart = "running ";
+constexpr std::string_view kCargoTestHeaderEnd = " tests";
+constexpr std::string_view kGoRun = "=== RUN   ";
+constexpr std::string_view kGoPass = "--- PASS: ";
+constexpr std::string_view kGoFail = "--- FAIL: ";
+constexpr std::string_view kGoTestOutputIndent = "    ";
+
+// Counts of tests never wrap: they stop at the largest value.
+void count_one(std::uint32_t& count) {
+    if (count != std::numeric_limits<std::uint32_t>::max()) ++count;
+}
+
+// The count of a "running N tests" header, or none.
+std::optional<std::uint64_t> cargo_test_count(std::string_view line) {
+    if (line.size() < kCargoTestHeaderStart.size() + kCargoTestHeaderEnd.size() ||
+        !line.starts_with(kCargoTestHeaderStart) || !line.ends_with(kCargoTestHeaderEnd)) {
+        return std::nullopt;
+    }
+    std::string_view number = line.substr(kCargoTestHeaderStart.size(),
+                                          line.size() - kCargoTestHeaderStart.size() - kCargoTestHeaderEnd.size());
+    if (number.starts_with('+')) number.remove_prefix(1);
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::uint64_t count = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), count);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return count;
+}
+
+struct CargoTestTally {
+    std::uint32_t passed = 0;
+    std::uint32_t failed = 0;
+    std::uint32_t ignored = 0;
+    std::vector<std::string_view> failing;
+    // Why the failing tests failed: each panic line and the message after it.
+    std::vector<std::string_view> reasons;
+    bool keep_next_line = false;
+
+    void take_test_line(std::string_view line) {
+        if (line.find(" ... ok") != std::string_view::npos) {
+            count_one(passed);
+        } else if (line.find(" ... FAILED") != std::string_view::npos) {
+            count_one(failed);
+            const std::string_view name = line.substr(5);
+            failing.push_back(name.substr(0, name.find(" ... ")));
+        } else if (line.find(" ... ignored") != std::string_view::npos) {
+            count_one(ignored);
+        }
+    }
+
+    void take_failure_line(std::string_view line) {
+        const bool panic_line = line.find("panicked at") != std::string_view::npos ||
+                                trim_start_unicode_space(line).starts_with("note: test did not panic");
+        if (panic_line || (keep_next_line && !is_blank(line))) reasons.push_back(line);
+        keep_next_line = line.find("panicked at") != std::string_view::npos;
+    }
+};
+
+std::string cargo_test_text(std::uint64_t count, const CargoTestTally& tally) {
+    std::string text = "[TEST] Running " + std::to_string(count) + " tests\n[TEST] " + std::to_string(tally.passed) +
+                       " passed, " + std::to_string(tally.failed) + " failed, " + std::to_string(tally.ignored) +
+                       " ignored (details below)\n";
+    for (const std::string_view name : tally.failing) text += "test " + std::string(name) + " ... FAILED\n";
+    for (const std::string_view reason : tally.reasons) text += std::string(reason) + "\n";
+    return text;
+}
+
+// The indented output lines of each test, by name in first-appearance order.
+class GoTestOutputs {
+public:
+    void add(std::string_view test, std::string_view line) {
+        const auto [found, added] = index_.try_emplace(test, outputs_.size());
+        if (added) outputs_.emplace_back(test, std::vector<std::string_view>{});
+        outputs_[found->second].second.push_back(line);
+    }
+
+    // The output of the test and of its subtests ("name/…").
+    void append_output_of(std::string& text, std::string_view test) const {
+        for (const auto& [name, lines] : outputs_) {
+            if (name != test && !(name.starts_with(test) && name.substr(test.size()).starts_with('/'))) continue;
+            for (const std::string_view line : lines) text += std::string(line) + "\n";
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::vector<std::string_view>>> outputs_;
+    std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+}  // namespace
+
+BlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start) {
+    std::size_t end = start;
+    while (end < lines.size() && trim_unicode_space(lines[end]).starts_with("Compiling ")) ++end;
+    std::string text = "[CARGO] Compiling " + std::to_string(end - start) + " crates (details suppressed)\n";
+    if (end < lines.size()) {
+        const std::string_view finished = trim_unicode_space(lines[end]);
+        if (finished.starts_with("Finished ")) {
+            text += "[CARGO] " + std::string(finished) + "\n";
+            ++end;
+        }
+    }
+    return {std::move(text), end - start};
+}
+
+BlockResult compress_cargo_test(std::span<const std::string_view> lines, std::size_t start) {
+    const std::optional<std::uint64_t> count = cargo_test_count(lines[start]);
+    std::size_t end = count ? start + 1 : start;
+    CargoTestTally tally;
+    bool in_failures = false;
+    for (; end < lines.size(); ++end) {
+        const std::string_view line = lines[end];
+        if (line.starts_with("test result:")) {
+            ++end;
+            break;
+        }
+        if (line.starts_with("test ")) {
+            tally.take_test_line(line);
+        } else if (line.starts_with("failures:")) {
+            in_failures = true;
+        } else if (in_failures) {
+            tally.take_failure_line(line);
+        } else if (!is_blank(line)) {
+            break;
+        }
+    }
+    if (end == start) return {};
+    return {cargo_test_text(count.value_or(0), tally), end - start};
+}
+
+BlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start) {
+    std::uint32_t passed = 0;
+    std::uint32_t failed = 0;
+    std::vector<std::string_view> failing;
+    std::optional<std::string_view> summary;
+    GoTestOutputs outputs;
+    std::string_view current_test;
+    std::size_t end = start;
+    for (; end < lines.size(); ++end) {
+        const std::string_view line = lines[end];
+        if (line.size() >= kGoRun.size() && line.starts_with(kGoRun)) {
+            current_test = line.substr(kGoRun.size());
+        } else if (line.starts_with(kGoPass)) {
+            count_one(passed);
+        } else if (line.starts_with(kGoFail)) {
+            count_one(failed);
+            const std::string_view rest = line.substr(kGoFail.size());
+            failing.push_back(rest.substr(0, rest.find(' ')));
+        } else if (line.starts_with("PASS") || line.starts_with("FAIL")) {
+            ++end;
+            break;
+        } else if (line.starts_with("ok  \t")) {
+            summary = split_unicode_space(line).back();
+            ++end;
+            break;
+        } else if (is_blank(line)) {
+            continue;
+        } else if (line.size() < 4 || !line.starts_with(kGoTestOutputIndent)) {
+            break;
+        } else {
+            outputs.add(current_test, line);
+        }
+    }
+    std::string text = "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+    if (summary) text += " (" + std::string(*summary) + ")";
+    text += "\n";
+    for (const std::string_view name : failing) {
+        text += std::string(kGoRun) + std::string(name) + "\n";
+        // What the test printed is why it failed: it stays with the test.
+        outputs.append_output_of(text, name);
+        text += std::string(kGoFail) + std::string(name) + "\n";
+    }
+    return {std::move(text), end - start};
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "plugins/rust_go_plugin/types.hpp"
+
+namespace zantibrel {
+
+// A run of cargo "Compiling" lines (and the "Finished" line right after it)
+// as one count.
+BlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start);
+
+// A cargo test block as its counts, the failing tests, and each failure's
+// panic line with the message after it.
+BlockResult compress_cargo_test(std::span<const std::string_view> lines, std::size_t start);
+
+// A verbose go test block as its counts and the failing tests with their
+// output.
+BlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start);
+
+}  // namespace zantibrel

@@ -1,0 +1,180 @@
+#include "plugins/rust_go_plugin/rust_go_plugin.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
+#include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/rust_go_plugin/blocks.hpp"
+#include "plugins/rust_go_plugin/parser.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kShareThreshold = 0.3f;
+constexpr float kFullConfidence = 1.0f;
+constexpr std::string_view kErrorHeadline = "error[E";
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for_each_line_piece(text, [&](const LinePiece& piece) { lines.push_back(piece.content); });
+    return lines;
+}
+
+bool is_cargo_test_start(std::string_view line) {
+    return line.starts_with("running ") && line.find(" tests") != std::string_view::npos;
+}
+
+// Phase one: the cargo and go test blocks replaced by their summaries.
+std::string fold_blocks(std::span<const std::string_view> lines) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        const std::string_view line = lines[i];
+        BlockResult block;
+        if (trim_unicode_space(line).starts_with("Compiling ")) {
+            block = fold_cargo_compiling(lines, i);
+        } else if (is_cargo_test_start(line)) {
+            block = compress_cargo_test(lines, i);
+        }
+        if (block.consumed == 0 && line.starts_with("=== RUN   ")) block = compress_go_test(lines, i);
+        if (block.consumed == 0) {
+            out += line;
+            out += '\n';
+            ++i;
+            continue;
+        }
+        out += block.text;
+        i += block.consumed;
+    }
+    return out;
+}
+
+FilePathRewrite tokenizing(const PluginContext& context) {
+    return [&context](std::string_view file) { return context.tokenize_path(file); };
+}
+
+// Codes counted per line, in first-appearance order, then ordered by count
+// (ties keep that order).
+std::vector<std::pair<std::string_view, std::size_t>> count_error_codes(std::span<const std::string_view> lines) {
+    std::vector<std::pair<std::string_view, std::size_t>> counts;
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (const std::string_view line : lines) {
+        const auto code = rustc_error_code(line);
+        if (!code) continue;
+        const auto [found, added] = index.try_emplace(*code, counts.size());
+        if (added) counts.emplace_back(*code, 0);
+        ++counts[found->second].second;
+    }
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return counts;
+}
+
+// The first location line after a headline, before the next diagnostic.
+std::optional<std::string> first_location_after(std::span<const std::string_view> lines, std::size_t headline,
+                                                const PluginContext& context) {
+    for (std::size_t i = headline + 1; i < lines.size(); ++i) {
+        const std::string_view trimmed = trim_unicode_space(lines[i]);
+        if (trimmed.starts_with("error") || trimmed.starts_with("warning")) return std::nullopt;
+        if (auto location = rewrite_location_line(lines[i], tokenizing(context))) return location;
+    }
+    return std::nullopt;
+}
+
+// What went wrong and where: each distinct error headline, once, with its
+// first location line.
+std::string error_headlines(std::span<const std::string_view> lines, const PluginContext& context) {
+    std::string out;
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view headline = trim_unicode_space(lines[i]);
+        if (!headline.starts_with(kErrorHeadline) || !seen.insert(headline).second) continue;
+        out += std::string(headline) + "\n";
+        if (auto location = first_location_after(lines, i, context)) out += *location + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string extract_error_code_stats(std::span<const std::string_view> lines, const PluginContext& context) {
+    const auto counts = count_error_codes(lines);
+    if (counts.empty()) return {};
+    std::vector<std::string> items;
+    for (const auto& [code, count] : counts) {
+        items.push_back("error[" + std::string(code) + "] occurred " + std::to_string(count) + " times");
+    }
+    for (const std::string_view line : lines) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.starts_with("error:") || trimmed.starts_with("For more information")) items.emplace_back(trimmed);
+    }
+    return "[ERROR_STATS] " + join_with(items, "; ") + "\n" + error_headlines(lines, context);
+}
+
+std::string apply_advanced_compression(std::string_view text, const PluginContext& context) {
+    const std::vector<std::string_view> lines = lines_of(text);
+    const std::string folded = fold_blocks(lines);
+    std::string located = rewrite_each_line(
+        folded, [&context](std::string_view line) { return rewrite_rust_go_line(line, tokenizing(context)); });
+    std::string stats = extract_error_code_stats(lines, context);
+    if (!stats.empty() && text.find(kErrorHeadline) != std::string_view::npos) {
+        return keep_shorter_text(text, retain_first_error_line(text, std::move(stats)));
+    }
+    return retain_first_error_line(text, keep_shorter_text(text, std::move(located)));
+}
+
+Detection RustGoPlugin::detect(const SliceInput& slice) const {
+    std::size_t lines = 0;
+    std::size_t score = 0;
+    for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
+        ++lines;
+        score += rust_go_line_score(piece.content);
+    });
+    if (lines == 0) return {};
+    const float share = static_cast<float>(score) / static_cast<float>(lines);
+    return {share >= kShareThreshold, std::min(share, kFullConfidence)};
+}
+
+DetectLiterals RustGoPlugin::detect_literals() const {
+    return {{"error[E", "warning: ", "panic: ", "-->", "goroutine", "\t"}, {}};
+}
+
+std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return text_output(NAME, apply_advanced_compression(slice.text(), context));
+}
+
+std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    // Only a placeholder in a file can differ from what the input held, so
+    // only lines holding one are rewritten; every other byte stays.
+    if (text.find('$') == std::string_view::npos) return std::nullopt;
+    const FilePathRewrite expanding = [&dict](std::string_view file) { return expand(dict, file); };
+    std::string out;
+    bool rewritten = false;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        std::optional<std::string> line;
+        if (piece.content.find('$') != std::string_view::npos) line = rewrite_rust_go_line(piece.content, expanding);
+        if (line) {
+            out += *line;
+            out += piece.raw.substr(piece.content.size());
+            rewritten = true;
+        } else {
+            out += piece.raw;
+        }
+        ensure_within_restore_bound(out.size());
+    });
+    if (!rewritten) return std::nullopt;
+    return out;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,110 @@
+#include "plugins/db_log_plugin/db_log_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+#include "plugins/db_log_plugin/parser.hpp"
+
+namespace zantibrel {
+namespace {
+
+using Expected = std::optional<std::string>;
+
+TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
+    const std::string pg = "2024-01-15 10:00:00.123 UTC [1234] LOG:  duration: ";
+    const std::string mongo_slow =
+        "{\"t\":{\"$date\":\"2024-01-15T10:00:00.000Z\"},\"s\":\"I\",\"c\":\"COMMAND\",\"id\":51803,\"ctx\":\"conn12\","
+        "\"msg\":\"Slow query\",\"attr\":{\"ns\":\"db.users\",\"command\":{\"find\":\"users\",\"filter\":{}},"
+        "\"durationMillis\":150}}";
+    const std::pair<std::string, Expected> cases[] = {
+        {pg + "250.5 ms  statement: SELECT *   FROM users", "PG|pid=1234|SLOW|250.5ms|SELECT * FROM users"},
+        {pg + "99.9 ms  statement: SELECT 1", "PG|pid=1234|DUR|99.9ms|SELECT 1"},
+        {pg + "100 ms  statement: SELECT 1", "PG|pid=1234|SLOW|100ms|SELECT 1"},
+        {pg + "1.2.3 ms  statement: SELECT 1", "PG|pid=1234|DUR|1.2.3ms|SELECT 1"},
+        {pg + "5 ms  EXECUTE <unnamed>:  SELECT  2", "PG|pid=1234|DUR|5ms|SELECT 2"},
+        {pg + "5 ms  bind   S_1", "PG|pid=1234|DUR|5ms|bind S_1"},
+        {"2024-01-15 10:00:00.123 UTC [42] ERROR:  relation does not exist", "!PG|pid=42|ERROR|relation does not exist"},
+        {"2024-01-15 10:00:00.123 UTC [42] LOG:  relation does not exist", "PG|pid=42|LOG|relation does not exist"},
+        {"2024-01-15 10:00:00.123 UTC [42] app@shop ERROR:  division by zero", "!PG|pid=42|app@shop|ERROR|division by zero"},
+        {"2024-01-15 10:00:00.123 UTC [42] @ LOG:  ready", "PG|pid=42|LOG|ready"},
+        {"2024-01-15 10:00:00.123 UTC [42] app shop LOG:  ready", std::nullopt},
+        {"2024-01-15T10:00:00.123456Z 8 [Warning] Aborted connection", "!MY|tid=8|Warning|Aborted connection"},
+        {"2024-01-15T10:00:00.123456Z 8 [Note] Aborted connection", "MY|tid=8|Note|Aborted connection"},
+        {"1234:M 15 Jan 2024 10:00:00.123 * Ready to accept   connections",
+         "REDIS|role=M|INF|Ready to accept connections"},
+        {"1234:M 15 Jan 2024 10:00:00.123 # Ready", "!REDIS|role=M|ERR|Ready"},
+        {"1234:M 15 Jan 2024 10:00:00.123 - Ready", "REDIS|role=M|DBG|Ready"},
+        {"1234:M 15 Jan 2024 10:00:00.123 . Ready", std::nullopt},
+        {mongo_slow, "MONGO|ctx=conn12|COMMAND|I|Slow query|ns=db.users|find=users|dur=150ms"},
+        {"{\"s\":\"I\",\"msg\":\"Some Error\",\"attr\":{\"durationMillis\":1.5}}", "!MONGO|ctx=-|-|I|Some Error"},
+        {"{\"msg\":\"m\",\"attr\":{\"command\":{\"getMore\":1,\"collection\":\"c\"},\"durationMillis\":-3}}",
+         "MONGO|ctx=-|-|?|m|cmd=collection|dur=-3ms"},
+        {"{\"msg\":\"m\",\"attr\":{\"durationMillis\":9223372036854775808,\"error\":\"boom\",\"code\":[1,2]}}",
+         "MONGO|ctx=-|-|?|m|err=boom|code=[1,2]"},
+        {"{\"msg\":7}", std::nullopt},
+        {"x \"ctx\":\"conn1\", \"msg\":\"hello\"", "MONGO|ctx=conn1|?|hello"},
+        {"x \"s\":\"E\", \"ctx\":\"conn1\", \"msg\":\"hello\"", "!MONGO|ctx=conn1|E|hello"},
+        {"plain text", std::nullopt},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(compact_db_line(line), expected) << line;
+}
+
+TEST(DbLogPlugin, LongTextsAreCutOnCharacterBoundaries) {
+    const std::string exact(120, 'a');
+    EXPECT_EQ(compact_sql_statement(exact), exact);
+    EXPECT_EQ(compact_sql_statement(exact + "b"), exact + "...");
+    // "é" is two bytes: the cut at 120 falls inside the last one and backs off.
+    EXPECT_EQ(compact_sql_statement(std::string(119, 'a') + "é"), std::string(119, 'a') + "...");
+    auto array = parse_json_document("[\"" + std::string(100, 'x') + "\"]");
+    ASSERT_TRUE(array.has_value());
+    EXPECT_EQ(compact_json_value(*array), "[\"" + std::string(78, 'x') + "...");
+}
+
+TEST(DbLogPlugin, ErrorLevelsAreWholeWordsInAnyCase) {
+    for (const std::string_view level : {"E", "w", "err", "Error", "FATAL", "panic", "SEVERE", "warning"}) {
+        EXPECT_TRUE(is_db_error_level(level)) << level;
+    }
+    for (const std::string_view level : {"WARN", "F", "ERRORS", "LOG", ""}) EXPECT_FALSE(is_db_error_level(level)) << level;
+}
+
+TEST(DbLogPlugin, DetectNeedsThreeRecognisedLinesInTen) {
+    const DbLogPlugin plugin;
+    const std::string db_line = "2024-01-15 10:00:00.123 UTC [42] LOG:  ready\n";
+    const auto slice_of = [&](int recognised) {
+        std::string text;
+        for (int i = 0; i < 10; ++i) text += i < recognised ? db_line : "other\n";
+        return text;
+    };
+    SliceInput three;
+    three.text_storage = slice_of(3);
+    EXPECT_EQ(plugin.detect(three), (Detection{true, 0.3f}));
+    SliceInput two;
+    two.text_storage = slice_of(2);
+    EXPECT_EQ(plugin.detect(two), (Detection{false, 0.2f}));
+}
+
+TEST(DbLogPlugin, CompressKeepsUnrecognisedLinesAndGuardsTheLength) {
+    testing::PluginHarness harness;
+    const DbLogPlugin plugin;
+    EXPECT_EQ(testing::only_text(harness.run(
+                  plugin, "2024-01-15 10:00:00.123 UTC [1234] LOG:  duration: 250.5 ms  statement: SELECT *   FROM users\n")),
+              "PG|pid=1234|SLOW|250.5ms|SELECT * FROM users\n");
+    EXPECT_EQ(testing::only_text(harness.run(plugin, "nothing\nhere")), "nothing\nhere");
+    EXPECT_EQ(testing::only_text(harness.run(plugin, "2024-01-15 10:00:00.123 UTC [1] LOG:  x\r\nok\r\n")),
+              "PG|pid=1|LOG|x\nok\n");
+}
+
+TEST(DbLogPlugin, RestoreRebuildsSixFieldLinesOnly) {
+    const DbLogPlugin plugin;
+    const Dictionary empty;
+    EXPECT_EQ(plugin.decompress("$DB|PG|2024-01-01 00:00:00.000 UTC|42|LOG|a|b\n"
+                                "$DB|MY|2024-01-15T10:00:00.123456Z|8|Warning|Aborted connection\n"
+                                "$DB|PG|x|y\nPG|pid=42|ERROR|x",
+                                empty),
+              Expected("2024-01-01 00:00:00.000 UTC [42] LOG:  a|b\n"
+                       "2024-01-15T10:00:00.123456Z 8 [Warning] Aborted connection\n$DB|PG|x|y\nPG|pid=42|ERROR|x\n"));
+    EXPECT_EQ(plugin.decompress("PG|pid=42|ERROR|x\n", empty), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zantibrel

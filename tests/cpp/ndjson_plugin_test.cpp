@@ -1,0 +1,140 @@
+#include "plugins/ndjson_plugin/ndjson_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+#include "plugins/ndjson_plugin/go_test_summary.hpp"
+#include "plugins/ndjson_plugin/parser.hpp"
+
+namespace zantibrel {
+namespace {
+
+std::string event(std::string_view action, std::string_view rest = "") {
+    return "{\"Action\":\"" + std::string(action) + "\",\"Package\":\"example.com/m\"" + std::string(rest) + "}\n";
+}
+
+std::string lines_of_objects(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "{\"n\":" + std::to_string(i) + "}\n";
+    return text;
+}
+
+TEST(NdjsonPlugin, DetectNeedsFourObjectLinesInFive) {
+    const NdjsonPlugin plugin;
+    const std::pair<std::string, Detection> cases[] = {
+        {"{\"a\":1}\n{\"a\":2}\n\n{\"a\":3}\n{}\n", {true, 0.85f}},
+        {"{\"a\":1}\nplain\n{\"a\":2}\n{\"a\":3}\n", {false, 0.75f}},
+        {"\n\n{\"a\":1}\n\n", {false, 0.0f}},
+        {"{ not json }\n{\n{x}\n", {false, 2.0f / 3.0f}},
+        {"go test\n" + event("run") + event("pass") + event("output") + event("fail"), {true, 0.95f}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), expected) << text;
+    }
+}
+
+TEST(NdjsonPlugin, GenericStreamsKeepFiveLinesAtEachEnd) {
+    EXPECT_EQ(compress_generic_ndjson(lines_of_objects(10)), lines_of_objects(10));
+    EXPECT_EQ(compress_generic_ndjson(lines_of_objects(12)),
+              "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n{\"n\":4}\n{\"n\":5}\n... 2 lines truncated ...\n"
+              "{\"n\":8}\n{\"n\":9}\n{\"n\":10}\n{\"n\":11}\n{\"n\":12}");
+    testing::PluginHarness harness;
+    const NdjsonPlugin plugin;
+    // Eleven short lines: the marker is longer than the line it stands for.
+    EXPECT_EQ(testing::only_text(harness.run(plugin, lines_of_objects(11))), lines_of_objects(11));
+}
+
+TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
+    const std::string input = "go test -json ./...\n" + event("run", ",\"Test\":\"TestAdd\"") +
+                              event("pass", ",\"Test\":\"TestAdd\",\"Elapsed\":1.004") +
+                              event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
+    testing::PluginHarness harness;
+    const NdjsonPlugin plugin;
+    const std::string text = testing::only_text(harness.run(plugin, input));
+    EXPECT_EQ(text,
+              "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped");
+    EXPECT_EQ(harness.manager->path_for_token("$P1"), "example.com");
+    EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
+              "go test -json\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped");
+}
+
+TEST(NdjsonPlugin, EventsAreReadStrictly) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"{\"Action\":\"run\",\"Test\":null,\"Extra\":[1,{}],\"Extra\":2}", true},
+        {"{\"Action\":\"run\",\"Test\":\"a\",\"Test\":\"b\"}", false},
+        {"{\"Action\":\"run\",\"Elapsed\":\"1\"}", false},
+        {"{\"Action\":\"run\",\"Package\":3}", false},
+        {"{\"Test\":\"a\"}", false},
+        {"{\"Action\":null}", false},
+    };
+    for (const auto& [text, readable] : cases) EXPECT_EQ(read_go_test_event(text).has_value(), readable) << text;
+    const auto events = parse_go_test_events("12:00 {\"Action\":\"pass\",\"Test\":\"T\"} trailing\n\nnot json\n");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].test, "T");
+    EXPECT_EQ(events[0].package, std::nullopt);
+}
+
+std::string summary_of(std::string_view stream, bool capture = false) {
+    const PluginContext no_dictionary(nullptr);
+    return render_go_test_summary(aggregate_go_test_events(parse_go_test_events(stream), capture), no_dictionary, 10,
+                                  capture);
+}
+
+TEST(NdjsonPlugin, AggregationCountsEachTestOnceUnderItsLastResult) {
+    EXPECT_EQ(summary_of("{\"Action\":\"fail\",\"Package\":\"b\",\"Test\":\"T\",\"Elapsed\":3}\n"
+                         "{\"Action\":\"pass\",\"Package\":\"b\",\"Test\":\"T\",\"Elapsed\":2}\n"
+                         "{\"Action\":\"PASS\",\"Package\":\"B\",\"Test\":\"U\"}\n"
+                         "{\"Action\":\"passed\",\"Test\":\"V\"}\n"
+                         "{\"Action\":\"fail\",\"Package\":\"b\",\"Test\":\"W\"}\n"
+                         "{\"Action\":\"pass\",\"Package\":\"b\",\"Test\":\"X\",\"Elapsed\":1}\n"
+                         "{\"Action\":\"skip\",\"Package\":\"b\",\"Test\":\"Y\"}\n"
+                         "{\"Action\":\"fail\",\"Package\":\"b\"}\n"),
+              "go test -json\nPKG: B | 0 tests, 0 passed, 0 failed, 0 skipped\n"
+              "PKG: b | 4 tests, 2 passed, 1 failed, 1 skipped\n  ✓ T (2.00s)\n  ✗ W\n"
+              "PKG: unknown | 0 tests, 0 passed, 0 failed, 0 skipped\n"
+              "SUMMARY: 3 packages, 4 tests, 2 passed, 1 failed, 1 skipped");
+    EXPECT_EQ(summary_of("no events\n"), "go test -json\nSUMMARY: 0 packages, 0 tests, 0 passed, 0 failed, 0 skipped");
+}
+
+// The runner prints a test's output before its result: that output is kept.
+TEST(NdjsonPlugin, CapturedOutputShowsUnderFailedTestsUpToTheLimit) {
+    std::string stream = "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"early\\n\"}\n"
+                         "{\"Action\":\"fail\",\"Test\":\"T\"}\n";
+    for (int i = 1; i <= 11; ++i) {
+        stream += "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"  line " + std::to_string(i) + "\\n\"}\n";
+    }
+    std::string expected = "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n    early\n";
+    for (int i = 1; i <= 9; ++i) expected += "    line " + std::to_string(i) + "\n";
+    expected += "    ... 2 more lines truncated ...\nSUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped";
+    EXPECT_EQ(summary_of(stream, true), expected);
+    EXPECT_EQ(summary_of(stream, false),
+              "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n"
+              "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped");
+}
+
+TEST(NdjsonPlugin, RestoreResolvesKnownPathAndMacroPlaceholdersOnly) {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/home/user/project");
+    const NdjsonPlugin plugin;
+    EXPECT_EQ(plugin.decompress("at $P1/x and $P9, $PK1, $C1\n", dict),
+              std::optional<std::string>("at /home/user/project/x and $P9, $PK1, $C1\n"));
+    EXPECT_EQ(plugin.decompress("$P9 unknown\n", dict), std::nullopt);
+    EXPECT_EQ(plugin.decompress("no placeholders\n", dict), std::nullopt);
+}
+
+TEST(NdjsonPlugin, ConfigureTakesAWholeNdjsonConfigOnly) {
+    NdjsonPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(1)), std::optional<std::string>("Invalid config"));
+    EXPECT_TRUE(plugin.config().summarize_go_test_events);
+    EXPECT_EQ(plugin.configure(std::any(NdjsonConfig{10, false, false})), std::nullopt);
+    const std::string stream = "{\"Action\":\"run\"}\n{\"Action\":\"run\"}\n";
+    testing::PluginHarness harness;
+    EXPECT_EQ(testing::only_text(harness.run(plugin, stream)), stream);
+}
+
+}  // namespace
+}  // namespace zantibrel

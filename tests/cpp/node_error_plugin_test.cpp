@@ -1,0 +1,113 @@
+#include "plugins/node_error_plugin/node_error_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+Detection detect_text(const Plugin& plugin, std::string_view text) {
+    SliceInput slice;
+    slice.text_storage = text;
+    return plugin.detect(slice);
+}
+
+std::string repeat_lines(std::string_view line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += std::string(line) + "\n";
+    return out;
+}
+
+TEST(NodeErrorPlugin, FramesBecomeCompactLinesWithTheirDirectoryAsPlaceholderAndComeBack) {
+    const std::string input =
+        "    at main (/home/user/project/src/index.js:10:5)\n"
+        "    at run (/home/user/project/src/index.js:20:3)\n";
+    testing::PluginHarness harness;
+    const NodeErrorPlugin plugin;
+    const PluginOutput out = harness.run(plugin, input);
+    const std::string text = testing::only_text(out);
+    EXPECT_EQ(text, "$ND|FL|4|main|$P1/index.js|10|5\n$ND|FL|4|run|$P1/index.js|20|3\n");
+    EXPECT_EQ(harness.manager->path_for_token("$P1"), "/home/user/project/src");
+    EXPECT_EQ(out.plugin_name, "node_error");
+    EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()), input);
+}
+
+TEST(NodeErrorPlugin, LinesCompactAndRestoreExactly) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"TypeError: Cannot read properties of undefined (reading 'x')",
+         "$ND|EX|TypeError|Cannot read properties of undefined (reading 'x')"},
+        {"MyLibException: a | b", "$ND|EX|MyLibException|a | b"},
+        {"  at Array.map (<anonymous>)", "$ND|FL|\"  \"|Array.map|<anonymous>"},
+        {"\tat f (x.js:1:2)", "$ND|FL|\"\t\"|f|x.js|1|2"},
+        {"at f (x.js)", "$ND|FL|\"\"|f|x.js"},
+    };
+    const PluginContext no_dictionary(nullptr);
+    const Dictionary empty;
+    for (const auto& [line, compact] : cases) {
+        EXPECT_EQ(compact_node_line(line, no_dictionary), std::optional<std::string>(compact)) << line;
+        EXPECT_EQ(restore_node_line(compact, empty), std::optional<std::string>(line)) << compact;
+    }
+}
+
+TEST(NodeErrorPlugin, OtherLinesAreNoNodeLines) {
+    const PluginContext no_dictionary(nullptr);
+    for (const std::string_view line : {
+             "Error: ENOENT: no such file or directory",
+             "typeError: lower case class",
+             "    at /app/index.js:10:5",
+             "    at f (C:\\app\\index.js:1:2)",
+             // A "|" in the function would shift the fields: the line stays.
+             "    at a|b (x.js:1:2)",
+         }) {
+        EXPECT_EQ(compact_node_line(line, no_dictionary), std::nullopt) << line;
+    }
+}
+
+TEST(NodeErrorPlugin, DetectCountsErrorAndFrameLines) {
+    const NodeErrorPlugin plugin;
+    const std::string frame = "    at f (/a.js:1:2)";
+    const std::pair<std::string, Detection> cases[] = {
+        {"TypeError: x\n" + frame + "\n", {true, 0.8f}},
+        {"TypeError: x\n", {true, 1.0f}},
+        {repeat_lines(frame, 4) + repeat_lines("plain", 6), {true, 0.4f}},
+        {repeat_lines(frame, 3) + repeat_lines("plain", 7), {false, 0.3f}},
+        {"", {false, 0.0f}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(detect_text(plugin, text), expected) << text;
+}
+
+TEST(NodeErrorPlugin, RestoreRewritesMarkedLinesAndEndsEveryLineWithLf) {
+    const NodeErrorPlugin plugin;
+    const Dictionary empty;
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"$ND|EX|TypeError|Cannot read properties of undefined (reading 'x')\n"
+         "$ND|FL|\"  \"|Array.map|<anonymous>\n$ND|EX|TypeError",
+         "TypeError: Cannot read properties of undefined (reading 'x')\n  at Array.map (<anonymous>)\n"
+         "$ND|EX|TypeError\n"},
+        {"$ND|FL|4|f|file.js", "    at f (file.js)\n"},
+        {"$ND|FL|4|f|file.js|7", "    at f (file.js)\n"},
+        {"$ND|FL|4|f\r\nplain", "$ND|FL|4|f\nplain\n"},
+        {"plain\r\n", std::nullopt},
+        {"plain", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.decompress(text, empty), expected) << text;
+}
+
+TEST(NodeErrorPlugin, UnrecognisedSliceComesBackUnchanged) {
+    testing::PluginHarness harness;
+    const NodeErrorPlugin plugin;
+    EXPECT_EQ(testing::only_text(harness.run(plugin, "no frames here\nat all")), "no frames here\nat all");
+}
+
+TEST(NodeErrorPlugin, ConfigureTakesNameAndPriorityFromAPluginConfigOnly) {
+    NodeErrorPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(42)), std::optional<std::string>("Invalid config type"));
+    EXPECT_EQ(plugin.name(), "node_error");
+    EXPECT_EQ(plugin.configure(std::any(PluginConfig{"custom", 7})), std::nullopt);
+    EXPECT_EQ(plugin.name(), "custom");
+    EXPECT_EQ(plugin.priority(), 7);
+}
+
+}  // namespace
+}  // namespace zantibrel

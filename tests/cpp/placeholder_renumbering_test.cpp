@@ -1,0 +1,44 @@
+#include "core/compression_pipeline/placeholder_renumbering.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+std::vector<std::pair<std::string, std::string>> entries(const StringMap& section) {
+    return {section.begin(), section.end()};
+}
+
+TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses) {
+    CompressionOutput output;
+    output.tokens.push_back(Token::text("cc $P7/x.c and $P7\n"));
+    output.tokens.push_back(Token::dict_ref("$M5"));
+    output.tokens.push_back(Token::text("echo $M1 and $M12x stay\n"));
+    output.tokens.push_back(Token::dict_ref("$M2"));
+    output.tokens.push_back(Token::diff("$M2", "0:a->b"));
+    output.dictionary.paths.insert_or_assign("$P7", "/usr/include/project/");
+    output.dictionary.paths.insert_or_assign("$P3", "/never/referred/to/");
+    output.dictionary.macros.insert_or_assign("$M2", "line two repeated\n");
+    output.dictionary.macros.insert_or_assign("$M5", "line five in $P7 and $M9\n");
+    output.dictionary.macros.insert_or_assign("$M9", "only inside another entry\n");
+
+    renumber_placeholders(output);
+
+    std::vector<Token> expected_tokens = {Token::text("cc $P1/x.c and $P1\n"), Token::dict_ref("$M2"),
+                                          Token::text("echo $M1 and $M12x stay\n"), Token::dict_ref("$M3"),
+                                          Token::diff("$M3", "0:a->b")};
+    EXPECT_EQ(output.tokens, expected_tokens);
+    const std::vector<std::pair<std::string, std::string>> paths = {{"$P1", "/usr/include/project/"},
+                                                                    {"$P2", "/never/referred/to/"}};
+    EXPECT_EQ(entries(output.dictionary.paths), paths);
+    const std::vector<std::pair<std::string, std::string>> macros = {
+        {"$M2", "line five in $P1 and $M4\n"}, {"$M3", "line two repeated\n"}, {"$M4", "only inside another entry\n"}};
+    EXPECT_EQ(entries(output.dictionary.macros), macros);
+}
+
+}  // namespace
+}  // namespace zantibrel

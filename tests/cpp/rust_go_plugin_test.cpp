@@ -1,0 +1,118 @@
+#include "plugins/rust_go_plugin/rust_go_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/utils/line_rules.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/rust_go_plugin/blocks.hpp"
+
+namespace zantibrel {
+namespace {
+
+std::string compact(std::string_view text) {
+    const PluginContext no_dictionary(nullptr);
+    return apply_advanced_compression(text, no_dictionary);
+}
+
+TEST(RustGoPlugin, DetectWeighsHeadsAndPlacedLines) {
+    const RustGoPlugin plugin;
+    const std::pair<std::string_view, Detection> cases[] = {
+        {"error[E0599]: no method\n  --> src/main.rs:4:5\nplain\nplain\n", {true, 0.75f}},
+        {"error[E0599]: a\nerror[E0599]: b\n", {true, 1.0f}},
+        {"goroutine 1 [running]:\nmain.main()\n\t/app/main.go:5 +0x1d\nplain\n", {true, 0.5f}},
+        {"warning:\nplain\nplain\nplain\n", {false, 0.0f}},
+        {"panic: x\nplain\nplain\nplain\nplain\nplain\nplain\n", {false, 2.0f / 7.0f}},
+        {"", {false, 0.0f}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), expected) << text;
+    }
+}
+
+TEST(RustGoPlugin, CargoBuildRunsFoldWithTheirFinishedLine) {
+    std::string input;
+    for (const char crate : std::string("abcde")) input += std::string("   Compiling ") + crate + " v0.1.0\n";
+    input += "    Finished dev profile [unoptimized + debuginfo] target(s) in 2.34s\n";
+    EXPECT_EQ(compact(input),
+              "[CARGO] Compiling 5 crates (details suppressed)\n"
+              "[CARGO] Finished dev profile [unoptimized + debuginfo] target(s) in 2.34s\n");
+}
+
+TEST(RustGoPlugin, CargoTestBlockKeepsFailuresAndTheirPanicMessages) {
+    const std::string input =
+        "running 3 tests\ntest a ... ok\ntest b ... FAILED\ntest c ... ignored\n\nfailures:\n\n---- b stdout ----\n"
+        "thread 'b' panicked at src/lib.rs:10:5:\nassertion `left == right` failed\n  left: 1\n\nfailures:\n    b\n\n"
+        "test result: FAILED. 1 passed; 1 failed; 1 ignored; 0 measured; 0 filtered out\n\nerror: test failed\n";
+    EXPECT_EQ(compact(input),
+              "[TEST] Running 3 tests\n[TEST] 1 passed, 1 failed, 1 ignored (details below)\ntest b ... FAILED\n"
+              "thread 'b' panicked at src/lib.rs:10:5:\nassertion `left == right` failed\n\nerror: test failed\n");
+}
+
+TEST(RustGoPlugin, CargoTestHeaderNeedsAPluralCount) {
+    const std::string_view lines[] = {"running 1 test", "test a ... ok"};
+    EXPECT_EQ(compress_cargo_test(lines, 0).consumed, 0u);
+    const std::string_view big[] = {"running +18446744073709551615 tests", "test a ... ok"};
+    EXPECT_EQ(compress_cargo_test(big, 0).text,
+              "[TEST] Running 18446744073709551615 tests\n[TEST] 1 passed, 0 failed, 0 ignored (details below)\n");
+    const std::string_view too_big[] = {"running 18446744073709551616 tests"};
+    EXPECT_EQ(compress_cargo_test(too_big, 0).consumed, 0u);
+}
+
+TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
+    EXPECT_EQ(compact("=== RUN   TestAdd\n--- PASS: TestAdd (0.00s)\n=== RUN   TestSub\n"
+                      "    math_test.go:12: expected 1, got 2\n--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n"),
+              "[GO TEST] 1 passed, 1 failed\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
+              "--- FAIL: TestSub\nexit status 1\n");
+    EXPECT_EQ(compact("=== RUN   TestA\n--- PASS: TestA (0.00s)\n=== RUN   TestB\n--- PASS: TestB (0.00s)\n"
+                      "=== RUN   TestC\n--- PASS: TestC (0.00s)\nok  \texample.com/m\t0.003s\n"),
+              "[GO TEST] 3 passed, 0 failed (0.003s)\n");
+}
+
+TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
+    const std::string input =
+        "  --> /home/user/project/src/parser/mod.rs:12:5\n"
+        "goroutine 8 [running]:\n"
+        "\t/home/user/project/src/parser/x.go:11\n"
+        "\t/home/user/project/src/parser/y.go:19 +0x6e\n";
+    testing::PluginHarness harness;
+    const RustGoPlugin plugin;
+    const std::string text = testing::only_text(harness.run(plugin, input));
+    EXPECT_EQ(text, "  --> $P1/mod.rs:12:5\ngoroutine 8 [running]:\n\t$P1/x.go:11\n\t$P1/y.go:19 +0x6e\n");
+    EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()), input);
+    EXPECT_EQ(plugin.decompress("plain\n", harness.manager->build_dictionary()), std::nullopt);
+    EXPECT_EQ(plugin.decompress("plain $P1\r\nlast", harness.manager->build_dictionary()), std::nullopt);
+    EXPECT_EQ(plugin.decompress("x\r\n  --> $P1/a.rs:1:2\r\nlast", harness.manager->build_dictionary()),
+              "x\r\n  --> /home/user/project/src/parser/a.rs:1:2\r\nlast");
+}
+
+TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocation) {
+    testing::PluginHarness harness;
+    const RustGoPlugin plugin;
+    const std::string input =
+        "error[E0308]: mismatched types\n --> /home/user/project/src/main.rs:8:30\n  |\n"
+        "8 |     println!(\"{}\", v.len() + parse(\"4\"));\n"
+        "  |                              ^^^^^^^^^^ expected `usize`, found `i32`";
+    EXPECT_EQ(testing::only_text(harness.run(plugin, input)),
+              "[ERROR_STATS] error[E0308] occurred 1 times\nerror[E0308]: mismatched types\n"
+              " --> $P1/main.rs:8:30\n");
+}
+
+TEST(RustGoPlugin, StatisticsCountCodesAndKeepTheSliceWhenLonger) {
+    const std::string_view lines[] = {
+        "error[E0425]: cannot find value", "error[E0308]: mismatched types", "error[E0308]: mismatched types",
+        "error: aborting due to 3 previous errors",
+        "For more information about an error, try `rustc --explain E0308`."};
+    const PluginContext no_dictionary(nullptr);
+    EXPECT_EQ(extract_error_code_stats(lines, no_dictionary),
+              "[ERROR_STATS] error[E0308] occurred 2 times; error[E0425] occurred 1 times; "
+              "error: aborting due to 3 previous errors; "
+              "For more information about an error, try `rustc --explain E0308`.\n"
+              "error[E0425]: cannot find value\nerror[E0308]: mismatched types\n");
+    const std::string slice = join_lines(lines);
+    EXPECT_EQ(compact(slice), slice);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,62 @@
+"""Input words that look like placeholders come back as they were."""
+import random
+import sys
+from pathlib import Path
+
+import pytest
+
+import zantibrel
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "bench"))
+from generate_corpus import generate  # noqa: E402
+
+PLACEHOLDER_LIKE = ["$M1", "$M2", "$M10", "$P1", "$P3", "$PK1", "$C1", "$D1", "$D2"]
+
+
+def round_trip(text):
+    return zantibrel.decompress(zantibrel.compress(text))
+
+
+def words_of_lines(text):
+    return [line.split() for line in text.splitlines() if line.strip()]
+
+
+@pytest.mark.parametrize(
+    "text",
+    [
+        pytest.param("gcc -O2 -I/usr/include/foo -c src/main.c\n"
+                     "src/main.c:12:5: warning: unused variable 'x' [-Wunused-variable]\n"
+                     "echo cost is $M1 and $P1 here\n", id="words beside real entries"),
+        pytest.param("x $M1 y padding words\n" * 60000, id="repeated line holding $M1"),
+        pytest.param("x $M1 $M1 y padding words\n" * 60000, id="repeated line holding $M1 twice"),
+    ],
+)
+def test_placeholder_like_words_come_back_as_they_were(text):
+    assert words_of_lines(round_trip(text)) == words_of_lines(text)
+
+
+def samples():
+    """Generated tool output on both roads and the text fixtures."""
+    for seed, size in [(0, 30_000), (1, 30_000), (2, 1_500_000)]:
+        yield f"corpus-{seed}-{size}", generate(size, seed)
+    for path in sorted((ROOT / "tests" / "fixtures").rglob("*")):
+        if path.is_file():
+            try:
+                yield path.name, path.read_text(encoding="utf-8")
+            except UnicodeDecodeError:
+                continue
+
+
+@pytest.mark.parametrize("name, text", list(samples()), ids=lambda value: value if isinstance(value, str) and
+                         len(value) < 60 else None)
+def test_every_line_keeps_its_words_when_placeholder_like_words_are_added(name, text):
+    # Tool plugins drop and fold lines on purpose; the property is that the
+    # added words never spoil a round trip that keeps every word without them.
+    if words_of_lines(round_trip(text)) != words_of_lines(text):
+        pytest.skip("compacted by a plugin that drops words on purpose")
+    rng = random.Random(name)
+    lines = [line + " " + " ".join(rng.sample(PLACEHOLDER_LIKE, 2)) if rng.random() < 0.3 else line
+             for line in text.splitlines()]
+    seeded = "\n".join(lines) + "\n"
+    assert words_of_lines(round_trip(seeded)) == words_of_lines(seeded)
