@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/timestamp_converter/timestamp_converter.hpp"
 #include "plugin_harness.hpp"
+#include "plugins/registry.hpp"
 #include "plugins/shell_session_plugin/parser.hpp"
 
 namespace zantibrel {
@@ -133,6 +136,31 @@ TEST(ShellSessionPlugin, WritesOneTokenPerSegmentAndNoneWhenEveryLineIsDropped) 
     EXPECT_EQ(plugin.delegate_plugins(),
               (std::vector<std::string_view>{"rust_go", "git_diff", "kubernetes_docker", "pytest", "nodejs",
                                              "terraform", "maven", "bazel"}));
+}
+
+TEST(ShellSessionPlugin, EachSegmentGoesToTheRegisteredDelegateWhoseDetectMatchesIt) {
+    std::string context_lines;
+    for (int i = 0; i < 30; ++i) context_lines += " ctx line " + std::to_string(i) + "\n";
+    const std::string diff = "diff --git a/src/app.c b/src/app.c\n--- a/src/app.c\n+++ b/src/app.c\n"
+                             "@@ -1,61 +1,61 @@\n" + context_lines + "-old line\n+new line\n" + context_lines;
+    SliceInput slice;
+    const std::string log = "me@host:~/src$ git log -1\ncommit 3f786850e387550fdab836ed7e6dc881de23001b\n";
+    slice.text_storage = "> quoted.\nmore text.\nme@host:~/src$ git diff\n" + diff + log;
+    const PluginDispatcher dispatcher(builtin_plugins());
+    testing::PluginHarness harness;
+    TimestampConverter converter;
+    const std::optional<PluginOutput> out = dispatcher.run_with_delegates(
+        ShellSessionPlugin(), slice, {harness.context, harness.scratch, harness.arena, converter}, 0);
+    ASSERT_TRUE(out.has_value());
+    ASSERT_EQ(out->tokens.size(), 3u);
+    // No delegate claims the quote, so it stays as the session cut it.
+    EXPECT_EQ(out->tokens[0].text_value(), "> quoted.\nmore text.\n");
+    // The diff's segment went to the diff plugin, which folded its context.
+    EXPECT_NE(out->tokens[1].text_value().find("context lines suppressed"), std::string::npos)
+        << out->tokens[1].text_value();
+    // A lone commit id is not enough for the container plugin to take it.
+    EXPECT_EQ(out->tokens[2].text_value(), log);
+    EXPECT_EQ(out->plugin_name, "shell_session");
 }
 
 }  // namespace
