@@ -20,7 +20,8 @@ constexpr Parameter kDecompressParameter{"decompress", "output_json"};
 // Python str of its measured size; any other goes through one exactly
 // sized text, which the str then decodes.
 PyObject* result_str(std::optional<CompressionOutput>& output) {
-    const JsonTextShape shape = measure_compression_output(*output);
+    JsonListPlans plans;
+    const JsonTextShape shape = measure_compression_output(*output, plans);
     if (!shape.ascii) {
         const std::string json = write_compression_output(*output);
         output.reset();
@@ -28,7 +29,7 @@ PyObject* result_str(std::optional<CompressionOutput>& output) {
     }
     PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
     if (!str) return nullptr;
-    write_compression_output_into(*output, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+    write_compression_output_into(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
     return str;
 }
 

@@ -6,15 +6,21 @@
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
+#include "plugins/dotnet_plugin/dotnet_plugin.hpp"
+#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
+#include "plugins/nodejs_plugin/nodejs_plugin.hpp"
 #include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
+#include "plugins/pytest_plugin/pytest_plugin.hpp"
+#include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
@@ -23,6 +29,7 @@
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 
 namespace zantibrel {
 
@@ -58,24 +65,24 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<CloudformationPlugin>(),
     {"ci_log", 40, nullptr},
     built<DbLogPlugin>(),
-    {"dotnet", 120, nullptr},
-    {"gcc_log", 150, nullptr},
+    built<DotnetPlugin>(),
+    built<GccLogPlugin>(),
     built<HelmPlugin>(),
-    {"java_stack", 86, nullptr},
+    built<JavaStackPlugin>(),
     {"json", 146, nullptr},
     built<KubernetesDockerPlugin>(),
     built<NdjsonPlugin>(),
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
     built<NodeErrorPlugin>(),
-    {"nodejs", 90, nullptr},
+    built<NodejsPlugin>(),
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
     built<PhpRubyPlugin>(),
     built<ProtobufPlugin>(),
     built<PulumiPlugin>(),
-    {"pytest", 97, nullptr},
-    {"python_traceback", 80, nullptr},
+    built<PytestPlugin>(),
+    built<PythonTracebackPlugin>(),
     built<RustGoPlugin>(),
     built<ShellSessionPlugin>(),
     {"smart_code", 200, nullptr},
@@ -88,7 +95,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},
-    {"webpack_vite", 82, nullptr},
+    built<WebpackVitePlugin>(),
     {"xml_html", 140, nullptr},
     {"vcs", 150, nullptr},
     built<GitDiffPlugin>(),

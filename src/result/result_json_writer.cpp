@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <oneapi/tbb/parallel_for.h>
+
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
@@ -22,6 +24,96 @@ const char* short_escape(unsigned char c) {
         case '\r': return "\\r";
         default: return nullptr;
     }
+}
+
+// The byte sizes of the ranges of each long list, in the order the lists
+// are met: found while measuring, used to place each range while writing.
+using ListPlans = decltype(JsonListPlans::sizes);
+
+// Counts what would be written, and whether all of it is ASCII.
+struct CountingSink {
+    JsonTextShape shape;
+    ListPlans* plans;
+
+    void operator+=(char c) {
+        ++shape.size;
+        shape.ascii = shape.ascii && static_cast<unsigned char>(c) < 0x80;
+    }
+    void operator+=(std::string_view text) {
+        shape.size += text.size();
+        if (shape.ascii) {
+            shape.ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        }
+    }
+};
+
+// Writes into a buffer its caller sized by a CountingSink, with the plans
+// that sink made.
+struct BufferSink {
+    char* next;
+    const ListPlans* plans;
+    std::size_t next_plan = 0;
+
+    void operator+=(char c) { *next++ = c; }
+    void operator+=(std::string_view text) {
+        std::memcpy(next, text.data(), text.size());
+        next += text.size();
+    }
+};
+
+// Lists of at least two ranges are measured and written range by range on
+// the task pool; each range lands at the place its measured size gives, so
+// the text is the same as written in one go.
+constexpr std::size_t kItemsPerRange = 4096;
+
+// Items [first, end) of a list, each but the list's first after a ','.
+template <class Out, class It, class AppendItem>
+void append_items(Out& out, It begin, std::size_t first, std::size_t end, const AppendItem& append_item) {
+    for (std::size_t i = first; i < end; ++i) {
+        if (i != 0) out += ',';
+        append_item(out, begin[i]);
+    }
+}
+
+// The items of [begin, begin + count) joined by ','.
+template <class It, class AppendItem>
+void append_joined(CountingSink& out, It begin, std::size_t count, const AppendItem& append_item) {
+    const std::size_t ranges = (count + kItemsPerRange - 1) / kItemsPerRange;
+    if (ranges < 2) {
+        append_items(out, begin, 0, count, append_item);
+        return;
+    }
+    std::vector<JsonTextShape> shapes(ranges);
+    oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t range) {
+        CountingSink local{{}, nullptr};
+        append_items(local, begin, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange), append_item);
+        shapes[range] = local.shape;
+    });
+    std::vector<std::size_t>& sizes = out.plans->emplace_back();
+    for (const JsonTextShape& shape : shapes) {
+        sizes.push_back(shape.size);
+        out.shape.size += shape.size;
+        out.shape.ascii = out.shape.ascii && shape.ascii;
+    }
+}
+
+template <class It, class AppendItem>
+void append_joined(BufferSink& out, It begin, std::size_t count, const AppendItem& append_item) {
+    const std::size_t ranges = (count + kItemsPerRange - 1) / kItemsPerRange;
+    if (ranges < 2) {
+        append_items(out, begin, 0, count, append_item);
+        return;
+    }
+    const std::vector<std::size_t>& sizes = (*out.plans)[out.next_plan++];
+    std::vector<char*> starts(ranges);
+    for (std::size_t range = 0; range < ranges; ++range) {
+        starts[range] = out.next;
+        out.next += sizes[range];
+    }
+    oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t range) {
+        BufferSink local{starts[range], nullptr};
+        append_items(local, begin, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange), append_item);
+    });
 }
 
 template <class Out>
@@ -55,14 +147,11 @@ void append_number(Out& out, uint128 value) {
 template <class Out>
 void append_string_map(Out& out, const StringMap& map) {
     out += '{';
-    bool first = true;
-    for (const auto& [key, value] : map) {
-        if (!first) out += ',';
-        first = false;
-        append_json_string_to(out, key);
-        out += ':';
-        append_json_string_to(out, value);
-    }
+    append_joined(out, map.begin(), map.size(), [](auto& sink, const StringMap::Entry& entry) {
+        append_json_string_to(sink, entry.first);
+        sink += ':';
+        append_json_string_to(sink, entry.second);
+    });
     out += '}';
 }
 
@@ -117,10 +206,7 @@ void append_token(Out& out, const Token& token) {
 template <class Out>
 void append_tokens(Out& out, const std::vector<Token>& tokens) {
     out += '[';
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (i != 0) out += ',';
-        append_token(out, tokens[i]);
-    }
+    append_joined(out, tokens.begin(), tokens.size(), [](auto& sink, const Token& token) { append_token(sink, token); });
     out += ']';
 }
 
@@ -219,33 +305,6 @@ void append_json_string_to(Out& out, std::string_view text) {
     out += '"';
 }
 
-// Counts what would be written, and whether all of it is ASCII.
-struct CountingSink {
-    JsonTextShape shape;
-
-    void operator+=(char c) {
-        ++shape.size;
-        shape.ascii = shape.ascii && static_cast<unsigned char>(c) < 0x80;
-    }
-    void operator+=(std::string_view text) {
-        shape.size += text.size();
-        if (shape.ascii) {
-            shape.ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        }
-    }
-};
-
-// Writes into a buffer its caller sized by a CountingSink.
-struct BufferSink {
-    char* next;
-
-    void operator+=(char c) { *next++ = c; }
-    void operator+=(std::string_view text) {
-        std::memcpy(next, text.data(), text.size());
-        next += text.size();
-    }
-};
-
 template <class Out>
 void append_output(Out& out, const CompressionOutput& output) {
     out += "{\"tokens\":";
@@ -261,20 +320,21 @@ void append_output(Out& out, const CompressionOutput& output) {
 
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
 
-JsonTextShape measure_compression_output(const CompressionOutput& output) {
-    CountingSink counter;
+JsonTextShape measure_compression_output(const CompressionOutput& output, JsonListPlans& plans) {
+    CountingSink counter{{}, &plans.sizes};
     append_output(counter, output);
     return counter.shape;
 }
 
-void write_compression_output_into(const CompressionOutput& output, char* buffer) {
-    BufferSink sink{buffer};
+void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer) {
+    BufferSink sink{buffer, &plans.sizes};
     append_output(sink, output);
 }
 
 std::string write_compression_output(const CompressionOutput& output) {
-    std::string out(measure_compression_output(output).size, '\0');
-    write_compression_output_into(output, out.data());
+    JsonListPlans plans;
+    std::string out(measure_compression_output(output, plans).size, '\0');
+    write_compression_output_into(output, plans, out.data());
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "result/compression_output.hpp"
 
@@ -19,10 +20,19 @@ struct JsonTextShape {
     std::size_t size = 0;
     bool ascii = true;
 };
-JsonTextShape measure_compression_output(const CompressionOutput& output);
 
-// Writes the text into `buffer`, which holds exactly the measured size.
-void write_compression_output_into(const CompressionOutput& output, char* buffer);
+// What measuring learns about the long lists of a result (the byte size of
+// each range of items), so that writing can put the ranges in place at once
+// on all cores.
+struct JsonListPlans {
+    std::vector<std::vector<std::size_t>> sizes;
+};
+
+JsonTextShape measure_compression_output(const CompressionOutput& output, JsonListPlans& plans);
+
+// Writes the text into `buffer`, which holds exactly the size measured with
+// `plans`.
+void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer);
 
 // A JSON string literal: quote and backslash escaped, control characters as
 // \b \t \n \f \r or \u00xx (lowercase hex), everything else as its own bytes.

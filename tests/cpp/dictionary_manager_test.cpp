@@ -115,6 +115,34 @@ TEST(DictionaryManager, PathForTokenMatchesWholeTokensOnly) {
     EXPECT_EQ(manager.path_for_token("$P1"), "/usr/local/include");
     EXPECT_EQ(manager.path_for_token("$P1/x"), std::nullopt);
     EXPECT_EQ(manager.path_for_token("$P2"), std::nullopt);
+    for (const char* other : {"$P01", "$P", "$P+1", "$PK1", "$M1", "P1", "$P1 ", "$P18446744073709551615",
+                              "$P99999999999999999999"}) {
+        EXPECT_EQ(manager.path_for_token(other), std::nullopt) << other;
+    }
+}
+
+// Readers look placeholders up while writers add thousands of paths, whose
+// ids run across many storage segments.
+TEST(DictionaryManager, LookupsRaceWithNewPathsConcurrently) {
+    DictionaryManager manager;
+    std::vector<std::vector<std::string>> tokens(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 3000; ++i) {
+                const std::string path = "/worker" + std::to_string(t) + "/file" + std::to_string(i);
+                tokens[t].push_back(manager.intern_path(path));
+                EXPECT_EQ(manager.path_for_token(tokens[t].back()), path);
+                EXPECT_EQ(manager.path_for_token("$P0"), std::nullopt);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const Dictionary dict = manager.build_dictionary();
+    ASSERT_EQ(dict.paths.size(), 12000u);
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(*dict.paths.find(tokens[t][2999]), "/worker" + std::to_string(t) + "/file2999");
+    }
 }
 
 TEST(TokenizePath, ReplacesTheDirectoryPart) {

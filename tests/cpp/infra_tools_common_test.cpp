@@ -1,5 +1,7 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -68,6 +70,18 @@ TEST(InfraToolsCommon, JoinLinesOrOriginalNeedsTwoLines) {
     EXPECT_EQ(join_lines_or_original({}, "input\n"), "input\n");
 }
 
+TEST(InfraToolsCommon, FirstLineFindersAndAppending) {
+    const std::string_view text = "$ tool --version\r\n  v1.2   x\nVersion: 3\r";
+    EXPECT_EQ(first_line_starting_with(text, "$ tool"), "$ tool --version");
+    EXPECT_EQ(first_line_starting_with(text, "v1"), std::nullopt);
+    EXPECT_EQ(first_line_containing(text, "Version:"), "Version: 3\r");
+    EXPECT_EQ(collapsed_line(first_line_containing(text, "v1.2")), "v1.2 x");
+    EXPECT_EQ(as_line(first_line_containing(text, "absent")), std::nullopt);
+    OutputLines lines = {"a"};
+    append_lines(lines, {"b", "c"});
+    EXPECT_EQ(lines, (OutputLines{"a", "b", "c"}));
+}
+
 Dictionary sample_dictionary() {
     Dictionary dict;
     dict.paths.insert_or_assign("$P1", "/home/user/project");
@@ -100,11 +114,14 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensRefusesToPassTheRestoreBound) {
     EXPECT_EQ(expand_placeholder_tokens(text, dict).size(), 10 * ((std::size_t{1} << 20) + 1));
 }
 
-TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutADollar) {
+TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutAKnownToken) {
     const Dictionary dict = sample_dictionary();
     EXPECT_FALSE(infra_plugin_decompress("PLAN: +1 ~0 -0\n", dict).has_value());
+    EXPECT_FALSE(infra_plugin_decompress("cost $5 and $X1\n", dict).has_value());
     EXPECT_EQ(infra_plugin_decompress("A $P1\n", dict), "A /home/user/project\n");
 }
+
+constexpr std::array<std::string_view, 4> kKeywords = {"play [", "task [", "play recap", "ansible-playbook"};
 
 // A tool whose compactor returns a fixed text, to show the shared road.
 class FixedTextPlugin final : public InfraToolPlugin {
@@ -114,10 +131,7 @@ public:
     std::uint8_t priority() const override { return 1; }
 
 protected:
-    const InfraToolKeywords& keywords() const override {
-        static const InfraToolKeywords words({"play [", "task [", "play recap", "ansible-playbook"});
-        return words;
-    }
+    std::span<const std::string_view> keywords() const override { return kKeywords; }
     std::string compact(std::string_view /*text*/, const PluginContext& /*context*/) const override {
         return compacted_;
     }

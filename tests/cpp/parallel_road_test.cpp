@@ -83,7 +83,8 @@ TEST(ChunkWorker, RepeatedLinesBecomeReferencesInTheirPlace) {
 }
 
 // Numbered distinct lines with a few lines that repeat all over the input,
-// about 2.4 MB: eight workers get chunks of their own.
+// about 2.4 MB: eight workers get chunks of their own. No line is a stack
+// frame: the plugins that know frames shorten them on purpose.
 std::string numbered_lines_with_repeats() {
     std::string text;
     for (int i = 0; i < 60000; ++i) {
@@ -91,7 +92,7 @@ std::string numbered_lines_with_repeats() {
         if (i % 97 == 5) {
             text += "heartbeat: service alive and well";
         } else if (i % 1013 == 7) {
-            text += "    at com.example.Worker.run(Worker.java:42)";
+            text += "    retrying com.example.Worker on pool 42";
         } else {
             text += "line " + std::to_string(i) + ": request handled with status " + std::to_string(200 + i % 7);
         }

@@ -230,7 +230,10 @@ TEST(PathLegend, ListsKnownPlaceholdersFromTheDictionary) {
     const std::string a = manager->intern_path("/home/user/project/src/a.c");
     const std::string b = manager->intern_path("/home/user/project/src/b.c");
     const std::string c = manager->intern_path("/home/user/project/src/c.c");
+    const std::string semicolon = manager->intern_path("/home/user/a;b/x.c");
+    const std::string dollar = manager->intern_path("/home/user/$M1/x.c");
     ASSERT_TRUE(a.starts_with("$P") && b.starts_with("$P") && c.starts_with("$P"));
+    manager->intern_macro("long macro value");
     PathOptimizerConfig every_use;
     every_use.min_occurrences = 1;
 
@@ -250,6 +253,11 @@ TEST(PathLegend, ListsKnownPlaceholdersFromTheDictionary) {
         {"unknown placeholder stays", "$P999\n$P999 x", PathOptimizerConfig{}, true, "$P999\n$P999 x"},
         {"no dictionary manager", three, every_use, false, three},
         {"short text", "$P", every_use, true, "$P"},
+        // The legend reader would cut this path at its ';'.
+        {"path with a semicolon", semicolon + " " + a, every_use, true,
+         semicolon + " /home/user/project/src/a.c"},
+        // Listed as stored: the "$M1" in it is part of the path.
+        {"path with a dollar", dollar, every_use, true, "/home/user/$M1/x.c"},
     };
     const PluginContext without_manager(nullptr);
     for (const Case& c : cases) {

@@ -125,3 +125,51 @@ TEST(ResultJsonWriter, NonFiniteRatiosAreNull) {
 
 }  // namespace
 }  // namespace zantibrel
+
+namespace zantibrel {
+namespace {
+
+// The JSON text between `{"tokens":[` and `],"dictionary"` of a result.
+std::string written_tokens(const CompressionOutput& output) {
+    const std::string json = write_compression_output(output);
+    const std::size_t begin = json.find('[') + 1;
+    return json.substr(begin, json.find("],\"dictionary\"") - begin);
+}
+
+// Long lists are written range by range on the task pool: the text must be
+// the items written one by one, joined in order, with the ASCII shape found
+// across every range (here the only non-ASCII byte sits in the last one).
+TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
+    for (const std::size_t count : {std::size_t{4095}, std::size_t{4096}, std::size_t{8193}, std::size_t{20000}}) {
+        CompressionOutput output;
+        std::string expected_tokens;
+        std::string expected_paths = "\"paths\":{";
+        for (std::size_t i = 0; i < count; ++i) {
+            CompressionOutput one;
+            one.tokens.push_back(i % 3 == 0 ? Token::text("line \"" + std::to_string(i) + "\"\n")
+                                            : Token::repeat(Token::dict_ref("$P" + std::to_string(i)), i));
+            if (i + 1 == count) one.tokens.back() = Token::text("caf\xC3\xA9");
+            if (i != 0) expected_tokens += ',';
+            expected_tokens += written_tokens(one);
+            output.tokens.push_back(one.tokens.back());
+            const std::string key = "$P" + std::to_string(i);
+            output.dictionary.paths.insert_or_assign(key, "/src/" + std::to_string(i) + "\t");
+            if (i != 0) expected_paths += ',';
+            expected_paths += "\"" + key + "\":\"/src/" + std::to_string(i) + "\\t\"";
+        }
+        expected_paths += '}';
+        const std::string json = write_compression_output(output);
+        EXPECT_EQ(written_tokens(output), expected_tokens) << count;
+        EXPECT_NE(json.find(expected_paths), std::string::npos) << count;
+        JsonListPlans plans;
+        const JsonTextShape shape = measure_compression_output(output, plans);
+        EXPECT_EQ(shape.size, json.size()) << count;
+        EXPECT_FALSE(shape.ascii) << count;
+        std::string direct(shape.size, '\0');
+        write_compression_output_into(output, plans, direct.data());
+        EXPECT_EQ(direct, json) << count;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel

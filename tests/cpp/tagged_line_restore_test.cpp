@@ -47,8 +47,24 @@ TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInBothModes) {
 }
 
 TEST(TaggedLineRestore, TextAlreadyInLineFeedFormStaysAsItIs) {
-    const std::string text = "one\n$XX other\n\nlast\n";
+    const std::string text = "one\nsee $XX|other\n\nlast\n";
     EXPECT_EQ(restore_tagged_lines(text, "$XX", RestoredLineEndings::lf_without_cr, repeat_words), text);
+}
+
+TEST(TaggedLineRestore, ATagInsideAWordIsNoTag) {
+    EXPECT_EQ(restore_tagged_lines("echo $XXPATH\r\n", "$XX", RestoredLineEndings::lf_without_cr, repeat_words),
+              std::nullopt);
+    EXPECT_EQ(restore_tagged_lines("echo $XXPATH\r\n$XX\r\n", "$XX", RestoredLineEndings::lf_without_cr,
+                                   [](std::string_view) { return std::string("tag alone"); }),
+              "echo $XXPATH\ntag alone\n");
+}
+
+TEST(TaggedLineRestore, SeveralTagsRewriteTheLinesOfEach) {
+    const std::string_view tags[] = {"$AA", "$BB"};
+    const auto name_tag = [](std::string_view line) { return "[" + std::string(line.substr(1, 2)) + "]"; };
+    EXPECT_EQ(restore_tagged_lines("$AA|1\r\nplain\n$BB|2", tags, RestoredLineEndings::lf_without_cr, name_tag),
+              "[AA]\nplain\n[BB]\n");
+    EXPECT_EQ(restore_tagged_lines("$CC|1\n", tags, RestoredLineEndings::lf_without_cr, name_tag), std::nullopt);
 }
 
 TEST(TaggedLineRestore, ABoundReportedByTheRewriteEndsTheRestore) {

@@ -5,7 +5,8 @@ import zantibrel
 
 
 def test_error_line_path_becomes_a_placeholder_and_comes_back():
-    text = "error: cannot open /home/user/project/src/main.c:12 for reading"
+    # Without "error:", which would hand the line to the gcc_log plugin.
+    text = "ERROR cannot open /home/user/project/src/main.c:12 for reading"
     result = json.loads(zantibrel.compress(text))
     compacted = result["tokens"][0]["Text"]
     assert "/home/user/project" not in compacted

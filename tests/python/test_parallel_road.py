@@ -46,12 +46,13 @@ def test_repeated_line_becomes_one_dictionary_entry():
 
 
 def numbered_lines_with_repeats():
+    # No line is a stack frame: the plugins that know frames shorten them on purpose.
     lines = []
     for i in range(120000):
         if i % 10007 == 3:
             lines.append("WARN disk usage above threshold on /var/lib/data")
         elif i % 30011 == 11:
-            lines.append("    at org.example.scheduler.Loop.tick(Loop.java:118)")
+            lines.append("    retrying org.example.scheduler.Loop on tick 118")
         else:
             lines.append(f"{i:06d} INFO worker-{i % 13} finished job {i * 7919 % 100003} ok")
     return "\n".join(lines)

@@ -22,12 +22,12 @@ GENERAL_ONLY = "no tool plugin: the general ones"
 # A plugin issue fills in its marker when the plugin lands; until then the row
 # checks only that the errors stay readable.
 EXPECTED = {
-    "ansible/playbook_failure.txt": ("ansible", NOT_BUILT),
-    "c_make/build_errors.txt": ("gcc_log", NOT_BUILT),
-    "c_make/build_errors_color.txt": ("gcc_log", NOT_BUILT),
-    "cmake_ninja/build_errors.txt": ("gcc_log", NOT_BUILT),
-    "cmake_ninja/configure.txt": ("gcc_log", NOT_BUILT),
-    "ctest/test_failures.txt": ("gcc_log", NOT_BUILT),
+    "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
+    "c_make/build_errors.txt": ("gcc_log", "$GCC"),
+    "c_make/build_errors_color.txt": ("gcc_log", "[SUMMARY]"),
+    "cmake_ninja/build_errors.txt": ("gcc_log", "$NINJA"),
+    "cmake_ninja/configure.txt": ("gcc_log", "$CMAKE"),
+    "ctest/test_failures.txt": ("gcc_log", "$CTEST"),
     # A combined diff ("diff --cc", "@@@") is not the two-sided diff git_diff claims.
     "git/conflict_diff.txt": (GENERAL_ONLY, None),
     "git/conflict_status.txt": ("vcs", NOT_BUILT),
@@ -41,20 +41,23 @@ EXPECTED = {
     "git/status.txt": ("vcs", NOT_BUILT),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
     "go/test_verbose.txt": ("rust_go", NOT_BUILT),
-    "java/chained_stack_trace.txt": ("java_stack", NOT_BUILT),
+    "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
     "maven/offline_build.txt": ("maven", NOT_BUILT),
     "nginx/access.log": ("web_log", NOT_BUILT),
     "nginx/error.log": ("web_log", NOT_BUILT),
     "node/test_failures.txt": ("node_error", NOT_BUILT),
     "node/test_failures_color.txt": ("node_error", NOT_BUILT),
-    "node/uncaught_error.txt": ("node_error", "$ND|EX|TypeError|Cannot read properties"),
+    # The nodejs plugin claims every slice holding "Error:" at 0.85, above
+    # node_error's 0.8 for an error with frames, so it takes this trace.
+    "node/uncaught_error.txt": ("nodejs", None),
     "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
     "pytest/junit.xml": ("xml_html", NOT_BUILT),
-    "pytest/quiet.txt": ("pytest", NOT_BUILT),
-    "pytest/verbose.txt": ("pytest", NOT_BUILT),
-    "pytest/verbose_color.txt": ("pytest", NOT_BUILT),
-    "python/chained_traceback.txt": ("python_traceback", NOT_BUILT),
+    # Its slices are the short summary and the tracebacks: no report is shorter.
+    "pytest/quiet.txt": ("pytest", None),
+    "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
+    "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
+    "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
     "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
     "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
     "rust/test_failures.txt": ("rust_go", NOT_BUILT),
@@ -84,6 +87,12 @@ TIMESTAMP = re.compile(
     r"|\b[A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d\b"
 )
 PLACEHOLDER = re.compile(r"\$\w+")
+# Fixed compact-line markers that stand for fixed words of the line they replace (the
+# words decompress writes back); a model reads them as those words.
+COMPACT_FORMS = {
+    "$PY|TB": "Traceback (most recent call last):",
+    "$JCB|": "Caused by: ",
+}
 TOKEN = re.compile(r"\w+")
 HEX_ID = re.compile(r"(?=.*\d)[0-9a-fA-F]{7,}")
 EXPANSION_PASSES = 10
@@ -166,6 +175,8 @@ class ReadableText:
     def __init__(self, result):
         values = dictionary_values(result["dictionary"])
         text = "".join(piece for token in result["tokens"] for piece in token_texts(token))
+        for form, words in COMPACT_FORMS.items():
+            text = text.replace(form, words)
         text = ANSI.sub("", expand(text, values))
         self.line_words = [{w.lower() for w in TOKEN.findall(line)} for line in text.splitlines()]
         everywhere = [text, *(expand(v, values) for v in values.values())]

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -234,31 +235,52 @@ void rewrite(std::string& text, const EntryIndex& index, const Numbering& number
     text = std::move(out);
 }
 
-// The section under its new names, in the order of their numbers. The old
-// section is emptied first, so the two never stand in memory at once.
-StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
-    struct Renamed {
-        std::string key;
-        std::string value;
-        std::optional<PlaceholderName> name;
-    };
-    std::vector<Renamed> entries;
-    entries.reserve(section.size());
-    for (const auto& [key, value] : section) {
-        const std::size_t entry = index.find(key);
-        Renamed renamed{entry == EntryIndex::kNone ? key : numbering.name(entry), value, std::nullopt};
-        rewrite(renamed.value, index, numbering);
-        entries.push_back(std::move(renamed));
+// Moves entries[order[i]] to place i for every i, one cycle of the
+// permutation at a time, so the list is never held twice. Uses up `order`.
+void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_t>& order) {
+    constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (order[start] == kPlaced) continue;
+        StringMap::Entry held = std::move(entries[start]);
+        std::size_t place = start;
+        for (;;) {
+            const std::size_t source = order[place];
+            order[place] = kPlaced;
+            if (source == start) {
+                entries[place] = std::move(held);
+                break;
+            }
+            entries[place] = std::move(entries[source]);
+            place = source;
+        }
     }
-    section = StringMap{};
-    for (Renamed& renamed : entries) renamed.name = parse_placeholder(renamed.key);
-    std::stable_sort(entries.begin(), entries.end(), [](const Renamed& a, const Renamed& b) {
-        if (!a.name || !b.name) return a.name.has_value() && !b.name;
-        return a.name->family != b.name->family ? a.name->family < b.name->family : a.name->number < b.name->number;
+}
+
+// The section under its new names, in the order of their numbers. The
+// entries are taken out of the section and renamed where they stand, so no
+// key or value is ever held twice.
+StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
+    std::vector<StringMap::Entry> entries = section.release_entries();
+    for (auto& [key, value] : entries) {
+        const std::size_t entry = index.find(key);
+        if (entry != EntryIndex::kNone) key = numbering.name(entry);
+        rewrite(value, index, numbering);
+    }
+    // The names view the keys, which stay in place until the order is found.
+    std::vector<std::optional<PlaceholderName>> names;
+    names.reserve(entries.size());
+    for (const auto& entry : entries) names.push_back(parse_placeholder(entry.first));
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+        const auto& a = names[left];
+        const auto& b = names[right];
+        if (!a || !b) return a.has_value() && !b;
+        return a->family != b->family ? a->family < b->family : a->number < b->number;
     });
-    StringMap out;
-    for (Renamed& renamed : entries) out.insert_or_assign(std::move(renamed.key), std::move(renamed.value));
-    return out;
+    names = {};
+    put_in_order(entries, order);
+    return StringMap(std::move(entries));
 }
 
 }  // namespace

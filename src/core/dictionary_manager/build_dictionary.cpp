@@ -6,24 +6,15 @@
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
+#include "core/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using Entries = std::vector<std::pair<std::string, std::string_view>>;
 
 bool is_absolute(std::string_view path) { return path.starts_with('/'); }
-
-std::vector<std::string_view> split_components(std::string_view path) {
-    std::vector<std::string_view> components;
-    for (;;) {
-        const auto slash = path.find('/');
-        components.push_back(path.substr(0, slash));
-        if (slash == std::string_view::npos) return components;
-        path.remove_prefix(slash + 1);
-    }
-}
 
 // A directory written under its parent's placeholder, with that placeholder
 // replaced by the parent's stored value: the full path for directories one
@@ -51,39 +42,44 @@ public:
         }
     }
 
-    std::string fold(const std::string& path) const {
-        if (!is_absolute(path)) return path;
+    std::string fold(std::string_view path) const {
+        if (!is_absolute(path)) return std::string(path);
         for (const std::size_t length : lengths_) {
             if (length > path.size() || (length < path.size() && path[length] != '/')) continue;
             const auto it = by_expanded_.find(path.substr(0, length));
-            if (it != by_expanded_.end()) return it->second + path.substr(length);
+            if (it == by_expanded_.end()) continue;
+            std::string folded = it->second;
+            folded += path.substr(length);
+            return folded;
         }
-        return path;
+        return std::string(path);
     }
 
 private:
     std::set<std::size_t, std::greater<>> lengths_;  // longest first
-    std::unordered_map<std::string, std::string> by_expanded_;
+    std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> by_expanded_;
 };
 
-void copy_entries(const Entries& entries, StringMap& into) {
-    for (const auto& [placeholder, value] : entries) into.insert_or_assign(placeholder, value);
+void copy_entries(Entries entries, StringMap& into) {
+    into.reserve(entries.size());
+    for (auto& [placeholder, value] : entries) into.insert_or_assign(std::move(placeholder), std::string(value));
 }
 
 }  // namespace
 
 Dictionary DictionaryManager::build_dictionary() const {
     Dictionary dict;
-    const Entries paths = state_->paths.entries_in_id_order();
+    Entries paths = state_->paths.entries_in_id_order();
 
-    DirectoryTrie trie;
+    std::vector<std::string_view> absolute_paths;
     for (const auto& [placeholder, value] : paths) {
-        if (is_absolute(value)) trie.insert(split_components(value));
+        if (is_absolute(value)) absolute_paths.push_back(value);
     }
-    trie.assign_directory_tokens(dict.directories, state_->input_placeholders);
+    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, state_->input_placeholders);
 
     const DirectoryFolder folder(dict.directories);
-    for (const auto& [placeholder, value] : paths) dict.paths.insert_or_assign(placeholder, folder.fold(value));
+    dict.paths.reserve(paths.size());
+    for (auto& [placeholder, value] : paths) dict.paths.insert_or_assign(std::move(placeholder), folder.fold(value));
     copy_entries(state_->packages.entries_in_id_order(), dict.packages);
     copy_entries(state_->macros.entries_in_id_order(), dict.macros);
     copy_entries(state_->commands.entries_in_id_order(), dict.flags);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 
 #include "core/dictionary_manager/id_block.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
@@ -37,34 +38,43 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
 }
 
 // The placeholder of `text`, made on first sight. The value map's shard stays
-// write-locked from the second look until both maps hold the entry (value
-// map first, then token map; nothing locks them the other way round), so a
-// text never gets two placeholders, even when threads race on it.
+// write-locked from the second look until the entry is stored and its id
+// slot points at it, so a text never gets two placeholders, even when
+// threads race on it.
 std::string intern_into(EntryKind& kind, const IdSource& source, std::string_view text) {
-    if (auto known = kind.by_value.find(text)) return std::move(*known);
+    if (const auto known = kind.by_value.find(text)) return kind.placeholder(*known);
     ShardedMap::Shard& shard = kind.by_value.shard_for(text);
     std::unique_lock guard(shard.lock);
-    if (const auto it = shard.map.find(text); it != shard.map.end()) return it->second;
-    std::string placeholder(kind.prefix);
-    placeholder += std::to_string(take_id(kind, source));
-    kind.by_token.insert(placeholder, std::string(text));
-    shard.map.emplace(std::string(text), placeholder);
-    return placeholder;
+    if (const auto it = shard.map.find(text); it != shard.map.end()) return kind.placeholder(it->second);
+    const std::uint64_t id = take_id(kind, source);
+    const auto stored = shard.map.emplace(std::string(text), id).first;
+    kind.texts.set(id, &stored->first);
+    return kind.placeholder(id);
+}
+
+// The id of an exact placeholder of `kind`: its prefix and an id written the
+// way ids are (digits only, no leading zero).
+std::optional<std::uint64_t> id_of_placeholder(const EntryKind& kind, std::string_view token) {
+    if (!token.starts_with(kind.prefix)) return std::nullopt;
+    const std::string_view digits = token.substr(kind.prefix.size());
+    if (digits.empty() || digits.front() == '0') return std::nullopt;
+    std::uint64_t id = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (parsed.ec != std::errc{} || parsed.ptr != digits.data() + digits.size()) return std::nullopt;
+    return id;
 }
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> EntryKind::entries_in_id_order() const {
-    std::vector<std::pair<std::uint64_t, std::pair<std::string, std::string>>> keyed;
-    by_token.for_each([&](const std::string& placeholder, const std::string& value) {
-        std::uint64_t id = 0;
-        std::from_chars(placeholder.data() + prefix.size(), placeholder.data() + placeholder.size(), id);
-        keyed.push_back({id, {placeholder, value}});
-    });
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<std::string, std::string>> out;
-    out.reserve(keyed.size());
-    for (auto& entry : keyed) out.push_back(std::move(entry.second));
+std::string EntryKind::placeholder(std::uint64_t id) const {
+    std::string out(prefix);
+    out += std::to_string(id);
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {
+    std::vector<std::pair<std::string, std::string_view>> out;
+    texts.for_each([&](std::uint64_t id, const std::string& text) { out.emplace_back(placeholder(id), text); });
     return out;
 }
 
@@ -102,7 +112,11 @@ void DictionaryManager::intern_commands(std::vector<std::string> commands) {
 }
 
 std::optional<std::string> DictionaryManager::path_for_token(std::string_view token) const {
-    return state_->paths.by_token.find(token);
+    const auto id = id_of_placeholder(state_->paths, token);
+    if (!id) return std::nullopt;
+    const std::string* path = state_->paths.texts.get(*id);
+    if (!path) return std::nullopt;
+    return *path;
 }
 
 }  // namespace zantibrel

@@ -1,6 +1,7 @@
 #include "core/dictionary_manager/directory_trie.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace zantibrel {
 
@@ -12,75 +13,119 @@ namespace {
 constexpr std::size_t kMinDirectoryBytes = 16;
 constexpr std::uint64_t kBusyCount = 10;
 
-}  // namespace
+// The byte's rank when paths are ordered component by component: a
+// separator ends a component, so it ranks below every other byte.
+int component_rank(char c) { return c == '/' ? -1 : static_cast<unsigned char>(c); }
 
-DirectoryTrie::DirectoryTrie() : nodes_(1) {}
-
-void DirectoryTrie::insert(const std::vector<std::string_view>& components) {
-    std::size_t node = 0;
-    ++nodes_[node].count;
-    for (const auto component : components) {
-        auto& children = nodes_[node].children;
-        auto it = children.find(component);
-        if (it == children.end()) {
-            it = children.emplace(std::string(component), nodes_.size()).first;
-            node = it->second;
-            nodes_.emplace_back();
-        } else {
-            node = it->second;
-        }
-        ++nodes_[node].count;
-    }
+// Orders paths as their component lists: by the first differing component,
+// a list before the longer ones it begins.
+bool components_before(std::string_view a, std::string_view b) {
+    const auto [in_a, in_b] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (in_b == b.end()) return false;
+    if (in_a == a.end()) return true;
+    return component_rank(*in_a) < component_rank(*in_b);
 }
 
-bool DirectoryTrie::qualifies(const DirectoryTrieNode& node, std::size_t full_bytes) const {
+// The components of `path` one by one (empty ones included).
+class Components {
+public:
+    explicit Components(std::string_view path) : rest_(path) {}
+
+    bool next(std::string_view& component) {
+        if (done_) return false;
+        const auto slash = rest_.find('/');
+        component = rest_.substr(0, slash);
+        if (slash == std::string_view::npos) {
+            done_ = true;
+        } else {
+            rest_.remove_prefix(slash + 1);
+        }
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+DirectoryTrie::DirectoryTrie(std::vector<std::string_view> paths) : nodes_(1) {
+    std::sort(paths.begin(), paths.end(), components_before);
+    // The nodes on the current path, root first, as indices into nodes_.
+    // Paths that share a directory stand together in this order, so a node
+    // is complete once a path outside it comes; a complete node that is not
+    // busy goes, and with it everything below it (stored after it).
+    std::vector<std::size_t> open{0};
+    const auto close_deepest = [&] {
+        const std::size_t index = open.back();
+        open.pop_back();
+        if (nodes_[index].count > kBusyCount) {
+            ++nodes_[open.back()].busy_children;
+        } else {
+            nodes_.resize(index);
+        }
+    };
+    for (const std::string_view path : paths) {
+        Components components(path);
+        std::string_view component;
+        std::size_t depth = 1;
+        // Whether `component` told this path from the open ones; it then
+        // starts the new branch.
+        bool pending = false;
+        while (depth < open.size() && components.next(component)) {
+            if (nodes_[open[depth]].component != component) {
+                pending = true;
+                break;
+            }
+            ++depth;
+        }
+        while (open.size() > depth) close_deepest();
+        while (pending || components.next(component)) {
+            pending = false;
+            nodes_[open.back()].has_children = true;
+            open.push_back(nodes_.size());
+            nodes_.push_back({open.size() - 1, component, 0, false, 0});
+        }
+        for (const std::size_t index : open) ++nodes_[index].count;
+    }
+    while (open.size() > 1) close_deepest();
+}
+
+bool DirectoryTrie::qualifies(const DirectoryTrieNode& node, std::size_t full_bytes) {
     if (full_bytes < kMinDirectoryBytes) return false;
-    if (node.children.empty()) return node.count > kBusyCount;
-    const auto busy = std::count_if(node.children.begin(), node.children.end(),
-                                    [this](const auto& child) { return nodes_[child.second].count > kBusyCount; });
-    return busy >= 2;
+    if (!node.has_children) return node.count > kBusyCount;
+    return node.busy_children >= 2;
 }
 
 void DirectoryTrie::assign_directory_tokens(StringMap& directories, const InputPlaceholders& input_placeholders) const {
     // `path` holds the relative path of the node being visited from
-    // `relative_begin` on; a frame records where its own relative path sits.
+    // `relative_begin` on; the frame of each node on the current path
+    // records where its own relative path sits and its enclosing placeholder.
     struct Frame {
-        const DirectoryTrieNode* node;
-        std::map<std::string, std::size_t>::const_iterator next_child;
         std::string enclosing;
         std::size_t relative_begin;
         std::size_t relative_end;
     };
     std::string path;
     std::uint64_t next_number = 1;
-    std::vector<Frame> stack;
-    stack.push_back({&nodes_[0], nodes_[0].children.begin(), "", 0, 0});
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next_child == frame.node->children.end()) {
-            stack.pop_back();
-            continue;
-        }
-        const auto& [component, index] = *frame.next_child++;
-        const DirectoryTrieNode& child = nodes_[index];
-        std::string enclosing = frame.enclosing;
-        const std::size_t relative_begin = frame.relative_begin;
-        const std::size_t relative_end = frame.relative_end;
-        // A frame with no children left is done: dropping it now keeps the
-        // stack as short as the number of unfinished ancestors.
-        if (frame.next_child == frame.node->children.end()) stack.pop_back();
-        path.resize(relative_end);
-        if (relative_end > relative_begin) path += '/';
-        path += component;
-        const std::string_view full = std::string_view(path).substr(relative_begin);
-        if (!qualifies(child, full.size())) {
-            stack.push_back({&child, child.children.begin(), std::move(enclosing), relative_begin, path.size()});
+    std::vector<Frame> frames{{"", 0, 0}};
+    for (std::size_t index = 1; index < nodes_.size(); ++index) {
+        const DirectoryTrieNode& node = nodes_[index];
+        frames.resize(node.depth);
+        const Frame& parent = frames.back();
+        path.resize(parent.relative_end);
+        if (parent.relative_end > parent.relative_begin) path += '/';
+        path += node.component;
+        const std::string_view full = std::string_view(path).substr(parent.relative_begin);
+        if (!qualifies(node, full.size())) {
+            frames.push_back({parent.enclosing, parent.relative_begin, path.size()});
             continue;
         }
         while (input_placeholders.occurs("$D", next_number)) ++next_number;
         std::string placeholder = "$D" + std::to_string(next_number++);
-        directories.insert_or_assign(placeholder, enclosing + "/" + std::string(full));
-        stack.push_back({&child, child.children.begin(), std::move(placeholder), path.size(), path.size()});
+        directories.insert_or_assign(placeholder, parent.enclosing + "/" + std::string(full));
+        frames.push_back({std::move(placeholder), path.size(), path.size()});
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,24 +10,28 @@
 
 namespace zantibrel {
 
-// One node of the trie of path components: how many inserted paths pass
-// through it or end at it, and its children by component.
+// One directory of the trie of '/'-separated path components: how many
+// paths pass through it or end at it, whether any runs on below it, and how
+// many of its subdirectories are busy.
 struct DirectoryTrieNode {
-    // Children in text order, so that directories are numbered the same way
-    // on every run; values are indices into the trie's node list.
-    std::map<std::string, std::size_t, std::less<>> children;
+    std::size_t depth = 0;
+    std::string_view component;
     std::uint64_t count = 0;
+    bool has_children = false;
+    std::uint64_t busy_children = 0;
 };
 
-// The trie of the '/'-separated components of absolute paths. Nodes live in
-// one flat list and are walked without recursion, so a path of a million
-// slashes costs neither stack depth nor quadratic time.
+// The trie of the components of absolute paths, kept as the busy nodes only
+// (more than a handful of paths through them), depth first with children in
+// text order. A node that few paths pass through can never get a
+// placeholder, nor can anything below it, so a million distinct paths cost
+// only their sorted views and the few busy directories. Built from a sorted
+// list without recursion, so a path of a million slashes costs neither stack
+// depth nor quadratic time.
 class DirectoryTrie {
 public:
-    DirectoryTrie();
-
-    // Adds one path given as its components (empty ones included).
-    void insert(const std::vector<std::string_view>& components);
+    // The components are views into `paths`, whose texts outlive the trie.
+    explicit DirectoryTrie(std::vector<std::string_view> paths);
 
     // Gives every directory that many paths share a "$D{n}" placeholder,
     // numbered from 1 depth first (a directory before the ones below it),
@@ -39,8 +41,9 @@ public:
     void assign_directory_tokens(StringMap& directories, const InputPlaceholders& input_placeholders) const;
 
 private:
-    bool qualifies(const DirectoryTrieNode& node, std::size_t full_bytes) const;
+    static bool qualifies(const DirectoryTrieNode& node, std::size_t full_bytes);
 
+    // Depth first; the root (depth 0) first.
     std::vector<DirectoryTrieNode> nodes_;
 };
 

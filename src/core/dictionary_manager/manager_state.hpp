@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/dictionary_manager/id_slots.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 #include "core/dictionary_manager/sharded_map.hpp"
 
 namespace zantibrel {
 
-// The entries of one placeholder kind, held both ways, and its id counter.
+// The entries of one placeholder kind and its id counter. Each text is held
+// once, as a key of the value map; the id slots point at it.
 struct EntryKind {
     EntryKind(std::string_view placeholder_prefix, std::optional<std::size_t> id_block_kind)
         : prefix(placeholder_prefix), block_kind(id_block_kind) {}
@@ -23,13 +25,16 @@ struct EntryKind {
     std::string_view prefix;
     // Which per-thread id block the kind draws from; none: one id at a time.
     std::optional<std::size_t> block_kind;
-    ShardedMap by_token;
     ShardedMap by_value;
+    IdSlots texts;
     std::atomic<std::uint64_t> counter{1};
 
+    std::string placeholder(std::uint64_t id) const;
+
     // Every (placeholder, text) pair in id order, so that what is built from
-    // them repeats whatever the hash order of the maps.
-    std::vector<std::pair<std::string, std::string>> entries_in_id_order() const;
+    // them repeats whatever the hash order of the maps. The views stay valid
+    // while the manager lives: entries are never removed, and texts never move.
+    std::vector<std::pair<std::string, std::string_view>> entries_in_id_order() const;
 };
 
 struct DictionaryManager::State {

@@ -23,25 +23,12 @@ const ShardedMap::Shard& ShardedMap::shard_for(std::string_view key) const {
     return shards_[std::hash<std::string_view>{}(key) & (shard_count() - 1)];
 }
 
-std::optional<std::string> ShardedMap::find(std::string_view key) const {
+std::optional<std::uint64_t> ShardedMap::find(std::string_view key) const {
     const Shard& shard = shard_for(key);
     std::shared_lock guard(shard.lock);
     const auto it = shard.map.find(key);
     if (it == shard.map.end()) return std::nullopt;
     return it->second;
-}
-
-void ShardedMap::insert(std::string key, std::string value) {
-    Shard& shard = shard_for(key);
-    std::unique_lock guard(shard.lock);
-    shard.map.try_emplace(std::move(key), std::move(value));
-}
-
-void ShardedMap::for_each(const std::function<void(const std::string&, const std::string&)>& visit) const {
-    for (std::size_t i = 0; i < shard_count(); ++i) {
-        std::shared_lock guard(shards_[i].lock);
-        for (const auto& [key, value] : shards_[i].map) visit(key, value);
-    }
 }
 
 }  // namespace zantibrel

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/utils/unicode_space.hpp"
 #include "core/path_optimizer/legend_order.hpp"
 #include "core/path_optimizer/path_legend_rewrite.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
@@ -30,15 +30,20 @@ std::vector<std::string_view> frequent_placeholders(std::string_view text, std::
 
 }  // namespace
 
+bool reads_back_from_legend(std::string_view path) {
+    return path.find_first_of(";\n\r") == std::string_view::npos && trim_unicode_space(path).size() == path.size();
+}
+
 std::string optimize_paths(std::string_view text, const PluginContext& context, const PathOptimizerConfig& config) {
     if (!config.enabled) return std::string(text);
-    const std::vector<std::string_view> placeholders = frequent_placeholders(text, config.min_occurrences);
-    const Dictionary snapshot = context.dict_manager() ? context.dict_manager()->build_dictionary() : Dictionary{};
+    const std::shared_ptr<DictionaryManager>& manager = context.dict_manager();
+    if (!manager) return std::string(text);
+    // Each placeholder is listed once, so each is looked up once: the cost
+    // follows the text, not the size of the dictionary.
     std::vector<std::string> entries;
-    for (const std::string_view placeholder : placeholders) {
-        if (const std::string* path = snapshot.paths.find(placeholder)) {
-            entries.push_back(std::string(placeholder) + "=" + expand(snapshot, *path));
-        }
+    for (const std::string_view placeholder : frequent_placeholders(text, config.min_occurrences)) {
+        const std::optional<std::string> path = manager->path_for_token(placeholder);
+        if (path && reads_back_from_legend(*path)) entries.push_back(std::string(placeholder) + "=" + *path);
     }
     if (entries.empty()) return std::string(text);
     std::string with_legend(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,5 +11,25 @@ namespace zantibrel {
 // as views of the text: "$P1" in "$P1/x", "$P1.c" or "($P1)", but nothing in
 // "$P12abc", "$P3-x", "$PK3" or a bare "$P".
 std::vector<std::string_view> path_placeholders_in(std::string_view text);
+
+// The text with each whole "$P{digits}" placeholder replaced by what
+// `replacement_for(placeholder)` gives (kept when it gives none), in one scan
+// of the text: inserted texts are never scanned again.
+template <typename ReplacementFor>
+std::string replace_path_placeholders(std::string_view text, ReplacementFor&& replacement_for) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t done = 0;
+    for (const std::string_view placeholder : path_placeholders_in(text)) {
+        const std::optional<std::string_view> replacement = replacement_for(placeholder);
+        if (!replacement) continue;
+        const auto at = static_cast<std::size_t>(placeholder.data() - text.data());
+        out.append(text.substr(done, at - done));
+        out.append(*replacement);
+        done = at + placeholder.size();
+    }
+    out.append(text.substr(done));
+    return out;
+}
 
 }  // namespace zantibrel

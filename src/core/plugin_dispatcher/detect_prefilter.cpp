@@ -1,6 +1,8 @@
 #include "core/plugin_dispatcher/detect_prefilter.hpp"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "core/utils/ascii.hpp"
 
@@ -86,6 +88,47 @@ std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
         return pending > 0;
     });
     return ask;
+}
+
+namespace {
+
+// What decides a filter: each plugin's literals in list order, with the
+// kind and length of every literal, so that no two lists share a key.
+std::string literal_fingerprint(const PluginList& plugins) {
+    std::string key;
+    const auto add = [&key](char kind, std::string_view literal) {
+        key += kind;
+        key += std::to_string(literal.size());
+        key += ':';
+        key += literal;
+    };
+    for (const auto& plugin : plugins) {
+        const DetectLiterals literals = plugin->detect_literals();
+        for (const std::string_view literal : literals.exact) add('e', literal);
+        for (const std::string_view literal : literals.any_case) add('a', literal);
+        key += ';';
+    }
+    return key;
+}
+
+// Plugin lists with their own literals are rare (tests, configured rule
+// sets); past this many the filter is still built, just not kept.
+constexpr std::size_t kMaxSharedFilters = 64;
+
+}  // namespace
+
+std::shared_ptr<const DetectPrefilter> shared_detect_prefilter(const PluginList& plugins) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const DetectPrefilter>> filters;
+    std::string key = literal_fingerprint(plugins);
+    {
+        const std::lock_guard guard(lock);
+        if (const auto found = filters.find(key); found != filters.end()) return found->second;
+    }
+    auto filter = std::make_shared<const DetectPrefilter>(plugins);
+    const std::lock_guard guard(lock);
+    if (filters.size() < kMaxSharedFilters) filters.try_emplace(std::move(key), filter);
+    return filter;
 }
 
 }  // namespace zantibrel

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,5 +52,10 @@ private:
     // finds the exact literals too; their case is confirmed per occurrence.
     AhoCorasick automaton_;
 };
+
+// The filter for a plugin list, built once per process for each distinct
+// list of declared literals: every call builds its plugins anew, and the
+// automaton over all their literals is too costly to build per call.
+std::shared_ptr<const DetectPrefilter> shared_detect_prefilter(const PluginList& plugins);
 
 }  // namespace zantibrel

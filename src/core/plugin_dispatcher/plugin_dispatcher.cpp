@@ -43,7 +43,7 @@ PluginOutput record_dispatch_outcome(PluginOutput output, ParseTier tier, std::s
 
 PluginDispatcher::PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use)
     : plugins_(std::move(plugins)) {
-    if (prefilter_use == DetectPrefilterUse::On) prefilter_.emplace(plugins_);
+    if (prefilter_use == DetectPrefilterUse::On) prefilter_ = shared_detect_prefilter(plugins_);
     for (std::size_t position = 0; position < plugins_.size(); ++position) {
         name_index_.insert_or_assign(std::string(plugins_[position]->name()), position);
     }

@@ -81,8 +81,9 @@ private:
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;
 
     PluginList plugins_;
-    // Built with the plugin list, which never changes afterwards.
-    std::optional<DetectPrefilter> prefilter_;
+    // Made for the plugin list, which never changes afterwards; shared with
+    // every dispatcher whose plugins declare the same literals.
+    std::shared_ptr<const DetectPrefilter> prefilter_;
     // A repeated name maps to the plugin registered last.
     std::map<std::string, std::size_t, std::less<>> name_index_;
 };

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Letters and letter numbers; RE2 has no class for the few combining marks
 // that also count as alphabetic.

@@ -6,6 +6,7 @@
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 
 namespace zantibrel {
 
@@ -58,8 +59,6 @@ const Regex& log_header_regex() {
     }();
     return regex;
 }
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 std::vector<std::string> all_matches(const Regex& regex, std::string_view text) {
     std::vector<std::string> found;

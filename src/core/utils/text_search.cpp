@@ -13,22 +13,62 @@ bool equal_ignoring_ascii_case(std::string_view text, std::string_view lower_nee
     return true;
 }
 
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
+
+// How common each lower-case letter is in English text, rarest first, so that
+// a letter anchor gives memchr few false candidates.
+constexpr std::string_view kLettersRarestFirst = "zqxjkvbpygfwmucldrhsnioate";
+
+std::size_t letter_rarity(char c) { return kLettersRarestFirst.find(c); }
+
+// The needle's first byte that is neither a letter nor a blank, else its
+// rarest letter, else its first byte.
+std::size_t anchor_index(std::string_view needle) {
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (!is_lower_letter(needle[i]) && needle[i] != ' ') return i;
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (is_lower_letter(needle[i]) &&
+            (!is_lower_letter(needle[best]) || letter_rarity(needle[i]) < letter_rarity(needle[best]))) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Whether the needle starts at some position p of the text whose byte
+// p + anchor is `byte`.
+bool any_candidate_matches(std::string_view text, std::string_view lower_needle, std::size_t anchor, char byte) {
+    const std::string_view anchors = text.substr(anchor, text.size() - lower_needle.size() + 1);
+    for (std::size_t pos = anchors.find(byte); pos != std::string_view::npos; pos = anchors.find(byte, pos + 1)) {
+        if (equal_ignoring_ascii_case(text.substr(pos), lower_needle)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle) {
     if (lower_needle.empty()) return true;
     if (text.size() < lower_needle.size()) return false;
-    const std::size_t last = text.size() - lower_needle.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (equal_ignoring_ascii_case(text.substr(i), lower_needle)) return true;
-    }
-    return false;
+    // Candidates are found with memchr on one byte of the needle: a
+    // punctuation mark where there is one (its case never varies), else a
+    // letter, looked for in both cases.
+    const std::size_t anchor = anchor_index(lower_needle);
+    const char lower = lower_needle[anchor];
+    const char upper = upper_ascii(lower);
+    return any_candidate_matches(text, lower_needle, anchor, lower) ||
+           (upper != lower && any_candidate_matches(text, lower_needle, anchor, upper));
 }
 
 std::size_t count_occurrences(std::string_view text, std::string_view needle) {
     if (needle.empty()) return 0;
     std::size_t count = 0;
-    for (std::size_t pos = text.find(needle); pos != std::string_view::npos; pos = text.find(needle, pos + needle.size())) {
+    for (std::size_t pos = text.find(needle); pos != std::string_view::npos;
+         pos = text.find(needle, pos + needle.size())) {
         ++count;
     }
     return count;

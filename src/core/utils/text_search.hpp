@@ -5,6 +5,11 @@
 
 namespace zantibrel {
 
+// Whether `part` occurs in the text, byte for byte.
+inline bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
 // Whether `needle`, written in lower case, occurs in the text with the ASCII
 // letters A to Z of the text taken as lower case; needs no lower-cased copy.
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle);

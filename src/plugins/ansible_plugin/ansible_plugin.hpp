@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,21 +9,6 @@
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
 
 namespace zantibrel {
-
-// Playbook runs: the first line, the failures, one line per task saying which
-// hosts ended in which state, and the play recap.
-class AnsiblePlugin final : public InfraToolPlugin {
-public:
-    static constexpr std::string_view NAME = "ansible";
-    static constexpr std::uint8_t PRIORITY = 91;
-
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-
-protected:
-    const InfraToolKeywords& keywords() const override;
-    std::string compact(std::string_view text, const PluginContext& context) const override;
-};
 
 // The whole compaction of a playbook run's output.
 std::string compact_ansible(std::string_view text);
@@ -40,5 +26,17 @@ std::string compact_ansible_hosts(const std::vector<std::string>& labels);
 
 // The item label of a loop result ("(item=nginx) => ..."), or none.
 std::optional<std::string> compact_ansible_loop_item(std::string_view text);
+
+// Playbook runs: the first line, the failures, one line per task saying which
+// hosts ended in which state, and the play recap.
+struct AnsibleTool {
+    static constexpr std::string_view NAME = "ansible";
+    static constexpr std::uint8_t PRIORITY = 91;
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"play [", "task [", "play recap", "ansible-playbook"};
+    static std::string compact(std::string_view text, const PluginContext& /*context*/) {
+        return compact_ansible(text);
+    }
+};
+using AnsiblePlugin = InfraToolPluginOf<AnsibleTool>;
 
 }  // namespace zantibrel

@@ -72,7 +72,8 @@ private:
         if (!current_task_.empty()) note_task(current_task_);
         results_[current_task_][status].push_back(std::move(label));
         if (detail && !item) {
-            if (auto kept = compact_ansible_detail(status, *detail)) details_[current_task_].push_back(std::move(*kept));
+            auto kept = compact_ansible_detail(status, *detail);
+            if (kept) details_[current_task_].push_back(std::move(*kept));
         }
     }
 
@@ -113,15 +114,6 @@ const AhoCorasick& detail_error_words() {
 }
 
 }  // namespace
-
-const InfraToolKeywords& AnsiblePlugin::keywords() const {
-    static const InfraToolKeywords words({"play [", "task [", "play recap", "ansible-playbook"});
-    return words;
-}
-
-std::string AnsiblePlugin::compact(std::string_view text, const PluginContext& /*context*/) const {
-    return compact_ansible(text);
-}
 
 std::string compact_ansible(std::string_view text) {
     OutputLines lines;

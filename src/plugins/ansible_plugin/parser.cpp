@@ -15,7 +15,8 @@ const Regex& handler_regex() {
 }
 
 const Regex& result_regex() {
-    static const Regex regex(unicode_pattern("^(ok|changed|failed|unreachable|skipping): \\[([^\\]]+)\\](?:\\s*=>\\s*(.+))?"));
+    static const Regex regex(
+        unicode_pattern("^(ok|changed|failed|unreachable|skipping): \\[([^\\]]+)\\](?:\\s*=>\\s*(.+))?"));
     return regex;
 }
 

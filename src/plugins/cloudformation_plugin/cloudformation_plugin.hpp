@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,21 +8,19 @@
 
 namespace zantibrel {
 
+std::string compact_cloudformation(std::string_view text);
+
 // Stack event listings: the first line, the events counted by state, the
 // first rows without table borders, and the failures not shown yet.
-class CloudformationPlugin final : public InfraToolPlugin {
-public:
+struct CloudformationTool {
     static constexpr std::string_view NAME = "cloudformation";
     static constexpr std::uint8_t PRIORITY = 93;
-
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-
-protected:
-    const InfraToolKeywords& keywords() const override;
-    std::string compact(std::string_view text, const PluginContext& context) const override;
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {
+        "cloudformation", "aws cloudformation", "create_in_progress", "update_rollback"};
+    static std::string compact(std::string_view text, const PluginContext& /*context*/) {
+        return compact_cloudformation(text);
+    }
 };
-
-std::string compact_cloudformation(std::string_view text);
+using CloudformationPlugin = InfraToolPluginOf<CloudformationTool>;
 
 }  // namespace zantibrel

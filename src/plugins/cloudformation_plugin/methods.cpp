@@ -68,15 +68,6 @@ struct EventListing {
 
 }  // namespace
 
-const InfraToolKeywords& CloudformationPlugin::keywords() const {
-    static const InfraToolKeywords words({"cloudformation", "aws cloudformation", "create_in_progress", "update_rollback"});
-    return words;
-}
-
-std::string CloudformationPlugin::compact(std::string_view text, const PluginContext& /*context*/) const {
-    return compact_cloudformation(text);
-}
-
 std::string compact_cloudformation(std::string_view text) {
     OutputLines lines;
     push_first_nonempty_line(lines, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,21 +8,17 @@
 
 namespace zantibrel {
 
+std::string compact_helm(std::string_view text);
+
 // Release commands: the first line, the status fields and failures on one
 // line, and the release's distinct resources on another.
-class HelmPlugin final : public InfraToolPlugin {
-public:
+struct HelmTool {
     static constexpr std::string_view NAME = "helm";
     static constexpr std::uint8_t PRIORITY = 94;
-
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-
-protected:
-    const InfraToolKeywords& keywords() const override;
-    std::string compact(std::string_view text, const PluginContext& context) const override;
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {
+        "helm install", "helm upgrade", "last deployed:", "release \""};
+    static std::string compact(std::string_view text, const PluginContext& /*context*/) { return compact_helm(text); }
 };
-
-std::string compact_helm(std::string_view text);
+using HelmPlugin = InfraToolPluginOf<HelmTool>;
 
 }  // namespace zantibrel

@@ -22,7 +22,8 @@ constexpr std::array<std::string_view, 4> kResourcePrefixes = {"deployment/", "s
 
 template <std::size_t N>
 bool starts_with_any(std::string_view t, const std::array<std::string_view, N>& prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view prefix) { return t.starts_with(prefix); });
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&](std::string_view prefix) { return t.starts_with(prefix); });
 }
 
 std::string_view first_word(std::string_view t) {
@@ -30,14 +31,6 @@ std::string_view first_word(std::string_view t) {
         if (unicode_space_length(t, i) > 0) return t.substr(0, i);
     }
     return t;
-}
-
-// The first line holding the exact word, collapsed.
-std::optional<std::string> first_line_holding(std::string_view text, std::string_view word) {
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        if (line.find(word) != std::string_view::npos) return collapse_space_runs(line);
-    }
-    return std::nullopt;
 }
 
 // The one line said about output without a status block: a rollback, a
@@ -50,20 +43,13 @@ std::optional<std::string> statusless_line(std::string_view text) {
     if (contains_ignoring_ascii_case(text, "saving ") && contains_ignoring_ascii_case(text, "charts")) {
         return "DEPS: downloads=" + std::to_string(count_occurrences(text, "Downloading "));
     }
-    if (contains_ignoring_ascii_case(text, "uninstalled")) return first_line_holding(text, "uninstalled");
-    return first_line_holding(text, "Version:");
+    if (contains_ignoring_ascii_case(text, "uninstalled")) {
+        return collapsed_line(first_line_containing(text, "uninstalled"));
+    }
+    return collapsed_line(first_line_containing(text, "Version:"));
 }
 
 }  // namespace
-
-const InfraToolKeywords& HelmPlugin::keywords() const {
-    static const InfraToolKeywords words({"helm install", "helm upgrade", "last deployed:", "release \""});
-    return words;
-}
-
-std::string HelmPlugin::compact(std::string_view text, const PluginContext& /*context*/) const {
-    return compact_helm(text);
-}
 
 std::string compact_helm(std::string_view text) {
     OutputLines lines;

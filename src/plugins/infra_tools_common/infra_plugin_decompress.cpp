@@ -6,7 +6,7 @@ namespace zantibrel {
 
 std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict) {
     if (text.find('$') == std::string_view::npos) return std::nullopt;
-    return expand_placeholder_tokens(text, dict);
+    return expand_known_placeholder_tokens(text, dict);
 }
 
 }  // namespace zantibrel

@@ -11,7 +11,8 @@ namespace zantibrel {
 // The restore step that the infrastructure plugins and the build, test and CI
 // log plugins share: every placeholder the dictionary knows is expanded
 // wherever it stands, whichever plugin wrote it. A text without "$" holds no
-// placeholder and is answered "unchanged" at once.
+// placeholder and is answered "unchanged" at once; one whose tokens the
+// dictionary does not know is answered "unchanged" too, without a copy.
 std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict);
 
 }  // namespace zantibrel

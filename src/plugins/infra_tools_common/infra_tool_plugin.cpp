@@ -1,6 +1,9 @@
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
 
+#include <algorithm>
+
 #include "core/utils/ansi.hpp"
+#include "core/utils/text_search.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -14,15 +17,16 @@ constexpr float kConfidence = 0.9f;
 
 }  // namespace
 
-InfraToolKeywords::InfraToolKeywords(std::array<std::string_view, 4> list)
-    : words(list), search(words, AhoCorasick::CaseMode::AsciiInsensitive) {}
-
 Detection InfraToolPlugin::detect(const SliceInput& slice) const {
-    return {keywords().search.contains_any(slice.text()), kConfidence};
+    const auto words = keywords();
+    const bool found = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+        return contains_ignoring_ascii_case(slice.text(), word);
+    });
+    return {found, kConfidence};
 }
 
 DetectLiterals InfraToolPlugin::detect_literals() const {
-    const auto& words = keywords().words;
+    const auto words = keywords();
     return {{}, {words.begin(), words.end()}};
 }
 

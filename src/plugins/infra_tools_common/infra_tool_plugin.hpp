@@ -1,23 +1,13 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "core/utils/aho_corasick.hpp"
 #include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
-
-// The four lower-case words that mark a tool's output, in test order, and
-// one searcher over them that ignores ASCII case, so detect needs no
-// lower-cased copy of the slice.
-struct InfraToolKeywords {
-    explicit InfraToolKeywords(std::array<std::string_view, 4> list);
-
-    std::array<std::string_view, 4> words;
-    AhoCorasick search;
-};
 
 // The shape the infrastructure tool plugins share: a keyword test as detect,
 // one road from the tool's compactor to the output, and the shared restore.
@@ -36,9 +26,28 @@ public:
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const final;
 
 protected:
-    // Built once per process by each plugin (a function-local static).
-    virtual const InfraToolKeywords& keywords() const = 0;
+    // The lower-case words that mark the tool's output, in test order.
+    virtual std::span<const std::string_view> keywords() const = 0;
     virtual std::string compact(std::string_view text, const PluginContext& context) const = 0;
+};
+
+// The plugin of one tool, from a description that names it (NAME, PRIORITY),
+// lists its KEYWORDS and gives its compactor as `compact(text, context)`.
+// Each tool is a type of its own.
+template <class Tool>
+class InfraToolPluginOf final : public InfraToolPlugin {
+public:
+    static constexpr std::string_view NAME = Tool::NAME;
+    static constexpr std::uint8_t PRIORITY = Tool::PRIORITY;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+
+protected:
+    std::span<const std::string_view> keywords() const override { return Tool::KEYWORDS; }
+    std::string compact(std::string_view text, const PluginContext& context) const override {
+        return Tool::compact(text, context);
+    }
 };
 
 }  // namespace zantibrel

@@ -1,6 +1,7 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
@@ -47,6 +48,14 @@ std::string_view line_around(std::string_view text, std::size_t pos) {
     return text.substr(begin, end - begin);
 }
 
+template <class Test>
+std::optional<std::string_view> first_line_where(std::string_view text, Test&& test) {
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        if (test(cut->line)) return cut->line;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void push_first_nonempty_line(OutputLines& lines, std::string_view text) {
@@ -89,6 +98,11 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 }
 
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
+    auto expanded = expand_known_placeholder_tokens(text, dict);
+    return expanded ? std::move(*expanded) : std::string(text);
+}
+
+std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict) {
     // Each distinct token is resolved once, and the size of the result is
     // known before any of it is built, so nothing past the bound is made.
     std::map<std::string_view, std::optional<std::string>> values;
@@ -107,6 +121,7 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
         ensure_within_restore_bound(size);
         spans.push_back({match->begin_in(text), pos, &value});
     }
+    if (spans.empty()) return std::nullopt;
     std::string out;
     out.reserve(size);
     std::size_t copied = 0;
@@ -117,6 +132,28 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
     }
     out.append(text.substr(copied));
     return out;
+}
+
+void append_lines(OutputLines& lines, OutputLines more) {
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::optional<std::string_view> first_line_starting_with(std::string_view text, std::string_view prefix) {
+    return first_line_where(text, [&](std::string_view line) { return line.starts_with(prefix); });
+}
+
+std::optional<std::string_view> first_line_containing(std::string_view text, std::string_view word) {
+    return first_line_where(text, [&](std::string_view line) { return line.find(word) != std::string_view::npos; });
+}
+
+std::optional<std::string> as_line(std::optional<std::string_view> line) {
+    if (!line) return std::nullopt;
+    return std::string(*line);
+}
+
+std::optional<std::string> collapsed_line(std::optional<std::string_view> line) {
+    if (!line) return std::nullopt;
+    return collapse_space_runs(*line);
 }
 
 std::string join_lines_or_original(OutputLines lines, std::string_view input) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,20 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 // Throws RestoreBoundExceeded, before building anything, when the result
 // would pass the restore bound, so decompress fails as a whole.
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict);
+// The same, but none when no token was replaced, so nothing is copied.
+std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict);
+
+// Moves the lines of `more` to the end of `lines`, in order.
+void append_lines(OutputLines& lines, OutputLines more);
+
+// The first line of the text (without its line ending, not trimmed) that
+// begins with the prefix, or that holds the word; none when no line does.
+std::optional<std::string_view> first_line_starting_with(std::string_view text, std::string_view prefix);
+std::optional<std::string_view> first_line_containing(std::string_view text, std::string_view word);
+
+// A found line as a text of its own, as it stands or collapsed; none for none.
+std::optional<std::string> as_line(std::optional<std::string_view> line);
+std::optional<std::string> collapsed_line(std::optional<std::string_view> line);
 
 // Two or more lines joined by line feeds, none after the last; with fewer, a
 // copy of the input, so a compactor that found nothing to add changes nothing.

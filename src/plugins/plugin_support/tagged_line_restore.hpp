@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,16 @@ using TaggedLineRewrite = std::function<std::string(std::string_view line)>;
 
 // The restore of a plugin that writes one compact line per item: every line
 // that carries `tag` (see carries_tag) becomes rewrite(line). Empty
-// ("unchanged") when the text does not hold the tag anywhere, found by a
-// plain byte search before anything is copied, and, with as_written, when no
+// ("unchanged") when the text does not hold the tag followed by "|" or a
+// line end anywhere, found by plain byte searches before anything is copied, and, with as_written, when no
 // line carries it. Throws RestoreBoundExceeded rather than build more than
 // the restore bound.
 std::optional<std::string> restore_tagged_lines(std::string_view text, std::string_view tag,
+                                                RestoredLineEndings endings, const TaggedLineRewrite& rewrite);
+
+// The same for a plugin that writes lines under several tags: a line is
+// rewritten when it carries any of them.
+std::optional<std::string> restore_tagged_lines(std::string_view text, std::span<const std::string_view> tags,
                                                 RestoredLineEndings endings, const TaggedLineRewrite& rewrite);
 
 }  // namespace zantibrel

@@ -39,22 +39,10 @@ std::optional<std::string> report_line(std::string_view text) {
         }
         return "DESCRIPTOR: files=?";
     }
-    for (const std::string_view line : lines) {
-        if (line.size() >= 10 && line.starts_with("libprotoc ")) return std::string(line);
-    }
-    return std::nullopt;
+    return as_line(first_line_starting_with(text, "libprotoc "));
 }
 
 }  // namespace
-
-const InfraToolKeywords& ProtobufPlugin::keywords() const {
-    static const InfraToolKeywords words({"protoc", ".proto:", "warning: field", "type \""});
-    return words;
-}
-
-std::string ProtobufPlugin::compact(std::string_view text, const PluginContext& context) const {
-    return compact_protobuf(text, context);
-}
 
 std::string compact_protobuf(std::string_view text, const PluginContext& context) {
     OutputLines lines;
@@ -81,8 +69,7 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
     if (errors + warnings > 0) {
         lines.push_back("PROTOC: " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings");
     }
-    lines.insert(lines.end(), std::make_move_iterator(diagnostics.begin()),
-                 std::make_move_iterator(diagnostics.end()));
+    append_lines(lines, std::move(diagnostics));
     if (lines.size() < 2) {
         if (auto line = report_line(text)) lines.push_back(std::move(*line));
     }

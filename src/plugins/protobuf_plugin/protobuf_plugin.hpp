@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,24 +8,21 @@
 
 namespace zantibrel {
 
-// Protocol-buffer compiler output: the first line, the error and warning
-// counts, every error and the first warnings in a short form with the file
-// as a placeholder, and other failure lines.
-class ProtobufPlugin final : public InfraToolPlugin {
-public:
-    static constexpr std::string_view NAME = "protobuf";
-    static constexpr std::uint8_t PRIORITY = 96;
-
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-
-protected:
-    const InfraToolKeywords& keywords() const override;
-    std::string compact(std::string_view text, const PluginContext& context) const override;
-};
-
 // The whole compaction of a compiler run; each diagnostic's file becomes a
 // path placeholder through the context's dictionary manager, when it has one.
 std::string compact_protobuf(std::string_view text, const PluginContext& context);
+
+// Protocol-buffer compiler output: the first line, the error and warning
+// counts, every error and the first warnings in a short form with the file
+// as a placeholder, and other failure lines.
+struct ProtobufTool {
+    static constexpr std::string_view NAME = "protobuf";
+    static constexpr std::uint8_t PRIORITY = 96;
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"protoc", ".proto:", "warning: field", "type \""};
+    static std::string compact(std::string_view text, const PluginContext& context) {
+        return compact_protobuf(text, context);
+    }
+};
+using ProtobufPlugin = InfraToolPluginOf<ProtobufTool>;
 
 }  // namespace zantibrel

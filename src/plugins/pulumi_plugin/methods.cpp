@@ -43,45 +43,26 @@ struct OperationCounts {
     }
 };
 
-// The first line, collapsed, whose trimmed form holds the exact word.
-std::optional<std::string> first_line_holding(const std::vector<std::string_view>& lines, std::string_view word) {
-    for (const std::string_view line : lines) {
-        if (trim_unicode_space(line).find(word) != std::string_view::npos) return collapse_space_runs(line);
-    }
-    return std::nullopt;
-}
-
 // The one line said about a run without operations: an unchanged summary,
 // the stack outputs, a plugin installation or the version.
 std::optional<std::string> quiet_run_line(std::string_view text) {
-    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    if (contains_ignoring_ascii_case(text, "unchanged")) return first_line_holding(lines, "unchanged");
+    if (contains_ignoring_ascii_case(text, "unchanged")) {
+        return collapsed_line(first_line_containing(text, "unchanged"));
+    }
     if (contains_ignoring_ascii_case(text, "current stack outputs")) {
         std::size_t outputs = 0;
-        for (const std::string_view line : lines) {
+        for (const std::string_view line : split_lines_crlf_or_lf(text)) {
             if (trim_start_unicode_space(line).find(" : ") != std::string_view::npos) ++outputs;
         }
         return "OUTPUTS: " + std::to_string(outputs);
     }
     if (contains_ignoring_ascii_case(text, "successfully installed plugin")) {
-        return first_line_holding(lines, "Successfully installed");
+        return collapsed_line(first_line_containing(text, "Successfully installed"));
     }
-    for (const std::string_view line : lines) {
-        if (line.starts_with('v')) return std::string(line);
-    }
-    return std::nullopt;
+    return as_line(first_line_starting_with(text, "v"));
 }
 
 }  // namespace
-
-const InfraToolKeywords& PulumiPlugin::keywords() const {
-    static const InfraToolKeywords words({"previewing update", "updating (", "pulumi:pulumi:stack", "pulumi up"});
-    return words;
-}
-
-std::string PulumiPlugin::compact(std::string_view text, const PluginContext& context) const {
-    return compact_pulumi(text, context);
-}
 
 std::string compact_pulumi(std::string_view text, const PluginContext& context) {
     OutputLines lines;
@@ -101,7 +82,7 @@ std::string compact_pulumi(std::string_view text, const PluginContext& context) 
         }
     }
     if (counts.any()) lines.push_back(counts.line());
-    lines.insert(lines.end(), std::make_move_iterator(operations.begin()), std::make_move_iterator(operations.end()));
+    append_lines(lines, std::move(operations));
     if (lines.size() < 2) {
         if (auto quiet = quiet_run_line(text)) lines.push_back(std::move(*quiet));
     }

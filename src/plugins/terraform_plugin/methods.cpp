@@ -42,29 +42,16 @@ std::string_view action_symbol(std::string_view phrase) {
 std::optional<std::string> quiet_run_line(std::string_view text) {
     if (contains_ignoring_ascii_case(text, "no changes.")) return "ST:[CLEAN]";
     if (contains_ignoring_ascii_case(text, "import successful")) return "IMPORT: successful";
-    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     if (contains_ignoring_ascii_case(text, "switched to workspace")) {
-        for (const std::string_view line : lines) {
+        for (const std::string_view line : split_lines_crlf_or_lf(text)) {
             if (trim_start_unicode_space(line).starts_with('*')) return "WS: " + std::string(trim_unicode_space(line));
         }
         return std::nullopt;
     }
-    for (const std::string_view line : lines) {
-        if (line.size() >= 11 && line.starts_with("Terraform v")) return std::string(line);
-    }
-    return std::nullopt;
+    return as_line(first_line_starting_with(text, "Terraform v"));
 }
 
 }  // namespace
-
-const InfraToolKeywords& TerraformPlugin::keywords() const {
-    static const InfraToolKeywords words({"terraform will perform", "terraform plan", "terraform apply", "plan:"});
-    return words;
-}
-
-std::string TerraformPlugin::compact(std::string_view text, const PluginContext& context) const {
-    return compact_terraform(text, context);
-}
 
 std::string compact_terraform(std::string_view text, const PluginContext& context) {
     OutputLines lines;
@@ -87,7 +74,7 @@ std::string compact_terraform(std::string_view text, const PluginContext& contex
         }
     }
     if (plan) lines.push_back(std::move(*plan));
-    lines.insert(lines.end(), std::make_move_iterator(actions.begin()), std::make_move_iterator(actions.end()));
+    append_lines(lines, std::move(actions));
     if (computed > 0) lines.push_back("computed: " + std::to_string(computed) + " attrs");
     if (lines.size() < 2) {
         if (auto quiet = quiet_run_line(text)) lines.push_back(std::move(*quiet));

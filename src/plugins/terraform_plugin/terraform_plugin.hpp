@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -7,24 +8,22 @@
 
 namespace zantibrel {
 
-// Plans and applies: the first line, the plan counts, one line per resource
-// action with the address as a placeholder, the failures in their place, and
-// the number of values known only after apply.
-class TerraformPlugin final : public InfraToolPlugin {
-public:
-    static constexpr std::string_view NAME = "terraform";
-    static constexpr std::uint8_t PRIORITY = 90;
-
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-
-protected:
-    const InfraToolKeywords& keywords() const override;
-    std::string compact(std::string_view text, const PluginContext& context) const override;
-};
-
 // The whole compaction of a plan or apply run; addresses become path
 // placeholders through the context's dictionary manager, when it has one.
 std::string compact_terraform(std::string_view text, const PluginContext& context);
+
+// Plans and applies: the first line, the plan counts, one line per resource
+// action with the address as a placeholder, the failures in their place, and
+// the number of values known only after apply.
+struct TerraformTool {
+    static constexpr std::string_view NAME = "terraform";
+    static constexpr std::uint8_t PRIORITY = 90;
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {
+        "terraform will perform", "terraform plan", "terraform apply", "plan:"};
+    static std::string compact(std::string_view text, const PluginContext& context) {
+        return compact_terraform(text, context);
+    }
+};
+using TerraformPlugin = InfraToolPluginOf<TerraformTool>;
 
 }  // namespace zantibrel

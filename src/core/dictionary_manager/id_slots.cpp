@@ -1,0 +1,50 @@
+#include "core/dictionary_manager/id_slots.hpp"
+
+#include <bit>
+#include <limits>
+
+namespace zantibrel {
+
+namespace {
+
+struct Place {
+    std::size_t segment;
+    std::uint64_t offset;
+};
+
+Place place_of(std::uint64_t id) {
+    // Ids past 2^64 - 2 would need a 65th segment; they are never handed out.
+    const std::uint64_t position = id + 1;
+    const std::size_t segment = static_cast<std::size_t>(std::bit_width(position) - 1);
+    return {segment, position - (std::uint64_t{1} << segment)};
+}
+
+}  // namespace
+
+IdSlots::~IdSlots() {
+    for (auto& segment : segments_) delete[] segment.load(std::memory_order_relaxed);
+}
+
+void IdSlots::set(std::uint64_t id, const std::string* text) {
+    const Place place = place_of(id);
+    std::atomic<Slot*>& segment = segments_[place.segment];
+    Slot* slots = segment.load(std::memory_order_acquire);
+    if (!slots) {
+        Slot* fresh = new Slot[std::size_t{1} << place.segment]();
+        if (segment.compare_exchange_strong(slots, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            slots = fresh;
+        } else {
+            delete[] fresh;  // another thread made it first; `slots` is theirs
+        }
+    }
+    slots[place.offset].store(text, std::memory_order_release);
+}
+
+const std::string* IdSlots::get(std::uint64_t id) const {
+    if (id == std::numeric_limits<std::uint64_t>::max()) return nullptr;
+    const Place place = place_of(id);
+    const Slot* slots = segments_[place.segment].load(std::memory_order_acquire);
+    return slots ? slots[place.offset].load(std::memory_order_acquire) : nullptr;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
+#include "plugins/dotnet_plugin/dotnet_plugin.hpp"
+#include "plugins/dotnet_plugin/parser.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kNamespaceScore = 0.3f;
+constexpr float kFrameScore = 0.4f;
+constexpr float kCsErrorScore = 0.5f;
+
+
+std::string_view group(const RegexMatch& match, int index) {
+    return index >= 0 ? match.groups[static_cast<std::size_t>(index)].value_or(std::string_view{}) : std::string_view{};
+}
+
+// "  at Method(...)" with the frame's location, or the line as it was.
+void append_frame_line(std::string& out, std::string_view line) {
+    const Regex& pattern = dotnet::frame_pattern();
+    static const int method_group = pattern.group_index("method");
+    static const int file_group = pattern.group_index("file");
+    static const int line_group = pattern.group_index("line");
+    const auto match = pattern.find(line);
+    if (!match) {
+        (out += line) += '\n';
+        return;
+    }
+    const std::string_view file = group(*match, file_group);
+    const std::string_view line_number = group(*match, line_group);
+    ((out += "  at ") += group(*match, method_group)) += "(...)";
+    if (!file.empty()) {
+        (out += " in ") += file;
+        if (!line_number.empty()) (out += ":line ") += line_number;
+    }
+    out += '\n';
+}
+
+std::string compact_frames(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) append_frame_line(out, line);
+    return out;
+}
+
+}  // namespace
+
+std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& config) {
+    std::string rewritten = config.compact_frames && dotnet::has_frame(text) ? compact_frames(text) : std::string(text);
+    if (config.normalize_cs_errors && dotnet::has_cs_error(text)) {
+        rewritten = dotnet::cs_error_pattern().replace_all(rewritten, "${file}(${line},${col}): error ${code}: ${msg}");
+    }
+    return rewritten;
+}
+
+Detection DotnetPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    float score = contains(text, "System.") || contains(text, "Microsoft.") ? kNamespaceScore : 0.0f;
+    if (dotnet::has_frame(text)) score += kFrameScore;
+    if (dotnet::has_cs_error(text)) score += kCsErrorScore;
+    return {score > kNamespaceScore, std::min(score, 1.0f)};
+}
+
+DetectLiterals DotnetPlugin::detect_literals() const {
+    // A match needs a frame ("at") or a compiler error ("error").
+    return {{"at", "error"}, {}};
+}
+
+std::optional<PluginOutput> DotnetPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    // Frames without arguments grow to "(...)" and rebuilt lines gain a
+    // final line feed: the slice itself is kept when it is shorter.
+    return shorter_text_output(NAME, slice.text(), rewrite_dotnet_output(slice.text(), config_));
+}
+
+std::string DotnetPlugin::normalize(std::string_view text) const {
+    static const Regex user_dir(R"([a-zA-Z]:\\Users\\[^\\]+\\)");
+    return user_dir.replace_all(text, R"(C:\Users\[USER]\)");
+}
+
+std::optional<std::string> DotnetPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<DotnetConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

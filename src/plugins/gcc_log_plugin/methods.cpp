@@ -1,0 +1,122 @@
+#include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
+#include "plugins/gcc_log_plugin/finalize.hpp"
+#include "plugins/gcc_log_plugin/patterns.hpp"
+#include "plugins/gcc_log_plugin/tool_lines.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+using namespace gcc_log;
+
+constexpr std::string_view kCmakeCtestWords[] = {
+    "Configuring done",      "Generating done",         "Build files have been written to:",
+    "CMake Error",           "Configuring incomplete",  "CMake Generate step failed",
+    "The following tests FAILED:", "Errors while running CTest", "Test #",
+};
+
+constexpr std::string_view kBuildStepWords[] = {"] Building CXX object", "] Building C object", "] Linking CXX"};
+
+const AhoCorasick& cmake_ctest_words() {
+    static const AhoCorasick words{std::span<const std::string_view>(kCmakeCtestWords)};
+    return words;
+}
+
+const AhoCorasick& build_step_words() {
+    static const AhoCorasick words{std::span<const std::string_view>(kBuildStepWords)};
+    return words;
+}
+
+// Each sign adds its weight once, in this order, summed as float so that a
+// progress mark alone comes to exactly 0.3. Cheap byte tests gate every
+// pattern; each pattern searches the whole slice.
+float detect_confidence(std::string_view text) {
+    float confidence = 0.0f;
+    if (contains(text, "gcc") || contains(text, "g++")) confidence = 0.8f;
+    if (contains(text, "make[") && make_directory_regex().is_match(text)) confidence += 0.8f;
+    if (contains(text, "%") && progress_regex().is_match(text)) confidence += 0.3f;
+    if (cmake_ctest_words().contains_any(text)) confidence += 0.4f;
+    if (text.starts_with('[') && ninja_step_regex().is_match(text)) confidence += 0.5f;
+    if (build_step_words().contains_any(text)) confidence += 0.5f;
+    const bool keyword = gcc_diagnostic_keywords().contains_any(text);
+    if (keyword && diagnostic_regex().is_match(text)) confidence += 0.8f;
+    if (keyword) confidence += 0.5f;
+    return confidence;
+}
+
+void append_line(std::string& out, std::string_view line) {
+    out += line;
+    out += '\n';
+}
+
+}  // namespace
+
+Detection GccLogPlugin::detect(const SliceInput& slice) const {
+    const float confidence = detect_confidence(slice.text());
+    return {confidence > 0.3f, std::min(confidence, 1.0f)};
+}
+
+DetectLiterals GccLogPlugin::detect_literals() const {
+    // A ninja step needs only its brackets, so "]" stands for it; every
+    // other sign above the threshold holds one of these words.
+    DetectLiterals literals;
+    literals.exact = {"gcc", "g++", "make[", "]", "error:", "warning:", "note:"};
+    literals.exact.insert(literals.exact.end(), std::begin(kCmakeCtestWords), std::end(kCmakeCtestWords));
+    return literals;
+}
+
+PluginOutput GccLogPlugin::compact_slice(std::string_view text, const PluginContext& context,
+                                         TimestampConverter* converter) const {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    GccCompactionState state;
+    for (std::size_t index = 0; index < lines.size(); ++index) classify(state, lines[index], index);
+
+    std::string compacted;
+    compacted.reserve(text.size());
+    std::unordered_set<std::string> folded;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const MaybeOwnedText converted = converter ? converter->convert_line(lines[index]) : MaybeOwnedText(lines[index]);
+        const std::string_view line = converted.text();
+        if (contains(line, "warning:")) {
+            const std::string signature = *gcc_warning_signature(line);
+            if (should_fold_warning(state, index, signature)) {
+                if (folded.insert(signature).second) {
+                    if (const auto fold = generate_fold_summary(state, signature)) append_line(compacted, *fold);
+                }
+                continue;
+            }
+        }
+        if (is_gcc_diagnostic_context_line(line)) continue;
+        append_line(compacted, compact_gcc_line(line, context).text());
+    }
+    if (const auto summary = generate_summary(state)) append_line(compacted, *summary);
+
+    return text_output(NAME, finalize_gcc_compaction(compacted, text, context));
+}
+
+std::optional<PluginOutput> GccLogPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return compact_slice(slice.text(), context, nullptr);
+}
+
+std::optional<PluginOutput> GccLogPlugin::process(const SliceInput& slice, PluginContext& context,
+                                                  PluginScratch& /*scratch*/, Arena& /*arena*/,
+                                                  TimestampConverter& converter) const {
+    return compact_slice(slice.text(), context, &converter);
+}
+
+std::optional<std::string> GccLogPlugin::configure(const std::any& config) {
+    if (std::any_cast<PluginConfig>(&config) != nullptr) return std::nullopt;
+    return "Invalid config type";
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,83 @@
+#include "plugins/gcc_log_plugin/patterns.hpp"
+
+#include <string>
+
+namespace zantibrel::gcc_log {
+
+namespace {
+
+// Writes a pattern with the Unicode meaning of the shorthand classes: "\d"
+// as decimal digits, "\s" as white space, "\w" (only inside brackets here)
+// as word characters.
+std::string unicode_pattern(std::string_view pattern) {
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '\\' && i + 1 < pattern.size()) {
+            const char shorthand = pattern[i + 1];
+            if (shorthand == 'd' || shorthand == 's' || shorthand == 'w') {
+                out += shorthand == 'd' ? re::kDigit : shorthand == 's' ? re::kSpace : re::kWordChars;
+                ++i;
+                continue;
+            }
+            out += pattern[i];
+            out += shorthand;
+            ++i;
+            continue;
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+const Regex& make_directory_regex() {
+    static const Regex regex(unicode_pattern(
+        R"((?:^|\]\s*)make\[(?P<lv>\d+)\]: (?:Entering|Leaving) directory '(?P<dir>.*)')"));
+    return regex;
+}
+
+const Regex& progress_regex() {
+    static const Regex regex(unicode_pattern(R"((?:^|\]\s*)\[\s*\d+%\s*\])"));
+    return regex;
+}
+
+const Regex& diagnostic_regex() {
+    static const Regex regex(unicode_pattern(
+        R"((?:^|\]\s*)(?P<file>[^:\n\[\]]+):(?P<line>\d+):(?P<col>\d+):\s*(?P<lvl>error|warning|note|fatal error): (?P<msg>.*)$)"));
+    return regex;
+}
+
+const Regex& ninja_step_regex() {
+    static const Regex regex(unicode_pattern(R"(^\[(?P<step>\d+/\d+)\]\s+(?P<msg>.+)$)"));
+    return regex;
+}
+
+const Regex& linker_undefined_reference_regex() {
+    static const Regex regex(
+        R"(^(?P<file>.+):\((?P<offset>[^)]+)\): undefined reference to [`'](?P<sym>[^`']+)[`'])");
+    return regex;
+}
+
+const Regex& diagnostic_context_regex() {
+    static const Regex regex(unicode_pattern(R"(^\s*(?:\d+\s+\|.*|\|.*)$)"));
+    return regex;
+}
+
+const Regex& path_placeholder_regex() {
+    static const Regex regex(unicode_pattern(R"(\$P\d+)"));
+    return regex;
+}
+
+const Regex& gcc_include_path_regex() {
+    static const Regex regex(unicode_pattern(
+        R"((?P<pre>-[IL]|[ \t("'\(])(?P<path>(?:[a-zA-Z]:\\|[/.])[\w\.\-\+_~=@#]+(?:[/\\][\w\.\-\+_~=@#]+)*))"));
+    return regex;
+}
+
+const AhoCorasick& gcc_diagnostic_keywords() {
+    static const AhoCorasick keywords{"error:", "warning:", "note:", "fatal error:"};
+    return keywords;
+}
+
+}  // namespace zantibrel::gcc_log

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zantibrel::java_stack {
+
+inline constexpr std::string_view kTraceHeader = "Exception in thread";
+
+// A line holding "Exception in thread" anywhere.
+bool is_trace_header(std::string_view line);
+// A line that begins with optional white space and "at ".
+bool is_frame_line(std::string_view line);
+// A line that begins with "Caused by:", optionally after one tab.
+bool is_cause_line(std::string_view line);
+// A line that begins with optional white space and "Suppressed:".
+bool is_suppressed_line(std::string_view line);
+
+// The simple class name of the first "java." class in the line, up to the
+// first ':' after it.
+std::optional<std::string_view> extract_exception_type(std::string_view line);
+
+// A simple class name that names an exception: a known one, or one ending
+// with "Error", "Exception" or "Throwable".
+bool is_known_exception_name(std::string_view simple_name);
+
+}  // namespace zantibrel::java_stack

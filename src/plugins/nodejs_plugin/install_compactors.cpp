@@ -1,0 +1,147 @@
+#include <string>
+
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/nodejs_plugin/compactors.hpp"
+#include "plugins/nodejs_plugin/line_tests.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+
+// The input size of an install run counts every line it examined, the one
+// that ended the run included.
+std::size_t examined_size(std::string_view line) { return line.size() + 1; }
+
+void append_line(std::string& out, std::string_view line) {
+    out += line;
+    out += '\n';
+}
+
+FoldResult if_shorter(std::string text, std::size_t consumed, std::size_t input_size) {
+    if (text.size() >= input_size) return std::nullopt;
+    return FoldedRun{std::move(text), consumed};
+}
+
+bool is_pnpm_quiet_line(std::string_view trimmed) {
+    return trimmed.empty() || trimmed.starts_with("Lockfile is up to date") ||
+           trimmed.starts_with("Already up to date") || trimmed.starts_with("Resolution step") ||
+           trimmed.starts_with("Packages are");
+}
+
+}  // namespace
+
+FoldResult compress_pnpm_install(RemainingLines lines, std::size_t* barren_lines) {
+    std::uint64_t deprecated = 0;
+    std::string_view packages_line, progress_line, done_line;
+    std::size_t consumed = 0, input_size = 0;
+    for (const std::string_view line : lines) {
+        input_size += examined_size(line);
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (contains(trimmed, "WARN")) {
+            if (contains_ignoring_ascii_case(trimmed, "deprecated")) ++deprecated;
+        } else if (trimmed.starts_with("Packages: ")) {
+            packages_line = trimmed;
+        } else if (trimmed.starts_with("Progress: ")) {
+            progress_line = trimmed;
+        } else if (trimmed.starts_with("Done in ")) {
+            done_line = trimmed;
+            ++consumed;
+            break;
+        } else if (!is_pnpm_quiet_line(trimmed)) {
+            break;
+        }
+        ++consumed;
+    }
+    if (deprecated == 0 && packages_line.empty()) return barren_run(consumed, barren_lines);
+    std::string text = "[PNPM] install deprecated=" + std::to_string(deprecated);
+    if (!packages_line.empty()) (text += ' ') += packages_line;
+    text += '\n';
+    if (!progress_line.empty()) append_line(text, progress_line);
+    if (!done_line.empty()) append_line(text, done_line);
+    return if_shorter(std::move(text), consumed, input_size);
+}
+
+FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines) {
+    std::uint64_t warnings = 0, steps = 0;
+    std::string_view done_line;
+    std::size_t consumed = 0, input_size = 0;
+    for (const std::string_view line : lines) {
+        input_size += examined_size(line);
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.starts_with("warning ")) {
+            ++warnings;
+        } else if (trimmed.starts_with('[') && contains(trimmed, "/4]")) {
+            ++steps;
+        } else if (trimmed.starts_with("Done in ")) {
+            done_line = trimmed;
+            ++consumed;
+            break;
+        } else if (!(trimmed.empty() || trimmed.starts_with("yarn install") || trimmed.starts_with("success ") ||
+                     trimmed.starts_with("info "))) {
+            break;
+        }
+        ++consumed;
+    }
+    if (warnings == 0 && steps == 0) return barren_run(consumed, barren_lines);
+    std::string text = "[YARN] install warnings=" + std::to_string(warnings) + " steps=" + std::to_string(steps) + "\n";
+    if (!done_line.empty()) append_line(text, done_line);
+    return if_shorter(std::move(text), consumed, input_size);
+}
+
+namespace {
+
+struct NpmAddedLine {
+    std::optional<std::uint64_t> count;
+    std::optional<std::string_view> time;
+};
+
+NpmAddedLine read_npm_added_line(std::string_view line) {
+    NpmAddedLine read;
+    std::size_t index = 0;
+    for_each_unicode_word(line, [&](std::string_view word) {
+        if (index++ == 1) read.count = nodejs::unsigned_number(word);
+    });
+    if (const auto time = nodejs::text_after_in(line)) read.time = trim_unicode_space(*time);
+    return read;
+}
+
+}  // namespace
+
+FoldResult compress_npm_install(RemainingLines lines, std::size_t* barren_lines) {
+    std::uint64_t deprecated = 0, added = 0;
+    std::string_view time, vulnerability_line;
+    std::size_t consumed = 0, input_size = 0;
+    for (const std::string_view line : lines) {
+        input_size += examined_size(line);
+        if (contains(line, "npm WARN deprecated")) {
+            ++deprecated;
+        } else if (line.starts_with('>')) {
+            // a script banner: dropped
+        } else if (line.starts_with("added ") && contains(line, " packages")) {
+            const NpmAddedLine read = read_npm_added_line(line);
+            if (read.count) added = *read.count;
+            if (read.time) time = *read.time;
+        } else if (contains(line, "packages are looking for funding") || contains(line, "run `npm fund`")) {
+            // funding notes: dropped
+        } else if (contains(line, "found ") && contains(line, " vulnerabilities")) {
+            vulnerability_line = trim_unicode_space(line);
+            ++consumed;
+            break;
+        } else if (!is_blank(line)) {
+            break;
+        }
+        ++consumed;
+    }
+    if (added == 0) return barren_run(consumed, barren_lines);
+    std::string text;
+    if (deprecated > 2) text = "[NPM] " + std::to_string(deprecated) + " deprecation warnings suppressed\n";
+    text += "added " + std::to_string(added) + " packages";
+    if (!time.empty()) (text += " in ") += time;
+    text += '\n';
+    if (!vulnerability_line.empty()) append_line(text, vulnerability_line);
+    return if_shorter(std::move(text), consumed, input_size);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,159 @@
+#include <array>
+
+#include "core/path_compressor/path_compressor.hpp"
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/nodejs_plugin/compactors.hpp"
+#include "plugins/nodejs_plugin/line_tests.hpp"
+#include "plugins/nodejs_plugin/nodejs_plugin.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+
+constexpr float kConfidence = 0.85f;
+
+// Written as they must appear in the slice.
+constexpr std::array<std::string_view, 3> kExactKeywords = {"node_modules", "Error:", "at Module."};
+// Found in any letter case.
+constexpr std::array<std::string_view, 10> kAnyCaseKeywords = {
+    "pnpm ", "yarn ", "npm ", "jest", "eslint", "webpack", "typescript", "error ts", "vite", "vitest"};
+
+// One case-insensitive pass finds both lists; a hit of an exact keyword
+// counts only when its bytes are written as listed.
+const AhoCorasick& detect_keywords() {
+    static const AhoCorasick searcher = [] {
+        std::vector<std::string_view> all(kExactKeywords.begin(), kExactKeywords.end());
+        all.insert(all.end(), kAnyCaseKeywords.begin(), kAnyCaseKeywords.end());
+        return AhoCorasick(all, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    return searcher;
+}
+
+bool pnpm_trigger(std::string_view line) {
+    const std::string_view rest = trim_start_unicode_space(line);
+    return (contains(rest, "WARN") && !rest.starts_with("npm WARN") && contains_ignoring_ascii_case(rest, "deprecated")) ||
+           rest.starts_with("Packages: ");
+}
+
+bool yarn_trigger(std::string_view line) {
+    const std::string_view rest = trim_start_unicode_space(line);
+    return rest.starts_with("yarn install") || rest.starts_with("[1/4] Resolving packages") || rest.starts_with("warning ");
+}
+
+bool npm_trigger(std::string_view line) {
+    return contains(line, "npm WARN deprecated") || (contains(line, "added ") && contains(line, " packages"));
+}
+
+bool webpack_trigger(std::string_view line) { return line.starts_with("asset ") || nodejs::is_webpack_compile_line(line); }
+
+bool jest_trigger(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    return trimmed.starts_with("PASS ") || trimmed.starts_with("FAIL ");
+}
+
+// The ESLint trigger also looks at the line after the current one.
+bool eslint_trigger(RemainingLines lines) {
+    return nodejs::is_eslint_file_header(lines[0]) && lines.size() > 1 && nodejs::starts_with_numeric(lines[1]);
+}
+
+struct Trigger {
+    bool (*holds)(RemainingLines lines);
+    FoldResult (*compact)(RemainingLines lines, std::size_t* barren_lines);
+};
+
+template <bool (*LineTest)(std::string_view)>
+bool on_current_line(RemainingLines lines) {
+    return LineTest(lines[0]);
+}
+
+constexpr std::array<Trigger, 7> kTriggers = {{
+    {on_current_line<pnpm_trigger>, compress_pnpm_install},
+    {on_current_line<yarn_trigger>, compress_yarn_install},
+    {on_current_line<npm_trigger>, compress_npm_install},
+    {on_current_line<nodejs::is_tsc_diagnostic>, compress_tsc_output_v2},
+    {eslint_trigger, compress_eslint_output},
+    {on_current_line<webpack_trigger>, compress_webpack_output},
+    {on_current_line<jest_trigger>, compress_jest_output},
+}};
+
+// Where each compactor is known to have nothing to report: a long run it
+// declined is not read again from each of its lines.
+class FoldWalk {
+public:
+    explicit FoldWalk(RemainingLines all) : all_(all) {}
+
+    FoldResult first_fold(std::size_t index) {
+        const RemainingLines lines = all_.subspan(index);
+        for (std::size_t k = 0; k < kTriggers.size(); ++k) {
+            if (index < barren_until_[k] || !kTriggers[k].holds(lines)) continue;
+            std::size_t barren_lines = 0;
+            FoldResult folded = kTriggers[k].compact(lines, &barren_lines);
+            if (folded && folded->consumed > 0) return folded;
+            barren_until_[k] = index + barren_lines;
+        }
+        return std::nullopt;
+    }
+
+private:
+    RemainingLines all_;
+    std::array<std::size_t, kTriggers.size()> barren_until_{};
+};
+
+}  // namespace
+
+std::string apply_advanced_compression(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    FoldWalk walk{RemainingLines(lines)};
+    std::string out;
+    out.reserve(text.size() + 1);
+    std::size_t index = 0;
+    while (index < lines.size()) {
+        if (FoldResult folded = walk.first_fold(index)) {
+            out += folded->text;
+            index += folded->consumed;
+        } else {
+            (out += lines[index]) += '\n';
+            ++index;
+        }
+    }
+    return out;
+}
+
+Detection NodejsPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    bool hit = false;
+    detect_keywords().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        hit = match.pattern >= kExactKeywords.size() ||
+              text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern];
+        return !hit;
+    });
+    return {hit, kConfidence};
+}
+
+DetectLiterals NodejsPlugin::detect_literals() const {
+    return {{kExactKeywords.begin(), kExactKeywords.end()}, {kAnyCaseKeywords.begin(), kAnyCaseKeywords.end()}};
+}
+
+std::optional<PluginOutput> NodejsPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    std::string walked = apply_advanced_compression(slice.text());
+    const MaybeOwnedText with_paths = compress_paths_in_text(walked, context);
+    std::string compacted = with_paths.is_owned() ? std::string(with_paths.text()) : std::move(walked);
+    // The walk ends every line with a line feed and a folded run may say
+    // more than it replaced: the slice itself is kept when it is shorter.
+    return shorter_text_output(NAME, slice.text(), std::move(compacted));
+}
+
+std::optional<std::string> NodejsPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<NodejsConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

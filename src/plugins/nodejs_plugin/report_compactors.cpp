@@ -1,0 +1,136 @@
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/nodejs_plugin/compactors.hpp"
+#include "plugins/nodejs_plugin/line_tests.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+using nodejs::is_eslint_file_header;
+using nodejs::is_tsc_diagnostic;
+
+constexpr std::size_t kTscKeptLines = 5;
+constexpr std::size_t kEslintKeptLimit = 10;
+constexpr std::size_t kEslintHeaderLimit = 5;
+constexpr std::size_t kEslintWrittenLines = 5;
+constexpr std::size_t kEslintTopRules = 2;
+
+// Rule names in order of first appearance, so equal counts keep that order.
+class RuleCounts {
+public:
+    void add(std::string_view rule) {
+        const auto [it, inserted] = index_.try_emplace(rule, counts_.size());
+        if (inserted) {
+            counts_.emplace_back(rule, 1);
+        } else {
+            ++counts_[it->second].second;
+        }
+    }
+    bool empty() const { return counts_.empty(); }
+    std::string top_list(std::size_t how_many) const {
+        std::vector<std::pair<std::string_view, std::uint64_t>> ordered = counts_;
+        std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string list;
+        for (std::size_t i = 0; i < std::min(how_many, ordered.size()); ++i) {
+            if (i > 0) list += ", ";
+            list += std::string(ordered[i].first) + " (" + std::to_string(ordered[i].second) + ")";
+        }
+        return list;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::uint64_t>> counts_;
+    std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+std::string_view last_word(std::string_view line) {
+    std::string_view last;
+    for_each_unicode_word(line, [&](std::string_view word) { last = word; });
+    return last;
+}
+
+struct KeptLine {
+    std::string_view line;
+    bool is_problem = false;
+};
+
+}  // namespace
+
+FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_lines) {
+    std::uint64_t errors = 0, warnings = 0;
+    std::vector<std::string_view> kept;
+    std::size_t consumed = 0, input_size = 0;
+    for (const std::string_view line : lines) {
+        if (is_tsc_diagnostic(line)) {
+            ++(contains(line, " - error TS") ? errors : warnings);
+            if (kept.size() < kTscKeptLines) kept.push_back(line);
+        } else if (line.starts_with("Found ")) {
+            if (contains(line, " errors")) {
+                ++consumed;
+                input_size += line.size() + 1;
+            }
+            break;
+        } else if (errors + warnings == 0 || line.starts_with("error Command")) {
+            break;
+        }
+        ++consumed;
+        input_size += line.size() + 1;
+    }
+    if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
+    std::string text = "[TSC] " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+    for (const std::string_view line : kept) (text += line) += '\n';
+    if (text.size() >= input_size) return std::nullopt;
+    return FoldedRun{std::move(text), consumed};
+}
+
+FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_lines) {
+    std::uint64_t errors = 0, warnings = 0;
+    RuleCounts rules;
+    std::vector<KeptLine> kept;
+    std::size_t consumed = 0;
+    for (const std::string_view line : lines) {
+        if (is_eslint_file_header(line)) {
+            if (errors + warnings < kEslintHeaderLimit) kept.push_back({line, false});
+        } else if (nodejs::starts_with_numeric(line)) {
+            if (contains(line, "  error  ")) {
+                ++errors;
+                rules.add(last_word(line));
+            } else if (contains(line, "  warning  ")) {
+                ++warnings;
+            }
+            if (errors + warnings <= kEslintKeptLimit) kept.push_back({line, true});
+        } else if (is_blank(line)) {
+            // blank lines between files: dropped
+        } else {
+            if (line.starts_with("\u2716") && contains(line, " problems")) ++consumed;
+            break;
+        }
+        ++consumed;
+    }
+    if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
+    const std::uint64_t problems = errors + warnings;
+    std::string text = "[ESLINT] " + std::to_string(problems) + " problems (" + std::to_string(errors) + " errors, " +
+                       std::to_string(warnings) + " warnings)\n";
+    if (!rules.empty()) text += "[ESLINT] Top errors: " + rules.top_list(kEslintTopRules) + "\n";
+    const std::size_t written = std::min(kept.size(), kEslintWrittenLines);
+    if (problems > kEslintKeptLimit) {
+        // The note counts the problem lines actually written, so shown and
+        // suppressed add up to the problems reported.
+        const auto shown = static_cast<std::uint64_t>(
+            std::count_if(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(written),
+                          [](const KeptLine& kept_line) { return kept_line.is_problem; }));
+        text += "(first " + std::to_string(shown) + " errors shown, " + std::to_string(problems - shown) +
+                " suppressed)\n";
+    }
+    for (std::size_t i = 0; i < written; ++i) (text += kept[i].line) += '\n';
+    return FoldedRun{std::move(text), consumed};
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+
+// Folds that the stack-trace plugins share: a deep stack cut after its first
+// frames, and a closing count of exception types.
+
+namespace zantibrel {
+
+// What a trace walk makes of one line.
+enum class TraceLineKind { Header, Frame, Other };
+
+// A walk over the lines of a text that knows where traces begin and which
+// lines are their frames: step(line) classifies the next line, frames() is
+// the number of frames the current trace has reached.
+template <typename Walk>
+concept TraceWalk = requires(Walk walk, std::string_view line) {
+    { walk.step(line) } -> std::same_as<TraceLineKind>;
+    { walk.frames() } -> std::same_as<std::size_t>;
+};
+
+// Every line with its line feed, except that each trace keeps only its first
+// `shown` frames: the next one becomes "[STACK] {} frames (first {} shown, {}
+// omitted)" counting the frames that trace reaches, and later ones are dropped.
+template <TraceWalk Walk>
+std::string truncate_trace_frames(const std::vector<std::string_view>& lines, std::size_t shown) {
+    std::vector<std::size_t> frames_per_trace;
+    {
+        Walk walk;
+        for (const std::string_view line : lines) {
+            const TraceLineKind kind = walk.step(line);
+            if (kind == TraceLineKind::Header) frames_per_trace.push_back(0);
+            if (kind == TraceLineKind::Frame && !frames_per_trace.empty()) frames_per_trace.back() = walk.frames();
+        }
+    }
+    std::string out;
+    Walk walk;
+    std::size_t traces = 0;
+    for (const std::string_view line : lines) {
+        const TraceLineKind kind = walk.step(line);
+        if (kind == TraceLineKind::Header) ++traces;
+        if (kind != TraceLineKind::Frame || traces == 0 || walk.frames() <= shown) {
+            out += line;
+            out += '\n';
+        } else if (walk.frames() == shown + 1) {
+            const std::size_t total = frames_per_trace[traces - 1];
+            out += "[STACK] " + std::to_string(total) + " frames (first " + std::to_string(shown) + " shown, " +
+                   std::to_string(total - shown) + " omitted)\n";
+        }
+    }
+    return out;
+}
+
+// "[SUMMARY] {} exceptions: {} {}, {} {}" for the types and their counts,
+// highest count first; equal counts keep the order given. Ends with a line feed.
+std::string exception_summary_line(std::vector<std::pair<std::string_view, std::size_t>> type_counts);
+
+}  // namespace zantibrel

@@ -1,0 +1,195 @@
+#include <algorithm>
+#include <limits>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/pytest_plugin/parser.hpp"
+#include "plugins/pytest_plugin/pytest_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kMaxInfoLines = 8;
+constexpr std::size_t kMaxFailureLines = 12;
+
+void add_saturating(std::uint64_t& counter, std::uint64_t amount) {
+    counter = amount > std::numeric_limits<std::uint64_t>::max() - counter ? std::numeric_limits<std::uint64_t>::max()
+                                                                          : counter + amount;
+}
+
+bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
+    return text.size() >= lower_prefix.size() &&
+           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
+}
+
+// What the report keeps of the lines it reads.
+struct PytestReport {
+    PytestCounts counts;
+    std::vector<std::string> info_lines;
+    std::vector<std::string> failure_lines;
+
+    void add_result(const TestResult& result, const PluginContext& context) {
+        add_saturating(counts.of(result.status), 1);
+        switch (result.status) {
+            case TestStatus::Failed:
+                failure_lines.push_back("FAILED " + compact_test_id(result.test_id, context));
+                break;
+            case TestStatus::Error:
+                failure_lines.push_back("ERROR " + compact_test_id(result.test_id, context));
+                break;
+            case TestStatus::Rerun:
+                failure_lines.push_back("RERUN " + compact_test_id(result.test_id, context));
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The rules for one line, in order; the first that applies ends its handling.
+    void read_line(std::string_view line, const PluginContext& context) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (const auto result = parse_test_result(trimmed)) {
+            add_result(*result, context);
+        } else if (trimmed.starts_with("FAILED ") || trimmed.starts_with("ERROR ")) {
+            failure_lines.push_back(collapse_space_runs(trimmed));
+        } else if ((contains_ignoring_ascii_case(trimmed, "created:") && contains_ignoring_ascii_case(trimmed, "worker")) ||
+                   contains_ignoring_ascii_case(trimmed, "scheduling tests via")) {
+            info_lines.push_back("XDIST: " + collapse_space_runs(trimmed));
+        } else if (starts_with_ignoring_ascii_case(trimmed, "generated xml file:") ||
+                   contains_ignoring_ascii_case(trimmed, "--junitxml") ||
+                   contains_ignoring_ascii_case(trimmed, "junitxml=")) {
+            info_lines.push_back("JUNITXML: " + collapse_space_runs(trimmed));
+        } else if (trimmed.starts_with("TOTAL ") && trimmed.find('%') != std::string_view::npos) {
+            info_lines.push_back("COVERAGE: " + collapse_space_runs(trimmed));
+        } else if (contains_ignoring_ascii_case(trimmed, "coverage failure") ||
+                   contains_ignoring_ascii_case(trimmed, "required test coverage") ||
+                   contains_ignoring_ascii_case(trimmed, "failed to generate report")) {
+            failure_lines.push_back(collapse_space_runs(trimmed));
+        } else if (is_failure_detail(trimmed)) {
+            if (failure_lines.size() < kMaxFailureLines) failure_lines.push_back(collapse_space_runs(trimmed));
+        }
+    }
+
+    static bool is_failure_detail(std::string_view trimmed) {
+        return trimmed.starts_with("E   ") || trimmed.starts_with('>') ||
+               trimmed.find("AssertionError") != std::string_view::npos ||
+               trimmed.find("ModuleNotFoundError") != std::string_view::npos ||
+               trimmed.find("FixtureLookupError") != std::string_view::npos;
+    }
+
+    // Without a single result line, the counts come from the run's summary line.
+    void add_summary_counts(const std::vector<SummaryCount>& pairs) {
+        for (const SummaryCount& pair : pairs) {
+            if (std::uint64_t* counter = counts.of_kind(pair.kind)) add_saturating(*counter, pair.count);
+        }
+    }
+
+    std::string counts_line() const {
+        std::string line = "PYTEST: passed=" + std::to_string(counts.passed) + " failed=" + std::to_string(counts.failed) +
+                           " skipped=" + std::to_string(counts.skipped) + " errors=" + std::to_string(counts.errors) +
+                           " xfail=" + std::to_string(counts.xfail) + " xpass=" + std::to_string(counts.xpass);
+        if (counts.reruns != 0) line += " reruns=" + std::to_string(counts.reruns);
+        return line;
+    }
+};
+
+// The run's summary line ("== 2 failed, 3 passed in 1.1s ==") and its pairs:
+// the first line holding " in " and at least one count.
+struct SummaryLine {
+    std::string_view line;
+    std::vector<SummaryCount> pairs;
+
+    // Failures and errors are what the report must keep readable in the
+    // run's own words.
+    bool reports_failures() const {
+        return std::any_of(pairs.begin(), pairs.end(), [](const SummaryCount& pair) {
+            return pair.count != 0 && (pair.kind == "failed" || pair.kind.starts_with("error"));
+        });
+    }
+};
+
+std::optional<SummaryLine> find_summary_line(const std::vector<std::string_view>& lines) {
+    for (const std::string_view line : lines) {
+        if (line.find(" in ") == std::string_view::npos) continue;
+        std::vector<SummaryCount> pairs = parse_summary_counts(line);
+        if (!pairs.empty()) return SummaryLine{line, std::move(pairs)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> collected_line(const std::vector<std::string_view>& lines) {
+    for (const std::string_view line : lines) {
+        const std::string_view rest = trim_start_unicode_space(line);
+        if (rest.starts_with("collected ")) return collapse_space_runs(rest);
+    }
+    return std::nullopt;
+}
+
+template <typename Lines>
+void append_first(OutputLines& out, const Lines& lines, std::size_t limit) {
+    for (std::size_t i = 0; i < lines.size() && i < limit; ++i) out.push_back(lines[i]);
+}
+
+}  // namespace
+
+std::uint64_t& PytestCounts::of(TestStatus status) {
+    switch (status) {
+        case TestStatus::Passed:
+            return passed;
+        case TestStatus::Failed:
+            return failed;
+        case TestStatus::Skipped:
+            return skipped;
+        case TestStatus::Error:
+            return errors;
+        case TestStatus::Xfail:
+            return xfail;
+        case TestStatus::Xpass:
+            return xpass;
+        case TestStatus::Rerun:
+            break;
+    }
+    return reruns;
+}
+
+std::uint64_t* PytestCounts::of_kind(std::string_view kind) {
+    if (kind == "passed") return &passed;
+    if (kind == "failed") return &failed;
+    if (kind == "skipped") return &skipped;
+    if (kind == "error" || kind == "errors") return &errors;
+    if (kind == "xfailed") return &xfail;
+    if (kind == "xpassed") return &xpass;
+    if (kind == "rerun" || kind == "reruns") return &reruns;
+    return nullptr;
+}
+
+std::string compact_test_id(std::string_view test_id, const PluginContext& context) {
+    const std::size_t separator = test_id.find("::");
+    if (separator == std::string_view::npos) return std::string(test_id);
+    return context.tokenize_path(test_id.substr(0, separator)) + std::string(test_id.substr(separator));
+}
+
+// The report of one run; the input itself when nothing past its first line
+// was recognised.
+std::string compact_pytest(std::string_view text, const PluginContext& context) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    OutputLines out;
+    push_first_nonempty_line(out, text);
+    if (auto collected = collected_line(lines)) out.push_back(std::move(*collected));
+
+    PytestReport report;
+    for (const std::string_view line : lines) report.read_line(line, context);
+    const std::optional<SummaryLine> summary = find_summary_line(lines);
+    if (summary && report.counts.results_all_zero()) report.add_summary_counts(summary->pairs);
+
+    if (!report.counts.all_zero()) out.push_back(report.counts_line());
+    append_first(out, report.info_lines, kMaxInfoLines);
+    append_first(out, report.failure_lines, kMaxFailureLines);
+    if (summary && summary->reports_failures()) out.push_back(collapse_space_runs(summary->line));
+    return join_lines_or_original(std::move(out), text);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,90 @@
+#include "plugins/pytest_plugin/parser.hpp"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "core/utils/ascii.hpp"
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+std::string not_space() { return "[^" + std::string(re::kSpaceChars) + "]"; }
+
+// A verbose result line: the test id, then its status as a whole word (the
+// word's end is tested in code).
+const Regex& status_regex() {
+    static const Regex pattern("^(?P<test>" + not_space() + "+::" + not_space() + "+)" + std::string(re::kSpace) +
+                               "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|XFAIL|XPASS|RERUN)");
+    return pattern;
+}
+
+// A parallel worker's result line: worker, percentage, status, test id.
+const Regex& xdist_regex() {
+    const std::string space(re::kSpace);
+    const std::string digit(re::kDigit);
+    static const Regex pattern("^\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\]" + space +
+                               "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" + not_space() +
+                               "+::" + not_space() + "+)");
+    return pattern;
+}
+
+// One count and kind pair of the final summary line.
+const Regex& counts_regex() {
+    static const Regex pattern("(?i)(?P<count>" + std::string(re::kDigit) + "+)" + std::string(re::kSpace) +
+                               "+(?P<kind>failed|passed|skipped|error|errors|xfailed|xpassed|rerun|reruns|warnings?)");
+    return pattern;
+}
+
+std::optional<TestStatus> status_named(std::string_view word) {
+    static constexpr std::array<std::pair<std::string_view, TestStatus>, 7> kStatuses = {{
+        {"PASSED", TestStatus::Passed},
+        {"FAILED", TestStatus::Failed},
+        {"SKIPPED", TestStatus::Skipped},
+        {"ERROR", TestStatus::Error},
+        {"XFAIL", TestStatus::Xfail},
+        {"XPASS", TestStatus::Xpass},
+        {"RERUN", TestStatus::Rerun},
+    }};
+    for (const auto& [name, status] : kStatuses) {
+        if (name == word) return status;
+    }
+    return std::nullopt;
+}
+
+std::optional<TestResult> result_of(const Regex& pattern, const RegexMatch& match) {
+    const auto status = status_named(*match.groups[static_cast<std::size_t>(pattern.group_index("status"))]);
+    if (!status) return std::nullopt;
+    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))]};
+}
+
+std::uint64_t read_count(std::string_view digits) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
+}
+
+}  // namespace
+
+std::optional<TestResult> parse_test_result(std::string_view trimmed_line) {
+    if (const auto match = status_regex().find(trimmed_line)) {
+        if (!is_word_char_at(trimmed_line, match->end_in(trimmed_line))) return result_of(status_regex(), *match);
+    }
+    if (const auto match = xdist_regex().find(trimmed_line)) return result_of(xdist_regex(), *match);
+    return std::nullopt;
+}
+
+std::vector<SummaryCount> parse_summary_counts(std::string_view line) {
+    const Regex& pattern = counts_regex();
+    const auto count_group = static_cast<std::size_t>(pattern.group_index("count"));
+    const auto kind_group = static_cast<std::size_t>(pattern.group_index("kind"));
+    std::vector<SummaryCount> counts;
+    for (const RegexMatch& match : pattern.find_all(line)) {
+        counts.push_back({read_count(*match.groups[count_group]), ascii_lower(*match.groups[kind_group])});
+    }
+    return counts;
+}
+
+}  // namespace zantibrel

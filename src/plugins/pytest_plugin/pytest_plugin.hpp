@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "plugins/infra_tools_common/infra_tool_plugin.hpp"
+
+namespace zantibrel {
+
+std::string compact_pytest(std::string_view text, const PluginContext& context);
+
+// A pytest console run becomes a short report: its first line, the
+// "collected" line, one line of result counts, what it said about parallel
+// workers, JUnit XML and coverage, and the first failure lines. Restoring
+// only expands the placeholders of test ids.
+struct PytestTool {
+    static constexpr std::string_view NAME = "pytest";
+    static constexpr std::uint8_t PRIORITY = 97;
+    static constexpr std::array<std::string_view, 5> KEYWORDS = {
+        "pytest", "test session starts", "collected ", "short test summary info", "::test_"};
+    static std::string compact(std::string_view text, const PluginContext& context) {
+        return compact_pytest(text, context);
+    }
+};
+using PytestPlugin = InfraToolPluginOf<PytestTool>;
+
+// The test id with the file before its first "::" as a path placeholder.
+std::string compact_test_id(std::string_view test_id, const PluginContext& context);
+
+}  // namespace zantibrel

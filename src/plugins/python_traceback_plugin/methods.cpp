@@ -1,0 +1,222 @@
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/path_compressor/path_compressor.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/stack_trace_folding.hpp"
+#include "plugins/plugin_support/tagged_line_restore.hpp"
+#include "plugins/python_traceback_plugin/parser.hpp"
+#include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Equal whether or not a traceback was found; only a match makes it a candidate.
+constexpr float kConfidence = 0.9f;
+constexpr std::size_t kShownFrames = 15;
+constexpr std::string_view kTag = "$PY";
+constexpr std::string_view kHeaderTag = "$PY|TB";
+constexpr std::string_view kFrameTag = "$PY|FL";
+constexpr std::string_view kExceptionTag = "$PY|EX";
+// A line that begins with it but is shorter is no compact line.
+constexpr std::size_t kShortestCompactLine = 6;
+
+
+void append_line(std::string& out, std::string_view line) {
+    out += line;
+    out += '\n';
+}
+
+// The deep-stack road's view of the lines: a header opens a traceback, its
+// frame lines are counted, and a line with ':' that is not indented by two
+// blanks (the exception line) closes it.
+class TracebackFrameWalk {
+public:
+    TraceLineKind step(std::string_view line) {
+        if (contains(line, kTracebackHeader)) {
+            frames_ = 0;
+            open_ = true;
+            return TraceLineKind::Header;
+        }
+        if (open_ && contains(line, kFrameMark)) {
+            ++frames_;
+            return TraceLineKind::Frame;
+        }
+        if (open_ && contains(line, ":") && !line.starts_with("  ")) open_ = false;
+        return TraceLineKind::Other;
+    }
+
+    std::size_t frames() const { return frames_; }
+
+private:
+    std::size_t frames_ = 0;
+    bool open_ = false;
+};
+
+// One traceback of the dedupe road, from its header line on.
+struct PendingTraceback {
+    std::string text;
+    bool open = false;
+};
+
+// The frame form of a frame line; empty when the line would not come back as
+// written: text before the frame, a "|" inside a field, or white space ending
+// the file, which the restore trims.
+std::optional<std::string> frame_compact_line(std::string_view line, const PythonFrame& frame,
+                                              const PluginContext& context) {
+    // The frame's file starts right after "  File \"" at the start of the line.
+    if (frame.file.data() != line.data() + kFrameMark.size() + 1) return std::nullopt;
+    if (trim_end_unicode_space(frame.file).size() != frame.file.size()) return std::nullopt;
+    const MaybeOwnedText file = compress_paths_in_text(frame.file, context);
+    const std::array<std::string_view, 3> fields = {frame.line_number, frame.function, file.text()};
+    return format_compact_line(kFrameTag, fields);
+}
+
+std::optional<std::string> exception_compact_line(const PythonException& exception, const PluginContext& context) {
+    const std::string type =
+        is_exception_like(exception.type) ? std::string(exception.type) : context.intern_package(exception.type);
+    const std::array<std::string_view, 2> fields = {type, exception.message};
+    return format_compact_line(kExceptionTag, fields);
+}
+
+std::string restore_line(std::string_view line, const Dictionary& dict) {
+    if (line.size() < kShortestCompactLine) return std::string(line);
+    if (line.starts_with(kHeaderTag)) return std::string(kTracebackHeader);
+    if (line.size() == kShortestCompactLine) return std::string(line);
+    const auto fields = parse_compact_line(line, kTag);
+    if (line.starts_with("$PY|FL|") && fields->size() >= 4) {
+        return "  File \"" + expand(dict, trim_end_unicode_space((*fields)[3])) + "\", line " +
+               std::string((*fields)[1]) + ", in " + std::string((*fields)[2]);
+    }
+    if (line.starts_with("$PY|EX|") && fields->size() >= 3) {
+        return expand(dict, (*fields)[1]) + ": " + std::string((*fields)[2]);
+    }
+    return std::string(line);
+}
+
+}  // namespace
+
+std::string dedupe_similar_exceptions(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    std::map<std::string, std::size_t> type_counts;
+    for (const std::string_view line : lines) {
+        if (auto type = extract_exception_type(line)) ++type_counts[std::move(*type)];
+    }
+
+    std::string out;
+    PendingTraceback pending;
+    std::map<std::string, std::size_t, std::less<>> written_per_type;
+    for (const std::string_view line : lines) {
+        if (contains(line, kTracebackHeader)) {
+            // A traceback cut off before its exception line is kept whole.
+            out += pending.text;
+            pending = {std::string(line) + '\n', true};
+        } else if (pending.open) {
+            append_line(pending.text, line);
+            const auto type = extract_exception_type(line);
+            if (!type) continue;
+            // Written at its exception line, so the lines after it keep their place.
+            const std::size_t seen = ++written_per_type[*type];
+            if (seen == 1) {
+                out += pending.text;
+            } else {
+                append_line(out, "[DUPLICATE] Similar " + *type + " #" + std::to_string(seen) + ": " + std::string(line));
+            }
+            pending = {};
+        } else {
+            append_line(out, line);
+        }
+    }
+    out += pending.text;
+    if (!type_counts.empty()) out += exception_summary_line({type_counts.begin(), type_counts.end()});
+    return out;
+}
+
+std::string truncate_deep_stack(std::string_view text) {
+    return truncate_trace_frames<TracebackFrameWalk>(split_lines_crlf_or_lf(text), kShownFrames);
+}
+
+std::string compress_chained_exceptions(std::string_view text) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    const auto markers = static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](std::string_view line) { return contains(line, kChainMarker); }));
+    std::string out;
+    std::size_t seen = 0;
+    for (const std::string_view line : lines) {
+        if (!contains(line, kChainMarker)) {
+            append_line(out, line);
+        } else if (++seen == 1) {
+            append_line(out, line);
+        } else if (seen == 2) {
+            append_line(out, "[CHAINED] " + std::to_string(markers) + " exceptions (see details below)");
+        }
+    }
+    return out;
+}
+
+std::string write_traceback_compact_lines(std::string_view text, const PluginContext& context) {
+    std::string out;
+    bool in_traceback = false;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        std::optional<std::string> compact;
+        if (contains(line, kTracebackHeader)) {
+            // Text around the header would not come back, so such a line stays.
+            if (line == kTracebackHeader) compact = std::string(kHeaderTag);
+            in_traceback = true;
+        } else if (!in_traceback) {
+            // Frame and exception lines count only inside a traceback.
+        } else if (const auto frame = find_frame(line)) {
+            compact = frame_compact_line(line, *frame, context);
+        } else if (const auto exception = parse_exception_line(line)) {
+            compact = exception_compact_line(*exception, context);
+            in_traceback = false;
+        }
+        append_line(out, compact ? std::string_view(*compact) : line);
+    }
+    return out;
+}
+
+Detection PythonTracebackPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    return {contains(text, kTracebackHeader) || contains(text, ".py\", line "), kConfidence};
+}
+
+DetectLiterals PythonTracebackPlugin::detect_literals() const { return {{kTracebackHeader, ".py\", line "}, {}}; }
+
+std::optional<PluginOutput> PythonTracebackPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                            PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    std::string folded;
+    if (count_occurrences(text, kTracebackHeader) >= 2) {
+        folded = dedupe_similar_exceptions(text);
+    } else if (count_occurrences(text, kFrameMark) > kShownFrames) {
+        folded = truncate_deep_stack(text);
+    } else if (contains(text, kChainMarker)) {
+        folded = compress_chained_exceptions(text);
+    } else {
+        folded = text;
+    }
+    return shorter_text_output(name(), text, write_traceback_compact_lines(folded, context));
+}
+
+std::optional<std::string> PythonTracebackPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
+                                [&dict](std::string_view line) { return restore_line(line, dict); });
+}
+
+std::optional<std::string> PythonTracebackPlugin::configure(const std::any& config) {
+    const auto* record = std::any_cast<PluginConfig>(&config);
+    if (record == nullptr) return std::string("Invalid config");
+    config_ = *record;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

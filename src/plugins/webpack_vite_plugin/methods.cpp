@@ -1,0 +1,267 @@
+#include <charconv>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/webpack_vite_plugin/parser.hpp"
+#include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+using namespace webpack_vite;
+
+constexpr std::size_t kSmallestCompactedSlice = 50;
+constexpr std::size_t kLongestNoiseHashLine = 49;
+constexpr std::size_t kFoldedTransformRun = 3;
+constexpr std::size_t kFoldedBuiltRun = 5;
+constexpr std::size_t kFoldedWarningBlock = 3;
+constexpr std::size_t kFoldedModuleGroups = 3;
+constexpr std::size_t kFoldedAssetTable = 3;
+constexpr double kKiBPerMiB = 1024.0;
+
+constexpr std::string_view kStrongMarkers[] = {"VITE v",   "ready in",         "computing gzip size",
+                                               "Hash: ",   "Version: webpack", "Child mini-css-extract-plugin"};
+constexpr std::string_view kDistMarker = "dist/";
+constexpr std::string_view kDistFileKinds[] = {".js", ".css", ".map"};
+
+
+// A word of at least 20 lower-case hexadecimal digits: a content hash.
+const Regex& hash_pattern() {
+    static const Regex pattern("[0-9a-f]{20,}");
+    return pattern;
+}
+
+// Every whole-word hash of the text replaced by what `replacement` makes of it.
+template <class Replacement>
+std::string replace_hashes(std::string_view text, Replacement&& replacement) {
+    std::string out;
+    std::size_t copied = 0;
+    while (const auto match = hash_pattern().find_whole_word(text, copied)) {
+        const std::size_t begin = match->begin_in(text);
+        out.append(text.substr(copied, begin - copied));
+        out += replacement(match->whole());
+        copied = match->end_in(text);
+    }
+    if (copied == 0) return std::string(text);
+    out.append(text.substr(copied));
+    return out;
+}
+
+struct Walk {
+    const std::vector<std::string_view>& lines;
+    const PluginContext& context;
+    BuildLogState state;
+    std::string out;
+
+    void write(std::string_view line) { (out += line) += '\n'; }
+    void write_count(std::string_view before, std::size_t count, std::string_view after) {
+        out += before;
+        out += std::to_string(count);
+        out += after;
+        out += '\n';
+    }
+    bool holds(std::size_t index, bool (*kind)(std::string_view)) const {
+        return index < lines.size() && kind(lines[index]);
+    }
+    // The current line and the lines of the kind directly after `at`, where
+    // the current line counts as standing.
+    std::size_t run_length(std::size_t at, bool (*kind)(std::string_view)) const {
+        std::size_t count = 1;
+        while (holds(at + count, kind)) ++count;
+        return count;
+    }
+
+    // The line at `at`, where `at` may already stand past a transformed line
+    // the HMR test took: the next index, or none when nothing folded.
+    std::optional<std::size_t> fold_hmr(std::size_t& at) {
+        std::size_t j = at;
+        if (holds(at + 1, is_transformed_line)) j = at + 1;
+        std::size_t r = 1;
+        while (holds(j + r, is_hmr_line)) {
+            ++r;
+            if (holds(j + r, is_transformed_line)) ++r;
+        }
+        if (r >= 2) {
+            write_count("[HMR] ", (r + 1) / 2, " modules updated");
+            return j + r;
+        }
+        at = j;
+        return std::nullopt;
+    }
+
+    std::optional<std::size_t> fold_warning_block(std::size_t at, std::string_view line) {
+        const std::size_t count = run_length(at, is_warning_block_line);
+        if (count < kFoldedWarningBlock) return std::nullopt;
+        // The block's lines are written as they are, hashes included.
+        write(line);
+        for (std::size_t k = 1; k < count; ++k) {
+            classify_warning(state, lines[at + k]);
+            write(lines[at + k]);
+        }
+        return at + count;
+    }
+
+    std::optional<std::size_t> fold_module_groups(std::size_t at, std::string_view line) {
+        const std::size_t base = indentation(line);
+        std::size_t count = 1;
+        while (at + count < lines.size() && indentation(lines[at + count]) > base && !is_blank(lines[at + count])) {
+            ++count;
+        }
+        if (count < kFoldedModuleGroups) return std::nullopt;
+        write_count("[MODULES] ", count, " module groups");
+        return at + count;
+    }
+
+    std::optional<std::size_t> fold_asset_table(std::size_t at) {
+        std::size_t count = 1;
+        double total = 0.0;
+        while (holds(at + count, is_asset_line)) {
+            if (const auto size = extract_size_kb(lines[at + count])) total += *size;
+            ++count;
+        }
+        if (count < kFoldedAssetTable) return std::nullopt;
+        out += fmt::format("[FRONTEND_ASSETS: {} items, {:.1f} KiB total]\n", count, total);
+        return at + count;
+    }
+
+    std::optional<std::size_t> fold_run(std::size_t at, bool (*kind)(std::string_view), std::size_t least,
+                                        std::string_view what) {
+        const std::size_t count = run_length(at, kind);
+        if (count < least) return std::nullopt;
+        write_count("[MODULES] ", count, what);
+        return at + count;
+    }
+
+    void write_with_hashes_interned(std::string_view line) {
+        if (context.dict_manager() == nullptr) return write(line);
+        out += replace_hashes(line, [&](std::string_view hash) { return context.intern_macro(hash); });
+        out += '\n';
+    }
+
+    // The index after what the line at `index` wrote or dropped.
+    std::size_t step(std::size_t index) {
+        const std::string_view line = lines[index];
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (is_noise_line(trimmed)) return index + 1;
+        classify_error(state, line);
+        classify_warning(state, line);
+        std::size_t at = index;
+        if (is_hmr_line(line)) {
+            if (const auto next = fold_hmr(at)) return *next;
+        }
+        if (is_warning_block_line(line)) {
+            if (const auto next = fold_warning_block(at, line)) return *next;
+        }
+        if (trimmed.starts_with("modules by path")) {
+            if (const auto next = fold_module_groups(at, line)) return *next;
+        }
+        if (is_asset_head_line(line)) {
+            if (const auto next = fold_asset_table(at)) return *next;
+        }
+        if (is_transformed_line(line)) {
+            if (const auto next = fold_run(at, is_transformed_line, kFoldedTransformRun, " modules transformed")) {
+                return *next;
+            }
+        }
+        if (is_built_module_line(line)) {
+            if (const auto next = fold_run(at, is_built_module_line, kFoldedBuiltRun, " modules built")) return *next;
+        }
+        write_with_hashes_interned(line);
+        return at + 1;
+    }
+};
+
+}  // namespace
+
+bool is_noise_line(std::string_view trimmed) {
+    return trimmed.starts_with("Version: webpack") || (trimmed.starts_with("Time:") && !contains(trimmed, "compiled")) ||
+           trimmed.starts_with("Built at:") || (trimmed.starts_with("Hash:") && trimmed.size() <= kLongestNoiseHashLine);
+}
+
+std::optional<double> extract_size_kb(std::string_view line) {
+    static const Regex size_pattern(unicode_pattern("(\\d+\\.?\\d*)\\s*(KiB|MiB|kB|MB)"));
+    const auto match = size_pattern.find(line);
+    if (!match) return std::nullopt;
+    const std::string_view number = *match->groups[1];
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc{} || end != number.data() + number.size()) return std::nullopt;
+    const std::string_view unit = *match->groups[2];
+    return unit == "MiB" || unit == "MB" ? value * kKiBPerMiB : value;
+}
+
+void classify_error(BuildLogState& state, std::string_view line) {
+    if (contains(line, "ERROR in") || contains(line, "Module parse failed")) ++state.error_lines;
+}
+
+void classify_warning(BuildLogState& state, std::string_view line) {
+    if (contains(line, "warning:") || contains(line, "\u26A0\uFE0F")) ++state.warning_lines;
+}
+
+std::optional<std::string> build_summary_line(const BuildLogState& state) {
+    if (state.error_lines == 0 && state.warning_lines == 0) return std::nullopt;
+    std::string line = "[BUILD_SUMMARY] ";
+    if (state.error_lines > 0) line += std::to_string(state.error_lines) + " errors";
+    if (state.error_lines > 0 && state.warning_lines > 0) line += ", ";
+    if (state.warning_lines > 0) line += std::to_string(state.warning_lines) + " warnings";
+    return line;
+}
+
+std::string compact_build_output(std::string_view text, const PluginContext& context) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    Walk walk{lines, context, {}, {}};
+    walk.out.reserve(text.size());
+    for (std::size_t index = 0; index < lines.size();) index = walk.step(index);
+    if (const auto summary = build_summary_line(walk.state)) walk.write(*summary);
+    return std::move(walk.out);
+}
+
+Detection WebpackVitePlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    for (const std::string_view marker : kStrongMarkers) {
+        if (contains(text, marker)) return {true, 0.9f};
+    }
+    if (contains(text, kDistMarker)) {
+        for (const std::string_view kind : kDistFileKinds) {
+            if (contains(text, kind)) return {true, 0.7f};
+        }
+    }
+    return {false, 0.9f};
+}
+
+DetectLiterals WebpackVitePlugin::detect_literals() const {
+    DetectLiterals literals;
+    literals.exact.assign(std::begin(kStrongMarkers), std::end(kStrongMarkers));
+    literals.exact.push_back(kDistMarker);
+    return literals;
+}
+
+std::optional<PluginOutput> WebpackVitePlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    if (text.size() < kSmallestCompactedSlice) return text_output(NAME, std::string(text));
+    return shorter_text_output(NAME, text, compact_build_output(text, context));
+}
+
+std::string WebpackVitePlugin::normalize(std::string_view text) const {
+    static const Regex time_pattern(unicode_pattern("\\d+ms|\\d+\\.\\d+s"));
+    const std::string hashless = replace_hashes(text, [](std::string_view) { return std::string_view("[HASH]"); });
+    return time_pattern.replace_all(hashless, "[TIME]");
+}
+
+std::optional<std::string> WebpackVitePlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<WebpackViteConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,47 @@
+#include "plugins/webpack_vite_plugin/parser.hpp"
+
+#include <initializer_list>
+
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel::webpack_vite {
+
+namespace {
+
+
+bool contains_any(std::string_view line, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) {
+        if (contains(line, part)) return true;
+    }
+    return false;
+}
+
+// The warning sign with its emoji variation selector.
+constexpr std::string_view kWarningSign = "\u26A0\uFE0F";
+
+}  // namespace
+
+bool is_hmr_line(std::string_view line) {
+    return contains(line, "[vite] hmr update") || (contains(line, "hmr update") && contains(line, "/"));
+}
+
+bool is_transformed_line(std::string_view line) { return contains(line, "module") && contains(line, "transformed"); }
+
+bool is_warning_block_line(std::string_view line) { return contains(line, kWarningSign) && contains(line, "warning:"); }
+
+bool is_asset_head_line(std::string_view line) {
+    return contains_any(line, {"dist/", "assets/", "Asset"}) && contains_any(line, {"kB", "MB", "Size"});
+}
+
+bool is_asset_line(std::string_view line) {
+    return contains_any(line, {"dist/", "assets/", ".js", ".css"}) && contains_any(line, {"kB", "MB", "emitted"});
+}
+
+bool is_built_module_line(std::string_view line) {
+    return trim_unicode_space(line).starts_with('[') && contains(line, "./");
+}
+
+std::size_t indentation(std::string_view line) { return line.size() - trim_start_unicode_space(line).size(); }
+
+}  // namespace zantibrel::webpack_vite

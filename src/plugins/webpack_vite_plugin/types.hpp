@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+namespace zantibrel {
+
+// The two switches of the webpack/Vite plugin: held and replaced by
+// configure, read by nothing yet.
+struct WebpackViteConfig {
+    bool fold_runs = true;
+    bool intern_hashes = true;
+};
+
+// What a walk over one slice saw: only the number of error and warning
+// lines is reported.
+struct BuildLogState {
+    std::size_t error_lines = 0;
+    std::size_t warning_lines = 0;
+};
+
+}  // namespace zantibrel

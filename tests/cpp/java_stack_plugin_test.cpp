@@ -1,0 +1,189 @@
+#include "plugins/java_stack_plugin/java_stack_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+using namespace java_stack;
+
+const PluginContext kNoDictionary{nullptr};
+const std::string kHeader = "Exception in thread \"main\" java.lang.IllegalStateException: boom\n";
+
+std::string frames(int first, int last) {
+    std::string out;
+    for (int i = first; i <= last; ++i) out += "\tat com.acme.Foo.f" + std::to_string(i) + "(Foo.java:" + std::to_string(i) + ")\n";
+    return out;
+}
+
+TEST(JavaStackPlugin, DetectsFramesBeforeHeaderPhrases) {
+    const JavaStackPlugin plugin;
+    const std::pair<std::string_view, Detection> cases[] = {
+        {"\tat com.acme.Foo.bar(Foo.java:10)", {true, 0.9f}},
+        {"Caused by: java.io.IOException", {true, 0.95f}},
+        {"at Main.run(Main.kt:3)", {true, 0.9f}},
+        {"Caused by: x\n\tat com.acme.Foo.bar(Foo.java:10)", {true, 0.9f}},
+        {"look at this", {false, 0.0f}},
+    };
+    for (const auto& [text, detection] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), detection) << text;
+    }
+}
+
+TEST(CompactExceptionClass, KnownSimpleNamesKeepTheirNameAfterThePackageToken) {
+    testing::PluginHarness harness;
+    EXPECT_EQ(compact_exception_class("java.lang.IllegalStateException", harness.context), "$PK1.IllegalStateException");
+    EXPECT_EQ(compact_exception_class("com.acme.OrderRejected", harness.context), "$PK2");
+    EXPECT_EQ(compact_exception_class("java.lang.NullPointerException", harness.context), "$PK1.NullPointerException");
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"java.io.IOException", "java.io.IOException"},
+        {"a.Error", "a.Error"},           // in the list
+        {"a.XError", "a.XError"},         // under 5 bytes, not listed: one token (short, so as written)
+        {"a.Exceptio", "a.Exceptio"},
+        {".TimeoutException", "TimeoutException"},
+        {"Plain", "Plain"},
+    };
+    for (const auto& [name, compact] : cases) EXPECT_EQ(compact_exception_class(name, kNoDictionary), compact) << name;
+    EXPECT_EQ(compact_exception_class("acme.BadThing", harness.context), "$PK3");
+    EXPECT_EQ(compact_exception_class("acme.DiskError", harness.context), "acme.DiskError");
+}
+
+TEST(JavaStackPlugin, RepeatedTraceFoldsWithItsTrueCountAndComesBack) {
+    std::string input;
+    for (int i = 0; i < 3; ++i) input += kHeader + "\tat com.acme.Foo.bar(Foo.java:10)\n";
+    testing::PluginHarness harness;
+    const JavaStackPlugin plugin;
+    const PluginOutput out = harness.run(plugin, input);
+    const std::string text = testing::only_text(out);
+    EXPECT_EQ(text,
+              "$JEX|Exception in thread \"main\" |$PK1.IllegalStateException|: boom\n"
+              "$JST|$PK2|Foo.bar|(Foo.java:10)\n"
+              "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
+              "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+    EXPECT_EQ(out.plugin_name, "java_stack");
+    const Dictionary dict = harness.manager->build_dictionary();
+    ASSERT_EQ(dict.packages.size(), 2u);
+    EXPECT_EQ(*dict.packages.find("$PK1"), "java.lang");
+    EXPECT_EQ(*dict.packages.find("$PK2"), "com.acme");
+    EXPECT_EQ(plugin.decompress(text, dict),
+              kHeader + "\tat com.acme.Foo.bar(Foo.java:10)\n"
+                        "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
+                        "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+}
+
+TEST(JavaStackPlugin, LinesWithoutTheirPartsStayAsWritten) {
+    const std::string input =
+        "Exception in thread \"main\" com.acme.Boom: x\n"
+        "\tat Foo.bar(Foo.java:1)\n"
+        "\tat com.acme.Foo.bar\n"
+        "Caused by:x\n"
+        "\tCaused by: java.io.IOException: disk full\n"
+        "        at com.acme.Foo.bar(Foo.java:10)\n"
+        "\tat com.acme.Foo.bar(Foo.java:10) | piped\n"
+        "Caused by: java.io.IOException: disk full\n";
+    testing::PluginHarness harness;
+    harness.context.set_dict_manager(nullptr);
+    EXPECT_EQ(testing::only_text(harness.run(JavaStackPlugin{}, input)),
+              "Exception in thread \"main\" com.acme.Boom: x\n"
+              "\tat Foo.bar(Foo.java:1)\n"
+              "\tat com.acme.Foo.bar\n"
+              "Caused by:x\n"
+              "\tCaused by: java.io.IOException: disk full\n"
+              "        at com.acme.Foo.bar(Foo.java:10)\n"
+              "\tat com.acme.Foo.bar(Foo.java:10) | piped\n"
+              "$JCB|java.io.IOException|: disk full\n");
+}
+
+TEST(JavaStackPlugin, RestoresCompactLinesWithTheirFixedIndentation) {
+    Dictionary dict;
+    dict.packages.insert_or_assign("$PK1", "java.io");
+    const JavaStackPlugin plugin;
+    EXPECT_EQ(plugin.decompress("$JCB|$PK1.IOException|: disk full\n$JST|com.acme|Foo.bar|(Foo.java:10)\n$JCB|x", dict),
+              "Caused by: java.io.IOException: disk full\n\tat com.acme.Foo.bar(Foo.java:10)\n$JCB|x\n");
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"$JEX|a |$PK1.X|: m|extra\r\n", "a java.io.X: m\n"},
+        {"$JEX|a|b\n$JST|a|b\n$JEXY|a|b|c\n", "$JEX|a|b\n$JST|a|b\n$JEXY|a|b|c\n"},
+        {"plain\r\n", std::nullopt},
+    };
+    for (const auto& [text, restored] : cases) EXPECT_EQ(plugin.decompress(text, dict), restored) << text;
+}
+
+TEST(DedupeSameStack, FoldsIdenticalTracesAtTheirClosingBlankLine) {
+    const std::string trace = kHeader + frames(1, 2);
+    const std::pair<std::string, std::string> cases[] = {
+        {trace + "\n" + trace + "\n" + trace + "\n",
+         trace + "[DUPLICATE] Same exception occurred 3 times (first shown)\n"},
+        {trace + "\n" + kHeader + frames(1, 1) + "\tat other.Place.x(P.java:1)\n\n",
+         trace + kHeader + frames(1, 1) + "\tat other.Place.x(P.java:1)\n"},
+        // A log line after the first trace stays after it.
+        {trace + "\nINFO retrying\n" + trace + "\n", trace + "INFO retrying\n"
+                                                      "[DUPLICATE] Same exception occurred 2 times (first shown)\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_same_stack(input), expected) << input;
+}
+
+TEST(TruncateDeepStackJava, CutsEachTraceAtItsOwnTwentyFrames) {
+    EXPECT_EQ(java_stack::truncate_deep_stack(kHeader + frames(1, 25)),
+              kHeader + frames(1, 20) + "[STACK] 25 frames (first 20 shown, 5 omitted)\n");
+    const std::string twenty = kHeader + frames(1, 20);
+    EXPECT_EQ(java_stack::truncate_deep_stack(twenty), twenty);
+    const std::string caused = kHeader + frames(1, 10) + "Caused by: java.io.IOException: x\n" + frames(1, 30);
+    EXPECT_EQ(java_stack::truncate_deep_stack(caused), caused);
+    const std::string other = "Exception in thread \"t2\" java.lang.NullPointerException\n";
+    EXPECT_EQ(java_stack::truncate_deep_stack(kHeader + frames(1, 25) + "\n" + other + frames(1, 22)),
+              kHeader + frames(1, 20) + "[STACK] 25 frames (first 20 shown, 5 omitted)\n\n" + other + frames(1, 20) +
+                  "[STACK] 22 frames (first 20 shown, 2 omitted)\n");
+}
+
+TEST(CompressSuppressedExceptions, KeepsTheFirstSectionAndCountsThemAll) {
+    const std::string input = kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3) +
+                              "\n\tSuppressed: java.io.IOException: b\n" + frames(4, 5) + "\t... 5 more\n\n" +
+                              "\tSuppressed: java.io.IOException: c\n" + frames(6, 6) + "\nafter\n";
+    EXPECT_EQ(compress_suppressed_exceptions(input),
+              kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3) + "\n" +
+                  "[SUPPRESSED] 3 exceptions (details omitted)\n\t... 5 more\nafter\n");
+}
+
+TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
+    const std::string input = "Exception in thread \"a\" java.lang.NullPointerException\n" + kHeader +
+                              "Exception in thread \"main\" com.acme.Boom: x\n" +
+                              "Caused by: java.io.IOException\n" + kHeader +
+                              "Exception in thread \"b\" java.util.ConcurrentModificationException\n";
+    EXPECT_EQ(extract_exception_summary(input),
+              input + "[SUMMARY] 4 exceptions: 2 IllegalStateException, 1 NullPointerException, "
+                      "1 ConcurrentModificationException\n");
+    EXPECT_EQ(extract_exception_summary("no traces\n"), "no traces\n");
+}
+
+TEST(JavaStackPlugin, ProcessMakesTimestampsRelativeBeforeReadingTheLine) {
+    const std::string trace = "[2024-01-01T10:00:00Z] " + kHeader + "\tat com.acme.Foo.bar(Foo.java:10)\n";
+    const std::string input = trace + "\n" + trace + "\n";
+    testing::PluginHarness harness;
+    harness.context.set_dict_manager(nullptr);
+    TimestampConverter converter;
+    SliceInput slice;
+    slice.text_storage = input;
+    const auto out = JavaStackPlugin{}.process(slice, harness.context, harness.scratch, harness.arena, converter);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(testing::only_text(*out),
+              "$JEX|[T+0ms] Exception in thread \"main\" |java.lang.IllegalStateException|: boom\n"
+              "$JST|com.acme|Foo.bar|(Foo.java:10)\n"
+              "[DUPLICATE] Same exception occurred 2 times (first shown)\n"
+              "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+}
+
+TEST(JavaStackPlugin, ConfigureTakesOnlyItsOwnByte) {
+    JavaStackPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(std::string("x"))), "Invalid config type");
+    EXPECT_EQ(plugin.config().value, 0);
+    EXPECT_EQ(plugin.configure(std::any(JavaStackConfig{7})), std::nullopt);
+    EXPECT_EQ(plugin.config().value, 7);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,263 @@
+#include "plugins/nodejs_plugin/nodejs_plugin.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/utils/line_rules.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/nodejs_plugin/compactors.hpp"
+
+namespace zantibrel {
+
+void PrintTo(const FoldedRun& run, std::ostream* os) { *os << "{\"" << run.text << "\", " << run.consumed << "}"; }
+
+namespace {
+
+struct FoldCase {
+    std::string_view name;
+    std::string lines;  // LF-joined
+    FoldResult expected;
+};
+
+FoldResult fold(FoldResult (*compactor)(RemainingLines, std::size_t*), const std::string& text) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    return compactor(lines, nullptr);
+}
+
+void expect_folds(FoldResult (*compactor)(RemainingLines, std::size_t*), std::initializer_list<FoldCase> cases) {
+    for (const FoldCase& c : cases) {
+        EXPECT_EQ(fold(compactor, c.lines), c.expected) << c.name;
+    }
+}
+
+std::string repeated(std::string_view line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) (out += line) += '\n';
+    return out;
+}
+
+TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
+    expect_folds(compress_pnpm_install, {
+        {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
+         FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
+        {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
+        {"warn without deprecated is dropped uncounted, later progress wins",
+         "Packages: +120\n" + repeated("WARN  a long unrelated message that is dropped", 3) +
+             "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
+         FoldedRun{"[PNPM] install deprecated=0 Packages: +120\nProgress: resolved 120, done\n", 7}},
+    });
+}
+
+TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
+    expect_folds(compress_yarn_install, {
+        {"classic install",
+         "yarn install v1.22.19\n[1/4] Resolving packages...\n[2/4] Fetching packages...\n"
+         "info fsevents@2.3.2: The platform \"linux\" is incompatible with this module.\n"
+         "[3/4] Linking dependencies...\nwarning \" > react-dom@18\" has unmet peer dependency.\n"
+         "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
+         FoldedRun{"[YARN] install warnings=1 steps=4\nDone in 12.34s.\n", 9}},
+        {"nothing counted", "yarn install v1\nsomething", std::nullopt},
+    });
+}
+
+TEST(NodejsNpm, AddedLineIsRebuiltAndFewDeprecationsLeaveNoTrace) {
+    const std::string deprecation = "npm WARN deprecated inflight@1.0.6: This module is not supported";
+    expect_folds(compress_npm_install, {
+        {"two deprecations",
+         repeated(deprecation, 2) + "\nadded 312 packages, and audited 313 packages in 9s\n"
+                                    "found 0 vulnerabilities\nadded 1 packages",
+         FoldedRun{"added 312 packages in 9s\nfound 0 vulnerabilities\n", 5}},
+        {"three deprecations are reported",
+         repeated(deprecation, 3) + "added 7 packages in 1s",
+         FoldedRun{"[NPM] 3 deprecation warnings suppressed\nadded 7 packages in 1s\n", 4}},
+        {"indented added line ends the run", "   added 5 packages in 1s", std::nullopt},
+        {"a count of 0 declines", "added 0 packages in 1s\n\n", std::nullopt},
+    });
+}
+
+TEST(NodejsTsc, CountsDiagnosticsAndKeepsTheFirstFive) {
+    std::string frames;
+    for (int i = 1; i <= 3; ++i) {
+        frames += "src/a.ts(" + std::to_string(i) + ",1) - error TS2322: Type 'x' is not assignable.\n";
+        frames += "\n  " + std::to_string(i) + " const a: number = 'x';\n    ~\n";
+    }
+    std::string seven;
+    for (int i = 1; i <= 7; ++i) seven += "f.ts:" + std::to_string(i) + ":1 - warning TS6133: 'v' is declared but never used.\n";
+    expect_folds(compress_tsc_output_v2, {
+        {"three with frames",
+         frames + "Found 3 errors in the same file.",
+         FoldedRun{"[TSC] 3 errors, 0 warnings\n"
+                   "src/a.ts(1,1) - error TS2322: Type 'x' is not assignable.\n"
+                   "src/a.ts(2,1) - error TS2322: Type 'x' is not assignable.\n"
+                   "src/a.ts(3,1) - error TS2322: Type 'x' is not assignable.\n",
+                   13}},
+        {"seven, five written", seven + "error Command failed with exit code 2.",
+         FoldedRun{"[TSC] 0 errors, 7 warnings\n" + seven.substr(0, seven.find("f.ts:6")), 7}},
+        {"singular found line is not consumed, so the lone line declines",
+         "a.ts:1:1 - error TS1005: ';' expected.\nFound 1 error.", std::nullopt},
+    });
+}
+
+TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
+    const std::string header = "/src/app.js\n";
+    std::string twelve;
+    for (int i = 1; i <= 12; ++i) twelve += "  " + std::to_string(i) + ":5  error  'x' is not defined  no-undef\n";
+    std::string three_files;
+    for (const char* file : {"/a.js\n", "/b.js\n", "/c.js\n"}) {
+        three_files += std::string(file) + "  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n\n";
+    }
+    expect_folds(compress_eslint_output, {
+        {"one header, twelve errors",
+         header + twelve + "\u2716 12 problems (12 errors, 0 warnings)",
+         FoldedRun{"[ESLINT] 12 problems (12 errors, 0 warnings)\n[ESLINT] Top errors: no-undef (12)\n"
+                   "(first 4 errors shown, 8 suppressed)\n" +
+                       header + twelve.substr(0, twelve.find("  5:5")),
+                   14}},
+        {"three files, ties in order of appearance",
+         three_files + "closing remark",
+         FoldedRun{"[ESLINT] 6 problems (6 errors, 0 warnings)\n[ESLINT] Top errors: semi (3), no-var (3)\n"
+                   "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
+                   "/b.js\n  1:1  error  Missing semicolon  semi\n",
+                   12}},
+        {"warnings only, summary without problems is not consumed",
+         "/w.js\n  3:1  warning  Unexpected console  no-console\n\u2716 done",
+         FoldedRun{"[ESLINT] 1 problems (0 errors, 1 warnings)\n/w.js\n  3:1  warning  Unexpected console  no-console\n",
+                   2}},
+        {"nothing counted", "/n.js\n  7:1  note  only\n", std::nullopt},
+    });
+}
+
+TEST(NodejsWebpack, ModulesTimeAndAssets) {
+    expect_folds(compress_webpack_output, {
+        {"modules and time", "42 modules\nwebpack 5.0.0 compiled successfully in 1234ms",
+         FoldedRun{"[WEBPACK] Built 42 modules in 1.234s (details suppressed)\n", 2}},
+        {"three assets, no module count",
+         "asset main.js 1.2 KiB [emitted]\nasset a.css 3 KiB\nasset b.js 9 KiB\n"
+         "webpack 5.0.0 compiled successfully in 1234 ms",
+         FoldedRun{"[WEBPACK] Main assets: main.js (1.2), a.css (3)\n", 4}},
+        {"no time without in", "  ./src/x.js 2 modules\n7 modules\n\nwebpack 5 compiled with 1 warning",
+         FoldedRun{"[WEBPACK] Built 7 modules (details suppressed)\n", 4}},
+        {"compile line alone", "webpack 5.0.0 compiled successfully in 3ms", std::nullopt},
+    });
+}
+
+TEST(NodejsJest, SuitesTestsTimeAndFailures) {
+    expect_folds(compress_jest_output, {
+        {"passing run",
+         "PASS a.test.js\nPASS b.test.js\nTest Suites: 2 passed, 2 total\n"
+         "Tests:       1 failed, 2 skipped, 40 passed, 43 total\n\nTime:        2.5 s\nRan all test suites.",
+         FoldedRun{"[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n", 7}},
+        {"failure details",
+         "FAIL src/x.test.js (5 s)\n\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n"
+         "PASS y.test.js\nTest Suites: 1 failed, 1 passed, 2 total\nnext",
+         FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n"
+                   "[JEST] Failed suites: src/x.test.js (see details below)\n"
+                   "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n",
+                   8}},
+        {"only five summary lines",
+         "PASS a.js\nTest Suites: 1 passed\n\n\n\n\n\nRan all",
+         FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n", 7}},
+    });
+}
+
+TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""},
+        {"a\r\nb", "a\nb\n"},
+        // pnpm declines (not shorter), no other compactor folds it.
+        {"WARN deprecated abc\nx", "WARN deprecated abc\nx\n"},
+        {"npm WARN deprecated a@1\nnpm WARN deprecated b@1\nnpm WARN deprecated c@1\nadded 3 packages in 1s\n",
+         "[NPM] 3 deprecation warnings suppressed\nadded 3 packages in 1s\n"},
+        {"> jest\nPASS a.test.js\nTest Suites: 1 passed, 1 total\nTime: 1 s",
+         "> jest\n[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total, 1)\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(apply_advanced_compression(input), expected) << input;
+}
+
+TEST(NodejsWalk, ADeclinedRunWithNothingToReportNotesItsLength) {
+    struct Case {
+        FoldResult (*compactor)(RemainingLines, std::size_t*);
+        std::string lines;
+        std::size_t barren;
+    };
+    const Case cases[] = {
+        {compress_yarn_install, "yarn install\n\nyarn install\nnext", 3},
+        {compress_npm_install, "npm WARN deprecated a\nnpm WARN deprecated b\nadded x packages\nnext", 3},
+        {compress_eslint_output, "/a.js\n1:1  note\n/b.js\n", 3},
+        {compress_webpack_output, "asset x\nwebpack 5 compiled in 1ms\n", 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> lines = split_lines_crlf_or_lf(c.lines);
+        std::size_t barren = 0;
+        EXPECT_EQ(c.compactor(lines, &barren), std::nullopt) << c.lines;
+        EXPECT_EQ(barren, c.barren) << c.lines;
+    }
+    // Every line of such a run is still copied.
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "npm WARN deprecated pkg" + std::to_string(i) + "\n";
+    EXPECT_EQ(apply_advanced_compression(many), many);
+}
+
+TEST(NodejsPlugin, DetectsKeywordsExactOrInAnyCase) {
+    const NodejsPlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", false},
+        {"ViTe ready", true},
+        {"ERROR: disk full", false},
+        {"TypeError: x is undefined", true},
+        {"AT MODULE.load", false},
+        {"    at Module._compile (node:internal)", true},
+        {"see node_modules/x", true},
+        {"NODE_MODULES", false},
+        {"$ NPM install", true},
+        {"Found error TS2322", true},
+    };
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.85f})) << text;
+    }
+}
+
+TEST(NodejsPlugin, CompressFoldsAndNeverLengthens) {
+    testing::PluginHarness harness;
+    const NodejsPlugin plugin;
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"npm run build:prod\ndone", "npm run build:prod\ndone"},
+        {"> jest\nPASS a.test.js\nPASS b.test.js\nTest Suites: 2 passed, 2 total\n"
+         "Tests:       1 failed, 2 skipped, 40 passed, 43 total\nSnapshots:   0 total\nTime:        2.5 s\n"
+         "Ran all test suites.",
+         "> jest\n[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n"},
+        {"", ""},
+    };
+    for (const auto& [input, expected] : cases) {
+        const PluginOutput out = harness.run(plugin, input);
+        EXPECT_EQ(testing::only_text(out), expected) << input;
+        EXPECT_EQ(out.plugin_name, "nodejs");
+    }
+}
+
+TEST(NodejsPlugin, KeptLinesHavePathsAsPlaceholders) {
+    testing::PluginHarness harness;
+    const NodejsPlugin plugin;
+    const std::string input =
+        "Error: Cannot find module 'left-pad'\n"
+        "    at Module._resolveFilename (/home/dev/project/node_modules/some/deep/lib/loader.js:15:3)\n";
+    const std::string out = testing::only_text(harness.run(plugin, input));
+    EXPECT_EQ(out.find("/home/dev/project/node_modules"), std::string::npos) << out;
+    EXPECT_NE(out.find("Error: Cannot find module 'left-pad'\n"), std::string::npos) << out;
+}
+
+TEST(NodejsPlugin, NormalizeCopiesAndConfigureTakesOnlyItsRecord) {
+    NodejsPlugin plugin;
+    EXPECT_EQ(plugin.normalize("a 123ms\r\n"), "a 123ms\r\n");
+    EXPECT_EQ(plugin.configure(std::any(42)), std::optional<std::string>("Invalid config"));
+    EXPECT_TRUE(plugin.config().fold_installs);
+    EXPECT_EQ(plugin.configure(std::any(NodejsConfig{false, true})), std::nullopt);
+    EXPECT_FALSE(plugin.config().fold_installs);
+}
+
+}  // namespace
+}  // namespace zantibrel

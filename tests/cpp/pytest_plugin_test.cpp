@@ -1,0 +1,156 @@
+#include "plugins/pytest_plugin/pytest_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+const PluginContext kNoDictionary{nullptr};
+
+TEST(PytestPlugin, DetectsItsFivePhrasesIgnoringAsciiCase) {
+    const PytestPlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"Collected 3 items", true},         {"tests/test_a.py::test_x", true},
+        {"=== TEST SESSION STARTS ===", true}, {"short test summary info", true},
+        {"ran PyTest", true},                 {"3 passed in 0.1s", false},
+        {"", false}};
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+}
+
+TEST(PytestPlugin, VerboseRunBecomesCountsAndFailures) {
+    const std::string input =
+        "collected 3 items\n"
+        "tests/test_a.py::test_one PASSED [ 33%]\n"
+        "tests/test_a.py::test_two PASSED [ 66%]\n"
+        "tests/test_b.py::test_three FAILED [100%]\n";
+    testing::PluginHarness harness;
+    const PytestPlugin plugin;
+    const PluginOutput out = harness.run(plugin, input);
+    EXPECT_EQ(testing::only_text(out),
+              "collected 3 items\ncollected 3 items\n"
+              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+              "FAILED tests/test_b.py::test_three");
+    EXPECT_EQ(out.plugin_name, "pytest");
+}
+
+TEST(PytestPlugin, PlainRunLosesToItsShorterSlice) {
+    const std::string input =
+        "===== test session starts =====\n"
+        "collected 3 items\n"
+        "tests/test_a.py ...\n"
+        "===== 3 passed in 0.05s =====\n";
+    const std::string report = compact_pytest(input, kNoDictionary);
+    EXPECT_EQ(report,
+              "===== test session starts =====\ncollected 3 items\n"
+              "PYTEST: passed=3 failed=0 skipped=0 errors=0 xfail=0 xpass=0");
+    ASSERT_GT(report.size(), input.size());
+    testing::PluginHarness harness;
+    EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)), input);
+}
+
+TEST(CompactPytest, LinesFollowTheRulesInOrder) {
+    struct Case {
+        std::string_view name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"summary counts without result lines",
+         "session\n==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ====\n",
+         "session\nPYTEST: passed=2 failed=1 skipped=0 errors=1 xfail=0 xpass=0\n"
+         "==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ===="},
+        {"a summary line naming failures stays, in the run's words",
+         "a.py::t ERROR\n==  1 error in 1s ==\n",
+         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0\nERROR a.py::t\n== 1 error in 1s =="},
+        {"a counts line without ' in ' is not read", "session\n1 failed, 2 passed\n", "session\n1 failed, 2 passed\n"},
+        {"result lines win over the summary line",
+         "a.py::t PASSED\n==== 5 passed in 1s ====\n",
+         "a.py::t PASSED\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0"},
+        {"a count that does not read is 0, reruns alone print",
+         "s\n99999999999999999999 failed, 1 rerun in 2s\n",
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1"},
+        {"worker reruns",
+         "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\nRERUN tests/test_b.py::test_y"},
+        {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0"},
+        {"short summary lines are collapsed failure lines and do not count",
+         "s\nFAILED  tests/x.py::t  -  assert 1 == 2\nERROR t.py - boom\n",
+         "s\nFAILED tests/x.py::t - assert 1 == 2\nERROR t.py - boom"},
+        {"info lines", "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n-- generated xml file: /r/k.xml --\nTOTAL    1200    60    95%\nTOTAL 1200 60\n",
+         "s\nXDIST: created: 4/4 workers\nJUNITXML: generated xml file: /r/j.xml\nCOVERAGE: TOTAL 1200 60 95%"},
+        {"coverage failures and details",
+         "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
+         "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
+        {"only a first line", "pytest\n", "pytest\n"},
+        {"collected line heads the output twice", "  collected 5 items\n", "collected 5 items\ncollected 5 items"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
+}
+
+TEST(CompactPytest, CapsInfoAndFailureLines) {
+    std::string input = "s\n";
+    for (int i = 0; i < 9; ++i) input += "scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
+    for (int i = 0; i < 20; ++i) input += "t.py::test_" + std::to_string(i) + " FAILED\n";
+    input += "E   detail dropped: twelve failure lines exist\n";
+    std::string expected = "s\nPYTEST: passed=0 failed=20 skipped=0 errors=0 xfail=0 xpass=0\n";
+    for (int i = 0; i < 8; ++i) expected += "XDIST: scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
+    for (int i = 0; i < 12; ++i) expected += "FAILED t.py::test_" + std::to_string(i) + (i < 11 ? "\n" : "");
+    EXPECT_EQ(compact_pytest(input, kNoDictionary), expected);
+}
+
+TEST(CompactPytest, DetailLinesStopAtTwelveFailureLines) {
+    std::string input = "s\n";
+    for (int i = 0; i < 14; ++i) input += "E   line " + std::to_string(i) + "\n";
+    const std::string report = compact_pytest(input, kNoDictionary);
+    EXPECT_NE(report.find("E line 11"), std::string::npos);
+    EXPECT_EQ(report.find("E line 12"), std::string::npos);
+}
+
+TEST(CompactTestId, TheFilePartBecomesAPathPlaceholder) {
+    testing::PluginHarness harness;
+    EXPECT_EQ(compact_test_id("tests/integration/test_api.py::test_x", harness.context),
+              "$P1/test_api.py::test_x");
+    EXPECT_EQ(compact_test_id("tests/integration/test_api.py::test_x", kNoDictionary),
+              "tests/integration/test_api.py::test_x");
+    EXPECT_EQ(compact_test_id("no_separator", harness.context), "no_separator");
+}
+
+TEST(PytestPlugin, KeepsAnErrorLineTheReportDropped) {
+    const std::string input =
+        "\x1B[1m=== test session starts ===\x1B[0m\n"
+        "platform linux -- Python 3.11.7, pytest-9.0.3\n"
+        "collected 0 items\n"
+        "INTERNALERROR> Traceback (most recent call last):\n";
+    testing::PluginHarness harness;
+    EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)),
+              "=== test session starts ===\ncollected 0 items\nINTERNALERROR> Traceback (most recent call last):");
+}
+
+TEST(PytestPlugin, RestoreExpandsTheTestIdPlaceholders) {
+    const std::string input =
+        "collected 3 items\n"
+        "tests/integration/test_api.py::test_x FAILED\n"
+        "tests/integration/test_api.py::test_y PASSED\n"
+        "tests/integration/test_api.py::test_z PASSED\n";
+    testing::PluginHarness harness;
+    const PytestPlugin plugin;
+    const std::string text = testing::only_text(harness.run(plugin, input));
+    EXPECT_EQ(text,
+              "collected 3 items\ncollected 3 items\n"
+              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+              "FAILED $P1/test_api.py::test_x");
+    EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
+              "collected 3 items\ncollected 3 items\n"
+              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+              "FAILED tests/integration/test_api.py::test_x");
+}
+
+}  // namespace
+}  // namespace zantibrel

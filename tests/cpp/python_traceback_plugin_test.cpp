@@ -1,0 +1,213 @@
+#include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+#include "plugins/python_traceback_plugin/parser.hpp"
+
+namespace zantibrel {
+namespace {
+
+const std::string kHeader = "Traceback (most recent call last):\n";
+
+std::string frame(int number) {
+    return "  File \"app.py\", line " + std::to_string(number) + ", in f" + std::to_string(number) + "\n";
+}
+
+std::string frames(int first, int last, bool with_source = false) {
+    std::string out;
+    for (int i = first; i <= last; ++i) out += frame(i) + (with_source ? "    call()\n" : "");
+    return out;
+}
+
+std::string compress_text(std::string_view input) {
+    testing::PluginHarness harness;
+    return testing::only_text(harness.run(PythonTracebackPlugin{}, input));
+}
+
+TEST(PythonTracebackPlugin, DetectsAHeaderOrAFrameLine) {
+    const PythonTracebackPlugin plugin;
+    const std::pair<std::string_view, bool> cases[] = {
+        {"log\nTraceback (most recent call last):\n", true},
+        {"  File \"app.py\", line 3, in main", true},
+        {"ValueError: bad", false},
+    };
+    for (const auto& [text, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+    }
+}
+
+TEST(ExtractExceptionType, TakesExceptionLikeNamesBeforeTheFirstColon) {
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"ValueError: bad value", "ValueError"},
+        {"  pkg.errors.ParseError : 404", "pkg.errors.ParseError"},
+        {"Error: x", "Error"},
+        {"KeyboardInterrupt: x", "KeyboardInterrupt"},
+        {"MyFailure: x", std::nullopt},
+        {"ValueError", std::nullopt},
+        {"During handling of the above exception, another exception occurred:", std::nullopt},
+    };
+    for (const auto& [line, type] : cases) EXPECT_EQ(extract_exception_type(line), type) << line;
+}
+
+TEST(PythonTracebackPlugin, OneTracebackBecomesCompactLinesAndComesBack) {
+    const std::string input = kHeader + "  File \"app.py\", line 3, in <module>\nValueError: bad\n";
+    testing::PluginHarness harness;
+    const PythonTracebackPlugin plugin;
+    const PluginOutput out = harness.run(plugin, input);
+    EXPECT_EQ(testing::only_text(out), "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|bad\n");
+    EXPECT_EQ(out.plugin_name, "python_traceback");
+    EXPECT_EQ(plugin.decompress(testing::only_text(out), harness.manager->build_dictionary()), input);
+}
+
+TEST(PythonTracebackPlugin, CompactLinesOnlyInsideATraceback) {
+    testing::PluginHarness harness;
+    const std::string input =
+        "ValueError: before\n"
+        "Traceback (most recent call last):\n"
+        "  File \"/srv/app/service/handlers.py\", line 3, in <module>\n"
+        "    run()\n"
+        "    ^^^^^\n"
+        "KeyboardInterrupt\n"
+        "mylib.Oops: no\n"
+        "  File \"app.py\", line 9, in after\n";
+    const std::string text = testing::only_text(harness.run(PythonTracebackPlugin{}, input));
+    EXPECT_EQ(text,
+              "ValueError: before\n"
+              "$PY|TB\n"
+              "$PY|FL|3|<module>|$P1/handlers.py\n"
+              "    run()\n"
+              "    ^^^^^\n"
+              "KeyboardInterrupt\n"
+              "$PY|EX|$PK1|no\n"
+              "  File \"app.py\", line 9, in after\n");
+    EXPECT_EQ(PythonTracebackPlugin{}.decompress(text, harness.manager->build_dictionary()),
+              "ValueError: before\n" + kHeader +
+                  "  File \"/srv/app/service/handlers.py\", line 3, in <module>\n"
+                  "    run()\n    ^^^^^\nKeyboardInterrupt\nmylib.Oops: no\n"
+                  "  File \"app.py\", line 9, in after\n");
+}
+
+TEST(PythonTracebackPlugin, LinesThatCouldNotComeBackStayAsWritten) {
+    // Text around a header or before a frame, a "|" that would shift the
+    // fields, and a file ending in white space would all be lost.
+    const std::string input = "2024-01-01 ERROR Traceback (most recent call last):\n"
+                              "    File \"app.py\", line 2, in indented\n"
+                              "  File \"app.py \", line 3, in main\n"
+                              "  File \"app.py\", line 4, in a|b\n"
+                              "  File \"app.py\", line 5, in still_inside\n"
+                              "ValueError: left|right\n";
+    EXPECT_EQ(compress_text(input), "2024-01-01 ERROR Traceback (most recent call last):\n"
+                                    "    File \"app.py\", line 2, in indented\n"
+                                    "  File \"app.py \", line 3, in main\n"
+                                    "  File \"app.py\", line 4, in a|b\n"
+                                    "$PY|FL|5|still_inside|app.py\n"
+                                    "ValueError: left|right\n");
+}
+
+TEST(PythonTracebackPlugin, RoadChoiceFollowsTracebacksFramesAndChains) {
+    // 15 frames: only rewritten line by line.
+    const std::string fifteen = kHeader + frames(1, 15) + "ValueError: x\n";
+    EXPECT_EQ(compress_text(fifteen).find("[STACK]"), std::string::npos);
+    // 16 frames: cut after 15.
+    const std::string sixteen = kHeader + frames(1, 16) + "ValueError: x\n";
+    EXPECT_NE(compress_text(sixteen).find("[STACK] 16 frames (first 15 shown, 1 omitted)\n"), std::string::npos);
+    // Two tracebacks are deduplicated however deep.
+    const std::string two = kHeader + frames(1, 20) + "ValueError: a\n" + kHeader + frames(1, 20) + "ValueError: b\n";
+    const std::string deduped = compress_text(two);
+    EXPECT_EQ(deduped.find("[STACK]"), std::string::npos);
+    EXPECT_NE(deduped.find("[DUPLICATE] Similar ValueError #2: ValueError: b\n"), std::string::npos);
+}
+
+TEST(TruncateDeepStack, KeepsFifteenFramesAndEverySourceLine) {
+    const std::string input = kHeader + frames(1, 20, true) + "ValueError: x\n" + frame(99);
+    std::string expected = kHeader + frames(1, 15, true) + "[STACK] 20 frames (first 15 shown, 5 omitted)\n";
+    for (int i = 16; i <= 20; ++i) expected += "    call()\n";
+    expected += "ValueError: x\n" + frame(99);
+    EXPECT_EQ(truncate_deep_stack(input), expected);
+}
+
+TEST(TruncateDeepStack, EachTracebackStatesItsOwnFrames) {
+    const std::string input = kHeader + frames(1, 20) + "ValueError: a\n" + kHeader + frames(1, 17) + "KeyError: b\n";
+    const std::string expected = kHeader + frames(1, 15) + "[STACK] 20 frames (first 15 shown, 5 omitted)\n" +
+                                 "ValueError: a\n" + kHeader + frames(1, 15) +
+                                 "[STACK] 17 frames (first 15 shown, 2 omitted)\nKeyError: b\n";
+    EXPECT_EQ(truncate_deep_stack(input), expected);
+    const std::string headerless = frames(1, 20);
+    EXPECT_EQ(truncate_deep_stack(headerless), headerless);
+}
+
+TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
+    const std::string block = kHeader + frame(3);
+    const std::pair<std::string, std::string> cases[] = {
+        {block + "ValueError: a\n" + block + "ValueError: b\n" + block + "ValueError: c\n",
+         block + "ValueError: a\n[DUPLICATE] Similar ValueError #2: ValueError: b\n"
+                 "[DUPLICATE] Similar ValueError #3: ValueError: c\n[SUMMARY] 3 exceptions: 3 ValueError\n"},
+        {block + "ValueError: a\n" + block + "KeyError: k\n",
+         block + "ValueError: a\n" + block + "KeyError: k\n[SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
+        // Lines after a traceback stay after it.
+        {block + "ValueError: a\n\nDuring handling of the above exception, another exception occurred:\n\n" + block +
+             "KeyError: k\n",
+         block + "ValueError: a\n\nDuring handling of the above exception, another exception occurred:\n\n" + block +
+             "KeyError: k\n[SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
+        // A traceback cut off before its exception line is kept whole.
+        {block + "    run()\n" + block + "ValueError: a\n",
+         block + "    run()\n" + block + "ValueError: a\n[SUMMARY] 1 exceptions: 1 ValueError\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_similar_exceptions(input), expected) << input;
+}
+
+TEST(PythonTracebackPlugin, RepeatedTracebackBecomesADuplicateLineInPlace) {
+    const std::string h = kHeader + "  File \"app.py\", line 3, in <module>\n";
+    const std::string input = h + "ValueError: a\nINFO retrying\n" + h + "ValueError: b\n";
+    EXPECT_EQ(compress_text(input),
+              "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|a\nINFO retrying\n"
+              "[DUPLICATE] Similar ValueError #2: ValueError: b\n[SUMMARY] 2 exceptions: 2 ValueError\n");
+}
+
+TEST(CompressChainedExceptions, KeepsTheFirstMarkerAndCountsThemAll) {
+    const std::string marker = "During handling of the above exception, another exception occurred:\n";
+    const std::string input = kHeader + "A\n" + marker + "B\n" + marker + "C\n" + marker + "D\n";
+    EXPECT_EQ(compress_chained_exceptions(input),
+              kHeader + "A\n" + marker + "B\n[CHAINED] 3 exceptions (see details below)\nC\nD\n");
+}
+
+TEST(PythonTracebackPlugin, ALongerChainFoldGivesTheSliceBack) {
+    const std::string input =
+        "  File \"app.py\", line 3, in main\n"
+        "During handling of the above exception\n"
+        "During handling of the above exception\n";
+    EXPECT_EQ(compress_text(input), input);
+}
+
+TEST(PythonTracebackPlugin, RestoresCompactLinesAndEndsEveryLineWithALineFeed) {
+    const PythonTracebackPlugin plugin;
+    const Dictionary dict;
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"$PY|TBX", kHeader},
+        {"$PY|FL|3|main|app.py  \r\n", "  File \"app.py\", line 3, in main\n"},
+        {"$PY|EX|ValueError|", "ValueError: \n"},
+        {"$PY|EX|ValueError|a|ignored\n", "ValueError: a\n"},
+        {"$PY|FL|3|main\n$PY|T\n$PY|XX\n", "$PY|FL|3|main\n$PY|T\n$PY|XX\n"},
+        {"x $PY|elsewhere\r\nend", "x $PY|elsewhere\nend\n"},
+        // A text without the marker is another plugin's, left as written.
+        {"no markers\r\nend", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, restored] : cases) EXPECT_EQ(plugin.decompress(text, dict), restored) << text;
+}
+
+TEST(PythonTracebackPlugin, ConfigureTakesOnlyThePluginConfigRecord) {
+    PythonTracebackPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(7)), "Invalid config");
+    EXPECT_FALSE(plugin.config().has_value());
+    EXPECT_EQ(plugin.configure(std::any(PluginConfig{"x", 3})), std::nullopt);
+    ASSERT_TRUE(plugin.config().has_value());
+    EXPECT_EQ(plugin.config()->name, "x");
+    EXPECT_EQ(plugin.name(), "python_traceback");
+}
+
+}  // namespace
+}  // namespace zantibrel
