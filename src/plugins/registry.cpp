@@ -15,16 +15,21 @@
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
+#include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/nodejs_plugin/nodejs_plugin.hpp"
+#include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
 #include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
+#include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
+#include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
+#include "plugins/syslog_plugin/syslog_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
@@ -69,7 +74,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<HelmPlugin>(),
     built<JavaStackPlugin>(),
     {"json", 146, nullptr},
-    {"kubernetes_docker", 130, nullptr},
+    built<KubernetesDockerPlugin>(),
     built<NdjsonPlugin>(),
     {"markdown", 110, nullptr},
     {"maven", 210, nullptr},
@@ -77,19 +82,19 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<NodejsPlugin>(),
     {"noise_filter", 200, nullptr},
     built<GenericTextPlugin>(),
-    {"php_ruby", 85, nullptr},
+    built<PhpRubyPlugin>(),
     built<ProtobufPlugin>(),
     built<PulumiPlugin>(),
     built<PytestPlugin>(),
     built<PythonTracebackPlugin>(),
     built<RustGoPlugin>(),
-    {"shell_session", 200, nullptr},
+    built<ShellSessionPlugin>(),
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),
-    {"spring_boot", 115, nullptr},
+    built<SpringBootPlugin>(),
     {"sql", 110, nullptr},
     built<StaticRulePlugin>(make_static_rule_plugin),
-    {"syslog", 160, nullptr},
+    built<SyslogPlugin>(),
     built<TerraformPlugin>(),
     {"unity_unreal", 88, nullptr},
     {"web_log", 170, nullptr},

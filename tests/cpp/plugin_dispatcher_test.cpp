@@ -275,7 +275,7 @@ TEST(PluginDispatcher, RepeatedNameResolvesToTheLaterPlugin) {
     EXPECT_EQ(texts(rig.dispatch(Rig::slice_of("x: y"), sticky)), std::vector<std::string>{"later"});
 }
 
-TEST(PluginDispatcher, DelegatesReplaceEveryTextTokenInTurnWithoutBeingAsked) {
+TEST(PluginDispatcher, DelegatesReplaceEveryTextTokenTheirDetectMatchesInTurn) {
     Rig rig;
     FakePlugin& outer = rig.add("outer", {true, 0.9f});
     outer.processor = [](const FakePlugin& self, std::string_view) {
@@ -285,8 +285,8 @@ TEST(PluginDispatcher, DelegatesReplaceEveryTextTokenInTurnWithoutBeingAsked) {
         return std::optional(out);
     };
     outer.delegates = {"missing", "inner", "late"};
-    FakePlugin& inner = rig.add("inner", {false, 0.0f});
-    FakePlugin& late = rig.add("late", {false, 0.0f});
+    FakePlugin& inner = rig.add("inner", {true, 0.05f});
+    FakePlugin& late = rig.add("late", {true, 0.9f});
 
     const PluginOutput out = rig.dispatch("x: y");
     EXPECT_EQ(texts(out), (std::vector<std::string>{"late(inner(a))", "<other>", "late(inner(b))"}));
@@ -299,6 +299,26 @@ TEST(PluginDispatcher, DelegatesReplaceEveryTextTokenInTurnWithoutBeingAsked) {
     EXPECT_EQ(late.last_slice_id, 0u);
     EXPECT_EQ(late.last_start_line, 3u);
     EXPECT_EQ(late.last_slice_type, SliceType::LogBlock);
+}
+
+TEST(PluginDispatcher, ADelegateLeavesThePartsItsDetectRefusesAsTheyAreExceptSmartPath) {
+    Rig rig;
+    FakePlugin& outer = rig.add("outer", {true, 0.9f});
+    outer.processor = [](const FakePlugin& self, std::string_view) {
+        return std::optional(self.output_of({Token::text("> quoted."), Token::text("more text.")}));
+    };
+    outer.delegates = {"picky", "later", "smart_path"};
+    FakePlugin& picky = rig.add("picky", {false, 0.9f});
+    FakePlugin& later = rig.add("later", {true, 0.2f});
+    FakePlugin& paths = rig.add("smart_path", {false, 0.0f});
+
+    // A refused part counts as returned unchanged, so the next delegate is
+    // still tried; smart_path runs on every part without being asked.
+    EXPECT_EQ(texts(rig.dispatch("x: y")),
+              (std::vector<std::string>{"smart_path(later(> quoted.))", "smart_path(later(more text.))"}));
+    EXPECT_EQ(picky.process_calls, 0);
+    EXPECT_EQ(later.process_calls, 2);
+    EXPECT_EQ(paths.process_calls, 2);
 }
 
 TEST(PluginDispatcher, DelegationStopsAtTheFirstDelegateThatReplacesNothing) {
@@ -314,8 +334,8 @@ TEST(PluginDispatcher, DelegationStopsAtTheFirstDelegateThatReplacesNothing) {
     for (const auto& c : cases) {
         Rig rig;
         rig.add("outer", {true, 0.9f}).delegates = c.delegates;
-        rig.add("silent", {false, 0.0f}).processor = kNoOutput;
-        FakePlugin& late = rig.add("late", {false, 0.0f});
+        rig.add("silent", {true, 0.9f}).processor = kNoOutput;
+        FakePlugin& late = rig.add("late", {true, 0.9f});
         EXPECT_EQ(texts(rig.dispatch("x: y")), c.expected_texts);
         EXPECT_EQ(late.process_calls, c.late_calls);
     }

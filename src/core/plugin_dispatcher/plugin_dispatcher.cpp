@@ -123,12 +123,18 @@ bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput
     std::vector<Token> rebuilt;
     rebuilt.reserve(output.tokens.size());
     bool replaced = false;
+    const bool gated = delegate.name() != UNGATED_DELEGATE;
     for (Token& token : output.tokens) {
         // The part views the token's own text, which stays in place until
         // the delegate has finished with it.
         std::optional<PluginOutput> delegated;
         if (token.is_text()) {
-            delegated = run_with_delegates(delegate, derive_slice(slice, token.text_value()), args, depth);
+            const SliceInput part = derive_slice(slice, token.text_value());
+            if (!gated || delegate.detect(part).matched) {
+                delegated = run_with_delegates(delegate, part, args, depth);
+            } else {
+                replaced = true;
+            }
         }
         if (!delegated) {
             rebuilt.push_back(std::move(token));

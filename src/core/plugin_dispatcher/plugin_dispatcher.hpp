@@ -46,6 +46,11 @@ public:
     // A run deeper than this yields no output, which ends delegation cycles.
     static constexpr std::uint32_t MAX_DELEGATION_DEPTH = 5;
     static constexpr int PREPROCESS_ROUNDS = 5;
+    // The one delegate that runs on every text part without being asked: it
+    // only replaces paths, which any text may hold. Every other delegate
+    // runs only on the parts its detect matches, so that it never rewrites
+    // text that is not its tool's.
+    static constexpr std::string_view UNGATED_DELEGATE = "smart_path";
 
     explicit PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use = DetectPrefilterUse::On);
 
@@ -68,7 +73,9 @@ private:
     const Plugin* find_plugin(std::string_view name) const;
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
                                                   const StickySlot& sticky) const;
-    // Runs the delegate over every Text token of the output; true when any was replaced.
+    // Runs the delegate over every Text token of the output that it may take;
+    // true when any was replaced (a part it may not take counts as returned
+    // unchanged).
     bool delegate_text_tokens(const Plugin& delegate, PluginOutput& output, const SliceInput& slice,
                               const DispatchArguments& args, std::uint32_t depth) const;
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;

@@ -1,0 +1,152 @@
+#include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/json/json_document.hpp"
+#include "core/json_extractor/json_extractor.hpp"
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/match_replace.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kDockerPhrases = {
+    "docker build", "docker buildx",         "docker compose",        "docker-compose",  "#1 [internal]",
+    "=> [internal]", "writing image sha256:", "naming to docker.io/", "failed to solve:",
+};
+constexpr std::array<std::string_view, 10> kKubectlPhrases = {
+    "kubectl rollout", "kubectl apply", "kubectl diff", "deployment.apps/",       "statefulset.apps/",
+    "daemonset.apps/", "service/",      "configmap/",   "waiting for deployment", "error: deployment",
+};
+constexpr std::array<std::string_view, 4> kLogMessageKeys = {"message", "log", "content", "msg"};
+constexpr std::size_t kMinHexId = 12;
+
+const Regex& pod_name_regex() {
+    static const Regex regex(
+        unicode_pattern("(?P<ns>[\\w\\-]+)/(?P<pod>[\\w\\-]+-[a-z0-9]{5,10}-[a-z0-9]{5})"));
+    return regex;
+}
+
+// Matched as whole words: a run of more than 64 digits holds no id.
+const Regex& hex_id_regex() {
+    static const Regex regex("[0-9a-f]{12,64}");
+    return regex;
+}
+
+const Regex& ipv4_regex() {
+    static const Regex regex(unicode_pattern("\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}"));
+    return regex;
+}
+
+const AhoCorasick& docker_phrases() {
+    static const AhoCorasick phrases(kDockerPhrases, AhoCorasick::CaseMode::AsciiInsensitive);
+    return phrases;
+}
+
+const AhoCorasick& kubectl_phrases() {
+    static const AhoCorasick phrases(kKubectlPhrases, AhoCorasick::CaseMode::AsciiInsensitive);
+    return phrases;
+}
+
+bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Whether the text has a run of lower-case hexadecimal digits long enough
+// to hold an id: a byte scan that spares most texts the pattern.
+bool has_hex_run(std::string_view text) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = is_lower_hex(c) ? run + 1 : 0;
+        if (run >= kMinHexId) return true;
+    }
+    return false;
+}
+
+bool is_json_log_record(std::string_view text) {
+    return trim_start_unicode_space(text).starts_with('{') &&
+           (text.find("\"message\"") != std::string_view::npos || text.find("\"logGroup\"") != std::string_view::npos);
+}
+
+// The message of the first JSON object of the text, when it is a log record
+// with one.
+std::optional<std::string> json_log_message(std::string_view text) {
+    const std::optional<JsonObjectSpan> span = find_json_object_span(text);
+    if (!span) return std::nullopt;
+    const std::optional<JsonNode> record = parse_json_document(span->text);
+    if (!record || record->kind != JsonNode::Kind::Object) return std::nullopt;
+    for (const std::string_view key : kLogMessageKeys) {
+        const JsonNode* value = record->member(key);
+        if (value != nullptr && value->kind == JsonNode::Kind::String) return value->string;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+float kubernetes_docker_score(std::string_view text) {
+    float score = 0.0f;
+    if (text.find('/') != std::string_view::npos && pod_name_regex().is_match(text)) score = 0.5f;
+    if (has_hex_run(text) && hex_id_regex().contains_whole_word(text)) score += 0.3f;
+    if (docker_phrases().contains_any(text)) score += 0.5f;
+    if (kubectl_phrases().contains_any(text)) score += 0.5f;
+    if (is_json_log_record(text)) score += 0.6f;
+    return score;
+}
+
+Detection KubernetesDockerPlugin::detect(const SliceInput& slice) const {
+    const float score = kubernetes_docker_score(slice.text());
+    return {score > 0.3f, std::min(score, 1.0f)};
+}
+
+DetectLiterals KubernetesDockerPlugin::detect_literals() const {
+    // A lone id scores 0.3, not enough. Every other telltale holds one of
+    // these: a pod name, the resource phrases and naming to docker.io "/",
+    // a JSON record "{", and each remaining phrase one of the words.
+    return {{"/", "{"}, {"docker", "kubectl", "deployment", "[internal]", "sha256:", "failed to solve:"}};
+}
+
+std::string tokenize_container_ids(std::string_view text, const KubernetesDockerConfig& config,
+                                   const PluginContext& context) {
+    std::optional<std::string> message;
+    if (config.extract_json_message) message = json_log_message(text);
+    std::string out(message ? *message : text);
+    const Regex& pods = pod_name_regex();
+    static const int ns_group = pods.group_index("ns");
+    static const int pod_group = pods.group_index("pod");
+    if (config.tokenize_pods) {
+        out = replace_matches(out, pods, [&](const RegexMatch& match) {
+            return context.intern_package(*match.groups[ns_group]) + "/" +
+                   context.tokenize_path(*match.groups[pod_group]);
+        });
+    }
+    if (config.tokenize_ids) {
+        out = replace_whole_word_matches(out, hex_id_regex(),
+                              [&](const RegexMatch& match) { return context.tokenize_path(match.whole()); });
+    }
+    return out;
+}
+
+std::optional<PluginOutput> KubernetesDockerPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                             PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return text_output(NAME, tokenize_container_ids(slice.text(), config_, context));
+}
+
+std::string KubernetesDockerPlugin::normalize(std::string_view text) const {
+    const std::string ids =
+        replace_whole_word_matches(text, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
+    return replace_whole_word_matches(ids, ipv4_regex(), [](const RegexMatch&) { return std::string("[IP]"); });
+}
+
+std::optional<std::string> KubernetesDockerPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<KubernetesDockerConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,95 @@
+#include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
+
+#include <array>
+
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/regex.hpp"
+#include "plugins/plugin_support/match_replace.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+struct Phrase {
+    std::string_view text;
+    float confidence;
+};
+
+// In the order they are tested: the first found decides.
+constexpr std::array<Phrase, 9> kPhrases = {{
+    {"Fatal error:", 0.9f},
+    {"PHP Stack trace:", 0.9f},
+    {"Uncaught Error:", 0.9f},
+    {"ActionView::Template::Error", 0.9f},
+    {".rb:", 0.9f},
+    {"rake aborted!", 0.9f},
+    {"<title>Whoops!", 0.95f},
+    {"exception_title", 0.95f},
+    {"sf-stacktrace", 0.95f},
+}};
+
+std::vector<std::string_view> phrase_texts() {
+    std::vector<std::string_view> texts;
+    for (const Phrase& phrase : kPhrases) texts.push_back(phrase.text);
+    return texts;
+}
+
+const AhoCorasick& phrase_searcher() {
+    static const AhoCorasick searcher(phrase_texts());
+    return searcher;
+}
+
+const Regex& tag_regex() {
+    static const Regex regex("<[A-Za-z/!?][^>]*>");
+    return regex;
+}
+
+const Regex& hex_id_regex() {
+    static const Regex regex("[0-9a-f]{32}");
+    return regex;
+}
+
+bool is_html_page(std::string_view text) {
+    return text.find("<html>") != std::string_view::npos || text.find("<div") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string strip_html_tags(std::string_view text) {
+    return replace_matches(text, tag_regex(), [](const RegexMatch&) { return std::string(); });
+}
+
+Detection PhpRubyPlugin::detect(const SliceInput& slice) const {
+    // One pass finds every phrase; the earliest row among them decides.
+    std::size_t first_row = kPhrases.size();
+    phrase_searcher().for_each_match(slice.text(), [&](const AhoCorasick::Match& match) {
+        first_row = std::min(first_row, match.pattern);
+        return first_row != 0;
+    });
+    if (first_row == kPhrases.size()) return {false, 0.0f};
+    return {true, kPhrases[first_row].confidence};
+}
+
+DetectLiterals PhpRubyPlugin::detect_literals() const { return {phrase_texts(), {}}; }
+
+std::optional<PluginOutput> PhpRubyPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    if (config_.strip_html_pages && is_html_page(text)) return text_output(NAME, strip_html_tags(text));
+    return text_output(NAME, std::string(text));
+}
+
+std::string PhpRubyPlugin::normalize(std::string_view text) const {
+    const std::string stripped = config_.strip_html_pages ? strip_html_tags(text) : std::string(text);
+    return replace_whole_word_matches(stripped, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
+}
+
+std::optional<std::string> PhpRubyPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<PhpRubyConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

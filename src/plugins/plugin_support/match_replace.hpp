@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+// What a match is replaced by.
+using MatchRewrite = std::function<std::string(const RegexMatch& match)>;
+
+// Every match of the pattern, left to right and without overlap, replaced
+// by rewrite(match); the text between matches is kept.
+std::string replace_matches(std::string_view text, const Regex& regex, const MatchRewrite& rewrite);
+
+// The same for the matches that begin and end on Unicode word boundaries
+// (the pattern written without its \b), as Regex::find_whole_word finds them.
+std::string replace_whole_word_matches(std::string_view text, const Regex& regex, const MatchRewrite& rewrite);
+
+}  // namespace zantibrel

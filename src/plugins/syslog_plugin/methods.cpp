@@ -1,0 +1,124 @@
+#include "plugins/syslog_plugin/syslog_plugin.hpp"
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/tagged_line_restore.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::string_view kTag = "$SYS";
+constexpr std::string_view kMarker = "$SYS|";
+constexpr std::size_t kDetectLines = 5;
+// The fields after the marker: time, host, process, pid and message, the
+// message keeping every further "|".
+constexpr std::size_t kFields = 5;
+
+const Regex& syslog_line_regex() {
+    static const Regex regex(unicode_pattern(
+        "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2})\\s+(?P<host>[a-zA-Z0-9_\\-\\.]+)\\s+"
+        "(?P<proc>[a-zA-Z0-9_\\-\\.]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+(?P<msg>.*)$"));
+    return regex;
+}
+
+struct SyslogGroups {
+    int time, host, proc, pid, msg;
+};
+
+const SyslogGroups& syslog_groups() {
+    static const SyslogGroups groups = [] {
+        const Regex& regex = syslog_line_regex();
+        return SyslogGroups{regex.group_index("time"), regex.group_index("host"), regex.group_index("proc"),
+                            regex.group_index("pid"), regex.group_index("msg")};
+    }();
+    return groups;
+}
+
+std::string_view group(const RegexMatch& match, int index) { return match.groups[index].value_or(""); }
+
+void append_compact_line(std::string& out, const RegexMatch& match, const PluginContext& context) {
+    const SyslogGroups& g = syslog_groups();
+    out += kMarker;
+    out += group(match, g.time);
+    out += '|';
+    out += context.intern_macro(group(match, g.host));
+    out += '|';
+    out += context.intern_macro(group(match, g.proc));
+    out += '|';
+    out += group(match, g.pid);
+    out += '|';
+    out += group(match, g.msg);
+}
+
+}  // namespace
+
+Detection SyslogPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    std::size_t taken = 0;
+    std::size_t matched = 0;
+    std::size_t pos = 0;
+    while (taken < kDetectLines) {
+        const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
+        if (!cut) break;
+        ++taken;
+        if (syslog_line_regex().is_match(cut->line)) ++matched;
+        pos = cut->next;
+    }
+    if (taken == 0) return {false, 0.0f};
+    const float share = static_cast<float>(matched) / static_cast<float>(taken);
+    return {share >= 0.5f, share};
+}
+
+std::string compact_syslog_lines(std::string_view text, const PluginContext& context) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8 + 1);
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (auto match = syslog_line_regex().find(piece.content)) {
+            append_compact_line(out, *match, context);
+        } else {
+            out += piece.content;
+        }
+        out += '\n';
+    });
+    return out;
+}
+
+std::optional<PluginOutput> SyslogPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), compact_syslog_lines(slice.text(), context));
+}
+
+std::string restore_syslog_line(std::string_view line, const Dictionary& dict) {
+    const auto fields = parse_compact_line(line, kTag, kFields);
+    if (!fields || fields->size() != kFields) return std::string(line);
+    const auto& f = *fields;
+    std::string out(f[0]);
+    out += ' ';
+    out += expand(dict, f[1]);
+    out += ' ';
+    out += expand(dict, f[2]);
+    if (!f[3].empty()) {
+        out += '[';
+        out += f[3];
+        out += ']';
+    }
+    out += ": ";
+    out += f[4];
+    return out;
+}
+
+std::optional<std::string> SyslogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    // A text holding no "$SYS|" is left alone: ending every line of every
+    // restored text with a line feed would change results this plugin
+    // never wrote.
+    if (text.find(kMarker) == std::string_view::npos) return std::nullopt;
+    return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
+                                [&](std::string_view line) { return restore_syslog_line(line, dict); });
+}
+
+}  // namespace zantibrel
