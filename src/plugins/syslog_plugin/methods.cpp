@@ -19,29 +19,36 @@ constexpr std::size_t kDetectLines = 5;
 // message keeping every further "|".
 constexpr std::size_t kFields = 5;
 
-const Regex& syslog_line_regex() {
-    static const Regex regex(unicode_pattern(
-        "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2})\\s+(?P<host>[a-zA-Z0-9_\\-\\.]+)\\s+"
-        "(?P<proc>[a-zA-Z0-9_\\-\\.]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+(?P<msg>.*)$"));
+// Everything of a syslog line before its message; any line that begins so is
+// a syslog line. The message is the rest of the line whatever it holds, so
+// it is taken in code: capturing it would run the submatch engine over every
+// byte of every message.
+constexpr std::string_view kSyslogHeader =
+    "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2})\\s+(?P<host>[a-zA-Z0-9_\\-\\.]+)\\s+"
+    "(?P<proc>[a-zA-Z0-9_\\-\\.]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+";
+
+const Regex& syslog_header_regex() {
+    static const Regex regex(unicode_pattern(kSyslogHeader));
     return regex;
 }
 
 struct SyslogGroups {
-    int time, host, proc, pid, msg;
+    int time, host, proc, pid;
 };
 
 const SyslogGroups& syslog_groups() {
     static const SyslogGroups groups = [] {
-        const Regex& regex = syslog_line_regex();
+        const Regex& regex = syslog_header_regex();
         return SyslogGroups{regex.group_index("time"), regex.group_index("host"), regex.group_index("proc"),
-                            regex.group_index("pid"), regex.group_index("msg")};
+                            regex.group_index("pid")};
     }();
     return groups;
 }
 
 std::string_view group(const RegexMatch& match, int index) { return match.groups[index].value_or(""); }
 
-void append_compact_line(std::string& out, const RegexMatch& match, const PluginContext& context) {
+void append_compact_line(std::string& out, const RegexMatch& match, std::string_view message,
+                         const PluginContext& context) {
     const SyslogGroups& g = syslog_groups();
     out += kMarker;
     out += group(match, g.time);
@@ -52,7 +59,7 @@ void append_compact_line(std::string& out, const RegexMatch& match, const Plugin
     out += '|';
     out += group(match, g.pid);
     out += '|';
-    out += group(match, g.msg);
+    out += message;
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ Detection SyslogPlugin::detect(const SliceInput& slice) const {
         const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
         if (!cut) break;
         ++taken;
-        if (syslog_line_regex().is_match(cut->line)) ++matched;
+        if (syslog_header_regex().is_match(cut->line)) ++matched;
         pos = cut->next;
     }
     if (taken == 0) return {false, 0.0f};
@@ -78,8 +85,8 @@ std::string compact_syslog_lines(std::string_view text, const PluginContext& con
     std::string out;
     out.reserve(text.size() + text.size() / 8 + 1);
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (auto match = syslog_line_regex().find(piece.content)) {
-            append_compact_line(out, *match, context);
+        if (auto match = syslog_header_regex().find(piece.content)) {
+            append_compact_line(out, *match, piece.content.substr(match->end_in(piece.content)), context);
         } else {
             out += piece.content;
         }
