@@ -8,6 +8,7 @@
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
+#include "plugins/maven_plugin/maven_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
@@ -57,7 +58,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"kubernetes_docker", 130, nullptr},
     {"ndjson", 145, nullptr},
     {"markdown", 110, nullptr},
-    {"maven", 210, nullptr},
+    built<MavenPlugin>(),
     {"node_error", 85, nullptr},
     {"nodejs", 90, nullptr},
     {"noise_filter", 200, nullptr},

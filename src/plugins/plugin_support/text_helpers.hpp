@@ -12,6 +12,10 @@ namespace zantibrel {
 // for anything else, or when the value does not fit.
 std::optional<std::int64_t> parse_decimal(std::string_view text);
 
+// An unsigned 64-bit decimal: an optional "+", then ASCII digits only; empty
+// for anything else, or when the value does not fit.
+std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text);
+
 // Replaces every occurrence in one left-to-right pass; inserted text is not
 // searched again. An empty `from` matches nowhere.
 std::string replace_every(std::string_view text, std::string_view from, std::string_view to);

@@ -1,0 +1,45 @@
+"""The build-log plugins through the module: maven output."""
+import json
+
+import zantibrel
+
+
+def compress(text):
+    return json.loads(zantibrel.compress(text))
+
+
+def lines(*items):
+    return "".join(item + "\n" for item in items)
+
+
+def test_maven_windows_compilation_errors_become_javac_lines():
+    # The javadoc line lifts maven's confidence to 1.0, above every tool that
+    # would take a slice with backslashes.
+    text = lines(
+        "[INFO] Scanning for projects...",
+        "[INFO] Building demo 1.0",
+        "[2024-01-15T10:30:45.123Z] Generating C:\\w\\demo\\target\\site\\apidocs\\index.html...",
+        "[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ demo ---",
+        "[ERROR] COMPILATION ERROR :",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[12,5] cannot find symbol",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[20,9] incompatible types",
+        "[INFO] 2 errors",
+        "[INFO] BUILD FAILURE",
+        "[INFO] Total time:  3.2 s",
+    )
+    result = compress(text)
+    assert result["tokens"] == [
+        {
+            "Text": lines(
+                "[INFO] Scanning for projects...",
+                "[INFO] Building demo 1.0",
+                "[2024-01-15T10:30:45.123Z] Generating C:\\w\\demo\\target\\site\\apidocs\\index.html...",
+                "[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ demo ---",
+                "[ERROR] COMPILATION ERROR :",
+                "[JAVAC] Error: cannot find symbol in C:\\w\\demo\\src\\main\\java\\App.java:12:5",
+                "[JAVAC] Error: incompatible types in C:\\w\\demo\\src\\main\\java\\App.java:20:9",
+                "[MAVEN] BUILD FAILURE (3.2 s)",
+            )
+        }
+    ]
+    assert zantibrel.decompress(json.dumps(result)) == result["tokens"][0]["Text"]
