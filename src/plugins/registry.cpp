@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
@@ -41,7 +42,7 @@ constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = ma
 }
 
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
-    {"android_gradle", 80, nullptr},
+    built<AndroidGradlePlugin>(),
     built<AnsiblePlugin>(),
     built<AnsiCleanerPlugin>(),
     {"artifact_summary", 55, nullptr},

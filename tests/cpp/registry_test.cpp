@@ -46,7 +46,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
     for (const std::string_view built :
-         {"ansible", "ansi_cleaner", "cloudformation", "generic_text", "git_diff", "helm", "maven",
+         {"android_gradle", "ansible", "ansi_cleaner", "cloudformation", "generic_text", "git_diff", "helm", "maven",
           "protobuf", "pulumi", "smart_path", "static_rule", "template_driven", "terraform"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }

@@ -1,4 +1,4 @@
-"""The build-log plugins through the module: maven output."""
+"""The build-log plugins through the module: maven and android_gradle output."""
 import json
 
 import zantibrel
@@ -43,3 +43,20 @@ def test_maven_windows_compilation_errors_become_javac_lines():
         }
     ]
     assert zantibrel.decompress(json.dumps(result)) == result["tokens"][0]["Text"]
+
+
+def test_gradle_build_becomes_its_task_report():
+    tasks = [f"> Task :app:step{i} UP-TO-DATE" for i in range(7)] + [
+        "> Task :app:compileDebugKotlin",
+        "> Task :app:packageDebug",
+        "> Task :app:testDebugUnitTest FAILED",
+    ]
+    text = lines("Starting a Gradle Daemon (subsequent builds will be faster)", *tasks, "BUILD FAILED in 12s")
+    assert compress(text)["tokens"] == [
+        {
+            "Text": "Starting a Gradle Daemon (subsequent builds will be faster)\n"
+            "[GRADLE] tasks=10 executed=2 up_to_date=7 failed=1\n"
+            "> Task :app:testDebugUnitTest FAILED\n"
+            "BUILD FAILED in 12s\n"
+        }
+    ]
