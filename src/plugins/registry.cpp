@@ -16,6 +16,7 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 
 namespace zantibrel {
 
@@ -78,7 +79,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<StaticRulePlugin>(make_static_rule_plugin),
     {"syslog", 160, nullptr},
     built<TerraformPlugin>(),
-    {"unity_unreal", 88, nullptr},
+    built<UnityUnrealPlugin>(),
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},
     {"webpack_vite", 82, nullptr},

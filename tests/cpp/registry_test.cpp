@@ -47,7 +47,8 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     }
     for (const std::string_view built :
          {"android_gradle", "ansible", "ansi_cleaner", "cloudformation", "generic_text", "git_diff", "helm", "maven",
-          "protobuf", "pulumi", "smart_path", "static_rule", "template_driven", "terraform"}) {
+          "protobuf", "pulumi", "smart_path", "static_rule", "template_driven", "terraform",
+          "unity_unreal"}) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }
 

@@ -1,4 +1,4 @@
-"""The build-log plugins through the module: maven and android_gradle output."""
+"""The build-log plugins through the module: maven, android_gradle and unity_unreal output."""
 import json
 
 import zantibrel
@@ -60,3 +60,26 @@ def test_gradle_build_becomes_its_task_report():
             "BUILD FAILED in 12s\n"
         }
     ]
+
+
+def test_unity_log_folds_assets_and_restores_its_guids():
+    guid = "0123456789ABCDEF0123456789ABCDEF"
+    warning = "LogLinker: Warning: Missing asset " + guid
+    text = lines(
+        "LogHAL: Display: Platform File Chunk Install is disabled",
+        *[f"Loading Object Mesh0{i}" for i in range(1, 7)],
+        warning,
+        warning,
+    )
+    result = compress(text)
+    assert result["tokens"] == [
+        {
+            "Text": "LogHAL: Display: Platform File Chunk Install is disabled\n"
+            "[ENGINE_ASSETS: 6 objects loaded]\n"
+            "LogLinker: Warning: Missing asset $M1\n"
+            "LogLinker: Warning: Missing asset $M1\n"
+        }
+    ]
+    assert result["dictionary"]["macros"] == {"$M1": guid}
+    restored = zantibrel.decompress(json.dumps(result))
+    assert restored.count(warning) == 2
