@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
@@ -16,6 +17,7 @@
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
+#include "plugins/maven_plugin/maven_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/nodejs_plugin/nodejs_plugin.hpp"
@@ -32,6 +34,7 @@
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 #include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
 
@@ -60,7 +63,7 @@ constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = ma
 }
 
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
-    {"android_gradle", 80, nullptr},
+    built<AndroidGradlePlugin>(),
     built<AnsiblePlugin>(),
     built<AnsiCleanerPlugin>(),
     built<ArtifactSummaryPlugin>(),
@@ -77,7 +80,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<KubernetesDockerPlugin>(),
     built<NdjsonPlugin>(),
     {"markdown", 110, nullptr},
-    {"maven", 210, nullptr},
+    built<MavenPlugin>(),
     built<NodeErrorPlugin>(),
     built<NodejsPlugin>(),
     {"noise_filter", 200, nullptr},
@@ -96,7 +99,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<StaticRulePlugin>(make_static_rule_plugin),
     built<SyslogPlugin>(),
     built<TerraformPlugin>(),
-    {"unity_unreal", 88, nullptr},
+    built<UnityUnrealPlugin>(),
     {"web_log", 170, nullptr},
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),

@@ -51,6 +51,22 @@ TEST(TextHelpers, ParseDecimal) {
     for (const auto& c : cases) EXPECT_EQ(parse_decimal(c.text), c.value) << c.text;
 }
 
+TEST(TextHelpers, ParseUnsignedDecimalTakesThePlusAndTheWholeRange) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::uint64_t> value;
+    };
+    const Case cases[] = {
+        {"+7", 7},
+        {"18446744073709551615", UINT64_MAX},
+        {"18446744073709551616", std::nullopt},
+        {"-1", std::nullopt},
+        {"", std::nullopt},
+        {"\xD9\xA3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_unsigned_decimal(c.text), c.value) << c.text;
+}
+
 TEST(TextHelpers, ReplaceEveryAndJoinWords) {
     struct Case {
         std::string_view text, from, to, expected;

@@ -46,6 +46,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
         if (row.make != nullptr) expected.push_back(row.name);
     }
     for (const std::string_view built : {
+             "android_gradle",
              "ansi_cleaner",
              "ansible",
              "artifact_summary",
@@ -60,6 +61,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "helm",
              "java_stack",
              "kubernetes_docker",
+             "maven",
              "ndjson",
              "node_error",
              "nodejs",
@@ -76,6 +78,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "syslog",
              "template_driven",
              "terraform",
+             "unity_unreal",
              "webpack_vite",
              "xcode_log",
          }) {

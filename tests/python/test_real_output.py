@@ -43,7 +43,7 @@ EXPECTED = {
     "go/test_verbose.txt": ("rust_go", NOT_BUILT),
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
-    "maven/offline_build.txt": ("maven", NOT_BUILT),
+    "maven/offline_build.txt": ("maven", "[MAVEN] BUILD FAILURE"),
     "nginx/access.log": ("web_log", NOT_BUILT),
     "nginx/error.log": ("web_log", NOT_BUILT),
     "node/test_failures.txt": ("node_error", NOT_BUILT),
@@ -77,6 +77,13 @@ def readability_cases():
     return [pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=REGROUPED[name])) if name in REGROUPED
             else name for name in sorted(EXPECTED)]
 
+
+# Failure lines that a plugin restates on purpose in a summary line of its own,
+# as its issue's expected results ask: the count of javac errors stands beside
+# the "[JAVAC]" lines that list them, and the status in the "[MAVEN] BUILD" line.
+RESTATED = {
+    "maven/offline_build.txt": {"[INFO] 2 errors ", "[INFO] BUILD FAILURE"},
+}
 
 FAILURE = re.compile(r"error|fail|fatal|panic|exception|traceback|denied|refused|timeout", re.IGNORECASE)
 ANSI = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[@-_]")
@@ -193,10 +200,12 @@ class ReadableText:
         return sorted(wanted - best) + lost_paths
 
 
-def unreadable_failures(text, result):
+def unreadable_failures(text, result, restated=frozenset()):
     readable = ReadableText(result)
     report = []
     for line in failure_lines(text):
+        if line in restated:
+            continue
         lost = readable.lost_words(line)
         if lost:
             report.append(f"{line!r}: lost {lost}")
@@ -217,13 +226,14 @@ def test_sample_comes_back_from_decompress_with_its_failures(name):
     text, result = compressed(name)
     restored = zantibrel.decompress(json.dumps(result))
     assert isinstance(restored, str) and restored.strip()
-    assert unreadable_failures(text, {"tokens": [{"Text": restored}], "dictionary": {}}) == []
+    restored_result = {"tokens": [{"Text": restored}], "dictionary": {}}
+    assert unreadable_failures(text, restored_result, RESTATED.get(name, frozenset())) == []
 
 
 @pytest.mark.parametrize("name", readability_cases())
 def test_failure_lines_stay_readable(name):
     text, result = compressed(name)
-    assert unreadable_failures(text, result) == []
+    assert unreadable_failures(text, result, RESTATED.get(name, frozenset())) == []
 
 
 @pytest.mark.parametrize("name", [n for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_BUILT, None)])

@@ -1,3 +1,4 @@
+#include "core/utils/text_search.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 
 #include <algorithm>
@@ -51,7 +52,6 @@ bool may_be_log_line(std::string_view line) {
            (line.find("INFO") != std::string_view::npos || line.find("DEBUG") != std::string_view::npos);
 }
 
-bool contains(std::string_view text, std::string_view phrase) { return text.find(phrase) != std::string_view::npos; }
 
 template <typename Fn>
 void for_each_line(std::string_view text, Fn&& fn) {

@@ -1,0 +1,329 @@
+#include "core/utils/text_search.hpp"
+#include "plugins/maven_plugin/maven_plugin.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/maven_plugin/parser.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Below this size a slice is not worth the walk.
+constexpr std::size_t kMinSliceBytes = 200;
+constexpr std::size_t kDownloadFoldMin = 3;
+constexpr std::size_t kJavadocFoldMin = 4;
+
+
+bool is_download_line(std::string_view line) {
+    return contains(line, "Downloading from") || contains(line, "Downloaded from");
+}
+
+// javac's indented detail lines under a diagnostic.
+bool is_continuation_line(std::string_view line) { return line.starts_with("  "); }
+
+std::size_t skip_continuation_lines(MavenLines lines, std::size_t k) {
+    while (k < lines.size() && is_continuation_line(lines[k])) ++k;
+    return k;
+}
+
+// A number the pattern let through that is no plain ASCII decimal of the
+// type (a non-ASCII digit, an overflow) reads as 0.
+std::uint64_t unsigned_or_zero(std::string_view digits) { return parse_unsigned_decimal(digits).value_or(0); }
+
+std::int32_t int32_or_zero(std::string_view digits) {
+    const auto value = parse_decimal(digits);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(*value);
+}
+
+std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+std::int32_t add_saturating(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
+
+// The first word of the line that reads as an unsigned decimal.
+std::optional<std::uint64_t> first_number_word(std::string_view line) {
+    std::optional<std::uint64_t> found;
+    for_each_unicode_word(line, [&](std::string_view word) {
+        if (!found) found = parse_unsigned_decimal(word);
+    });
+    return found;
+}
+
+struct WarningSite {
+    std::string_view file;
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
+};
+
+// Warnings grouped by message, the groups in order of first appearance.
+struct WarningGroup {
+    std::string_view message;
+    WarningSite first;
+    std::size_t count = 0;
+};
+
+std::string diagnostic_line(std::string_view kind, std::string_view message, std::string_view file,
+                            const std::string& line, const std::string& column) {
+    std::string out = "[JAVAC] ";
+    out.append(kind).append(": ").append(message).append(" in ").append(file);
+    out.append(":").append(line).append(":").append(column);
+    return out;
+}
+
+}  // namespace
+
+BlockResult fold_dependency_downloads(MavenLines lines, std::size_t start) {
+    std::size_t count = 0;
+    std::size_t k = start;
+    while (k < lines.size()) {
+        const std::string_view line = lines[k];
+        if (is_download_line(line)) {
+            ++count;
+        } else if (line.starts_with("[INFO]") && (contains(line, "Building") || contains(line, "Compiling"))) {
+            break;
+        } else if (line.starts_with("[WARNING]") || line.starts_with("[ERROR]")) {
+            break;
+        } else if (!is_blank(line) && !line.starts_with("[INFO]")) {
+            break;
+        }
+        ++k;
+    }
+    if (count < kDownloadFoldMin) return {};
+    return {"[MAVEN] Resolving " + std::to_string(count) + " dependencies (details suppressed)\n", k - start};
+}
+
+BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
+    std::vector<WarningGroup> groups;
+    std::unordered_map<std::string_view, std::size_t> group_of_message;
+    std::size_t k = start;
+    while (k < lines.size()) {
+        const std::string_view line = lines[k];
+        if (const auto match = maven_warning_regex().find(line)) {
+            const std::string_view message = *match->groups[4];
+            const auto [entry, fresh] = group_of_message.try_emplace(message, groups.size());
+            if (fresh) {
+                groups.push_back({message,
+                                  {*match->groups[1], unsigned_or_zero(*match->groups[2]),
+                                   unsigned_or_zero(*match->groups[3])}});
+            }
+            ++groups[entry->second].count;
+            k = skip_continuation_lines(lines, k + 1);
+        } else if (line.starts_with("[WARNING]")) {
+            if (contains(line, "warnings")) break;
+            ++k;
+        } else if (line.starts_with("[INFO]") || line.starts_with("[ERROR]") || is_blank(line)) {
+            ++k;
+        } else {
+            break;
+        }
+    }
+    if (groups.empty()) return {};
+    std::string text;
+    for (const WarningGroup& group : groups) {
+        text += diagnostic_line("Warning", group.message, group.first.file, std::to_string(group.first.line),
+                                std::to_string(group.first.column));
+        if (group.count > 1) text += " (" + std::to_string(group.count - 1) + " similar warnings suppressed)";
+        text += '\n';
+    }
+    return {std::move(text), k - start};
+}
+
+BlockResult compress_javac_errors(MavenLines lines, std::size_t start) {
+    std::string text;
+    std::size_t k = start;
+    while (k < lines.size()) {
+        const std::string_view line = lines[k];
+        if (const auto match = maven_error_regex().find(line)) {
+            text += diagnostic_line("Error", *match->groups[4], *match->groups[1],
+                                    std::to_string(int32_or_zero(*match->groups[2])),
+                                    std::to_string(int32_or_zero(*match->groups[3])));
+            text += '\n';
+            k = skip_continuation_lines(lines, k + 1);
+        } else if (line.starts_with("[ERROR]")) {
+            // Any other error report (the goal that failed, a detail of the
+            // closing report) ends the block and is copied, so it stays readable.
+            if (!is_blank(line.substr(std::string_view("[ERROR]").size()))) break;
+            ++k;
+        } else if (line.starts_with("[INFO]") || is_blank(line)) {
+            ++k;
+        } else {
+            break;
+        }
+    }
+    return {std::move(text), k - start};
+}
+
+BlockResult compress_junit_output(MavenLines lines, std::size_t start) {
+    std::uint64_t run = 0;
+    std::uint64_t failures = 0;
+    std::uint64_t errors = 0;
+    std::uint64_t skipped = 0;
+    std::vector<std::string_view> failed;
+    std::size_t taken = 0;
+    for (std::size_t k = start; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        if (contains(line, "T E S T S")) {
+            // The section's own banner.
+        } else if (const auto match = maven_tests_run_regex().find(line)) {
+            run = add_saturating(run, unsigned_or_zero(*match->groups[1]));
+            failures = add_saturating(failures, unsigned_or_zero(*match->groups[2]));
+            errors = add_saturating(errors, unsigned_or_zero(*match->groups[3]));
+            skipped = add_saturating(skipped, unsigned_or_zero(*match->groups[4]));
+        } else if (line.starts_with("[ERROR]") && contains(line, "<<<")) {
+            failed.push_back(trim_unicode_space(line.substr(0, line.find("<<<"))));
+        } else if (!contains(line, "Results:") && !line.starts_with("[INFO]") && !line.starts_with("[ERROR]") &&
+                   !is_blank(line)) {
+            break;
+        }
+        taken = k + 1 - start;
+    }
+    if (run == 0) return {};
+    std::string text = "[JUNIT] Tests run: " + std::to_string(run) + ", Failures: " + std::to_string(failures) +
+                       ", Errors: " + std::to_string(errors) + ", Skipped: " + std::to_string(skipped) + "\n";
+    if (!failed.empty()) text += "[JUNIT] Failed tests: " + join_with(failed, ", ") + "\n";
+    return {std::move(text), taken};
+}
+
+BlockResult fold_javadoc_lines(MavenLines lines, std::size_t start) {
+    if (!maven_javadoc_regex().is_match(lines[start])) return {};
+    std::size_t run = 1;
+    while (start + run < lines.size() && maven_javadoc_regex().is_match(lines[start + run])) ++run;
+    if (run < kJavadocFoldMin) return {};
+    return {"[JAVADOC] Generating HTML documentation (" + std::to_string(run) + " lines suppressed)\n", run};
+}
+
+BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const PluginContext& context) {
+    const auto match = maven_download_regex().find(lines[start]);
+    if (!match) return {};
+    return {"Downloading " + context.tokenize_path(*match->groups[1]) + "\n", 1};
+}
+
+std::string extract_build_summary(std::string_view text) {
+    std::uint64_t classes = 0;
+    std::uint64_t warnings = 0;
+    std::int32_t tests = 0;
+    std::int32_t failed = 0;
+    std::string_view time;
+    std::string_view status;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
+        if (contains(line, "Compiling") && contains(line, "source files")) {
+            if (const auto number = first_number_word(line)) classes = *number;
+        }
+        if (line.starts_with("[WARNING]") && contains(line, "warnings")) {
+            if (const auto number = first_number_word(line)) warnings = *number;
+        }
+        if (contains(line, "Tests run:")) {
+            if (const auto match = maven_tests_run_regex().find(line)) {
+                tests = add_saturating(tests, int32_or_zero(*match->groups[1]));
+                failed = add_saturating(failed, int32_or_zero(*match->groups[2]));
+            }
+        }
+        if (const std::size_t at = line.find("Total time:"); at != std::string_view::npos) {
+            const std::string_view rest = line.substr(at + std::string_view("Total time:").size());
+            time = trim_unicode_space(rest.substr(0, rest.find("Total time:")));
+        }
+        if (contains(line, "BUILD SUCCESS")) {
+            status = "SUCCESS";
+        } else if (contains(line, "BUILD FAILURE")) {
+            status = "FAILURE";
+        }
+    }
+    if (status.empty()) return {};
+    std::string out = "[MAVEN] BUILD ";
+    out += status;
+    if (classes > 0) out += ": " + std::to_string(classes) + " classes compiled";
+    if (warnings > 0) out += ", " + std::to_string(warnings) + " warnings";
+    if (tests > 0) out += ", " + std::to_string(tests) + " tests (" + std::to_string(failed) + " failed)";
+    if (!time.empty()) out.append(" (").append(time).append(")");
+    out += '\n';
+    return out;
+}
+
+std::string compact_maven(std::string_view text, const MavenConfig& config, const PluginContext& context) {
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    std::string out;
+    out.reserve(text.size());
+    // The first step that takes lines at `i` writes its text; none copies the line.
+    const auto first_block = [&](std::size_t i) -> BlockResult {
+        const std::string_view line = lines[i];
+        if (config.fold_downloads && is_download_line(line)) {
+            if (BlockResult block = fold_dependency_downloads(lines, i); block.taken > 0) return block;
+        }
+        if (line.starts_with("[WARNING]") && contains(line, ".java:[")) {
+            if (BlockResult block = compress_javac_warnings(lines, i); block.taken > 0) return block;
+        }
+        if (line.starts_with("[ERROR]") && contains(line, ".java") && contains(line, ":[")) {
+            if (BlockResult block = compress_javac_errors(lines, i); block.taken > 0) return block;
+        }
+        if (contains(line, "T E S T S")) {
+            if (BlockResult block = compress_junit_output(lines, i); block.taken > 0) return block;
+        }
+        if (config.fold_javadoc) {
+            if (BlockResult block = fold_javadoc_lines(lines, i); block.taken > 0) return block;
+        }
+        if (config.fold_downloads) return rewrite_download_line(lines, i, context);
+        return {};
+    };
+    for (std::size_t i = 0; i < lines.size();) {
+        BlockResult block = first_block(i);
+        if (block.taken == 0) block = {std::string(lines[i]) + "\n", 1};
+        out += block.text;
+        i += block.taken;
+    }
+    out += extract_build_summary(text);
+    return out;
+}
+
+Detection MavenPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    float score = 0.0f;
+    if (contains(text, "[INFO] Building") || contains(text, "from pom.xml")) score = 0.5f;
+    if (contains(text, "Generating") && maven_javadoc_regex().is_match(text)) score += 0.6f;
+    // The download pattern is anchored at the start of the slice.
+    if (text.starts_with("Download") && maven_download_regex().is_match(text)) score += 0.6f;
+    return {score > 0.3f, std::min(score, 1.0f)};
+}
+
+DetectLiterals MavenPlugin::detect_literals() const {
+    return {{"[INFO] Building", "from pom.xml", "Generating", "Download"}, {}};
+}
+
+std::optional<PluginOutput> MavenPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                  PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    if (text.size() < kMinSliceBytes) return text_output(NAME, std::string(text));
+    // An error the slice reported stays readable: its first line is kept when
+    // the blocks folded every mention away.
+    return shorter_text_output(NAME, text, retain_first_error_line(text, compact_maven(text, config_, context)));
+}
+
+std::optional<std::string> MavenPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<MavenConfig>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    config_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

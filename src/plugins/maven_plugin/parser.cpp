@@ -1,0 +1,39 @@
+#include "plugins/maven_plugin/parser.hpp"
+
+#include "core/utils/unicode_pattern.hpp"
+
+namespace zantibrel {
+
+const Regex& maven_javadoc_regex() {
+    static const Regex regex(unicode_pattern("\\[\\d+-\\d+-\\d+T[\\d:\\.]+Z\\]\\s+Generating\\s+.*\\.html\\.\\.\\."));
+    return regex;
+}
+
+const Regex& maven_download_regex() {
+    static const Regex regex(
+        unicode_pattern("^(?:Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
+    return regex;
+}
+
+// A Windows file name starts with its drive and a colon; the rest of the file
+// group stops at the colon before the position.
+const Regex& maven_warning_regex() {
+    static const Regex regex(unicode_pattern(
+        "^\\[WARNING\\]\\s+(?P<file>(?:[A-Za-z]:)?[^:]+):\\[(?P<line>\\d+),(?P<col>\\d+)\\]\\s+(?P<message>.+)$"));
+    return regex;
+}
+
+const Regex& maven_error_regex() {
+    static const Regex regex(unicode_pattern(
+        "^\\[ERROR\\]\\s+(?P<file>(?:[A-Za-z]:)?[^:]+):\\[(?P<line>\\d+),(?P<col>\\d+)\\]\\s+(?P<message>.+)$"));
+    return regex;
+}
+
+const Regex& maven_tests_run_regex() {
+    static const Regex regex(
+        unicode_pattern("^\\[INFO\\]\\s+Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
+                        "Errors:\\s+(?P<errors>\\d+),\\s+Skipped:\\s+(?P<skipped>\\d+)"));
+    return regex;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+// The shapes of Maven console lines, each compiled once per process.
+
+// A javadoc progress line: "[<ISO time>Z] Generating <page>.html...".
+const Regex& maven_javadoc_regex();
+// A whole text that is one "Downloading/Downloaded from <repo>: <url>" line.
+const Regex& maven_download_regex();
+// "[WARNING] <file>:[<line>,<col>] <message>"; the file may carry a drive.
+const Regex& maven_warning_regex();
+// "[ERROR] <file>:[<line>,<col>] <message>"; the file may carry a drive.
+const Regex& maven_error_regex();
+// "[INFO] Tests run: N, Failures: N, Errors: N, Skipped: N".
+const Regex& maven_tests_run_regex();
+
+}  // namespace zantibrel

@@ -1,0 +1,296 @@
+#include "plugins/maven_plugin/maven_plugin.hpp"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/utils/line_rules.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+
+namespace zantibrel {
+namespace {
+
+std::string lines_text(std::initializer_list<std::string_view> lines) {
+    std::string out;
+    for (const std::string_view line : lines) out.append(line).append("\n");
+    return out;
+}
+
+Detection detect_text(std::string_view text) {
+    SliceInput slice;
+    slice.text_storage = text;
+    return MavenPlugin().detect(slice);
+}
+
+std::string compress_text(std::string_view text, const MavenPlugin& plugin = MavenPlugin()) {
+    testing::PluginHarness harness;
+    return testing::only_text(harness.run(plugin, text));
+}
+
+// A line that no step recognises, long enough to lift a slice over 200 bytes.
+constexpr std::string_view kFiller =
+    "[INFO] ---------------------------------------------------------------------------------------------";
+// The same outside the "[INFO]" lines that a block walks over.
+constexpr std::string_view kPlain =
+    "Some line that no step of the walk recognises, long enough to lift a slice over two hundred bytes.";
+
+TEST(MavenPlugin, WindowsCompilationErrorsBecomeJavacLinesAndTheBuildStatus) {
+    const std::string input = lines_text({
+        "[INFO] Scanning for projects...",
+        "[INFO] Building demo 1.0",
+        "[2024-01-15T10:30:45.123Z] Generating C:\\w\\demo\\target\\site\\apidocs\\index.html...",
+        "[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ demo ---",
+        "[ERROR] COMPILATION ERROR :",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[12,5] cannot find symbol",
+        "[ERROR] C:\\w\\demo\\src\\main\\java\\App.java:[20,9] incompatible types",
+        "[INFO] 2 errors",
+        "[INFO] BUILD FAILURE",
+        "[INFO] Total time:  3.2 s",
+    });
+    ASSERT_GE(input.size(), 200u);
+    EXPECT_EQ(detect_text(input), (Detection{true, 1.0f}));
+    testing::PluginHarness harness;
+    const PluginOutput out = harness.run(MavenPlugin(), input);
+    EXPECT_EQ(out.plugin_name, "maven");
+    EXPECT_EQ(testing::only_text(out),
+              lines_text({
+                  "[INFO] Scanning for projects...",
+                  "[INFO] Building demo 1.0",
+                  "[2024-01-15T10:30:45.123Z] Generating C:\\w\\demo\\target\\site\\apidocs\\index.html...",
+                  "[INFO] --- maven-compiler-plugin:3.11.0:compile (default-compile) @ demo ---",
+                  "[ERROR] COMPILATION ERROR :",
+                  "[JAVAC] Error: cannot find symbol in C:\\w\\demo\\src\\main\\java\\App.java:12:5",
+                  "[JAVAC] Error: incompatible types in C:\\w\\demo\\src\\main\\java\\App.java:20:9",
+                  "[MAVEN] BUILD FAILURE (3.2 s)",
+              }));
+}
+
+TEST(MavenPlugin, DetectScoresPhrasesAndPatterns) {
+    const std::string downloads = "Downloading from central: https://repo/a.jar\n"
+                                  "Downloaded from central: https://repo/a.jar";
+    const std::pair<std::string_view, Detection> cases[] = {
+        {"", {false, 0.0f}},
+        {"reading from pom.xml", {true, 0.5f}},
+        {"Downloaded from central: https://repo.maven.org/a/b/c.jar", {true, 0.6f}},
+        {downloads, {false, 0.0f}},
+        {"[INFO] Building x\n[2024-01-15T10:30:45Z] Generating a/b.html...", {true, 1.0f}},
+        {"Generating docs", {false, 0.0f}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(detect_text(text), expected) << text;
+}
+
+TEST(MavenPlugin, SlicesUnder200BytesComeBackByteForByte) {
+    const std::string short_slice = std::string(199, 'x');
+    EXPECT_EQ(compress_text(short_slice), short_slice);
+    // At 200 bytes the walk runs: a CR LF slice comes back with plain line feeds.
+    std::string crlf;
+    while (crlf.size() < 200) crlf.append(kFiller).append("\r\n");
+    EXPECT_EQ(compress_text(crlf), replace_every(crlf, "\r\n", "\n"));
+}
+
+TEST(MavenPlugin, UnrecognisedSlicesComeBackUnchangedWithOrWithoutFinalLineFeed) {
+    const std::string text = lines_text({kFiller, kFiller, kFiller});
+    EXPECT_EQ(compress_text(text), text);
+    const std::string without_lf = text.substr(0, text.size() - 1);
+    EXPECT_EQ(compress_text(without_lf), without_lf);
+}
+
+TEST(MavenPlugin, AnErrorTheBlocksDroppedIsKeptAsItsFirstLine) {
+    const std::string input = lines_text({
+        "[WARNING] /a/B.java:[1,2] unchecked call",
+        "[ERROR] the build cache is broken",
+        "[WARNING] /a/C.java:[3,4] unchecked call",
+        "[WARNING] /a/D.java:[5,6] unchecked call",
+        kPlain,
+        kPlain,
+    });
+    EXPECT_EQ(compress_text(input),
+              lines_text({"[JAVAC] Warning: unchecked call in /a/B.java:1:2 (2 similar warnings suppressed)", kPlain,
+                          kPlain}) +
+                  "\n[ERROR] the build cache is broken");
+}
+
+TEST(MavenPlugin, ConfigureSwitchesTheFoldsAndRefusesForeignValues) {
+    const std::string input = lines_text({
+        "Downloading from central: https://repo/x/a.jar",
+        "Downloading from central: https://repo/x/b.jar",
+        "Downloading from central: https://repo/x/c.jar",
+        kPlain,
+    });
+    MavenPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
+    EXPECT_TRUE(plugin.config().fold_downloads);
+    EXPECT_EQ(compress_text(input, plugin),
+              lines_text({"[MAVEN] Resolving 3 dependencies (details suppressed)", kPlain}));
+    EXPECT_EQ(plugin.configure(std::any(MavenConfig{false, false, false})), std::nullopt);
+    EXPECT_EQ(compress_text(input, plugin), input);
+}
+
+// Compactors over a list of lines.
+std::vector<std::string_view> cut(const std::string& text) { return split_lines_crlf_or_lf(text); }
+
+TEST(FoldDependencyDownloads, FoldsThreeOrMoreAndTakesEveryLineWalked) {
+    struct Case {
+        std::string text;
+        BlockResult expected;
+    };
+    const Case cases[] = {
+        {lines_text({"Downloading from central: https://r/a.jar", "", "[INFO] resolving",
+                     "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar",
+                     "[INFO] Building app"}),
+         {"[MAVEN] Resolving 3 dependencies (details suppressed)\n", 5}},
+        {lines_text({"Downloading from central: https://r/a.jar", "Downloaded from central: https://r/a.jar",
+                     "plain"}),
+         {"", 0}},
+        {lines_text({"Downloading from a: x", "Downloading from a: y", "[WARNING] w", "Downloading from a: z"}),
+         {"", 0}},
+    };
+    for (const Case& c : cases) {
+        const BlockResult got = fold_dependency_downloads(cut(c.text), 0);
+        EXPECT_EQ(got.taken, c.expected.taken) << c.text;
+        if (c.expected.taken > 0) {
+            EXPECT_EQ(got.text, c.expected.text);
+        }
+    }
+}
+
+TEST(CompressJavacWarnings, GroupsByMessageInOrderOfFirstAppearance) {
+    const std::string text = lines_text({
+        "[WARNING] /s/A.java:[1,1] deprecated API",
+        "  detail one",
+        "  detail two",
+        "[WARNING] /s/B.java:[2,2] unchecked cast",
+        "[INFO] noise",
+        "[WARNING] C:\\s\\C.java:[3,3] deprecated API",
+        "[WARNING] /s/D.java:[18446744073709551615,4] deprecated API",
+        "[WARNING] 4 warnings",
+        "after",
+    });
+    const BlockResult got = compress_javac_warnings(cut(text), 0);
+    EXPECT_EQ(got.text,
+              "[JAVAC] Warning: deprecated API in /s/A.java:1:1 (2 similar warnings suppressed)\n"
+              "[JAVAC] Warning: unchecked cast in /s/B.java:2:2\n");
+    EXPECT_EQ(got.taken, 7u);
+    EXPECT_EQ(compress_javac_warnings(cut(lines_text({"[WARNING] x.java:[a] y", "[INFO] z"})), 0).taken, 0u);
+}
+
+TEST(CompressJavacErrors, ListsEveryErrorWithSigned32BitPositions) {
+    const std::string text = lines_text({
+        "[ERROR] /s/A.java:[2147483648,3] cannot find symbol",
+        "  symbol: x",
+        "[ERROR] /s/A.java:[7,9] cannot find symbol",
+        "[INFO] 2 errors",
+        "",
+        "[ERROR] ",
+        "[ERROR] C:\\s\\A.java:[7,9] cannot find symbol",
+        "[ERROR] COMPILATION ERROR :",
+    });
+    const BlockResult got = compress_javac_errors(cut(text), 0);
+    EXPECT_EQ(got.text,
+              "[JAVAC] Error: cannot find symbol in /s/A.java:0:3\n"
+              "[JAVAC] Error: cannot find symbol in /s/A.java:7:9\n"
+              "[JAVAC] Error: cannot find symbol in C:\\s\\A.java:7:9\n");
+    EXPECT_EQ(got.taken, 7u);
+}
+
+TEST(CompressJavacErrors, AnyOtherErrorReportEndsTheBlockAndIsCopied) {
+    const std::string text = lines_text({
+        "[ERROR] /s/A.java:[1,2] cannot find symbol",
+        kFiller,
+        "[ERROR] Failed to execute goal compile: Compilation failure",
+        "[ERROR] /s/A.java:[1,2] cannot find symbol",
+        kFiller,
+        "[ERROR]   symbol:   method totl()",
+        kPlain,
+    });
+    EXPECT_EQ(compress_javac_errors(cut(text), 0).taken, 2u);
+    EXPECT_EQ(compress_javac_errors(cut(text), 2).taken, 0u);
+    EXPECT_EQ(compress_text(text), lines_text({
+                                       "[JAVAC] Error: cannot find symbol in /s/A.java:1:2",
+                                       "[ERROR] Failed to execute goal compile: Compilation failure",
+                                       "[JAVAC] Error: cannot find symbol in /s/A.java:1:2",
+                                       "[ERROR]   symbol:   method totl()",
+                                       kPlain,
+                                   }));
+}
+
+TEST(CompressJunitOutput, SumsEveryCountLineAndListsFailedTests) {
+    const std::string text = lines_text({
+        "[INFO]  T E S T S",
+        "[INFO] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0, Time elapsed: 0.1 s",
+        "[ERROR] shop.CartTest.total  Time elapsed: 0.01 s  <<< FAILURE!",
+        "[INFO] Results:",
+        "[INFO] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0",
+        "[WARNING] Tests run: 1, Failures: 0, Errors: 0, Skipped: 1",
+    });
+    const BlockResult got = compress_junit_output(cut(text), 0);
+    EXPECT_EQ(got.text,
+              "[JUNIT] Tests run: 4, Failures: 2, Errors: 0, Skipped: 0\n"
+              "[JUNIT] Failed tests: [ERROR] shop.CartTest.total  Time elapsed: 0.01 s\n");
+    EXPECT_EQ(got.taken, 5u);
+    const std::string no_counts = lines_text({"T E S T S", "[ERROR] a <<< FAILURE!"});
+    EXPECT_EQ(compress_junit_output(cut(no_counts), 0).taken, 0u);
+}
+
+TEST(FoldJavadocLines, FoldsFourOrMore) {
+    const std::string line = "[2024-01-15T10:30:45.1Z] Generating /d/a.html...";
+    const std::string three = lines_text({line, line, line, "x"});
+    EXPECT_EQ(fold_javadoc_lines(cut(three), 0).taken, 0u);
+    const BlockResult four = fold_javadoc_lines(cut(lines_text({line, line, line, line, "x"})), 0);
+    EXPECT_EQ(four.text, "[JAVADOC] Generating HTML documentation (4 lines suppressed)\n");
+    EXPECT_EQ(four.taken, 4u);
+}
+
+TEST(RewriteDownloadLine, AddressDirectoryBecomesAPathPlaceholder) {
+    testing::PluginHarness harness;
+    const std::string text = "Downloaded from central: https://repo.maven.org/org/x/x-1.jar";
+    const BlockResult got = rewrite_download_line(cut(text), 0, harness.context);
+    EXPECT_EQ(got.taken, 1u);
+    EXPECT_TRUE(got.text.starts_with("Downloading $P")) << got.text;
+    EXPECT_TRUE(got.text.ends_with("/x-1.jar\n")) << got.text;
+    EXPECT_EQ(rewrite_download_line(cut("[INFO] " + text), 0, harness.context).taken, 0u);
+    const PluginContext no_dictionary(nullptr);
+    EXPECT_EQ(rewrite_download_line(cut(text), 0, no_dictionary).text,
+              "Downloading https://repo.maven.org/org/x/x-1.jar\n");
+}
+
+TEST(ExtractBuildSummary, ReadsTheWholeTextLaterLinesWinTestsAreSummed) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"[INFO] Compiling 12 source files to /t/classes\n[INFO] BUILD FAILURE",
+         "[MAVEN] BUILD FAILURE: 12 classes compiled\n"},
+        {"BUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
+        {"[INFO] Compiling 1 source file\nBUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
+        {"[WARNING] 3 warnings\n[WARNING] 5 warnings\n[INFO] Tests run: 4, Failures: 1, Errors: 0, Skipped: 0\n"
+         "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0\nBUILD FAILURE\nBUILD SUCCESS\n"
+         "[INFO] Total time:  1.5 s\n",
+         "[MAVEN] BUILD SUCCESS, 5 warnings, 6 tests (1 failed) (1.5 s)\n"},
+        {"[INFO] Total time: 2 s", ""},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(extract_build_summary(text), expected) << text;
+}
+
+TEST(MavenPlugin, RealOfflineBuildKeepsBothErrorsAndTheStatus) {
+    const std::string input = lines_text({
+        "[INFO] Building shop 1.0",
+        "[INFO] Compiling 2 source files with javac [debug release 17] to target/classes",
+        "[ERROR] COMPILATION ERROR : ",
+        "[ERROR] /tmp/s/src/main/java/shop/Cart.java:[18,16] incompatible types: possible lossy conversion",
+        "[ERROR] /tmp/s/src/main/java/shop/Cart.java:[22,44] cannot find symbol",
+        "  symbol:   method totl()",
+        "[INFO] 2 errors ",
+        "[INFO] BUILD FAILURE",
+    });
+    EXPECT_EQ(compress_text(input),
+              lines_text({
+                  "[INFO] Building shop 1.0",
+                  "[INFO] Compiling 2 source files with javac [debug release 17] to target/classes",
+                  "[ERROR] COMPILATION ERROR : ",
+                  "[JAVAC] Error: incompatible types: possible lossy conversion in /tmp/s/src/main/java/shop/Cart.java:18:16",
+                  "[JAVAC] Error: cannot find symbol in /tmp/s/src/main/java/shop/Cart.java:22:44",
+                  "[MAVEN] BUILD FAILURE: 2 classes compiled",
+              }));
+}
+
+}  // namespace
+}  // namespace zantibrel
