@@ -10,6 +10,7 @@
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
+#include "plugins/json_plugin/json_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
@@ -60,7 +61,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"gcc_log", 150, nullptr},
     built<HelmPlugin>(),
     built<JavaStackPlugin>(),
-    {"json", 146, nullptr},
+    built<JsonPlugin>(),
     {"kubernetes_docker", 130, nullptr},
     built<NdjsonPlugin>(),
     {"markdown", 110, nullptr},
