@@ -22,6 +22,7 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
 
@@ -92,7 +93,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"vcs", 150, nullptr},
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
-    {"yaml", 145, nullptr},
+    built<YamlPlugin>(),
 }};
 
 }  // namespace

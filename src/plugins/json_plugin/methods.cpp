@@ -151,10 +151,7 @@ std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, Plugin
 }
 
 std::optional<std::string> JsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    if (!text.starts_with(MARKER)) return std::nullopt;
-    const std::string_view body = text.substr(MARKER.size());
-    std::optional<std::string> restored = restore_path_and_macro_tokens(body, dict);
-    return restored ? std::move(restored) : std::string(body);
+    return restore_block_after_marker(text, MARKER, dict);
 }
 
 std::optional<std::string> JsonPlugin::configure(const std::any& config) {

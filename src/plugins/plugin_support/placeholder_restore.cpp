@@ -43,4 +43,12 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
     return out;
 }
 
+std::optional<std::string> restore_block_after_marker(std::string_view text, std::string_view marker,
+                                                      const Dictionary& dict) {
+    if (!text.starts_with(marker)) return std::nullopt;
+    const std::string_view body = text.substr(marker.size());
+    std::optional<std::string> restored = restore_path_and_macro_tokens(body, dict);
+    return restored ? std::move(restored) : std::string(body);
+}
+
 }  // namespace zantibrel

@@ -14,4 +14,9 @@ namespace zantibrel {
 // restore bound.
 std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, const Dictionary& dict);
 
+// For a text that begins with the marker of a block: the text after the
+// marker with its placeholders restored. None for any other text.
+std::optional<std::string> restore_block_after_marker(std::string_view text, std::string_view marker,
+                                                      const Dictionary& dict);
+
 }  // namespace zantibrel
