@@ -22,6 +22,7 @@
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
+#include "plugins/xml_html_plugin/xml_html_plugin.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
@@ -89,7 +90,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"web_log", 170, nullptr},
     {"xcode_log", 195, nullptr},
     {"webpack_vite", 82, nullptr},
-    {"xml_html", 140, nullptr},
+    built<XmlHtmlPlugin>(),
     {"vcs", 150, nullptr},
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),

@@ -66,6 +66,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "static_rule",
              "template_driven",
              "terraform",
+             "xml_html",
              "yaml",
          }) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
