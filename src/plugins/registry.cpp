@@ -11,6 +11,7 @@
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
+#include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
@@ -66,7 +67,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<JsonPlugin>(),
     {"kubernetes_docker", 130, nullptr},
     built<NdjsonPlugin>(),
-    {"markdown", 110, nullptr},
+    built<MarkdownPlugin>(),
     {"maven", 210, nullptr},
     built<NodeErrorPlugin>(),
     {"nodejs", 90, nullptr},

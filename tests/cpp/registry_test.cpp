@@ -54,6 +54,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "git_diff",
              "helm",
              "java_stack",
+             "markdown",
              "json",
              "ndjson",
              "node_error",
