@@ -20,6 +20,7 @@
 #include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
+#include "plugins/sql_plugin/sql_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
@@ -83,7 +84,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),
     {"spring_boot", 115, nullptr},
-    {"sql", 110, nullptr},
+    built<SqlPlugin>(),
     built<StaticRulePlugin>(make_static_rule_plugin),
     {"syslog", 160, nullptr},
     built<TerraformPlugin>(),

@@ -64,6 +64,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "python_traceback",
              "rust_go",
              "smart_path",
+             "sql",
              "static_rule",
              "template_driven",
              "terraform",
