@@ -14,6 +14,7 @@
 #include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
+#include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
@@ -72,7 +73,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"maven", 210, nullptr},
     built<NodeErrorPlugin>(),
     {"nodejs", 90, nullptr},
-    {"noise_filter", 200, nullptr},
+    built<NoiseFilterPlugin>(),
     built<GenericTextPlugin>(),
     {"php_ruby", 85, nullptr},
     built<ProtobufPlugin>(),

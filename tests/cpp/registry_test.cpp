@@ -58,6 +58,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "json",
              "ndjson",
              "node_error",
+             "noise_filter",
              "protobuf",
              "pulumi",
              "pytest",
