@@ -50,7 +50,7 @@ EXPECTED = {
     "node/test_failures_color.txt": ("node_error", NOT_BUILT),
     "node/uncaught_error.txt": ("node_error", "$ND|EX|TypeError|Cannot read properties"),
     "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
-    "pytest/junit.xml": ("xml_html", NOT_BUILT),
+    "pytest/junit.xml": ("xml_html", '<testsuites name="pytest tests"><testsuite name="pytest"'),
     # Its slices are the short summary and the tracebacks: no report is shorter.
     "pytest/quiet.txt": ("pytest", None),
     "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
