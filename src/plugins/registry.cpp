@@ -16,11 +16,14 @@
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 #include "plugins/helm_plugin/helm_plugin.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
+#include "plugins/json_plugin/json_plugin.hpp"
 #include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
+#include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/maven_plugin/maven_plugin.hpp"
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 #include "plugins/nodejs_plugin/nodejs_plugin.hpp"
+#include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
@@ -30,6 +33,7 @@
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
+#include "plugins/sql_plugin/sql_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
@@ -37,6 +41,8 @@
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 #include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
+#include "plugins/xml_html_plugin/xml_html_plugin.hpp"
+#include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
 
@@ -76,14 +82,14 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<GccLogPlugin>(),
     built<HelmPlugin>(),
     built<JavaStackPlugin>(),
-    {"json", 146, nullptr},
+    built<JsonPlugin>(),
     built<KubernetesDockerPlugin>(),
     built<NdjsonPlugin>(),
-    {"markdown", 110, nullptr},
+    built<MarkdownPlugin>(),
     built<MavenPlugin>(),
     built<NodeErrorPlugin>(),
     built<NodejsPlugin>(),
-    {"noise_filter", 200, nullptr},
+    built<NoiseFilterPlugin>(),
     built<GenericTextPlugin>(),
     built<PhpRubyPlugin>(),
     built<ProtobufPlugin>(),
@@ -95,7 +101,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"smart_code", 200, nullptr},
     built<SmartPathPlugin>(),
     built<SpringBootPlugin>(),
-    {"sql", 110, nullptr},
+    built<SqlPlugin>(),
     built<StaticRulePlugin>(make_static_rule_plugin),
     built<SyslogPlugin>(),
     built<TerraformPlugin>(),
@@ -103,11 +109,11 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     {"web_log", 170, nullptr},
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
-    {"xml_html", 140, nullptr},
+    built<XmlHtmlPlugin>(),
     {"vcs", 150, nullptr},
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
-    {"yaml", 145, nullptr},
+    built<YamlPlugin>(),
 }};
 
 }  // namespace

@@ -60,11 +60,14 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "git_diff",
              "helm",
              "java_stack",
+             "json",
              "kubernetes_docker",
+             "markdown",
              "maven",
              "ndjson",
              "node_error",
              "nodejs",
+             "noise_filter",
              "php_ruby",
              "protobuf",
              "pulumi",
@@ -74,6 +77,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "shell_session",
              "smart_path",
              "spring_boot",
+             "sql",
              "static_rule",
              "syslog",
              "template_driven",
@@ -81,6 +85,8 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "unity_unreal",
              "webpack_vite",
              "xcode_log",
+             "xml_html",
+             "yaml",
          }) {
         EXPECT_NE(std::find(expected.begin(), expected.end(), built), expected.end()) << built;
     }

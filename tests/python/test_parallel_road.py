@@ -13,8 +13,9 @@ def compressed(text):
 
 
 def long_lines(size):
-    """Lines of 1024 bytes with their line feeds, cut to `size` bytes."""
-    return (("a" * 1023 + "\n") * (size // 1024 + 1))[:size]
+    """Lines of 1024 bytes with their line feeds, cut to `size` bytes (not
+    hexadecimal digits, which the noise filter shortens)."""
+    return (("x" * 1023 + "\n") * (size // 1024 + 1))[:size]
 
 
 @pytest.mark.parametrize("size, parallel", [(THRESHOLD, True), (THRESHOLD - 1, False)])

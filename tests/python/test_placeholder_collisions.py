@@ -52,11 +52,17 @@ def samples():
                          len(value) < 60 else None)
 def test_every_line_keeps_its_words_when_placeholder_like_words_are_added(name, text):
     # Tool plugins drop and fold lines on purpose; the property is that the
-    # added words never spoil a round trip that keeps every word without them.
+    # added words never spoil a round trip that keeps every word when plain
+    # words stand in their place (the same text, so the same plugins).
     if words_of_lines(round_trip(text)) != words_of_lines(text):
         pytest.skip("compacted by a plugin that drops words on purpose")
     rng = random.Random(name)
-    lines = [line + " " + " ".join(rng.sample(PLACEHOLDER_LIKE, 2)) if rng.random() < 0.3 else line
-             for line in text.splitlines()]
-    seeded = "\n".join(lines) + "\n"
+    seeded_lines, plain_lines = [], []
+    for line in text.splitlines():
+        seeded_lines.append(line + " " + " ".join(rng.sample(PLACEHOLDER_LIKE, 2)) if rng.random() < 0.3 else line)
+        plain_lines.append(line if seeded_lines[-1] == line else line + " added words")
+    plain = "\n".join(plain_lines) + "\n"
+    if words_of_lines(round_trip(plain)) != words_of_lines(plain):
+        pytest.skip("the added words are compacted with their line on purpose")
+    seeded = "\n".join(seeded_lines) + "\n"
     assert words_of_lines(round_trip(seeded)) == words_of_lines(seeded)

@@ -52,7 +52,7 @@ EXPECTED = {
     # node_error's 0.8 for an error with frames, so it takes this trace.
     "node/uncaught_error.txt": ("nodejs", None),
     "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
-    "pytest/junit.xml": ("xml_html", NOT_BUILT),
+    "pytest/junit.xml": ("xml_html", '<testsuites name="pytest tests"><testsuite name="pytest"'),
     # Its slices are the short summary and the tracebacks: no report is shorter.
     "pytest/quiet.txt": ("pytest", None),
     "pytest/verbose.txt": ("pytest", "PYTEST: passed="),

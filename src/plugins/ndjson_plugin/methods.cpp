@@ -2,14 +2,11 @@
 
 #include <vector>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -30,15 +27,6 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 bool is_object_line(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
     return !trimmed.empty() && trimmed.front() == '{' && trimmed.back() == '}';
-}
-
-const Regex& placeholder_regex() {
-    static const Regex regex(unicode_pattern("(\\$[MP]\\d+)"));
-    return regex;
-}
-
-bool may_hold_placeholder(std::string_view text) {
-    return text.find("$M") != std::string_view::npos || text.find("$P") != std::string_view::npos;
 }
 
 }  // namespace
@@ -82,26 +70,7 @@ std::optional<PluginOutput> NdjsonPlugin::compress(const SliceInput& slice, Plug
 }
 
 std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    if (!may_hold_placeholder(text)) return std::nullopt;
-    std::string out;
-    std::size_t copied = 0;
-    bool replaced = false;
-    for (std::size_t at = 0; auto match = placeholder_regex().find(text, at);) {
-        const std::string_view token = match->whole();
-        const std::size_t begin = match->begin_in(text);
-        at = match->end_in(text);
-        const std::optional<std::string> value = resolve_token(dict, token);
-        if (!value) continue;
-        out.append(text.substr(copied, begin - copied));
-        out += *value;
-        copied = at;
-        replaced = true;
-        ensure_within_restore_bound(out.size());
-    }
-    if (!replaced) return std::nullopt;
-    out.append(text.substr(copied));
-    ensure_within_restore_bound(out.size());
-    return out;
+    return restore_path_and_macro_tokens(text, dict);
 }
 
 std::optional<std::string> NdjsonPlugin::configure(const std::any& config) {

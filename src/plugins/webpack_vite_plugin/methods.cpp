@@ -150,7 +150,7 @@ struct Walk {
     std::size_t step(std::size_t index) {
         const std::string_view line = lines[index];
         const std::string_view trimmed = trim_unicode_space(line);
-        if (is_noise_line(trimmed)) return index + 1;
+        if (is_bundler_noise_line(trimmed)) return index + 1;
         classify_error(state, line);
         classify_warning(state, line);
         std::size_t at = index;
@@ -181,7 +181,7 @@ struct Walk {
 
 }  // namespace
 
-bool is_noise_line(std::string_view trimmed) {
+bool is_bundler_noise_line(std::string_view trimmed) {
     return trimmed.starts_with("Version: webpack") || (trimmed.starts_with("Time:") && !contains(trimmed, "compiled")) ||
            trimmed.starts_with("Built at:") || (trimmed.starts_with("Hash:") && trimmed.size() <= kLongestNoiseHashLine);
 }

@@ -41,7 +41,7 @@ private:
 std::string compact_build_output(std::string_view text, const PluginContext& context);
 
 // Banner, hash and timing lines, tested on the trimmed line.
-bool is_noise_line(std::string_view trimmed);
+bool is_bundler_noise_line(std::string_view trimmed);
 // The first size of a line in KiB ("MiB" and "MB" count 1024 each).
 std::optional<double> extract_size_kb(std::string_view line);
 void classify_error(BuildLogState& state, std::string_view line);

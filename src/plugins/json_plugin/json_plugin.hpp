@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/json/json_document.hpp"
+#include "core/plugin_interface/plugin.hpp"
+#include "plugins/json_plugin/types.hpp"
+
+namespace zantibrel {
+
+// A JSON document, or one JSON object among plain words, becomes one
+// "$JSON|" block: the value written compactly with its object members in
+// key order, long string values as path placeholders and long keys as macro
+// placeholders. Its restore removes the marker and puts the values back.
+class JsonPlugin final : public Plugin {
+public:
+    static constexpr std::string_view NAME = "json";
+    static constexpr std::uint8_t PRIORITY = 146;
+    static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view MARKER = "$JSON|";
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+    Detection detect(const SliceInput& slice) const override;
+    DetectLiterals detect_literals() const override { return {{"{", "["}, {}}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                         PluginScratch& scratch, Arena& arena) const override;
+    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
+    // Takes a whole JsonSettings; refuses anything else.
+    std::optional<std::string> configure(const std::any& config) override;
+
+    const JsonSettings& settings() const { return settings_; }
+
+private:
+    JsonSettings settings_;
+};
+
+// The one balanced object of the text, when it parses and the text around
+// it holds no other object and no error, fatal, panic or exception word.
+std::optional<JsonNode> read_single_object(std::string_view text);
+
+// The value the slice stands for: the whole slice as one document, else its
+// one balanced object when no other object and no error word lies around it.
+std::optional<JsonNode> read_json_slice(std::string_view text);
+
+// Long strings tokenized as paths, keys interned as macros, object members
+// taken in input-key order and left sorted by their compacted keys (a later
+// equal key replaces the earlier one).
+JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context);
+
+// Compact JSON: no blanks, strings escaped, numbers as written.
+std::string write_compact_json(const JsonNode& value);
+
+}  // namespace zantibrel

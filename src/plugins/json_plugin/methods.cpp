@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/json_plugin/json_plugin.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "result/result_json_writer.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kDocumentConfidence = 1.0f;
+constexpr float kObjectConfidence = 0.85f;
+constexpr float kPatternConfidence = 0.8f;
+
+const Regex& key_opening_regex() {
+    static const Regex regex(unicode_pattern("[\\{\\[]\\s*\"[^\"]+\"\\s*:"));
+    return regex;
+}
+
+bool is_bracketed(std::string_view text) {
+    if (text.empty()) return false;
+    return (text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}');
+}
+
+// The restore puts values back without JSON escaping, so a text that needs
+// escaping must stay in the block as written.
+bool may_become_placeholder(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
+}
+
+std::string compact_string(const std::string& text, const JsonSettings& settings, const PluginContext& context) {
+    if (text.size() <= settings.max_string_len || !may_become_placeholder(text)) return text;
+    return context.tokenize_path(text);
+}
+
+std::string compact_key(const std::string& key, const JsonSettings& settings, const PluginContext& context) {
+    if (!settings.intern_keys || !may_become_placeholder(key)) return key;
+    return context.intern_macro(key);
+}
+
+JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
+    // Members are interned in input-key order so placeholder numbers do not
+    // depend on member order; the stable sort keeps repeated keys in
+    // document order, so the later one wins below.
+    std::vector<std::size_t> order(object.keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return object.keys[a] < object.keys[b]; });
+    std::vector<std::pair<std::string, JsonNode>> members;
+    members.reserve(order.size());
+    for (const std::size_t i : order) {
+        // The key is interned before the keys inside its value.
+        std::string key = compact_key(object.keys[i], settings, context);
+        members.emplace_back(std::move(key), compact_json_value(object.items[i], settings, context));
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    JsonNode out;
+    out.kind = JsonNode::Kind::Object;
+    for (auto& [key, value] : members) {
+        if (!out.keys.empty() && out.keys.back() == key) {
+            out.items.back() = std::move(value);
+            continue;
+        }
+        out.keys.push_back(std::move(key));
+        out.items.push_back(std::move(value));
+    }
+    return out;
+}
+
+void append_compact_json(std::string& out, const JsonNode& value) {
+    switch (value.kind) {
+        case JsonNode::Kind::Null: out += "null"; return;
+        case JsonNode::Kind::Boolean: out += value.boolean ? "true" : "false"; return;
+        case JsonNode::Kind::Unsigned:
+        case JsonNode::Kind::Negative:
+        case JsonNode::Kind::Float: out += value.number_text; return;
+        case JsonNode::Kind::String: append_json_string(out, value.string); return;
+        case JsonNode::Kind::Array:
+            out.push_back('[');
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                if (i > 0) out.push_back(',');
+                append_compact_json(out, value.items[i]);
+            }
+            out.push_back(']');
+            return;
+        case JsonNode::Kind::Object:
+            out.push_back('{');
+            for (std::size_t i = 0; i < value.items.size(); ++i) {
+                if (i > 0) out.push_back(',');
+                append_json_string(out, value.keys[i]);
+                out.push_back(':');
+                append_compact_json(out, value.items[i]);
+            }
+            out.push_back('}');
+            return;
+    }
+}
+
+}  // namespace
+
+JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context) {
+    switch (value.kind) {
+        case JsonNode::Kind::String: {
+            JsonNode out = value;
+            out.string = compact_string(value.string, settings, context);
+            return out;
+        }
+        case JsonNode::Kind::Array: {
+            JsonNode out;
+            out.kind = JsonNode::Kind::Array;
+            out.items.reserve(value.items.size());
+            for (const JsonNode& item : value.items) out.items.push_back(compact_json_value(item, settings, context));
+            return out;
+        }
+        case JsonNode::Kind::Object: return compact_object(value, settings, context);
+        default: return value;
+    }
+}
+
+std::string write_compact_json(const JsonNode& value) {
+    std::string out;
+    append_compact_json(out, value);
+    return out;
+}
+
+Detection JsonPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = trim_unicode_space(slice.text());
+    if (is_bracketed(text) && parse_json_document(text)) return {true, kDocumentConfidence};
+    if (read_single_object(text)) return {true, kObjectConfidence};
+    return {key_opening_regex().is_match(text), kPatternConfidence};
+}
+
+std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                 PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    const std::optional<JsonNode> value = read_json_slice(text);
+    if (!value) return text_output(NAME, std::string(text));
+    std::string block(MARKER);
+    block += write_compact_json(compact_json_value(*value, settings_, context));
+    block.push_back('\n');
+    return shorter_text_output(NAME, text, std::move(block));
+}
+
+std::optional<std::string> JsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return restore_block_after_marker(text, MARKER, dict);
+}
+
+std::optional<std::string> JsonPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<JsonSettings>(&config);
+    if (settings == nullptr) return std::string("Invalid config");
+    settings_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

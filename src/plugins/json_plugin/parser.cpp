@@ -1,0 +1,43 @@
+#include <array>
+
+#include "core/json_extractor/json_extractor.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/json_plugin/json_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Words around an object that a reader must not lose with them.
+bool holds_failure_word(std::string_view text) {
+    static constexpr std::array<std::string_view, 4> kWords = {"error", "fatal", "panic", "exception"};
+    for (const std::string_view word : kWords) {
+        if (contains_ignoring_ascii_case(text, word)) return true;
+    }
+    return false;
+}
+
+// The words around the object may be dropped only when they hold no other
+// object (a stream of objects would lose all but its first) and no failure.
+bool may_drop_around(std::string_view around) {
+    return around.find('{') == std::string_view::npos && !holds_failure_word(around);
+}
+
+}  // namespace
+
+std::optional<JsonNode> read_single_object(std::string_view text) {
+    const std::optional<JsonObjectSpan> span = find_json_object_span(text);
+    if (!span) return std::nullopt;
+    if (!may_drop_around(text.substr(0, span->start)) || !may_drop_around(text.substr(span->end))) {
+        return std::nullopt;
+    }
+    return parse_json_document(span->text);
+}
+
+std::optional<JsonNode> read_json_slice(std::string_view text) {
+    if (std::optional<JsonNode> whole = parse_json_document(text)) return whole;
+    return read_single_object(text);
+}
+
+}  // namespace zantibrel

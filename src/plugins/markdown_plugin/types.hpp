@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zantibrel {
+
+// What the markdown plugin may do. The first two flags are carried for
+// configurations that set them; only comment stripping is acted on.
+struct MarkdownSettings {
+    bool keep_headings = true;
+    bool keep_links = true;
+    bool strip_comments = true;
+};
+
+}  // namespace zantibrel

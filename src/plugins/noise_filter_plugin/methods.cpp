@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kControlScanBytes = 1024;
+constexpr std::size_t kMinHexRun = 32;
+constexpr std::size_t kMaxTokenizedHexRun = 128;
+constexpr std::size_t kLongestKeptNoiseRun = 5;
+constexpr float kControlConfidence = 1.0f;
+constexpr float kCarriageReturnConfidence = 0.95f;
+constexpr float kMinNoiseConfidence = 0.4f;
+constexpr float kHexConfidence = 0.6f;
+
+const Regex& hex_run_regex() {
+    static const Regex regex("[0-9a-fA-F]{32,}");
+    return regex;
+}
+
+const Regex& progress_percentage_regex() {
+    static const Regex regex(unicode_pattern("\\[\\s*\\d+%\\s*\\]"));
+    return regex;
+}
+
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool holds_control_byte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return is_control_byte(static_cast<unsigned char>(c)); });
+}
+
+// A plain byte scan for 32 hexadecimal digits in a row, so the pattern
+// runs only over text that may hold a run.
+bool may_hold_hex_run(std::string_view text) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = is_hex_digit(c) ? run + 1 : 0;
+        if (run >= kMinHexRun) return true;
+    }
+    return false;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos)) {
+        lines.push_back(cut->line);
+        pos = cut->next;
+    }
+    return lines;
+}
+
+std::string replace_hex_runs(std::string_view line, const PluginContext& context) {
+    if (!may_hold_hex_run(line)) return std::string(line);
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; auto match = hex_run_regex().find_whole_word(line, at);) {
+        const std::string_view run = match->whole();
+        out.append(line.substr(copied, match->begin_in(line) - copied));
+        out += run.size() <= kMaxTokenizedHexRun ? context.tokenize_path(run)
+                                                  : "[HEX_DUMP: " + std::to_string(run.size()) + " chars]";
+        copied = at = match->end_in(line);
+    }
+    out.append(line.substr(copied));
+    return out;
+}
+
+// The number of lines from `first` on that begin with a status word, as the
+// input wrote them.
+std::size_t noise_run_length(const std::vector<std::string_view>& lines, std::size_t first) {
+    std::size_t end = first + 1;
+    while (end < lines.size() && is_noise_line(lines[end])) ++end;
+    return end - first;
+}
+
+}  // namespace
+
+std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings& settings,
+                               const PluginContext& context) {
+    const std::vector<std::string_view> lines = lines_of(text);
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        if (settings.keep_last_cr_segment && line.find('\r') != std::string_view::npos) {
+            line = trim_unicode_space(line.substr(line.rfind('\r') + 1));
+            if (line.empty()) continue;
+        }
+        const std::string written = settings.replace_hex_runs ? replace_hex_runs(line, context) : std::string(line);
+        if (settings.collapse_noise_runs && is_noise_line(written)) {
+            const std::size_t run = noise_run_length(lines, i);
+            if (run > kLongestKeptNoiseRun) {
+                out += written + " (and " + std::to_string(run - 1) + " similar lines suppressed)\n";
+                i += run - 1;
+                continue;
+            }
+        }
+        out += written;
+        out.push_back('\n');
+    }
+    return out;
+}
+
+Detection NoiseFilterPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    if (holds_control_byte(text.substr(0, std::min(text.size(), kControlScanBytes)))) return {true, kControlConfidence};
+    if (text.find('\r') != std::string_view::npos) return {true, kCarriageReturnConfidence};
+    const std::vector<std::string_view> lines = lines_of(text);
+    const auto noise_lines = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), is_noise_line));
+    if (noise_lines > 0) {
+        const float share = static_cast<float>(noise_lines) / static_cast<float>(lines.size());
+        return {true, std::max(share, kMinNoiseConfidence)};
+    }
+    if (may_hold_hex_run(text) && hex_run_regex().contains_whole_word(text)) return {true, kHexConfidence};
+    return {};
+}
+
+std::optional<PluginOutput> NoiseFilterPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    if (holds_control_byte(text)) return text_output(NAME, binary_summary(text));
+    return text_output(NAME, filter_noise_lines(text, settings_, context));
+}
+
+std::string NoiseFilterPlugin::normalize(std::string_view text) const {
+    return progress_percentage_regex().replace_all(text, "[...%]");
+}
+
+std::optional<std::string> NoiseFilterPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<NoiseFilterSettings>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    settings_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

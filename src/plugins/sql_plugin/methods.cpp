@@ -1,0 +1,119 @@
+#include <algorithm>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/sql_plugin/sql_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kMinShapedBytes = 51;
+constexpr float kScorePerKeyword = 15.0f;
+constexpr float kMaxScore = 0.95f;
+constexpr float kSingleKeywordFloor = 0.25f;
+constexpr float kMinConfidence = 0.4f;
+
+// A doubled quote stands for a quote; a literal never runs past its line,
+// so an apostrophe in prose does not swallow the lines after it.
+const Regex& string_literal_regex() {
+    static const Regex regex("'(?:''|[^'\\n])*'");
+    return regex;
+}
+
+const Regex& number_regex() {
+    static const Regex regex(unicode_pattern("\\d+(\\.\\d+)?"));
+    return regex;
+}
+
+const Regex& values_regex() {
+    static const Regex regex(unicode_pattern("(?i)(VALUES\\s*)\\((?P<vals>.*)\\)"));
+    return regex;
+}
+
+const Regex& whole_number_regex() {
+    static const Regex regex(unicode_pattern("\\d+"));
+    return regex;
+}
+
+const Regex& one_line_quoted_regex() {
+    static const Regex regex("'.*?'");
+    return regex;
+}
+
+// Every whole-word match replaced by `replacement`.
+std::string replace_whole_words(const Regex& regex, std::string_view text, std::string_view replacement) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; auto match = regex.find_whole_word(text, at);) {
+        const std::size_t begin = match->begin_in(text);
+        out.append(text.substr(copied, begin - copied));
+        out.append(replacement);
+        copied = at = match->end_in(text);
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::string cut_long_value_lists(std::string_view text, std::uint64_t max_values_len) {
+    const int vals_group = values_regex().group_index("vals");
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; auto match = values_regex().find(text, at);) {
+        at = match->end_in(text);
+        const std::string_view values = *match->groups[static_cast<std::size_t>(vals_group)];
+        if (values.size() <= max_values_len) continue;
+        out.append(text.substr(copied, match->begin_in(text) - copied));
+        out.append(*match->groups[1]);
+        out += "(... " + std::to_string(values.size()) + " bytes truncated ...)";
+        copied = at;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+}  // namespace
+
+std::string shape_sql(std::string_view text, const SqlSettings& settings) {
+    std::string shaped = contains_ignoring_ascii_case(text, "insert")
+                             ? cut_long_value_lists(text, settings.max_values_len)
+                             : std::string(text);
+    if (!settings.replace_literals || shaped.size() < kMinShapedBytes) return shaped;
+    const std::string without_literals = string_literal_regex().replace_all(shaped, "'?'");
+    return replace_whole_words(number_regex(), without_literals, "?");
+}
+
+Detection SqlPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    if (text.size() < settings_.min_detect_len || !has_statement_line(text)) return {};
+    const std::size_t keywords = count_sql_keywords(text);
+    if (keywords == 0) return {};
+    const float score = std::min(static_cast<float>(keywords) * kScorePerKeyword / static_cast<float>(text.size()),
+                                 kMaxScore);
+    if (keywords == 1 && score <= kSingleKeywordFloor) return {false, score};
+    return {true, std::max(score, kMinConfidence)};
+}
+
+DetectLiterals SqlPlugin::detect_literals() const {
+    return {{}, {kSqlStatementKeywords.begin(), kSqlStatementKeywords.end()}};
+}
+
+std::optional<PluginOutput> SqlPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return text_output(NAME, shape_sql(slice.text(), settings_));
+}
+
+std::string SqlPlugin::normalize(std::string_view text) const {
+    return one_line_quoted_regex().replace_all(replace_whole_words(whole_number_regex(), text, "?"), "'?'");
+}
+
+std::optional<std::string> SqlPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<SqlSettings>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    settings_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

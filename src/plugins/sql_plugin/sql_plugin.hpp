@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/plugin_interface/plugin.hpp"
+#include "plugins/sql_plugin/types.hpp"
+
+namespace zantibrel {
+
+// SQL statements, known by a line that begins with a statement keyword and
+// by their keyword density, lose long INSERT value lists to a note of their
+// size and, in texts of 51 bytes or more, their string literals and numbers
+// to "?", so statements differing only in values share one shape. Nothing
+// to restore: the values are not meant to come back.
+class SqlPlugin final : public Plugin {
+public:
+    static constexpr std::string_view NAME = "sql";
+    static constexpr std::uint8_t PRIORITY = 110;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+    Detection detect(const SliceInput& slice) const override;
+    DetectLiterals detect_literals() const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                         PluginScratch& scratch, Arena& arena) const override;
+    // Numbers, then one-line quoted runs, become "?" and "'?'".
+    std::string normalize(std::string_view text) const override;
+    // Takes a whole SqlSettings; refuses anything else.
+    std::optional<std::string> configure(const std::any& config) override;
+
+    const SqlSettings& settings() const { return settings_; }
+
+private:
+    SqlSettings settings_;
+};
+
+// The keywords that open a statement, in lower case.
+inline constexpr std::array<std::string_view, 10> kSqlStatementKeywords = {
+    "select", "insert", "update", "delete", "create", "drop", "alter", "truncate", "merge", "replace"};
+
+// Whether some line begins (after its indentation) with a statement
+// keyword such as SELECT or INSERT, in any letter case.
+bool has_statement_line(std::string_view text);
+
+// The number of whole-word SQL keywords and keyword phrases in the text.
+std::size_t count_sql_keywords(std::string_view text);
+
+// The statements' shape: long INSERT value lists cut, then, at 51 bytes or
+// more and when the settings say so, literals and numbers replaced.
+std::string shape_sql(std::string_view text, const SqlSettings& settings);
+
+}  // namespace zantibrel

@@ -1,0 +1,47 @@
+#include <algorithm>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/xml_html_plugin/xml_html_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kConfidence = 0.8f;
+constexpr std::size_t kHeadBytes = 1000;
+
+const Regex& blank_between_tags_regex() {
+    static const Regex regex(unicode_pattern(">\\s+<"));
+    return regex;
+}
+
+bool has_tag_shape(std::string_view head) {
+    return std::count(head.begin(), head.end(), '<') >= 2 && std::count(head.begin(), head.end(), '>') >= 2 &&
+           head.find("</") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string join_adjacent_tags(std::string_view text) { return blank_between_tags_regex().replace_all(text, "><"); }
+
+Detection XmlHtmlPlugin::detect(const SliceInput& slice) const {
+    const std::string_view head = truncate_utf8(slice.text(), kHeadBytes);
+    return {has_tag_shape(head) && first_markup_event_reads(head), kConfidence};
+}
+
+std::optional<PluginOutput> XmlHtmlPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), join_adjacent_tags(slice.text()));
+}
+
+std::optional<std::string> XmlHtmlPlugin::configure(const std::any& config) {
+    const auto* record = std::any_cast<PluginConfig>(&config);
+    if (record == nullptr) return std::string("Invalid config type");
+    config_ = *record;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

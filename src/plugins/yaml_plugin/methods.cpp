@@ -1,0 +1,131 @@
+#include <set>
+
+#include "plugins/plugin_support/placeholder_restore.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/yaml_plugin/yaml_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kConfidence = 0.85f;
+constexpr std::string_view kDepthNotice = "...depth limit...";
+
+// A value written with an explicit tag is left as the input wrote it.
+bool is_tagged(const YAML::Node& node) {
+    const std::string& tag = node.Tag();
+    return !tag.empty() && tag != "?" && tag != "!";
+}
+
+std::string write_yaml(const YAML::Node& node) {
+    YAML::Emitter emitter;
+    emitter << node;
+    return emitter.c_str();
+}
+
+// The restore puts values back as stored, so only a text the writer
+// writes plain may become a placeholder.
+bool written_plain(const std::string& text) { return write_yaml(YAML::Node(text)) == text; }
+
+YAML::Node compact_scalar(const YAML::Node& node, const YamlSettings& settings, const PluginContext& context) {
+    const std::string& text = node.Scalar();
+    if (text.size() <= settings.max_string_len || context.dict_manager() == nullptr || !written_plain(text)) {
+        return node;
+    }
+    return YAML::Node(context.tokenize_path(text));
+}
+
+YAML::Node compact_key(const YAML::Node& key, const YamlSettings& settings, const PluginContext& context) {
+    if (!key.IsScalar() || !settings.intern_keys || !written_plain(key.Scalar())) return key;
+    return YAML::Node(context.intern_macro(key.Scalar()));
+}
+
+std::optional<YAML::Node> compact_at(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
+                                     const PluginContext& context);
+
+std::optional<YAML::Node> compact_sequence(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
+                                           const PluginContext& context) {
+    YAML::Node out(YAML::NodeType::Sequence);
+    std::uint64_t kept = 0;
+    for (const YAML::Node& item : node) {
+        if (kept == settings.max_items) {
+            out.push_back("... " + std::to_string(node.size() - kept) + " more elements truncated ...");
+            break;
+        }
+        std::optional<YAML::Node> compacted = compact_at(item, depth + 1, settings, context);
+        if (!compacted) return std::nullopt;
+        out.push_back(*compacted);
+        ++kept;
+    }
+    return out;
+}
+
+std::optional<YAML::Node> compact_mapping(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
+                                          const PluginContext& context) {
+    YAML::Node out(YAML::NodeType::Map);
+    std::set<std::string> written_keys;
+    for (const auto& member : node) {
+        const YAML::Node key = compact_key(member.first, settings, context);
+        if (key.IsScalar() && !written_keys.insert(key.Scalar()).second) return std::nullopt;
+        std::optional<YAML::Node> value = compact_at(member.second, depth + 1, settings, context);
+        if (!value) return std::nullopt;
+        out.force_insert(key, *value);
+    }
+    return out;
+}
+
+std::optional<YAML::Node> compact_at(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
+                                     const PluginContext& context) {
+    if (depth > settings.max_depth) return YAML::Node(std::string(kDepthNotice));
+    if (is_tagged(node)) return node;
+    if (node.IsScalar()) return compact_scalar(node, settings, context);
+    if (node.IsSequence()) return compact_sequence(node, depth, settings, context);
+    if (node.IsMap()) return compact_mapping(node, depth, settings, context);
+    return node;
+}
+
+}  // namespace
+
+std::optional<YAML::Node> compact_yaml_value(const YAML::Node& value, const YamlSettings& settings,
+                                             const PluginContext& context) {
+    return compact_at(value, 0, settings, context);
+}
+
+Detection YamlPlugin::detect(const SliceInput& slice) const {
+    const std::string_view text = slice.text();
+    return {has_yaml_lines(text) && read_yaml_document(text).has_value(), kConfidence};
+}
+
+std::optional<PluginOutput> YamlPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                 PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    const std::optional<YAML::Node> document = read_yaml_document(text);
+    std::optional<YAML::Node> compacted;
+    if (document) compacted = compact_yaml_value(*document, settings_, context);
+    if (!compacted) return text_output(NAME, std::string(text));
+    std::string block(MARKER);
+    block += write_yaml(*compacted);
+    block.push_back('\n');
+    return shorter_text_output(NAME, text, std::move(block));
+}
+
+std::optional<std::string> YamlPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return restore_block_after_marker(text, MARKER, dict);
+}
+
+std::string YamlPlugin::normalize(std::string_view text) const {
+    try {
+        return write_yaml(YAML::Load(std::string(text)));
+    } catch (const YAML::Exception&) {
+        return std::string(text);
+    }
+}
+
+std::optional<std::string> YamlPlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<YamlSettings>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    settings_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

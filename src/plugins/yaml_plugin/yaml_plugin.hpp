@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <yaml-cpp/yaml.h>
+
+#include "core/plugin_interface/plugin.hpp"
+#include "plugins/yaml_plugin/types.hpp"
+
+namespace zantibrel {
+
+// A YAML document becomes a "$YAML|" block: the document written again with
+// nesting and sequence length limited, long strings as path placeholders and
+// long keys as macro placeholders. Its restore removes the marker line and
+// puts the values back.
+class YamlPlugin final : public Plugin {
+public:
+    static constexpr std::string_view NAME = "yaml";
+    static constexpr std::uint8_t PRIORITY = 145;
+    static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view MARKER = "$YAML|\n";
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+    Detection detect(const SliceInput& slice) const override;
+    // Every counted line holds a key's colon or an item's hyphen.
+    DetectLiterals detect_literals() const override { return {{":", "-"}, {}}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
+                                         PluginScratch& scratch, Arena& arena) const override;
+    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
+    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
+    std::string normalize(std::string_view text) const override;
+    // Takes a whole YamlSettings; refuses anything else.
+    std::optional<std::string> configure(const std::any& config) override;
+
+    const YamlSettings& settings() const { return settings_; }
+
+private:
+    YamlSettings settings_;
+};
+
+// At least four of the first twenty lines are key lines or list items.
+bool has_yaml_lines(std::string_view text);
+
+// The document of the text when it is one this plugin may rewrite: a
+// mapping or sequence, nested at most 128 deep, no key repeated in a mapping
+// nor looking like a macro placeholder, and no more nodes (aliases
+// expanded) than the text has bytes.
+std::optional<YAML::Node> read_yaml_document(std::string_view text);
+
+// The document compacted as the settings say; empty when two keys of one
+// mapping come out equal.
+std::optional<YAML::Node> compact_yaml_value(const YAML::Node& value, const YamlSettings& settings,
+                                             const PluginContext& context);
+
+}  // namespace zantibrel

@@ -1,0 +1,117 @@
+#include "plugins/json_plugin/json_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::only_text;
+using testing::PluginHarness;
+
+Detection detect(std::string_view text) {
+    SliceInput slice;
+    slice.text_storage = text;
+    return JsonPlugin{}.detect(slice);
+}
+
+std::string compress(std::string_view text) {
+    PluginHarness harness;
+    return only_text(harness.run(JsonPlugin{}, text));
+}
+
+const std::string kThreeObjectLines = "{\"a\":1}\n{\"a\":2}\n{\"a\":3}\n";
+
+TEST(JsonPlugin, DetectGivesFullConfidenceOnlyToOneDocument) {
+    const std::pair<std::string, Detection> cases[] = {
+        {"  [1, 2]\n", {true, 1.0f}},
+        {"{\"a\": {\"b\": null}}", {true, 1.0f}},
+        {"[INFO] Build failed [Help 1]", {false, 0.8f}},
+        {"[\"a\", 1}", {false, 0.8f}},
+        {"got {\"a\": 1} back", {true, 0.85f}},
+        {"ERROR got {\"a\": 1} back", {true, 0.8f}},
+        {"Panic: {\"a\": 1}", {true, 0.8f}},
+        {kThreeObjectLines, {true, 0.8f}},
+        {"plain words only", {false, 0.8f}},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
+}
+
+TEST(JsonPlugin, CompressWritesOneSortedCompactBlockOrKeepsTheSlice) {
+    std::string numbers = "[";
+    std::string compact_numbers = "[";
+    for (int i = 0; i < 1000; ++i) {
+        numbers += i == 0 ? "7" : ",  7";
+        compact_numbers += i == 0 ? "7" : ",7";
+    }
+    numbers += "]";
+    compact_numbers += "]";
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\n  \"b\": 1,\n  \"a\": 2\n}\n", "$JSON|{\"a\":2,\"b\":1}\n"},
+        {"{\"a\":2}", "{\"a\":2}"},
+        {kThreeObjectLines, kThreeObjectLines},
+        {"got {\"b\":   1,   \"a\": 2} back", "$JSON|{\"a\":2,\"b\":1}\n"},
+        {"ERROR: bad {\"b\":   1,   \"a\": 2} here", "ERROR: bad {\"b\":   1,   \"a\": 2} here"},
+        {"[  1.50e3  ,   -0,   123456789012345678901234567890  ]", "$JSON|[1.50e3,-0,123456789012345678901234567890]\n"},
+        {"{  \"a\"  :  \"x\\ty\",  \"a\"  :  true  }", "$JSON|{\"a\":true}\n"},
+        {numbers, "$JSON|" + compact_numbers + "\n"},
+        {"not json at all { here", "not json at all { here"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(compress(text), expected) << text;
+}
+
+struct PlaceholderCase {
+    std::string key;
+    std::string value;
+    bool key_interned;
+    bool value_tokenized;
+};
+
+TEST(JsonPlugin, LongKeysAndValuesBecomePlaceholdersThatComeBack) {
+    const PlaceholderCase cases[] = {
+        {"ninebytes", std::string(100, 'v'), false, false},
+        {"tenbytes!!", std::string(101, 'v'), true, true},
+        {"tenbytes!!", "$" + std::string(100, 'v'), true, false},
+        {"ten\\\"bytes!", std::string(100, 'v') + "\\\"", false, false},
+        {"tenbytes\\\\!", std::string(100, 'v') + "\\t", false, false},
+    };
+    for (const PlaceholderCase& c : cases) {
+        PluginHarness harness;
+        const JsonPlugin plugin;
+        const std::string document = "{ \"" + c.key + "\" : \"" + c.value + "\" ,  \"~\": [\"" + c.value + "\"] }";
+        const std::string block = only_text(harness.run(plugin, document));
+        ASSERT_TRUE(block.starts_with("$JSON|")) << document;
+        EXPECT_EQ(block.find("$M") != std::string::npos, c.key_interned) << block;
+        EXPECT_EQ(block.find("$P") != std::string::npos, c.value_tokenized) << block;
+        const std::optional<std::string> restored = plugin.decompress(block, harness.manager->build_dictionary());
+        ASSERT_TRUE(restored.has_value());
+        EXPECT_EQ(*restored, "{\"" + c.key + "\":\"" + c.value + "\",\"~\":[\"" + c.value + "\"]}\n");
+    }
+}
+
+TEST(JsonPlugin, SameLongKeyGetsOnePlaceholderEverywhere) {
+    const std::string block = compress("{\"outer_key_1\": {\"repeatedkey\": 1}, \"repeatedkey\": [ 2 ]}");
+    EXPECT_EQ(block, "$JSON|{\"$M1\":{\"$M2\":1},\"$M2\":[2]}\n");
+}
+
+TEST(JsonPlugin, RestoreTouchesOnlyTextThatBeginsWithTheMarker) {
+    const JsonPlugin plugin;
+    const Dictionary dict;
+    EXPECT_EQ(plugin.decompress("{\"a\":2}\n$JSON|{}\n", dict), std::nullopt);
+    EXPECT_EQ(plugin.decompress("$JSON|{\"a\":\"$P7\"}\n", dict), "{\"a\":\"$P7\"}\n");
+}
+
+TEST(JsonPlugin, ConfigureTakesOnlyJsonSettings) {
+    JsonPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(5)), "Invalid config");
+    EXPECT_EQ(plugin.settings().max_string_len, 100u);
+    EXPECT_EQ(plugin.configure(std::any(JsonSettings{10, 3, 2, false})), std::nullopt);
+    EXPECT_EQ(plugin.settings().max_string_len, 3u);
+    PluginHarness harness;
+    EXPECT_EQ(only_text(harness.run(plugin, "{   \"longer_key_here\"   :    \"/usr/local/lib/abcd\"   }")),
+              "$JSON|{\"longer_key_here\":\"$P1/abcd\"}\n");
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,81 @@
+#include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "escape_notation.hpp"
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::esc;
+using testing::only_text;
+using testing::PluginHarness;
+
+std::string lines(std::string_view prefix, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += std::string(prefix) + static_cast<char>('a' + i) + ".txt\n";
+    return out;
+}
+
+std::string repeat_line(std::string_view line, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += std::string(line) + "\n";
+    return out;
+}
+
+TEST(NoiseFilterPlugin, DetectDecidesByControlBytesCarriageReturnsStatusLinesAndHexRuns) {
+    using namespace std::string_literals;
+    const std::string late_nul = std::string(1100, 'x') + "\0"s;
+    const std::pair<std::string, Detection> cases[] = {
+        {"x.y\0z"s, {true, 1.0f}},
+        {"10%\r50%\r100%\n", {true, 0.95f}},
+        {"Generating a\n" + repeat_line("x", 9), {true, 0.4f}},
+        {lines("Checking ", 8) + "done\nok\n", {true, 0.8f}},
+        {"commit " + std::string(40, 'a') + " done", {true, 0.6f}},
+        {"id " + std::string(31, 'f') + " only", {false, 0.0f}},
+        {esc("{ESC}[32mBuild ok{ESC}[0m\b\v\f: 3 targets\n"), {false, 0.0f}},
+        {late_nul, {false, 0.0f}},
+        {"Skipped a\nplain\n", {false, 0.0f}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(NoiseFilterPlugin{}.detect(slice), expected) << text;
+    }
+}
+
+TEST(NoiseFilterPlugin, CompressSummarisesBinaryAndRewritesNoiseLines) {
+    using namespace std::string_literals;
+    const std::string late_nul = std::string(1100, 'x') + "\0"s;
+    const std::pair<std::string, std::string> cases[] = {
+        {"x.y\0z"s, "[BINARY_DATA: Size=5B, MD5=52eac4b1]"},
+        {late_nul, "[BINARY_DATA: Size=1101B, MD5=" + binary_summary(late_nul).substr(30, 8) + "]"},
+        {"10%\r50%\r100%\nnext\n", "100%\nnext\n"},
+        {"kept\nworking\r   \nend", "kept\nend\n"},
+        {lines("Checking ", 6), "Checking a.txt (and 5 similar lines suppressed)\n"},
+        {lines("Checking ", 5), lines("Checking ", 5)},
+        {"Copying a\nInstalling b\nskipping c\nSkiped d\nGenerating e\nCopying f\nend\n",
+         "Copying a (and 5 similar lines suppressed)\nend\n"},
+        {"hash " + std::string(40, 'a') + "\n", "hash $P1\n"},
+        {"dump " + std::string(129, 'b') + " end\n", "dump [HEX_DUMP: 129 chars] end\n"},
+        {"short " + std::string(31, 'c') + "\n", "short " + std::string(31, 'c') + "\n"},
+    };
+    for (const auto& [text, expected] : cases) {
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(NoiseFilterPlugin{}, text)), expected) << text;
+    }
+}
+
+TEST(NoiseFilterPlugin, ClearedFlagsWriteEveryLineAndNormalizeHidesPercentages) {
+    NoiseFilterPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(2)), "Invalid config type");
+    EXPECT_EQ(plugin.configure(std::any(NoiseFilterSettings{32, false, false, false})), std::nullopt);
+    const std::string text = "a\rb\n" + lines("Checking ", 6) + std::string(40, 'a');
+    PluginHarness harness;
+    EXPECT_EQ(only_text(harness.run(plugin, text)), text + "\n");
+    EXPECT_EQ(plugin.normalize("[ 42% ] building [100%]"), "[...%] building [...%]");
+}
+
+}  // namespace
+}  // namespace zantibrel

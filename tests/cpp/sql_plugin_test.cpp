@@ -1,0 +1,75 @@
+#include "plugins/sql_plugin/sql_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::only_text;
+using testing::PluginHarness;
+
+std::string padded(std::string text, std::size_t size) {
+    text.resize(size, ' ');
+    return text;
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(SqlPlugin, DetectNeedsAStatementLineAndKeywordDensity) {
+    const std::pair<std::string, Detection> cases[] = {
+        {"SELECT a FROM b c;", {false, 0.0f}},
+        {padded("SELECT x", 100), {false, 0.15f}},
+        {padded("SELECT x", 50), {true, 0.4f}},
+        {padded("  select x", 30), {true, 0.5f}},
+        {padded(repeated("SELECT FROM WHERE IN LIKE ", 8), 400), {true, 0.95f}},
+        {"Failed to connect to the database in 30 seconds; all 3 retries used from host db1.", {false, 0.0f}},
+        {"the selection was made from all items in the list", {false, 0.0f}},
+    };
+    for (const auto& [text, expected] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        EXPECT_EQ(SqlPlugin{}.detect(slice), expected) << text;
+    }
+}
+
+TEST(SqlPlugin, CompressCutsLongValueListsAndReplacesValues) {
+    const std::string list_200 = repeated("1,", 99) + "12";
+    const std::string list_201 = repeated("1,", 100) + "1";
+    const std::pair<std::string, std::string> cases[] = {
+        {"SELECT id, name FROM users WHERE id IN (1, 2, 3) AND name LIKE 'bob%'",
+         "SELECT id, name FROM users WHERE id IN (?, ?, ?) AND name LIKE '?'"},
+        {"INSERT INTO orders VALUES (" + list_201 + ")", "INSERT INTO orders VALUES (... ? bytes truncated ...)"},
+        {"INSERT INTO orders VALUES (" + list_200 + ")",
+         "INSERT INTO orders VALUES (" + repeated("?,", 99) + "?)"},
+        {"insert into t values (" + list_201 + ");", "insert into t values (... ? bytes truncated ...);"},
+        {padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 50), padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 50)},
+        {padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 51), padded("SELECT a FROM t WHERE b = '?' AND c = ?", 51)},
+        {"SELECT col1 FROM t WHERE name = 'it''s' AND ratio > 1.25 LIMIT 10",
+         "SELECT col1 FROM t WHERE name = '?' AND ratio > ? LIMIT ?"},
+        {"SELECT a FROM t WHERE note = 'don't\nSELECT b FROM u WHERE x = 'y' AND z = 2",
+         "SELECT a FROM t WHERE note = '?'t\nSELECT b FROM u WHERE x = '?' AND z = ?"},
+    };
+    for (const auto& [text, expected] : cases) {
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(SqlPlugin{}, text)), expected) << text;
+    }
+    EXPECT_EQ(shape_sql("INSERT INTO t VALUES (" + list_201 + ")", SqlSettings{200, 20, false, true}),
+              "INSERT INTO t VALUES (... 201 bytes truncated ...)");
+}
+
+TEST(SqlPlugin, ConfigureAndNormalize) {
+    SqlPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(1)), "Invalid config type");
+    EXPECT_EQ(plugin.configure(std::any(SqlSettings{10, 5, false, true})), std::nullopt);
+    EXPECT_EQ(plugin.settings().min_detect_len, 5u);
+    EXPECT_EQ(plugin.normalize("WHERE a = 'x' AND b = 12 AND c = 1.5"), "WHERE a = '?' AND b = ? AND c = ?.?");
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,123 @@
+#include "plugins/yaml_plugin/yaml_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::only_text;
+using testing::PluginHarness;
+
+Detection detect(std::string_view text) {
+    SliceInput slice;
+    slice.text_storage = text;
+    return YamlPlugin{}.detect(slice);
+}
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// A list of lists: each level repeats the one below nine times.
+std::string alias_bomb() {
+    return "a: &a [x, x, x, x, x, x, x, x, x]\n"
+           "b: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
+           "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b]\n"
+           "d: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
+           "e: [*d, *d, *d, *d, *d, *d, *d, *d, *d]\n";
+}
+
+TEST(YamlPlugin, DetectNeedsFourYamlLinesAndADocumentItMayRewrite) {
+    const std::pair<std::string, bool> cases[] = {
+        {"name: app\nversion: 2\nitems:\n  - one\n  - two\n", true},
+        {"INFO: started\nWARN: slow disk\nERROR: failed\nDEBUG: done\n", true},
+        {"a: 1\nb: 2\nc: 3\n" + repeated("plain words\n", 17), false},
+        {"a: 1\nb: 2\nc: 3\nd: [1, 2\n", false},
+        {"INFO: a\nINFO: b\nWARN: c\nINFO: d\n", false},
+        {"a: 1\nb: 2\nc: 3\n$M1: 4\n", false},
+        {"-- start\n-- step one\n-- step two\n-- done\n", false},
+        {"a: 1\nb: 2\nc: 3\nd: " + repeated("[", 130) + repeated("]", 130) + "\n", false},
+        {"a: 1\nb: 2\nc: 3\nd: " + repeated("[", 100) + repeated("]", 100) + "\n", true},
+        {alias_bomb(), false},
+    };
+    for (const auto& [text, matched] : cases) EXPECT_EQ(detect(text), (Detection{matched, 0.85f})) << text;
+}
+
+TEST(YamlPlugin, CompressLimitsSequencesAndDepthAndKeepsMemberOrder) {
+    std::string items = "items:\n";
+    for (int i = 0; i < 120; ++i) items += "  - item\n";
+    std::string kept = "items:\n";
+    for (int i = 0; i < 50; ++i) kept += "  - item\n";
+    kept += "  - ... 70 more elements truncated ...\n";
+
+    std::string nested;
+    std::string nested_out;
+    for (int level = 0; level < 25; ++level) {
+        nested += std::string(2 * static_cast<std::size_t>(level), ' ') + "k:\n";
+        if (level < 20) nested_out += std::string(2 * static_cast<std::size_t>(level), ' ') + "k:\n";
+    }
+    nested += std::string(50, ' ') + "leaf: 1\n";
+    nested_out += std::string(40, ' ') + "k: ...depth limit...\n";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {items, "$YAML|\n" + kept},
+        {nested, "$YAML|\n" + nested_out},
+        {"b:      1\na:      2\nc:      3\nd:      4\n", "$YAML|\nb: 1\na: 2\nc: 3\nd: 4\n"},
+        {"a: 1\nb: 2\nc: 3\nd: 4\n", "a: 1\nb: 2\nc: 3\nd: 4\n"},
+        {"a: 1\nb: 2\nc: 3\nd: [1, 2\n", "a: 1\nb: 2\nc: 3\nd: [1, 2\n"},
+        {alias_bomb(), alias_bomb()},
+    };
+    for (const auto& [text, expected] : cases) {
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(YamlPlugin{}, text)), expected) << text;
+    }
+}
+
+TEST(YamlPlugin, LongKeysAndStringsBecomePlaceholdersThatComeBack) {
+    const std::string long_value(101, 'v');
+    const std::string text = "tenbytes!!:    " + long_value + "\nninebytes:     " + long_value +
+                             "\nshort:         " + std::string(100, 'w') + "\ntagged:     !custom " + long_value + "\n";
+    PluginHarness harness;
+    const YamlPlugin plugin;
+    const std::string block = only_text(harness.run(plugin, text));
+    EXPECT_EQ(block, "$YAML|\n$M1: $P1\nninebytes: $P1\nshort: " + std::string(100, 'w') + "\ntagged: !<!custom> " +
+                         long_value + "\n");
+    EXPECT_EQ(plugin.decompress(block, harness.manager->build_dictionary()),
+              "tenbytes!!: " + long_value + "\nninebytes: " + long_value + "\nshort: " + std::string(100, 'w') +
+                  "\ntagged: !<!custom> " + long_value + "\n");
+}
+
+TEST(YamlPlugin, TextThatTheWriterWouldQuoteStaysInTheBlock) {
+    const std::string value = "# " + std::string(100, 'v');
+    PluginHarness harness;
+    const std::string block = only_text(harness.run(YamlPlugin{}, "a:     \"" + value + "\"\nb:     1\nc:     2\nd:     3\n"));
+    EXPECT_EQ(block.find("$P"), std::string::npos) << block;
+    EXPECT_NE(block.find(value), std::string::npos) << block;
+}
+
+TEST(YamlPlugin, RestoreTouchesOnlyTextThatBeginsWithTheMarkerLine) {
+    const YamlPlugin plugin;
+    const Dictionary dict;
+    EXPECT_EQ(plugin.decompress("a: 1\n$YAML|\nb: 2\n", dict), std::nullopt);
+    EXPECT_EQ(plugin.decompress("$YAML|b: 2\n", dict), std::nullopt);
+    EXPECT_EQ(plugin.decompress("$YAML|\nb: $P4\n", dict), "b: $P4\n");
+}
+
+TEST(YamlPlugin, ConfigureAndNormalize) {
+    YamlPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(1)), "Invalid config type");
+    EXPECT_EQ(plugin.configure(std::any(YamlSettings{2, 100, 20, true})), std::nullopt);
+    PluginHarness harness;
+    EXPECT_EQ(only_text(harness.run(plugin, repeated("-   a longer item of the list\n", 5))),
+              "$YAML|\n" + repeated("- a longer item of the list\n", 2) + "- ... 3 more elements truncated ...\n");
+    EXPECT_EQ(plugin.normalize("a:    [1,   2]"), "a: [1, 2]");
+    EXPECT_EQ(plugin.normalize("a: [1"), "a: [1");
+    EXPECT_EQ(plugin.delegate_plugins(), std::vector<std::string_view>{"smart_path"});
+}
+
+}  // namespace
+}  // namespace zantibrel
