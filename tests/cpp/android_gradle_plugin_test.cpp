@@ -10,11 +10,7 @@
 namespace zantibrel {
 namespace {
 
-std::string lines_text(std::initializer_list<std::string_view> lines) {
-    std::string out;
-    for (const std::string_view line : lines) out.append(line).append("\n");
-    return out;
-}
+using testing::lines_text;
 
 std::string compress_text(std::string_view text) {
     testing::PluginHarness harness;

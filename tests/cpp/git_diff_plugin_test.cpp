@@ -34,11 +34,7 @@ const std::string kSampleFolded =
     "  ... 9 context lines suppressed ...\n  context line 10\n-gone value\n+here value\n"
     "  context line 11\n  ... 2 context lines suppressed ...\n  context line 14\n";
 
-Detection detect(std::string_view text) {
-    SliceInput slice;
-    slice.text_storage = text;
-    return GitDiffPlugin().detect(slice);
-}
+Detection detect(std::string_view text) { return testing::detect_in(GitDiffPlugin(), text); }
 
 // The shared pre-filter skips the plugin on a slice without its literals, so
 // every slice it can match must hold one.

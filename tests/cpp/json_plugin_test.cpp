@@ -10,11 +10,7 @@ namespace {
 using testing::only_text;
 using testing::PluginHarness;
 
-Detection detect(std::string_view text) {
-    SliceInput slice;
-    slice.text_storage = text;
-    return JsonPlugin{}.detect(slice);
-}
+Detection detect(std::string_view text) { return testing::detect_in(JsonPlugin{}, text); }
 
 std::string compress(std::string_view text) {
     PluginHarness harness;

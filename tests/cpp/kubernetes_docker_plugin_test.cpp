@@ -7,11 +7,7 @@
 namespace zantibrel {
 namespace {
 
-Detection detect(std::string_view text) {
-    SliceInput slice;
-    slice.text_storage = text;
-    return KubernetesDockerPlugin().detect(slice);
-}
+Detection detect(std::string_view text) { return testing::detect_in(KubernetesDockerPlugin(), text); }
 
 const std::string kCommit = "3f786850e387550fdab836ed7e6dc881de23001b";
 

@@ -11,11 +11,7 @@
 namespace zantibrel {
 namespace {
 
-std::string lines_text(std::initializer_list<std::string_view> lines) {
-    std::string out;
-    for (const std::string_view line : lines) out.append(line).append("\n");
-    return out;
-}
+using testing::lines_text;
 
 Detection detect_text(std::string_view text) {
     SliceInput slice;

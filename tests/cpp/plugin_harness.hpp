@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -33,6 +34,20 @@ struct PluginHarness {
         return out.value_or(PluginOutput{});
     }
 };
+
+// What `plugin` detects in a slice holding `text`.
+inline Detection detect_in(const Plugin& plugin, std::string_view text) {
+    SliceInput slice;
+    slice.text_storage = text;
+    return plugin.detect(slice);
+}
+
+// The lines joined, each ending with a line feed.
+inline std::string lines_text(std::initializer_list<std::string_view> lines) {
+    std::string out;
+    for (const std::string_view line : lines) out.append(line).append("\n");
+    return out;
+}
 
 // The text of an output that must be exactly one Text token.
 inline std::string only_text(const PluginOutput& out) {

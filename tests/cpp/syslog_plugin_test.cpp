@@ -10,11 +10,7 @@ namespace {
 constexpr std::string_view kLine1 = "Mar  3 10:00:01 webserver01.example worker[812]: reload done\n";
 constexpr std::string_view kLine2 = "Mar  3 10:00:02 webserver01.example worker[812]: reload done\n";
 
-Detection detect(std::string_view text) {
-    SliceInput slice;
-    slice.text_storage = text;
-    return SyslogPlugin().detect(slice);
-}
+Detection detect(std::string_view text) { return testing::detect_in(SyslogPlugin(), text); }
 
 TEST(SyslogPlugin, DetectsTheShareOfSyslogLinesAmongTheFirstFive) {
     const std::string syslog(kLine1);

@@ -10,11 +10,7 @@ namespace {
 using testing::only_text;
 using testing::PluginHarness;
 
-Detection detect(std::string_view text) {
-    SliceInput slice;
-    slice.text_storage = text;
-    return YamlPlugin{}.detect(slice);
-}
+Detection detect(std::string_view text) { return testing::detect_in(YamlPlugin{}, text); }
 
 std::string repeated(std::string_view piece, int times) {
     std::string out;
