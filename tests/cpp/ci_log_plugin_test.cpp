@@ -123,6 +123,32 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
     EXPECT_EQ(again.find("second"), std::string::npos);
 }
 
+TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
+    const std::string summary =
+        "Run npm test\n"
+        "CI|SUMMARY|provider=github_actions status=failed steps=3 errors=1 warn=0 art=0 cache=0 retry=0\n"
+        "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
+        "!CI|ERROR|s=job msg=Process completed with exit code 1.";
+    const std::string failing = "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
+                                "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
+                                numbered("running suite ", 8) +
+                                "FAIL src/worse.test.js\n  ● sums › TypeError x is undefined\n::endgroup::\n"
+                                "Process completed with exit code 1.\n";
+    const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
+    // Too short for all of them: those that fit are kept, in log order.
+    const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
+                              numbered("running suite ", 7) + "::endgroup::\nProcess completed with exit code 1.";
+    const std::pair<std::string, std::string> cases[] = {
+        {failing, summary + "\nFAIL src/bad.test.js\n● sums › TypeError x is undefined\nFAIL src/worse.test.js"},
+        {passing,
+         "::group::Test\n"
+         "CI|SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=Test st=ok l=13 e=0 w=0"},
+        {tight, summary + "\nFAIL src/bad.test.js"},
+    };
+    for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
+}
+
 TEST(CiLogPlugin, ShortOrBlankSlicesStayAsTheyWere) {
     CiLogPlugin plugin;
     testing::PluginHarness harness;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/utils/aho_corasick.hpp"
@@ -94,6 +95,9 @@ struct CiKeywordTables {
                                 true};
     KeywordTable unstable_status{{"finished: unstable", "unstable"}, true};
     KeywordTable canceled_status{{"canceled", "cancelled"}, true};
+    // Test runners report a failing test as "FAIL <name>" and a thrown error
+    // as an exception; both are failures the shared word list does not name.
+    KeywordTable runner_failure{"fail", "exception"};
 };
 
 const CiKeywordTables& tables() {
@@ -142,6 +146,10 @@ struct CiRun {
     std::size_t cache = 0;
     std::size_t retries = 0;
     std::optional<std::size_t> current;
+    // Distinct failure lines in log order, other than the one the first
+    // error message was read from.
+    std::vector<std::string_view> failure_lines;
+    std::unordered_set<std::string_view> seen_failure_lines;
 };
 
 std::string error_message(std::string_view line) {
@@ -169,6 +177,16 @@ void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     }
 }
 
+bool is_failure_content_line(std::string_view line) {
+    const CiKeywordTables& t = tables();
+    return (is_failure_line(line) || t.runner_failure.matches(line)) && !t.zero_failure.matches(line);
+}
+
+void note_failure_line(CiRun& run, std::string_view line, bool gave_first_error) {
+    if (!is_failure_content_line(line) || !run.seen_failure_lines.insert(line).second) return;
+    if (!gave_first_error) run.failure_lines.push_back(line);
+}
+
 void count_content_line(CiRun& run, std::string_view line) {
     const std::size_t index = run.current ? *run.current : run.steps.push_step("job");
     CiStep& step = run.steps[index];
@@ -181,12 +199,17 @@ void count_content_line(CiRun& run, std::string_view line) {
         ++run.warnings;
         ++step.warnings;
     }
+    bool gave_first_error = false;
     if (!t.zero_failure.matches(line) && t.error.matches(line)) {
         ++run.errors;
         ++step.errors;
         step.failed = true;
-        if (!run.first_error) run.first_error = "s=" + step.name + " msg=" + error_message(line);
+        if (!run.first_error) {
+            run.first_error = "s=" + step.name + " msg=" + error_message(line);
+            gave_first_error = true;
+        }
     }
+    note_failure_line(run, line, gave_first_error);
     settle_status(run, step, line);
 }
 
@@ -227,6 +250,29 @@ std::string summary_line(std::string_view provider, const CiRun& run) {
            " cache=" + std::to_string(run.cache) + " retry=" + std::to_string(run.retries);
 }
 
+// The summary keeps one error message; every other distinct failure line it
+// would drop is added after it, in log order, while the result stays no
+// longer than the log itself.
+std::string keep_dropped_failure_lines(std::string compacted, const std::vector<std::string_view>& failure_lines,
+                                       std::size_t limit) {
+    const std::vector<std::string_view> written = split_lines_crlf_or_lf(compacted);
+    const std::unordered_set<std::string_view> kept(written.begin(), written.end());
+    std::vector<std::string_view> added;
+    std::size_t size = compacted.size();
+    for (const std::string_view line : failure_lines) {
+        if (kept.contains(line)) continue;
+        if (size + 1 + line.size() > limit) break;
+        size += 1 + line.size();
+        added.push_back(line);
+    }
+    compacted.reserve(size);
+    for (const std::string_view line : added) {
+        compacted.push_back('\n');
+        compacted.append(line);
+    }
+    return compacted;
+}
+
 // Length of a runner's time stamp and its blank, e.g.
 // "2024-01-15T10:00:00.1234567Z ".
 constexpr std::size_t kStampLength = 29;
@@ -257,7 +303,8 @@ std::string compact_ci_log(std::string_view text) {
     out.push_back(summary_line(detect_provider(stripped), run));
     push_step_lines(out, run.steps.steps());
     if (run.first_error) out.push_back("!CI|ERROR|" + *run.first_error);
-    return retain_first_error_line(text, join_lines_or_original(std::move(out), stripped));
+    std::string compacted = retain_first_error_line(text, join_lines_or_original(std::move(out), stripped));
+    return keep_dropped_failure_lines(std::move(compacted), run.failure_lines, text.size());
 }
 
 std::optional<std::string> strip_runner_prefixes(std::string_view text) {
