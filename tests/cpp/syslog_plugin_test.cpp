@@ -47,6 +47,23 @@ TEST(SyslogPlugin, OutputLongerThanTheSliceGivesTheSliceBack) {
     EXPECT_EQ(testing::only_text(harness.run(SyslogPlugin(), input)), input);
 }
 
+TEST(SyslogPlugin, HeadersWithUnicodeSpacesAndDigitsReadLikeAsciiOnes) {
+    testing::PluginHarness harness;
+    harness.context.set_dict_manager(nullptr);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Mar  3 10:00:01 web01 cron:\tmsg: a|b", "$SYS|Mar  3 10:00:01|web01|cron||msg: a|b\n"},
+        {"Mar  3 10:00:01 web01 worker[812]: \u00A0done", "$SYS|Mar  3 10:00:01|web01|worker|812|done\n"},
+        {"Mar\u00A03 10:00:01 web01 cron: ok", "$SYS|Mar\u00A03 10:00:01|web01|cron||ok\n"},
+        {"Mar \u0663 10:00:01 web01 cron: ok", "$SYS|Mar \u0663 10:00:01|web01|cron||ok\n"},
+        {"Mar  3 10:00:01 web01 cron[\u0663]: x", "$SYS|Mar  3 10:00:01|web01|cron|\u0663|x\n"},
+        {"Mar  3 10:00:01 web01 cron[12a]: x", "Mar  3 10:00:01 web01 cron[12a]: x\n"},
+        {"Mar  3 10:00:01 web01 cron:", "Mar  3 10:00:01 web01 cron:\n"},
+        {"Mar  3 10:00:01 w\u00E9b cron: x", "Mar  3 10:00:01 w\u00E9b cron: x\n"},
+        {"mar  3 10:00:01 web01 cron: x", "mar  3 10:00:01 web01 cron: x\n"},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(compact_syslog_lines(line, harness.context), expected) << line;
+}
+
 TEST(SyslogPlugin, RestoreRewritesEveryLineAndKeepsWhatItDoesNotKnow) {
     Dictionary dict;
     dict.macros.insert_or_assign("$M1", "webserver01.example");

@@ -7,6 +7,7 @@
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/tagged_line_restore.hpp"
+#include "plugins/syslog_plugin/parser.hpp"
 
 namespace zantibrel {
 
@@ -47,17 +48,29 @@ const SyslogGroups& syslog_groups() {
 
 std::string_view group(const RegexMatch& match, int index) { return match.groups[index].value_or(""); }
 
-void append_compact_line(std::string& out, const RegexMatch& match, std::string_view message,
-                         const PluginContext& context) {
+// The header of `line`, read by hand where its bytes allow and matched with
+// the pattern otherwise, so both ways find the same fields.
+std::optional<SyslogHeader> find_syslog_header(std::string_view line) {
+    const AsciiHeaderResult read = read_ascii_syslog_header(line);
+    if (read.outcome == AsciiHeaderRead::found) return read.header;
+    if (read.outcome == AsciiHeaderRead::absent) return std::nullopt;
+    const auto match = syslog_header_regex().find(line);
+    if (!match) return std::nullopt;
     const SyslogGroups& g = syslog_groups();
+    return SyslogHeader{group(*match, g.time), group(*match, g.host), group(*match, g.proc), group(*match, g.pid),
+                        match->end_in(line)};
+}
+
+void append_compact_line(std::string& out, const SyslogHeader& header, std::string_view message,
+                         const PluginContext& context) {
     out += kMarker;
-    out += group(match, g.time);
+    out += header.time;
     out += '|';
-    out += context.intern_macro(group(match, g.host));
+    out += context.intern_macro(header.host);
     out += '|';
-    out += context.intern_macro(group(match, g.proc));
+    out += context.intern_macro(header.proc);
     out += '|';
-    out += group(match, g.pid);
+    out += header.pid;
     out += '|';
     out += message;
 }
@@ -85,8 +98,8 @@ std::string compact_syslog_lines(std::string_view text, const PluginContext& con
     std::string out;
     out.reserve(text.size() + text.size() / 8 + 1);
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (auto match = syslog_header_regex().find(piece.content)) {
-            append_compact_line(out, *match, piece.content.substr(match->end_in(piece.content)), context);
+        if (const auto header = find_syslog_header(piece.content)) {
+            append_compact_line(out, *header, piece.content.substr(header->end), context);
         } else {
             out += piece.content;
         }

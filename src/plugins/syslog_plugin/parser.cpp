@@ -1,0 +1,92 @@
+#include "plugins/syslog_plugin/parser.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool is_name_char(char c) {
+    return is_upper(c) || is_lower(c) || is_digit(c) || c == '_' || c == '-' || c == '.';
+}
+
+class HeaderReader {
+public:
+    explicit HeaderReader(std::string_view line) : line_(line) {}
+
+    // Whether the byte at the cursor exists and is ASCII: where it is not,
+    // the read cannot tell a Unicode space or digit from a mismatch.
+    bool stopped_by_non_ascii() const {
+        return pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) >= 0x80;
+    }
+    std::size_t pos() const { return pos_; }
+    std::string_view since(std::size_t start) const { return line_.substr(start, pos_ - start); }
+
+    bool one(bool (*member)(char)) {
+        if (pos_ >= line_.size() || !member(line_[pos_])) return false;
+        ++pos_;
+        return true;
+    }
+    bool literal(char c) {
+        if (pos_ >= line_.size() || line_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+    bool some(bool (*member)(char)) {
+        if (!one(member)) return false;
+        while (one(member)) {
+        }
+        return true;
+    }
+
+private:
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
+
+bool read_time(HeaderReader& r) {
+    return r.one(is_upper) && r.one(is_lower) && r.one(is_lower) && r.some(is_space) && r.some(is_digit) &&
+           r.some(is_space) && r.one(is_digit) && r.one(is_digit) && r.literal(':') && r.one(is_digit) &&
+           r.one(is_digit) && r.literal(':') && r.one(is_digit) && r.one(is_digit);
+}
+
+bool read_header(HeaderReader& r, SyslogHeader& header) {
+    if (!read_time(r)) return false;
+    header.time = r.since(0);
+    if (!r.some(is_space)) return false;
+    std::size_t start = r.pos();
+    if (!r.some(is_name_char)) return false;
+    header.host = r.since(start);
+    if (!r.some(is_space)) return false;
+    start = r.pos();
+    if (!r.some(is_name_char)) return false;
+    header.proc = r.since(start);
+    if (r.literal('[')) {
+        start = r.pos();
+        if (!r.some(is_digit)) return false;
+        header.pid = r.since(start);
+        if (!r.literal(']')) return false;
+    }
+    return r.literal(':') && r.some(is_space);
+}
+
+}  // namespace
+
+AsciiHeaderResult read_ascii_syslog_header(std::string_view line) {
+    HeaderReader reader(line);
+    AsciiHeaderResult result;
+    const bool read = read_header(reader, result.header);
+    // A run of spaces the header ends with may go on in a Unicode space.
+    if (reader.stopped_by_non_ascii()) return result;
+    if (!read) {
+        result.outcome = AsciiHeaderRead::absent;
+        return result;
+    }
+    result.header.end = reader.pos();
+    result.outcome = AsciiHeaderRead::found;
+    return result;
+}
+
+}  // namespace zantibrel
