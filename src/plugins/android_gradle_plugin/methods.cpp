@@ -1,4 +1,5 @@
 #include "core/utils/text_search.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
 
 #include <algorithm>
@@ -257,10 +258,7 @@ std::optional<PluginOutput> AndroidGradlePlugin::compress(const SliceInput& slic
 }
 
 std::optional<std::string> AndroidGradlePlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<AndroidGradleConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_, "Invalid config");
 }
 
 }  // namespace zantibrel

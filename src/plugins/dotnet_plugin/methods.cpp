@@ -4,6 +4,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/dotnet_plugin/dotnet_plugin.hpp"
 #include "plugins/dotnet_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -85,10 +86,7 @@ std::string DotnetPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> DotnetPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<DotnetConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

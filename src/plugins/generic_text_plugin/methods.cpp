@@ -6,6 +6,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -60,10 +61,7 @@ std::optional<PluginOutput> GenericTextPlugin::compress(const SliceInput& slice,
 }
 
 std::optional<std::string> GenericTextPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<GenericTextConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type for GenericTextPlugin");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_, "Invalid config type for GenericTextPlugin");
 }
 
 }  // namespace zantibrel

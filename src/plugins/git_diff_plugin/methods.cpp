@@ -6,6 +6,7 @@
 #include "core/utils/line_rules.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -138,10 +139,7 @@ std::optional<PluginOutput> GitDiffPlugin::compress(const SliceInput& slice, Plu
 }
 
 std::optional<std::string> GitDiffPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<GitDiffConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

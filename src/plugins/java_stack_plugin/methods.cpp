@@ -5,6 +5,7 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/java_stack_plugin/parser.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
@@ -148,10 +149,7 @@ std::optional<std::string> JavaStackPlugin::decompress(std::string_view text, co
 }
 
 std::optional<std::string> JavaStackPlugin::configure(const std::any& config) {
-    const auto* value = std::any_cast<JavaStackConfig>(&config);
-    if (value == nullptr) return std::string("Invalid config type");
-    config_ = *value;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

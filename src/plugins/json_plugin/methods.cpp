@@ -5,6 +5,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -155,10 +156,7 @@ std::optional<std::string> JsonPlugin::decompress(std::string_view text, const D
 }
 
 std::optional<std::string> JsonPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<JsonSettings>(&config);
-    if (settings == nullptr) return std::string("Invalid config");
-    settings_ = *settings;
-    return std::nullopt;
+    return copy_config(config, settings_, "Invalid config");
 }
 
 }  // namespace zantibrel

@@ -11,6 +11,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -143,10 +144,7 @@ std::string KubernetesDockerPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> KubernetesDockerPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<KubernetesDockerConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

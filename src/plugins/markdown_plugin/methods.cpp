@@ -2,6 +2,7 @@
 
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -71,10 +72,7 @@ std::string MarkdownPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> MarkdownPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<MarkdownSettings>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    settings_ = *settings;
-    return std::nullopt;
+    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

@@ -1,4 +1,5 @@
 #include "core/utils/text_search.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/maven_plugin/maven_plugin.hpp"
 
 #include <algorithm>
@@ -320,10 +321,7 @@ std::optional<PluginOutput> MavenPlugin::compress(const SliceInput& slice, Plugi
 }
 
 std::optional<std::string> MavenPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<MavenConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

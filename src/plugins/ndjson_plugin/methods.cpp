@@ -8,6 +8,7 @@
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -74,10 +75,7 @@ std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const
 }
 
 std::optional<std::string> NdjsonPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<NdjsonConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_, "Invalid config");
 }
 
 }  // namespace zantibrel

@@ -5,6 +5,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
 #include "plugins/nodejs_plugin/nodejs_plugin.hpp"
@@ -150,10 +151,7 @@ std::optional<PluginOutput> NodejsPlugin::compress(const SliceInput& slice, Plug
 }
 
 std::optional<std::string> NodejsPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<NodejsConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_, "Invalid config");
 }
 
 }  // namespace zantibrel

@@ -5,6 +5,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -135,10 +136,7 @@ std::string NoiseFilterPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> NoiseFilterPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<NoiseFilterSettings>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    settings_ = *settings;
-    return std::nullopt;
+    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

@@ -6,6 +6,7 @@
 #include "core/utils/regex.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -86,10 +87,7 @@ std::string PhpRubyPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> PhpRubyPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<PhpRubyConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

@@ -1,4 +1,5 @@
 #include "core/utils/text_search.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 
 #include <algorithm>
@@ -138,10 +139,7 @@ std::string SpringBootPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> SpringBootPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<SpringBootConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

@@ -3,6 +3,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/sql_plugin/sql_plugin.hpp"
 
@@ -110,10 +111,7 @@ std::string SqlPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> SqlPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<SqlSettings>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    settings_ = *settings;
-    return std::nullopt;
+    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

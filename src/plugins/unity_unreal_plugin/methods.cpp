@@ -1,4 +1,5 @@
 #include "core/utils/text_search.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 
 #include <algorithm>
@@ -107,10 +108,7 @@ std::string UnityUnrealPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> UnityUnrealPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<UnityUnrealConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

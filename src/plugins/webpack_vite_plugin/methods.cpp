@@ -8,6 +8,7 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/webpack_vite_plugin/parser.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
@@ -258,10 +259,7 @@ std::string WebpackVitePlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> WebpackVitePlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<WebpackViteConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    config_ = *settings;
-    return std::nullopt;
+    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

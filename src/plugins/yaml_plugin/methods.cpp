@@ -1,5 +1,6 @@
 #include <set>
 
+#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
@@ -122,10 +123,7 @@ std::string YamlPlugin::normalize(std::string_view text) const {
 }
 
 std::optional<std::string> YamlPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<YamlSettings>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    settings_ = *settings;
-    return std::nullopt;
+    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel
