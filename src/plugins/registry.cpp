@@ -20,6 +20,7 @@
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
 #include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
+#include "plugins/smart_code_plugin/smart_code_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/sql_plugin/sql_plugin.hpp"
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
@@ -82,7 +83,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<PythonTracebackPlugin>(),
     built<RustGoPlugin>(),
     {"shell_session", 200, nullptr},
-    {"smart_code", 200, nullptr},
+    built<SmartCodePlugin>(),
     built<SmartPathPlugin>(),
     {"spring_boot", 115, nullptr},
     built<SqlPlugin>(),

@@ -64,6 +64,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "pytest",
              "python_traceback",
              "rust_go",
+             "smart_code",
              "smart_path",
              "sql",
              "static_rule",
