@@ -31,6 +31,7 @@
 #include "plugins/python_traceback_plugin/python_traceback_plugin.hpp"
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
+#include "plugins/smart_code_plugin/smart_code_plugin.hpp"
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 #include "plugins/sql_plugin/sql_plugin.hpp"
@@ -98,7 +99,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<PythonTracebackPlugin>(),
     built<RustGoPlugin>(),
     built<ShellSessionPlugin>(),
-    {"smart_code", 200, nullptr},
+    built<SmartCodePlugin>(),
     built<SmartPathPlugin>(),
     built<SpringBootPlugin>(),
     built<SqlPlugin>(),

@@ -75,6 +75,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "python_traceback",
              "rust_go",
              "shell_session",
+             "smart_code",
              "smart_path",
              "spring_boot",
              "sql",

@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/smart_code_plugin/smart_code_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr float kConfidence = 0.8f;
+constexpr std::string_view kSpaceTag = "$S|";
+constexpr std::string_view kPackageTag = "$PK";
+
+const Regex& identifier_regex() {
+    static const Regex regex(unicode_pattern("[a-zA-Z_]\\w*"));
+    return regex;
+}
+
+const Regex& space_token_regex() {
+    static const Regex regex(unicode_pattern("\\$S\\|(\\d+)"));
+    return regex;
+}
+
+const Regex& package_token_regex() {
+    static const Regex regex(unicode_pattern("(\\$PK\\d+)"));
+    return regex;
+}
+
+bool is_code_slice_type(SliceType type) {
+    static constexpr std::array<SliceType, 5> kCodeTypes = {SliceType::CodeBlock, SliceType::VueComponent,
+                                                            SliceType::ReactComponent, SliceType::AngularComponent,
+                                                            SliceType::SvelteComponent};
+    return std::find(kCodeTypes.begin(), kCodeTypes.end(), type) != kCodeTypes.end();
+}
+
+bool holds_code_words(std::string_view text) {
+    static constexpr std::array<std::string_view, 4> kCodeWords = {"public class", "function ", "const ", "import "};
+    return std::any_of(kCodeWords.begin(), kCodeWords.end(),
+                       [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
+}
+
+template <typename Fn>
+void for_each_code_line(std::string_view text, Fn&& fn) {
+    std::size_t pos = 0;
+    while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
+        fn(cut->line);
+        pos = cut->next;
+    }
+}
+
+std::string with_blank_runs_as_tokens(std::string_view line) {
+    std::string out;
+    for (std::size_t pos = 0; pos < line.size();) {
+        const std::size_t run_end = std::min(line.find_first_not_of(' ', pos), line.size());
+        const std::size_t run = run_end - pos;
+        if (run >= 2) {
+            out += kSpaceTag;
+            out += std::to_string(run);
+            pos = run_end;
+        } else {
+            out.push_back(line[pos]);
+            ++pos;
+        }
+    }
+    return out;
+}
+
+std::string with_identifiers_interned(std::string_view line, const PluginContext& context) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; auto match = identifier_regex().find_whole_word(line, at);) {
+        const std::string_view identifier = match->whole();
+        at = match->end_in(line);
+        if (keeps_identifier(identifier)) continue;
+        out.append(line.substr(copied, match->begin_in(line) - copied));
+        out += context.intern_package(identifier);
+        copied = at;
+    }
+    out.append(line.substr(copied));
+    return out;
+}
+
+std::string with_packages_expanded(std::string_view line, const Dictionary& dict) {
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; auto match = package_token_regex().find(line, at);) {
+        at = match->end_in(line);
+        const std::optional<std::string> value = resolve_token(dict, match->whole());
+        if (!value) continue;
+        out.append(line.substr(copied, match->begin_in(line) - copied));
+        out += *value;
+        copied = at;
+    }
+    out.append(line.substr(copied));
+    return out;
+}
+
+// The count of a space token; a count too large for 64 bits stands for none.
+std::uint64_t blank_count(std::string_view digits) {
+    std::uint64_t count = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (count > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return 0;
+        count = count * 10 + digit;
+    }
+    return count;
+}
+
+// Appends the line with its space tokens as blanks, after checking that the
+// blanks fit within the restore bound.
+void append_with_blanks(std::string& out, std::string_view line) {
+    const auto matches = space_token_regex().find_all(line);
+    std::uint64_t needed = out.size() + line.size() + 1;
+    for (const RegexMatch& match : matches) {
+        needed += blank_count(*match.groups[1]);
+        ensure_within_restore_bound(needed);
+    }
+    std::size_t copied = 0;
+    for (const RegexMatch& match : matches) {
+        out.append(line.substr(copied, match.begin_in(line) - copied));
+        out.append(blank_count(*match.groups[1]), ' ');
+        copied = match.end_in(line);
+    }
+    out.append(line.substr(copied));
+    out.push_back('\n');
+}
+
+bool restore_leaves_unchanged(std::string_view text) {
+    return text.find(kSpaceTag) == std::string_view::npos && text.find(kPackageTag) == std::string_view::npos &&
+           text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n');
+}
+
+}  // namespace
+
+std::string compact_code(std::string_view text, const PluginContext& context) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for_each_code_line(text, [&](std::string_view line) {
+        out += with_identifiers_interned(with_blank_runs_as_tokens(line), context);
+        out.push_back('\n');
+    });
+    return out;
+}
+
+std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for_each_code_line(text, [&](std::string_view line) { append_with_blanks(out, with_packages_expanded(line, dict)); });
+    return out;
+}
+
+Detection SmartCodePlugin::detect(const SliceInput& slice) const {
+    return {is_code_slice_type(slice.slice_type) || holds_code_words(slice.text()), kConfidence};
+}
+
+std::optional<PluginOutput> SmartCodePlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                      PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), compact_code(slice.text(), context));
+}
+
+std::optional<std::string> SmartCodePlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    if (restore_leaves_unchanged(text)) return std::nullopt;
+    return expand_code_tokens(text, dict);
+}
+
+std::optional<std::string> SmartCodePlugin::configure(const std::any& config) {
+    const auto* settings = std::any_cast<SmartCodeSettings>(&config);
+    if (settings == nullptr) return std::string("Invalid config type");
+    settings_ = *settings;
+    return std::nullopt;
+}
+
+}  // namespace zantibrel

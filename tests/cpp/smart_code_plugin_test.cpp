@@ -1,0 +1,79 @@
+#include "plugins/smart_code_plugin/smart_code_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/rehydration_pipeline/restore_bound.hpp"
+#include "plugin_harness.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::only_text;
+using testing::PluginHarness;
+
+TEST(SmartCodePlugin, DetectTakesCodeSliceTypesAndCodeWords) {
+    const std::tuple<std::string, SliceType, bool> cases[] = {
+        {"we keep the const value", SliceType::Paragraph, true},
+        {"import os", SliceType::Line, true},
+        {"plain words", SliceType::CodeBlock, true},
+        {"plain words", SliceType::ReactComponent, true},
+        {"a constant function", SliceType::Paragraph, false},
+    };
+    for (const auto& [text, type, matched] : cases) {
+        SliceInput slice;
+        slice.text_storage = text;
+        slice.slice_type = type;
+        EXPECT_EQ(SmartCodePlugin{}.detect(slice), (Detection{matched, 0.8f})) << text;
+    }
+}
+
+TEST(SmartCodePlugin, CompressTokenisesBlankRunsAndLongIdentifiers) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"const veryLongIdentifier = computeSomething(x);\n", "const $PK1 = $PK2(x);\n"},
+        {"    return eightchr;\n", "$S|4return eightchr;\n"},
+        {"if (a) {\n\treturn b;\n}\n", "if (a) {\n\treturn b;\n}\n"},
+        {"throw new ValueError(ConnectionResetError, NullPointerException, MyOwnException, BadFault);\n",
+         "throw new ValueError(ConnectionResetError, NullPointerException, MyOwnException, BadFault);\n"},
+        {"class A implements interface_list protected\n", "class A implements $PK1 protected\n"},
+        {"x = ninechars + ninechars;\r\ny = 1;\r\n", "x = $PK1 + $PK1;\ny = 1;\n"},
+        {"x = 1", "x = 1"},
+        // Word boundaries are Unicode ones: no identifier starts inside a word.
+        {"na\xC3\xAFvet\xC3\xA9_longer = \xC3\xBCnicode_identifier;\n", "$PK1 = \xC3\xBCnicode_identifier;\n"},
+    };
+    for (const auto& [text, expected] : cases) {
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(SmartCodePlugin{}, text)), expected) << text;
+    }
+}
+
+TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) {
+    PluginHarness harness;
+    const SmartCodePlugin plugin;
+    const std::string text = "    const veryLongIdentifier = computeSomething(x);\n";
+    const std::string block = only_text(harness.run(plugin, text));
+    EXPECT_EQ(plugin.decompress(block, harness.manager->build_dictionary()), text);
+
+    const Dictionary dict;
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"plain\n", std::nullopt},
+        {"", std::nullopt},
+        {"a$S|4b\r\nc", "a    b\nc\n"},
+        {"keep $PK9 and $S|0 and $S|99999999999999999999999 end\n", "keep $PK9 and  and  end\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(plugin.decompress(input, dict), expected) << input;
+}
+
+TEST(SmartCodePlugin, RestoreRefusesBlankRunsPastTheBoundBeforeBuildingThem) {
+    const Dictionary dict;
+    EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|1073741824b\n", dict), RestoreBoundExceeded);
+    EXPECT_THROW((void)SmartCodePlugin{}.decompress("$S|600000000 $S|600000000\n", dict), RestoreBoundExceeded);
+}
+
+TEST(SmartCodePlugin, ConfigureTakesOnlyItsSettings) {
+    SmartCodePlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(0)), "Invalid config type");
+    EXPECT_EQ(plugin.configure(std::any(SmartCodeSettings{})), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zantibrel
