@@ -3,6 +3,8 @@ import pytest
 
 import zantibrel
 
+from restored_text import restored_form
+
 DICT = (
     '{"paths":{},"packages":{},"macros":{},"files":{},"directories":{},'
     '"flags":{},"custom":{},"aliases":{}}'
@@ -69,7 +71,7 @@ def test_unreadable_output_raises_value_error(json_text, message):
     ],
 )
 def test_accepted_forms(json_text, restored):
-    assert zantibrel.decompress(json_text) == restored
+    assert zantibrel.decompress(json_text) == restored_form(restored)
 
 
 def test_restoring_more_than_a_gibibyte_fails_cleanly():
@@ -114,4 +116,4 @@ def with_dictionary(tokens, paths="{}", macros="{}"):
 )
 def test_every_token_kind_is_restored(tokens, restored):
     macros = '{"$M1":"a repeated line\\n","$M4":"one a three"}'
-    assert zantibrel.decompress(with_dictionary(tokens, macros=macros)) == restored
+    assert zantibrel.decompress(with_dictionary(tokens, macros=macros)) == restored_form(restored)

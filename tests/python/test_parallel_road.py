@@ -5,6 +5,8 @@ import pytest
 
 import zantibrel
 
+from restored_text import restored_form
+
 THRESHOLD = 1048576
 
 
@@ -25,7 +27,7 @@ def test_road_choice_by_size(size, parallel):
     metadata = json.loads(out)["metadata"]
     assert metadata["original_size"] == size
     assert (metadata["slice_count"] == 0) == parallel
-    assert zantibrel.decompress(out) == text
+    assert zantibrel.decompress(out) == restored_form(text)
 
 
 def test_repeated_line_becomes_one_dictionary_entry():
@@ -65,7 +67,7 @@ def test_every_line_keeps_its_place_on_every_run():
         out = zantibrel.compress(text)
         assert json.loads(out)["metadata"]["slice_count"] == 0
         restored = zantibrel.decompress(out)
-        assert restored == text
+        assert restored == restored_form(text)
 
 
 def without_time(result):
