@@ -153,7 +153,19 @@ std::string compact_code(std::string_view text, const PluginContext& context) {
 std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     std::string out;
     out.reserve(text.size() + 1);
-    for_each_code_line(text, [&](std::string_view line) { append_with_blanks(out, with_packages_expanded(line, dict)); });
+    // Most restored lines hold no token: they are copied without running a
+    // pattern over them.
+    for_each_code_line(text, [&](std::string_view line) {
+        if (line.find(kPackageTag) != std::string_view::npos) {
+            append_with_blanks(out, with_packages_expanded(line, dict));
+        } else if (line.find(kSpaceTag) != std::string_view::npos) {
+            append_with_blanks(out, line);
+        } else {
+            ensure_within_restore_bound(out.size() + line.size() + 1);
+            out.append(line);
+            out.push_back('\n');
+        }
+    });
     return out;
 }
 
