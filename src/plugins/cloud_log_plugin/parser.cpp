@@ -1,0 +1,212 @@
+#include "plugins/cloud_log_plugin/parser.hpp"
+
+#include <array>
+#include <cstddef>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/parser_json.hpp"
+#include "plugins/cloud_log_plugin/parser_table.hpp"
+
+namespace zantibrel::cloud_log {
+namespace {
+
+// A compiled line pattern with the indices of its named groups looked up
+// once; an index of -1 marks a group the pattern does not have.
+struct LinePattern {
+    Regex regex;
+    int time, level, source, message;
+
+    explicit LinePattern(std::string_view pattern)
+        : regex(unicode_pattern(pattern)),
+          time(regex.group_index("time")),
+          level(regex.group_index("level")),
+          source(regex.group_index("source")),
+          message(regex.group_index("message")) {}
+};
+
+const LinePattern& time_level_source_message_pattern() {
+    static const LinePattern pattern(
+        "^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+)\\s+"
+        "(?P<level>INFO|WARN|WARNING|ERROR|DEBUG|TRACE|CRITICAL|NOTICE)\\s+(?P<source>\\S+)\\s+(?P<message>.+)$");
+    return pattern;
+}
+
+const LinePattern& time_source_message_pattern() {
+    static const LinePattern pattern(
+        "^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+)\\s+(?P<source>\\S+)\\s+(?P<message>.+)$");
+    return pattern;
+}
+
+const LinePattern& bracket_level_request_pattern() {
+    static const LinePattern pattern(
+        "^\\[(?P<level>[A-Z]+)\\]\\s+(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+Z)\\s+(?P<source>[a-f0-9\\-]+)\\s+"
+        "(?P<message>.+)$");
+    return pattern;
+}
+
+const LinePattern& bracket_time_level_pattern() {
+    static const LinePattern pattern(
+        "^\\[(?P<time>\\d{4}-\\d{2}-\\d{2}\\s\\d{2}:\\d{2}:\\d{2},\\d+)\\]\\s+(?P<level>[A-Z]+):\\s+"
+        "(?P<message>.+)$");
+    return pattern;
+}
+
+std::string group_text(const RegexMatch& match, int index) {
+    return std::string(*match.groups[static_cast<std::size_t>(index)]);
+}
+
+std::optional<std::string> optional_group(const RegexMatch& match, int index) {
+    if (index < 0) return std::nullopt;
+    return group_text(match, index);
+}
+
+// How a matched pattern becomes a record: its provider, or an empty view
+// for "read it from the line".
+struct PatternRow {
+    const LinePattern& pattern;
+    std::string_view provider;
+    bool needs_inner_log_source;
+};
+
+std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexMatch& match,
+                                             std::string_view line) {
+    const LinePattern& pattern = row.pattern;
+    if (row.needs_inner_log_source &&
+        !(looks_like_cloud_source(*match.groups[static_cast<std::size_t>(pattern.source)]) &&
+          looks_like_inner_log(*match.groups[static_cast<std::size_t>(pattern.message)]))) {
+        return std::nullopt;
+    }
+    CloudRecord record;
+    record.provider = std::string(row.provider.empty() ? infer_provider(line) : row.provider);
+    record.time = group_text(match, pattern.time);
+    record.message = group_text(match, pattern.message);
+    record.source = optional_group(match, pattern.source);
+    record.level = optional_group(match, pattern.level);
+    return record;
+}
+
+// The bracket patterns need "[" first and the others a digit there, so the
+// first byte picks the pair worth trying; within a pair the order stands
+// (a time, level word, source and message line also fits the pattern
+// without a level, with the level word as its source).
+std::optional<CloudRecord> parse_cloud_record_from_text_patterns(std::string_view line) {
+    const bool bracketed = line.front() == '[';
+    const std::array<PatternRow, 2> time_led = {{
+        {time_level_source_message_pattern(), "", false},
+        {time_source_message_pattern(), kProviderAws, true},
+    }};
+    const std::array<PatternRow, 2> bracket_led = {{
+        {bracket_level_request_pattern(), kProviderAws, false},
+        {bracket_time_level_pattern(), kProviderGeneric, false},
+    }};
+    for (const PatternRow& row : bracketed ? bracket_led : time_led) {
+        const auto match = row.pattern.regex.find(line);
+        if (!match) continue;
+        if (auto record = record_from_match(row, *match, line)) return record;
+    }
+    return std::nullopt;
+}
+
+std::optional<CloudRecord> parse_cloud_record_from_structured(std::string_view line,
+                                                              const std::optional<HeaderCells>& csv_header) {
+    if (line.front() == '{') {
+        if (auto record = parse_json_record(line)) return record;
+    }
+    if (csv_header) {
+        if (auto record = parse_csv_record(*csv_header, line)) return record;
+    }
+    return parse_pipe_table_record(line);
+}
+
+template <std::size_t N>
+bool contains_any(std::string_view text, const std::array<std::string_view, N>& parts) {
+    for (const std::string_view part : parts) {
+        if (contains(text, part)) return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool contains_any_ignoring_ascii_case(std::string_view text, const std::array<std::string_view, N>& lower_parts) {
+    for (const std::string_view part : lower_parts) {
+        if (contains_ignoring_ascii_case(text, part)) return true;
+    }
+    return false;
+}
+
+bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
+    return text.size() >= lower_prefix.size() &&
+           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
+}
+
+}  // namespace
+
+std::optional<CloudRecord> parse_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty() || is_table_noise(t) || is_cloud_command_line(t)) return std::nullopt;
+    if (auto record = parse_cloud_record_from_structured(t, csv_header)) return record;
+    return parse_cloud_record_from_text_patterns(t);
+}
+
+std::string_view infer_provider(std::string_view text) {
+    struct ProviderKeywords {
+        std::string_view provider;
+        std::array<std::string_view, 5> keywords;  // empty entries fill short rows
+    };
+    // Earlier rows win: "loggroupname" is Huawei's although it holds AWS's
+    // "loggroup".
+    static constexpr std::array<ProviderKeywords, 8> kRows = {{
+        {kProviderHuawei, {"huaweicloud", "hcloud", "lts/", "log_content", "loggroupname"}},
+        {kProviderTencent, {"tencentcloud", "tccli", "cls/", "logsetname", ""}},
+        {kProviderCloudflare, {"cloudflare", "wrangler", "rayid", "scriptname", ""}},
+        {kProviderOci, {"oci", "ocid1.", "oraclecloud", "", ""}},
+        {kProviderAws, {"loggroup", "logstream", "ecs/", "", ""}},
+        {kProviderGcp, {"textpayload", "gcloud", "logname", "googleapis.com", "projects/"}},
+        {kProviderAzure, {"timegenerated", "microsoft.", "resourceid", "", ""}},
+        {kProviderAliyun, {"__time__", "__source__", "aliyun", "", ""}},
+    }};
+    for (const ProviderKeywords& row : kRows) {
+        for (const std::string_view keyword : row.keywords) {
+            if (!keyword.empty() && contains_ignoring_ascii_case(text, keyword)) return row.provider;
+        }
+    }
+    return kProviderGeneric;
+}
+
+bool looks_like_cloud_source(std::string_view token) {
+    static constexpr std::array<std::string_view, 8> kSigns = {"/",   "Microsoft.", "ecs",        "app",
+                                                               "ocid1.", "tencent", "cloudflare", "workers"};
+    return contains_any(token, kSigns);
+}
+
+bool looks_like_inner_log(std::string_view message) {
+    // "ERROR" and "WARN" also cover "ERROR:" and "WARNING:".
+    static constexpr std::array<std::string_view, 12> kSigns = {
+        "INFO:", "ERROR",  "WARN",    "Traceback", "Exception",           " at ",
+        "GET ",  "POST ", "SELECT ", "duration:", "Connection accepted", "client disconnected"};
+    return contains_any(trim_unicode_space(message), kSigns);
+}
+
+bool is_table_noise(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty()) return true;
+    if (t.find_first_not_of("-+") == std::string_view::npos) return true;
+    if (t.starts_with("|---") || t.starts_with("|===")) return true;
+    if (!contains(t, "|")) return false;
+    // "logmessage" is covered by "message".
+    static constexpr std::array<std::string_view, 3> kHeaderWords = {"timestamp", "timegenerated", "message"};
+    return contains_any_ignoring_ascii_case(t, kHeaderWords);
+}
+
+bool is_cloud_command_line(std::string_view line) {
+    if (contains_ignoring_ascii_case(line, "aws ") && contains_ignoring_ascii_case(line, " logs ")) return true;
+    if (starts_with_ignoring_ascii_case(line, "aliyun ")) return true;
+    static constexpr std::array<std::string_view, 7> kCommands = {
+        "gcloud logging", "az monitor", " aliyun ", "oci logging", "tccli cls", "hcloud lts", "wrangler tail"};
+    return contains_any_ignoring_ascii_case(line, kCommands);
+}
+
+}  // namespace zantibrel::cloud_log
