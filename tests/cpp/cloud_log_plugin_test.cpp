@@ -103,6 +103,10 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
          "aws logs tail g\r\nRequest started\r\nRequest started"},
         {"a quoted structured key makes JSON lines cloud tool output",
          lines_text({R"({"logGroup":"g","message":"started  "})"}), lines_text({"started"})},
+        {"a key that folds to another hint's letters still counts",
+         lines_text({R"({"RayID":"r1","message":"edge hit"})"}), lines_text({"edge hit"})},
+        {"a key in other letter case does not count", lines_text({R"({"loggroup":"g","message":"started"})"}),
+         std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(plugin.preprocess(c.input), c.replacement) << c.name;
 }
@@ -208,6 +212,22 @@ TEST(CloudLogCollection, KeepsCommandsRecordsAndOtherLinesApart) {
     // The row names a provider before it is read, so its own record takes it.
     EXPECT_EQ(c.records[1].provider, "tencent");
     EXPECT_TRUE(c.saw_tool_line);
+}
+
+TEST(CloudLogCollection, OnlyLinesThatMayBeginARecordReachTheParsers) {
+    struct Case {
+        std::string_view t;
+        bool under_csv_header;
+        bool may_be_record;
+    };
+    const Case cases[] = {
+        {"{\"message\":\"m\"}", false, true}, {"| a | b |", false, true},    {"[ERROR] x", false, true},
+        {"2024-05-01T10:00:00Z x", false, true}, {"\u0662\u0660\u0662\u0664", false, true},
+        {"plain words", false, false},           {"plain words", true, true},    {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cloud_log::may_begin_cloud_record(c.t, c.under_csv_header), c.may_be_record) << c.t;
+    }
 }
 
 TEST(CloudLogCollection, ProviderHintsApplyOnlyToGenericRecords) {

@@ -81,8 +81,16 @@ std::optional<CloudLineRole> update_collect_state_from_line(std::string_view t, 
     return std::nullopt;
 }
 
+bool may_begin_cloud_record(std::string_view t, bool under_csv_header) {
+    if (under_csv_header) return true;
+    if (t.empty()) return false;
+    const auto first = static_cast<unsigned char>(t.front());
+    return first == '{' || first == '|' || first == '[' || (first >= '0' && first <= '9') || first >= 0x80;
+}
+
 std::optional<CloudRecord> try_collect_record_from_line(const CloudCollectState& state, std::string_view raw,
                                                         std::string_view t) {
+    if (!may_begin_cloud_record(t, state.csv_headers.has_value())) return std::nullopt;
     if (state.pipe_headers) {
         if (std::optional<CloudRecord> record = parse_pipe_record_with_headers(*state.pipe_headers, t)) return record;
     }

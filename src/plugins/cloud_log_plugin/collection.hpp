@@ -64,6 +64,11 @@ CloudCollection collect_cloud_records(std::string_view text);
 // otherwise (a table line may still name a provider for the lines to come).
 std::optional<CloudLineRole> update_collect_state_from_line(std::string_view t, CloudCollectState& state);
 
+// Whether a trimmed line may be a record by its first byte: a JSON "{", a
+// table "|", a bracketed "[" or a digit of a time stamp (non-ASCII digits
+// included); under a CSV header every line may be a row.
+bool may_begin_cloud_record(std::string_view t, bool under_csv_header);
+
 // The record of a line: a pipe row under the current pipe header, else
 // whatever the record parsers make of the raw line.
 std::optional<CloudRecord> try_collect_record_from_line(const CloudCollectState& state, std::string_view raw,

@@ -1,10 +1,11 @@
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "core/utils/aho_corasick.hpp"
-#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
@@ -34,14 +35,23 @@ const AhoCorasick& hint_search() {
     return search;
 }
 
-// Texts without which no line is an echoed command or a header: every
-// command rule needs one of the first eight, every time column holds "time".
-constexpr std::array<std::string_view, 9> kToolLineTexts = {
-    " logs ",     "gcloud logging", "az monitor", "aliyun ", "oci logging",
-    "tccli cls", "hcloud lts",     "wrangler tail", "time"};
+std::span<const std::string_view> structured_hints() { return std::span(kHints).subspan(kCommandHints, kStructuredHints); }
 
-const AhoCorasick& tool_line_search() {
-    static const AhoCorasick search(kToolLineTexts, AhoCorasick::CaseMode::AsciiInsensitive);
+// Texts without which no line is an echoed command or a header: every
+// command rule needs one of these, every time column holds "time".
+constexpr std::array<std::string_view, 8> kCommandLineTexts = {
+    " logs ", "gcloud logging", "az monitor", "aliyun ", "oci logging", "tccli cls", "hcloud lts", "wrangler tail"};
+constexpr std::string_view kTimeColumnText = "time";
+
+// The structured-field hints, then the command texts, then "time", all
+// matched ignoring case: one pass finds every place worth a closer look.
+const AhoCorasick& tool_output_search() {
+    static const AhoCorasick search = [] {
+        std::vector<std::string_view> texts(structured_hints().begin(), structured_hints().end());
+        texts.insert(texts.end(), kCommandLineTexts.begin(), kCommandLineTexts.end());
+        texts.push_back(kTimeColumnText);
+        return AhoCorasick(texts, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
     return search;
 }
 
@@ -73,17 +83,30 @@ std::span<const std::string_view> command_and_field_hint_texts() {
     return std::span(kHints).first(kCommandHints + kStructuredHints);
 }
 
-bool holds_cloud_tool_line(std::string_view text) {
-    if (!tool_line_search().contains_any(text)) return false;
+bool is_cloud_tool_output(std::string_view text) {
+    // A structured hint decides at once (its letter case checked here); a
+    // line holding a command text or "time" is read for that kind of line
+    // only, and once per kind.
     bool found = false;
-    std::size_t pos = 0;
-    while (!found) {
-        const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
-        if (!cut) break;
-        pos = cut->next;
-        const std::string_view t = trim_unicode_space(cut->line);
-        found = is_cloud_command_line(t) || parse_csv_header(t) || is_pipe_header(t);
-    }
+    std::size_t command_checked_until = 0;
+    std::size_t header_checked_until = 0;
+    tool_output_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.pattern < kStructuredHints) {
+            // "rayID" and "RayID" fold to one text, so the match is compared with every hint.
+            const std::string_view matched = text.substr(match.begin, match.end - match.begin);
+            found = std::ranges::find(structured_hints(), matched) != structured_hints().end();
+            return !found;
+        }
+        const bool names_time = match.pattern == kStructuredHints + kCommandLineTexts.size();
+        std::size_t& checked_until = names_time ? header_checked_until : command_checked_until;
+        if (match.begin < checked_until) return true;
+        const std::size_t lf = text.rfind('\n', match.begin);
+        const std::size_t begin = lf == std::string_view::npos ? 0 : lf + 1;
+        checked_until = std::min(text.find('\n', match.end), text.size());
+        const std::string_view t = trim_unicode_space(text.substr(begin, checked_until - begin));
+        found = names_time ? parse_csv_header(t) || is_pipe_header(t) : is_cloud_command_line(t);
+        return !found;
+    });
     return found;
 }
 

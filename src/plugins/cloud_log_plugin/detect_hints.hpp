@@ -20,8 +20,9 @@ DetectHints find_detect_hints(std::string_view text);
 // to a match.
 std::span<const std::string_view> command_and_field_hint_texts();
 
-// Whether some line of the text is an echoed log command or a CSV or pipe
-// header naming a time and a message column.
-bool holds_cloud_tool_line(std::string_view text);
+// Whether the text is output of a cloud log tool: it holds a structured-field
+// hint, an echoed log command line, or a CSV or pipe header naming a time
+// and a message column.
+bool is_cloud_tool_output(std::string_view text);
 
 }  // namespace zantibrel::cloud_log

@@ -125,7 +125,7 @@ std::optional<PluginOutput> CloudLogPlugin::compress(const SliceInput& slice, Pl
 
 std::optional<std::string> CloudLogPlugin::preprocess(std::string_view input) const {
     using namespace cloud_log;
-    if (!find_detect_hints(input).structured_field && !holds_cloud_tool_line(input)) return std::nullopt;
+    if (!is_cloud_tool_output(input)) return std::nullopt;
     std::string out;
     out.reserve(input.size());
     bool holds_record = false;

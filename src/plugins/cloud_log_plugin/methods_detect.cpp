@@ -3,6 +3,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/collection.hpp"
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 #include "plugins/cloud_log_plugin/cloud_log_plugin.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
@@ -38,7 +39,7 @@ float detect_parse_ratio_score(std::string_view text) {
         if (std::optional<HeaderCells> header = parse_csv_header(t)) {
             csv_header = std::move(header);
             ++parsed;
-        } else if (parse_cloud_record(t, csv_header)) {
+        } else if (may_begin_cloud_record(t, csv_header.has_value()) && parse_cloud_record(t, csv_header)) {
             ++parsed;
         }
     }
