@@ -69,11 +69,24 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
     flush_run();
 }
 
-// What a record line becomes in a preprocessed chunk: its message, unless
-// its level is an error level, which keeps the line whole.
-std::string_view preprocessed_record_line(std::string_view raw, const CloudRecord& record) {
-    if (record.level && is_error_level(*record.level)) return raw;
-    return trim_end_unicode_space(record.message);
+// What a line becomes in a preprocessed chunk, none when it goes: header
+// lines and table noise go, a record becomes its message unless its level is
+// an error level, which keeps the line whole; every other line stays.
+std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role,
+                                                  const CloudRecord* record) {
+    switch (role) {
+        case CloudLineRole::Header:
+        case CloudLineRole::Noise:
+            return std::nullopt;
+        case CloudLineRole::Record:
+            if (record->level && is_error_level(*record->level)) return raw;
+            return trim_end_unicode_space(record->message);
+        case CloudLineRole::Command:
+        case CloudLineRole::Blank:
+        case CloudLineRole::Other:
+            break;
+    }
+    return raw;
 }
 
 std::string_view line_ending(const LinePiece& piece) { return piece.raw.substr(piece.content.size()); }
@@ -126,28 +139,24 @@ std::optional<PluginOutput> CloudLogPlugin::compress(const SliceInput& slice, Pl
 std::optional<std::string> CloudLogPlugin::preprocess(std::string_view input) const {
     using namespace cloud_log;
     if (!is_cloud_tool_output(input)) return std::nullopt;
-    std::string out;
-    out.reserve(input.size());
+    // The replacement is begun at the first line that changes, so a chunk
+    // that stays as it is costs no copy.
+    std::optional<std::string> out;
     bool holds_record = false;
     walk_cloud_lines(input, [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
-        switch (role) {
-            case CloudLineRole::Header:
-            case CloudLineRole::Noise:
-                return;
-            case CloudLineRole::Record:
-                holds_record = true;
-                out.append(preprocessed_record_line(piece.content, *record)).append(line_ending(piece));
-                return;
-            case CloudLineRole::Command:
-            case CloudLineRole::Blank:
-            case CloudLineRole::Other:
-                out.append(piece.raw);
-                return;
+        if (role == CloudLineRole::Record) holds_record = true;
+        const std::optional<std::string_view> content = preprocessed_line(piece.content, role, record);
+        if (!out && content == piece.content) return;
+        if (!out) {
+            out.emplace();
+            out->reserve(input.size());
+            out->append(input.substr(0, static_cast<std::size_t>(piece.raw.data() - input.data())));
         }
+        if (content) out->append(*content).append(line_ending(piece));
     });
     // An unchanged chunk is no replacement: the passes end and the plugins
     // after this one get their turn.
-    if (!holds_record || out == input) return std::nullopt;
+    if (!holds_record || !out || *out == input) return std::nullopt;
     return out;
 }
 
