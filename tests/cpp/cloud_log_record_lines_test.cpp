@@ -180,6 +180,9 @@ TEST(CloudRecordLines, TimesAreShortenedToDateAndClock) {
         {"2024-05-01T", "2024-05-01T"},
         {"2024-05-01TZ", "2024-05-01TZ"},
         {"1714557600", "1714557600"},
+        // A "T" that is a letter of a word is no date separator.
+        {"Task: failed", "Task: failed"},
+        {"Wed May 1 10:00:00 UTC 2024", "Wed May 1 10:00:00 UTC 2024"},
         {"", ""},
     };
     for (const auto& [time, expected] : cases) EXPECT_EQ(compact_cloud_time(time), expected) << time;

@@ -107,6 +107,9 @@ TEST(CloudRecordParsing, ProvidersAreNamedByPlainSubstringsInRowOrder) {
         {"__source__ host", "aliyun"},
         {"ecs/app", "aws"},
         {"plain text", "cloud"},
+        // The earlier row wins wherever its keyword stands.
+        {"logGroup=a LogGroupName=b", "huawei"},
+        {"__time__ then associated", "oci"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(infer_provider(text), expected) << text;
 }
@@ -121,6 +124,9 @@ TEST(CloudRecordParsing, EchoedCommandsAndTableNoiseAreToldApart) {
         {"saliyun x", false},
         {"gcloud logging read", true},
         {"wrangler tail worker", true},
+        {"tail logs  from aws now", true},
+        {"aws logs", false},
+        {"AZ MONITOR log-analytics query", true},
     };
     for (const auto& [line, expected] : commands) EXPECT_EQ(is_cloud_command_line(line), expected) << line;
     const std::pair<std::string_view, bool> noise[] = {

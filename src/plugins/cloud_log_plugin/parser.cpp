@@ -1,8 +1,10 @@
 #include "plugins/cloud_log_plugin/parser.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
+#include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -88,12 +90,20 @@ std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexM
     return record;
 }
 
+// Whether the first byte can begin a digit: an ASCII one, or the lead byte
+// of a character that may be a digit of another script.
+bool may_begin_digit(char c) {
+    return (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+}
+
 // The bracket patterns need "[" first and the others a digit there, so the
-// first byte picks the pair worth trying; within a pair the order stands
-// (a time, level word, source and message line also fits the pattern
-// without a level, with the level word as its source).
+// first byte picks the pair worth trying, and most plain lines try none;
+// within a pair the order stands (a time, level word, source and message
+// line also fits the pattern without a level, with the level word as its
+// source).
 std::optional<CloudRecord> parse_cloud_record_from_text_patterns(std::string_view line) {
     const bool bracketed = line.front() == '[';
+    if (!bracketed && !may_begin_digit(line.front())) return std::nullopt;
     const std::array<PatternRow, 2> time_led = {{
         {time_level_source_message_pattern(), "", false},
         {time_source_message_pattern(), kProviderAws, true},
@@ -152,28 +162,37 @@ std::optional<CloudRecord> parse_cloud_record(std::string_view line, const std::
 }
 
 std::string_view infer_provider(std::string_view text) {
-    struct ProviderKeywords {
+    // Keywords and the provider they name; an earlier row wins wherever its
+    // keyword stands ("loggroupname" is Huawei's although it holds AWS's
+    // "loggroup"). Searched in one pass, ASCII case ignored.
+    struct ProviderKeyword {
+        std::string_view keyword;
         std::string_view provider;
-        std::array<std::string_view, 5> keywords;  // empty entries fill short rows
     };
-    // Earlier rows win: "loggroupname" is Huawei's although it holds AWS's
-    // "loggroup".
-    static constexpr std::array<ProviderKeywords, 8> kRows = {{
-        {kProviderHuawei, {"huaweicloud", "hcloud", "lts/", "log_content", "loggroupname"}},
-        {kProviderTencent, {"tencentcloud", "tccli", "cls/", "logsetname", ""}},
-        {kProviderCloudflare, {"cloudflare", "wrangler", "rayid", "scriptname", ""}},
-        {kProviderOci, {"oci", "ocid1.", "oraclecloud", "", ""}},
-        {kProviderAws, {"loggroup", "logstream", "ecs/", "", ""}},
-        {kProviderGcp, {"textpayload", "gcloud", "logname", "googleapis.com", "projects/"}},
-        {kProviderAzure, {"timegenerated", "microsoft.", "resourceid", "", ""}},
-        {kProviderAliyun, {"__time__", "__source__", "aliyun", "", ""}},
+    static constexpr std::array<ProviderKeyword, 30> kKeywords = {{
+        {"huaweicloud", kProviderHuawei},  {"hcloud", kProviderHuawei},      {"lts/", kProviderHuawei},
+        {"log_content", kProviderHuawei},  {"loggroupname", kProviderHuawei}, {"tencentcloud", kProviderTencent},
+        {"tccli", kProviderTencent},       {"cls/", kProviderTencent},        {"logsetname", kProviderTencent},
+        {"cloudflare", kProviderCloudflare}, {"wrangler", kProviderCloudflare}, {"rayid", kProviderCloudflare},
+        {"scriptname", kProviderCloudflare}, {"oci", kProviderOci},          {"ocid1.", kProviderOci},
+        {"oraclecloud", kProviderOci},     {"loggroup", kProviderAws},        {"logstream", kProviderAws},
+        {"ecs/", kProviderAws},            {"textpayload", kProviderGcp},     {"gcloud", kProviderGcp},
+        {"logname", kProviderGcp},         {"googleapis.com", kProviderGcp},  {"projects/", kProviderGcp},
+        {"timegenerated", kProviderAzure}, {"microsoft.", kProviderAzure},    {"resourceid", kProviderAzure},
+        {"__time__", kProviderAliyun},     {"__source__", kProviderAliyun},   {"aliyun", kProviderAliyun},
     }};
-    for (const ProviderKeywords& row : kRows) {
-        for (const std::string_view keyword : row.keywords) {
-            if (!keyword.empty() && contains_ignoring_ascii_case(text, keyword)) return row.provider;
-        }
-    }
-    return kProviderGeneric;
+    static const AhoCorasick searcher = [] {
+        std::array<std::string_view, kKeywords.size()> keywords;
+        for (std::size_t i = 0; i < kKeywords.size(); ++i) keywords[i] = kKeywords[i].keyword;
+        return AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    // The keywords are listed row by row, so the lowest index found wins.
+    std::size_t best = kKeywords.size();
+    searcher.for_each_match(text, [&](const AhoCorasick::Match& match) {
+        best = std::min(best, match.pattern);
+        return best != 0;
+    });
+    return best < kKeywords.size() ? kKeywords[best].provider : kProviderGeneric;
 }
 
 bool looks_like_cloud_source(std::string_view token) {
@@ -202,11 +221,24 @@ bool is_table_noise(std::string_view line) {
 }
 
 bool is_cloud_command_line(std::string_view line) {
-    if (contains_ignoring_ascii_case(line, "aws ") && contains_ignoring_ascii_case(line, " logs ")) return true;
+    // "aws " and " logs " count together, in any order; every other
+    // keyword alone. One pass, ASCII case ignored.
+    enum : std::size_t { kAws, kLogs };
+    static const AhoCorasick searcher(
+        {"aws ", " logs ", "gcloud logging", "az monitor", " aliyun ", "oci logging", "tccli cls", "hcloud lts",
+         "wrangler tail"},
+        AhoCorasick::CaseMode::AsciiInsensitive);
     if (starts_with_ignoring_ascii_case(line, "aliyun ")) return true;
-    static constexpr std::array<std::string_view, 7> kCommands = {
-        "gcloud logging", "az monitor", " aliyun ", "oci logging", "tccli cls", "hcloud lts", "wrangler tail"};
-    return contains_any_ignoring_ascii_case(line, kCommands);
+    bool aws = false;
+    bool logs = false;
+    bool found = false;
+    searcher.for_each_match(line, [&](const AhoCorasick::Match& match) {
+        aws = aws || match.pattern == kAws;
+        logs = logs || match.pattern == kLogs;
+        found = (aws && logs) || match.pattern > kLogs;
+        return !found;
+    });
+    return found;
 }
 
 }  // namespace zantibrel::cloud_log

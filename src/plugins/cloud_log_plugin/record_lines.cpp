@@ -190,10 +190,15 @@ std::string compact_cloud_time(std::string_view time) {
     const std::string_view t = trim_unicode_space(time);
     const std::size_t separator = t.find('T');
     if (separator == std::string_view::npos) return std::string(t);
+    // Only an ISO date (ending in a digit) is split at its "T": in other
+    // texts that pass for times ("Task: failed", "10:00 UTC") the "T" is a
+    // letter of a word and cutting there would lose it.
+    const std::string_view date = t.substr(0, separator);
+    if (date.empty() || date.back() < '0' || date.back() > '9') return std::string(t);
     const std::string_view rest = t.substr(separator + 1);
     const std::string_view clock = rest.substr(0, rest.find_first_of("+.Z"));
     if (clock.empty()) return std::string(t);
-    std::string compacted(t.substr(0, separator));
+    std::string compacted(date);
     compacted += ' ';
     compacted += clock;
     return compacted;
