@@ -8,6 +8,7 @@
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
 #include "plugins/bazel_plugin/bazel_plugin.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
+#include "plugins/cloud_log_plugin/cloud_log_plugin.hpp"
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
 #include "plugins/dotnet_plugin/dotnet_plugin.hpp"
@@ -75,7 +76,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<AnsiCleanerPlugin>(),
     built<ArtifactSummaryPlugin>(),
     built<BazelPlugin>(),
-    {"cloud_log", 41, nullptr},
+    built<CloudLogPlugin>(),
     built<CloudformationPlugin>(),
     built<CiLogPlugin>(),
     built<DbLogPlugin>(),

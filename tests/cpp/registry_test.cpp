@@ -52,6 +52,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "artifact_summary",
              "bazel",
              "ci_log",
+             "cloud_log",
              "cloudformation",
              "db_log",
              "dotnet",

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/plugin_interface/plugin.hpp"
+
+namespace zantibrel {
+
+// Output of cloud provider log tools (echoed log commands, console tables,
+// CSV exports, JSON envelopes, time-stamped lines) read into cloud records.
+// Before slicing, a chunk of such output has its records cut to their
+// messages in place; a slice of records becomes grouped access lines or
+// de-duplicated record lines. Nothing is restored.
+class CloudLogPlugin final : public Plugin {
+public:
+    static constexpr std::string_view NAME = "cloud_log";
+    static constexpr std::uint8_t PRIORITY = 41;
+    static constexpr bool LENGTH_GUARDED = true;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+    // Command, structured-field and table hints plus the share of the first
+    // lines that read as records; matched from 0.35.
+    Detection detect(const SliceInput& slice) const override;
+    DetectLiterals detect_literals() const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                         Arena& arena) const override;
+    // A chunk of cloud tool output with its records cut to their messages,
+    // every line in its place; none when the chunk is no such output or
+    // nothing would change.
+    std::optional<std::string> preprocess(std::string_view input) const override;
+};
+
+namespace cloud_log {
+
+// Half the share of the first 12 non-blank lines that read as records or
+// CSV headers: the part of the detection score that parses.
+float detect_parse_ratio_score(std::string_view text);
+
+// The records of a CSV export with multi-line quoted fields as the meta line
+// and the record lines; none when the text is no such export.
+std::optional<std::string> render_multiline_csv_records(std::string_view text);
+
+// The compacted slice text before the length guard: grouped access lines,
+// or a meta line with the record lines; the text itself when it holds no
+// record.
+std::string compress_cloud_records(std::string_view text);
+
+}  // namespace cloud_log
+
+}  // namespace zantibrel

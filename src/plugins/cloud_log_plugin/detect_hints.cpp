@@ -1,0 +1,113 @@
+#include "plugins/cloud_log_plugin/detect_hints.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/parser.hpp"
+#include "plugins/cloud_log_plugin/parser_table_cells.hpp"
+
+namespace zantibrel::cloud_log {
+
+namespace {
+
+constexpr std::size_t kCommandHints = 8;
+constexpr std::size_t kStructuredHints = 13;
+constexpr std::size_t kPipeHints = 4;
+constexpr std::size_t kCsvHints = 4;
+
+// The hint texts by kind, in this order: commands, structured fields, pipe
+// time columns, CSV time columns. JSON keys count only with their quotes.
+constexpr std::array<std::string_view, kCommandHints + kStructuredHints + kPipeHints + kCsvHints> kHints = {
+    "aws logs tail",   "gcloud logging",   "az monitor",      "aliyun",          "oci logging",
+    "tccli cls",       "hcloud lts",       "wrangler tail",   "\"textPayload\"", "\"jsonPayload\"",
+    "\"httpRequest\"", "\"logGroup\"",     "\"logStream\"",   "\"logStreamName\"", "\"TimeGenerated\"",
+    "\"@message\"",    "__time__",         "\"timeLocal\"",   "\"logContent\"",  "\"rayID\"",
+    "\"RayID\"",       "| timestamp",      "| TimeGenerated", "| @timestamp",    "| datetime",
+    "timestamp,",      "TimeGenerated,",   "@timestamp,",     "datetime,",
+};
+
+const AhoCorasick& hint_search() {
+    static const AhoCorasick search(kHints);
+    return search;
+}
+
+std::span<const std::string_view> structured_hints() { return std::span(kHints).subspan(kCommandHints, kStructuredHints); }
+
+// Texts without which no line is an echoed command or a header: every
+// command rule needs one of these, every time column holds "time".
+constexpr std::array<std::string_view, 8> kCommandLineTexts = {
+    " logs ", "gcloud logging", "az monitor", "aliyun ", "oci logging", "tccli cls", "hcloud lts", "wrangler tail"};
+constexpr std::string_view kTimeColumnText = "time";
+
+// The structured-field hints, then the command texts, then "time", all
+// matched ignoring case: one pass finds every place worth a closer look.
+const AhoCorasick& tool_output_search() {
+    static const AhoCorasick search = [] {
+        std::vector<std::string_view> texts(structured_hints().begin(), structured_hints().end());
+        texts.insert(texts.end(), kCommandLineTexts.begin(), kCommandLineTexts.end());
+        texts.push_back(kTimeColumnText);
+        return AhoCorasick(texts, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    return search;
+}
+
+bool is_pipe_header(std::string_view t) {
+    const std::optional<std::vector<std::string>> cells = split_pipe_cells(t);
+    return cells && names_time_and_message_columns(*cells);
+}
+
+}  // namespace
+
+DetectHints find_detect_hints(std::string_view text) {
+    DetectHints hints;
+    hint_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.pattern < kCommandHints) {
+            hints.command = true;
+        } else if (match.pattern < kCommandHints + kStructuredHints) {
+            hints.structured_field = true;
+        } else if (match.pattern < kCommandHints + kStructuredHints + kPipeHints) {
+            hints.pipe_time_column = true;
+        } else {
+            hints.csv_time_column = true;
+        }
+        return !(hints.command && hints.structured_field && hints.pipe_time_column && hints.csv_time_column);
+    });
+    return hints;
+}
+
+std::span<const std::string_view> command_and_field_hint_texts() {
+    return std::span(kHints).first(kCommandHints + kStructuredHints);
+}
+
+bool is_cloud_tool_output(std::string_view text) {
+    // A structured hint decides at once (its letter case checked here); a
+    // line holding a command text or "time" is read for that kind of line
+    // only, and once per kind.
+    bool found = false;
+    std::size_t command_checked_until = 0;
+    std::size_t header_checked_until = 0;
+    tool_output_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.pattern < kStructuredHints) {
+            // "rayID" and "RayID" fold to one text, so the match is compared with every hint.
+            const std::string_view matched = text.substr(match.begin, match.end - match.begin);
+            found = std::ranges::find(structured_hints(), matched) != structured_hints().end();
+            return !found;
+        }
+        const bool names_time = match.pattern == kStructuredHints + kCommandLineTexts.size();
+        std::size_t& checked_until = names_time ? header_checked_until : command_checked_until;
+        if (match.begin < checked_until) return true;
+        const std::size_t lf = text.rfind('\n', match.begin);
+        const std::size_t begin = lf == std::string_view::npos ? 0 : lf + 1;
+        checked_until = std::min(text.find('\n', match.end), text.size());
+        const std::string_view t = trim_unicode_space(text.substr(begin, checked_until - begin));
+        found = names_time ? parse_csv_header(t) || is_pipe_header(t) : is_cloud_command_line(t);
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace zantibrel::cloud_log

@@ -1,0 +1,163 @@
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "core/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/access_summary.hpp"
+#include "plugins/cloud_log_plugin/cloud_log_plugin.hpp"
+#include "plugins/cloud_log_plugin/collection.hpp"
+#include "plugins/cloud_log_plugin/detect_hints.hpp"
+#include "plugins/cloud_log_plugin/multiline_csv.hpp"
+#include "plugins/cloud_log_plugin/record_lines.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+
+namespace zantibrel {
+
+namespace cloud_log {
+
+namespace {
+
+// The grouped access lines, when every record is an access line and there
+// are at least two.
+std::optional<std::string> try_render_access_summary(std::span<const CloudRecord> records) {
+    std::optional<std::vector<CloudAccessRecord>> access = collect_strict_access_records(records);
+    if (!access || access->size() < 2) return std::nullopt;
+    std::string out;
+    for (const AccessGroup& group : group_access_records(std::move(*access))) {
+        if (std::optional<std::string> line = format_access_summary_line(group)) out.append(*line);
+    }
+    return out;
+}
+
+// Other lines that report an error still follow the grouped access lines.
+void append_error_lines(std::string& out, std::span<const std::string> lines) {
+    for (const std::string& line : lines) {
+        if (contains_error_signal(line)) out.append(line).push_back('\n');
+    }
+}
+
+// The key under which record lines repeat: compact time and the message
+// without the prefixes that differ between repeats.
+std::string repeat_key(const CloudRecord& record) {
+    return compact_cloud_time(record.time) + "|" +
+           normalize_cloud_message_for_dedupe(compact_cloud_record_message(record.message));
+}
+
+// Record lines and other lines in the order they stood. A record repeating
+// an earlier one is left out, also across other lines.
+void append_body_in_order(std::string& out, CloudCollection& collection) {
+    if (collection.other_lines.empty()) {
+        append_cloud_record_messages(out, collection.records);
+        return;
+    }
+    std::unordered_set<std::string> seen;
+    std::vector<CloudRecord> run;
+    const auto flush_run = [&] {
+        append_cloud_record_messages(out, run);
+        run.clear();
+    };
+    for (const CollectedLine& line : collection.body) {
+        if (!line.is_record) {
+            flush_run();
+            out.append(collection.other_lines[line.index]).push_back('\n');
+        } else if (CloudRecord& record = collection.records[line.index]; seen.insert(repeat_key(record)).second) {
+            run.push_back(std::move(record));
+        }
+    }
+    flush_run();
+}
+
+// What a line becomes in a preprocessed chunk, none when it goes: header
+// lines and table noise go, a record becomes its message unless its level is
+// an error level, which keeps the line whole; every other line stays.
+std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role,
+                                                  const CloudRecord* record) {
+    switch (role) {
+        case CloudLineRole::Header:
+        case CloudLineRole::Noise:
+            return std::nullopt;
+        case CloudLineRole::Record:
+            if (record->level && is_error_level(*record->level)) return raw;
+            return trim_end_unicode_space(record->message);
+        case CloudLineRole::Command:
+        case CloudLineRole::Blank:
+        case CloudLineRole::Other:
+            break;
+    }
+    return raw;
+}
+
+std::string_view line_ending(const LinePiece& piece) { return piece.raw.substr(piece.content.size()); }
+
+}  // namespace
+
+std::optional<std::string> render_multiline_csv_records(std::string_view text) {
+    const std::optional<std::vector<CloudRecord>> records = read_multiline_csv_records(text);
+    if (!records) return std::nullopt;
+    std::string out;
+    append_cloud_meta_line(out, *records);
+    append_cloud_record_messages(out, *records);
+    return out;
+}
+
+std::string compress_cloud_records(std::string_view text) {
+    if (std::optional<std::string> rendered = render_multiline_csv_records(text)) return std::move(*rendered);
+    CloudCollection collection = collect_cloud_records(text);
+    if (collection.records.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    append_lines_with_newline(out, collection.command_lines);
+    if (std::optional<std::string> summary = try_render_access_summary(collection.records)) {
+        out.append(*summary);
+        append_error_lines(out, collection.other_lines);
+        return out;
+    }
+    append_cloud_meta_line(out, collection.records);
+    append_body_in_order(out, collection);
+    return out;
+}
+
+}  // namespace cloud_log
+
+DetectLiterals CloudLogPlugin::detect_literals() const {
+    // Below the hints, only lines that parse lift the score to a match, and
+    // every parsed line holds one of the first four bytes: a date's "-", a
+    // JSON "{", a table "|" or a CSV ",".
+    std::vector<std::string_view> literals = {"-", "{", "|", ","};
+    const std::span<const std::string_view> hints = cloud_log::command_and_field_hint_texts();
+    literals.insert(literals.end(), hints.begin(), hints.end());
+    return {std::move(literals), {}};
+}
+
+std::optional<PluginOutput> CloudLogPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
+                                                     PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    return shorter_text_output(NAME, slice.text(), cloud_log::compress_cloud_records(slice.text()));
+}
+
+std::optional<std::string> CloudLogPlugin::preprocess(std::string_view input) const {
+    using namespace cloud_log;
+    if (!is_cloud_tool_output(input)) return std::nullopt;
+    // The replacement is begun at the first line that changes, so a chunk
+    // that stays as it is costs no copy.
+    std::optional<std::string> out;
+    bool holds_record = false;
+    walk_cloud_lines(input, [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
+        if (role == CloudLineRole::Record) holds_record = true;
+        const std::optional<std::string_view> content = preprocessed_line(piece.content, role, record);
+        if (!out && content == piece.content) return;
+        if (!out) {
+            out.emplace();
+            out->reserve(input.size());
+            out->append(input.substr(0, static_cast<std::size_t>(piece.raw.data() - input.data())));
+        }
+        if (content) out->append(*content).append(line_ending(piece));
+    });
+    // An unchanged chunk is no replacement: the passes end and the plugins
+    // after this one get their turn.
+    if (!holds_record || !out || *out == input) return std::nullopt;
+    return out;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,244 @@
+#include "plugins/cloud_log_plugin/parser.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "core/utils/aho_corasick.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/parser_json.hpp"
+#include "plugins/cloud_log_plugin/parser_table.hpp"
+
+namespace zantibrel::cloud_log {
+namespace {
+
+// A compiled line pattern with the indices of its named groups looked up
+// once; an index of -1 marks a group the pattern does not have.
+struct LinePattern {
+    Regex regex;
+    int time, level, source, message;
+
+    explicit LinePattern(std::string_view pattern)
+        : regex(unicode_pattern(pattern)),
+          time(regex.group_index("time")),
+          level(regex.group_index("level")),
+          source(regex.group_index("source")),
+          message(regex.group_index("message")) {}
+};
+
+const LinePattern& time_level_source_message_pattern() {
+    static const LinePattern pattern(
+        "^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+)\\s+"
+        "(?P<level>INFO|WARN|WARNING|ERROR|DEBUG|TRACE|CRITICAL|NOTICE)\\s+(?P<source>\\S+)\\s+(?P<message>.+)$");
+    return pattern;
+}
+
+const LinePattern& time_source_message_pattern() {
+    static const LinePattern pattern(
+        "^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+)\\s+(?P<source>\\S+)\\s+(?P<message>.+)$");
+    return pattern;
+}
+
+const LinePattern& bracket_level_request_pattern() {
+    static const LinePattern pattern(
+        "^\\[(?P<level>[A-Z]+)\\]\\s+(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+Z)\\s+(?P<source>[a-f0-9\\-]+)\\s+"
+        "(?P<message>.+)$");
+    return pattern;
+}
+
+const LinePattern& bracket_time_level_pattern() {
+    static const LinePattern pattern(
+        "^\\[(?P<time>\\d{4}-\\d{2}-\\d{2}\\s\\d{2}:\\d{2}:\\d{2},\\d+)\\]\\s+(?P<level>[A-Z]+):\\s+"
+        "(?P<message>.+)$");
+    return pattern;
+}
+
+std::string group_text(const RegexMatch& match, int index) {
+    return std::string(*match.groups[static_cast<std::size_t>(index)]);
+}
+
+std::optional<std::string> optional_group(const RegexMatch& match, int index) {
+    if (index < 0) return std::nullopt;
+    return group_text(match, index);
+}
+
+// How a matched pattern becomes a record: its provider, or an empty view
+// for "read it from the line".
+struct PatternRow {
+    const LinePattern& pattern;
+    std::string_view provider;
+    bool needs_inner_log_source;
+};
+
+std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexMatch& match,
+                                             std::string_view line) {
+    const LinePattern& pattern = row.pattern;
+    if (row.needs_inner_log_source &&
+        !(looks_like_cloud_source(*match.groups[static_cast<std::size_t>(pattern.source)]) &&
+          looks_like_inner_log(*match.groups[static_cast<std::size_t>(pattern.message)]))) {
+        return std::nullopt;
+    }
+    CloudRecord record;
+    record.provider = std::string(row.provider.empty() ? infer_provider(line) : row.provider);
+    record.time = group_text(match, pattern.time);
+    record.message = group_text(match, pattern.message);
+    record.source = optional_group(match, pattern.source);
+    record.level = optional_group(match, pattern.level);
+    return record;
+}
+
+// Whether the first byte can begin a digit: an ASCII one, or the lead byte
+// of a character that may be a digit of another script.
+bool may_begin_digit(char c) {
+    return (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The bracket patterns need "[" first and the others a digit there, so the
+// first byte picks the pair worth trying, and most plain lines try none;
+// within a pair the order stands (a time, level word, source and message
+// line also fits the pattern without a level, with the level word as its
+// source).
+std::optional<CloudRecord> parse_cloud_record_from_text_patterns(std::string_view line) {
+    const bool bracketed = line.front() == '[';
+    if (!bracketed && !may_begin_digit(line.front())) return std::nullopt;
+    const std::array<PatternRow, 2> time_led = {{
+        {time_level_source_message_pattern(), "", false},
+        {time_source_message_pattern(), kProviderAws, true},
+    }};
+    const std::array<PatternRow, 2> bracket_led = {{
+        {bracket_level_request_pattern(), kProviderAws, false},
+        {bracket_time_level_pattern(), kProviderGeneric, false},
+    }};
+    for (const PatternRow& row : bracketed ? bracket_led : time_led) {
+        const auto match = row.pattern.regex.find(line);
+        if (!match) continue;
+        if (auto record = record_from_match(row, *match, line)) return record;
+    }
+    return std::nullopt;
+}
+
+std::optional<CloudRecord> parse_cloud_record_from_structured(std::string_view line,
+                                                              const std::optional<HeaderCells>& csv_header) {
+    if (line.front() == '{') {
+        if (auto record = parse_json_record(line)) return record;
+    }
+    if (csv_header) {
+        if (auto record = parse_csv_record(*csv_header, line)) return record;
+    }
+    return parse_pipe_table_record(line);
+}
+
+template <std::size_t N>
+bool contains_any(std::string_view text, const std::array<std::string_view, N>& parts) {
+    for (const std::string_view part : parts) {
+        if (contains(text, part)) return true;
+    }
+    return false;
+}
+
+template <std::size_t N>
+bool contains_any_ignoring_ascii_case(std::string_view text, const std::array<std::string_view, N>& lower_parts) {
+    for (const std::string_view part : lower_parts) {
+        if (contains_ignoring_ascii_case(text, part)) return true;
+    }
+    return false;
+}
+
+bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
+    return text.size() >= lower_prefix.size() &&
+           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
+}
+
+}  // namespace
+
+std::optional<CloudRecord> parse_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty() || is_table_noise(t) || is_cloud_command_line(t)) return std::nullopt;
+    if (auto record = parse_cloud_record_from_structured(t, csv_header)) return record;
+    return parse_cloud_record_from_text_patterns(t);
+}
+
+std::string_view infer_provider(std::string_view text) {
+    // Keywords and the provider they name; an earlier row wins wherever its
+    // keyword stands ("loggroupname" is Huawei's although it holds AWS's
+    // "loggroup"). Searched in one pass, ASCII case ignored.
+    struct ProviderKeyword {
+        std::string_view keyword;
+        std::string_view provider;
+    };
+    static constexpr std::array<ProviderKeyword, 30> kKeywords = {{
+        {"huaweicloud", kProviderHuawei},  {"hcloud", kProviderHuawei},      {"lts/", kProviderHuawei},
+        {"log_content", kProviderHuawei},  {"loggroupname", kProviderHuawei}, {"tencentcloud", kProviderTencent},
+        {"tccli", kProviderTencent},       {"cls/", kProviderTencent},        {"logsetname", kProviderTencent},
+        {"cloudflare", kProviderCloudflare}, {"wrangler", kProviderCloudflare}, {"rayid", kProviderCloudflare},
+        {"scriptname", kProviderCloudflare}, {"oci", kProviderOci},          {"ocid1.", kProviderOci},
+        {"oraclecloud", kProviderOci},     {"loggroup", kProviderAws},        {"logstream", kProviderAws},
+        {"ecs/", kProviderAws},            {"textpayload", kProviderGcp},     {"gcloud", kProviderGcp},
+        {"logname", kProviderGcp},         {"googleapis.com", kProviderGcp},  {"projects/", kProviderGcp},
+        {"timegenerated", kProviderAzure}, {"microsoft.", kProviderAzure},    {"resourceid", kProviderAzure},
+        {"__time__", kProviderAliyun},     {"__source__", kProviderAliyun},   {"aliyun", kProviderAliyun},
+    }};
+    static const AhoCorasick searcher = [] {
+        std::array<std::string_view, kKeywords.size()> keywords;
+        for (std::size_t i = 0; i < kKeywords.size(); ++i) keywords[i] = kKeywords[i].keyword;
+        return AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    // The keywords are listed row by row, so the lowest index found wins.
+    std::size_t best = kKeywords.size();
+    searcher.for_each_match(text, [&](const AhoCorasick::Match& match) {
+        best = std::min(best, match.pattern);
+        return best != 0;
+    });
+    return best < kKeywords.size() ? kKeywords[best].provider : kProviderGeneric;
+}
+
+bool looks_like_cloud_source(std::string_view token) {
+    static constexpr std::array<std::string_view, 8> kSigns = {"/",   "Microsoft.", "ecs",        "app",
+                                                               "ocid1.", "tencent", "cloudflare", "workers"};
+    return contains_any(token, kSigns);
+}
+
+bool looks_like_inner_log(std::string_view message) {
+    // "ERROR" and "WARN" also cover "ERROR:" and "WARNING:".
+    static constexpr std::array<std::string_view, 12> kSigns = {
+        "INFO:", "ERROR",  "WARN",    "Traceback", "Exception",           " at ",
+        "GET ",  "POST ", "SELECT ", "duration:", "Connection accepted", "client disconnected"};
+    return contains_any(trim_unicode_space(message), kSigns);
+}
+
+bool is_table_noise(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty()) return true;
+    if (t.find_first_not_of("-+") == std::string_view::npos) return true;
+    if (t.starts_with("|---") || t.starts_with("|===")) return true;
+    if (!contains(t, "|")) return false;
+    // "logmessage" is covered by "message".
+    static constexpr std::array<std::string_view, 3> kHeaderWords = {"timestamp", "timegenerated", "message"};
+    return contains_any_ignoring_ascii_case(t, kHeaderWords);
+}
+
+bool is_cloud_command_line(std::string_view line) {
+    // "aws " and " logs " count together, in any order; every other
+    // keyword alone. One pass, ASCII case ignored.
+    enum : std::size_t { kAws, kLogs };
+    static const AhoCorasick searcher(
+        {"aws ", " logs ", "gcloud logging", "az monitor", " aliyun ", "oci logging", "tccli cls", "hcloud lts",
+         "wrangler tail"},
+        AhoCorasick::CaseMode::AsciiInsensitive);
+    if (starts_with_ignoring_ascii_case(line, "aliyun ")) return true;
+    bool aws = false;
+    bool logs = false;
+    bool found = false;
+    searcher.for_each_match(line, [&](const AhoCorasick::Match& match) {
+        aws = aws || match.pattern == kAws;
+        logs = logs || match.pattern == kLogs;
+        found = (aws && logs) || match.pattern > kLogs;
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace zantibrel::cloud_log

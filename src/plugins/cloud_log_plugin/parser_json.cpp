@@ -1,0 +1,200 @@
+#include "plugins/cloud_log_plugin/parser_json.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <system_error>
+
+#include "core/utils/ascii.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/parser.hpp"
+#include "result/shortest_number_text.hpp"
+
+namespace zantibrel::cloud_log {
+namespace {
+
+// Key paths in order of preference.
+constexpr std::array<JsonKeyPath, 21> JSON_MESSAGE_PATHS = {
+    "message",          "@message",          "log",
+    "msg",              "content",           "textPayload",
+    "jsonPayload/message", "jsonPayload/msg", "protoPayload/status/message",
+    "properties/message", "LogMessage",      "ResultDescription",
+    "Message",          "data/message",      "data/logContent",
+    "data/content",     "logContent",        "log_content",
+    "Content",          "event",             "request/url"};
+constexpr std::array<JsonKeyPath, 12> JSON_TIME_PATHS = {
+    "timestamp", "time",             "@timestamp", "datetime", "TimeGenerated", "__time__",
+    "receiveTimestamp", "eventTime", "timeLocal",  "Timestamp", "timeUnixNano", "EdgeStartTimestamp"};
+constexpr std::array<JsonKeyPath, 18> JSON_SOURCE_PATHS = {
+    "logStream",   "@logStream",   "logStreamName", "logName",       "resource/labels/container_name",
+    "resourceId",  "Category",     "__source__",    "source",        "resourceName",
+    "topic",       "logsetName",   "logGroupName",  "containerName", "cloud_RoleName",
+    "scriptName",  "rayID",        "RayID"};
+constexpr std::array<JsonKeyPath, 8> JSON_LEVEL_PATHS = {
+    "level", "severity", "SeverityLevel", "LogLevel", "priority", "type", "status", "levelName"};
+constexpr std::array<JsonKeyPath, 2> JSON_PROVIDER_HINT_PATHS = {"source", "type"};
+
+// Request fields of the nested request objects, and of the top level, where
+// the edge-log names come first.
+constexpr std::array<std::string_view, 3> NESTED_METHOD_KEYS = {"requestMethod", "method", "ClientRequestMethod"};
+constexpr std::array<std::string_view, 3> NESTED_STATUS_KEYS = {"status", "statusCode", "EdgeResponseStatus"};
+constexpr std::array<std::string_view, 5> NESTED_ADDRESS_KEYS = {"remoteIp", "clientIp", "ClientIP", "sourceIp",
+                                                                 "ip"};
+constexpr std::array<std::string_view, 4> HTTP_REQUEST_URL_KEYS = {"requestUrl", "requestUri", "url",
+                                                                   "ClientRequestURI"};
+constexpr std::array<std::string_view, 5> JSON_PAYLOAD_URL_KEYS = {"requestUrl", "requestUri", "path", "url",
+                                                                   "ClientRequestURI"};
+constexpr std::array<std::string_view, 3> TOP_METHOD_KEYS = {"ClientRequestMethod", "requestMethod", "method"};
+constexpr std::array<std::string_view, 5> TOP_URL_KEYS = {"ClientRequestURI", "requestUrl", "requestUri", "path",
+                                                          "url"};
+constexpr std::array<std::string_view, 4> TOP_STATUS_KEYS = {"EdgeResponseStatus", "status", "statusCode",
+                                                             "elb_status_code"};
+constexpr std::array<std::string_view, 5> TOP_ADDRESS_KEYS = {"ClientIP", "remoteIp", "clientIp", "sourceIp", "ip"};
+
+const std::array<HttpAccessKeys, 3>& http_access_attempts() {
+    static const std::array<HttpAccessKeys, 3> kAttempts = {{
+        {"httpRequest", NESTED_ADDRESS_KEYS, NESTED_METHOD_KEYS, HTTP_REQUEST_URL_KEYS, NESTED_STATUS_KEYS},
+        {"jsonPayload", NESTED_ADDRESS_KEYS, NESTED_METHOD_KEYS, JSON_PAYLOAD_URL_KEYS, NESTED_STATUS_KEYS},
+        {"", TOP_ADDRESS_KEYS, TOP_METHOD_KEYS, TOP_URL_KEYS, TOP_STATUS_KEYS},
+    }};
+    return kAttempts;
+}
+
+// Top-level keys whose mere presence names the provider; earlier rows win.
+struct ProviderKeys {
+    std::string_view provider;
+    std::array<std::string_view, 5> keys;  // empty entries fill short rows
+};
+constexpr std::array<ProviderKeys, 7> JSON_PROVIDER_KEYS = {{
+    {kProviderAws, {"logGroup", "logStream", "logStreamName", "@logStream", "@message"}},
+    {kProviderGcp, {"textPayload", "jsonPayload", "protoPayload", "logName", ""}},
+    {kProviderAzure, {"TimeGenerated", "resourceId", "", "", ""}},
+    {kProviderAliyun, {"__time__", "__source__", "", "", ""}},
+    {kProviderTencent, {"logsetName", "topic", "", "", ""}},
+    {kProviderHuawei, {"logGroupName", "log_content", "", "", ""}},
+    {kProviderCloudflare, {"scriptName", "rayID", "RayID", "EdgeStartTimestamp", "ClientRequestURI"}},
+}};
+
+// The value at the end of a "/"-separated key path, or null when a key is
+// missing or a step is no object.
+const JsonNode* json_at_path(const JsonNode& value, JsonKeyPath path) {
+    const JsonNode* current = &value;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        current = current->member(path.substr(0, slash));
+        if (current == nullptr) return nullptr;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return current;
+}
+
+// Integers as written (plain decimal), other numbers in their shortest
+// round-trip form.
+std::string number_text(const JsonNode& number) {
+    if (number.kind == JsonNode::Kind::Unsigned) return std::to_string(number.unsigned_value);
+    if (number.written_as_integer()) return number.number_text;
+    double value = 0;
+    const char* begin = number.number_text.data();
+    const auto parsed = std::from_chars(begin, begin + number.number_text.size(), value);
+    if (parsed.ec != std::errc()) return number.number_text;
+    std::string text;
+    append_shortest_double(text, value);
+    return text;
+}
+
+// The text of a number or a boolean; none for every other kind.
+std::optional<std::string> scalar_text(const JsonNode& value) {
+    if (value.is_number()) return number_text(value);
+    if (value.kind == JsonNode::Kind::Boolean) return std::string(value.boolean ? "true" : "false");
+    return std::nullopt;
+}
+
+std::string_view infer_provider_from_json(const JsonNode& value, std::string_view line) {
+    for (const ProviderKeys& row : JSON_PROVIDER_KEYS) {
+        for (const std::string_view key : row.keys) {
+            if (!key.empty() && value.member(key) != nullptr) return row.provider;
+        }
+    }
+    const std::string hint = first_json_string(value, JSON_PROVIDER_HINT_PATHS).value_or(std::string());
+    if (contains_ignoring_ascii_case(hint, "ocid1.") || contains_ignoring_ascii_case(hint, "oraclecloud")) {
+        return kProviderOci;
+    }
+    return infer_provider(line);
+}
+
+std::optional<std::string> extract_cloud_json_message(const JsonNode& value) {
+    if (auto message = first_json_string(value, JSON_MESSAGE_PATHS)) return message;
+    for (const HttpAccessKeys& attempt : http_access_attempts()) {
+        if (auto line = synthesize_http_access_from_path(value, attempt)) return line;
+    }
+    return std::nullopt;
+}
+
+// The request path of a URL: everything from the first "/" after an http or
+// https scheme's "://" (the query kept); any other text unchanged.
+std::string_view normalize_access_path(std::string_view url) {
+    const std::string_view u = trim_unicode_space(url);
+    if (!u.starts_with("http://") && !u.starts_with("https://")) return u;
+    const std::size_t host = u.find("://") + 3;
+    const std::size_t slash = u.find('/', host);
+    return slash == std::string_view::npos ? u : u.substr(slash);
+}
+
+}  // namespace
+
+std::optional<std::string> first_json_string(const JsonNode& value, std::span<const JsonKeyPath> paths) {
+    for (const JsonKeyPath path : paths) {
+        const JsonNode* found = json_at_path(value, path);
+        if (found == nullptr) continue;
+        if (found->kind == JsonNode::Kind::String) return found->string;
+        if (auto text = scalar_text(*found)) return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> first_object_string(const JsonNode& object, std::span<const std::string_view> keys) {
+    for (const std::string_view key : keys) {
+        const JsonNode* found = object.member(key);
+        if (found == nullptr) continue;
+        if (found->kind == JsonNode::Kind::String) {
+            const std::string_view trimmed = trim_unicode_space(found->string);
+            if (!trimmed.empty()) return std::string(trimmed);
+        } else if (auto text = scalar_text(*found)) {
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> synthesize_http_access_from_path(const JsonNode& value, const HttpAccessKeys& keys) {
+    const JsonNode* request = json_at_path(value, keys.base_path);
+    if (request == nullptr) return std::nullopt;
+    const auto method = first_object_string(*request, keys.method_keys);
+    if (!method) return std::nullopt;
+    const auto url = first_object_string(*request, keys.url_keys);
+    if (!url) return std::nullopt;
+    const auto status = first_object_string(*request, keys.status_keys);
+    if (!status) return std::nullopt;
+    const std::string ip = first_object_string(*request, keys.address_keys).value_or("-");
+    std::string line = "INFO: " + ip + ":0 - \"" + ascii_upper(*method) + " ";
+    line += normalize_access_path(*url);
+    line += " HTTP/1.1\" " + *status + (*status == "200" ? " OK" : " ERR");
+    return line;
+}
+
+std::optional<CloudRecord> parse_json_record(std::string_view line) {
+    const auto value = parse_json_document(line);
+    if (!value) return std::nullopt;
+    auto message = extract_cloud_json_message(*value);
+    if (!message) return std::nullopt;
+    CloudRecord record;
+    record.provider = std::string(infer_provider_from_json(*value, line));
+    record.time = first_json_string(*value, JSON_TIME_PATHS).value_or(std::string());
+    record.message = std::move(*message);
+    record.source = first_json_string(*value, JSON_SOURCE_PATHS);
+    record.level = first_json_string(*value, JSON_LEVEL_PATHS);
+    return record;
+}
+
+}  // namespace zantibrel::cloud_log

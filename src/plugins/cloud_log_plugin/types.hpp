@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Everything of the cloud log plugin lives in namespace zantibrel::cloud_log:
+// the web log plugin has functions of the same names (split_csv_line,
+// parse_csv_record, parse_json_record, ...) with other rules.
+namespace zantibrel::cloud_log {
+
+// The clouds a record can be attributed to; "cloud" when none is recognised.
+inline constexpr std::string_view kProviderAws = "aws";
+inline constexpr std::string_view kProviderGcp = "gcp";
+inline constexpr std::string_view kProviderAzure = "azure";
+inline constexpr std::string_view kProviderAliyun = "aliyun";
+inline constexpr std::string_view kProviderTencent = "tencent";
+inline constexpr std::string_view kProviderHuawei = "huawei";
+inline constexpr std::string_view kProviderCloudflare = "cloudflare";
+inline constexpr std::string_view kProviderOci = "oci";
+inline constexpr std::string_view kProviderGeneric = "cloud";
+
+// One parsed line of a cloud log tool's output. Texts are kept as the input
+// wrote them: the output side shortens time and source itself.
+struct CloudRecord {
+    std::string provider;                // one of the provider names above, never empty
+    std::string time;                    // empty when the format gave none
+    std::string message;                 // for table and JSON rows possibly enriched
+    std::optional<std::string> source;   // log group, stream, resource, request id ...
+    std::optional<std::string> level;    // severity as written, letter case kept
+
+    bool operator==(const CloudRecord&) const = default;
+};
+
+// The cells of a header line (CSV or pipe table), in column order, case kept.
+using HeaderCells = std::vector<std::string>;
+
+}  // namespace zantibrel::cloud_log
