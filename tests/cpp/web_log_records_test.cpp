@@ -92,6 +92,28 @@ TEST(WebLogRecords, DialectLinesFillTheRecordFields) {
     }
 }
 
+TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
+    const NamedPattern& combined = access_patterns().combined;
+    const std::string line = R"(1.2.3.4 - - [t] "GET / HTTP/1.1" 200 1 "-" "ua")";
+    const auto bare = combined.match(line);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->group("tail"), std::nullopt);
+    const auto blank_tail = combined.match(line + " ");
+    ASSERT_TRUE(blank_tail);
+    EXPECT_EQ(blank_tail->group("tail"), std::string_view(""));
+
+    const std::pair<std::string_view, std::optional<std::string_view>> errors[] = {
+        {"2024/01/15 10:30:45 [error] 123#0: *5 open() failed | retry", "open() failed | retry"},
+        {"2024/01/15 10:30:45 [ERROR] 123#0: *5 open() failed", std::nullopt},
+        {"2024/01/15 10:30:45 [warn] 123#0: no request id", std::nullopt},
+    };
+    for (const auto& [text, message] : errors) {
+        const auto match = access_patterns().nginx_error.match(text);
+        EXPECT_EQ(match ? match->group("msg") : std::nullopt, message) << text;
+        EXPECT_EQ(nginx_error_pattern().find(text).has_value(), message.has_value()) << text;
+    }
+}
+
 TEST(WebLogRecords, AlbFallsBackToTheRequestTimeOnlyWhenTheTargetTimeDoesNotRead) {
     // The pattern admits only numbers, so the target time always reads;
     // "-1" gives 0 and the request time is not consulted.
@@ -420,15 +442,16 @@ TEST(WebLogRecords, JsonObjectsInTheirThreeShapes) {
 
 TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
     // Fifteen names: more than the words of the text lines below.
-    const FieldNames w3c = *w3c_header(
+    const auto w3c = w3c_header(
         "#Fields: date time s-ip cs-method cs-uri-stem cs-uri-query s-port cs-username c-ip cs(User-Agent) "
         "cs(Referer) sc-status sc-substatus sc-win32-status time-taken");
     const std::string w3c_line = "2024-01-15 10:30:45 10.0.0.9 GET /a - 443 - 1.2.3.4 curl/8 - 200 0 0 15";
-    const FieldNames csv_wrapping = *csv_header("time,level,message");
+    const auto csv_wrapping = csv_header("time,level,message");
+    ASSERT_TRUE(w3c && csv_wrapping);
     struct Case {
         std::string line;
-        const FieldNames* csv;
-        const FieldNames* w3c;
+        std::optional<FieldNames> csv;
+        std::optional<FieldNames> w3c;
         std::optional<std::string> source;  // none: no record
         std::optional<std::string> raw;
     };
@@ -436,22 +459,22 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
         R"(2024-01-15T10:30:45Z my-group/2024/01/15/[$LATEST]abcdef123 )" + kCombined;
     const std::string table_line = "| 2024-01-15T10:30:45Z | " + kCombined + " |";
     const Case cases[] = {
-        {"", &csv_wrapping, &w3c, std::nullopt, std::nullopt},
-        {"   \t", &csv_wrapping, &w3c, std::nullopt, std::nullopt},
-        {"  # " + kCombined, &csv_wrapping, &w3c, std::nullopt, std::nullopt},
-        {"| Timestamp | Message |", nullptr, nullptr, std::nullopt, std::nullopt},
-        {" " + w3c_line, nullptr, &w3c, "W3C", w3c_line},
+        {"", csv_wrapping, w3c, std::nullopt, std::nullopt},
+        {"   \t", csv_wrapping, w3c, std::nullopt, std::nullopt},
+        {"  # " + kCombined, csv_wrapping, w3c, std::nullopt, std::nullopt},
+        {"| Timestamp | Message |", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {" " + w3c_line, std::nullopt, w3c, "W3C", w3c_line},
         // Too few fields for the W3C header: the later steps read the line.
-        {"  " + kCommon + "  ", nullptr, &w3c, "WEB", "  " + kCommon + "  "},
-        {"\t" + kCombined, &csv_wrapping, &w3c, "WEB", "\t" + kCombined},
-        {"2024-01-15,error,no access line", &csv_wrapping, nullptr, std::nullopt, std::nullopt},
-        {" " + stream_line + " ", nullptr, nullptr, "AWS:my-group/2024/[$LATEST", stream_line},
-        {"2024-01-15T10:30:45Z my-group/2024/01/worker-a GET /x", nullptr, nullptr, std::nullopt, std::nullopt},
+        {"  " + kCommon + "  ", std::nullopt, w3c, "WEB", "  " + kCommon + "  "},
+        {"\t" + kCombined, csv_wrapping, w3c, "WEB", "\t" + kCombined},
+        {"2024-01-15,error,no access line", csv_wrapping, std::nullopt, std::nullopt, std::nullopt},
+        {" " + stream_line + " ", std::nullopt, std::nullopt, "AWS:my-group/2024/[$LATEST", stream_line},
+        {"2024-01-15T10:30:45Z my-group/2024/01/worker-a GET /x", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         // A stream line decides even when its message is no access line.
-        {"2024-01-15T10:30:45Z | x \"q\" | " + kCombined + " |", nullptr, nullptr, std::nullopt, std::nullopt},
-        {table_line, nullptr, nullptr, "CLOUD_TABLE", table_line},
-        {R"( {"method":"GET","status":200} )", nullptr, nullptr, "JSON_ACCESS", R"({"method":"GET","status":200})"},
-        {"GET /x 200", nullptr, nullptr, std::nullopt, std::nullopt},
+        {"2024-01-15T10:30:45Z | x \"q\" | " + kCombined + " |", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {table_line, std::nullopt, std::nullopt, "CLOUD_TABLE", table_line},
+        {R"( {"method":"GET","status":200} )", std::nullopt, std::nullopt, "JSON_ACCESS", R"({"method":"GET","status":200})"},
+        {"GET /x 200", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto record = parse_access_record(c.line, c.csv, c.w3c);
@@ -461,12 +484,12 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
 }
 
 TEST(WebLogRecords, WrappedLinesTakeTheWrapperTime) {
-    const auto record = parse_access_record("| 1700000000123 | " + kCombined + " |", nullptr, nullptr);
+    const auto record = parse_access_record("| 1700000000123 | " + kCombined + " |", std::nullopt, std::nullopt);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->time, "1700000000123");
     EXPECT_EQ(record->path, "/a.gif");
     const auto streamed =
-        parse_access_record("2024-01-15T09:00:00.5Z app/web/x " + kCommon, nullptr, nullptr);
+        parse_access_record("2024-01-15T09:00:00.5Z app/web/x " + kCommon, std::nullopt, std::nullopt);
     ASSERT_TRUE(streamed);
     EXPECT_EQ(streamed->source, "AWS:app/web/x");
     EXPECT_EQ(streamed->time, "2024-01-15 09:00:00");

@@ -36,7 +36,7 @@ public:
     explicit NamedPattern(std::string_view pattern);
 
     std::optional<NamedMatch> match(std::string_view text) const;
-    bool is_match(std::string_view text) const { return regex_.is_match(text); }
+    const Regex& regex() const { return regex_; }
     // Index of a named group; a name the pattern lacks is a programming error.
     int index(std::string_view name) const;
 

@@ -14,14 +14,14 @@ bool holds_double_quote(std::string_view text) { return text.find('"') != std::s
 
 }  // namespace
 
-std::optional<AccessRecord> parse_access_record(std::string_view line, const FieldNames* csv_header,
-                                                const FieldNames* w3c_header) {
+std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
+                                                const std::optional<FieldNames>& w3c_header) {
     const std::string_view t = trim_unicode_space(line);
     if (t.empty() || t.front() == '#' || is_cloudwatch_table_noise(t)) return std::nullopt;
-    if (w3c_header != nullptr) {
+    if (w3c_header) {
         if (auto record = parse_w3c_record(t, *w3c_header)) return record;
     }
-    if (csv_header != nullptr) {
+    if (csv_header) {
         if (auto record = parse_csv_record(t, *csv_header)) return record;
     }
     // Every access dialect quotes its request, so a wrapper whose message

@@ -190,6 +190,10 @@ const AccessPatterns& access_patterns() {
     return patterns;
 }
 
+const Regex& combined_pattern() { return access_patterns().combined.regex(); }
+
+const Regex& nginx_error_pattern() { return access_patterns().nginx_error.regex(); }
+
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
                                                  std::optional<std::string_view> time, std::string_view raw) {
     const std::string_view m = trim_unicode_space(message);

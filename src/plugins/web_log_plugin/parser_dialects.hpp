@@ -26,6 +26,10 @@ struct AccessPatterns {
 
 const AccessPatterns& access_patterns();
 
+// The two patterns the line rewrite and the detect read beside the records.
+const Regex& combined_pattern();
+const Regex& nginx_error_pattern();
+
 // Reads one access line in the load-balancer, Envoy, uvicorn, combined or
 // common dialect (tried in that order). A time found by the wrapper replaces
 // the line's own; the load-balancer and Envoy records name their own source.
