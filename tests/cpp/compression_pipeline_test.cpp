@@ -37,13 +37,13 @@ constexpr std::string_view kInterleavedTargets =
 TEST(CompressionPipeline, ReorderingGroupsInterleavedTargets) {
     const CompressionOutput output = compress_with(reordering_config(), kInterleavedTargets);
     EXPECT_EQ(restore(output),
-              "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking");
+              "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking\n");
     EXPECT_EQ(output.metadata.slice_count, 4u);
 }
 
 TEST(CompressionPipeline, ReorderingOffKeepsInputOrder) {
     const CompressionOutput output = compress_with(PipelineConfig::defaults(), kInterleavedTargets);
-    EXPECT_EQ(restore(output), "[beta] compiling\n[alpha] compiling\n[beta] linking\n[alpha] linking");
+    EXPECT_EQ(restore(output), "[beta] compiling\n[alpha] compiling\n[beta] linking\n[alpha] linking\n");
 }
 
 TEST(CompressionPipeline, LineModeAddsALineFeedAfterEveryBrokenLine) {
@@ -53,7 +53,8 @@ TEST(CompressionPipeline, LineModeAddsALineFeedAfterEveryBrokenLine) {
         std::string_view text;
         std::string_view restored;
     };
-    const Case cases[] = {{"one\ntwo", "one\ntwo"}, {"one\ntwo\n", "one\ntwo\n"}};
+    // The restore ends every line, the last one included, with a line feed.
+    const Case cases[] = {{"one\ntwo", "one\ntwo\n"}, {"one\ntwo\n", "one\ntwo\n"}};
     for (const Case& c : cases) {
         EXPECT_EQ(restore(compress_with(config, c.text)), c.restored) << c.text;
     }

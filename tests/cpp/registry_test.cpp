@@ -83,6 +83,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "template_driven",
              "terraform",
              "unity_unreal",
+             "web_log",
              "webpack_vite",
              "xcode_log",
              "xml_html",

@@ -58,14 +58,14 @@ def test_unreadable_output_raises_value_error(json_text, message):
 @pytest.mark.parametrize(
     "json_text, restored",
     [
-        (nested_repeats(62), "x"),
-        (nested_repeats(3, count=2), "x" * 8),
+        (nested_repeats(62), "x\n"),
+        (nested_repeats(3, count=2), "x" * 8 + "\n"),
         (
             '{"version":{"a":[1,2,{"b":null}]},"version":1,' + output('{"Text":"kept"}')[1:],
-            "kept",
+            "kept\n",
         ),
-        (output('{"Text":"ws"}') + " \n\t\r", "ws"),
-        ('{"x":' + "[" * 100000 + "]" * 100000 + "," + output('{"Text":"deep"}')[1:], "deep"),
+        (output('{"Text":"ws"}') + " \n\t\r", "ws\n"),
+        ('{"x":' + "[" * 100000 + "]" * 100000 + "," + output('{"Text":"deep"}')[1:], "deep\n"),
     ],
 )
 def test_accepted_forms(json_text, restored):
@@ -99,16 +99,16 @@ def with_dictionary(tokens, paths="{}", macros="{}"):
 @pytest.mark.parametrize(
     "tokens, restored",
     [
-        ('{"Text":"plain"}', "plain"),
+        ('{"Text":"plain"}', "plain\n"),
         ('{"DictRef":"$M1"}', "a repeated line\n"),
-        ('{"Repeat":{"token":{"Text":"ab"},"count":3}}', "ababab"),
+        ('{"Repeat":{"token":{"Text":"ab"},"count":3}}', "ababab\n"),
         ('{"Repeat":{"token":{"Text":"ab"},"count":0}}', ""),
-        ('{"Repeat":{"token":{"Repeat":{"token":{"Text":"x"},"count":2}},"count":3}}', "xxxxxx"),
-        ('{"Marker":{"kind":"LogLine","value":"marked"}}', "marked"),
-        ('{"Marker":{"kind":{"CodeBlock":null},"value":"code"}}', "code"),
-        ('{"Diff":{"base":"$M4","patch":"1:a->b"}}', "one b three"),
-        ('{"Text":"$PL echo hi"}', "[Pipeline] echo hi"),
-        ('{"Text":"echo $PLATFORM"}', "echo $PLATFORM"),
+        ('{"Repeat":{"token":{"Repeat":{"token":{"Text":"x"},"count":2}},"count":3}}', "xxxxxx\n"),
+        ('{"Marker":{"kind":"LogLine","value":"marked"}}', "marked\n"),
+        ('{"Marker":{"kind":{"CodeBlock":null},"value":"code"}}', "code\n"),
+        ('{"Diff":{"base":"$M4","patch":"1:a->b"}}', "one b three\n"),
+        ('{"Text":"$PL echo hi"}', "[Pipeline] echo hi\n"),
+        ('{"Text":"echo $PLATFORM"}', "echo $PLATFORM\n"),
         ('{"Text":"// [FUZZY_DUP] base=$M4, patch=1:a->b"}', "one b three\n"),
     ],
 )

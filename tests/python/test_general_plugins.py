@@ -12,7 +12,7 @@ def test_error_line_path_becomes_a_placeholder_and_comes_back():
     assert "/home/user/project" not in compacted
     assert "$P" in compacted
     assert "/home/user/project/src" in result["dictionary"]["paths"].values()
-    assert zantibrel.decompress(json.dumps(result)) == text
+    assert zantibrel.decompress(json.dumps(result)) == text + "\n"
 
 
 def test_long_plain_text_is_tidied():

@@ -65,7 +65,7 @@ def test_hundred_megabyte_single_line_round_trips_in_linear_memory():
         text = (word * ({size} // len(word) + 1))[:{size}].rstrip()
         result = zantibrel.compress(text)
         assert '"original_size":' + str(len(text)) + ',' in result
-        assert zantibrel.decompress(result) == text
+        assert zantibrel.decompress(result) == text + "\\n"
     """)
     # The input, its result and its restored text are alive at once; a
     # per-character record or a quadratic copy would pass this bound.
@@ -104,7 +104,7 @@ def test_lone_surrogate_raises_the_interpreters_encoding_error_only(call):
         call()
     assert type(error.value) is UnicodeEncodeError
     assert error.value.reason == "surrogates not allowed"
-    assert zantibrel.decompress(zantibrel.compress("still working\n")) == "still working"
+    assert zantibrel.decompress(zantibrel.compress("still working\n")) == "still working\n"
 
 
 DEPTH = 10**5
@@ -113,11 +113,11 @@ DEPTH = 10**5
 @pytest.mark.parametrize(
     "json_text, restored",
     [
-        pytest.param('{"x":' + nested(DEPTH, "[", "]") + "," + output('{"Text":"deep"}')[1:], "deep",
+        pytest.param('{"x":' + nested(DEPTH, "[", "]") + "," + output('{"Text":"deep"}')[1:], "deep\n",
                      id="arrays in an unknown top-level key"),
-        pytest.param('{"x":' + nested(DEPTH, '{"a":', "}", "1") + "," + output('{"Text":"deep"}')[1:], "deep",
+        pytest.param('{"x":' + nested(DEPTH, '{"a":', "}", "1") + "," + output('{"Text":"deep"}')[1:], "deep\n",
                      id="objects in an unknown top-level key"),
-        pytest.param(output('{"Text":"deep"}', metadata_extra=',"x":' + nested(DEPTH, "[", "]")), "deep",
+        pytest.param(output('{"Text":"deep"}', metadata_extra=',"x":' + nested(DEPTH, "[", "]")), "deep\n",
                      id="arrays in an unknown metadata key"),
     ],
 )

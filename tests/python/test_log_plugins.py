@@ -40,8 +40,8 @@ def test_go_test_json_stream_becomes_a_package_report():
     tokens, paths = compressed(text)
     assert tokens == [{"Text": report.format("$P1/m")}]
     assert paths == {"$P1": "example.com"}
-    # The report is restored as written: no restore adds line feeds to a text without its own markers.
-    assert zantibrel.decompress(zantibrel.compress(text)) == report.format("example.com/m")
+    # The report is restored as written, its last line ended with a line feed as every line is.
+    assert zantibrel.decompress(zantibrel.compress(text)) == report.format("example.com/m") + "\n"
 
 
 def test_rustc_error_keeps_its_message_and_location_under_the_statistics():

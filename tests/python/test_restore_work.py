@@ -52,7 +52,7 @@ def test_hostile_dictionaries_restore_or_fail_cleanly(json_text, restored):
 def test_a_value_named_many_times_is_expanded_once_and_copied():
     macros = {"$M1": "$M2 $M2", "$M2": "$M3 $M3", "$M3": "word"}
     restored = zantibrel.decompress(result_json(['{"DictRef":"$M1"}', '{"Text":" $M1 $M2"}'], macros))
-    assert restored == " ".join(["word"] * 10)
+    assert restored == " ".join(["word"] * 10) + "\n"
 
 
 @pytest.mark.slow
@@ -66,7 +66,7 @@ def test_a_large_diff_base_is_patched_in_bounded_memory():
                 + json.dumps(dict(json.loads(dictionary), macros=macros)) + ',"metadata":' + {METADATA!r} + '}}')
         restored = zantibrel.decompress(text)
         words = 1000 * ({base_bytes} // 3000)
-        assert restored.startswith("x ab ab") and len(restored) == 3 * words - 2
+        assert restored.startswith("x ab ab") and len(restored) == 3 * words - 1 and restored.endswith("\\n")
     """)
     # The expanded base, the patched text and the Python string.
     assert peak < 4 * base_bytes

@@ -54,8 +54,8 @@ def test_pod_names_become_a_package_and_path_placeholders_and_come_back():
     assert result["tokens"] == [{"Text": "kubectl rollout restart deployment.apps/web\n$PK1/$P1 Terminating\n$PK1/$P2 Running"}]
     assert result["dictionary"]["packages"] == {"$PK1": "default"}
     assert {result["dictionary"]["paths"][p] for p in ("$P1", "$P2")} == {"web-7zq9xmkp4r-x2k4q", "web-7zq9xmkp4r-b8m2n"}
-    # The compact text lost the final line feed; no restore adds it back.
-    assert zantibrel.decompress(json.dumps(result)) == text.removesuffix("\n")
+    # The compact text lost the final line feed; the restore ends every line with one.
+    assert zantibrel.decompress(json.dumps(result)) == text
 
 
 def test_spring_boot_info_lines_keep_logger_and_message_and_warnings_stay():
