@@ -50,8 +50,8 @@ TEST(WebLogPlugin, DetectsTheShareOfAccessLinesAmongTheFirstTwelve) {
 
 TEST(WebLogPlugin, CombinedLinesBecomeAccessLinesWithTheirLongValuesAsMacros) {
     testing::PluginHarness harness;
-    const std::string input = std::string(kCombined) + "\n" + std::string(kShortAddress) + "\n" + std::string(kNginxError) +
-                              "\nplain line\r\n";
+    const std::string input = std::string(kCombined) + "\n" + std::string(kShortAddress) + "\n" +
+                              std::string(kNginxError) + "\nplain line\r\n";
     EXPECT_EQ(rewrite_access_lines(input, harness.context),
               "$W|A|$M1|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|$M2\n"
               "$W|A|10.0.0.1|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|curl/8.0\n"
@@ -89,7 +89,8 @@ TEST(WebLogPlugin, RestoreRebuildsAccessAndErrorLinesAndEndsEveryLineWithALineFe
     dict.macros.insert_or_assign("$M2", "Mozilla/5.0 (X11)");
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"$W|A|$M1|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|$M2",
-         "192.168.10.20 - - [10/Oct/2000:13:55:36 -0700] \"GET /a.gif HTTP/1.1\" 200 2326 \"-\" \"Mozilla/5.0 (X11)\"\n"},
+         "192.168.10.20 - - [10/Oct/2000:13:55:36 -0700] \"GET /a.gif HTTP/1.1\" 200 2326 \"-\" "
+         "\"Mozilla/5.0 (X11)\"\n"},
         {"$W|A|ip|t|GET|/a|200|1|-|ua|with|bars\r\n", "ip - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua|with|bars\"\n"},
         // Fewer than ten pieces: an ordinary line.
         {"$W|A|ip|t|GET|/a|200|1|-\n", "$W|A|ip|t|GET|/a|200|1|-\n"},

@@ -119,7 +119,8 @@ TEST(AccessReport, AnomalyLinesShowTheEightLargestGroupsWithApostrophesInTheSamp
     const std::vector<std::string> anomalies = lines_with(report_of(records), "!$W|ANOMALY|");
     ASSERT_EQ(anomalies.size(), 8u);
     EXPECT_EQ(anomalies.front(),
-              "!$W|ANOMALY|500 GET /g0|hits=9|ips=10.0.0.1:9|r=boom|sample=\"GET '/g0' with a long tail that is c...\"");
+              "!$W|ANOMALY|500 GET /g0|hits=9|ips=10.0.0.1:9|r=boom"
+              "|sample=\"GET '/g0' with a long tail that is c...\"");
     EXPECT_TRUE(anomalies.back().starts_with("!$W|ANOMALY|500 GET /g7|hits=2|")) << anomalies.back();
 
     // Equal sizes rank by key.

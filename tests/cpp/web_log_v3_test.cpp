@@ -35,7 +35,9 @@ std::vector<AccessRecord> with_filler(std::vector<AccessRecord> records, std::si
     return records;
 }
 
-std::vector<AccessRecord> repeated(const AccessRecord& r, std::size_t count) { return {count, r}; }
+std::vector<AccessRecord> repeated(const AccessRecord& r, std::size_t count) {
+    return std::vector<AccessRecord>(count, r);
+}
 
 std::vector<AccessRecord> joined(std::initializer_list<std::vector<AccessRecord>> parts) {
     std::vector<AccessRecord> all;
@@ -250,7 +252,8 @@ TEST(AccessV3, ScanAndBurstLinesReadAsTheirExamples) {
     const std::string out = v3_of(with_filler(std::move(records), 40));
     EXPECT_EQ(lines_with(out, "!$W|SCAN|"),
               std::vector<std::string>{"!$W|SCAN|source=$IP_ATK|ua=$UA_CLI|window=2024-05-01 10:00:01..2024-05-01 "
-                                       "10:00:09|targets=9|sample=/.env,/.git/config,/admin,/backup.zip,/wp-login.php"});
+                                       "10:00:09|targets=9"
+                                       "|sample=/.env,/.git/config,/admin,/backup.zip,/wp-login.php"});
     EXPECT_EQ(lines_with(out, "!$W|BURST|"),
               std::vector<std::string>{"!$W|BURST|502 Bad Gateway|POST /api/orders|window=2024-05-01 10:01:00..2024-"
                                        "05-01 10:03:30|count=4|ips=2|sample_ip=Mixed(2)"});

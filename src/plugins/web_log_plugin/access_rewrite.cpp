@@ -1,6 +1,6 @@
 #include "plugins/web_log_plugin/access_rewrite.hpp"
 
-#include <array>
+#include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/utils/line_rules.hpp"

@@ -1,6 +1,6 @@
 #include "plugins/web_log_plugin/access_v3_report.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 #include "core/utils/saturating_sum.hpp"
 #include "core/utils/text_search.hpp"
@@ -91,11 +91,12 @@ bool has_noise_source(const std::vector<AccessRecord>& records) {
 }
 
 // One digit after the point, rounded from the exact value of the double with
-// halves to even, as the C library prints it.
+// halves to even, whatever the process locale says.
 std::string one_decimal(double value) {
-    char buffer[64];
-    const int written = std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return std::string(buffer, written > 0 ? static_cast<std::size_t>(written) : 0);
+    char buffer[32];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return std::string(buffer, written.ptr);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ constexpr std::uint64_t kReportWinsFrom = 8;
 // The W3C fields and CSV columns in force at one point of a pass over a
 // text: each header line replaces the one before, nothing clears them.
 struct HeaderState {
-    std::optional<std::vector<std::string>> w3c;
-    std::optional<std::vector<std::string>> csv;
+    std::optional<FieldNames> w3c;
+    std::optional<FieldNames> csv;
 };
 
 enum class LineRole { header, comment, other };
@@ -117,8 +117,8 @@ using namespace web_log;
 
 Detection WebLogPlugin::detect(const SliceInput& slice) const {
     HeaderState state;
-    const std::optional<float> ratio =
-        share_of_first_lines(slice.text(), kDetectLines, [&](std::string_view line) { return is_detect_hit(state, line); });
+    const std::optional<float> ratio = share_of_first_lines(
+        slice.text(), kDetectLines, [&](std::string_view line) { return is_detect_hit(state, line); });
     if (!ratio) return {false, 0.0f};
     return {*ratio >= kDetectRatio, std::min(*ratio + kConfidenceLift, 1.0f)};
 }
