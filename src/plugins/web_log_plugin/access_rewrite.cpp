@@ -7,6 +7,7 @@
 #include "core/utils/regex.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/web_log_plugin/combined_line_reader.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 namespace zantibrel::web_log {
@@ -20,20 +21,6 @@ constexpr std::string_view kErrorMarker = "$W|E|";
 // further "|"; "E" and the three of an error line, likewise the message.
 constexpr std::size_t kAccessFields = 9;
 constexpr std::size_t kErrorFields = 4;
-
-struct CombinedGroups {
-    int ip, time, method, path, status, bytes, referer, ua;
-};
-
-const CombinedGroups& combined_groups() {
-    static const CombinedGroups groups = [] {
-        const Regex& regex = combined_pattern();
-        return CombinedGroups{regex.group_index("ip"),     regex.group_index("time"),  regex.group_index("method"),
-                              regex.group_index("path"),   regex.group_index("status"), regex.group_index("bytes"),
-                              regex.group_index("referer"), regex.group_index("ua")};
-    }();
-    return groups;
-}
 
 struct ErrorGroups {
     int time, level, msg;
@@ -66,19 +53,14 @@ void append_fields(std::string& out, std::string_view marker, std::initializer_l
 // or a field the restore splits on would hold "|".
 bool append_access_piece(std::string& out, std::string_view line, const PluginContext& context) {
     if (line.find('"') == std::string_view::npos) return false;
-    const auto match = combined_pattern().find(line);
-    if (!match) return false;
-    const CombinedGroups& g = combined_groups();
-    const std::string_view time = group(*match, g.time);
-    const std::string_view path = group(*match, g.path);
-    const std::string_view referer = group(*match, g.referer);
+    const std::optional<CombinedFields> fields = read_combined_line(line);
+    if (!fields) return false;
+    const auto& [ip, time, method, path, status, bytes, referer, ua] = *fields;
     if (holds_bar(time) || holds_bar(path) || holds_bar(referer)) return false;
-    const std::string ip = context.intern_macro(group(*match, g.ip));
-    const std::string ua = context.intern_macro(group(*match, g.ua));
+    const std::string ip_token = context.intern_macro(ip);
+    const std::string ua_token = context.intern_macro(ua);
     const std::string path_token = context.tokenize_path(path);
-    append_fields(out, kAccessMarker,
-                  {ip, time, group(*match, g.method), path_token, group(*match, g.status), group(*match, g.bytes),
-                   referer, ua});
+    append_fields(out, kAccessMarker, {ip_token, time, method, path_token, status, bytes, referer, ua_token});
     return true;
 }
 
