@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/json_document.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/parser.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 #include "plugins/web_log_plugin/parser_json.hpp"
@@ -112,6 +113,72 @@ TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
         EXPECT_EQ(match ? match->group("msg") : std::nullopt, message) << text;
         EXPECT_EQ(nginx_error_pattern().find(text).has_value(), message.has_value()) << text;
     }
+}
+
+// The fields as the pattern itself captures them, the reference for the
+// byte reader that serves ASCII lines.
+std::optional<CommonLogFields> fields_by_pattern(const NamedPattern& pattern, std::string_view line, bool combined) {
+    const auto match = pattern.match(line);
+    if (!match) return std::nullopt;
+    CommonLogFields fields{match->text("ip"),   match->text("time"),   match->text("method"),
+                           match->text("path"), match->text("status"), match->text("bytes")};
+    if (combined) {
+        fields.referer = match->text("referer");
+        fields.ua = match->text("ua");
+    }
+    fields.tail = match->group("tail");
+    return fields;
+}
+
+std::optional<std::vector<Capture>> as_list(const std::optional<CommonLogFields>& f) {
+    if (!f) return std::nullopt;
+    return std::vector<Capture>{f->ip, f->time, f->method, f->path, f->status, f->bytes, f->referer, f->ua, f->tail};
+}
+
+TEST(WebLogRecords, CommonLogLinesReadAsTheirPatternsReadThem) {
+    const std::string head = R"(10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] )";
+    const std::string lines[] = {
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua" 0.004 0.003)",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua" )",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua" x)" + "\n" + "y",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua")" + "\n",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua"x)",
+        head + R"("GET /a HTTP/1.1" 200 - "" "")",
+        head + R"("GET /a HTTP/1.1" 200 -5 "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 200 12a "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 2000 12 "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 20 12 "-" "ua")",
+        head + R"("GET /a  " 200 12)",
+        head + R"("GET /a " 200 12)",
+        head + R"("GET /a"b HTTP/1.1" 200 12)",
+        head + R"("get /a HTTP/1.1" 200 12)",
+        head + R"("GET /a HTTP/1.1" 200 12 "-")",
+        head + R"("GET /a HTTP/1.1" 200 12)",
+        head + R"("GET /a HTTP/1.1" 200 12 rt=0.1)",
+        head + R"("GET /a HTTP/1.1"	200	12	"r"	"u")",
+        head + "\"GET /a HTTP/1.1\"\v200\f12\r\"r\" \"u\"",
+        R"(::1 ident [user] [t] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [multi)" "\n" R"(line] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.x - - [t] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1  -  -  [t]  "GET  /  HTTP/1.1"  200  1)",
+        R"( 10.0.0.1 - - [t] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [t] "GET / HTTP/1.1" 200 1 "-" "ua" "more" "quotes")",
+        "",
+    };
+    for (const std::string& line : lines) {
+        EXPECT_EQ(as_list(read_combined_line(line)), as_list(fields_by_pattern(access_patterns().combined, line, true)))
+            << line;
+        EXPECT_EQ(as_list(read_common_line(line)), as_list(fields_by_pattern(access_patterns().common, line, false)))
+            << line;
+    }
+    // A line with a byte beyond ASCII is read by the pattern, Unicode spaces included.
+    const auto wide = read_combined_line("10.0.0.1\u00a0- - [t] \"GET /\u00e9 HTTP/1.1\" 200 1 \"-\" \"\u00fc\"\u3000x");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->path, "/\u00e9");
+    EXPECT_EQ(wide->ua, "\u00fc");
+    EXPECT_EQ(wide->tail, std::string_view("x"));
 }
 
 TEST(WebLogRecords, AlbFallsBackToTheRequestTimeOnlyWhenTheTargetTimeDoesNotRead) {

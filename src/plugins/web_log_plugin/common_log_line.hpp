@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/utils/capture_list.hpp"
+
+namespace zantibrel::web_log {
+
+// The groups of a combined or common log line, as the combined and common
+// patterns capture them.
+struct CommonLogFields {
+    std::string_view ip, time, method, path, status, bytes;
+    std::string_view referer, ua;  // combined lines only; empty otherwise
+    Capture tail;                  // absent when nothing follows the last field
+};
+
+// A combined log line (a common line followed by a quoted referer and user
+// agent), read as the combined pattern reads it.
+std::optional<CommonLogFields> read_combined_line(std::string_view line);
+// A common log line, read as the common pattern reads it.
+std::optional<CommonLogFields> read_common_line(std::string_view line);
+
+}  // namespace zantibrel::web_log
