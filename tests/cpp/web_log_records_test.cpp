@@ -115,21 +115,6 @@ TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
     }
 }
 
-// The fields as the pattern itself captures them, the reference for the
-// byte reader that serves ASCII lines.
-std::optional<CommonLogFields> fields_by_pattern(const NamedPattern& pattern, std::string_view line, bool combined) {
-    const auto match = pattern.match(line);
-    if (!match) return std::nullopt;
-    CommonLogFields fields{match->text("ip"),   match->text("time"),   match->text("method"),
-                           match->text("path"), match->text("status"), match->text("bytes")};
-    if (combined) {
-        fields.referer = match->text("referer");
-        fields.ua = match->text("ua");
-    }
-    fields.tail = match->group("tail");
-    return fields;
-}
-
 std::optional<std::vector<Capture>> as_list(const std::optional<CommonLogFields>& f) {
     if (!f) return std::nullopt;
     return std::vector<Capture>{f->ip, f->time, f->method, f->path, f->status, f->bytes, f->referer, f->ua, f->tail};
@@ -167,10 +152,11 @@ TEST(WebLogRecords, CommonLogLinesReadAsTheirPatternsReadThem) {
         R"(10.0.0.1 - - [t] "GET / HTTP/1.1" 200 1 "-" "ua" "more" "quotes")",
         "",
     };
+    const AccessPatterns& patterns = access_patterns();
     for (const std::string& line : lines) {
-        EXPECT_EQ(as_list(read_combined_line(line)), as_list(fields_by_pattern(access_patterns().combined, line, true)))
+        EXPECT_EQ(as_list(read_combined_line(line)), as_list(capture_common_log_fields(patterns.combined, line, true)))
             << line;
-        EXPECT_EQ(as_list(read_common_line(line)), as_list(fields_by_pattern(access_patterns().common, line, false)))
+        EXPECT_EQ(as_list(read_common_line(line)), as_list(capture_common_log_fields(patterns.common, line, false)))
             << line;
     }
     // A line with a byte beyond ASCII is read by the pattern, Unicode spaces included.

@@ -113,7 +113,15 @@ std::optional<CommonLogFields> read_ascii(std::string_view line, bool combined) 
     return fields;
 }
 
-std::optional<CommonLogFields> read_by_pattern(const NamedPattern& pattern, std::string_view line, bool combined) {
+std::optional<CommonLogFields> read_line(const NamedPattern& pattern, std::string_view line, bool combined) {
+    if (is_ascii_text(line)) return read_ascii(line, combined);
+    return capture_common_log_fields(pattern, line, combined);
+}
+
+}  // namespace
+
+std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pattern, std::string_view line,
+                                                         bool combined) {
     const auto match = pattern.match(line);
     if (!match) return std::nullopt;
     CommonLogFields fields{match->text("ip"),     match->text("time"),   match->text("method"),
@@ -125,13 +133,6 @@ std::optional<CommonLogFields> read_by_pattern(const NamedPattern& pattern, std:
     fields.tail = match->group("tail");
     return fields;
 }
-
-std::optional<CommonLogFields> read_line(const NamedPattern& pattern, std::string_view line, bool combined) {
-    if (is_ascii_text(line)) return read_ascii(line, combined);
-    return read_by_pattern(pattern, line, combined);
-}
-
-}  // namespace
 
 std::optional<CommonLogFields> read_combined_line(std::string_view line) {
     return read_line(access_patterns().combined, line, true);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/utils/capture_list.hpp"
+#include "plugins/web_log_plugin/named_pattern.hpp"
 
 namespace zantibrel::web_log {
 
@@ -20,5 +21,11 @@ struct CommonLogFields {
 std::optional<CommonLogFields> read_combined_line(std::string_view line);
 // A common log line, read as the common pattern reads it.
 std::optional<CommonLogFields> read_common_line(std::string_view line);
+
+// The fields as the combined (`combined` true) or common pattern captures
+// them, on a line of any bytes: the slower way, and the reference for the
+// byte reader.
+std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pattern, std::string_view line,
+                                                         bool combined);
 
 }  // namespace zantibrel::web_log
