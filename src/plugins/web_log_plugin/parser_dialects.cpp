@@ -130,10 +130,9 @@ bool is_below_one(std::string_view number) {
     if (exponent_at != std::string_view::npos) {
         std::string_view digits = number.substr(exponent_at + 1);
         if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
         // An exponent beyond the range of a long decides alone.
-        if (error == std::errc::result_out_of_range) return digits.front() == '-';
-        static_cast<void>(end);
+        if (read.ec == std::errc::result_out_of_range) return digits.front() == '-';
     }
     const std::string_view mantissa = number.substr(0, exponent_at);
     const std::string_view whole = mantissa.substr(0, mantissa.find('.'));
