@@ -124,8 +124,13 @@ std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pat
                                                          bool combined) {
     const auto match = pattern.match(line);
     if (!match) return std::nullopt;
-    CommonLogFields fields{match->text("ip"),     match->text("time"),   match->text("method"),
-                           match->text("path"),   match->text("status"), match->text("bytes")};
+    CommonLogFields fields;
+    fields.ip = match->text("ip");
+    fields.time = match->text("time");
+    fields.method = match->text("method");
+    fields.path = match->text("path");
+    fields.status = match->text("status");
+    fields.bytes = match->text("bytes");
     if (combined) {
         fields.referer = match->text("referer");
         fields.ua = match->text("ua");
