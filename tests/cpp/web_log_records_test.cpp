@@ -525,6 +525,9 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
         {"  " + kCommon + "  ", std::nullopt, w3c, "WEB", "  " + kCommon + "  "},
         {"\t" + kCombined, csv_wrapping, w3c, "WEB", "\t" + kCombined},
         {"2024-01-15,error,no access line", csv_wrapping, std::nullopt, std::nullopt, std::nullopt},
+        // Three CSV fields whose message is no access line: the JSON step reads it.
+        {R"({"method":"GET","status":200,"x":1})", csv_wrapping, std::nullopt, "JSON_ACCESS",
+         R"({"method":"GET","status":200,"x":1})"},
         {" " + stream_line + " ", std::nullopt, std::nullopt, "AWS:my-group/2024/[$LATEST", stream_line},
         {"2024-01-15T10:30:45Z my-group/2024/01/worker-a GET /x", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         // A stream line decides even when its message is no access line.
