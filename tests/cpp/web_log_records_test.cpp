@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/json_document.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/parser.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 #include "plugins/web_log_plugin/parser_json.hpp"
@@ -114,6 +115,58 @@ TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
     }
 }
 
+std::optional<std::vector<Capture>> as_list(const std::optional<CommonLogFields>& f) {
+    if (!f) return std::nullopt;
+    return std::vector<Capture>{f->ip, f->time, f->method, f->path, f->status, f->bytes, f->referer, f->ua, f->tail};
+}
+
+TEST(WebLogRecords, CommonLogLinesReadAsTheirPatternsReadThem) {
+    const std::string head = R"(10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] )";
+    const std::string lines[] = {
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua" 0.004 0.003)",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua" )",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua" x)" + "\n" + "y",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua")" + "\n",
+        head + R"("GET /a HTTP/1.1" 200 12 "-" "ua"x)",
+        head + R"("GET /a HTTP/1.1" 200 - "" "")",
+        head + R"("GET /a HTTP/1.1" 200 -5 "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 200 12a "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 2000 12 "-" "ua")",
+        head + R"("GET /a HTTP/1.1" 20 12 "-" "ua")",
+        head + R"("GET /a  " 200 12)",
+        head + R"("GET /a " 200 12)",
+        head + R"("GET /a"b HTTP/1.1" 200 12)",
+        head + R"("get /a HTTP/1.1" 200 12)",
+        head + R"("GET /a HTTP/1.1" 200 12 "-")",
+        head + R"("GET /a HTTP/1.1" 200 12)",
+        head + R"("GET /a HTTP/1.1" 200 12 rt=0.1)",
+        head + R"("GET /a HTTP/1.1"	200	12	"r"	"u")",
+        head + "\"GET /a HTTP/1.1\"\v200\f12\r\"r\" \"u\"",
+        R"(::1 ident [user] [t] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [multi)" "\n" R"(line] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.x - - [t] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1  -  -  [t]  "GET  /  HTTP/1.1"  200  1)",
+        R"( 10.0.0.1 - - [t] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [t] "GET / HTTP/1.1" 200 1 "-" "ua" "more" "quotes")",
+        "",
+    };
+    const AccessPatterns& patterns = access_patterns();
+    for (const std::string& line : lines) {
+        EXPECT_EQ(as_list(read_combined_line(line)), as_list(capture_common_log_fields(patterns.combined, line, true)))
+            << line;
+        EXPECT_EQ(as_list(read_common_line(line)), as_list(capture_common_log_fields(patterns.common, line, false)))
+            << line;
+    }
+    // A line with a byte beyond ASCII is read by the pattern, Unicode spaces included.
+    const auto wide = read_combined_line("10.0.0.1\u00a0- - [t] \"GET /\u00e9 HTTP/1.1\" 200 1 \"-\" \"\u00fc\"\u3000x");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->path, "/\u00e9");
+    EXPECT_EQ(wide->ua, "\u00fc");
+    EXPECT_EQ(wide->tail, std::string_view("x"));
+}
+
 TEST(WebLogRecords, AlbFallsBackToTheRequestTimeOnlyWhenTheTargetTimeDoesNotRead) {
     // The pattern admits only numbers, so the target time always reads;
     // "-1" gives 0 and the request time is not consulted.
@@ -185,6 +238,10 @@ TEST(WebLogRecords, DurationsAreSecondsRoundedAndSaturated) {
         {"1e400", kMax},
         {"-1e400", 0},
         {"1e-400", 0},
+        {"1000e-400", 0},
+        {"0.00001e400", kMax},
+        {"1e99999999999999999999", kMax},
+        {"1e-99999999999999999999", 0},
         {"18446744073709551.616", kMax},
         {"", kNone},
         {"-", kNone},
@@ -468,6 +525,9 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
         {"  " + kCommon + "  ", std::nullopt, w3c, "WEB", "  " + kCommon + "  "},
         {"\t" + kCombined, csv_wrapping, w3c, "WEB", "\t" + kCombined},
         {"2024-01-15,error,no access line", csv_wrapping, std::nullopt, std::nullopt, std::nullopt},
+        // Three CSV fields whose message is no access line: the JSON step reads it.
+        {R"({"method":"GET","status":200,"x":1})", csv_wrapping, std::nullopt, "JSON_ACCESS",
+         R"({"method":"GET","status":200,"x":1})"},
         {" " + stream_line + " ", std::nullopt, std::nullopt, "AWS:my-group/2024/[$LATEST", stream_line},
         {"2024-01-15T10:30:45Z my-group/2024/01/worker-a GET /x", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         // A stream line decides even when its message is no access line.

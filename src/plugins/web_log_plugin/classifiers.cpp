@@ -181,7 +181,8 @@ bool is_cloudwatch_table_noise(std::string_view line) {
     if (t.empty()) return true;
     if (all_of(t, [](char c) { return c == '-' || c == '+'; })) return true;
     if (t.starts_with("|---")) return true;
-    return contains(t, "|") && contains_ignoring_ascii_case(t, "timestamp") && contains_ignoring_ascii_case(t, "message");
+    return contains(t, "|") && contains_ignoring_ascii_case(t, "timestamp") &&
+           contains_ignoring_ascii_case(t, "message");
 }
 
 }  // namespace zantibrel::web_log

@@ -12,6 +12,13 @@ namespace {
 
 bool holds_double_quote(std::string_view text) { return text.find('"') != std::string_view::npos; }
 
+// A stream line opens with a digit; an ASCII byte that is none rules it out.
+bool may_open_stream_line(std::string_view line) {
+    if (line.empty()) return false;
+    const auto first = static_cast<unsigned char>(line.front());
+    return first >= 0x80 || (first >= '0' && first <= '9');
+}
+
 }  // namespace
 
 std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
@@ -39,7 +46,8 @@ std::optional<AccessRecord> parse_access_record(std::string_view line, const std
 
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
     const AccessPatterns& patterns = access_patterns();
-    if (const auto match = patterns.stream.match(line)) {
+    const auto match = may_open_stream_line(line) ? patterns.stream.match(line) : std::nullopt;
+    if (match) {
         const std::string source = "AWS:" + compact_stream(match->text("stream"));
         return parse_access_message(match->text("message"), source, match->text("time"), line);
     }

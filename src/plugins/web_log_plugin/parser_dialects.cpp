@@ -9,6 +9,7 @@
 #include "core/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
 
 namespace zantibrel::web_log {
 
@@ -33,11 +34,6 @@ constexpr std::string_view kPipeTable =
 // The record's time: the wrapper's when it found one, else the line's own.
 std::string record_time(std::optional<std::string_view> wrapper_time, std::string_view line_time) {
     return compact_time(wrapper_time ? *wrapper_time : line_time);
-}
-
-std::optional<std::uint64_t> tail_duration(const NamedMatch& match) {
-    const Capture tail = match.group("tail");
-    return tail ? first_duration_token(*tail) : std::nullopt;
 }
 
 AccessRecord alb_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw) {
@@ -92,18 +88,18 @@ AccessRecord uvicorn_record(const NamedMatch& match, std::string_view source, st
 }
 
 // Combined and common lines share every field but referer and user agent.
-AccessRecord apache_record(const NamedMatch& match, std::string_view source, std::optional<std::string_view> time,
-                           std::string_view raw) {
+AccessRecord common_log_record(const CommonLogFields& fields, std::string_view source,
+                               std::optional<std::string_view> time, std::string_view raw) {
     AccessRecord record;
     record.source = source;
-    record.time = record_time(time, match.text("time"));
-    record.ip = match.text("ip");
-    record.method = match.text("method");
-    record.path = match.text("path");
-    record.status = match.text("status");
-    record.bytes = match.text("bytes");
+    record.time = record_time(time, fields.time);
+    record.ip = fields.ip;
+    record.method = fields.method;
+    record.path = fields.path;
+    record.status = fields.status;
+    record.bytes = fields.bytes;
     record.reason = status_reason(record.status);
-    record.duration_ms = tail_duration(match);
+    record.duration_ms = fields.tail ? first_duration_token(*fields.tail) : std::nullopt;
     record.raw = raw;
     return record;
 }
@@ -134,10 +130,9 @@ bool is_below_one(std::string_view number) {
     if (exponent_at != std::string_view::npos) {
         std::string_view digits = number.substr(exponent_at + 1);
         if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
         // An exponent beyond the range of a long decides alone.
-        if (error == std::errc::result_out_of_range) return digits.front() == '-';
-        static_cast<void>(end);
+        if (read.ec == std::errc::result_out_of_range) return digits.front() == '-';
     }
     const std::string_view mantissa = number.substr(0, exponent_at);
     const std::string_view whole = mantissa.substr(0, mantissa.find('.'));
@@ -201,16 +196,24 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     // pattern can match, and most non-access lines stop here.
     if (m.find('"') == std::string_view::npos) return std::nullopt;
     const AccessPatterns& patterns = access_patterns();
-    if (const auto match = patterns.alb.match(m)) return alb_record(*match, time, raw);
-    if (const auto match = patterns.envoy.match(m)) return envoy_record(*match, time, raw);
-    if (const auto match = patterns.uvicorn.match(m)) return uvicorn_record(*match, source, time, raw);
-    if (const auto match = patterns.combined.match(m)) {
-        AccessRecord record = apache_record(*match, source, time, raw);
-        record.referer = match->text("referer");
-        record.ua = match->text("ua");
+    // Each of the first three dialects opens with a byte of its own.
+    const char first = m.front();
+    if (first == 'h' || first == 'w' || first == 'g') {
+        if (const auto match = patterns.alb.match(m)) return alb_record(*match, time, raw);
+    }
+    if (first == '[') {
+        if (const auto match = patterns.envoy.match(m)) return envoy_record(*match, time, raw);
+    }
+    if (first >= 'A' && first <= 'Z') {
+        if (const auto match = patterns.uvicorn.match(m)) return uvicorn_record(*match, source, time, raw);
+    }
+    if (const auto fields = read_combined_line(m)) {
+        AccessRecord record = common_log_record(*fields, source, time, raw);
+        record.referer = fields->referer;
+        record.ua = fields->ua;
         return record;
     }
-    if (const auto match = patterns.common.match(m)) return apache_record(*match, source, time, raw);
+    if (const auto fields = read_common_line(m)) return common_log_record(*fields, source, time, raw);
     return std::nullopt;
 }
 

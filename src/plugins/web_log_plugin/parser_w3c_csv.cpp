@@ -44,9 +44,8 @@ std::optional<std::uint64_t> w3c_duration(std::string_view source, const std::op
 }
 
 std::string_view w3c_flavour(const FieldNames& header) {
-    if (std::any_of(header.begin(), header.end(), [](const std::string& name) { return name.starts_with("x-edge-"); })) {
-        return "CloudFront";
-    }
+    const auto is_edge_field = [](const std::string& name) { return name.starts_with("x-edge-"); };
+    if (std::any_of(header.begin(), header.end(), is_edge_field)) return "CloudFront";
     return has_name(header, "s-sitename") ? "IIS_W3C" : "W3C";
 }
 
