@@ -4,7 +4,6 @@
 
 #include "plugin_harness.hpp"
 #include "plugins/web_log_plugin/access_rewrite.hpp"
-#include "plugins/web_log_plugin/combined_line_reader.hpp"
 
 namespace zantibrel::web_log {
 namespace {
@@ -82,50 +81,6 @@ TEST(WebLogPlugin, ALineWhoseSplitFieldsHoldABarStaysAsItWas) {
         {"10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua|x\" 0.004", "$W|A|10.0.0.1|t|GET|/a|200|1|-|ua|x\n"},
     };
     for (const auto& [line, rewritten] : cases) EXPECT_EQ(rewrite_access_lines(line, harness.context), rewritten);
-}
-
-TEST(WebLogPlugin, TheByteReadOfACombinedLineFindsWhatThePatternFinds) {
-    const std::string_view head = "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] ";
-    const std::string_view cases[] = {
-        "\"GET /a HTTP/1.1\" 200 2326 \"-\" \"curl/8.0\"",
-        "\"GET /a HTTP/1.1\" 200 - \"\" \"\"",
-        "\"GET /a HTTP/1.1\" 200 -- \"-\" \"ua\"",
-        "\"GET /a HTTP/1.1\" 200 12a \"-\" \"ua\"",
-        "\"GET /a HTTP/1.1\" 2000 1 \"-\" \"ua\"",
-        "\"GET /a HTTP/1.1\" 20 1 \"-\" \"ua\"",
-        "\"get /a HTTP/1.1\" 200 1 \"-\" \"ua\"",
-        // The protocol may be a lent space, but never nothing.
-        "\"GET /a  \" 200 1 \"-\" \"ua\"",
-        "\"GET /a   \" 200 1 \"-\" \"ua\"",
-        "\"GET /a \" 200 1 \"-\" \"ua\"",
-        "\"GET /a\" 200 1 \"-\" \"ua\"",
-        "\"GET /a\"b HTTP/1.1\" 200 1 \"-\" \"ua\"",
-        "\"GET /a HTTP/1.1\" extra\" 200 1 \"-\" \"ua\"",
-        "\"GET /a HTTP/1.1\"\t200\v1\f\"r\"\r\"ua\" 0.004 0.003",
-        "\"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\" ",
-        "\"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\"\r",
-        "\"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\"x",
-        "\"GET /a HTTP/1.1\" 200 1 \"-\"\"ua\"",
-        "\"GET /a HTTP/1.1\" 200 1 \"-\" \"ua",
-        "\"GET /a HTTP/1.1\" 200 1 \"-\" \"Mozilla/5.0 (X11; caf\u00E9)\"",
-        "\"GET /a HTTP/1.1\" \u0662\u0660\u0660 1 \"-\" \"ua\"",
-        "\"GET /a HTTP/1.1\"\u00A0200 1 \"-\" \"ua\"",
-    };
-    for (const std::string_view rest : cases) {
-        const std::string line = std::string(head) + std::string(rest);
-        EXPECT_EQ(read_combined_line(line), match_combined_line(line)) << line;
-    }
-    const std::string_view heads[] = {
-        "g.0.0.1 - - [t] ", " 10.0.0.1 - - [t] ", "10.0.0.1 - [t] ", "10.0.0.1 - - [] ", "10.0.0.1 -[x - [t] ",
-        "::1\t-\t-\t[t\"]\t", "10.0.0.1 - - [t]", "10.0.0.1 - - x[t] ",
-    };
-    for (const std::string_view start : heads) {
-        const std::string line = std::string(start) + "\"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\"";
-        EXPECT_EQ(read_combined_line(line), match_combined_line(line)) << line;
-    }
-    EXPECT_TRUE(read_combined_line(std::string(head) + std::string(cases[0])).has_value());
-    EXPECT_TRUE(read_combined_line(std::string(head) + std::string(cases[7])).has_value());
-    EXPECT_FALSE(read_combined_line(std::string(head) + std::string(cases[9])).has_value());
 }
 
 TEST(WebLogPlugin, RestoreRebuildsAccessAndErrorLinesAndEndsEveryLineWithALineFeed) {

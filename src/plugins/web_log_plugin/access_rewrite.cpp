@@ -7,7 +7,7 @@
 #include "core/utils/regex.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
-#include "plugins/web_log_plugin/combined_line_reader.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 namespace zantibrel::web_log {
@@ -53,14 +53,14 @@ void append_fields(std::string& out, std::string_view marker, std::initializer_l
 // or a field the restore splits on would hold "|".
 bool append_access_piece(std::string& out, std::string_view line, const PluginContext& context) {
     if (line.find('"') == std::string_view::npos) return false;
-    const std::optional<CombinedFields> fields = read_combined_line(line);
+    const std::optional<CommonLogFields> fields = read_combined_line(line);
     if (!fields) return false;
-    const auto& [ip, time, method, path, status, bytes, referer, ua] = *fields;
-    if (holds_bar(time) || holds_bar(path) || holds_bar(referer)) return false;
-    const std::string ip_token = context.intern_macro(ip);
-    const std::string ua_token = context.intern_macro(ua);
-    const std::string path_token = context.tokenize_path(path);
-    append_fields(out, kAccessMarker, {ip_token, time, method, path_token, status, bytes, referer, ua_token});
+    const CommonLogFields& f = *fields;
+    if (holds_bar(f.time) || holds_bar(f.path) || holds_bar(f.referer)) return false;
+    const std::string ip = context.intern_macro(f.ip);
+    const std::string ua = context.intern_macro(f.ua);
+    const std::string path = context.tokenize_path(f.path);
+    append_fields(out, kAccessMarker, {ip, f.time, f.method, path, f.status, f.bytes, f.referer, ua});
     return true;
 }
 
