@@ -41,6 +41,7 @@
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
+#include "plugins/web_log_plugin/web_log_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 #include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
 #include "plugins/xml_html_plugin/xml_html_plugin.hpp"
@@ -108,7 +109,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<SyslogPlugin>(),
     built<TerraformPlugin>(),
     built<UnityUnrealPlugin>(),
-    {"web_log", 170, nullptr},
+    built<WebLogPlugin>(),
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
     built<XmlHtmlPlugin>(),

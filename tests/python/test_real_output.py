@@ -44,8 +44,8 @@ EXPECTED = {
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
     "maven/offline_build.txt": ("maven", "[MAVEN] BUILD FAILURE"),
-    "nginx/access.log": ("web_log", NOT_BUILT),
-    "nginx/error.log": ("web_log", NOT_BUILT),
+    "nginx/access.log": ("web_log", "$W|SUMMARY|records=15|"),
+    "nginx/error.log": ("web_log", "$W|E|2026/12/12 21:40:13|error|"),
     "node/test_failures.txt": ("node_error", NOT_BUILT),
     "node/test_failures_color.txt": ("node_error", NOT_BUILT),
     # The nodejs plugin claims every slice holding "Error:" at 0.85, above

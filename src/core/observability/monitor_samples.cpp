@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/utils/saturating_sum.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -18,11 +20,6 @@ void saturating_add(std::atomic<std::uint64_t>& total, std::uint64_t value) {
     do {
         if (__builtin_add_overflow(current, value, &next)) next = std::numeric_limits<std::uint64_t>::max();
     } while (!total.compare_exchange_weak(current, next, std::memory_order_relaxed));
-}
-
-std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::uint64_t>::max() : sum;
 }
 
 struct SampleCounters {

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/utils/saturating_sum.hpp"
+
 namespace zantibrel {
 
 namespace {
-
-std::uint64_t saturating_sum(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t sum = 0;
-    return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<std::uint64_t>::max() : sum;
-}
 
 std::optional<std::size_t> stage_index(std::string_view stage) {
     const auto found = std::find(kMetricsStages.begin(), kMetricsStages.end(), stage);

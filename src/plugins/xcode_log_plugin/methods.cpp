@@ -8,6 +8,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/first_lines_share.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/tagged_line_restore.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -173,19 +174,9 @@ std::string compact_xcode_log(std::string_view text, const PluginContext& contex
 }
 
 Detection XcodeLogPlugin::detect(const SliceInput& slice) const {
-    std::size_t lines = 0;
-    std::size_t counted = 0;
-    std::string_view text = slice.text();
-    for (std::size_t pos = 0; lines < kDetectLines;) {
-        const auto cut = next_line_crlf_or_lf(text, pos);
-        if (!cut) break;
-        ++lines;
-        if (counts_for_detect(cut->line)) ++counted;
-        pos = cut->next;
-    }
-    if (lines == 0) return {};
-    const float share = static_cast<float>(counted) / static_cast<float>(lines);
-    return {share >= kShareThreshold, share};
+    const std::optional<float> share = share_of_first_lines(slice.text(), kDetectLines, counts_for_detect);
+    if (!share) return {};
+    return {*share >= kShareThreshold, *share};
 }
 
 DetectLiterals XcodeLogPlugin::detect_literals() const {

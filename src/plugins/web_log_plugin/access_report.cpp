@@ -1,0 +1,161 @@
+#include "plugins/web_log_plugin/access_report.hpp"
+
+#include <algorithm>
+
+#include "plugins/plugin_support/text_helpers.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+constexpr std::uint64_t kSlowMs = 1000;
+constexpr std::size_t kAnomalyLines = 8;
+constexpr std::size_t kSlowLines = 5;
+constexpr std::size_t kSampleBytes = 36;
+constexpr std::size_t kSlowUaBytes = 60;
+
+bool is_error_status(std::string_view status) {
+    return !status.empty() && (status.front() == '4' || status.front() == '5');
+}
+
+void count_record(AccessSummaryStats& stats, const AccessRecord& record) {
+    const std::string route = normalize_route(record.path);
+    if (record.duration_ms && *record.duration_ms >= kSlowMs) stats.slow.push_back(&record);
+    ++stats.status_buckets[status_bucket(record.status)];
+    ++stats.methods[record.method];
+    ++stats.method_routes[record.method + " " + route];
+    ++stats.ips[record.ip];
+    ++stats.uas[record.ua];
+    if (!record.referer.empty() && record.referer != "-") ++stats.referers[record.referer];
+    ++stats.sources[record.source];
+    ++stats.statuses[record.status];
+    if (is_error_status(record.status)) {
+        stats.error_groups[record.status + " " + record.method + " " + route].push_back(&record);
+    }
+    stats.route_set.insert(route);
+    stats.total_bytes += access_bytes_value(record.bytes);  // wraps by design
+}
+
+std::string anomaly_sample(const AccessRecord& first) {
+    std::string sample = trim_to(compact_spaces(first.raw), kSampleBytes);
+    std::replace(sample.begin(), sample.end(), '"', '\'');
+    return sample;
+}
+
+void append_anomaly_line(std::string& out, std::string_view key, const AccessRecordRefs& group) {
+    ViewCounts ips;
+    for (const AccessRecord* record : group) ++ips[record->ip];
+    const AccessRecord& first = *group.front();
+    out += "!$W|ANOMALY|";
+    out += key;
+    out += "|hits=" + std::to_string(group.size());
+    out += "|ips=" + top_entries(ips, 5);
+    out += "|r=" + first.reason;
+    out += "|sample=\"" + anomaly_sample(first) + "\"\n";
+}
+
+AccessRecordRefs sort_slow_access_records(const AccessRecordRefs& slow) {
+    AccessRecordRefs sorted = slow;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const AccessRecord* a, const AccessRecord* b) {
+        if (!a->duration_ms || !b->duration_ms) return a->duration_ms.has_value() && !b->duration_ms;
+        return *a->duration_ms > *b->duration_ms;
+    });
+    return sorted;
+}
+
+std::string render_slow_identity(const AccessRecord& record) {
+    return "ip=" + record.ip + "|ua=" + trim_to(record.ua, kSlowUaBytes);
+}
+
+std::string render_access_slow_line(const AccessRecord& record) {
+    return "!$W|SLOW|" + record.method + " " + normalize_route(record.path) + "|status=" + record.status +
+           "|ms=" + std::to_string(record.duration_ms.value_or(0)) + "|" + render_slow_identity(record) + "\n";
+}
+
+}  // namespace
+
+std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
+    const auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
+std::uint64_t access_bytes_value(std::string_view bytes) { return parse_unsigned_decimal(bytes).value_or(0); }
+
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records) {
+    AccessSummaryStats stats;
+    for (const AccessRecord& record : records) count_record(stats, record);
+    return stats;
+}
+
+void emit_passthrough_lines(std::string& out, const std::vector<std::string_view>& lines) {
+    for (const std::string_view line : lines) {
+        out += line;
+        out += '\n';
+    }
+}
+
+bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessRecord>& records,
+                                     const AccessSummaryStats& stats) {
+    if (!stats.error_groups.empty() || !stats.slow.empty() || stats.route_set.size() != 1) return false;
+    out += "$W|SUMMARY|records=" + std::to_string(records.size());
+    out += "|2xx=" + std::to_string(count_of(stats.status_buckets, "2xx"));
+    out += "|3xx=" + std::to_string(count_of(stats.status_buckets, "3xx"));
+    out += "|4xx=0|5xx=0|TOP_URL=" + top_entries(stats.method_routes, 3);
+    out += "|TOP_IP=" + top_entries(stats.ips, 5);
+    out += "|TOP_UA=" + top_entries(stats.uas, 3);
+    out += '\n';
+    return true;
+}
+
+void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>& records,
+                               const AccessSummaryStats& stats) {
+    out += "$W|SUMMARY|records=" + std::to_string(records.size());
+    out += "|window=" + records.front().time + ".." + records.back().time;
+    for (const std::string_view bucket : {"2xx", "3xx", "4xx", "5xx", "other"}) {
+        out += '|';
+        out += bucket;
+        out += '=' + std::to_string(count_of(stats.status_buckets, bucket));
+    }
+    out += "|ips=" + std::to_string(stats.ips.size());
+    out += "|urls=" + std::to_string(stats.route_set.size());
+    out += "|ua=" + std::to_string(stats.uas.size());
+    out += "|bytes=" + std::to_string(stats.total_bytes);
+    out += "|st=" + top_entries(stats.statuses, 8);
+    out += "|m=" + top_entries(stats.methods, 6);
+    out += "|src=" + top_entries(stats.sources, 4);
+    out += "\n$W|TOP_URL|" + top_entries(stats.method_routes, 8);
+    out += "\n$W|TOP_IP|" + top_entries(stats.ips, 8);
+    out += "|$W|TOP_UA|" + top_entries(stats.uas, 6);
+    if (!stats.referers.empty()) out += "|$W|TOP_REF|" + top_entries(stats.referers, 6);
+    out += '\n';
+}
+
+void emit_access_anomaly_lines(std::string& out, const std::map<std::string, AccessRecordRefs, std::less<>>& groups) {
+    using Group = std::pair<std::string_view, const AccessRecordRefs*>;
+    std::vector<Group> ordered;
+    ordered.reserve(groups.size());
+    for (const auto& [key, records] : groups) ordered.emplace_back(key, &records);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Group& a, const Group& b) { return a.second->size() > b.second->size(); });
+    const std::size_t shown = std::min(kAnomalyLines, ordered.size());
+    for (std::size_t i = 0; i < shown; ++i) append_anomaly_line(out, ordered[i].first, *ordered[i].second);
+}
+
+void emit_access_slow_lines(std::string& out, const AccessRecordRefs& slow) {
+    const AccessRecordRefs sorted = sort_slow_access_records(slow);
+    const std::size_t shown = std::min(kSlowLines, sorted.size());
+    for (std::size_t i = 0; i < shown; ++i) out += render_access_slow_line(*sorted[i]);
+}
+
+std::uint64_t aggregate_record_count(std::string_view text) {
+    constexpr std::string_view kKey = "records=";
+    const std::size_t at = text.find(kKey);
+    if (at == std::string_view::npos) return 0;
+    const std::string_view rest = text.substr(at + kKey.size());
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0) return 0;
+    return parse_unsigned_decimal(rest.substr(0, digits)).value_or(0);
+}
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+#include "plugins/web_log_plugin/classifiers.hpp"
+#include "plugins/web_log_plugin/types.hpp"
+
+namespace zantibrel::web_log {
+
+// Counts keyed by views into the records (or into the stats' own texts),
+// ordered bytewise.
+using ViewCounts = std::map<std::string_view, std::uint64_t>;
+using AccessRecordRefs = std::vector<const AccessRecord*>;
+
+// What the report says about one slice's records. It borrows the records
+// and lives while the report is written.
+struct AccessSummaryStats {
+    AccessRecordRefs slow;  // at least a second, input order
+    ViewCounts status_buckets;
+    ViewCounts methods;
+    std::map<std::string, std::uint64_t, std::less<>> method_routes;  // "{method} {route}"
+    ViewCounts ips;
+    ViewCounts uas;
+    ViewCounts referers;  // neither empty nor "-"
+    ViewCounts sources;
+    ViewCounts statuses;
+    std::set<std::string, std::less<>> route_set;
+    std::map<std::string, AccessRecordRefs, std::less<>> error_groups;  // "{status} {method} {route}"
+    std::uint64_t total_bytes = 0;                                        // wraps
+};
+
+// The count under `key`, 0 when absent.
+std::uint64_t count_of(const ViewCounts& counts, std::string_view key);
+
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records);
+
+// "key:count" for the n largest counts (count descending, key ascending),
+// keys cut to 80 bytes, joined with ",".
+template <class CountMap>
+std::string top_entries(const CountMap& counts, std::size_t n);
+
+void emit_passthrough_lines(std::string& out, const std::vector<std::string_view>& lines);
+// The one-line summary of plain healthy traffic to one route; false, and
+// nothing written, for any other slice.
+bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessRecord>& records,
+                                     const AccessSummaryStats& stats);
+void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>& records,
+                               const AccessSummaryStats& stats);
+void emit_access_anomaly_lines(std::string& out, const std::map<std::string, AccessRecordRefs, std::less<>>& groups);
+void emit_access_slow_lines(std::string& out, const AccessRecordRefs& slow);
+
+// The number after the first "records=" of a report; 0 without one.
+std::uint64_t aggregate_record_count(std::string_view text);
+
+// The bytes field as an unsigned decimal ("+" allowed), or 0.
+std::uint64_t access_bytes_value(std::string_view bytes);
+
+template <class CountMap>
+std::string top_entries(const CountMap& counts, std::size_t n) {
+    using Entry = std::pair<std::string_view, std::uint64_t>;
+    std::vector<Entry> entries;
+    entries.reserve(counts.size());
+    for (const auto& [key, count] : counts) entries.emplace_back(key, count);
+    const std::size_t kept = std::min(n, entries.size());
+    // The map is in key order already, so a stable sort by count keeps the
+    // key order among equal counts.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.second > b.second; });
+    std::vector<std::string> pieces;
+    pieces.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        pieces.push_back(trim_to(entries[i].first, 80) + ":" + std::to_string(entries[i].second));
+    }
+    return join_with(pieces, ",");
+}
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,152 @@
+#include "plugins/web_log_plugin/access_rewrite.hpp"
+
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
+#include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
+#include "plugins/web_log_plugin/parser_dialects.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+constexpr std::string_view kTag = "$W";
+constexpr std::string_view kAccessMarker = "$W|A|";
+constexpr std::string_view kErrorMarker = "$W|E|";
+// "A" and the eight fields of an access line, the user agent keeping every
+// further "|"; "E" and the three of an error line, likewise the message.
+constexpr std::size_t kAccessFields = 9;
+constexpr std::size_t kErrorFields = 4;
+
+struct ErrorGroups {
+    int time, level, msg;
+};
+
+const ErrorGroups& error_groups() {
+    static const ErrorGroups groups = [] {
+        const Regex& regex = nginx_error_pattern();
+        return ErrorGroups{regex.group_index("time"), regex.group_index("level"), regex.group_index("msg")};
+    }();
+    return groups;
+}
+
+std::string_view group(const RegexMatch& match, int index) { return match.groups[index].value_or(""); }
+
+bool holds_bar(std::string_view field) { return field.find('|') != std::string_view::npos; }
+
+void append_fields(std::string& out, std::string_view marker, std::initializer_list<std::string_view> fields) {
+    out += marker;
+    bool first = true;
+    for (const std::string_view field : fields) {
+        if (!first) out += '|';
+        out += field;
+        first = false;
+    }
+    out += '\n';
+}
+
+// The "$W|A|" line of a combined-log line, or false when the line is none
+// or a field the restore splits on would hold "|".
+bool append_access_piece(std::string& out, std::string_view line, const PluginContext& context) {
+    if (line.find('"') == std::string_view::npos) return false;
+    const std::optional<CommonLogFields> fields = read_combined_line(line);
+    if (!fields) return false;
+    const CommonLogFields& f = *fields;
+    if (holds_bar(f.time) || holds_bar(f.path) || holds_bar(f.referer)) return false;
+    const std::string ip = context.intern_macro(f.ip);
+    const std::string ua = context.intern_macro(f.ua);
+    const std::string path = context.tokenize_path(f.path);
+    append_fields(out, kAccessMarker, {ip, f.time, f.method, path, f.status, f.bytes, f.referer, ua});
+    return true;
+}
+
+bool append_error_piece(std::string& out, std::string_view line) {
+    if (line.find('#') == std::string_view::npos) return false;
+    const auto match = nginx_error_pattern().find(line);
+    if (!match) return false;
+    const ErrorGroups& g = error_groups();
+    append_fields(out, kErrorMarker, {group(*match, g.time), group(*match, g.level), group(*match, g.msg)});
+    return true;
+}
+
+std::string restore_combined_line(const std::vector<std::string_view>& f, const Dictionary& dict) {
+    std::string out = expand(dict, f[1]);
+    out += " - - [";
+    out += f[2];
+    out += "] \"";
+    out += f[3];
+    out += ' ';
+    out += expand(dict, f[4]);
+    out += " HTTP/1.1\" ";
+    out += f[5];
+    out += ' ';
+    out += f[6];
+    out += " \"";
+    out += f[7];
+    out += "\" \"";
+    out += expand(dict, f[8]);
+    out += '"';
+    return out;
+}
+
+std::string restore_error_line(const std::vector<std::string_view>& f) {
+    std::string out(f[1]);
+    out += " [";
+    out += f[2];
+    out += "] 0#0: *0 ";
+    out += f[3];
+    return out;
+}
+
+bool starts_a_line(std::string_view text, std::size_t pos) { return pos == 0 || text[pos - 1] == '\n'; }
+
+// Whether some line begins with "$W|A|" or "$W|E|", by plain byte search.
+bool has_marked_line(std::string_view text) {
+    for (std::size_t pos = text.find("$W|"); pos != std::string_view::npos; pos = text.find("$W|", pos + 1)) {
+        const std::string_view rest = text.substr(pos);
+        if (starts_a_line(text, pos) && (rest.starts_with(kAccessMarker) || rest.starts_with(kErrorMarker))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string rewrite_access_lines(std::string_view text, const PluginContext& context) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    std::size_t pos = 0;
+    while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
+        if (!append_access_piece(out, cut->line, context) && !append_error_piece(out, cut->line)) {
+            out += cut->line;
+            out += '\n';
+        }
+        pos = cut->next;
+    }
+    return out;
+}
+
+std::optional<std::string> restore_access_line(std::string_view line, const Dictionary& dict) {
+    if (line.starts_with(kAccessMarker)) {
+        const auto fields = parse_compact_line(line, kTag, kAccessFields);
+        if (fields && fields->size() == kAccessFields) return restore_combined_line(*fields, dict);
+    } else if (line.starts_with(kErrorMarker)) {
+        const auto fields = parse_compact_line(line, kTag, kErrorFields);
+        if (fields && fields->size() == kErrorFields) return restore_error_line(*fields);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> restore_access_lines(std::string_view text, const Dictionary& dict) {
+    const bool already_as_restored =
+        !has_marked_line(text) && text.find('\r') == std::string_view::npos && (text.empty() || text.ends_with('\n'));
+    if (already_as_restored) return std::nullopt;
+    return rewrite_each_line(text, [&](std::string_view line) { return restore_access_line(line, dict); });
+}
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,187 @@
+#include "plugins/web_log_plugin/access_v3_report.hpp"
+
+#include <charconv>
+
+#include "core/utils/saturating_sum.hpp"
+#include "core/utils/text_search.hpp"
+#include "plugins/web_log_plugin/access_v3_lines.hpp"
+#include "plugins/web_log_plugin/access_v3_tokens.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+constexpr std::size_t kMinRecords = 24;
+constexpr std::size_t kMinScanRecords = 5;
+constexpr std::size_t kMinScanRoutes = 4;
+constexpr std::uint64_t kMinSensitiveHits = 2;
+constexpr std::size_t kMinBurstRecords = 3;
+
+bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
+    return text.size() >= lower_suffix.size() &&
+           contains_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
+}
+
+bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
+    return text.size() == lower.size() && contains_ignoring_ascii_case(text, lower);
+}
+
+void join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string route,
+                  std::string_view kind) {
+    std::string key;
+    key.reserve(kind.size() + record.status.size() + record.method.size() + route.size() + 3);
+    key.append(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
+    auto found = collection.routine_groups.find(key);
+    if (found == collection.routine_groups.end()) {
+        AccessRoutine routine;
+        routine.status = record.status;
+        routine.method = record.method;
+        routine.route = std::move(route);
+        routine.kind = kind;
+        found = collection.routine_groups.emplace(std::move(key), std::move(routine)).first;
+    }
+    AccessRoutine& routine = found->second;
+    ++routine.count;
+    routine.ips.insert(record.ip);
+    routine.uas.insert(record.ua);
+    if (record.duration_ms) {
+        routine.total_ms = saturating_sum(routine.total_ms, *record.duration_ms);
+        ++routine.timed_count;
+    }
+}
+
+void collect_record(AccessV3Collection& collection, const AccessRecord& record) {
+    std::string route = normalize_route(record.path);
+    const std::string_view kind = routine_kind(route, record.ua);
+    ++collection.ip_counts[record.ip];
+    ++collection.ua_counts[record.ua];
+    ++collection.status_counts[status_bucket(record.status)];
+    if (kind == "health") ++collection.health_count;
+    if (kind == "static") ++collection.static_count;
+    if (kind == "bot") ++collection.bot_count;
+    const std::string_view status = record.status;
+    if (!status.empty()) {
+        if (status == "404" || status == "403") collection.scan_groups[record.ip + "|" + record.ua].push_back(&record);
+        if (status.front() == '5') {
+            collection.burst_groups[record.status + "|" + record.method + "|" + route].push_back(&record);
+        }
+        if (status.front() == '4' || status.front() == '5') return;
+    }
+    join_routine(collection, record, std::move(route), kind);
+}
+
+std::optional<ScanCandidate> scan_candidate(const AccessRecordRefs& group) {
+    if (group.size() < kMinScanRecords) return std::nullopt;
+    ScanCandidate candidate{group, {}};
+    std::uint64_t sensitive = 0;
+    for (const AccessRecord* record : group) {
+        std::string route = normalize_route(record->path);
+        if (is_sensitive_probe(route)) ++sensitive;
+        candidate.routes.insert(std::move(route));
+    }
+    if (candidate.routes.size() < kMinScanRoutes && sensitive < kMinSensitiveHits) return std::nullopt;
+    return candidate;
+}
+
+bool has_noise_source(const std::vector<AccessRecord>& records) {
+    for (const AccessRecord& record : records) {
+        if (record.source == "Envoy" || record.source == "IIS_W3C" || record.source == "CloudFront") return true;
+    }
+    return false;
+}
+
+// One digit after the point, rounded from the exact value of the double with
+// halves to even, whatever the process locale says.
+std::string one_decimal(double value) {
+    char buffer[32];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return std::string(buffer, written.ptr);
+}
+
+}  // namespace
+
+bool should_emit_access_v3(const std::vector<AccessRecord>& records) { return records.size() >= kMinRecords; }
+
+bool is_health_route(std::string_view route, std::string_view ua) {
+    return contains_ignoring_ascii_case(route, "/health") || contains_ignoring_ascii_case(route, "/ready") ||
+           contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping") ||
+           contains_ignoring_ascii_case(ua, "kube-probe") || contains_ignoring_ascii_case(ua, "elb-healthchecker");
+}
+
+bool is_static_route(std::string_view route) {
+    for (const std::string_view suffix :
+         {".js", ".css", ".png", ".jpg", ".jpeg", ".gif", ".svg", ".ico", ".map", ".woff", ".woff2"}) {
+        if (ends_with_ignoring_ascii_case(route, suffix)) return true;
+    }
+    return false;
+}
+
+std::string_view routine_kind(std::string_view route, std::string_view ua) {
+    if (is_health_route(route, ua)) return "health";
+    if (is_static_route(route)) return "static";
+    if (ua_class(ua).starts_with("Bot/")) return "bot";
+    return "routine";
+}
+
+AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records) {
+    AccessV3Collection collection;
+    for (const AccessRecord& record : records) collect_record(collection, record);
+    return collection;
+}
+
+std::vector<ScanCandidate> scan_candidates(const AccessV3Collection& collection) {
+    std::vector<ScanCandidate> candidates;
+    for (const auto& [key, group] : collection.scan_groups) {
+        if (auto candidate = scan_candidate(group)) candidates.push_back(std::move(*candidate));
+    }
+    return candidates;
+}
+
+std::vector<const AccessRecordRefs*> burst_candidates(const AccessV3Collection& collection) {
+    std::vector<const AccessRecordRefs*> candidates;
+    for (const auto& [key, group] : collection.burst_groups) {
+        if (group.size() >= kMinBurstRecords) candidates.push_back(&group);
+    }
+    return candidates;
+}
+
+std::set<std::string_view> scan_source_ips(const std::vector<ScanCandidate>& candidates) {
+    std::set<std::string_view> sources;
+    for (const ScanCandidate& candidate : candidates) sources.insert(candidate.records.front()->ip);
+    return sources;
+}
+
+void emit_access_diag(std::string& out, const AccessV3Collection& collection,
+                      const std::vector<AccessRecord>& records) {
+    const std::uint64_t four = count_of(collection.status_counts, "4xx");
+    const std::uint64_t five = count_of(collection.status_counts, "5xx");
+    const double err_rate =
+        (static_cast<double>(four) + static_cast<double>(five)) * 100.0 / static_cast<double>(records.size());
+    out += "$W|DIAG|err_rate=" + one_decimal(err_rate) + "%|4xx=" + std::to_string(four) +
+           "|5xx=" + std::to_string(five);
+    if (has_noise_source(records)) {
+        out += "|noise=health:" + std::to_string(collection.health_count) +
+               ",static:" + std::to_string(collection.static_count) + ",bot:" + std::to_string(collection.bot_count);
+    }
+    out += '\n';
+}
+
+void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records) {
+    if (!should_emit_access_v3(records)) return;
+    const AccessV3Collection collection = collect_access_v3_collection(records);
+    const std::vector<ScanCandidate> scans = scan_candidates(collection);
+    const std::vector<const AccessRecordRefs*> bursts = burst_candidates(collection);
+    const RankedCounts ranked_ips = sorted_counts(collection.ip_counts);
+    const RankedCounts ranked_uas = sorted_counts(collection.ua_counts);
+    const AccessTokens ip_tokens = build_ip_tokens(ranked_ips, scan_source_ips(scans));
+    const AccessTokens ua_tokens = build_ua_tokens(ranked_uas);
+    if (const auto line = render_access_ip_dict_line(ranked_ips, ip_tokens)) out += *line;
+    if (const auto line = render_access_ua_dict_line(ranked_uas, ua_tokens)) out += *line;
+    emit_access_diag(out, collection, records);
+    emit_access_routines(out, collection.routine_groups, ip_tokens, ua_tokens);
+    emit_access_scans(out, scans, ip_tokens, ua_tokens);
+    emit_access_bursts(out, bursts, ip_tokens);
+}
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,116 @@
+#include "plugins/web_log_plugin/access_v3_tokens.hpp"
+
+#include <algorithm>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+constexpr std::size_t kRanked = 10;
+constexpr std::size_t kRefBytes = 28;
+constexpr std::size_t kDictUaBytes = 42;
+constexpr std::string_view kAttackerToken = "$IP_ATK";
+
+struct UaBase {
+    std::string_view lower_part;
+    std::string_view base;
+};
+
+// Its own order: crawlers before "mozilla/", so a crawler posing as a
+// browser keeps its crawler token.
+constexpr UaBase kUaBases[] = {
+    {"kube-probe", "$UA_KUBE"},       {"elb-healthchecker", "$UA_ELB"}, {"googlebot", "$UA_BOT_GOOGLE"},
+    {"bingbot", "$UA_BOT_BING"},      {"python-requests", "$UA_REQ"},   {"curl/", "$UA_CLI"},
+    {"wget/", "$UA_CLI"},             {"mozilla/", "$UA_BROWSER"},
+};
+
+std::optional<std::string> render_access_dict_line(std::string_view label, const std::vector<std::string>& entries) {
+    if (entries.empty()) return std::nullopt;
+    std::string line = "$W|";
+    line += label;
+    line += '|';
+    line += join_with(entries, ",");
+    line += '\n';
+    return line;
+}
+
+template <class Describe>
+std::vector<std::string> dict_entries(const RankedCounts& ranked, const AccessTokens& tokens, Describe describe) {
+    std::vector<std::string> entries;
+    for (const auto& [value, count] : ranked) {
+        const auto token = tokens.find(value);
+        if (token != tokens.end()) entries.push_back(token->second + "=" + describe(value));
+    }
+    return entries;
+}
+
+}  // namespace
+
+RankedCounts sorted_counts(const ViewCounts& counts) {
+    RankedCounts ranked(counts.begin(), counts.end());
+    // Key order already holds among equal counts: the map is in key order.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    if (ranked.size() > kRanked) ranked.resize(kRanked);
+    return ranked;
+}
+
+AccessTokens build_ip_tokens(const RankedCounts& ranked_ips, const std::set<std::string_view>& scan_sources) {
+    AccessTokens tokens;
+    if (!scan_sources.empty()) tokens.emplace(*scan_sources.begin(), kAttackerToken);
+    std::size_t next = 1;
+    for (const auto& [ip, count] : ranked_ips) {
+        if (tokens.contains(ip)) continue;
+        tokens.emplace(ip, "$IP" + std::to_string(next++));
+    }
+    return tokens;
+}
+
+std::string_view ua_token_base(std::string_view ua) {
+    for (const UaBase& entry : kUaBases) {
+        if (contains_ignoring_ascii_case(ua, entry.lower_part)) return entry.base;
+    }
+    return "$UA";
+}
+
+std::string unique_token(std::string_view base, std::set<std::string>& used, std::size_t rank) {
+    std::string token(base);
+    if (used.contains(token)) token += std::to_string(rank);
+    used.insert(token);
+    return token;
+}
+
+AccessTokens build_ua_tokens(const RankedCounts& ranked_uas) {
+    AccessTokens tokens;
+    std::set<std::string> used;
+    std::size_t rank = 0;
+    for (const auto& [ua, count] : ranked_uas) tokens.emplace(ua, unique_token(ua_token_base(ua), used, ++rank));
+    return tokens;
+}
+
+std::string token_ref(std::string_view value, const AccessTokens& tokens) {
+    const auto token = tokens.find(value);
+    return token != tokens.end() ? token->second : trim_to(value, kRefBytes);
+}
+
+std::string token_set_ref(const std::set<std::string_view>& values, const AccessTokens& tokens) {
+    if (values.empty()) return "-";
+    if (values.size() == 1) return token_ref(*values.begin(), tokens);
+    return "Mixed(" + std::to_string(values.size()) + ")";
+}
+
+std::optional<std::string> render_access_ip_dict_line(const RankedCounts& ranked_ips, const AccessTokens& tokens) {
+    return render_access_dict_line("DICT_IP", dict_entries(ranked_ips, tokens, [](std::string_view ip) {
+                                       return std::string(ip) + "(" + std::string(ip_class(ip)) + ")";
+                                   }));
+}
+
+std::optional<std::string> render_access_ua_dict_line(const RankedCounts& ranked_uas, const AccessTokens& tokens) {
+    return render_access_dict_line("DICT_UA", dict_entries(ranked_uas, tokens, [](std::string_view ua) {
+                                       return trim_to(ua, kDictUaBytes) + "(" + std::string(ua_class(ua)) + ")";
+                                   }));
+}
+
+}  // namespace zantibrel::web_log

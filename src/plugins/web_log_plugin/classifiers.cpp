@@ -1,0 +1,188 @@
+#include "plugins/web_log_plugin/classifiers.hpp"
+
+#include <array>
+#include <utility>
+
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_hex_or_dash(char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';
+}
+
+template <class Member>
+bool all_of(std::string_view text, Member member) {
+    for (const char c : text) {
+        if (!member(c)) return false;
+    }
+    return true;
+}
+
+bool is_identifier_segment(std::string_view segment) {
+    return (segment.size() >= 4 && all_of(segment, is_ascii_digit)) ||
+           (segment.size() >= 16 && all_of(segment, is_hex_or_dash));
+}
+
+bool contains_any_ignoring_case(std::string_view text, std::initializer_list<std::string_view> lower_needles) {
+    for (const std::string_view needle : lower_needles) {
+        if (contains_ignoring_ascii_case(text, needle)) return true;
+    }
+    return false;
+}
+
+// The second octet of a "172." address lies in the private 16-31 block.
+bool is_private_172(std::string_view ip) {
+    constexpr std::string_view prefix = "172.";
+    if (!ip.starts_with(prefix)) return false;
+    const std::string_view rest = ip.substr(prefix.size());
+    const auto octet = parse_unsigned_decimal(rest.substr(0, rest.find('.')));
+    return octet && *octet >= 16 && *octet <= 31;
+}
+
+}  // namespace
+
+std::string_view path_from_url(std::string_view url) {
+    const std::string_view t = trim_unicode_space(url);
+    std::string_view rest;
+    if (t.starts_with("http://")) {
+        rest = t.substr(7);
+    } else if (t.starts_with("https://")) {
+        rest = t.substr(8);
+    } else {
+        return t;
+    }
+    const std::size_t slash = rest.find('/');
+    return slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+}
+
+std::string normalize_route(std::string_view url) {
+    std::string_view path = path_from_url(url);
+    path = path.substr(0, path.find('?'));
+    std::string route;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        const std::string_view segment = path.substr(begin, end - begin);
+        if (!segment.empty()) {
+            route += '/';
+            route += is_identifier_segment(segment) ? std::string_view(":id") : segment;
+        }
+        begin = end + 1;
+    }
+    return route.empty() ? std::string("/") : route;
+}
+
+std::string_view status_bucket(std::string_view status) {
+    if (status.empty()) return "other";
+    switch (status.front()) {
+    case '2': return "2xx";
+    case '3': return "3xx";
+    case '4': return "4xx";
+    case '5': return "5xx";
+    default: return "other";
+    }
+}
+
+std::string_view status_reason(std::string_view status) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kReasons{{
+        {"200", "OK"},
+        {"201", "Created"},
+        {"204", "No Content"},
+        {"301", "Moved Permanently"},
+        {"302", "Found"},
+        {"400", "Bad Request"},
+        {"401", "Unauthorized"},
+        {"403", "Forbidden"},
+        {"404", "Not Found"},
+        {"408", "Request Timeout"},
+        {"429", "Too Many Requests"},
+        {"500", "Internal Server Error"},
+        {"502", "Bad Gateway"},
+        {"503", "Service Unavailable"},
+        {"504", "Gateway Timeout"},
+    }};
+    for (const auto& [code, reason] : kReasons) {
+        if (status == code) return reason;
+    }
+    return "";
+}
+
+bool is_internal_ip(std::string_view ip) {
+    return ip == "127.0.0.1" || ip == "::1" || ip.starts_with("10.") || ip.starts_with("192.168.") ||
+           ip.starts_with("fc") || ip.starts_with("fd") || is_private_172(ip);
+}
+
+std::string_view ip_class(std::string_view ip) {
+    if (ip.empty() || ip == "-") return "Unknown";
+    if (is_internal_ip(ip)) return "Internal";
+    if (ip.starts_with("203.0.113.")) return "Documentation/Scanner";
+    if (ip.starts_with("198.51.100.")) return "Documentation/Edge";
+    return "External";
+}
+
+std::string_view ua_class(std::string_view ua) {
+    if (ua.empty() || ua == "-") return "Unknown";
+    if (contains_ignoring_ascii_case(ua, "kube-probe")) return "Health/Kubernetes";
+    if (contains_ignoring_ascii_case(ua, "elb-healthchecker")) return "Health/ALB";
+    if (contains_ignoring_ascii_case(ua, "googlebot")) return "Bot/Google";
+    if (contains_ignoring_ascii_case(ua, "bingbot")) return "Bot/Bing";
+    if (contains_any_ignoring_case(ua, {"python-requests", "curl/", "wget/", "go-http-client"})) return "Bot/Script";
+    if (contains_ignoring_ascii_case(ua, "mozilla/")) return "Browser";
+    return "Other";
+}
+
+bool is_sensitive_probe(std::string_view route) {
+    return contains_any_ignoring_case(route, {".env", "wp-", "wp/", "admin", "config", "backup", "phpmyadmin",
+                                              ".git", "passwd", "secret"});
+}
+
+std::string compact_spaces(std::string_view text) {
+    std::string out;
+    for_each_unicode_word(text, [&out](std::string_view word) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    });
+    return out;
+}
+
+std::string trim_to(std::string_view text, std::size_t n) {
+    if (text.size() <= n) return std::string(text);
+    std::string out(truncate_utf8(text, n));
+    out += "...";
+    return out;
+}
+
+void inc(CountMap& map, std::string&& key) {
+    if (const auto found = map.find(key); found != map.end()) {
+        ++found->second;
+        return;
+    }
+    map.emplace(std::move(key), 1);
+}
+
+void inc(CountMap& map, std::string_view key) {
+    if (const auto found = map.find(key); found != map.end()) {
+        ++found->second;
+        return;
+    }
+    map.emplace(std::string(key), 1);
+}
+
+bool is_cloudwatch_table_noise(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty()) return true;
+    if (all_of(t, [](char c) { return c == '-' || c == '+'; })) return true;
+    if (t.starts_with("|---")) return true;
+    return contains(t, "|") && contains_ignoring_ascii_case(t, "timestamp") &&
+           contains_ignoring_ascii_case(t, "message");
+}
+
+}  // namespace zantibrel::web_log

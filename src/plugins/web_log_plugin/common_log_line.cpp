@@ -1,0 +1,150 @@
+#include "plugins/web_log_plugin/common_log_line.hpp"
+
+#include "plugins/web_log_plugin/parser_dialects.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+// Capturing groups costs RE2 its slow matcher on a pattern of Unicode
+// classes (tens of microseconds a line). An ASCII line is read byte by byte
+// instead: each field of these patterns ends where its own class stops, so
+// the first way through is the only one and the groups come out as the
+// pattern's. A line with any other byte goes to the pattern.
+
+bool is_ascii_text(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// ASCII white space: what the Unicode class holds below 0x80.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_address_char(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+}
+bool is_not_space(char c) { return !is_space(c); }
+bool is_not_quote(char c) { return c != '"'; }
+bool is_not_bracket(char c) { return c != ']'; }
+
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : text_(text) {}
+
+    bool at_end() const { return pos_ == text_.size(); }
+    std::string_view rest() const { return text_.substr(pos_); }
+
+    // The longest run of the class from the cursor, possibly empty.
+    std::string_view run(bool (*member)(char)) {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && member(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    bool some(bool (*member)(char), std::string_view& out) {
+        out = run(member);
+        return !out.empty();
+    }
+    bool spaces() { return !run(is_space).empty(); }
+    bool literal(char c) {
+        if (pos_ >= text_.size() || text_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// `\s+(?P<proto>[^"]+)"`: the text before the next quote holds the blanks
+// and at least one character more.
+bool skip_protocol(Cursor& cursor) {
+    return cursor.run(is_not_quote).size() >= 2 && cursor.literal('"');
+}
+
+// `\d+|-`; what follows must be white space or the end, which the caller reads.
+bool read_bytes(Cursor& cursor, std::string_view& bytes) {
+    bytes = cursor.run(is_digit);
+    if (!bytes.empty()) return true;
+    bytes = cursor.rest().substr(0, 1);
+    return cursor.literal('-');
+}
+
+bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
+    std::string_view ident, user;
+    return cursor.some(is_address_char, fields.ip) && cursor.spaces() && cursor.some(is_not_space, ident) &&
+           cursor.spaces() && cursor.some(is_not_space, user) && cursor.spaces() && cursor.literal('[') &&
+           cursor.some(is_not_bracket, fields.time) && cursor.literal(']') && cursor.spaces() &&
+           cursor.literal('"') && cursor.some(is_upper, fields.method) && cursor.spaces() &&
+           cursor.some(is_not_space, fields.path) && skip_protocol(cursor) && cursor.spaces() &&
+           cursor.some(is_digit, fields.status) && fields.status.size() == 3 && cursor.spaces() &&
+           read_bytes(cursor, fields.bytes);
+}
+
+bool read_quoted(Cursor& cursor, std::string_view& out) {
+    if (!cursor.literal('"')) return false;
+    out = cursor.run(is_not_quote);
+    return cursor.literal('"');
+}
+
+// `(?:\s+(?P<tail>.*))?$`: nothing, or white space and a rest without a
+// line feed.
+bool read_tail(Cursor& cursor, CommonLogFields& fields) {
+    if (cursor.at_end()) return true;
+    if (!cursor.spaces()) return false;
+    const std::string_view rest = cursor.rest();
+    if (rest.find('\n') != std::string_view::npos) return false;
+    fields.tail = rest;
+    return true;
+}
+
+std::optional<CommonLogFields> read_ascii(std::string_view line, bool combined) {
+    Cursor cursor(line);
+    CommonLogFields fields;
+    if (!read_common_part(cursor, fields)) return std::nullopt;
+    if (combined && !(cursor.spaces() && read_quoted(cursor, fields.referer) && cursor.spaces() &&
+                      read_quoted(cursor, fields.ua))) {
+        return std::nullopt;
+    }
+    if (!read_tail(cursor, fields)) return std::nullopt;
+    return fields;
+}
+
+std::optional<CommonLogFields> read_line(const NamedPattern& pattern, std::string_view line, bool combined) {
+    if (is_ascii_text(line)) return read_ascii(line, combined);
+    return capture_common_log_fields(pattern, line, combined);
+}
+
+}  // namespace
+
+std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pattern, std::string_view line,
+                                                         bool combined) {
+    const auto match = pattern.match(line);
+    if (!match) return std::nullopt;
+    CommonLogFields fields;
+    fields.ip = match->text("ip");
+    fields.time = match->text("time");
+    fields.method = match->text("method");
+    fields.path = match->text("path");
+    fields.status = match->text("status");
+    fields.bytes = match->text("bytes");
+    if (combined) {
+        fields.referer = match->text("referer");
+        fields.ua = match->text("ua");
+    }
+    fields.tail = match->group("tail");
+    return fields;
+}
+
+std::optional<CommonLogFields> read_combined_line(std::string_view line) {
+    return read_line(access_patterns().combined, line, true);
+}
+
+std::optional<CommonLogFields> read_common_line(std::string_view line) {
+    return read_line(access_patterns().common, line, false);
+}
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,144 @@
+#include <algorithm>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/first_lines_share.hpp"
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/web_log_plugin/access_report.hpp"
+#include "plugins/web_log_plugin/access_rewrite.hpp"
+#include "plugins/web_log_plugin/access_v3_report.hpp"
+#include "plugins/web_log_plugin/parser.hpp"
+#include "plugins/web_log_plugin/parser_dialects.hpp"
+#include "plugins/web_log_plugin/parser_w3c_csv.hpp"
+#include "plugins/web_log_plugin/web_log_plugin.hpp"
+
+namespace zantibrel {
+
+namespace web_log {
+
+namespace {
+
+constexpr std::size_t kDetectLines = 12;
+constexpr float kDetectRatio = 0.25f;
+constexpr float kConfidenceLift = 0.2f;
+constexpr std::size_t kMinReportRecords = 2;
+constexpr std::uint64_t kReportWinsFrom = 8;
+
+// The W3C fields and CSV columns in force at one point of a pass over a
+// text: each header line replaces the one before, nothing clears them.
+struct HeaderState {
+    std::optional<FieldNames> w3c;
+    std::optional<FieldNames> csv;
+};
+
+enum class LineRole { header, comment, other };
+
+// Takes a header line into the state; `trimmed` is the line trimmed at both
+// ends.
+LineRole offer_header_line(HeaderState& state, std::string_view trimmed) {
+    if (auto fields = w3c_header(trimmed)) {
+        state.w3c = std::move(fields);
+        return LineRole::header;
+    }
+    if (trimmed.starts_with('#')) return LineRole::comment;
+    if (auto columns = csv_header(trimmed)) {
+        state.csv = std::move(columns);
+        return LineRole::header;
+    }
+    return LineRole::other;
+}
+
+std::optional<AccessRecord> record_of(std::string_view line, const HeaderState& state) {
+    return parse_access_record(line, state.csv, state.w3c);
+}
+
+bool is_detect_hit(HeaderState& state, std::string_view line) {
+    switch (offer_header_line(state, trim_unicode_space(line))) {
+        case LineRole::header:
+            return true;
+        case LineRole::comment:
+            return false;
+        case LineRole::other:
+            break;
+    }
+    if (record_of(line, state)) return true;
+    return line.find('#') != std::string_view::npos && nginx_error_pattern().is_match(line);
+}
+
+struct RecordsAndPassthrough {
+    std::vector<AccessRecord> records;
+    std::vector<std::string_view> passthrough;  // lines of the text, without their endings
+};
+
+RecordsAndPassthrough parse_access_records_and_passthrough(std::string_view text) {
+    RecordsAndPassthrough parsed;
+    HeaderState state;
+    std::size_t pos = 0;
+    while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
+        pos = cut->next;
+        const std::string_view trimmed = trim_unicode_space(cut->line);
+        if (offer_header_line(state, trimmed) != LineRole::other) continue;
+        if (is_cloudwatch_table_noise(trimmed)) continue;
+        if (auto record = record_of(cut->line, state)) {
+            parsed.records.push_back(std::move(*record));
+        } else if (!trimmed.empty()) {
+            parsed.passthrough.push_back(cut->line);
+        }
+    }
+    return parsed;
+}
+
+}  // namespace
+
+std::optional<std::string> compress_access_records(std::string_view text) {
+    const RecordsAndPassthrough parsed = parse_access_records_and_passthrough(text);
+    if (parsed.records.size() < kMinReportRecords) return std::nullopt;
+    const AccessSummaryStats stats = collect_access_summary_stats(parsed.records);
+    std::string report;
+    emit_passthrough_lines(report, parsed.passthrough);
+    if (try_emit_compact_health_summary(report, parsed.records, stats)) return report;
+    emit_access_summary_block(report, parsed.records, stats);
+    append_access_v3_ir(report, parsed.records);
+    emit_access_anomaly_lines(report, stats.error_groups);
+    emit_access_slow_lines(report, stats.slow);
+    return report;
+}
+
+bool access_report_chosen(std::string_view text, const std::optional<std::string>& report,
+                          std::string_view rewrite) {
+    if (!report) return false;
+    if (report->size() < rewrite.size()) return true;
+    return report->size() < text.size() && aggregate_record_count(*report) >= kReportWinsFrom;
+}
+
+}  // namespace web_log
+
+using namespace web_log;
+
+Detection WebLogPlugin::detect(const SliceInput& slice) const {
+    HeaderState state;
+    const std::optional<float> ratio = share_of_first_lines(
+        slice.text(), kDetectLines, [&](std::string_view line) { return is_detect_hit(state, line); });
+    if (!ratio) return {false, 0.0f};
+    return {*ratio >= kDetectRatio, std::min(*ratio + kConfidenceLift, 1.0f)};
+}
+
+// Every line that can count as a hit holds one of these: the text dialects
+// quote their request, JSON records open a brace, W3C headers and nginx
+// error lines hold "#", and CSV headers a comma.
+DetectLiterals WebLogPlugin::detect_literals() const { return {{"\"", "{", "#", ","}, {}}; }
+
+std::optional<PluginOutput> WebLogPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    std::optional<std::string> report = compress_access_records(text);
+    std::string rewrite = rewrite_access_lines(text, context);
+    std::string chosen = access_report_chosen(text, report, rewrite) ? std::move(*report) : std::move(rewrite);
+    return shorter_text_output(NAME, text, std::move(chosen));
+}
+
+std::optional<std::string> WebLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+    return restore_access_lines(text, dict);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,61 @@
+#include "plugins/web_log_plugin/parser.hpp"
+
+#include "core/utils/unicode_space.hpp"
+#include "plugins/web_log_plugin/classifiers.hpp"
+#include "plugins/web_log_plugin/parser_dialects.hpp"
+#include "plugins/web_log_plugin/parser_json.hpp"
+#include "plugins/web_log_plugin/parser_w3c_csv.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+bool holds_double_quote(std::string_view text) { return text.find('"') != std::string_view::npos; }
+
+// A stream line opens with a digit; an ASCII byte that is none rules it out.
+bool may_open_stream_line(std::string_view line) {
+    if (line.empty()) return false;
+    const auto first = static_cast<unsigned char>(line.front());
+    return first >= 0x80 || (first >= '0' && first <= '9');
+}
+
+}  // namespace
+
+std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
+                                                const std::optional<FieldNames>& w3c_header) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.empty() || t.front() == '#' || is_cloudwatch_table_noise(t)) return std::nullopt;
+    if (w3c_header) {
+        if (auto record = parse_w3c_record(t, *w3c_header)) return record;
+    }
+    if (csv_header) {
+        if (auto record = parse_csv_record(t, *csv_header)) return record;
+    }
+    // Every access dialect quotes its request, so a wrapper whose message
+    // holds no double quote carries no access line.
+    if (holds_double_quote(t)) {
+        if (auto record = parse_wrapped_record(t)) return record;
+    }
+    // Only a JSON object can be a JSON record; trimming has removed every
+    // blank that JSON allows before it.
+    if (t.front() == '{') {
+        if (auto record = parse_json_record(t)) return record;
+    }
+    return parse_access_message(t, "WEB", std::nullopt, line);
+}
+
+std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
+    const AccessPatterns& patterns = access_patterns();
+    const auto match = may_open_stream_line(line) ? patterns.stream.match(line) : std::nullopt;
+    if (match) {
+        const std::string source = "AWS:" + compact_stream(match->text("stream"));
+        return parse_access_message(match->text("message"), source, match->text("time"), line);
+    }
+    if (!line.starts_with('|')) return std::nullopt;
+    if (const auto match = patterns.pipe_table.match(line)) {
+        return parse_access_message(match->text("message"), "CLOUD_TABLE", match->text("time"), line);
+    }
+    return std::nullopt;
+}
+
+}  // namespace zantibrel::web_log

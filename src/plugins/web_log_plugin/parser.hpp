@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "plugins/web_log_plugin/types.hpp"
+
+namespace zantibrel::web_log {
+
+// Decides for one line (without its line break) whether it is an access
+// record and in which format: W3C under a W3C header, CSV under a CSV
+// header, a console line that wraps an access line, a JSON object, then the
+// plain-text dialects. Blank lines, "#" lines and table decoration are none.
+// The headers are the caller's current ones, absent while none is known.
+std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
+                                                const std::optional<FieldNames>& w3c_header);
+
+// A time-stream-message line or a pipe-table row whose message is an access line.
+std::optional<AccessRecord> parse_wrapped_record(std::string_view line);
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,262 @@
+#include "plugins/web_log_plugin/parser_dialects.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/web_log_plugin/classifiers.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
+
+namespace zantibrel::web_log {
+
+namespace {
+
+constexpr std::string_view kCombined =
+    R"re(^(?P<ip>[\da-fA-F:\.]+)\s+(?P<ident>\S+)\s+(?P<user>\S+)\s+\[(?P<time>[^\]]+)\]\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s]+)\s+(?P<proto>[^"]+)"\s+(?P<status>\d{3})\s+(?P<bytes>\d+|-)\s+"(?P<referer>[^"]*)"\s+"(?P<ua>[^"]*)"(?:\s+(?P<tail>.*))?$)re";
+constexpr std::string_view kCommon =
+    R"re(^(?P<ip>[\da-fA-F:\.]+)\s+(?P<ident>\S+)\s+(?P<user>\S+)\s+\[(?P<time>[^\]]+)\]\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s]+)\s+(?P<proto>[^"]+)"\s+(?P<status>\d{3})\s+(?P<bytes>\d+|-)(?:\s+(?P<tail>.*))?$)re";
+constexpr std::string_view kNginxError =
+    R"re(^(?P<time>\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2})\s+\[(?P<level>[a-z]+)\]\s+(?P<pid>\d+)#\d+:\s+\*\d+\s+(?P<msg>.*)$)re";
+constexpr std::string_view kUvicorn =
+    R"re(^(?P<level>[A-Z]+):\s+(?P<ip>[\da-fA-F:\.]+):\d+\s+-\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s"]+)\s+HTTP/[0-9.]+"\s+(?P<status>\d{3})\s+(?P<reason>.*)$)re";
+constexpr std::string_view kEnvoy =
+    R"re(^\[(?P<time>[^\]]+)\]\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s"]+)\s+HTTP/[0-9.]+"\s+(?P<status>\d{3})\s+(?P<flags>\S+)\s+(?P<bytes_in>\d+|-)\s+(?P<bytes_out>\d+|-)\s+(?P<duration>\d+|-)\s+\S+\s+"(?P<xff>[^"]*)"\s+"(?P<ua>[^"]*)".*$)re";
+constexpr std::string_view kAlb =
+    R"re(^(?P<kind>http|https|h2|ws|wss|grpcs)\s+(?P<time>\d{4}-\d{2}-\d{2}T\S+)\s+\S+\s+(?P<ip>[\da-fA-F:\.]+):\d+\s+\S+\s+(?P<request_time>-?\d+(?:\.\d+)?)\s+(?P<target_time>-?\d+(?:\.\d+)?)\s+(?P<response_time>-?\d+(?:\.\d+)?)\s+(?P<elb_status>\d{3}|-)\s+(?P<target_status>\d{3}|-)\s+(?P<received>\d+|-)\s+(?P<sent>\d+|-)\s+"(?P<method>[A-Z]+)\s+(?P<path>[^\s"]+)\s+HTTP/[0-9.]+"\s+"(?P<ua>[^"]*)".*$)re";
+constexpr std::string_view kStream = R"re(^(?P<time>\d{4}-\d{2}-\d{2}T\S+)\s+(?P<stream>\S+)\s+(?P<message>.+)$)re";
+constexpr std::string_view kPipeTable =
+    R"re(^\|\s*(?P<time>\d{10,}|\d{4}-\d{2}-\d{2}T[^|]+)\s*\|\s*(?P<message>.*?)\s*\|$)re";
+
+// The record's time: the wrapper's when it found one, else the line's own.
+std::string record_time(std::optional<std::string_view> wrapper_time, std::string_view line_time) {
+    return compact_time(wrapper_time ? *wrapper_time : line_time);
+}
+
+AccessRecord alb_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw) {
+    AccessRecord record;
+    record.source = "ALB:" + std::string(match.text("kind"));
+    record.time = record_time(time, match.text("time"));
+    record.ip = match.text("ip");
+    record.method = match.text("method");
+    record.path = path_from_url(match.text("path"));
+    const std::string_view target_status = match.text("target_status");
+    record.status = target_status == "-" ? match.text("elb_status") : target_status;
+    record.bytes = match.text("sent");
+    record.ua = match.text("ua");
+    record.reason = status_reason(record.status);
+    record.duration_ms = parse_duration_ms(match.text("target_time"));
+    if (!record.duration_ms) record.duration_ms = parse_duration_ms(match.text("request_time"));
+    record.raw = raw;
+    return record;
+}
+
+AccessRecord envoy_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw) {
+    AccessRecord record;
+    record.source = "Envoy";
+    record.time = record_time(time, match.text("time"));
+    record.ip = match.text("xff");
+    record.method = match.text("method");
+    record.path = path_from_url(match.text("path"));
+    record.status = match.text("status");
+    record.bytes = match.text("bytes_out");
+    record.ua = match.text("ua");
+    record.reason = match.text("flags");
+    // Envoy writes its duration in whole milliseconds already.
+    record.duration_ms = parse_unsigned_decimal(match.text("duration"));
+    record.raw = raw;
+    return record;
+}
+
+AccessRecord uvicorn_record(const NamedMatch& match, std::string_view source, std::optional<std::string_view> time,
+                            std::string_view raw) {
+    AccessRecord record;
+    record.source = source;
+    // uvicorn writes no time of its own.
+    record.time = time ? compact_time(*time) : "-";
+    record.ip = match.text("ip");
+    record.method = match.text("method");
+    record.path = match.text("path");
+    record.status = match.text("status");
+    record.ua = match.text("level");
+    record.reason = compact_spaces(match.text("reason"));
+    record.raw = raw;
+    return record;
+}
+
+// Combined and common lines share every field but referer and user agent.
+AccessRecord common_log_record(const CommonLogFields& fields, std::string_view source,
+                               std::optional<std::string_view> time, std::string_view raw) {
+    AccessRecord record;
+    record.source = source;
+    record.time = record_time(time, fields.time);
+    record.ip = fields.ip;
+    record.method = fields.method;
+    record.path = fields.path;
+    record.status = fields.status;
+    record.bytes = fields.bytes;
+    record.reason = status_reason(record.status);
+    record.duration_ms = fields.tail ? first_duration_token(*fields.tail) : std::nullopt;
+    record.raw = raw;
+    return record;
+}
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A "YYYY-MM-DD" date, the part of an ISO stamp before its "T".
+bool is_iso_date(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!is_ascii_digit(text[i])) return false;
+    }
+    return true;
+}
+
+std::string_view strip_double_quotes(std::string_view text) {
+    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+    return text;
+}
+
+// Whether a number too large or too small for a double is tiny (rounds to
+// zero) rather than huge: its decimal magnitude is at most one.
+bool is_below_one(std::string_view number) {
+    if (!number.empty() && (number.front() == '-' || number.front() == '+')) number.remove_prefix(1);
+    const std::size_t exponent_at = number.find_first_of("eE");
+    long exponent = 0;
+    if (exponent_at != std::string_view::npos) {
+        std::string_view digits = number.substr(exponent_at + 1);
+        if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        // An exponent beyond the range of a long decides alone.
+        if (read.ec == std::errc::result_out_of_range) return digits.front() == '-';
+    }
+    const std::string_view mantissa = number.substr(0, exponent_at);
+    const std::string_view whole = mantissa.substr(0, mantissa.find('.'));
+    const std::size_t first_significant = whole.find_first_not_of('0');
+    if (first_significant != std::string_view::npos) {
+        return static_cast<long>(whole.size() - first_significant) + exponent <= 0;
+    }
+    const std::string_view fraction = whole.size() < mantissa.size() ? mantissa.substr(whole.size() + 1) : "";
+    const std::size_t leading_zeros = std::min(fraction.find_first_not_of('0'), fraction.size());
+    return exponent - static_cast<long>(leading_zeros) <= 0;
+}
+
+// A decimal floating-point number, "inf", "infinity" or "nan" in any letter
+// case, with an optional sign; the whole text must be the number.
+std::optional<double> read_seconds(std::string_view text) {
+    // The reader takes no "+" of its own, and would also take "nan(...)".
+    if (text.find('(') != std::string_view::npos) return std::nullopt;
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-') return std::nullopt;
+    }
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (stop != end) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        const bool negative = text.front() == '-';
+        if (is_below_one(text)) return negative ? -0.0 : 0.0;
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    if (error != std::errc()) return std::nullopt;
+    return value;
+}
+
+std::uint64_t saturating_milliseconds(double seconds) {
+    const double milliseconds = std::round(seconds * 1000.0);
+    if (std::isnan(milliseconds) || milliseconds <= 0.0) return 0;
+    // 2^64: the first double beyond the unsigned range.
+    if (milliseconds >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(milliseconds);
+}
+
+}  // namespace
+
+const AccessPatterns& access_patterns() {
+    static const AccessPatterns patterns{
+        NamedPattern(kCombined), NamedPattern(kCommon), NamedPattern(kNginxError), NamedPattern(kUvicorn),
+        NamedPattern(kEnvoy),    NamedPattern(kAlb),    NamedPattern(kStream),     NamedPattern(kPipeTable),
+    };
+    return patterns;
+}
+
+const Regex& combined_pattern() { return access_patterns().combined.regex(); }
+
+const Regex& nginx_error_pattern() { return access_patterns().nginx_error.regex(); }
+
+std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
+                                                 std::optional<std::string_view> time, std::string_view raw) {
+    const std::string_view m = trim_unicode_space(message);
+    // Every dialect quotes its request line: without a double quote no
+    // pattern can match, and most non-access lines stop here.
+    if (m.find('"') == std::string_view::npos) return std::nullopt;
+    const AccessPatterns& patterns = access_patterns();
+    // Each of the first three dialects opens with a byte of its own.
+    const char first = m.front();
+    if (first == 'h' || first == 'w' || first == 'g') {
+        if (const auto match = patterns.alb.match(m)) return alb_record(*match, time, raw);
+    }
+    if (first == '[') {
+        if (const auto match = patterns.envoy.match(m)) return envoy_record(*match, time, raw);
+    }
+    if (first >= 'A' && first <= 'Z') {
+        if (const auto match = patterns.uvicorn.match(m)) return uvicorn_record(*match, source, time, raw);
+    }
+    if (const auto fields = read_combined_line(m)) {
+        AccessRecord record = common_log_record(*fields, source, time, raw);
+        record.referer = fields->referer;
+        record.ua = fields->ua;
+        return record;
+    }
+    if (const auto fields = read_common_line(m)) return common_log_record(*fields, source, time, raw);
+    return std::nullopt;
+}
+
+std::string compact_time(std::string_view text) {
+    const std::string_view t = strip_double_quotes(trim_unicode_space(text));
+    const std::size_t separator = t.find('T');
+    if (separator != std::string_view::npos && is_iso_date(t.substr(0, separator))) {
+        const std::string_view after = t.substr(separator + 1);
+        const std::string_view clock = after.substr(0, after.find_first_of("+.Z"));
+        if (!clock.empty()) return std::string(t.substr(0, separator)) + " " + std::string(clock);
+    }
+    std::string out = replace_every(t, " +0000", "");
+    out = replace_every(out, " +0800", "");
+    return replace_every(out, " UTC", "");
+}
+
+std::string compact_stream(std::string_view stream) {
+    const std::size_t first_slash = stream.find('/');
+    const std::size_t second_slash =
+        first_slash == std::string_view::npos ? first_slash : stream.find('/', first_slash + 1);
+    if (second_slash == std::string_view::npos) return std::string(stream);
+    std::string_view last = stream.substr(stream.rfind('/') + 1);
+    if (last.size() > 8 && !is_utf8_continuation(static_cast<unsigned char>(last[8]))) last = last.substr(0, 8);
+    std::string out(stream.substr(0, second_slash + 1));
+    out += last;
+    return out;
+}
+
+std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
+    std::string_view t = strip_double_quotes(trim_unicode_space(text));
+    if (t.empty() || t == "-") return std::nullopt;
+    if (t.back() == 's') t.remove_suffix(1);
+    if (t.empty()) return std::nullopt;
+    const auto seconds = read_seconds(t);
+    if (!seconds) return std::nullopt;
+    return saturating_milliseconds(*seconds);
+}
+
+std::optional<std::uint64_t> first_duration_token(std::string_view text) {
+    for (const std::string_view word : split_unicode_space(text)) {
+        if (const auto duration = parse_duration_ms(word)) return duration;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zantibrel::web_log

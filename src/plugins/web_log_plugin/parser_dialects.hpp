@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plugins/web_log_plugin/named_pattern.hpp"
+#include "plugins/web_log_plugin/types.hpp"
+
+namespace zantibrel::web_log {
+
+// The line patterns of access logs: five access dialects, the two console
+// wrappers and the nginx error line. Compiled once per process and only read
+// afterwards, so every plugin list and every worker shares them.
+struct AccessPatterns {
+    NamedPattern combined;
+    NamedPattern common;
+    NamedPattern nginx_error;
+    NamedPattern uvicorn;
+    NamedPattern envoy;
+    NamedPattern alb;
+    NamedPattern stream;
+    NamedPattern pipe_table;
+};
+
+const AccessPatterns& access_patterns();
+
+// The two patterns the line rewrite and the detect read beside the records.
+const Regex& combined_pattern();
+const Regex& nginx_error_pattern();
+
+// Reads one access line in the load-balancer, Envoy, uvicorn, combined or
+// common dialect (tried in that order). A time found by the wrapper replaces
+// the line's own; the load-balancer and Envoy records name their own source.
+// `raw` is stored as the record's raw line.
+std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
+                                                 std::optional<std::string_view> time, std::string_view raw);
+
+// A time stamp in the record's compact form: ISO stamps as "date clock"
+// without fraction or "Z"/"+" offset; other texts without " +0000",
+// " +0800" and " UTC".
+std::string compact_time(std::string_view text);
+
+// A log stream name shortened to its first two parts and the first 8 bytes
+// of its last part, when it has three parts or more.
+std::string compact_stream(std::string_view stream);
+
+// A duration in seconds (a final "s" allowed) as whole milliseconds,
+// rounded half away from zero and saturated to the unsigned 64-bit range.
+std::optional<std::uint64_t> parse_duration_ms(std::string_view text);
+
+// The duration of the first word of the text that parse_duration_ms reads.
+std::optional<std::uint64_t> first_duration_token(std::string_view text);
+
+}  // namespace zantibrel::web_log

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json/json_document.hpp"
+#include "plugins/web_log_plugin/types.hpp"
+
+namespace zantibrel::web_log {
+
+using JsonKeyPath = std::initializer_list<std::string_view>;
+
+// The string at the key path of nested objects; none for any other kind.
+std::optional<std::string_view> json_string(const JsonNode& value, JsonKeyPath path);
+
+// A status-like value at the key path: a string, or an integer within the
+// signed 64-bit range written in decimal.
+std::optional<std::string> json_status(const JsonNode& value, JsonKeyPath path);
+
+// The line (already trimmed) as a JSON access object: an envelope whose
+// message holds an access line, an object with an "httpRequest" member, or
+// flat access keys.
+std::optional<AccessRecord> parse_json_record(std::string_view line);
+
+}  // namespace zantibrel::web_log

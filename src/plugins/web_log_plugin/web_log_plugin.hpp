@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/plugin_interface/plugin.hpp"
+
+namespace zantibrel {
+
+// Web access logs in their many forms (text dialects, W3C and CSV under a
+// header, JSON objects, wrapped console lines) become either a statistical
+// report of their records or "$W|A|"/"$W|E|" lines with the long values as
+// placeholders, whichever reads shorter. Only the "$W|A|"/"$W|E|" lines are
+// restored; the report is meant to be read as it stands.
+class WebLogPlugin final : public Plugin {
+public:
+    static constexpr std::string_view NAME = "web_log";
+    static constexpr std::uint8_t PRIORITY = 170;
+    static constexpr bool LENGTH_GUARDED = true;
+
+    std::string_view name() const override { return NAME; }
+    std::uint8_t priority() const override { return PRIORITY; }
+    // Matched when at least a quarter of the first 12 lines are access
+    // records, header lines or nginx error lines.
+    Detection detect(const SliceInput& slice) const override;
+    DetectLiterals detect_literals() const override;
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                         Arena& arena) const override;
+    // Every line comes back ending with one line feed, whether or not it was
+    // a "$W|A|"/"$W|E|" line: the restore does not know which lines it wrote.
+    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
+    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
+};
+
+namespace web_log {
+
+// The report road: the access report of the text, or none when it holds
+// fewer than two access records.
+std::optional<std::string> compress_access_records(std::string_view text);
+
+// Whether the plugin answers with the report rather than the rewrite: a
+// report shorter than the rewrite, or shorter than the text while it stands
+// for at least 8 records.
+bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::string_view rewrite);
+
+}  // namespace web_log
+
+}  // namespace zantibrel
