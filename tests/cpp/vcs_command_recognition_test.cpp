@@ -16,7 +16,7 @@ VcsRouteTables tables_of(const char* dir) {
     return make_vcs_route_tables(find_vcs_route_capability(load_route_capabilities(kRoutes / dir)));
 }
 
-TEST(VcsRecognition, FirstNonEmptyLineSkipsBlankLinesAndLeadingSpace) {
+TEST(VcsRecognition, FirstNonBlankLineSkipsBlankLinesAndLeadingSpace) {
     struct Case {
         const char* text;
         std::optional<std::string_view> line;
@@ -29,7 +29,7 @@ TEST(VcsRecognition, FirstNonEmptyLineSkipsBlankLinesAndLeadingSpace) {
         {"last line\r", "last line\r"},
         {"\xC2\xA0\xE3\x80\x80 hg\n", "hg"},
     };
-    for (const Case& c : cases) EXPECT_EQ(first_non_empty_line(c.text), c.line) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(first_non_blank_line_lead_trimmed(c.text), c.line) << c.text;
 }
 
 TEST(VcsRecognition, NamesAndAliasesGiveTheTool) {

@@ -108,7 +108,7 @@ const VcsRouteTables& vcs_route_tables() {
     return tables;
 }
 
-std::optional<std::string_view> first_non_empty_line(std::string_view text) {
+std::optional<std::string_view> first_non_blank_line_lead_trimmed(std::string_view text) {
     const auto line = first_non_blank_line(text);
     if (!line) return std::nullopt;
     return trim_start_unicode_space(*line);
@@ -138,7 +138,7 @@ VcsKind vcs_kind_of_command_line(std::string_view text, const VcsRouteTables& ta
 }
 
 bool is_non_vcs_command_line(std::string_view text, const VcsRouteTables& tables) {
-    const auto line = first_non_empty_line(text);
+    const auto line = first_non_blank_line_lead_trimmed(text);
     if (!line) return false;
     const auto program = program_name_of(*line);
     return program && !program->empty() && lookup_vcs_kind(*program, tables) == VcsKind::Unknown;
@@ -146,7 +146,7 @@ bool is_non_vcs_command_line(std::string_view text, const VcsRouteTables& tables
 
 std::optional<VcsCommandLine> parse_vcs_command_line(std::string_view text,
                                                      const std::optional<std::filesystem::path>& capability_dir) {
-    const auto line = first_non_empty_line(text);
+    const auto line = first_non_blank_line_lead_trimmed(text);
     if (!line) return std::nullopt;
     const std::string_view command =
         trim_unicode_space(without_trailing_carriage_returns(without_leading_byte_order_marks(*line)));
@@ -166,7 +166,7 @@ std::optional<VcsCommandLine> parse_vcs_command_line(std::string_view text) {
 }
 
 std::optional<std::string_view> echoed_vcs_command_line(std::string_view text, const VcsRouteTables& tables) {
-    const auto line = first_non_empty_line(text);
+    const auto line = first_non_blank_line_lead_trimmed(text);
     if (!line || vcs_kind_of_command_line(*line, tables) == VcsKind::Unknown) return std::nullopt;
     return without_trailing_carriage_returns(*line);
 }

@@ -29,8 +29,9 @@ VcsRouteTables make_vcs_route_tables(const std::optional<RunRouteCapability>& ca
 // process on first use.
 const VcsRouteTables& vcs_route_tables();
 
-// The first non-blank line without its leading white space.
-std::optional<std::string_view> first_non_empty_line(std::string_view text);
+// The first non-blank line without its leading white space. (The block
+// tests' first non-empty line is the same line as written.)
+std::optional<std::string_view> first_non_blank_line_lead_trimmed(std::string_view text);
 
 // The tool a name stands for: "git", "svn"/"subversion", "hg"/"mercurial",
 // "p4"/"perforce", "cvs", "bzr"/"bazaar", "fossil", "darcs", ignoring ASCII

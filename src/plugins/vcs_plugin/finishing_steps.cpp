@@ -19,7 +19,7 @@ bool same_first_two_words(std::string_view a, std::string_view b) {
 
 // The first non-blank line of the result, as the echoed command would stand.
 std::string_view first_result_line(std::string_view result) {
-    const auto line = first_non_empty_line(result);
+    const auto line = first_non_blank_line_lead_trimmed(result);
     if (!line) return {};
     std::string_view trimmed = *line;
     while (trimmed.ends_with('\r')) trimmed.remove_suffix(1);
