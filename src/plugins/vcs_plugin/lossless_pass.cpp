@@ -92,14 +92,29 @@ std::optional<std::string> shortened_marker_indent(std::string_view line) {
     return out;
 }
 
+// A pattern with a byte test that every line it matches passes, so that
+// most lines are never handed to the pattern.
+struct GuardedPattern {
+    const Regex& pattern;
+    bool (*may_match)(std::string_view line);
+};
+
+bool holds_colon(std::string_view line) { return line.find(':') != std::string_view::npos; }
+bool starts_with_status_code(std::string_view line) {
+    return !line.empty() && std::string_view(" MADRCU?!~I").find(line.front()) != std::string_view::npos;
+}
+bool starts_with_ellipsis(std::string_view line) { return line.starts_with("..."); }
+
 // The first of the status and depot patterns that finds a path in the line.
 std::optional<std::string_view> status_or_depot_path(std::string_view line) {
-    const std::array<const Regex*, 3> patterns{&vcs_status_path_pattern(), &vcs_status_code_pattern(),
-                                               &vcs_depot_path_pattern()};
-    for (const Regex* pattern : patterns) {
-        const auto match = pattern->find(line);
+    const std::array<GuardedPattern, 3> patterns{{{vcs_status_path_pattern(), holds_colon},
+                                                  {vcs_status_code_pattern(), starts_with_status_code},
+                                                  {vcs_depot_path_pattern(), starts_with_ellipsis}}};
+    for (const auto& [pattern, may_match] : patterns) {
+        if (!may_match(line)) continue;
+        const auto match = pattern.find(line);
         if (!match) continue;
-        const auto& path = match->groups[pattern->group_index("path")];
+        const auto& path = match->groups[pattern.group_index("path")];
         if (path && looks_like_path(*path)) return path;
     }
     return std::nullopt;
