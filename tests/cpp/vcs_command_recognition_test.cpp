@@ -12,9 +12,7 @@ namespace {
 
 const std::filesystem::path kRoutes = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities";
 
-VcsRouteTables tables_of(const char* dir) {
-    return make_vcs_route_tables(find_vcs_route_capability(load_route_capabilities(kRoutes / dir)));
-}
+VcsRouteTables tables_of(const char* dir) { return vcs_command_source_of(kRoutes / dir).tables; }
 
 TEST(VcsRecognition, FirstNonBlankLineSkipsBlankLinesAndLeadingSpace) {
     struct Case {

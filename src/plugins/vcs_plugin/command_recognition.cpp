@@ -102,11 +102,16 @@ VcsRouteTables make_vcs_route_tables(const std::optional<RunRouteCapability>& ca
     return tables;
 }
 
-const VcsRouteTables& vcs_route_tables() {
-    static const VcsRouteTables tables =
-        make_vcs_route_tables(find_vcs_route_capability(load_route_capabilities(builtin_route_config_dir())));
-    return tables;
+VcsCommandSource vcs_command_source_of(const std::optional<std::filesystem::path>& capability_dir) {
+    return {capability_dir, make_vcs_route_tables(find_vcs_route_capability(load_route_capabilities(capability_dir)))};
 }
+
+const VcsCommandSource& builtin_vcs_command_source() {
+    static const VcsCommandSource source = vcs_command_source_of(builtin_route_config_dir());
+    return source;
+}
+
+const VcsRouteTables& vcs_route_tables() { return builtin_vcs_command_source().tables; }
 
 std::optional<std::string_view> first_non_blank_line_lead_trimmed(std::string_view text) {
     const auto line = first_non_blank_line(text);

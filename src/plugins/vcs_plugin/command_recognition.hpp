@@ -25,8 +25,21 @@ std::optional<RunRouteCapability> find_vcs_route_capability(const RouteCapabilit
 // known tool are dropped.
 VcsRouteTables make_vcs_route_tables(const std::optional<RunRouteCapability>& capability);
 
-// The tables of the capability directory fixed at build time, read once per
-// process on first use.
+// Where echoed command lines are read through: a capability directory and
+// the tables of its version-control capability.
+struct VcsCommandSource {
+    std::optional<std::filesystem::path> capability_dir;
+    VcsRouteTables tables;
+};
+
+// The source of a capability directory, its tables read now.
+VcsCommandSource vcs_command_source_of(const std::optional<std::filesystem::path>& capability_dir);
+
+// The source of the capability directory fixed at build time, its tables
+// read once per process on first use.
+const VcsCommandSource& builtin_vcs_command_source();
+
+// The tables of the build-time source.
 const VcsRouteTables& vcs_route_tables();
 
 // The first non-blank line without its leading white space. (The block
