@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "plugins/vcs_plugin/override_apply.hpp"
 #include "plugins/vcs_plugin/override_config.hpp"
 #include "plugins/vcs_plugin/override_file.hpp"
 #include "plugins/vcs_plugin/override_json_reader.hpp"
@@ -370,6 +371,146 @@ TEST_F(VcsOverrideFiles, UnknownCurrentDirectoryStillReadsTheEnvironmentLayer) {
         [&](std::string_view message) { messages.emplace_back(message); });
     EXPECT_EQ(applied, std::vector<VcsOverrideConfig>{with_max_blank_lines(9)});
     EXPECT_TRUE(messages.empty());
+}
+
+// The lists by tool as values, so that two settings compare by their words.
+using ListsByTool = std::vector<std::optional<std::vector<std::string>>>;
+
+ListsByTool lists_by_tool(const VcsToolWordLists& lists) {
+    ListsByTool out;
+    for (const VcsKind tool : kAllVcsKinds) {
+        const auto* words = vcs_tool_words(lists, tool);
+        out.push_back(words ? std::optional(*words) : std::nullopt);
+    }
+    return out;
+}
+
+struct SettingsSnapshot {
+    VcsLosslessSettings settings;
+    ListsByTool command_whitelists;
+    ListsByTool signatures;
+    friend bool operator==(const SettingsSnapshot&, const SettingsSnapshot&) = default;
+};
+
+SettingsSnapshot snapshot(const VcsOverridableSettings& settings) {
+    return {settings.settings, lists_by_tool(settings.command_whitelists), lists_by_tool(settings.signatures)};
+}
+
+std::size_t tool_index(VcsKind tool) { return static_cast<std::size_t>(tool); }
+
+TEST(VcsOverrideDefaults, HoldBothFullTables) {
+    const SettingsSnapshot defaults = snapshot(default_vcs_overridable_settings());
+    EXPECT_EQ(defaults.settings, VcsLosslessSettings{});
+    const std::vector<std::size_t> command_counts = {23, 28, 44, 35, 14, 14, 14, 16};
+    for (std::size_t i = 0; i < command_counts.size(); ++i) {
+        ASSERT_TRUE(defaults.command_whitelists[i]) << i;
+        EXPECT_EQ(defaults.command_whitelists[i]->size(), command_counts[i]) << i;
+        ASSERT_TRUE(defaults.signatures[i]) << i;
+        EXPECT_EQ(defaults.signatures[i]->size(), 3u) << i;
+    }
+    EXPECT_EQ(defaults.command_whitelists[tool_index(VcsKind::Git)]->back(), "submodule");
+    EXPECT_EQ(defaults.command_whitelists[tool_index(VcsKind::Darcs)]->back(), "obliterate");
+    EXPECT_EQ(*defaults.signatures[tool_index(VcsKind::P4)],
+              (std::vector<std::string>{"perforce", "client error:", "... //"}));
+}
+
+struct ApplyCase {
+    std::string name;
+    std::vector<VcsOverrideConfig> configs;  // applied in turn
+    SettingsSnapshot expected;
+    std::vector<std::string> messages;
+};
+
+TEST_F(VcsOverrideFiles, ApplyingMergesSwitchesAndReplacesToolLists) {
+    const SettingsSnapshot defaults = snapshot(default_vcs_overridable_settings());
+    const std::size_t git = tool_index(VcsKind::Git);
+    const std::size_t svn = tool_index(VcsKind::Svn);
+    const std::size_t hg = tool_index(VcsKind::Hg);
+
+    VcsOverrideConfig switches;
+    switches.dictionaryize_paths = false;
+    switches.collapse_blank_lines = false;
+    switches.max_blank_lines = 0;
+    SettingsSnapshot switched = defaults;
+    switched.settings.dictionaryize_paths = false;
+    switched.settings.collapse_blank_lines = false;
+    switched.settings.max_blank_lines = 0;
+
+    VcsOverrideConfig tool_keys;
+    tool_keys.command_whitelists = lists({{" MerCurial ", {"up"}}, {"gti", {"status"}}, {"git", {}}});
+    tool_keys.signatures = lists({{"nope ", {"x"}}});
+    SettingsSnapshot keyed = defaults;
+    keyed.command_whitelists[hg] = std::vector<std::string>{"up"};
+    keyed.command_whitelists[git] = std::vector<std::string>{};
+
+    VcsOverrideConfig same_tool_twice;
+    same_tool_twice.signatures = lists({{"mercurial", {"first"}}, {"hg", {"second"}}});
+    SettingsSnapshot second_wins = defaults;
+    second_wins.signatures[hg] = std::vector<std::string>{"second"};
+
+    VcsOverrideConfig only_svn_signatures;
+    only_svn_signatures.replace_signatures = true;
+    only_svn_signatures.signatures = lists({{"subversion", {"r1 |"}}});
+    SettingsSnapshot svn_only = defaults;
+    svn_only.signatures = ListsByTool(defaults.signatures.size());
+    svn_only.signatures[svn] = std::vector<std::string>{"r1 |"};
+
+    VcsOverrideConfig set_git_words;
+    set_git_words.command_whitelists = lists({{"git", {"status"}}});
+    VcsOverrideConfig drop_all_words;
+    drop_all_words.replace_command_whitelists = true;
+    SettingsSnapshot no_words = defaults;
+    no_words.command_whitelists = ListsByTool(defaults.command_whitelists.size());
+
+    SettingsSnapshot three_and_false = defaults;
+    three_and_false.settings.max_blank_lines = 3;
+    three_and_false.settings.compact_leading_ws = false;
+
+    const std::vector<ApplyCase> cases = {
+        {"an empty override changes nothing", {VcsOverrideConfig{}}, defaults, {}},
+        {"present switches overwrite, absent ones stay", {switches}, switched, {}},
+        {"tool keys are resolved, unknown ones reported as written",
+         {tool_keys},
+         keyed,
+         {"[zantibrel:vcs] unknown VCS tool key in command_whitelists: gti",
+          "[zantibrel:vcs] unknown VCS tool key in signatures: nope "}},
+        {"two keys for one tool: the later entry of the file wins", {same_tool_twice}, second_wins, {}},
+        {"replacing signatures keeps only the tools the file names", {only_svn_signatures}, svn_only, {}},
+        {"a later replace flag removes lists an earlier layer set", {set_git_words, drop_all_words}, no_words, {}},
+        {"later layers keep what they leave absent",
+         {with_max_blank_lines(3), with_compact_leading_ws(false)},
+         three_and_false,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VcsOverridableSettings settings = default_vcs_overridable_settings();
+        std::vector<std::string> messages;
+        for (const auto& config : c.configs) {
+            apply_vcs_overrides(settings, config, [&](std::string_view message) { messages.emplace_back(message); });
+        }
+        EXPECT_EQ(snapshot(settings), c.expected);
+        EXPECT_EQ(messages, c.messages);
+    }
+    // The built-in tables are shared, never changed by an override.
+    EXPECT_EQ(snapshot(default_vcs_overridable_settings()), defaults);
+}
+
+TEST_F(VcsOverrideFiles, LoadingAppliesEachLayerBeforeReadingTheNext) {
+    write("config/vcs_plugin.json", R"({"max_blank_lines": 3, "signatures": {"gti": ["x"]}})");
+    write(".zantibrel/vcs_plugin.toml", "compact_leading_ws = 1");
+    std::vector<std::string> messages;
+    const auto loaded = load_vcs_overridable_settings(
+        VcsOverrideSources{root_, std::nullopt}, [&](std::string_view message) { messages.emplace_back(message); });
+    VcsLosslessSettings expected;
+    expected.max_blank_lines = 3;
+    EXPECT_EQ(loaded.settings, expected);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "[zantibrel:vcs] unknown VCS tool key in signatures: gti");
+    EXPECT_TRUE(messages[1].starts_with("[zantibrel:vcs] invalid local config " + root_.string() +
+                                        "/.zantibrel/vcs_plugin.toml: TOML parse error at line 1, column 22: "))
+        << messages[1];
+    EXPECT_EQ(messages[2], "[zantibrel:vcs] no valid local vcs_plugin config found; using previous defaults/overrides");
 }
 
 }  // namespace
