@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -315,12 +318,20 @@ TEST(VcsRecognisers, SliceAndCallerViewsAgree) {
     EXPECT_EQ(VcsText("A-Z \xC3\x89").lower(), "a-z \xC3\x89");
 }
 
+VcsToolWordLists tool_lists(std::initializer_list<std::pair<VcsKind, std::vector<std::string>>> rows) {
+    VcsToolWordLists lists;
+    for (const auto& [tool, words] : rows) {
+        lists[static_cast<std::size_t>(tool)] = std::make_shared<const std::vector<std::string>>(words);
+    }
+    return lists;
+}
+
 struct KindCase {
     std::string text;
     VcsKind expected;
 };
 
-void expect_kinds(const VcsToolWords& signatures, const VcsToolWords& whitelists, const std::vector<KindCase>& cases) {
+void expect_kinds(const VcsToolWordLists& signatures, const VcsToolWordLists& whitelists, const std::vector<KindCase>& cases) {
     for (const KindCase& c : cases) {
         EXPECT_EQ(detect_vcs_kind_from_output(signatures, whitelists, c.text), c.expected)
             << ::testing::PrintToString(c.text);
@@ -328,7 +339,7 @@ void expect_kinds(const VcsToolWords& signatures, const VcsToolWords& whitelists
 }
 
 TEST(VcsKindFromOutput, FirstLineThenBodyInOrder) {
-    const VcsToolWords none;
+    const VcsToolWordLists none;
     expect_kinds(none, none,
                  {
                      {"git status\nr42 | alice | 2024-01-02 | 1 line\n", VcsKind::Git},
@@ -350,8 +361,9 @@ TEST(VcsKindFromOutput, FirstLineThenBodyInOrder) {
 }
 
 TEST(VcsKindFromOutput, SignaturesScoreWithCommandWordPoint) {
-    const VcsToolWords signatures{{VcsKind::Git, {"Alpha"}}, {VcsKind::Svn, {"beta"}}, {VcsKind::Hg, {"gamma", "delta"}}};
-    const VcsToolWords whitelists{{VcsKind::Svn, {"GO"}}};
+    const VcsToolWordLists signatures =
+        tool_lists({{VcsKind::Git, {"Alpha"}}, {VcsKind::Svn, {"beta"}}, {VcsKind::Hg, {"gamma", "delta"}}});
+    const VcsToolWordLists whitelists = tool_lists({{VcsKind::Svn, {"GO"}}});
     expect_kinds(signatures, {},
                  {
                      {"'\nbeta alpha go now", VcsKind::Git},  // a tie keeps the earlier tool
@@ -363,6 +375,16 @@ TEST(VcsKindFromOutput, SignaturesScoreWithCommandWordPoint) {
                      {"'\nbeta alpha go now", VcsKind::Svn},
                      {"'\nbeta alpha go", VcsKind::Git},  // a word at the very end does not count
                      {"'\nalpha beta go gamma delta", VcsKind::Hg},
+                 });
+}
+
+TEST(VcsKindFromOutput, BuiltInTables) {
+    expect_kinds(builtin_vcs_output_signatures(), builtin_vcs_command_whitelists(),
+                 {
+                     {"'\nChecked out revision 5.\n", VcsKind::Svn},
+                     {"'\nbazaar darcs\n", VcsKind::Bzr},
+                     {"'\nbazaar darcs no repository present\n", VcsKind::Darcs},
+                     {"'\nfatal: not a git repository\n", VcsKind::Git},
                  });
 }
 

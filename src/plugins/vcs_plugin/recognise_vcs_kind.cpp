@@ -69,11 +69,6 @@ bool stands_as_command_word(std::string_view lowered, std::string_view word) {
     return false;
 }
 
-const std::vector<std::string>* words_for(const VcsToolWords& table, VcsKind kind) {
-    const auto found = table.find(kind);
-    return found == table.end() ? nullptr : &found->second;
-}
-
 std::size_t count_lowercase_matches(std::span<const std::string> signatures, std::string_view lowered) {
     std::size_t count = 0;
     for (const std::string& signature : signatures) {
@@ -84,16 +79,16 @@ std::size_t count_lowercase_matches(std::span<const std::string> signatures, std
 
 // Twice the number of the tool's signatures found, one more when one of its
 // command words stands in the text; the first best score wins.
-VcsKind kind_from_signatures(const VcsToolWords& signatures, const VcsToolWords& command_whitelists,
+VcsKind kind_from_signatures(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
                              std::string_view lowered) {
     VcsKind candidate = VcsKind::Unknown;
     std::size_t best = 0;
     for (const VcsKind kind : kAllVcsKinds) {
-        const auto* tool_signatures = words_for(signatures, kind);
+        const auto* tool_signatures = vcs_tool_words(signatures, kind);
         if (tool_signatures == nullptr) continue;
         const std::size_t hits = count_lowercase_matches(*tool_signatures, lowered);
         if (hits == 0) continue;
-        const auto* words = words_for(command_whitelists, kind);
+        const auto* words = vcs_tool_words(command_whitelists, kind);
         const std::size_t score = 2 * hits + (words != nullptr && count_command_word_hits(lowered, *words) != 0 ? 1 : 0);
         if (candidate == VcsKind::Unknown || score > best) {
             candidate = kind;
@@ -113,7 +108,7 @@ std::size_t count_command_word_hits(std::string_view lowered, std::span<const st
     return hits;
 }
 
-VcsKind detect_vcs_kind_from_output(const VcsToolWords& signatures, const VcsToolWords& command_whitelists,
+VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
                                     const VcsText& text) {
     if (const VcsKind echoed = vcs_kind_of_command_line(text.text()); echoed != VcsKind::Unknown) return echoed;
     if (is_non_vcs_command_line(text.text())) return VcsKind::Unknown;
@@ -121,7 +116,7 @@ VcsKind detect_vcs_kind_from_output(const VcsToolWords& signatures, const VcsToo
     return kind_from_signatures(signatures, command_whitelists, text.lower());
 }
 
-VcsKind detect_vcs_kind_from_output(const VcsToolWords& signatures, const VcsToolWords& command_whitelists,
+VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
                                     std::string_view text) {
     return detect_vcs_kind_from_output(signatures, command_whitelists, VcsText(text));
 }
