@@ -39,6 +39,7 @@
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
+#include "plugins/vcs_plugin/vcs_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 #include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
 #include "plugins/xml_html_plugin/xml_html_plugin.hpp"
@@ -110,7 +111,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
     built<XmlHtmlPlugin>(),
-    {"vcs", 150, nullptr},
+    built<VcsPlugin>(make_vcs_plugin),
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
     built<YamlPlugin>(),

@@ -83,6 +83,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "template_driven",
              "terraform",
              "unity_unreal",
+             "vcs",
              "webpack_vite",
              "xcode_log",
              "xml_html",
