@@ -95,6 +95,50 @@ TEST(VcsPlugin, RecognisedBlocksComeBackAsTheyWere) {
     }
 }
 
+TEST(VcsPlugin, EachToolsBlockTestsChooseBetweenCopyAndLinePass) {
+    const VcsCommandSource listed = vcs_command_source_of(kRoutes / "vcs_aliases");
+    const VcsPlugin with_capability(default_vcs_overridable_settings(), listed);
+    struct Case {
+        const char* text;
+        bool capability;
+        const char* tool;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"svn info\nPath: trunk\nURL: https://svn.example.org/repo/trunk\n", false, "svn", true},
+        {"svn commit -m x\nCommitted revision 9.\n", false, "svn", false},
+        {"hg diff\ndiff -r 1a2b a.c\n", false, "hg", true},
+        {"hg heads\nchangeset:   4:beef\n", false, "hg", true},
+        {"p4 changes\r\nChange 12 on 2024/01/02 by alice@ws 'fix'\r\n", false, "p4", true},
+        {"p4 opened\n//depot/a.c#1 - edit default change (text)\n", false, "p4", true},
+        {"p4 sync\n//depot/a.c#2 - updating /ws/a.c\n", false, "p4", false},
+        {"p4 sync\n//depot/a.c#2 - updating /ws/a.c\n", true, "p4", true},
+        {"cvs diff\nIndex: a.c\n--- a.c\n+++ a.c\n", false, "cvs", true},
+        {"cvs status\nFile: a.c  Status: Up-to-date\n", false, "cvs", false},
+        {"cvs status\nFile: a.c  Status: Up-to-date\n", true, "cvs", true},
+        {"bzr diff\n=== modified file 'a.c'\n--- a.c\n+++ a.c\n", false, "bzr", true},
+        {"bzr status\nmodified:\n  a.c\n", false, "bzr", false},
+        {"bzr status\nmodified:\n  a.c\n", true, "bzr", true},
+        {"fossil diff\nIndex: a.c\n--- a.c\n+++ a.c\n", false, "fossil", true},
+        {"fossil timeline\n=== 2024-01-02 ===\n", true, "fossil", true},
+        {"darcs diff\n--- old/a.c\n+++ new/a.c\n", false, "darcs", true},
+        {"darcs changes\nAuthor: a\n", true, "darcs", true},
+        {"git show\ncommit 1a2b3c4d5\nAuthor: x\n\n 1 file changed, 1 insertion(+)\n", false, "git", true},
+        {"git blame a.c\n1a2b3c4d (alice 2024-01-02 1) int x;\n", false, "git", false},
+        {"git blame a.c\n1a2b3c4d (alice 2024-01-02 1) int x;\n", true, "git", true},
+    };
+    for (const Case& c : cases) {
+        const Compressed out = compress_with(c.capability ? with_capability : VcsPlugin{}, c.text);
+        EXPECT_EQ(out.metadata.at("tool"), c.tool) << c.text;
+        EXPECT_EQ(out.metadata.contains("mode"), c.copied) << c.text;
+        if (c.copied) {
+            EXPECT_EQ(out.text, c.text);
+        } else {
+            EXPECT_TRUE(out.text.starts_with("$VCS " + std::string(c.tool) + "\n")) << out.text;
+        }
+    }
+}
+
 TEST(VcsPlugin, OtherOutputGoesThroughTheLinePass) {
     struct Case {
         const char* text;

@@ -9,8 +9,8 @@
 #include "core/command_line/vcs_command.hpp"
 #include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "core/utils/ascii.hpp"
-#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/vcs_block_input.hpp"
 
 namespace zantibrel {
 
@@ -37,17 +37,6 @@ constexpr std::array<ToolName, 12> kToolNames{{
     {"fossil", VcsKind::Fossil},
     {"darcs", VcsKind::Darcs},
 }};
-
-// The first non-blank line, leading white space kept; a carriage return
-// before a line feed is no part of it.
-std::optional<std::string_view> first_non_blank_line(std::string_view text) {
-    std::size_t pos = 0;
-    while (auto cut = next_line_crlf_or_lf(text, pos)) {
-        if (!is_blank(cut->line)) return cut->line;
-        pos = cut->next;
-    }
-    return std::nullopt;
-}
 
 std::string_view without_leading_byte_order_marks(std::string_view line) {
     while (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
@@ -114,9 +103,9 @@ const VcsCommandSource& builtin_vcs_command_source() {
 const VcsRouteTables& vcs_route_tables() { return builtin_vcs_command_source().tables; }
 
 std::optional<std::string_view> first_non_blank_line_lead_trimmed(std::string_view text) {
-    const auto line = first_non_blank_line(text);
-    if (!line) return std::nullopt;
-    return trim_start_unicode_space(*line);
+    const std::string_view line = first_non_empty_line(text);
+    if (line.empty()) return std::nullopt;
+    return trim_start_unicode_space(line);
 }
 
 VcsKind vcs_kind_from_name(std::string_view name) {
@@ -133,10 +122,8 @@ VcsKind lookup_vcs_kind(std::string_view program, const VcsRouteTables& tables) 
 }
 
 VcsKind vcs_kind_of_command_line(std::string_view text, const VcsRouteTables& tables) {
-    const auto line = first_non_blank_line(text);
-    if (!line) return VcsKind::Unknown;
-    const std::string_view command =
-        trim_unicode_space(without_trailing_carriage_returns(without_leading_byte_order_marks(*line)));
+    const std::string_view command = trim_unicode_space(
+        without_trailing_carriage_returns(without_leading_byte_order_marks(first_non_empty_line(text))));
     const auto program = program_name_of(command);
     if (!program) return VcsKind::Unknown;
     return lookup_vcs_kind(*program, tables);
