@@ -43,13 +43,13 @@ def test_recognised_block_comes_back_unchanged(text):
 def test_other_output_goes_through_the_line_pass_and_keeps_its_header():
     result = compress(HG_UPDATE)
     assert result["tokens"] == [{"Text": HG_UPDATE_PASSED}]
-    assert zantibrel.decompress(json.dumps(result)).startswith(HG_UPDATE_PASSED)
+    assert zantibrel.decompress(json.dumps(result)) == HG_UPDATE_PASSED
 
 
 def test_paths_of_the_line_pass_come_back_from_the_dictionary():
     text = "svn commit -m fix\nSending        src/components/widget.c\nCommitted revision 7.\n"
     result = compress(text)
     [token] = result["tokens"]
-    assert token["Text"].startswith("$VCS svn\nsvn commit -m fix\n")
-    assert "src/components" not in token["Text"]
-    assert "src/components/widget.c" in zantibrel.decompress(json.dumps(result))
+    assert token["Text"] == "$VCS svn\nsvn commit -m fix\nSending        $P1/widget.c\nCommitted revision 7.\n"
+    assert result["dictionary"]["paths"] == {"$P1": "src/components"}
+    assert zantibrel.decompress(json.dumps(result)) == "$VCS svn\n" + text
