@@ -513,5 +513,13 @@ TEST_F(VcsOverrideFiles, LoadingAppliesEachLayerBeforeReadingTheNext) {
     EXPECT_EQ(messages[2], "[zantibrel:vcs] no valid local vcs_plugin config found; using previous defaults/overrides");
 }
 
+TEST(VcsOverrideMessages, StderrSinkWritesEachMessageAsOneLine) {
+    testing::internal::CaptureStderr();
+    write_vcs_message_to_stderr("[zantibrel:vcs] first");
+    write_vcs_message_to_stderr("");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "[zantibrel:vcs] first\n\n");
+}
+
 }  // namespace
 }  // namespace zantibrel
