@@ -9,21 +9,14 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel {
 
-// How the recognisers read a text line by line: a line ends at a line feed,
-// a carriage return just before the line feed is not part of it, a final line
-// feed opens no empty line. Every walk stops at the first line that decides.
-
-// Whether any line passes the test.
-template <class Test>
-bool any_line(std::string_view text, Test&& test) {
-    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        if (test(cut->line)) return true;
-    }
-    return false;
-}
+// How the recognisers read a text line by line, beyond the block tests'
+// scans (`any_line` and its kin): a line ends at a line feed, a carriage
+// return just before the line feed is not part of it, a final line feed opens
+// no empty line. Every walk stops at the first line that decides.
 
 // Whether the text has a non-blank line and every non-blank line, trimmed of
 // white space at both ends, passes the test.

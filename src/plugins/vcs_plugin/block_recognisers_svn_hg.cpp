@@ -7,14 +7,6 @@ namespace zantibrel {
 
 namespace {
 
-bool is_ascii_digits(std::string_view word) {
-    if (word.empty()) return false;
-    for (const char c : word) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 // A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits.
 bool is_iso_date(std::string_view word) {
     return word.size() == 10 && word[4] == '-' && word[7] == '-' && is_ascii_digits(word.substr(0, 4)) &&
@@ -43,7 +35,7 @@ bool is_blame_line(std::string_view line) {
 }
 
 bool has_status_code_line(std::string_view text) {
-    return any_line(text, [](std::string_view line) { return is_status_code_path_line(trim_unicode_space(line)); });
+    return any_trimmed_line(text, is_status_code_path_line);
 }
 
 }  // namespace
