@@ -10,6 +10,7 @@
 
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_command.hpp"
+#include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/recognise_vcs_kind.hpp"
 
@@ -240,6 +241,32 @@ TEST(VcsRecognisers, BzrFossilDarcsLines) {
         {looks_like_darcs_changes, "Author: a\nDate: b\n", true},
         {looks_like_darcs_changes, "Author: a\n", false},
     });
+}
+
+// Line prefixes are found by searching the text, not by cutting it into
+// lines; both must give the same answer.
+TEST(VcsRecognisers, SearchedLinePrefixesAgreeWithLineByLine) {
+    const auto line_by_line = [](std::string_view text, std::string_view prefix) {
+        return any_line(text, [&](std::string_view line) { return trim_start_unicode_space(line).starts_with(prefix); });
+    };
+    const std::string_view texts[] = {
+        "",
+        "Index: a",
+        "x Index: a\nIndex: b",
+        "x Index: a\ny Index: b\n",
+        " \t\xC2\xA0\xE3\x80\x80Index: a",
+        "\xC3\xA9Index: a",
+        "\r\n\rIndex:",
+        "Index\n: a",
+        "a\n\n  \n",
+        "Index:Index: a\nzz",
+    };
+    for (const std::string_view text : texts) {
+        for (const std::string_view prefix : {"Index:"sv, "a"sv, "y"sv, "zz"sv}) {
+            EXPECT_EQ(any_line_starting_with(text, {prefix}), line_by_line(text, prefix))
+                << ::testing::PrintToString(text) << " / " << prefix;
+        }
+    }
 }
 
 TEST(VcsRecognisers, StatusCodePathLines) {
