@@ -18,7 +18,7 @@ bool holds_git_diff_header(const VcsText& text) { return holds_any(text.lower(),
 
 // The body tests in the order they are tried: the first that answers names
 // the tool. Logs and diffs come first, as their forms are the most telling;
-// the looser status and listing forms only after every tool's had its turn.
+// the looser status and listing forms only after those of every tool.
 struct BodyStep {
     VcsKind kind;
     std::array<Recogniser, 5> tests;  // unused places stay empty
