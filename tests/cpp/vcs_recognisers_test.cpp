@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_command.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
@@ -418,6 +419,14 @@ TEST(VcsKindFromOutput, BuiltInTables) {
 // A capability that lists every tool, so that echoed command lines are read.
 const std::filesystem::path kVcsRoutes =
     std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_aliases";
+
+TEST(VcsKindFromOutput, FirstLineReadWithTheGivenAliases) {
+    const VcsRouteTables aliases =
+        make_vcs_route_tables(find_vcs_route_capability(load_route_capabilities(kVcsRoutes)));
+    const std::string text = "gitx status\nr42 | alice | 2024-01-02 | 1 line\n";
+    EXPECT_EQ(detect_vcs_kind_from_output({}, {}, VcsText(text), aliases), VcsKind::Git);
+    EXPECT_EQ(detect_vcs_kind_from_output({}, {}, VcsText(text), VcsRouteTables{}), VcsKind::Unknown);
+}
 
 TEST(VcsEchoedCommand, ToolAndSubcommandByteForByte) {
     struct Row {

@@ -6,7 +6,6 @@
 #include "core/utils/byte_search.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
 
 namespace zantibrel {
 
@@ -109,9 +108,9 @@ std::size_t count_command_word_hits(std::string_view lowered, std::span<const st
 }
 
 VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
-                                    const VcsText& text) {
-    if (const VcsKind echoed = vcs_kind_of_command_line(text.text()); echoed != VcsKind::Unknown) return echoed;
-    if (is_non_vcs_command_line(text.text())) return VcsKind::Unknown;
+                                    const VcsText& text, const VcsRouteTables& tables) {
+    if (const VcsKind echoed = vcs_kind_of_command_line(text.text(), tables); echoed != VcsKind::Unknown) return echoed;
+    if (is_non_vcs_command_line(text.text(), tables)) return VcsKind::Unknown;
     if (const VcsKind body = kind_from_body(text); body != VcsKind::Unknown) return body;
     return kind_from_signatures(signatures, command_whitelists, text.lower());
 }
