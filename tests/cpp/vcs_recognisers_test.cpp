@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -267,6 +269,36 @@ TEST(VcsRecognisers, SearchedLinePrefixesAgreeWithLineByLine) {
             EXPECT_EQ(any_line_starting_with(text, {prefix}), line_by_line(text, prefix))
                 << ::testing::PrintToString(text) << " / " << prefix;
         }
+    }
+}
+
+std::string real_sample(std::string_view name) {
+    std::ifstream in(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "git" / name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(VcsRecognisers, RealGitOutput) {
+    struct Row {
+        std::string_view sample;
+        Recogniser recognise;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"status.txt", looks_like_git_status, true},
+        {"status.txt", looks_like_git_status_long, true},
+        {"status.txt", looks_like_git_show, false},
+        {"conflict_status.txt", looks_like_git_status, true},
+        {"diff.txt", looks_like_git_diff, true},
+        {"diff.txt", looks_like_git_show, false},
+        {"diff.txt", looks_like_git_commit_list, false},
+        {"log_patches.txt", looks_like_git_show, true},
+        {"log_patches.txt", looks_like_git_commit_list, true},
+        {"merge_conflict.txt", looks_like_git_diff, false},
+    };
+    for (const Row& row : rows) {
+        const std::string text = real_sample(row.sample);
+        EXPECT_EQ(row.recognise(VcsText(text)), row.expected) << row.sample;
     }
 }
 
