@@ -250,7 +250,8 @@ TEST(VcsRecognisers, BzrFossilDarcsLines) {
 // lines; both must give the same answer.
 TEST(VcsRecognisers, SearchedLinePrefixesAgreeWithLineByLine) {
     const auto line_by_line = [](std::string_view text, std::string_view prefix) {
-        return any_line(text, [&](std::string_view line) { return trim_start_unicode_space(line).starts_with(prefix); });
+        return any_line(text,
+                        [&](std::string_view line) { return trim_start_unicode_space(line).starts_with(prefix); });
     };
     const std::string_view texts[] = {
         "",
@@ -391,7 +392,8 @@ struct KindCase {
     VcsKind expected;
 };
 
-void expect_kinds(const VcsToolWordLists& signatures, const VcsToolWordLists& whitelists, const std::vector<KindCase>& cases) {
+void expect_kinds(const VcsToolWordLists& signatures, const VcsToolWordLists& whitelists,
+                  const std::vector<KindCase>& cases) {
     for (const KindCase& c : cases) {
         EXPECT_EQ(detect_vcs_kind_from_output(signatures, whitelists, c.text), c.expected)
             << ::testing::PrintToString(c.text);

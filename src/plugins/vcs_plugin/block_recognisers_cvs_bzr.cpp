@@ -14,12 +14,14 @@ bool is_cvs_status_line(std::string_view lead_trimmed) {
 }  // namespace
 
 bool looks_like_cvs_status(const VcsText& text) {
-    return holds_any(text.lower(), {"cvs status", "cvs update"}) || any_start_trimmed_line(text.text(), is_cvs_status_line);
+    return holds_any(text.lower(), {"cvs status", "cvs update"}) ||
+           any_start_trimmed_line(text.text(), is_cvs_status_line);
 }
 
 bool looks_like_cvs_diff(const VcsText& text) {
     if (holds_any(text.lower(), {"cvs diff"})) return true;
-    return any_line_starting_with(text.text(), {"Index:"}) && any_line_starting_with(text.text(), {"*** ", "--- ", "@@"});
+    return any_line_starting_with(text.text(), {"Index:"}) &&
+           any_line_starting_with(text.text(), {"*** ", "--- ", "@@"});
 }
 
 bool looks_like_cvs_log(const VcsText& text) {

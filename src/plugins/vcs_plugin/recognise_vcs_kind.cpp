@@ -88,7 +88,8 @@ VcsKind kind_from_signatures(const VcsToolWordLists& signatures, const VcsToolWo
         const std::size_t hits = count_lowercase_matches(*tool_signatures, lowered);
         if (hits == 0) continue;
         const auto* words = vcs_tool_words(command_whitelists, kind);
-        const std::size_t score = 2 * hits + (words != nullptr && count_command_word_hits(lowered, *words) != 0 ? 1 : 0);
+        const bool command_word_stands = words != nullptr && count_command_word_hits(lowered, *words) != 0;
+        const std::size_t score = 2 * hits + (command_word_stands ? 1 : 0);
         if (candidate == VcsKind::Unknown || score > best) {
             candidate = kind;
             best = score;
