@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_command.hpp"
+#include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/recognise_vcs_kind.hpp"
 
@@ -242,6 +246,63 @@ TEST(VcsRecognisers, BzrFossilDarcsLines) {
     });
 }
 
+// Line prefixes are found by searching the text, not by cutting it into
+// lines; both must give the same answer.
+TEST(VcsRecognisers, SearchedLinePrefixesAgreeWithLineByLine) {
+    const auto line_by_line = [](std::string_view text, std::string_view prefix) {
+        return any_line(text,
+                        [&](std::string_view line) { return trim_start_unicode_space(line).starts_with(prefix); });
+    };
+    const std::string_view texts[] = {
+        "",
+        "Index: a",
+        "x Index: a\nIndex: b",
+        "x Index: a\ny Index: b\n",
+        " \t\xC2\xA0\xE3\x80\x80Index: a",
+        "\xC3\xA9Index: a",
+        "\r\n\rIndex:",
+        "Index\n: a",
+        "a\n\n  \n",
+        "Index:Index: a\nzz",
+    };
+    for (const std::string_view text : texts) {
+        for (const std::string_view prefix : {"Index:"sv, "a"sv, "y"sv, "zz"sv}) {
+            EXPECT_EQ(any_line_starting_with(text, {prefix}), line_by_line(text, prefix))
+                << ::testing::PrintToString(text) << " / " << prefix;
+        }
+    }
+}
+
+std::string real_sample(std::string_view name) {
+    std::ifstream in(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "git" / name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(VcsRecognisers, RealGitOutput) {
+    struct Row {
+        std::string_view sample;
+        Recogniser recognise;
+        bool expected;
+    };
+    const Row rows[] = {
+        {"status.txt", looks_like_git_status, true},
+        {"status.txt", looks_like_git_status_long, true},
+        {"status.txt", looks_like_git_show, false},
+        {"conflict_status.txt", looks_like_git_status, true},
+        {"diff.txt", looks_like_git_diff, true},
+        {"diff.txt", looks_like_git_show, false},
+        {"diff.txt", looks_like_git_commit_list, false},
+        {"log_patches.txt", looks_like_git_show, true},
+        {"log_patches.txt", looks_like_git_commit_list, true},
+        {"merge_conflict.txt", looks_like_git_diff, false},
+    };
+    for (const Row& row : rows) {
+        const std::string text = real_sample(row.sample);
+        EXPECT_EQ(row.recognise(VcsText(text)), row.expected) << row.sample;
+    }
+}
+
 TEST(VcsRecognisers, StatusCodePathLines) {
     struct Row {
         std::string_view line;
@@ -331,7 +392,8 @@ struct KindCase {
     VcsKind expected;
 };
 
-void expect_kinds(const VcsToolWordLists& signatures, const VcsToolWordLists& whitelists, const std::vector<KindCase>& cases) {
+void expect_kinds(const VcsToolWordLists& signatures, const VcsToolWordLists& whitelists,
+                  const std::vector<KindCase>& cases) {
     for (const KindCase& c : cases) {
         EXPECT_EQ(detect_vcs_kind_from_output(signatures, whitelists, c.text), c.expected)
             << ::testing::PrintToString(c.text);
@@ -391,6 +453,14 @@ TEST(VcsKindFromOutput, BuiltInTables) {
 // A capability that lists every tool, so that echoed command lines are read.
 const std::filesystem::path kVcsRoutes =
     std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_aliases";
+
+TEST(VcsKindFromOutput, FirstLineReadWithTheGivenAliases) {
+    const VcsRouteTables aliases =
+        make_vcs_route_tables(find_vcs_route_capability(load_route_capabilities(kVcsRoutes)));
+    const std::string text = "gitx status\nr42 | alice | 2024-01-02 | 1 line\n";
+    EXPECT_EQ(detect_vcs_kind_from_output({}, {}, VcsText(text), aliases), VcsKind::Git);
+    EXPECT_EQ(detect_vcs_kind_from_output({}, {}, VcsText(text), VcsRouteTables{}), VcsKind::Unknown);
+}
 
 TEST(VcsEchoedCommand, ToolAndSubcommandByteForByte) {
     struct Row {

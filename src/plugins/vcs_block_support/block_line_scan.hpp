@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "core/utils/line_rules.hpp"
@@ -30,6 +31,20 @@ bool any_trimmed_line(std::string_view text, Qualifies&& qualifies) {
 template <class Qualifies>
 bool any_start_trimmed_line(std::string_view text, Qualifies&& qualifies) {
     return any_line(text, [&](std::string_view line) { return qualifies(trim_start_unicode_space(line)); });
+}
+
+// Phrase tests of one line, byte for byte.
+inline bool starts_with_any(std::string_view line, std::initializer_list<std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return line.starts_with(phrase); });
+}
+
+inline bool ends_with_any(std::string_view line, std::initializer_list<std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return line.ends_with(phrase); });
+}
+
+inline bool contains_any(std::string_view line, std::initializer_list<std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](std::string_view phrase) { return line.find(phrase) != std::string_view::npos; });
 }
 
 // Where the first white-space character of the text stands; npos when none.

@@ -29,6 +29,12 @@ std::optional<std::string_view> echoed_subcommand(const VcsBlockInput& input, st
     return input.echoed->args.front();
 }
 
+std::optional<std::string> echoed_subcommand_copy(const VcsBlockInput& input, std::string_view tool) {
+    const auto subcommand = echoed_subcommand(input, tool);
+    if (!subcommand) return std::nullopt;
+    return std::string(*subcommand);
+}
+
 bool is_echoed_command(const VcsBlockInput& input, std::string_view tool, std::string_view word) {
     return echoed_subcommand(input, tool) == word;
 }

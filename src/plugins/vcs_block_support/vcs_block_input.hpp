@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/command_line/vcs_command.hpp"
@@ -35,6 +36,9 @@ VcsBlockInput read_vcs_block_input(std::string_view text, const std::optional<st
 
 // The subcommand as typed, when the echoed command belongs to `tool`.
 std::optional<std::string_view> echoed_subcommand(const VcsBlockInput& input, std::string_view tool);
+
+// The same as a copy of its own.
+std::optional<std::string> echoed_subcommand_copy(const VcsBlockInput& input, std::string_view tool);
 
 // Whether the echoed command belongs to `tool` and its subcommand equals
 // `word` byte for byte.

@@ -29,9 +29,7 @@ std::optional<std::string> hg_echoed_subcommand(std::string_view text) {
 }
 
 std::optional<std::string> hg_echoed_subcommand(const VcsBlockInput& input) {
-    const auto subcommand = echoed_subcommand(input, "hg");
-    if (!subcommand) return std::nullopt;
-    return std::string(*subcommand);
+    return echoed_subcommand_copy(input, "hg");
 }
 
 bool is_hg_log_block(std::string_view text) { return is_hg_log_block(read_vcs_block_input(text)); }

@@ -1,8 +1,6 @@
 #include "plugins/vcs_p4_plugin/methods.hpp"
 
 #include <algorithm>
-#include <array>
-#include <initializer_list>
 
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
@@ -10,14 +8,6 @@
 namespace zantibrel {
 
 namespace {
-
-bool contains_any(std::string_view line, std::initializer_list<std::string_view> phrases) {
-    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return contains(line, phrase); });
-}
-
-bool ends_with_any(std::string_view line, std::initializer_list<std::string_view> phrases) {
-    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return line.ends_with(phrase); });
-}
 
 // Whether some trimmed line ends with `phrase`: the per-file lines of the
 // file-action commands read "//depot/a.c#3 - opened for edit".
@@ -133,8 +123,7 @@ bool is_p4_info_block(std::string_view text) { return is_p4_info_block(read_vcs_
 
 bool is_p4_info_block(const VcsBlockInput& input) {
     return is_p4_command(input, "info") || any_start_trimmed_line(input.text, [](std::string_view line) {
-               return line.starts_with("User name:") || line.starts_with("Client name:") ||
-                      line.starts_with("Server address:");
+               return starts_with_any(line, {"User name:", "Client name:", "Server address:"});
            });
 }
 

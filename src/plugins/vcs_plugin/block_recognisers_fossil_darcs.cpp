@@ -23,7 +23,8 @@ bool looks_like_fossil_status(const VcsText& text) {
 
 bool looks_like_fossil_diff(const VcsText& text) {
     if (holds_any(text.lower(), {"fossil diff"})) return true;
-    return any_line_starting_with(text.text(), {"Index:"}) && any_line_starting_with(text.text(), {"--- ", "+++ ", "@@"});
+    return any_line_starting_with(text.text(), {"Index:"}) &&
+           any_line_starting_with(text.text(), {"--- ", "+++ ", "@@"});
 }
 
 bool looks_like_fossil_timeline(const VcsText& text) {

@@ -1,5 +1,3 @@
-#include <initializer_list>
-
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 #include "plugins/vcs_plugin/looks_like_path.hpp"
@@ -12,13 +10,6 @@ namespace {
 std::string_view without_trailing_carriage_returns(std::string_view line) {
     while (line.ends_with('\r')) line.remove_suffix(1);
     return line;
-}
-
-bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-    for (const std::string_view prefix : prefixes) {
-        if (text.starts_with(prefix)) return true;
-    }
-    return false;
 }
 
 // A row of the long status form ("modified:   src/a.c") or of the short
@@ -57,10 +48,6 @@ bool is_commit_header(std::string_view line) {
     return hash.size() >= 7 && is_ascii_hex(hash);
 }
 
-bool has_path_line(std::string_view text) {
-    return any_line(text, [](std::string_view line) { return looks_like_path(trim_unicode_space(line)); });
-}
-
 }  // namespace
 
 bool looks_like_git_status(const VcsText& text) {
@@ -81,7 +68,7 @@ bool looks_like_git_show(const VcsText& text) {
     if (!any_line_starting_with(text.text(), {"commit "})) return false;
     return looks_like_git_diff(text) ||
            holds_any(text.lower(), {" files changed", " file changed", "insertion(+)", "deletion(-)"}) ||
-           has_path_line(text.text());
+           any_trimmed_line(text.text(), looks_like_path);
 }
 
 bool looks_like_git_commit_list(const VcsText& text) {

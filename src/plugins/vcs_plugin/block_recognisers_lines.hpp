@@ -9,21 +9,14 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel {
 
-// How the recognisers read a text line by line: a line ends at a line feed,
-// a carriage return just before the line feed is not part of it, a final line
-// feed opens no empty line. Every walk stops at the first line that decides.
-
-// Whether any line passes the test.
-template <class Test>
-bool any_line(std::string_view text, Test&& test) {
-    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        if (test(cut->line)) return true;
-    }
-    return false;
-}
+// How the recognisers read a text line by line, beyond the block tests'
+// scans (`any_line` and its kin): a line ends at a line feed, a carriage
+// return just before the line feed is not part of it, a final line feed opens
+// no empty line. Every walk stops at the first line that decides.
 
 // Whether the text has a non-blank line and every non-blank line, trimmed of
 // white space at both ends, passes the test.
@@ -76,15 +69,29 @@ struct LeadingWords {
     std::size_t count = 0;
 };
 
+// The length of the white-space character at `pos` (0 for none); ASCII,
+// by far the most common, is told without decoding.
+inline std::size_t space_length_at(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) return byte == ' ' || (byte >= '\t' && byte <= '\r') ? 1 : 0;
+    return unicode_space_length(text, pos);
+}
+
 template <std::size_t N>
 LeadingWords<N> leading_words(std::string_view line) {
     LeadingWords<N> found;
     std::size_t pos = 0;
     while (found.count < N) {
-        while (const std::size_t space = unicode_space_length(line, pos)) pos += space;
+        while (pos < line.size()) {
+            const std::size_t space = space_length_at(line, pos);
+            if (space == 0) break;
+            pos += space;
+        }
         if (pos >= line.size()) break;
         const std::size_t begin = pos;
-        while (pos < line.size() && unicode_space_length(line, pos) == 0) pos = next_char_boundary(line, pos);
+        while (pos < line.size() && space_length_at(line, pos) == 0) {
+            pos = static_cast<unsigned char>(line[pos]) < 0x80 ? pos + 1 : next_char_boundary(line, pos);
+        }
         found.words[found.count++] = line.substr(begin, pos - begin);
     }
     return found;

@@ -49,8 +49,8 @@ bool looks_like_p4_where(const VcsText& text) {
 
 bool looks_like_p4_info(const VcsText& text) {
     if (holds_any(text.lower(), {"p4 info"})) return true;
-    return has_key_lines(text.text(), {"User name:", "Client name:", "Client root:", "Server address:", "Server version:"},
-                         2);
+    return has_key_lines(text.text(),
+                         {"User name:", "Client name:", "Client root:", "Server address:", "Server version:"}, 2);
 }
 
 bool looks_like_p4_dirs(const VcsText& text) {

@@ -7,14 +7,6 @@ namespace zantibrel {
 
 namespace {
 
-bool is_ascii_digits(std::string_view word) {
-    if (word.empty()) return false;
-    for (const char c : word) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 // A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits.
 bool is_iso_date(std::string_view word) {
     return word.size() == 10 && word[4] == '-' && word[7] == '-' && is_ascii_digits(word.substr(0, 4)) &&
@@ -24,24 +16,26 @@ bool is_iso_date(std::string_view word) {
 bool names_listed_entry(std::string_view word) { return word.ends_with('/') || looks_like_path(word); }
 
 // A line of a listing: a bare name, or a long-form row that starts with a
-// date (or "-") and ends with the name.
+// date (or "-") and ends with the name. The first word decides most lines.
 bool is_listing_line(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
-    const LeadingWords<4> words = leading_words<4>(trimmed);
-    if (words.count == 1) return names_listed_entry(trimmed);
-    return words.count == 4 && (words.words[0] == "-" || is_iso_date(words.words[0])) &&
-           names_listed_entry(last_word(trimmed));
+    const LeadingWords<1> first = leading_words<1>(trimmed);
+    if (first.count == 0) return false;
+    if (first.words[0].size() == trimmed.size()) return names_listed_entry(trimmed);
+    if (first.words[0] != "-" && !is_iso_date(first.words[0])) return false;
+    return leading_words<4>(trimmed).count == 4 && names_listed_entry(last_word(trimmed));
 }
 
 // An annotated line: a revision number (or "-" for an uncommitted one), the
 // author and the content.
 bool is_blame_line(std::string_view line) {
-    const LeadingWords<3> words = leading_words<3>(line);
-    return words.count == 3 && (words.words[0] == "-" || is_ascii_digits(words.words[0]));
+    const LeadingWords<1> first = leading_words<1>(line);
+    if (first.count == 0 || (first.words[0] != "-" && !is_ascii_digits(first.words[0]))) return false;
+    return leading_words<3>(line).count == 3;
 }
 
 bool has_status_code_line(std::string_view text) {
-    return any_line(text, [](std::string_view line) { return is_status_code_path_line(trim_unicode_space(line)); });
+    return any_trimmed_line(text, is_status_code_path_line);
 }
 
 }  // namespace

@@ -16,10 +16,11 @@ namespace zantibrel {
 // lowered. One object serves one thread at a time.
 class VcsText {
 public:
-    // A text and a view of it that the caller has lowered already.
+    // A text and the same text with A to Z lowered, which the caller made.
     VcsText(std::string_view text, std::string_view lower) : text_(text), lower_(lower) {}
 
-    // A slice: its view is the one the slice makes once and shares.
+    // A slice, which must outlive this object: its view is the one the slice
+    // makes once and shares.
     explicit VcsText(const SliceInput& slice) : text_(slice.text()), slice_(&slice) {}
 
     // A text that comes without a view: lowered here once, for every

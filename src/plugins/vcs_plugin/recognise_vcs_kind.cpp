@@ -6,7 +6,6 @@
 #include "core/utils/byte_search.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
 
 namespace zantibrel {
 
@@ -18,7 +17,7 @@ bool holds_git_diff_header(const VcsText& text) { return holds_any(text.lower(),
 
 // The body tests in the order they are tried: the first that answers names
 // the tool. Logs and diffs come first, as their forms are the most telling;
-// the looser status and listing forms only after every tool's had its turn.
+// the looser status and listing forms only after those of every tool.
 struct BodyStep {
     VcsKind kind;
     std::array<Recogniser, 5> tests;  // unused places stay empty
@@ -89,7 +88,8 @@ VcsKind kind_from_signatures(const VcsToolWordLists& signatures, const VcsToolWo
         const std::size_t hits = count_lowercase_matches(*tool_signatures, lowered);
         if (hits == 0) continue;
         const auto* words = vcs_tool_words(command_whitelists, kind);
-        const std::size_t score = 2 * hits + (words != nullptr && count_command_word_hits(lowered, *words) != 0 ? 1 : 0);
+        const bool command_word_stands = words != nullptr && count_command_word_hits(lowered, *words) != 0;
+        const std::size_t score = 2 * hits + (command_word_stands ? 1 : 0);
         if (candidate == VcsKind::Unknown || score > best) {
             candidate = kind;
             best = score;
@@ -109,9 +109,9 @@ std::size_t count_command_word_hits(std::string_view lowered, std::span<const st
 }
 
 VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
-                                    const VcsText& text) {
-    if (const VcsKind echoed = vcs_kind_of_command_line(text.text()); echoed != VcsKind::Unknown) return echoed;
-    if (is_non_vcs_command_line(text.text())) return VcsKind::Unknown;
+                                    const VcsText& text, const VcsRouteTables& tables) {
+    if (const VcsKind echoed = vcs_kind_of_command_line(text.text(), tables); echoed != VcsKind::Unknown) return echoed;
+    if (is_non_vcs_command_line(text.text(), tables)) return VcsKind::Unknown;
     if (const VcsKind body = kind_from_body(text); body != VcsKind::Unknown) return body;
     return kind_from_signatures(signatures, command_whitelists, text.lower());
 }

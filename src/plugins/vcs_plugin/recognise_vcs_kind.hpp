@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "plugins/vcs_plugin/block_recognisers_text.hpp"
+#include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/override_tool_lists.hpp"
 #include "plugins/vcs_plugin/types.hpp"
 
@@ -20,9 +21,10 @@ std::size_t count_command_word_hits(std::string_view lowered, std::span<const st
 // The tool whose output the text is: from its echoed command line; Unknown
 // when that line is a command of another program; else from the first body
 // recogniser that answers, in a fixed order; else from the tool signatures,
-// where a later tool wins only with a strictly higher score.
+// where a later tool wins only with a strictly higher score. The first line
+// is read with the given alias tables.
 VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
-                                    const VcsText& text);
+                                    const VcsText& text, const VcsRouteTables& tables = vcs_route_tables());
 
 // The same for a text without a shared lowered view: lowered once here, and
 // only when the first line does not decide.

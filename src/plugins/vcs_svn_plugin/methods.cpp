@@ -1,6 +1,5 @@
 #include "plugins/vcs_svn_plugin/methods.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "core/utils/text_search.hpp"
@@ -15,18 +14,17 @@ namespace {
 bool is_log_header_line(std::string_view trimmed) { return trimmed.starts_with('r') && contains(trimmed, " | "); }
 
 bool is_info_field_line(std::string_view start_trimmed) {
-    static constexpr std::array<std::string_view, 4> kFields = {"Path: ", "URL: ", "Relative URL: ",
-                                                                 "Repository Root: "};
-    return std::any_of(kFields.begin(), kFields.end(),
-                       [&](std::string_view field) { return start_trimmed.starts_with(field); });
+    return starts_with_any(start_trimmed, {"Path: ", "URL: ", "Relative URL: ", "Repository Root: "});
 }
 
 // A directory entry ("src/"), or the verbose form: revision, author, size,
 // date and name.
 bool is_list_entry_line(std::string_view trimmed) {
     if (trimmed.ends_with('/')) return true;
-    const auto fields = split_unicode_space(trimmed);
-    return fields.size() >= 5 && is_ascii_digits(fields.front());
+    if (!is_ascii_digits(first_word(trimmed))) return false;
+    std::size_t fields = 0;
+    for_each_unicode_word(trimmed, [&](std::string_view) { ++fields; });
+    return fields >= 5;
 }
 
 // Each annotated line opens with the revision that last changed it, or "-"
@@ -45,9 +43,7 @@ std::optional<std::string> svn_echoed_command(std::string_view text) {
 }
 
 std::optional<std::string> svn_echoed_command(const VcsBlockInput& input) {
-    const auto subcommand = echoed_subcommand(input, "svn");
-    if (!subcommand) return std::nullopt;
-    return std::string(*subcommand);
+    return echoed_subcommand_copy(input, "svn");
 }
 
 bool is_svn_status_block(std::string_view text) { return is_svn_status_block(read_vcs_block_input(text)); }
