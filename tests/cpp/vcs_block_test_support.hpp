@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 
 namespace zantibrel::testing {
@@ -14,6 +16,10 @@ namespace zantibrel::testing {
 // A capability directory whose version-control capability lists every tool.
 inline const std::filesystem::path kVcsToolRoutes =
     std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools";
+
+// Whether the forms that take only a text read no capability: they read
+// through the build's own directory, which test builds leave unset.
+inline bool text_forms_read_no_capability() { return !builtin_route_config_dir(); }
 
 // The text with every line feed written as carriage return and line feed.
 inline std::string with_crlf(std::string_view text) {
@@ -40,8 +46,12 @@ template <class Test>
 void expect_block_answers(std::string_view name, Test test, std::initializer_list<BlockRow> rows) {
     for (const BlockRow& row : rows) {
         for (const std::string& text : {std::string(row.text), with_crlf(row.text)}) {
-            EXPECT_EQ(test(std::string_view(text)), row.without_capability)
+            EXPECT_EQ(test(read_vcs_block_input(text, std::nullopt)), row.without_capability)
                 << name << " without capability on: " << ::testing::PrintToString(text);
+            if (text_forms_read_no_capability()) {
+                EXPECT_EQ(test(std::string_view(text)), row.without_capability)
+                    << name << " from the text on: " << ::testing::PrintToString(text);
+            }
             EXPECT_EQ(test(read_vcs_block_input(text, kVcsToolRoutes)), row.with_capability)
                 << name << " with capability on: " << ::testing::PrintToString(text);
         }

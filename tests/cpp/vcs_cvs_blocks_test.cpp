@@ -50,7 +50,10 @@ TEST(CvsBlocks, WordListFunctionTakesAnyList) {
     EXPECT_TRUE(is_cvs_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes), kWords));
     EXPECT_FALSE(is_cvs_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes),
                                    std::span<const std::string_view>()));
-    EXPECT_FALSE(is_cvs_command_in(text, kWords));
+    EXPECT_FALSE(is_cvs_command_in(read_vcs_block_input(text, std::nullopt), kWords));
+    if (testing::text_forms_read_no_capability()) {
+        EXPECT_FALSE(is_cvs_command_in(text, kWords));
+    }
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ TEST(HgBlocks, EchoedSubcommandNeedsAnHgCommandLine) {
         EXPECT_EQ(hg_echoed_subcommand(read_vcs_block_input(c.text, kVcsToolRoutes)), c.subcommand)
             << ::testing::PrintToString(c.text);
         // Without a capability naming hg nothing is an echoed hg command.
-        EXPECT_EQ(hg_echoed_subcommand(c.text), std::nullopt) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(hg_echoed_subcommand(read_vcs_block_input(c.text, std::nullopt)), std::nullopt);
+        if (testing::text_forms_read_no_capability()) {
+            EXPECT_EQ(hg_echoed_subcommand(c.text), std::nullopt) << ::testing::PrintToString(c.text);
+        }
     }
 }
 

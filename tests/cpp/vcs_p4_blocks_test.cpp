@@ -32,7 +32,10 @@ TEST(P4Blocks, CommandNeedsP4AndTheExactSubcommand) {
         for (const std::string& text : {std::string(c.text), testing::with_crlf(c.text)}) {
             EXPECT_EQ(is_p4_command(read_vcs_block_input(text, kVcsToolRoutes), c.word), c.with_capability)
                 << ::testing::PrintToString(text) << " " << c.word;
-            EXPECT_FALSE(is_p4_command(text, c.word)) << ::testing::PrintToString(text) << " " << c.word;
+            EXPECT_FALSE(is_p4_command(read_vcs_block_input(text, std::nullopt), c.word));
+            if (testing::text_forms_read_no_capability()) {
+                EXPECT_FALSE(is_p4_command(text, c.word)) << ::testing::PrintToString(text) << " " << c.word;
+            }
         }
     }
 }

@@ -30,7 +30,10 @@ TEST(SvnBlocks, EchoedCommandNeedsAnSvnCommandLine) {
     for (const auto& c : cases) {
         EXPECT_EQ(svn_echoed_command(read_vcs_block_input(c.text, kVcsToolRoutes)), c.subcommand)
             << ::testing::PrintToString(c.text);
-        EXPECT_EQ(svn_echoed_command(c.text), std::nullopt) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(svn_echoed_command(read_vcs_block_input(c.text, std::nullopt)), std::nullopt);
+        if (testing::text_forms_read_no_capability()) {
+            EXPECT_EQ(svn_echoed_command(c.text), std::nullopt) << ::testing::PrintToString(c.text);
+        }
     }
 }
 
