@@ -90,7 +90,8 @@ TEST(VcsRecognition, CommandLineIsParsedOnlyWithACapability) {
     const auto dir = kRoutes / "vcs_aliases";
     EXPECT_EQ(parse_vcs_command_line("git log --oneline -5\n", dir),
               (VcsCommandLine{"git", "log", {"--oneline", "-5"}}));
-    EXPECT_EQ(parse_vcs_command_line(" \n\xEF\xBB\xBF  svn status\r\r\nM a.c\n", dir), (VcsCommandLine{"svn", "status", {}}));
+    EXPECT_EQ(parse_vcs_command_line(" \n\xEF\xBB\xBF  svn status\r\r\nM a.c\n", dir),
+              (VcsCommandLine{"svn", "status", {}}));
     EXPECT_EQ(parse_vcs_command_line("Git.exe Commit -m \"\"\n", dir), (VcsCommandLine{"git", "Commit", {"-m"}}));
     EXPECT_EQ(parse_vcs_command_line("git\n", dir), std::nullopt) << "no subcommand";
     EXPECT_EQ(parse_vcs_command_line("npm install\n", dir), std::nullopt);

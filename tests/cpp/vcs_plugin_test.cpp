@@ -83,8 +83,8 @@ TEST(VcsPlugin, RecognisedBlocksComeBackAsTheyWere) {
     const Case cases[] = {
         {kGitStatusLong, kGitStatusLong, "git"},
         {kGitDiff, kGitDiff, "git"},
-        {"svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n", "svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n",
-         "svn"},
+        {"svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n",
+         "svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n", "svn"},
         {"svn log -l 1\nr42 | alice | 2024-01-02 | 1 line\r", "svn log -l 1\nr42 | alice | 2024-01-02 | 1 line", "svn"},
         {"hg log\nchangeset:   3:abc\nsummary:     x\n", "hg log\nchangeset:   3:abc\nsummary:     x\n", "hg"},
     };

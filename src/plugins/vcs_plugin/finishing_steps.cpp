@@ -37,7 +37,9 @@ std::string normalize_words(std::string_view text) {
     return out;
 }
 
-bool same_words_ignoring_case(std::string_view a, std::string_view b) { return normalize_words(a) == normalize_words(b); }
+bool same_words_ignoring_case(std::string_view a, std::string_view b) {
+    return normalize_words(a) == normalize_words(b);
+}
 
 std::string keep_echoed_command_line(std::string_view input, std::string result) {
     const auto command = echoed_vcs_command_line(input);

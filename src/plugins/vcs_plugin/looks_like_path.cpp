@@ -27,7 +27,8 @@ bool has_separator(std::string_view t) { return t.find_first_of("/\\") != std::s
 
 // ".gitignore", ".env_local": a dotfile name, not a path.
 bool is_plain_dotfile(std::string_view t) {
-    return std::all_of(t.begin() + 1, t.end(), [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; });
+    return std::all_of(t.begin() + 1, t.end(),
+                       [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; });
 }
 
 // Well-known file names that carry no directory and no telling extension.

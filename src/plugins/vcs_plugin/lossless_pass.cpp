@@ -204,7 +204,8 @@ std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLos
         std::string_view raw = piece.content;
         while (raw.ends_with('\r')) raw.remove_suffix(1);
         strip_diff_path_prefixes(raw, state);
-        const std::string line = settings.compact_leading_ws ? compact_leading_whitespace(raw, state) : std::string(raw);
+        const std::string line =
+            settings.compact_leading_ws ? compact_leading_whitespace(raw, state) : std::string(raw);
         if (settings.collapse_blank_lines) {
             if (is_blank(line)) {
                 if (++blank_run > settings.max_blank_lines) return;

@@ -1,3 +1,5 @@
+#include "plugins/vcs_plugin/vcs_plugin.hpp"
+
 #include <memory>
 #include <utility>
 
@@ -14,7 +16,6 @@
 #include "plugins/vcs_plugin/road_choice.hpp"
 #include "plugins/vcs_plugin/thread_switches.hpp"
 #include "plugins/vcs_plugin/tool_block_tests.hpp"
-#include "plugins/vcs_plugin/vcs_plugin.hpp"
 
 namespace zantibrel {
 
@@ -46,7 +47,8 @@ Detection VcsPlugin::detect(const SliceInput& slice) const {
         return {};
     }
     const VcsText view(slice);
-    const VcsKind tool = detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view);
+    const VcsKind tool =
+        detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view, commands_->tables);
     if (tool == VcsKind::Unknown) return {};
     if (tool == VcsKind::Git) {
         if (const auto confidence = git_block_confidence(view)) return {true, *confidence};
@@ -64,7 +66,7 @@ std::optional<PluginOutput> VcsPlugin::compress(const SliceInput& slice, PluginC
     const VcsText view(slice);
     VcsKind tool = vcs_kind_of_command_line(text, commands_->tables);
     if (tool == VcsKind::Unknown) {
-        tool = detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view);
+        tool = detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view, commands_->tables);
     }
 
     std::map<std::string, std::string> metadata;
