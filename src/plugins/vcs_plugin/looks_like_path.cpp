@@ -12,12 +12,6 @@ namespace {
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view without_surrounding_double_quotes(std::string_view token) {
-    while (!token.empty() && token.front() == '"') token.remove_prefix(1);
-    while (!token.empty() && token.back() == '"') token.remove_suffix(1);
-    return token;
-}
-
 bool is_url_or_code(std::string_view t) {
     if (t.starts_with("http://") || t.starts_with("https://")) return true;
     return t.find_first_of("@();=<>") != std::string_view::npos;

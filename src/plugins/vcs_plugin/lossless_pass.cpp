@@ -5,6 +5,7 @@
 
 #include "core/utils/ascii.hpp"
 #include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/looks_like_path.hpp"
 #include "plugins/vcs_plugin/vcs_patterns.hpp"
@@ -22,9 +23,8 @@ std::string_view without_prefix_repeated(std::string_view text, std::string_view
     return text;
 }
 
-bool is_indent_sensitive_path(std::string_view path) {
-    while (!path.empty() && path.front() == '"') path.remove_prefix(1);
-    while (!path.empty() && path.back() == '"') path.remove_suffix(1);
+bool is_indent_sensitive_path(std::string_view quoted_path) {
+    const std::string_view path = without_surrounding_double_quotes(quoted_path);
     if (path.empty()) return false;
     const std::string lowered = ascii_lower(path);
     return lowered.ends_with(".py") || lowered.ends_with(".pyi");
