@@ -41,6 +41,7 @@
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
+#include "plugins/vcs_plugin/vcs_plugin.hpp"
 #include "plugins/web_log_plugin/web_log_plugin.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
 #include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
@@ -113,7 +114,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
     built<XmlHtmlPlugin>(),
-    {"vcs", 150, nullptr},
+    built<VcsPlugin>(make_vcs_plugin),
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
     built<YamlPlugin>(),

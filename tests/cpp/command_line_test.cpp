@@ -40,6 +40,10 @@ TEST(CommandWords, SplitsLikeAShell) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(split_command_words(c.line), c.words) << c.line;
+        // Keeping fewer words still reads every quote of the line.
+        std::optional<Words> first = c.words;
+        if (first && first->size() > 1) first->resize(1);
+        EXPECT_EQ(split_command_words(c.line, 1), first) << c.line;
     }
 }
 

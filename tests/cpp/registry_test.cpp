@@ -85,6 +85,7 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
              "template_driven",
              "terraform",
              "unity_unreal",
+             "vcs",
              "web_log",
              "webpack_vite",
              "xcode_log",

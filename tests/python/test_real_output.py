@@ -30,15 +30,18 @@ EXPECTED = {
     "ctest/test_failures.txt": ("gcc_log", "$CTEST"),
     # A combined diff ("diff --cc", "@@@") is not the two-sided diff git_diff claims.
     "git/conflict_diff.txt": (GENERAL_ONLY, None),
-    "git/conflict_status.txt": ("vcs", NOT_BUILT),
+    # The git samples conflict_status, log_patches, merge_conflict and status hold no echoed
+    # command line, and their first line reads as a command of another program ("On",
+    # "commit", "Auto-merging"), so the vcs plugin leaves them to the general ones.
+    "git/conflict_status.txt": (GENERAL_ONLY, None),
     # git_diff gives these back as they were: their one hunk keeps every
     # unchanged line, which the fold would make a byte longer, and colour
     # hides the hunk header. Nothing in the output can show who handled them.
     "git/diff.txt": ("git_diff", None),
     "git/diff_color.txt": ("git_diff", None),
-    "git/log_patches.txt": ("vcs", NOT_BUILT),
-    "git/merge_conflict.txt": ("vcs", NOT_BUILT),
-    "git/status.txt": ("vcs", NOT_BUILT),
+    "git/log_patches.txt": (GENERAL_ONLY, None),
+    "git/merge_conflict.txt": (GENERAL_ONLY, None),
+    "git/status.txt": (GENERAL_ONLY, None),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
     "go/test_verbose.txt": ("rust_go", NOT_BUILT),
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),

@@ -11,7 +11,7 @@ enum class Quote { None, Single, Double };
 
 class WordSplitter {
 public:
-    explicit WordSplitter(std::string_view line) : line_(line) {}
+    WordSplitter(std::string_view line, std::size_t max_words) : line_(line), max_words_(max_words) {}
 
     std::optional<std::vector<std::string>> run() {
         std::size_t pos = 0;
@@ -23,6 +23,7 @@ public:
 
 private:
     std::string_view line_;
+    std::size_t max_words_;
     Quote quote_ = Quote::None;
     std::string word_;
     std::vector<std::string> words_;
@@ -30,6 +31,11 @@ private:
     void end_word() {
         if (!word_.empty()) words_.push_back(std::move(word_));
         word_.clear();
+    }
+
+    // Past the last word wanted, characters are read but not kept.
+    void keep(std::string_view text) {
+        if (words_.size() < max_words_) word_.append(text);
     }
 
     // Handles the character at `pos`; returns where the next one starts.
@@ -40,7 +46,7 @@ private:
                 if (c == '\'') {
                     quote_ = Quote::None;
                 } else {
-                    word_.push_back(c);
+                    keep(line_.substr(pos, 1));
                 }
                 return pos + 1;
             case Quote::Double:
@@ -61,7 +67,7 @@ private:
             return pos + space;
         }
         const std::size_t next = next_char_boundary(line_, pos);
-        word_.append(line_.substr(pos, next - pos));
+        keep(line_.substr(pos, next - pos));
         return next;
     }
 
@@ -72,11 +78,11 @@ private:
             return pos + 1;
         }
         if (c == '\\' && pos + 1 < line_.size() && (line_[pos + 1] == '"' || line_[pos + 1] == '\\')) {
-            word_.push_back(line_[pos + 1]);
+            keep(line_.substr(pos + 1, 1));
             return pos + 2;
         }
         // Any other backslash stays, and the character after it is read as usual.
-        word_.push_back(c);
+        keep(line_.substr(pos, 1));
         return pos + 1;
     }
 };
@@ -84,7 +90,11 @@ private:
 }  // namespace
 
 std::optional<std::vector<std::string>> split_command_words(std::string_view line) {
-    return WordSplitter(line).run();
+    return WordSplitter(line, std::numeric_limits<std::size_t>::max()).run();
+}
+
+std::optional<std::vector<std::string>> split_command_words(std::string_view line, std::size_t max_words) {
+    return WordSplitter(line, max_words).run();
 }
 
 }  // namespace zantibrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,5 +14,9 @@ namespace zantibrel {
 // double quotes honour \" and \\ only, and touching pieces form one word.
 // Empty when the line ends inside quotes.
 std::optional<std::vector<std::string>> split_command_words(std::string_view line);
+
+// The same, keeping only the first `max_words` words: the rest of the line is
+// still read for its quotes, but no word of it is built.
+std::optional<std::vector<std::string>> split_command_words(std::string_view line, std::size_t max_words);
 
 }  // namespace zantibrel

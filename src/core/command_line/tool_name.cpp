@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/utils/ascii.hpp"
+#include "core/utils/text_search.hpp"
 
 namespace zantibrel {
 
@@ -12,12 +13,6 @@ namespace {
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string_view strip_double_quotes(std::string_view word) {
-    while (!word.empty() && word.front() == '"') word.remove_prefix(1);
-    while (!word.empty() && word.back() == '"') word.remove_suffix(1);
-    return word;
-}
 
 // The next component of `rest` (up to a separator), removed from it together
 // with that separator.
@@ -59,7 +54,7 @@ std::optional<std::string_view> last_name(std::string_view path) {
 }  // namespace
 
 std::string normalize_tool_name(std::string_view word) {
-    const std::string_view path = strip_double_quotes(word);
+    const std::string_view path = without_surrounding_double_quotes(word);
     std::string name = ascii_lower(last_name(path).value_or(path));
     static constexpr std::array<std::string_view, 5> kLauncherSuffixes{".exe", ".cmd", ".bat", ".com", ".ps1"};
     for (const auto suffix : kLauncherSuffixes) {

@@ -74,14 +74,18 @@ std::optional<std::size_t> find_subcommand_index(const RunRouteCapability& capab
 
 std::optional<ResolvedVcsCommand> resolve_vcs_command(std::string_view line,
                                                       const std::optional<std::filesystem::path>& capability_dir) {
-    const auto words = split_command_words(trim_unicode_space(line));
-    if (!words || words->empty()) return std::nullopt;
+    const std::string_view trimmed = trim_unicode_space(line);
+    // The program alone decides whether a capability reads the line, so the
+    // other words of a line no capability lists are never built.
+    const auto program = split_command_words(trimmed, 1);
+    if (!program || program->empty()) return std::nullopt;
+    std::string tool = normalize_tool_name(program->front());
     const RouteCapabilityList capabilities = load_route_capabilities(capability_dir);
-    std::string tool = normalize_tool_name(words->front());
-    const std::vector<std::string> args(words->begin() + 1, words->end());
     const auto candidate = std::find_if(capabilities.begin(), capabilities.end(),
                                         [&](const auto& capability) { return is_vcs_candidate(capability, tool); });
     if (candidate == capabilities.end()) return std::nullopt;
+    const auto words = split_command_words(trimmed);
+    const std::vector<std::string> args(words->begin() + 1, words->end());
     const auto index = find_subcommand_index(*candidate, tool, args);
     if (!index) return std::nullopt;
     return ResolvedVcsCommand{std::move(tool), std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(*index), args.end())};

@@ -14,6 +14,20 @@ inline bool contains(std::string_view text, std::string_view part) {
 // letters A to Z of the text taken as lower case; needs no lower-cased copy.
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle);
 
+// Whether the text begins with `lower_prefix`, written in lower case, with the
+// ASCII letters A to Z of the text taken as lower case.
+inline bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
+    return text.size() >= lower_prefix.size() &&
+           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
+}
+
+// The text without the double quotes that stand at either end of it.
+inline std::string_view without_surrounding_double_quotes(std::string_view text) {
+    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
+    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
+    return text;
+}
+
 // The number of non-overlapping occurrences of a non-empty needle, byte for
 // byte, counted from the start.
 std::size_t count_occurrences(std::string_view text, std::string_view needle);

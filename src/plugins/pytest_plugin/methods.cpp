@@ -20,11 +20,6 @@ void add_saturating(std::uint64_t& counter, std::uint64_t amount) {
                                                                           : counter + amount;
 }
 
-bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
-    return text.size() >= lower_prefix.size() &&
-           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
-}
-
 // What the report keeps of the lines it reads.
 struct PytestReport {
     PytestCounts counts;

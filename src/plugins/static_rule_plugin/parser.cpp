@@ -1,60 +1,24 @@
 #include "plugins/static_rule_plugin/parser.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <toml++/toml.h>
 
+#include "plugins/plugin_support/toml_reading.hpp"
+
 namespace zantibrel {
 
 namespace {
 
 using Error = std::optional<std::string>;
-using Entry = std::pair<std::string_view, const toml::node*>;
-
-// toml++ keeps a table's keys sorted; the first problem is reported in the
-// order the document wrote them.
-std::vector<Entry> in_document_order(const toml::table& table) {
-    std::vector<std::pair<toml::source_position, Entry>> placed;
-    for (const auto& [key, value] : table) placed.push_back({key.source().begin, {key.str(), &value}});
-    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-        return std::pair(a.first.line, a.first.column) < std::pair(b.first.line, b.first.column);
-    });
-    std::vector<Entry> entries;
-    for (auto& [position, entry] : placed) entries.push_back(entry);
-    return entries;
-}
-
-std::string describe(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string:
-            return "string \"" + node.as_string()->get() + "\"";
-        case toml::node_type::integer:
-            return "integer `" + std::to_string(node.as_integer()->get()) + "`";
-        case toml::node_type::floating_point:
-            return "floating point `" + std::to_string(node.as_floating_point()->get()) + "`";
-        case toml::node_type::boolean:
-            return node.as_boolean()->get() ? "boolean `true`" : "boolean `false`";
-        case toml::node_type::array:
-            return "sequence";
-        case toml::node_type::table:
-            return "map";
-        default:
-            return "date or time";
-    }
-}
-
-std::string invalid_type(const toml::node& node, std::string_view expected) {
-    return "invalid type: " + describe(node) + ", expected " + std::string(expected);
-}
 
 std::string missing_field(std::string_view key) { return "missing field `" + std::string(key) + "`"; }
 
 Error read_string(const toml::node& node, std::string& out) {
     const auto* value = node.as_string();
-    if (value == nullptr) return invalid_type(node, "a string");
+    if (value == nullptr) return toml_invalid_type(node, "a string");
     out = value->get();
     return std::nullopt;
 }
@@ -62,7 +26,7 @@ Error read_string(const toml::node& node, std::string& out) {
 template <class T, class Read>
 Error read_list(const toml::node& node, std::vector<T>& out, Read read) {
     const auto* array = node.as_array();
-    if (array == nullptr) return invalid_type(node, "a sequence");
+    if (array == nullptr) return toml_invalid_type(node, "a sequence");
     out.assign(array->size(), T{});
     for (std::size_t i = 0; i < array->size(); ++i) {
         if (Error error = read((*array)[i], out[i])) return error;
@@ -76,7 +40,7 @@ Error read_string_list(const toml::node& node, std::vector<std::string>& out) {
 
 Error read_kind(const toml::node& node, AggregateKind& out) {
     const auto* value = node.as_string();
-    if (value == nullptr) return invalid_type(node, "`count` or `sum`");
+    if (value == nullptr) return toml_invalid_type(node, "`count` or `sum`");
     if (value->get() == "count") {
         out = AggregateKind::count;
     } else if (value->get() == "sum") {
@@ -89,10 +53,10 @@ Error read_kind(const toml::node& node, AggregateKind& out) {
 
 Error read_aggregate(const toml::node& node, AggregateRule& out) {
     const auto* table = node.as_table();
-    if (table == nullptr) return invalid_type(node, "struct AggregateRule");
+    if (table == nullptr) return toml_invalid_type(node, "struct AggregateRule");
     bool has_name = false;
     bool has_kind = false;
-    for (const auto& [key, value] : in_document_order(*table)) {
+    for (const auto& [key, value] : toml_entries_in_document_order(*table)) {
         Error error;
         if (key == "name") {
             has_name = true;
@@ -112,10 +76,10 @@ Error read_aggregate(const toml::node& node, AggregateRule& out) {
 
 Error read_section(const toml::node& node, RuleSection& out) {
     const auto* table = node.as_table();
-    if (table == nullptr) return invalid_type(node, "struct RuleSection");
+    if (table == nullptr) return toml_invalid_type(node, "struct RuleSection");
     bool has_name = false;
     bool has_enter = false;
-    for (const auto& [key, value] : in_document_order(*table)) {
+    for (const auto& [key, value] : toml_entries_in_document_order(*table)) {
         Error error;
         if (key == "name") {
             has_name = true;
@@ -144,7 +108,7 @@ Error read_section(const toml::node& node, RuleSection& out) {
 }
 
 Error read_config(const toml::table& root, StaticRuleConfig& out) {
-    for (const auto& [key, value] : in_document_order(root)) {
+    for (const auto& [key, value] : toml_entries_in_document_order(root)) {
         Error error;
         if (key == "sections") {
             error = read_list(*value, out.sections, read_section);

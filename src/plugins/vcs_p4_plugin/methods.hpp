@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+
+#include "plugins/vcs_block_support/vcs_block_input.hpp"
+
+namespace zantibrel {
+
+// Perforce block tests. Each comes in two forms: from the text alone, which
+// reads the echoed command itself, and from a slice whose echoed command the
+// caller has read once for all of its tests. A test says yes for an echoed
+// p4 command with its subcommand, else when its scan finds what that
+// command prints.
+
+// Whether the echoed command is p4 with `subcommand`, byte for byte.
+bool is_p4_command(std::string_view text, std::string_view subcommand);
+bool is_p4_command(const VcsBlockInput& input, std::string_view subcommand);
+
+bool is_p4_add_block(std::string_view text);
+bool is_p4_add_block(const VcsBlockInput& input);
+
+bool is_p4_copy_block(std::string_view text);
+bool is_p4_copy_block(const VcsBlockInput& input);
+
+bool is_p4_edit_block(std::string_view text);
+bool is_p4_edit_block(const VcsBlockInput& input);
+
+bool is_p4_delete_block(std::string_view text);
+bool is_p4_delete_block(const VcsBlockInput& input);
+
+bool is_p4_revert_block(std::string_view text);
+bool is_p4_revert_block(const VcsBlockInput& input);
+
+bool is_p4_move_block(std::string_view text);
+bool is_p4_move_block(const VcsBlockInput& input);
+
+bool is_p4_sync_block(std::string_view text);
+bool is_p4_sync_block(const VcsBlockInput& input);
+
+bool is_p4_shelve_block(std::string_view text);
+bool is_p4_shelve_block(const VcsBlockInput& input);
+
+bool is_p4_opened_block(std::string_view text);
+bool is_p4_opened_block(const VcsBlockInput& input);
+
+bool is_p4_files_block(std::string_view text);
+bool is_p4_files_block(const VcsBlockInput& input);
+
+bool is_p4_fstat_block(std::string_view text);
+bool is_p4_fstat_block(const VcsBlockInput& input);
+
+bool is_p4_info_block(std::string_view text);
+bool is_p4_info_block(const VcsBlockInput& input);
+
+bool is_p4_changes_block(std::string_view text);
+bool is_p4_changes_block(const VcsBlockInput& input);
+
+bool is_p4_labels_block(std::string_view text);
+bool is_p4_labels_block(const VcsBlockInput& input);
+
+bool is_p4_filelog_block(std::string_view text);
+bool is_p4_filelog_block(const VcsBlockInput& input);
+
+bool is_p4_resolve_block(std::string_view text);
+bool is_p4_resolve_block(const VcsBlockInput& input);
+
+// A context diff has no echoed form of its own: the scan alone decides.
+bool is_p4_context_diff_block(std::string_view text);
+bool is_p4_context_diff_block(const VcsBlockInput& input);
+
+}  // namespace zantibrel

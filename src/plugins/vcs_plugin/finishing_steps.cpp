@@ -1,0 +1,69 @@
+#include "plugins/vcs_plugin/finishing_steps.hpp"
+
+#include <vector>
+
+#include "core/utils/ascii.hpp"
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_plugin/command_recognition.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+bool same_first_two_words(std::string_view a, std::string_view b) {
+    const std::vector<std::string_view> a_words = split_unicode_space(a);
+    const std::vector<std::string_view> b_words = split_unicode_space(b);
+    return a_words.size() >= 2 && b_words.size() >= 2 && a_words[0] == b_words[0] && a_words[1] == b_words[1];
+}
+
+// The first non-blank line of the result, as the echoed command would stand.
+std::string_view first_result_line(std::string_view result) {
+    const auto line = first_non_blank_line_lead_trimmed(result);
+    if (!line) return {};
+    std::string_view trimmed = *line;
+    while (trimmed.ends_with('\r')) trimmed.remove_suffix(1);
+    return trimmed;
+}
+
+}  // namespace
+
+std::string normalize_words(std::string_view text) {
+    std::string out;
+    for_each_unicode_word(text, [&](std::string_view word) {
+        if (!out.empty()) out.push_back(' ');
+        out.append(ascii_lower(word));
+    });
+    return out;
+}
+
+bool same_words_ignoring_case(std::string_view a, std::string_view b) {
+    return normalize_words(a) == normalize_words(b);
+}
+
+std::string keep_echoed_command_line(std::string_view input, std::string result) {
+    const auto command = echoed_vcs_command_line(input);
+    if (!command) return result;
+    const std::string_view line = first_result_line(result);
+    if (!line.empty() && (same_words_ignoring_case(line, *command) || same_first_two_words(line, *command))) {
+        return result;
+    }
+    if (is_blank(result)) return std::string(*command);
+    const std::size_t body = result.find_first_not_of("\r\n");
+    std::string out(*command);
+    out.push_back('\n');
+    if (body != std::string::npos) out.append(result, body);
+    return out;
+}
+
+std::string match_trailing_newline(std::string_view input, std::string result) {
+    if (!input.empty() && input.back() == '\n') {
+        if (result.empty() || result.back() != '\n') result.push_back('\n');
+        return result;
+    }
+    while (!result.empty() && result.back() == '\n') result.pop_back();
+    if (!result.empty() && result.back() == '\r') result.pop_back();
+    return result;
+}
+
+}  // namespace zantibrel

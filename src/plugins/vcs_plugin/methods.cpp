@@ -1,0 +1,120 @@
+#include "plugins/vcs_plugin/vcs_plugin.hpp"
+
+#include <memory>
+#include <utility>
+
+#include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/vcs_plugin/ai_roads.hpp"
+#include "plugins/vcs_plugin/block_recognisers.hpp"
+#include "plugins/vcs_plugin/block_recognisers_command.hpp"
+#include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/vcs_plugin/detect_score.hpp"
+#include "plugins/vcs_plugin/finishing_steps.hpp"
+#include "plugins/vcs_plugin/lossless_pass.hpp"
+#include "plugins/vcs_plugin/override_layers.hpp"
+#include "plugins/vcs_plugin/recognise_vcs_kind.hpp"
+#include "plugins/vcs_plugin/road_choice.hpp"
+#include "plugins/vcs_plugin/thread_switches.hpp"
+#include "plugins/vcs_plugin/tool_block_tests.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::uint8_t kLastFamily = 4;
+
+std::uint8_t forced_family() {
+    const std::uint8_t forced = vcs_forced_family();
+    return forced <= kLastFamily ? forced : 0;
+}
+
+// The git recognisers that settle detect on their own, with their confidence.
+std::optional<float> git_block_confidence(const VcsText& text) {
+    if (looks_like_git_status(text) || looks_like_git_status_long(text)) return 0.99f;
+    if (looks_like_git_commit_list(text)) return 0.95f;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Detection VcsPlugin::detect(const SliceInput& slice) const {
+    if (vcs_ai_compact_enabled() && forced_family() != 0) return {true, 1.0f};
+    const std::string_view text = slice.text();
+    // Most slices begin with a line that reads as a command of another
+    // program; they are refused before the lowered view is made.
+    if (vcs_kind_of_command_line(text, commands_->tables) == VcsKind::Unknown &&
+        is_non_vcs_command_line(text, commands_->tables)) {
+        return {};
+    }
+    const VcsText view(slice);
+    const VcsKind tool =
+        detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view, commands_->tables);
+    if (tool == VcsKind::Unknown) return {};
+    if (tool == VcsKind::Git) {
+        if (const auto confidence = git_block_confidence(view)) return {true, *confidence};
+    }
+    std::optional<std::size_t> hits;
+    if (const auto* words = vcs_tool_words(settings_.command_whitelists, tool)) {
+        hits = count_command_word_hits(view.lower(), *words);
+    }
+    return {true, score_vcs_output(view.lower(), hits)};
+}
+
+std::optional<PluginOutput> VcsPlugin::compress(const SliceInput& slice, PluginContext& context,
+                                                PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+    const std::string_view text = slice.text();
+    const VcsText view(slice);
+    VcsKind tool = vcs_kind_of_command_line(text, commands_->tables);
+    if (tool == VcsKind::Unknown) {
+        tool = detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view, commands_->tables);
+    }
+
+    std::map<std::string, std::string> metadata;
+    if (const auto name = vcs_kind_name(tool)) metadata.emplace("tool", *name);
+
+    // Read once for every test of the slice: without a byte-order mark for
+    // the subcommand tests, as written for the per-tool block tests.
+    const std::optional<VcsCommandLine> echoed = parse_vcs_command_line(text, commands_->capability_dir);
+    const VcsBlockInput block_input = read_vcs_block_input(text, commands_->capability_dir);
+    const ToolBlockTests tests(tool, view, echoed, block_input);
+    const VcsRoadFacts facts{tool, vcs_command_family_of(echoed, commands_->tables), forced_family(),
+                             is_vcs_command(echoed, "cvs", "history")};
+    const VcsRoadChoice choice = choose_vcs_road(facts, tests);
+
+    std::string result;
+    if (vcs_ai_compact_enabled()) {
+        const VcsAiRoadInput input{text,
+                                   tool,
+                                   choice.road,
+                                   choice.show,
+                                   is_vcs_command(echoed, "git", "checkout"),
+                                   is_vcs_command(echoed, "git", "grep"),
+                                   is_vcs_command(echoed, "git", "worktree"),
+                                   context};
+        result = run_vcs_ai_road(input, metadata);
+    } else if (choice.road == VcsRoad::Generic) {
+        result = lossless_line_pass(text, tool, settings_.settings, context);
+    } else {
+        metadata.emplace("mode", "lossless");
+        result = match_trailing_newline(text, keep_echoed_command_line(text, std::string(text)));
+    }
+    PluginOutput out = text_output(NAME, std::move(result));
+    out.metadata = std::move(metadata);
+    return out;
+}
+
+std::optional<std::string> VcsPlugin::configure(const std::any& config) {
+    if (const auto* settings = std::any_cast<VcsLosslessSettings>(&config)) {
+        settings_.settings = *settings;
+        return std::nullopt;
+    }
+    if (const auto* overrides = std::any_cast<VcsOverrideConfig>(&config)) {
+        apply_vcs_overrides(settings_, *overrides, write_vcs_message_to_stderr);
+        return std::nullopt;
+    }
+    return "Invalid config type";
+}
+
+std::unique_ptr<Plugin> make_vcs_plugin() { return std::make_unique<VcsPlugin>(load_vcs_overridable_settings()); }
+
+}  // namespace zantibrel

@@ -1,0 +1,88 @@
+#include "plugins/vcs_plugin/override_layers.hpp"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include <sys/stat.h>
+
+#include "core/messages/translate.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
+#include "plugins/vcs_plugin/override_file.hpp"
+
+namespace zantibrel {
+namespace {
+
+constexpr const char* kEnvironmentVariable = "ZANTIBREL_VCS_CONFIG";
+
+// Whatever keeps the metadata from being read (absence, no access, a
+// dangling link) counts as "no such file" and is passed over in silence.
+bool has_metadata(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+void load_directory_layer(const std::filesystem::path& directory, std::string_view layer_name,
+                          const VcsOverrideApplier& apply, const VcsMessageSink& report) {
+    const std::array<std::filesystem::path, 2> candidates{directory / "vcs_plugin.json",
+                                                          directory / "vcs_plugin.toml"};
+    load_vcs_override_layer(candidates, layer_name, apply, report);
+}
+
+void load_environment_layer(const std::optional<std::string>& value, const VcsOverrideApplier& apply,
+                            const VcsMessageSink& report) {
+    if (!value || !is_valid_utf8(*value) || is_blank(*value)) return;
+    auto config = read_vcs_override_file(std::filesystem::path(*value));
+    if (config) {
+        apply(std::move(config).value());
+    } else {
+        report(translate("vcs_invalid_env_config", {config.error()}));
+    }
+}
+
+}  // namespace
+
+void write_vcs_message_to_stderr(std::string_view message) {
+    std::string line(message);
+    line.push_back('\n');
+    // One write, so that lines of different threads never interleave.
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+VcsOverrideSources vcs_override_sources_of_process() {
+    VcsOverrideSources sources;
+    std::error_code error;
+    auto directory = std::filesystem::current_path(error);
+    if (!error) sources.directory = std::move(directory);
+    if (const char* value = std::getenv(kEnvironmentVariable)) sources.environment_value = value;
+    return sources;
+}
+
+void load_vcs_override_layer(std::span<const std::filesystem::path> candidates, std::string_view layer_name,
+                             const VcsOverrideApplier& apply, const VcsMessageSink& report) {
+    bool some_failed = false;
+    for (const auto& candidate : candidates) {
+        if (!has_metadata(candidate)) continue;
+        auto config = read_vcs_override_file(candidate);
+        if (config) {
+            apply(std::move(config).value());
+            return;
+        }
+        report(translate("vcs_invalid_layer_config", {layer_name, candidate.string(), config.error()}));
+        some_failed = true;
+    }
+    if (some_failed) report(translate("vcs_no_valid_layer_config", {layer_name}));
+}
+
+void load_vcs_override_layers(const VcsOverrideSources& sources, const VcsOverrideApplier& apply,
+                              const VcsMessageSink& report) {
+    if (sources.directory) {
+        load_directory_layer(*sources.directory / "config", "repo", apply, report);
+        load_directory_layer(*sources.directory / ".zantibrel", "local", apply, report);
+    }
+    load_environment_layer(sources.environment_value, apply, report);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "plugins/vcs_bzr_plugin/methods.hpp"
+#include "vcs_block_test_support.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::expect_block_answers;
+
+TEST(BzrBlocks, LogBlockReadsTheEchoedCommandOnly) {
+    expect_block_answers("is_bzr_log_block", [](const auto& in) { return is_bzr_log_block(in); },
+                         {
+                             {"bzr log -l 1\n", false, true},
+                             {"bzr pull\n", false, true},
+                             {"bzr push lp:x\n", false, true},
+                             {"bzr merge ../b\n", false, true},
+                             {"bzr branch lp:x y\n", false, true},
+                             {"bzr commit -m 'fix it'\n", false, true},
+                             {"bzr status\n", false, false},
+                             {"bzr Log\n", false, false},
+                             {"------------------------------------------------------------\nrevno: 42\n", false, false},
+                             {"", false, false},
+                         });
+}
+
+TEST(BzrBlocks, StatusBlockAcceptsOnlyItsOwnAbbreviation) {
+    expect_block_answers("is_bzr_status_block", [](const auto& in) { return is_bzr_status_block(in); },
+                         {
+                             {"bzr status\nmodified:\n  a.c\n", false, true},
+                             {"bzr st\n", false, true},
+                             {"  bzr resolve --all\r\n", false, true},
+                             {"BZR.exe st\n", false, true},
+                             {"bzr stat\n", false, false},
+                             {"bzr stats\n", false, false},
+                             {"bzr ST\n", false, false},
+                             {"bzr log\n", false, false},
+                             {"\xEF\xBB\xBF" "bzr st\n", false, false},
+                             {"modified:\n  a.c\nbzr st\n", false, false},
+                         });
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,213 @@
+#include "plugins/vcs_plugin/vcs_plugin.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/utils/fatal_error.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/vcs_plugin/block_recognisers_text.hpp"
+#include "plugins/vcs_plugin/thread_switches.hpp"
+#include "plugins/vcs_plugin/tool_block_tests.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::detect_in;
+using testing::only_text;
+using testing::PluginHarness;
+using Metadata = std::map<std::string, std::string>;
+
+const std::filesystem::path kRoutes = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities";
+
+const char* const kGitStatusLong =
+    "git status\n"
+    "On branch main\n"
+    "Changes not staged for commit:\n"
+    "  (use \"git add <file>...\" to update what will be committed)\n"
+    "\tmodified:   src/lib.rs\n";
+
+const char* const kGitDiff =
+    "git diff\n"
+    "diff --git a/src/lib.rs b/src/lib.rs\n"
+    "index 1111111..2222222 100644\n"
+    "--- a/src/lib.rs\n"
+    "+++ b/src/lib.rs\n"
+    "@@ -1,2 +1,2 @@\n"
+    "-fn a() {}\n"
+    "+fn b() {}\n";
+
+struct Compressed {
+    std::string text;
+    Metadata metadata;
+};
+
+Compressed compress_with(const VcsPlugin& plugin, std::string_view text) {
+    PluginHarness harness;
+    const PluginOutput out = harness.run(plugin, text);
+    EXPECT_EQ(out.plugin_name, "vcs");
+    EXPECT_TRUE(out.metadata.has_value()) << "the metadata map is always present";
+    return {only_text(out), out.metadata.value_or(Metadata{})};
+}
+
+TEST(VcsPlugin, DetectRecognisesToolsAndScoresTheirOutput) {
+    struct Case {
+        std::string text;
+        Detection detection;
+    };
+    const Case cases[] = {
+        {kGitStatusLong, {true, 0.99f}},
+        {"git log\ncommit 1a2b3c4d\nAuthor: a\n", {true, 0.95f}},
+        {kGitDiff, {true, 0.49f}},
+        {std::string(kGitDiff).substr(9), {false, 0.0f}},
+        {"svn commit -m fix\nSending        a.c\nCommitted revision 7.\n", {true, 0.59f}},
+        {"npm install\nchangeset: 1\n", {false, 0.0f}},
+        {"Hello there\nnothing here\n", {false, 0.0f}},
+        {"", {false, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const Detection detection = detect_in(VcsPlugin{}, c.text);
+        EXPECT_EQ(detection.matched, c.detection.matched) << c.text;
+        EXPECT_FLOAT_EQ(detection.confidence, c.detection.confidence) << c.text;
+    }
+}
+
+TEST(VcsPlugin, RecognisedBlocksComeBackAsTheyWere) {
+    struct Case {
+        std::string text;
+        std::string expected;
+        const char* tool;
+    };
+    const Case cases[] = {
+        {kGitStatusLong, kGitStatusLong, "git"},
+        {kGitDiff, kGitDiff, "git"},
+        {"svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n",
+         "svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n", "svn"},
+        {"svn log -l 1\nr42 | alice | 2024-01-02 | 1 line\r", "svn log -l 1\nr42 | alice | 2024-01-02 | 1 line", "svn"},
+        {"hg log\nchangeset:   3:abc\nsummary:     x\n", "hg log\nchangeset:   3:abc\nsummary:     x\n", "hg"},
+    };
+    for (const Case& c : cases) {
+        const Compressed out = compress_with(VcsPlugin{}, c.text);
+        EXPECT_EQ(out.text, c.expected) << c.text;
+        EXPECT_EQ(out.metadata, (Metadata{{"mode", "lossless"}, {"tool", c.tool}})) << c.text;
+    }
+}
+
+TEST(VcsPlugin, EachToolsBlockTestsChooseBetweenCopyAndLinePass) {
+    const VcsCommandSource listed = vcs_command_source_of(kRoutes / "vcs_aliases");
+    const VcsPlugin with_capability(default_vcs_overridable_settings(), listed);
+    struct Case {
+        const char* text;
+        bool capability;
+        const char* tool;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"svn info\nPath: trunk\nURL: https://svn.example.org/repo/trunk\n", false, "svn", true},
+        {"svn commit -m x\nCommitted revision 9.\n", false, "svn", false},
+        {"hg diff\ndiff -r 1a2b a.c\n", false, "hg", true},
+        {"hg heads\nchangeset:   4:beef\n", false, "hg", true},
+        {"p4 changes\r\nChange 12 on 2024/01/02 by alice@ws 'fix'\r\n", false, "p4", true},
+        {"p4 opened\n//depot/a.c#1 - edit default change (text)\n", false, "p4", true},
+        {"p4 sync\n//depot/a.c#2 - updating /ws/a.c\n", false, "p4", false},
+        {"p4 sync\n//depot/a.c#2 - updating /ws/a.c\n", true, "p4", true},
+        {"cvs diff\nIndex: a.c\n--- a.c\n+++ a.c\n", false, "cvs", true},
+        {"cvs status\nFile: a.c  Status: Up-to-date\n", false, "cvs", false},
+        {"cvs status\nFile: a.c  Status: Up-to-date\n", true, "cvs", true},
+        {"bzr diff\n=== modified file 'a.c'\n--- a.c\n+++ a.c\n", false, "bzr", true},
+        {"bzr status\nmodified:\n  a.c\n", false, "bzr", false},
+        {"bzr status\nmodified:\n  a.c\n", true, "bzr", true},
+        {"fossil diff\nIndex: a.c\n--- a.c\n+++ a.c\n", false, "fossil", true},
+        {"fossil timeline\n=== 2024-01-02 ===\n", true, "fossil", true},
+        {"darcs diff\n--- old/a.c\n+++ new/a.c\n", false, "darcs", true},
+        {"darcs changes\nAuthor: a\n", true, "darcs", true},
+        {"git show\ncommit 1a2b3c4d5\nAuthor: x\n\n 1 file changed, 1 insertion(+)\n", false, "git", true},
+        {"git blame a.c\n1a2b3c4d (alice 2024-01-02 1) int x;\n", false, "git", false},
+        {"git blame a.c\n1a2b3c4d (alice 2024-01-02 1) int x;\n", true, "git", true},
+    };
+    for (const Case& c : cases) {
+        const Compressed out = compress_with(c.capability ? with_capability : VcsPlugin{}, c.text);
+        EXPECT_EQ(out.metadata.at("tool"), c.tool) << c.text;
+        EXPECT_EQ(out.metadata.contains("mode"), c.copied) << c.text;
+        if (c.copied) {
+            EXPECT_EQ(out.text, c.text);
+        } else {
+            EXPECT_TRUE(out.text.starts_with("$VCS " + std::string(c.tool) + "\n")) << out.text;
+        }
+    }
+}
+
+TEST(VcsPlugin, OtherOutputGoesThroughTheLinePass) {
+    struct Case {
+        const char* text;
+        const char* expected;
+        Metadata metadata;
+    };
+    const Case cases[] = {
+        {"svn commit -m fix\nSending        a.c\nCommitted revision 7.",
+         "$VCS svn\nsvn commit -m fix\nSending        a.c\nCommitted revision 7.\n", {{"tool", "svn"}}},
+        {"hg update -C stable\n     resolving manifests\n\t\tgetting main.c\n",
+         "$VCS hg\nhg update -C stable\n  resolving manifests\n getting main.c\n", {{"tool", "hg"}}},
+        {"nothing\n\n\n\t\tat all", "nothing\n\n at all\n", {}},
+    };
+    for (const Case& c : cases) {
+        const Compressed out = compress_with(VcsPlugin{}, c.text);
+        EXPECT_EQ(out.text, c.expected) << c.text;
+        EXPECT_EQ(out.metadata, c.metadata) << c.text;
+    }
+}
+
+TEST(VcsPlugin, ConfigureTakesSwitchesAndOverridesOnly) {
+    VcsPlugin plugin;
+    EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
+    EXPECT_EQ(plugin.settings().settings, VcsLosslessSettings{});
+    const char* text = "svn commit\na\n\n\n\n\nb\n";
+    EXPECT_EQ(compress_with(plugin, text).text, "$VCS svn\nsvn commit\na\n\nb\n");
+    EXPECT_EQ(plugin.configure(std::any(VcsLosslessSettings{.max_blank_lines = 3})), std::nullopt);
+    EXPECT_EQ(compress_with(plugin, text).text, "$VCS svn\nsvn commit\na\n\n\n\nb\n");
+    VcsOverrideConfig overrides;
+    overrides.collapse_blank_lines = false;
+    EXPECT_EQ(plugin.configure(std::any(overrides)), std::nullopt);
+    EXPECT_EQ(compress_with(plugin, text).text, "$VCS svn\nsvn commit\na\n\n\n\n\nb\n");
+    EXPECT_EQ(plugin.settings().settings.max_blank_lines, 3u);
+}
+
+TEST(VcsPlugin, CapabilityListingTheToolLetsEchoedCommandsDecide) {
+    const VcsCommandSource commands = vcs_command_source_of(kRoutes / "vcs_aliases");
+    const VcsPlugin plugin(default_vcs_overridable_settings(), commands);
+    const char* history = "cvs history -c\nM 2024-01-02 10:00 +0000 alice 1.2 a.c mod/dir == <remote>\n";
+    EXPECT_EQ(compress_with(plugin, history).metadata, (Metadata{{"mode", "lossless"}, {"tool", "cvs"}}));
+    EXPECT_EQ(compress_with(VcsPlugin{}, history).metadata, (Metadata{{"tool", "cvs"}}));
+    EXPECT_EQ(compress_with(plugin, "gitx push\nEverything up-to-date\n").metadata, (Metadata{{"tool", "git"}}));
+    EXPECT_EQ(compress_with(VcsPlugin{}, "gitx push\nEverything up-to-date\n").metadata, Metadata{});
+}
+
+TEST(VcsPlugin, EchoedRebaseIsNoStatusBlockWhenTheCapabilityListsGit) {
+    const std::string text = "git rebase main\nM  src/lib.rs\n";
+    const VcsText view(text);
+    const auto with_capability = read_vcs_block_input(text, kRoutes / "vcs_aliases");
+    const auto echoed = parse_vcs_command_line(text, kRoutes / "vcs_aliases");
+    EXPECT_FALSE(ToolBlockTests(VcsKind::Git, view, echoed, with_capability).status());
+    const auto without = read_vcs_block_input(text, std::nullopt);
+    const std::optional<VcsCommandLine> none;
+    EXPECT_TRUE(ToolBlockTests(VcsKind::Git, view, none, without).status());
+}
+
+TEST(VcsPlugin, AiRoadsAreReachedOnlyWithTheSwitchOn) {
+    const ScopedVcsThreadSwitches switches(true, 2);
+    EXPECT_EQ(detect_in(VcsPlugin{}, "plain words\n"), (Detection{true, 1.0f}));
+    PluginHarness harness;
+    EXPECT_THROW(harness.compress(VcsPlugin{}, kGitStatusLong), FatalError);
+}
+
+TEST(VcsPlugin, ForcedFamilyCountsOnlyWithTheSwitchOn) {
+    const ScopedVcsThreadSwitches switches(false, 2);
+    EXPECT_EQ(detect_in(VcsPlugin{}, "plain words\n"), (Detection{}));
+    const ScopedVcsThreadSwitches out_of_range(true, 5);
+    EXPECT_EQ(detect_in(VcsPlugin{}, "plain words\n"), (Detection{}));
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,55 @@
+"""The version-control plugin through the module.
+
+A recognised status or log block comes back as it was; other version-control output comes
+back line by line under a "$VCS {tool}" header. (What the override files say on stderr is
+checked in test_vcs_overrides.py.)
+"""
+import json
+
+import pytest
+
+import zantibrel
+
+GIT_STATUS = (
+    "git status\nOn branch main\nChanges not staged for commit:\n"
+    '  (use "git add <file>..." to update what will be committed)\n\tmodified:   src/lib.rs\n'
+)
+SVN_LOG = "svn log -l 1\nr42 | alice | 2024-01-02 | 1 line\n"
+HG_UPDATE = (
+    "hg update -C stable\n     resolving manifests\n\t\tgetting main.c\n"
+    "1 files updated, 0 files merged, 0 files removed, 0 files unresolved\n"
+)
+HG_UPDATE_PASSED = (
+    "$VCS hg\nhg update -C stable\n  resolving manifests\n getting main.c\n"
+    "1 files updated, 0 files merged, 0 files removed, 0 files unresolved\n"
+)
+
+
+def compress(text):
+    return json.loads(zantibrel.compress(text))
+
+
+def dictionary_is_empty(dictionary):
+    return all(not entries for entries in dictionary.values())
+
+
+@pytest.mark.parametrize("text", [GIT_STATUS, SVN_LOG], ids=["git status", "svn log"])
+def test_recognised_block_comes_back_unchanged(text):
+    result = compress(text)
+    assert result["tokens"] == [{"Text": text[:-1]}]
+    assert dictionary_is_empty(result["dictionary"])
+
+
+def test_other_output_goes_through_the_line_pass_and_keeps_its_header():
+    result = compress(HG_UPDATE)
+    assert result["tokens"] == [{"Text": HG_UPDATE_PASSED}]
+    assert zantibrel.decompress(json.dumps(result)) == HG_UPDATE_PASSED
+
+
+def test_paths_of_the_line_pass_come_back_from_the_dictionary():
+    text = "svn commit -m fix\nSending        src/components/widget.c\nCommitted revision 7.\n"
+    result = compress(text)
+    [token] = result["tokens"]
+    assert token["Text"] == "$VCS svn\nsvn commit -m fix\nSending        $P1/widget.c\nCommitted revision 7.\n"
+    assert result["dictionary"]["paths"] == {"$P1": "src/components"}
+    assert zantibrel.decompress(json.dumps(result)) == "$VCS svn\n" + text
