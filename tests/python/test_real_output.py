@@ -15,12 +15,12 @@ import pytest
 import zantibrel
 
 REAL = Path(__file__).resolve().parents[1] / "fixtures" / "real"
-NOT_BUILT = "not built yet"
+NOT_TAKEN = "its plugin does not take this form of its output"
 GENERAL_ONLY = "no tool plugin: the general ones"
 
 # Per sample: the plugin that must handle it and a text its output must hold.
-# A plugin issue fills in its marker when the plugin lands; until then the row
-# checks only that the errors stay readable.
+# Where the tool's plugin does not take this form of its output (NOT_TAKEN), the
+# row checks only that the errors stay readable.
 EXPECTED = {
     "ansible/playbook_failure.txt": ("ansible", "RECAP: localhost ok=3 changed=3"),
     "c_make/build_errors.txt": ("gcc_log", "$GCC"),
@@ -43,14 +43,14 @@ EXPECTED = {
     "git/merge_conflict.txt": (GENERAL_ONLY, None),
     "git/status.txt": (GENERAL_ONLY, None),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
-    "go/test_verbose.txt": ("rust_go", NOT_BUILT),
+    "go/test_verbose.txt": ("rust_go", NOT_TAKEN),
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
     "java/javac_errors.txt": (GENERAL_ONLY, None),
     "maven/offline_build.txt": ("maven", "[MAVEN] BUILD FAILURE"),
     "nginx/access.log": ("web_log", "$W|SUMMARY|records=15|"),
     "nginx/error.log": ("web_log", "$W|E|2026/12/12 21:40:13|error|"),
-    "node/test_failures.txt": ("node_error", NOT_BUILT),
-    "node/test_failures_color.txt": ("node_error", NOT_BUILT),
+    "node/test_failures.txt": ("node_error", NOT_TAKEN),
+    "node/test_failures_color.txt": ("node_error", NOT_TAKEN),
     # The nodejs plugin claims every slice holding "Error:" at 0.85, above
     # node_error's 0.8 for an error with frames, so it takes this trace.
     "node/uncaught_error.txt": ("nodejs", None),
@@ -62,8 +62,8 @@ EXPECTED = {
     "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
     "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
     "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
-    "rust/build_errors_color.txt": ("rust_go", NOT_BUILT),
-    "rust/test_failures.txt": ("rust_go", NOT_BUILT),
+    "rust/build_errors_color.txt": ("rust_go", NOT_TAKEN),
+    "rust/test_failures.txt": ("rust_go", NOT_TAKEN),
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
 }
 
@@ -250,7 +250,7 @@ def test_failure_lines_stay_readable(name):
 
 @pytest.mark.parametrize("name", [
     pytest.param(n, marks=pytest.mark.xfail(strict=True, reason=CLAIMED_BY_CODE[n])) if n in CLAIMED_BY_CODE else n
-    for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_BUILT, None)])
+    for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_TAKEN, None)])
 def test_sample_carries_its_plugin_marker(name):
     plugin, marker = EXPECTED[name]
     _, result = compressed(name)
