@@ -110,6 +110,20 @@ TEST(ContentAnalyzer, ThresholdSwitchesAndDefaultKind) {
     EXPECT_EQ(below.kind, SliceType::Line);
 }
 
+TEST(ContentAnalyzer, NeededLiteralGatesTheRulePattern) {
+    ContentAnalyzerConfig gated;
+    gated.rules.push_back({"gated", Regex("^"), 0.5f, SliceType::LogBlock, false, "(ok)"});
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"", "Below threshold: 0.00"},
+        {"ok", "Below threshold: 0.00"},
+        {"said (ok) twice", "Score: 0.50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(analyze_with(gated, c.text).reason, c.reason) << c.text;
+}
+
 TEST(ContentAnalyzer, KnownTokensAndScriptMakeUpScoreCodeBlocks) {
     ContentAnalyzerConfig with_tokens = ContentAnalyzerConfig::defaults();
     with_tokens.token_patterns->known_tokens["/usr/lib/"] = {"a", "b", 1};

@@ -24,6 +24,9 @@ struct AnalyzerRule {
     // The match must begin and end on Unicode word boundaries (RE2's \b only
     // knows ASCII, so the pattern is written without it).
     bool whole_words = false;
+    // Bytes every match holds: a text without them is refused by a plain
+    // search before the pattern runs. Empty: nothing is searched first.
+    std::string needed_literal;
 
     bool matches(std::string_view text) const;
 };
