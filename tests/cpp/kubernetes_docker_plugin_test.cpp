@@ -18,6 +18,8 @@ TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
         {"commit " + kCommit, {false, 0.3f}},
         {"commit 3F786850E387550FDAB836ED7E6DC881DE23001B", {false, 0.0f}},
         {"step one\nRUN Docker Build .\n", {true, 0.5f}},
+        {"then Kubectl Apply -f app.yaml", {true, 0.5f}},
+        {"docker build . && kubectl apply -f app.yaml", {true, 1.0f}},
         {"  {\"message\": \"started\"}", {true, 0.6f}},
         {"x {\"message\": \"started\"}", {false, 0.0f}},
         {"{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " + kCommit, {true, 1.0f}},

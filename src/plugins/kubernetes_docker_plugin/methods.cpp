@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/json/json_document.hpp"
 #include "core/json_extractor/json_extractor.hpp"
@@ -45,14 +46,30 @@ const Regex& ipv4_regex() {
     return regex;
 }
 
-const AhoCorasick& docker_phrases() {
-    static const AhoCorasick phrases(kDockerPhrases, AhoCorasick::CaseMode::AsciiInsensitive);
+// Both phrase lists in one automaton: the docker phrases first, then the
+// kubectl ones, so a match's index tells its list.
+const AhoCorasick& telltale_phrases() {
+    static const AhoCorasick phrases = [] {
+        std::vector<std::string_view> both(kDockerPhrases.begin(), kDockerPhrases.end());
+        both.insert(both.end(), kKubectlPhrases.begin(), kKubectlPhrases.end());
+        return AhoCorasick(both, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
     return phrases;
 }
 
-const AhoCorasick& kubectl_phrases() {
-    static const AhoCorasick phrases(kKubectlPhrases, AhoCorasick::CaseMode::AsciiInsensitive);
-    return phrases;
+struct PhraseHits {
+    bool docker = false;
+    bool kubectl = false;
+};
+
+// Which lists the text names a phrase of, in one scan that stops once both are seen.
+PhraseHits find_phrase_hits(std::string_view text) {
+    PhraseHits hits;
+    telltale_phrases().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        (match.pattern < kDockerPhrases.size() ? hits.docker : hits.kubectl) = true;
+        return !(hits.docker && hits.kubectl);
+    });
+    return hits;
 }
 
 bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
@@ -93,8 +110,9 @@ float kubernetes_docker_score(std::string_view text) {
     float score = 0.0f;
     if (text.find('/') != std::string_view::npos && pod_name_regex().is_match(text)) score = 0.5f;
     if (has_hex_run(text) && hex_id_regex().contains_whole_word(text)) score += 0.3f;
-    if (docker_phrases().contains_any(text)) score += 0.5f;
-    if (kubectl_phrases().contains_any(text)) score += 0.5f;
+    const PhraseHits phrases = find_phrase_hits(text);
+    if (phrases.docker) score += 0.5f;
+    if (phrases.kubectl) score += 0.5f;
     if (is_json_log_record(text)) score += 0.6f;
     return score;
 }
