@@ -1,7 +1,9 @@
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
+#include <vector>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/line_rules.hpp"
@@ -26,14 +28,40 @@ constexpr std::string_view kCmakeCtestWords[] = {
 
 constexpr std::string_view kBuildStepWords[] = {"] Building CXX object", "] Building C object", "] Linking CXX"};
 
-const AhoCorasick& cmake_ctest_words() {
-    static const AhoCorasick words{std::span<const std::string_view>(kCmakeCtestWords)};
+// The three word lists of detection in one automaton, in this order, so a
+// match's index tells its list.
+const AhoCorasick& detect_words() {
+    static const AhoCorasick words = [] {
+        std::vector<std::string_view> all(std::begin(kCmakeCtestWords), std::end(kCmakeCtestWords));
+        all.insert(all.end(), std::begin(kBuildStepWords), std::end(kBuildStepWords));
+        all.insert(all.end(), std::begin(kGccDiagnosticKeywords), std::end(kGccDiagnosticKeywords));
+        return AhoCorasick(all);
+    }();
     return words;
 }
 
-const AhoCorasick& build_step_words() {
-    static const AhoCorasick words{std::span<const std::string_view>(kBuildStepWords)};
-    return words;
+struct WordHits {
+    bool cmake_ctest = false;
+    bool build_step = false;
+    bool diagnostic = false;
+};
+
+// Which lists the text holds a word of, in one scan that stops once all are seen.
+WordHits find_word_hits(std::string_view text) {
+    constexpr std::size_t kBuildStepFrom = std::size(kCmakeCtestWords);
+    constexpr std::size_t kDiagnosticFrom = kBuildStepFrom + std::size(kBuildStepWords);
+    WordHits hits;
+    detect_words().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.pattern < kBuildStepFrom) {
+            hits.cmake_ctest = true;
+        } else if (match.pattern < kDiagnosticFrom) {
+            hits.build_step = true;
+        } else {
+            hits.diagnostic = true;
+        }
+        return !(hits.cmake_ctest && hits.build_step && hits.diagnostic);
+    });
+    return hits;
 }
 
 // Each sign adds its weight once, in this order, summed as float so that a
@@ -44,10 +72,11 @@ float detect_confidence(std::string_view text) {
     if (contains(text, "gcc") || contains(text, "g++")) confidence = 0.8f;
     if (contains(text, "make[") && make_directory_regex().is_match(text)) confidence += 0.8f;
     if (contains(text, "%") && progress_regex().is_match(text)) confidence += 0.3f;
-    if (cmake_ctest_words().contains_any(text)) confidence += 0.4f;
+    const WordHits words = find_word_hits(text);
+    if (words.cmake_ctest) confidence += 0.4f;
     if (text.starts_with('[') && ninja_step_regex().is_match(text)) confidence += 0.5f;
-    if (build_step_words().contains_any(text)) confidence += 0.5f;
-    const bool keyword = gcc_diagnostic_keywords().contains_any(text);
+    if (words.build_step) confidence += 0.5f;
+    const bool keyword = words.diagnostic;
     if (keyword && diagnostic_regex().is_match(text)) confidence += 0.8f;
     if (keyword) confidence += 0.5f;
     return confidence;

@@ -76,7 +76,7 @@ const Regex& gcc_include_path_regex() {
 }
 
 const AhoCorasick& gcc_diagnostic_keywords() {
-    static const AhoCorasick keywords{"error:", "warning:", "note:", "fatal error:"};
+    static const AhoCorasick keywords{std::span<const std::string_view>(kGccDiagnosticKeywords)};
     return keywords;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
 
@@ -46,7 +48,8 @@ const Regex& path_placeholder_regex();
 // parenthesis or a quote.
 const Regex& gcc_include_path_regex();
 
-// "error:", "warning:", "note:" and "fatal error:".
+inline constexpr std::string_view kGccDiagnosticKeywords[] = {"error:", "warning:", "note:", "fatal error:"};
+// The keywords above.
 const AhoCorasick& gcc_diagnostic_keywords();
 
 }  // namespace zantibrel::gcc_log
