@@ -14,6 +14,7 @@
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/utf8.hpp"
 #include "fuzz_check.hpp"
@@ -41,7 +42,14 @@ std::string joined_text(const PluginOutput& output) {
 }
 
 void check_restore(const Plugin& plugin, std::string_view text, const Dictionary& dict) {
-    const std::optional<std::string> restored = plugin.decompress(text, dict);
+    std::optional<std::string> restored;
+    try {
+        restored = plugin.decompress(text, dict);
+    } catch (const RestoreBoundExceeded&) {
+        // Refusing to build more than the restore bound is the specified
+        // answer to a text that asks for it ("$S|99999999999").
+        return;
+    }
     FUZZ_CHECK(!restored || is_valid_utf8(*restored), "a restore made invalid UTF-8 of valid text");
 }
 
