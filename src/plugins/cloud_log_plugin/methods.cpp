@@ -41,8 +41,7 @@ void append_error_lines(std::string& out, std::span<const std::string> lines) {
 // The key under which record lines repeat: compact time and the message
 // without the prefixes that differ between repeats.
 std::string repeat_key(const CloudRecord& record) {
-    return compact_cloud_time(record.time) + "|" +
-           normalize_cloud_message_for_dedupe(compact_cloud_record_message(record.message));
+    return cloud_record_dedupe_key(compact_cloud_time(record.time), compact_cloud_record_message(record.message));
 }
 
 // Record lines and other lines in the order they stood. A record repeating

@@ -219,12 +219,19 @@ std::string compact_cloud_source(std::string_view source) {
     return compacted;
 }
 
+std::string cloud_record_dedupe_key(std::string_view compact_time, std::string_view compacted_message) {
+    std::string key(compact_time);
+    key += '|';
+    key += normalize_cloud_message_for_dedupe(compacted_message);
+    return key;
+}
+
 void append_cloud_record_messages(std::string& out, const std::vector<CloudRecord>& records) {
     std::unordered_set<std::string> seen;
     for (const CloudRecord& record : records) {
         const std::string message = compact_cloud_record_message(record.message);
         const std::string compact_time = compact_cloud_time(record.time);
-        if (!seen.insert(compact_time + "|" + normalize_cloud_message_for_dedupe(message)).second) continue;
+        if (!seen.insert(cloud_record_dedupe_key(compact_time, message)).second) continue;
         const bool error = record.level ? is_error_level(*record.level) : contains_error_signal(message);
         if (error) out += '!';
         out += "$CL|REC|";

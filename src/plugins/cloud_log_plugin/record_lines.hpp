@@ -38,6 +38,10 @@ std::string compact_long_value(std::string_view text, std::size_t max_chars);
 // request id; bracketed time before " INFO: ") that differ between repeats.
 std::string normalize_cloud_message_for_dedupe(std::string_view compacted);
 
+// What two records share when the second repeats the first: the compacted
+// time and the normalised compacted message.
+std::string cloud_record_dedupe_key(std::string_view compact_time, std::string_view compacted_message);
+
 // Whether a message holds an error word ("error", "exception", "traceback",
 // "fatal", "panic"), ASCII case ignored, inside longer words too.
 bool contains_error_signal(std::string_view message);
