@@ -2,6 +2,10 @@
 
 #include "module/module_boundary.hpp"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "plugins/registry.hpp"
@@ -13,6 +17,20 @@ namespace {
 
 constexpr Parameter kCompressParameter{"compress", "text"};
 constexpr Parameter kDecompressParameter{"decompress", "output_json"};
+
+// A large call frees much of what it used, scattered among the pages still
+// in use, and the allocator keeps those pages: handing them back before the
+// result is written keeps the result from coming on top of them. Not worth
+// its cost for a small call.
+constexpr std::size_t kReturnFreedPagesFrom = std::size_t{1} << 20;
+
+void return_freed_pages(std::size_t input_size) {
+#if defined(__GLIBC__)
+    if (input_size >= kReturnFreedPagesFrom) malloc_trim(0);
+#else
+    (void)input_size;
+#endif
+}
 
 // Both functions release the records and the pipeline before a result
 // leaves them, so a large result is not held twice at its peak. A result
@@ -47,6 +65,7 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
             }
             output = std::move(compressed).value();
         }
+        return_freed_pages(text.size());
         // Writing a result cannot fail, so no serialisation error is raised.
         return result_str(output);
     });

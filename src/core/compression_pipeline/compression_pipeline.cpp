@@ -133,6 +133,11 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     metrics_.stop_stage("plugin_dispatcher");
 
     RoadResult road;
+    // Room for every token (and a line break between chunks) up front: a
+    // growing list would hold its tokens twice each time it moves.
+    std::size_t token_count = 0;
+    for (const ChunkResult& result : results) token_count += result.tokens.size() + 1;
+    road.tokens.reserve(token_count);
     for (ChunkResult& result : results) {
         if (!road.base_timestamp && result.timestamp_base) {
             road.base_timestamp = format_rfc3339(*result.timestamp_base);

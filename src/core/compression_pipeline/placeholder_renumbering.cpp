@@ -219,20 +219,26 @@ private:
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
 
-// `text` with every entry's placeholder under its new name.
-void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering) {
-    std::string out;
+// `text` with every entry's placeholder under its new name. The new text is
+// built in `scratch` and copied back into the text's own buffer where it
+// fits, so renaming a large output allocates next to nothing.
+void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering, std::string& scratch) {
+    scratch.clear();
     std::size_t copied = 0;
     for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
         const std::size_t end = placeholder_end(text, dollar);
         const std::size_t entry = index.find(std::string_view(text).substr(dollar, end - dollar));
         if (entry == EntryIndex::kNone) continue;
-        out.append(text, copied, dollar - copied).append(numbering.name(entry));
+        scratch.append(text, copied, dollar - copied).append(numbering.name(entry));
         copied = end;
     }
     if (copied == 0) return;
-    out.append(text, copied);
-    text = std::move(out);
+    scratch.append(text, copied);
+    if (scratch.size() <= text.capacity()) {
+        text.assign(scratch);
+    } else {
+        std::string(scratch).swap(text);
+    }
 }
 
 // Moves entries[order[i]] to place i for every i, one cycle of the
@@ -261,10 +267,11 @@ void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_
 // key or value is ever held twice.
 StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
     std::vector<StringMap::Entry> entries = section.release_entries();
+    std::string scratch;
     for (auto& [key, value] : entries) {
         const std::size_t entry = index.find(key);
         if (entry != EntryIndex::kNone) key = numbering.name(entry);
-        rewrite(value, index, numbering);
+        rewrite(value, index, numbering, scratch);
     }
     // The names view the keys, which stay in place until the order is found.
     std::vector<std::optional<PlaceholderName>> names;
@@ -310,9 +317,15 @@ void renumber_placeholders(CompressionOutput& output) {
     }
     numbering.number_the_rest();
 
-    oneapi::tbb::parallel_for(std::size_t{0}, tokens.size(), [&](std::size_t i) {
-        for_each_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering); });
-    });
+    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::size_t>(0, tokens.size()),
+                              [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
+                                  std::string scratch;
+                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                      for_each_text(tokens[i], [&](std::string& text) {
+                                          rewrite(text, index, numbering, scratch);
+                                      });
+                                  }
+                              });
     // One section at a time, so only one is ever held twice.
     for (StringMap* section : numbered_sections(output.dictionary)) {
         *section = renamed_section(*section, index, numbering);

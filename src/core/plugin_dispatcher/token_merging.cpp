@@ -16,17 +16,29 @@ std::string& text_of(Token& token) { return std::get<Token::Text>(token.value).t
 }  // namespace
 
 std::vector<Token> merge_adjacent_text_tokens(std::vector<Token> tokens) {
-    std::vector<Token> merged;
-    merged.reserve(tokens.size());
-    for (Token& token : tokens) {
-        // Appending to the open Text keeps the merge linear in the text size.
-        if (!merged.empty() && merged.back().is_text() && token.is_text()) {
-            text_of(merged.back()) += token.text_value();
-        } else {
-            merged.push_back(std::move(token));
+    // Merged in place: the tokens are never held twice, and each run of texts
+    // is gathered into its first string, grown once to the run's size.
+    auto kept = tokens.begin();
+    const auto keep = [&kept](std::vector<Token>::iterator token) {
+        if (token != kept) *kept = std::move(*token);
+        ++kept;
+    };
+    for (auto run = tokens.begin(); run != tokens.end();) {
+        if (!run->is_text()) {
+            keep(run++);
+            continue;
         }
+        const auto end = std::find_if(run, tokens.end(), [](const Token& token) { return !token.is_text(); });
+        std::size_t bytes = 0;
+        for (auto it = run; it != end; ++it) bytes += it->text_value().size();
+        std::string& text = text_of(*run);
+        text.reserve(bytes);
+        for (auto it = run + 1; it != end; ++it) text += it->text_value();
+        keep(run);
+        run = end;
     }
-    return merged;
+    tokens.erase(kept, tokens.end());
+    return tokens;
 }
 
 std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
