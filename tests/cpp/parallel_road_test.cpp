@@ -39,15 +39,15 @@ std::string render(const std::vector<Token>& tokens, const Dictionary& dictionar
 std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode) {
     const PipelineConfig config = PipelineConfig::defaults();
     const PluginDispatcher dispatcher{PluginList{}};
-    auto manager = std::make_shared<DictionaryManager>();
-    const ChunkInputs inputs{manager,    config.scratch, true, slicer_mode, config.analyzer,
+    DictionaryManager call_manager;
+    const ChunkInputs inputs{call_manager, config.scratch, true, slicer_mode, config.analyzer,
                              dispatcher, slicer_mode == PipelineConfig::kLineMode};
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
     std::vector<PreparedChunk> prepared;
     prepared.push_back(prepare_chunk(chunk, dispatcher));
     decide_repeats(prepared);
     const ChunkResult result = compress_chunk(chunk, prepared.front(), inputs);
-    return render(result.tokens, manager->build_dictionary());
+    return render(result.tokens, call_manager.build_dictionary());
 }
 
 TEST(ChunkWorker, RepeatedLinesBecomeReferencesInTheirPlace) {

@@ -1,11 +1,16 @@
 """Large inputs: the parallel road, repeated lines as references, lines kept in place."""
 import json
+import sys
+from pathlib import Path
 
 import pytest
 
 import zantibrel
 
 from restored_text import restored_form
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
+from generate_corpus import generate  # noqa: E402
 
 THRESHOLD = 1048576
 
@@ -87,3 +92,13 @@ def test_the_same_input_gives_the_same_result_on_every_run():
         again = zantibrel.compress(text)
         assert without_time(again) == without_time(first)
         assert zantibrel.decompress(again) == restored
+
+
+def test_mixed_tool_output_gives_the_same_result_on_every_run():
+    # Several plugins keep their compaction only when it is shorter than the
+    # slice, and placeholders are part of its length: a chunk's placeholders
+    # must not depend on which worker interned a text first.
+    text = generate(2_000_000, 3)
+    first = without_time(zantibrel.compress(text))
+    for _ in range(5):
+        assert without_time(zantibrel.compress(text)) == first

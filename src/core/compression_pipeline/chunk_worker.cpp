@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/compression_pipeline/chunk_placeholders.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/content_analyzer/content_analyzer.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
@@ -23,6 +24,12 @@ namespace zantibrel {
 
 namespace {
 
+std::shared_ptr<DictionaryManager> chunk_manager(const DictionaryManager& call_manager) {
+    auto manager = std::make_shared<DictionaryManager>();
+    manager->avoid_placeholders_as(call_manager);
+    return manager;
+}
+
 // Most chunks need no more; reserving spares the early regrowth.
 constexpr std::size_t kReservedEntries = 16384;
 
@@ -34,10 +41,10 @@ public:
         : chunk_(chunk),
           prepared_(prepared),
           inputs_(inputs),
-          context_(inputs.dict_manager),
+          manager_(chunk_manager(inputs.dict_manager)),
+          context_(manager_),
           scratch_(inputs.scratch),
-          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode,
-                                                inputs.dict_manager)),
+          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)),
           analyzer_(ContentAnalyzer::create_or_fatal(inputs.analyzer)) {
         tokens_.reserve(kReservedEntries);
     }
@@ -47,7 +54,9 @@ public:
         std::uint64_t index = 0;
         while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
-        return ChunkResult{batch_text_tokens(std::move(tokens_)), converter_.base(), std::move(stats_)};
+        std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
+        rename_chunk_placeholders(tokens, adopt_chunk_entries(inputs_.dict_manager, *manager_));
+        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_)};
     }
 
 private:
@@ -97,6 +106,7 @@ private:
     const ChunkInputs& inputs_;
     std::pmr::monotonic_buffer_resource arena_;
     std::vector<Token> tokens_;
+    std::shared_ptr<DictionaryManager> manager_;
     PluginContext context_;
     PluginScratch scratch_;
     // The placeholders of the repeated lines met so far, by their key text.

@@ -20,9 +20,11 @@
 namespace zantibrel {
 
 // What every chunk worker of one parallel run borrows from the pipeline. The
-// dispatcher is only read; the manager is concurrent.
+// dispatcher is only read. The call's manager is concurrent: it lends the
+// input's words that placeholders keep apart from, and takes in each chunk's
+// entries once the chunk is done.
 struct ChunkInputs {
-    std::shared_ptr<DictionaryManager> dict_manager;
+    DictionaryManager& dict_manager;
     const ScratchSettings& scratch;
     bool suppress_separator_slices;
     std::uint8_t slicer_mode;
@@ -55,7 +57,8 @@ struct ChunkResult {
     DispatchStats stats;
 };
 
-// Compacts one prepared chunk on the calling thread with state of its own:
+// Compacts one prepared chunk on the calling thread with state of its own
+// (its dictionary entries too, adopted into the call's manager at the end):
 // the lines decided as repeats become one reference each, the others are
 // sliced and dispatched. The tokens restore the chunk's lines in their order;
 // the chunk's last line carries no line break of its own.

@@ -106,7 +106,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
     const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares);
-    const ChunkInputs inputs{dict_manager_,
+    const ChunkInputs inputs{*dict_manager_,
                              config_.scratch,
                              config_.suppress_separator_slices,
                              config_.slicer_mode,

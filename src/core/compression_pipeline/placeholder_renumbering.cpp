@@ -16,7 +16,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
@@ -38,35 +38,6 @@ std::optional<PlaceholderName> parse_placeholder(std::string_view word) {
     const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), number);
     if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
     return PlaceholderName{word.substr(1, letters - 1), number};
-}
-
-// Calls `visit` with every placeholder-like word of `text`.
-void for_each_placeholder(std::string_view text, const std::function<void(std::string_view)>& visit) {
-    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
-        const std::size_t end = placeholder_end(text, dollar);
-        if (end > dollar + 1) visit(text.substr(dollar, end - dollar));
-    }
-}
-
-// Every text a token holds, in the order they restore.
-void for_each_text(Token& token, const std::function<void(std::string&)>& visit) {
-    std::visit(
-        [&](auto& value) {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, Token::Text>) {
-                visit(value.text);
-            } else if constexpr (std::is_same_v<T, Token::DictRef>) {
-                visit(value.token);
-            } else if constexpr (std::is_same_v<T, Token::Repeat>) {
-                for_each_text(*value.token, visit);
-            } else if constexpr (std::is_same_v<T, Token::Marker>) {
-                visit(value.value);
-            } else if constexpr (std::is_same_v<T, Token::Diff>) {
-                visit(value.base);
-                visit(value.patch);
-            }
-        },
-        token.value);
 }
 
 // The sections whose keys the dictionary manager numbers.
@@ -154,7 +125,7 @@ RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::s
     RangeFindings findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
-        for_each_text(tokens[t], [&](std::string& text) {
+        for_each_token_text(tokens[t], [&](std::string& text) {
             for_each_placeholder(text, [&](std::string_view word) {
                 const std::size_t entry = index.find(word);
                 if (entry == EntryIndex::kNone) {
@@ -219,26 +190,15 @@ private:
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
 
-// `text` with every entry's placeholder under its new name. The new text is
-// built in `scratch` and copied back into the text's own buffer where it
-// fits, so renaming a large output allocates next to nothing.
+// `text` with every entry's placeholder under its new name.
 void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering, std::string& scratch) {
-    scratch.clear();
-    std::size_t copied = 0;
-    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
-        const std::size_t end = placeholder_end(text, dollar);
-        const std::size_t entry = index.find(std::string_view(text).substr(dollar, end - dollar));
-        if (entry == EntryIndex::kNone) continue;
-        scratch.append(text, copied, dollar - copied).append(numbering.name(entry));
-        copied = end;
-    }
-    if (copied == 0) return;
-    scratch.append(text, copied);
-    if (scratch.size() <= text.capacity()) {
-        text.assign(scratch);
-    } else {
-        std::string(scratch).swap(text);
-    }
+    rename_placeholders(
+        text,
+        [&](std::string_view word) -> const std::string* {
+            const std::size_t entry = index.find(word);
+            return entry == EntryIndex::kNone ? nullptr : &numbering.name(entry);
+        },
+        scratch);
 }
 
 // Moves entries[order[i]] to place i for every i, one cycle of the
@@ -321,7 +281,7 @@ void renumber_placeholders(CompressionOutput& output) {
                               [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
                                   std::string scratch;
                                   for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      for_each_text(tokens[i], [&](std::string& text) {
+                                      for_each_token_text(tokens[i], [&](std::string& text) {
                                           rewrite(text, index, numbering, scratch);
                                       });
                                   }

@@ -75,7 +75,7 @@ Dictionary DictionaryManager::build_dictionary() const {
     for (const auto& [placeholder, value] : paths) {
         if (is_absolute(value)) absolute_paths.push_back(value);
     }
-    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, state_->input_placeholders);
+    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
 
     const DirectoryFolder folder(dict.directories);
     dict.paths.reserve(paths.size());

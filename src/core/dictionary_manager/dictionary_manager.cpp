@@ -1,6 +1,7 @@
 #include "core/dictionary_manager/dictionary_manager.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <mutex>
 
@@ -17,13 +18,6 @@ constexpr std::size_t kMinMacroBytes = 10;
 constexpr std::size_t kMinCommandBytes = 10;
 
 std::atomic<std::uint64_t> next_manager_serial{1};
-
-// Where a manager's new ids come from: its per-thread id blocks, named by
-// its serial, and the input's placeholder-like words it must skip.
-struct IdSource {
-    std::uint64_t manager_serial;
-    const InputPlaceholders& avoided;
-};
 
 std::uint64_t take_any_id(EntryKind& kind, std::uint64_t manager_serial) {
     if (kind.block_kind) return take_block_id(manager_serial, *kind.block_kind, kind.counter);
@@ -51,6 +45,9 @@ std::string intern_into(EntryKind& kind, const IdSource& source, std::string_vie
     kind.texts.set(id, &stored->first);
     return kind.placeholder(id);
 }
+
+constexpr std::array kEntryFamilies{DictionaryManager::EntryFamily::path, DictionaryManager::EntryFamily::package,
+                                    DictionaryManager::EntryFamily::macro, DictionaryManager::EntryFamily::command};
 
 // The id of an exact placeholder of `kind`: its prefix and an id written the
 // way ids are (digits only, no leading zero).
@@ -84,21 +81,49 @@ DictionaryManager::DictionaryManager() : state_(std::make_unique<State>()) {
 
 DictionaryManager::~DictionaryManager() = default;
 
-void DictionaryManager::avoid_placeholders_of(std::string_view input) { state_->input_placeholders.collect(input); }
+void DictionaryManager::avoid_placeholders_of(std::string_view input) { state_->input_placeholders->collect(input); }
+
+void DictionaryManager::avoid_placeholders_as(const DictionaryManager& other) {
+    state_->input_placeholders = other.state_->input_placeholders;
+}
+
+EntryKind& DictionaryManager::State::kind(EntryFamily family) {
+    switch (family) {
+        case EntryFamily::path: return paths;
+        case EntryFamily::package: return packages;
+        case EntryFamily::macro: return macros;
+        case EntryFamily::command: break;
+    }
+    return commands;
+}
+
+std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
+    std::vector<Entry> out;
+    for (const EntryFamily family : kEntryFamilies) {
+        for (auto& [placeholder, text] : state_->kind(family).entries_in_id_order()) {
+            out.push_back({family, std::move(placeholder), text});
+        }
+    }
+    return out;
+}
+
+std::string DictionaryManager::adopt(EntryFamily family, std::string_view text) {
+    return intern_into(state_->kind(family), state_->id_source(), text);
+}
 
 std::string DictionaryManager::intern_path(std::string_view path) {
     if (path.size() < kMinPathBytes || path.starts_with('$')) return std::string(path);
-    return intern_into(state_->paths, {state_->serial, state_->input_placeholders}, path);
+    return intern_into(state_->paths, state_->id_source(), path);
 }
 
 std::string DictionaryManager::intern_package(std::string_view package) {
     if (package.size() < kMinPackageBytes) return std::string(package);
-    return intern_into(state_->packages, {state_->serial, state_->input_placeholders}, package);
+    return intern_into(state_->packages, state_->id_source(), package);
 }
 
 std::string DictionaryManager::intern_macro(std::string_view value) {
     if (value.size() < kMinMacroBytes) return std::string(value);
-    return intern_into(state_->macros, {state_->serial, state_->input_placeholders}, value);
+    return intern_into(state_->macros, state_->id_source(), value);
 }
 
 void DictionaryManager::intern_macros(std::vector<std::string> values) {
@@ -107,7 +132,7 @@ void DictionaryManager::intern_macros(std::vector<std::string> values) {
 
 void DictionaryManager::intern_commands(std::vector<std::string> commands) {
     for (const auto& command : commands) {
-        if (command.size() >= kMinCommandBytes) intern_into(state_->commands, {state_->serial, state_->input_placeholders}, command);
+        if (command.size() >= kMinCommandBytes) intern_into(state_->commands, state_->id_source(), command);
     }
 }
 

@@ -27,6 +27,10 @@ public:
     // thread interns, with the whole input of the call.
     void avoid_placeholders_of(std::string_view input);
 
+    // Makes this manager keep apart from the same words as `other`, sharing
+    // the record of them: for the managers of one call's chunks.
+    void avoid_placeholders_as(const DictionaryManager& other);
+
     std::string intern_path(std::string_view path);
     std::string intern_package(std::string_view package);
     std::string intern_macro(std::string_view value);
@@ -39,6 +43,25 @@ public:
     // A snapshot of everything interned so far, shared directories folded
     // into "$D{n}" placeholders.
     Dictionary build_dictionary() const;
+
+    enum class EntryFamily { path, package, macro, command };
+
+    // One entry as interned: its family, its placeholder and its text (valid
+    // while the manager lives).
+    struct Entry {
+        EntryFamily family;
+        std::string placeholder;
+        std::string_view text;
+    };
+
+    // Every entry: the paths, the packages, the macros, then the commands,
+    // each family in the order of its ids.
+    std::vector<Entry> entries() const;
+
+    // The placeholder of `text` as an entry of `family`, made on first
+    // sight whatever the text's length: for entries another manager
+    // already accepted.
+    std::string adopt(EntryFamily family, std::string_view text);
 
 private:
     struct State;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,13 +38,25 @@ struct EntryKind {
     std::vector<std::pair<std::string, std::string_view>> entries_in_id_order() const;
 };
 
+// Where a manager's new ids come from: its per-thread id blocks, named by
+// its serial, and the input's placeholder-like words it must skip.
+struct IdSource {
+    std::uint64_t manager_serial;
+    const InputPlaceholders& avoided;
+};
+
 struct DictionaryManager::State {
+    using EntryFamily = DictionaryManager::EntryFamily;
+
     std::uint64_t serial;
-    InputPlaceholders input_placeholders;
+    std::shared_ptr<InputPlaceholders> input_placeholders = std::make_shared<InputPlaceholders>();
     EntryKind paths{"$P", 0};
     EntryKind packages{"$PK", 1};
     EntryKind macros{"$M", 2};
     EntryKind commands{"$C", std::nullopt};
+
+    EntryKind& kind(EntryFamily family);
+    IdSource id_source() const { return {serial, *input_placeholders}; }
 };
 
 }  // namespace zantibrel
