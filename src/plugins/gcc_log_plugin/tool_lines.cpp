@@ -3,6 +3,7 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
+#include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -76,10 +77,10 @@ bool reports_failure(std::string_view ctest_line) {
 
 std::optional<std::string> compress_ninja_line(std::string_view trimmed, const PluginContext& context) {
     if (!trimmed.starts_with('[')) return std::nullopt;
-    const auto match = ninja_step_regex().find(trimmed);
-    if (!match) return std::nullopt;
-    const std::string_view step = *match->groups[kNinjaStep];
-    const std::string_view msg = *match->groups[kNinjaMessage];
+    const auto ninja = read_ninja_step(trimmed);
+    if (!ninja) return std::nullopt;
+    const std::string_view step = ninja->step;
+    const std::string_view msg = ninja->message;
     struct Kind {
         std::string_view lead;
         std::string_view tag;
@@ -122,10 +123,9 @@ std::optional<std::string> compress_linker_source_ref(std::string_view body, con
 
 MaybeOwnedText tokenize_gcc_paths(std::string_view text, const PluginContext& context) {
     if (text.find_first_of("/\\-") == std::string_view::npos) return text;
-    // Whole matches only, which the engine finds without its submatch pass:
-    // the prefix is "-I" or "-L" when the match starts with '-' (no
+    // Whole matches only: the prefix is "-I" or "-L" when the match starts with '-' (no
     // one-character prefix is a '-'), else its first character.
-    const std::vector<std::string_view> matches = gcc_include_path_regex().find_all_whole(text);
+    const std::vector<std::string_view> matches = gcc_include_path_matches(text);
     if (matches.empty()) return text;
     std::string out;
     out.reserve(text.size());
