@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/utils/path_separator.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -56,14 +58,24 @@ std::optional<TextSpan> PathTokenFinder::find(std::size_t start) const {
 }
 
 std::optional<TextSpan> PathTokenFinder::find_in_ascii(std::size_t start) const {
+    // Every match holds a separator, and before its first separator only
+    // bytes of a leading word or a drive ("C:"). So a match that begins
+    // before the next separator holds that separator, and begins within the
+    // run of such bytes that ends there: only those places are tried.
     // The word before a "/" fails alike at every byte of it: its end is
     // kept, so a long word is read once, not once per byte.
     std::size_t word_run_end = start;
-    for (std::size_t pos = start; pos < text_.size(); ++pos) {
-        const std::size_t end = ascii_match_end_at(pos, word_run_end);
-        if (end != kNone) return TextSpan{pos, end};
+    for (std::size_t from = start;;) {
+        const std::size_t separator = find_path_separator(text_, from);
+        if (separator == kNone) return std::nullopt;
+        std::size_t first = separator;
+        while (first > from && (is_leading_word_byte(text_[first - 1]) || text_[first - 1] == ':')) --first;
+        for (std::size_t pos = first; pos <= separator; ++pos) {
+            const std::size_t end = ascii_match_end_at(pos, word_run_end);
+            if (end != kNone) return TextSpan{pos, end};
+        }
+        from = separator + 1;
     }
-    return std::nullopt;
 }
 
 // The pattern's alternatives in its own order; the first that leads to
