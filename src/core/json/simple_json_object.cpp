@@ -7,6 +7,7 @@ namespace zantibrel {
 namespace {
 
 constexpr std::size_t kMaxIntegerDigits = 18;  // always within 64 bits
+constexpr std::size_t kUsualMembers = 8;
 
 class SimpleObjectReader {
 public:
@@ -15,6 +16,9 @@ public:
     std::optional<JsonNode> read() {
         JsonNode object;
         object.kind = JsonNode::Kind::Object;
+        // Room for a usual record, so the members are not moved as it grows.
+        object.keys.reserve(kUsualMembers);
+        object.items.reserve(kUsualMembers);
         skip_whitespace();
         if (!take('{')) return std::nullopt;
         skip_whitespace();

@@ -6,16 +6,9 @@
 
 #include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_span.hpp"
 
 namespace zantibrel {
-
-// Where a match stands in the searched text, in bytes.
-struct TextSpan {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-
-    friend bool operator==(const TextSpan&, const TextSpan&) = default;
-};
 
 // A path-like word: a start ("C:\", "//", "./", "../", "/" or a word
 // followed by "/") and then components of word characters and . - + _ ~ = @ #,
