@@ -288,6 +288,14 @@ TEST(WebLogRecords, HeadersNeedTheirKeyNames) {
         {"[1,2,3]", std::nullopt},
         {" {\"message\":1,\"b\":2}", std::nullopt},
         {"2024-01-15,error message,500", FieldNames{"2024-01-15", "error message", "500"}},
+        // Quotes come off the names, so a name may hold a word the line
+        // does not hold as written.
+        {"t,mes\"sa\"ge", FieldNames{"t", "message"}},
+        {"\"sta\"tus,re\"quest\"", FieldNames{"status", "request"}},
+        {"message", std::nullopt},
+        {"status,\"a,method\"", FieldNames{"status", "a,method"}},
+        {"status,method", FieldNames{"status", "method"}},
+        {"status,path", std::nullopt},
     };
     for (const auto& [line, expected] : csv_cases) EXPECT_EQ(csv_header(line), expected) << line;
 }
