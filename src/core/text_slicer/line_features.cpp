@@ -6,6 +6,7 @@
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/text_slicer/compiler_flags.hpp"
 #include "core/text_slicer/fixed_patterns.hpp"
+#include "core/text_slicer/stack_frame_words.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 
@@ -32,16 +33,6 @@ const Regex& compile_command_regex() {
     return regex;
 }
 
-const Regex& stack_frame_regex() {
-    static const Regex regex = [] {
-        const std::string space(re::kSpace);
-        return compile_fixed_regex(
-        "(?:at|in)" + space + "+[" + std::string(re::kWordChars) + ":\\(\\)\\[\\]<>]+(?:" + space + "+\\(.*\\))?",
-        "E_TEXT_SLICER_REGEX_STACK_TRACE_COMPILE");
-    }();
-    return regex;
-}
-
 const Regex& log_header_regex() {
     static const Regex regex = [] {
         const std::string digit(re::kDigit);
@@ -64,11 +55,13 @@ LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dic
         const std::vector<std::string_view> flags = find_compiler_flags(text);
         features.has_compiler_flags = !flags.empty();
         if (features.has_compiler_flags) dict_manager->intern_macros(flags);
-        features.has_compile_command = compile_command_regex().is_match(text);
+        // Every compile command holds both options.
+        features.has_compile_command =
+            contains(text, "-c") && contains(text, "-o") && compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
     features.has_stack_frame =
-        (contains(text, "at ") || contains(text, "in ")) && stack_frame_regex().is_match(text);
+        (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
     features.has_log_header = contains(text, "[") && contains(text, "T") && contains(text, "Z") &&
                               log_header_regex().is_match(text);
     return features;
