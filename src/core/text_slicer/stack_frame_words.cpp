@@ -9,8 +9,6 @@ namespace zantibrel {
 
 namespace {
 
-bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 bool is_frame_word_byte(char c) {
     return is_ascii_word_char(c) || c == ':' || c == '(' || c == ')' || c == '[' || c == ']' || c == '<' || c == '>';
 }

@@ -29,6 +29,10 @@ inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The white space class restricted to ASCII: tab, line feed, vertical tab,
+// form feed, carriage return and blank.
+inline bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // The word class (letters, marks, decimal digits, connector punctuation)
 // restricted to ASCII.
 inline bool is_ascii_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }

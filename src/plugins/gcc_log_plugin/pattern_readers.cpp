@@ -35,8 +35,6 @@ std::size_t ascii_include_match_end_at(std::string_view text, std::size_t pos) {
     return kNone;
 }
 
-bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 std::size_t digits_end(std::string_view text, std::size_t pos) {
     while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
     return pos;
