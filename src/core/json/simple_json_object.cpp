@@ -30,10 +30,9 @@ public:
                 skip_whitespace();
                 if (!take(':')) return std::nullopt;
                 skip_whitespace();
-                std::optional<JsonNode> value = read_value();
-                if (!value) return std::nullopt;
+                // Read in place: a node is large, and a record has a few.
+                if (!read_value(object.items.emplace_back())) return std::nullopt;
                 object.keys.emplace_back(key);
-                object.items.push_back(std::move(*value));
                 skip_whitespace();
             } while (take(','));
             if (!take('}')) return std::nullopt;
@@ -78,37 +77,36 @@ private:
         return true;
     }
 
-    std::optional<JsonNode> read_value() {
-        JsonNode node;
+    // Fills `node`, a null node to begin with.
+    bool read_value(JsonNode& node) {
         std::string_view string;
         if (pos_ < text_.size() && text_[pos_] == '"') {
-            if (!read_string(string)) return std::nullopt;
+            if (!read_string(string)) return false;
             node.kind = JsonNode::Kind::String;
-            node.string = std::string(string);
-            return node;
+            node.string = string;
+            return true;
         }
-        if (take_word("null")) return node;
+        if (take_word("null")) return true;
         for (const bool value : {true, false}) {
             if (take_word(value ? "true" : "false")) {
                 node.kind = JsonNode::Kind::Boolean;
                 node.boolean = value;
-                return node;
+                return true;
             }
         }
-        return read_integer();
+        return read_integer(node);
     }
 
     // -?(0|[1-9][0-9]*) of at most 18 digits, as the full reader reports it:
     // unsigned without a sign, negative with one, and "-0" as unsigned zero.
-    std::optional<JsonNode> read_integer() {
+    bool read_integer(JsonNode& node) {
         const std::size_t begin = pos_;
         const bool negative = take('-');
         const std::size_t digits = pos_;
         while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
         const std::size_t count = pos_ - digits;
-        if (count == 0 || count > kMaxIntegerDigits || (count > 1 && text_[digits] == '0')) return std::nullopt;
-        JsonNode node;
-        node.number_text = std::string(text_.substr(begin, pos_ - begin));
+        if (count == 0 || count > kMaxIntegerDigits || (count > 1 && text_[digits] == '0')) return false;
+        node.number_text = text_.substr(begin, pos_ - begin);
         std::uint64_t value = 0;
         std::from_chars(text_.data() + digits, text_.data() + pos_, value);
         if (!negative) {
@@ -117,7 +115,7 @@ private:
         } else {
             node.kind = value == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative;
         }
-        return node;
+        return true;
     }
 
     std::string_view text_;
