@@ -62,5 +62,44 @@ TEST(GccLogPatternReaders, NinjaStepAsThePatternReadsIt) {
     }
 }
 
+void expect_diagnostic_as_pattern(std::string_view text) {
+    const auto read = read_gcc_diagnostic(text);
+    const auto match = diagnostic_regex().find(text);
+    ASSERT_EQ(read.has_value(), match.has_value()) << text;
+    if (!read) return;
+    EXPECT_EQ(read->file, *match->groups[kDiagnosticFile]) << text;
+    EXPECT_EQ(read->line, *match->groups[kDiagnosticLine]) << text;
+    EXPECT_EQ(read->column, *match->groups[kDiagnosticColumn]) << text;
+    EXPECT_EQ(read->level, *match->groups[kDiagnosticLevel]) << text;
+    EXPECT_EQ(read->message, *match->groups[kDiagnosticMessage]) << text;
+}
+
+TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
+    const std::string cases[] = {"src/a.c:12:5: error: expected ';'",
+                                 "[ 50%] src/a.c:1:2: warning: unused x",
+                                 "[2/9] ]  :3:4: note: blank file",
+                                 "a.c:1:2:fatal error: x",
+                                 "a.c:1:2: fatal error: no such file",
+                                 "a.c:1:2: error:x",
+                                 "a.c:1: error: x",
+                                 "a.c:1:2: error: x\ny",
+                                 "]\n:1:2: note: x",
+                                 "[x] a[b]c:1:2: note: m",
+                                 ""};
+    for (const std::string& text : cases) expect_diagnostic_as_pattern(text);
+    const auto diagnostic = read_gcc_diagnostic("[ 50%] src/a.c:12:5: error: expected ';'");
+    ASSERT_TRUE(diagnostic);
+    EXPECT_EQ(diagnostic->file, "src/a.c");
+    EXPECT_EQ(diagnostic->level, "error");
+    EXPECT_EQ(diagnostic->message, "expected ';'");
+    const std::vector<std::string> pieces = {"a.c", " ", "\t", "\n", ":", "1", "23", "]", "[", ": ", "error",
+                                             "warning", "note", "fatal error", "x", "\xE0\xA5\xA7", "\xC2\xA0"};
+    std::mt19937 random(17);
+    for (int round = 0; round < 6000; ++round) {
+        expect_diagnostic_as_pattern(testing::random_text(random, pieces, 12));
+        expect_diagnostic_as_pattern("a.c:1:2:" + testing::random_text(random, pieces, 5));
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel::gcc_log

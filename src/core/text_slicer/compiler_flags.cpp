@@ -26,10 +26,13 @@ std::size_t nonempty_run_end(std::string_view text, std::size_t pos, bool (*is_m
     return end == pos ? kNone : end;
 }
 
-// The pattern's alternatives in its own order, for a '-' at `pos`.
+// The pattern's alternatives in its own order, for a '-' at `pos`. Every
+// alternative names its letter right after the dash, so most dashes are
+// ruled out by that byte alone.
 std::size_t ascii_flag_end_at(std::string_view text, std::size_t pos) {
     const std::string_view rest = text.substr(pos);
-    if (rest.size() > 1 && is_flag_letter(rest[1])) {
+    if (rest.size() < 2 || std::string_view("DIULfWomsOp").find(rest[1]) == kNone) return kNone;
+    if (is_flag_letter(rest[1])) {
         if (const std::size_t end = nonempty_run_end(text, pos + 2, is_flag_value_byte); end != kNone) return end;
     }
     if (rest.starts_with("-std=")) {

@@ -21,4 +21,14 @@ struct NinjaStep {
 };
 std::optional<NinjaStep> read_ninja_step(std::string_view text);
 
+// The groups of `diagnostic_regex` ("file:line:col: level: message").
+struct GccDiagnostic {
+    std::string_view file;
+    std::string_view line;
+    std::string_view column;
+    std::string_view level;
+    std::string_view message;
+};
+std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text);
+
 }  // namespace zantibrel::gcc_log

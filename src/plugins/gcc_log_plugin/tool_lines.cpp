@@ -30,13 +30,12 @@ std::string_view line_body(std::string_view line) {
     return trim_start_unicode_space(line.substr(bracket + 1));
 }
 
-std::string diagnostic_line(std::string_view line, const RegexMatch& match, const PluginContext& context) {
-    const std::string file = context.tokenize_path(*match.groups[kDiagnosticFile]);
-    const std::string location =
-        file + ":" + std::string(*match.groups[kDiagnosticLine]) + ":" + std::string(*match.groups[kDiagnosticColumn]);
-    const MaybeOwnedText message = tokenize_gcc_paths(*match.groups[kDiagnosticMessage], context);
+std::string diagnostic_line(std::string_view line, const GccDiagnostic& diagnostic, const PluginContext& context) {
+    const std::string file = context.tokenize_path(diagnostic.file);
+    const std::string location = file + ":" + std::string(diagnostic.line) + ":" + std::string(diagnostic.column);
+    const MaybeOwnedText message = tokenize_gcc_paths(diagnostic.message, context);
     const std::string_view prefix = line.starts_with('[') ? through_first_bracket(line) : std::string_view{};
-    std::string out = join_fields({"$GCC", location, *match.groups[kDiagnosticLevel], message.text()});
+    std::string out = join_fields({"$GCC", location, diagnostic.level, message.text()});
     return prefix.empty() ? out : std::string(prefix) + " " + out;
 }
 
@@ -162,7 +161,7 @@ MaybeOwnedText compact_gcc_line(std::string_view line, const PluginContext& cont
         if (auto reference = compress_linker_source_ref(body, context)) return std::move(*reference);
     }
     if (gcc_diagnostic_keywords().contains_any(body)) {
-        if (const auto match = diagnostic_regex().find(line)) return diagnostic_line(line, *match, context);
+        if (const auto diagnostic = read_gcc_diagnostic(line)) return diagnostic_line(line, *diagnostic, context);
     }
     if (body.starts_with("make[")) {
         if (const auto match = make_directory_regex().find(line)) return make_line(line, body, *match, context);
