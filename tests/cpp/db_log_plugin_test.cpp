@@ -35,6 +35,13 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         {"1234:M 15 Jan 2024 10:00:00.123 # Ready", "!REDIS|role=M|ERR|Ready"},
         {"1234:M 15 Jan 2024 10:00:00.123 - Ready", "REDIS|role=M|DBG|Ready"},
         {"1234:M 15 Jan 2024 10:00:00.123 . Ready", std::nullopt},
+        // Digits of other scripts are digits too: the byte tests before the
+        // patterns leave such lines to them.
+        {"\u0661\u0662\u0663\u0664-01-15 10:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
+        {"12\u0663\u0664:M 15 Jan 2024 10:00:00.123 * Ready", "REDIS|role=M|INF|Ready"},
+        {"10.0.0.1 - - [15/Jan/2024:10:00:00 +0000] \"GET / HTTP/1.1\" 200 5", std::nullopt},
+        {"2024", std::nullopt},
+        {"1234:", std::nullopt},
         {mongo_slow, "MONGO|ctx=conn12|COMMAND|I|Slow query|ns=db.users|find=users|dur=150ms"},
         {"{\"s\":\"I\",\"msg\":\"Some Error\",\"attr\":{\"durationMillis\":1.5}}", "!MONGO|ctx=-|-|I|Some Error"},
         {"{\"msg\":\"m\",\"attr\":{\"command\":{\"getMore\":1,\"collection\":\"c\"},\"durationMillis\":-3}}",

@@ -94,7 +94,7 @@ TEST(WebLogRecords, DialectLinesFillTheRecordFields) {
 }
 
 TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
-    const NamedPattern& combined = access_patterns().combined;
+    const NamedPattern& combined = access_patterns().combined();
     const std::string line = R"(1.2.3.4 - - [t] "GET / HTTP/1.1" 200 1 "-" "ua")";
     const auto bare = combined.match(line);
     ASSERT_TRUE(bare);
@@ -109,7 +109,7 @@ TEST(WebLogRecords, PatternsTellAnAbsentGroupFromAnEmptyOne) {
         {"2024/01/15 10:30:45 [warn] 123#0: no request id", std::nullopt},
     };
     for (const auto& [text, message] : errors) {
-        const auto match = access_patterns().nginx_error.match(text);
+        const auto match = access_patterns().nginx_error().match(text);
         EXPECT_EQ(match ? match->group("msg") : std::nullopt, message) << text;
         EXPECT_EQ(nginx_error_pattern().find(text).has_value(), message.has_value()) << text;
     }
@@ -154,9 +154,9 @@ TEST(WebLogRecords, CommonLogLinesReadAsTheirPatternsReadThem) {
     };
     const AccessPatterns& patterns = access_patterns();
     for (const std::string& line : lines) {
-        EXPECT_EQ(as_list(read_combined_line(line)), as_list(capture_common_log_fields(patterns.combined, line, true)))
+        EXPECT_EQ(as_list(read_combined_line(line)), as_list(capture_common_log_fields(patterns.combined(), line, true)))
             << line;
-        EXPECT_EQ(as_list(read_common_line(line)), as_list(capture_common_log_fields(patterns.common, line, false)))
+        EXPECT_EQ(as_list(read_common_line(line)), as_list(capture_common_log_fields(patterns.common(), line, false)))
             << line;
     }
     // A line with a byte beyond ASCII is read by the pattern, Unicode spaces included.
@@ -288,6 +288,14 @@ TEST(WebLogRecords, HeadersNeedTheirKeyNames) {
         {"[1,2,3]", std::nullopt},
         {" {\"message\":1,\"b\":2}", std::nullopt},
         {"2024-01-15,error message,500", FieldNames{"2024-01-15", "error message", "500"}},
+        // Quotes come off the names, so a name may hold a word the line
+        // does not hold as written.
+        {"t,mes\"sa\"ge", FieldNames{"t", "message"}},
+        {"\"sta\"tus,re\"quest\"", FieldNames{"status", "request"}},
+        {"message", std::nullopt},
+        {"status,\"a,method\"", FieldNames{"status", "a,method"}},
+        {"status,method", FieldNames{"status", "method"}},
+        {"status,path", std::nullopt},
     };
     for (const auto& [line, expected] : csv_cases) EXPECT_EQ(csv_header(line), expected) << line;
 }

@@ -126,12 +126,12 @@ std::string DictionaryManager::intern_macro(std::string_view value) {
     return intern_into(state_->macros, state_->id_source(), value);
 }
 
-void DictionaryManager::intern_macros(std::vector<std::string> values) {
-    for (const auto& value : values) intern_macro(value);
+void DictionaryManager::intern_macros(const std::vector<std::string_view>& values) {
+    for (const std::string_view value : values) intern_macro(value);
 }
 
-void DictionaryManager::intern_commands(std::vector<std::string> commands) {
-    for (const auto& command : commands) {
+void DictionaryManager::intern_commands(const std::vector<std::string_view>& commands) {
+    for (const std::string_view command : commands) {
         if (command.size() >= kMinCommandBytes) intern_into(state_->commands, state_->id_source(), command);
     }
 }

@@ -34,8 +34,8 @@ public:
     std::string intern_path(std::string_view path);
     std::string intern_package(std::string_view package);
     std::string intern_macro(std::string_view value);
-    void intern_macros(std::vector<std::string> values);
-    void intern_commands(std::vector<std::string> commands);
+    void intern_macros(const std::vector<std::string_view>& values);
+    void intern_commands(const std::vector<std::string_view>& commands);
 
     // The path stored under one exact "$P{n}" token, if any.
     std::optional<std::string> path_for_token(std::string_view token) const;

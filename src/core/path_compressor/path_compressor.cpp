@@ -3,26 +3,13 @@
 #include <array>
 #include <cstring>
 
+#include "core/path_compressor/path_token.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/path_separator.hpp"
-#include "core/utils/regex.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-// A start ("C:\", "//", "./", "../", "/" or a word followed by "/") and then
-// components of word characters and . - + _ ~ = @ #, separated by / or \.
-// Every match holds a separator.
-const Regex& path_token_regex() {
-    static const Regex PATH_TOKEN_REGEX = [] {
-        const std::string word(re::kWordChars);
-        const std::string component = "[" + word + "\\.\\-\\+_~=@#]+";
-        return Regex("(?:[a-zA-Z]:\\\\|//|\\./|\\.\\./|/|[" + word + "\\.-]+/)" + component +
-                     "(?:[/\\\\]" + component + ")*");
-    }();
-    return PATH_TOKEN_REGEX;
-}
 
 // The rest of a web address, a scoped package name or an assignment.
 bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
@@ -36,22 +23,22 @@ bool keeps_as_written(std::string_view line, std::size_t match_begin, std::strin
 bool append_compressed_line(std::string& out, std::string_view line, const PluginContext& context) {
     bool changed = false;
     std::size_t copied = 0;
+    const PathTokenFinder paths(line);
     // Every match holds a separator, so where the rest of the line has none
     // the search could only fail: it is skipped.
     while (find_path_separator(line, copied) != std::string_view::npos) {
-        const auto match = path_token_regex().find(line, copied);
+        const auto match = paths.find(copied);
         if (!match) break;
-        const std::size_t begin = match->begin_in(line);
-        out.append(line.substr(copied, begin - copied));
-        const std::string_view path = match->whole();
-        if (keeps_as_written(line, begin, path)) {
+        out.append(line.substr(copied, match->begin - copied));
+        const std::string_view path = line.substr(match->begin, match->end - match->begin);
+        if (keeps_as_written(line, match->begin, path)) {
             out.append(path);
         } else {
             const std::string replacement = context.tokenize_path(path);
             changed = changed || replacement != path;
             out.append(replacement);
         }
-        copied = match->end_in(line);
+        copied = match->end;
     }
     out.append(line.substr(copied));
     return changed;

@@ -1,12 +1,11 @@
 #include "core/path_optimizer/placeholder_scan.hpp"
 
 #include "core/path_optimizer/token_boundary.hpp"
+#include "core/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

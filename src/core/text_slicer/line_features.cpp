@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/text_slicer/compiler_flags.hpp"
 #include "core/text_slicer/fixed_patterns.hpp"
+#include "core/text_slicer/stack_frame_words.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 
@@ -16,14 +18,6 @@ const AhoCorasick& trigger_automaton() {
     static const AhoCorasick automaton = build_fixed_automaton(
         {"/", "-", "[", ":", "at ", "in ", "T", "Z"}, "E_TEXT_SLICER_AC_TRIGGER_BUILD");
     return automaton;
-}
-
-const Regex& compiler_flag_regex() {
-    static const Regex regex = compile_fixed_regex(
-        "(-[DIULfWom][" + std::string(re::kWordChars) + "\\.\\-\\+=]+|-std=" + std::string(re::kWord) +
-            "+|-O[0-9z]+|-Wall|-Wextra|-fPIC|-fomit-frame-pointer|-pipe)",
-        "E_TEXT_SLICER_REGEX_MACRO_COMPILE");
-    return regex;
 }
 
 const Regex& compile_command_regex() {
@@ -39,16 +33,6 @@ const Regex& compile_command_regex() {
     return regex;
 }
 
-const Regex& stack_frame_regex() {
-    static const Regex regex = [] {
-        const std::string space(re::kSpace);
-        return compile_fixed_regex(
-        "(?:at|in)" + space + "+[" + std::string(re::kWordChars) + ":\\(\\)\\[\\]<>]+(?:" + space + "+\\(.*\\))?",
-        "E_TEXT_SLICER_REGEX_STACK_TRACE_COMPILE");
-    }();
-    return regex;
-}
-
 const Regex& log_header_regex() {
     static const Regex regex = [] {
         const std::string digit(re::kDigit);
@@ -60,12 +44,6 @@ const Regex& log_header_regex() {
     return regex;
 }
 
-std::vector<std::string> all_matches(const Regex& regex, std::string_view text) {
-    std::vector<std::string> found;
-    for (std::string_view match : regex.find_all_whole(text)) found.emplace_back(match);
-    return found;
-}
-
 }  // namespace
 
 LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dict_manager) {
@@ -74,15 +52,16 @@ LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dic
     features.has_path = contains(text, "/") || (text.size() >= 4 && text[1] == ':');
     if (dict_manager == nullptr) return features;
     if (contains(text, "-")) {
-        // A yes-or-no search first: most texts with a dash hold no flag, and
-        // collecting matches costs more than finding none.
-        features.has_compiler_flags = compiler_flag_regex().is_match(text);
-        if (features.has_compiler_flags) dict_manager->intern_macros(all_matches(compiler_flag_regex(), text));
-        features.has_compile_command = compile_command_regex().is_match(text);
-        if (features.has_compile_command) dict_manager->intern_commands(all_matches(compile_command_regex(), text));
+        const std::vector<std::string_view> flags = find_compiler_flags(text);
+        features.has_compiler_flags = !flags.empty();
+        if (features.has_compiler_flags) dict_manager->intern_macros(flags);
+        // Every compile command holds both options.
+        features.has_compile_command =
+            contains(text, "-c") && contains(text, "-o") && compile_command_regex().is_match(text);
+        if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
     features.has_stack_frame =
-        (contains(text, "at ") || contains(text, "in ")) && stack_frame_regex().is_match(text);
+        (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
     features.has_log_header = contains(text, "[") && contains(text, "T") && contains(text, "Z") &&
                               log_header_regex().is_match(text);
     return features;

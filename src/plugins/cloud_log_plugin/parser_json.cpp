@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <system_error>
 
+#include "core/json/simple_json_object.hpp"
 #include "core/utils/ascii.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -184,7 +185,7 @@ std::optional<std::string> synthesize_http_access_from_path(const JsonNode& valu
 }
 
 std::optional<CloudRecord> parse_json_record(std::string_view line) {
-    const auto value = parse_json_document(line);
+    const auto value = parse_json_line(line);
     if (!value) return std::nullopt;
     auto message = extract_cloud_json_message(*value);
     if (!message) return std::nullopt;

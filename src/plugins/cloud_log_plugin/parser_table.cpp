@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/utils/ascii.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -13,8 +14,6 @@
 
 namespace zantibrel::cloud_log {
 namespace {
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A Unix time in seconds or milliseconds, or an ISO-like stamp.
 bool looks_like_pipe_table_time(std::string_view cell) {

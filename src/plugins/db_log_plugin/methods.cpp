@@ -69,10 +69,24 @@ bool is_slow(std::string_view duration) {
     return ec == std::errc() && end == duration.data() + duration.size() && value >= kSlowMilliseconds;
 }
 
-// The first byte of a PostgreSQL, MySQL or Redis line is a digit; a byte
-// above ASCII may begin a digit of another script.
-bool may_begin_with_digit(std::string_view line) {
-    return !line.empty() && ((line.front() >= '0' && line.front() <= '9') || static_cast<unsigned char>(line.front()) >= 0x80);
+// PostgreSQL and MySQL lines open with four digits and "-", Redis lines
+// with digits and ":". Over ASCII bytes a digit is 0 to 9, so a line whose
+// opening bytes are ASCII is decided here; a byte above ASCII may be a digit
+// of another script, and leaves the line to the pattern.
+bool may_open_with_year(std::string_view line) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i >= line.size()) return false;
+        if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
+        if (line[i] < '0' || line[i] > '9') return false;
+    }
+    return line.size() > 4 && line[4] == '-';
+}
+
+bool may_open_with_process_id(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    if (i < line.size() && static_cast<unsigned char>(line[i]) >= 0x80) return true;
+    return i > 0 && i < line.size() && line[i] == ':';
 }
 
 bool may_be_json_object(std::string_view line) {
@@ -155,7 +169,7 @@ std::optional<std::string> restore_six_fields(std::string_view line, std::string
 }  // namespace
 
 std::optional<std::string> compact_db_line(std::string_view line) {
-    if (may_begin_with_digit(line)) {
+    if (may_open_with_year(line)) {
         if (auto compact = compact_postgres_line(line)) return compact;
         if (auto compact = compact_mysql_line(line)) return compact;
     }
@@ -163,7 +177,7 @@ std::optional<std::string> compact_db_line(std::string_view line) {
         if (auto compact = compact_mongo_json_line(line)) return compact;
     }
     if (auto compact = compact_mongo_context_line(line)) return compact;
-    if (may_begin_with_digit(line)) return compact_redis_line(line);
+    if (may_open_with_process_id(line)) return compact_redis_line(line);
     return std::nullopt;
 }
 

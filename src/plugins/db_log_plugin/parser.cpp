@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "core/json/simple_json_object.hpp"
 #include "core/utils/ascii.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -131,7 +132,7 @@ std::string compact_json_value(const JsonNode& value) {
 }
 
 std::optional<std::string> compact_mongo_json_line(std::string_view line) {
-    std::optional<JsonNode> root = parse_json_document(line);
+    std::optional<JsonNode> root = parse_json_line(line);
     if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
     const JsonNode* msg = root->member("msg");
     if (msg == nullptr || msg->kind != JsonNode::Kind::String) return std::nullopt;

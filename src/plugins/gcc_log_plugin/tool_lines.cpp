@@ -3,6 +3,7 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
+#include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -29,13 +30,12 @@ std::string_view line_body(std::string_view line) {
     return trim_start_unicode_space(line.substr(bracket + 1));
 }
 
-std::string diagnostic_line(std::string_view line, const RegexMatch& match, const PluginContext& context) {
-    const std::string file = context.tokenize_path(*match.groups[kDiagnosticFile]);
-    const std::string location =
-        file + ":" + std::string(*match.groups[kDiagnosticLine]) + ":" + std::string(*match.groups[kDiagnosticColumn]);
-    const MaybeOwnedText message = tokenize_gcc_paths(*match.groups[kDiagnosticMessage], context);
+std::string diagnostic_line(std::string_view line, const GccDiagnostic& diagnostic, const PluginContext& context) {
+    const std::string file = context.tokenize_path(diagnostic.file);
+    const std::string location = file + ":" + std::string(diagnostic.line) + ":" + std::string(diagnostic.column);
+    const MaybeOwnedText message = tokenize_gcc_paths(diagnostic.message, context);
     const std::string_view prefix = line.starts_with('[') ? through_first_bracket(line) : std::string_view{};
-    std::string out = join_fields({"$GCC", location, *match.groups[kDiagnosticLevel], message.text()});
+    std::string out = join_fields({"$GCC", location, diagnostic.level, message.text()});
     return prefix.empty() ? out : std::string(prefix) + " " + out;
 }
 
@@ -76,10 +76,10 @@ bool reports_failure(std::string_view ctest_line) {
 
 std::optional<std::string> compress_ninja_line(std::string_view trimmed, const PluginContext& context) {
     if (!trimmed.starts_with('[')) return std::nullopt;
-    const auto match = ninja_step_regex().find(trimmed);
-    if (!match) return std::nullopt;
-    const std::string_view step = *match->groups[kNinjaStep];
-    const std::string_view msg = *match->groups[kNinjaMessage];
+    const auto ninja = read_ninja_step(trimmed);
+    if (!ninja) return std::nullopt;
+    const std::string_view step = ninja->step;
+    const std::string_view msg = ninja->message;
     struct Kind {
         std::string_view lead;
         std::string_view tag;
@@ -122,10 +122,9 @@ std::optional<std::string> compress_linker_source_ref(std::string_view body, con
 
 MaybeOwnedText tokenize_gcc_paths(std::string_view text, const PluginContext& context) {
     if (text.find_first_of("/\\-") == std::string_view::npos) return text;
-    // Whole matches only, which the engine finds without its submatch pass:
-    // the prefix is "-I" or "-L" when the match starts with '-' (no
+    // Whole matches only: the prefix is "-I" or "-L" when the match starts with '-' (no
     // one-character prefix is a '-'), else its first character.
-    const std::vector<std::string_view> matches = gcc_include_path_regex().find_all_whole(text);
+    const std::vector<std::string_view> matches = gcc_include_path_matches(text);
     if (matches.empty()) return text;
     std::string out;
     out.reserve(text.size());
@@ -162,7 +161,7 @@ MaybeOwnedText compact_gcc_line(std::string_view line, const PluginContext& cont
         if (auto reference = compress_linker_source_ref(body, context)) return std::move(*reference);
     }
     if (gcc_diagnostic_keywords().contains_any(body)) {
-        if (const auto match = diagnostic_regex().find(line)) return diagnostic_line(line, *match, context);
+        if (const auto diagnostic = read_gcc_diagnostic(line)) return diagnostic_line(line, *diagnostic, context);
     }
     if (body.starts_with("make[")) {
         if (const auto match = make_directory_regex().find(line)) return make_line(line, body, *match, context);

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/json/json_document.hpp"
+#include "core/json/simple_json_object.hpp"
 #include "core/json_extractor/json_extractor.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
@@ -62,7 +63,7 @@ bool read_member(GoTestEvent& event, std::size_t key, const JsonNode& value, boo
 }  // namespace
 
 std::optional<GoTestEvent> read_go_test_event(std::string_view object_text) {
-    const std::optional<JsonNode> root = parse_json_document(object_text);
+    const std::optional<JsonNode> root = parse_json_line(object_text);
     if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
     GoTestEvent event;
     std::array<bool, kEventKeys.size()> seen{};

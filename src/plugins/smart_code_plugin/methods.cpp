@@ -8,6 +8,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/smart_code_plugin/identifier_finder.hpp"
 #include "plugins/smart_code_plugin/smart_code_plugin.hpp"
 
 namespace zantibrel {
@@ -17,11 +18,6 @@ namespace {
 constexpr float kConfidence = 0.8f;
 constexpr std::string_view kSpaceTag = "$S|";
 constexpr std::string_view kPackageTag = "$PK";
-
-const Regex& identifier_regex() {
-    static const Regex regex(unicode_pattern("[a-zA-Z_]\\w*"));
-    return regex;
-}
 
 const Regex& space_token_regex() {
     static const Regex regex(unicode_pattern("\\$S\\|(\\d+)"));
@@ -75,11 +71,12 @@ std::string with_blank_runs_as_tokens(std::string_view line) {
 std::string with_identifiers_interned(std::string_view line, const PluginContext& context) {
     std::string out;
     std::size_t copied = 0;
-    for (std::size_t at = 0; auto match = identifier_regex().find_whole_word(line, at);) {
-        const std::string_view identifier = match->whole();
-        at = match->end_in(line);
+    const IdentifierFinder identifiers(line);
+    for (std::size_t at = 0; auto match = identifiers.find(at);) {
+        const std::string_view identifier = line.substr(match->begin, match->end - match->begin);
+        at = match->end;
         if (keeps_identifier(identifier)) continue;
-        out.append(line.substr(copied, match->begin_in(line) - copied));
+        out.append(line.substr(copied, match->begin - copied));
         out += context.intern_package(identifier);
         copied = at;
     }

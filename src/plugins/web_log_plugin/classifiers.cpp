@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
@@ -11,8 +12,6 @@
 namespace zantibrel::web_log {
 
 namespace {
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_hex_or_dash(char c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';

@@ -1,5 +1,6 @@
 #include "plugins/web_log_plugin/common_log_line.hpp"
 
+#include "core/utils/ascii_classes.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 namespace zantibrel::web_log {
@@ -12,21 +13,11 @@ namespace {
 // the first way through is the only one and the groups come out as the
 // pattern's. A line with any other byte goes to the pattern.
 
-bool is_ascii_text(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-// ASCII white space: what the Unicode class holds below 0x80.
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_address_char(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
 }
-bool is_not_space(char c) { return !is_space(c); }
+bool is_not_space(char c) { return !is_ascii_space(c); }
 bool is_not_quote(char c) { return c != '"'; }
 bool is_not_bracket(char c) { return c != ']'; }
 
@@ -47,7 +38,7 @@ public:
         out = run(member);
         return !out.empty();
     }
-    bool spaces() { return !run(is_space).empty(); }
+    bool spaces() { return !run(is_ascii_space).empty(); }
     bool literal(char c) {
         if (pos_ >= text_.size() || text_[pos_] != c) return false;
         ++pos_;
@@ -67,7 +58,7 @@ bool skip_protocol(Cursor& cursor) {
 
 // `\d+|-`; what follows must be white space or the end, which the caller reads.
 bool read_bytes(Cursor& cursor, std::string_view& bytes) {
-    bytes = cursor.run(is_digit);
+    bytes = cursor.run(is_ascii_digit);
     if (!bytes.empty()) return true;
     bytes = cursor.rest().substr(0, 1);
     return cursor.literal('-');
@@ -80,7 +71,7 @@ bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
            cursor.some(is_not_bracket, fields.time) && cursor.literal(']') && cursor.spaces() &&
            cursor.literal('"') && cursor.some(is_upper, fields.method) && cursor.spaces() &&
            cursor.some(is_not_space, fields.path) && skip_protocol(cursor) && cursor.spaces() &&
-           cursor.some(is_digit, fields.status) && fields.status.size() == 3 && cursor.spaces() &&
+           cursor.some(is_ascii_digit, fields.status) && fields.status.size() == 3 && cursor.spaces() &&
            read_bytes(cursor, fields.bytes);
 }
 
@@ -113,9 +104,10 @@ std::optional<CommonLogFields> read_ascii(std::string_view line, bool combined) 
     return fields;
 }
 
-std::optional<CommonLogFields> read_line(const NamedPattern& pattern, std::string_view line, bool combined) {
+std::optional<CommonLogFields> read_line(std::string_view line, bool combined) {
     if (is_ascii_text(line)) return read_ascii(line, combined);
-    return capture_common_log_fields(pattern, line, combined);
+    const AccessPatterns& patterns = access_patterns();
+    return capture_common_log_fields(combined ? patterns.combined() : patterns.common(), line, combined);
 }
 
 }  // namespace
@@ -140,11 +132,11 @@ std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pat
 }
 
 std::optional<CommonLogFields> read_combined_line(std::string_view line) {
-    return read_line(access_patterns().combined, line, true);
+    return read_line(line, true);
 }
 
 std::optional<CommonLogFields> read_common_line(std::string_view line) {
-    return read_line(access_patterns().common, line, false);
+    return read_line(line, false);
 }
 
 }  // namespace zantibrel::web_log

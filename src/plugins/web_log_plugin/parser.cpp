@@ -46,13 +46,13 @@ std::optional<AccessRecord> parse_access_record(std::string_view line, const std
 
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
     const AccessPatterns& patterns = access_patterns();
-    const auto match = may_open_stream_line(line) ? patterns.stream.match(line) : std::nullopt;
+    const auto match = may_open_stream_line(line) ? patterns.stream().match(line) : std::nullopt;
     if (match) {
         const std::string source = "AWS:" + compact_stream(match->text("stream"));
         return parse_access_message(match->text("message"), source, match->text("time"), line);
     }
     if (!line.starts_with('|')) return std::nullopt;
-    if (const auto match = patterns.pipe_table.match(line)) {
+    if (const auto match = patterns.pipe_table().match(line)) {
         return parse_access_message(match->text("message"), "CLOUD_TABLE", match->text("time"), line);
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -104,8 +105,6 @@ AccessRecord common_log_record(const CommonLogFields& fields, std::string_view s
     return record;
 }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A "YYYY-MM-DD" date, the part of an ISO stamp before its "T".
 bool is_iso_date(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -177,17 +176,33 @@ std::uint64_t saturating_milliseconds(double seconds) {
 
 }  // namespace
 
+namespace {
+
+template <const std::string_view& kPattern>
+const NamedPattern& compiled_once() {
+    static const NamedPattern pattern(kPattern);
+    return pattern;
+}
+
+}  // namespace
+
+const NamedPattern& AccessPatterns::combined() const { return compiled_once<kCombined>(); }
+const NamedPattern& AccessPatterns::common() const { return compiled_once<kCommon>(); }
+const NamedPattern& AccessPatterns::nginx_error() const { return compiled_once<kNginxError>(); }
+const NamedPattern& AccessPatterns::uvicorn() const { return compiled_once<kUvicorn>(); }
+const NamedPattern& AccessPatterns::envoy() const { return compiled_once<kEnvoy>(); }
+const NamedPattern& AccessPatterns::alb() const { return compiled_once<kAlb>(); }
+const NamedPattern& AccessPatterns::stream() const { return compiled_once<kStream>(); }
+const NamedPattern& AccessPatterns::pipe_table() const { return compiled_once<kPipeTable>(); }
+
 const AccessPatterns& access_patterns() {
-    static const AccessPatterns patterns{
-        NamedPattern(kCombined), NamedPattern(kCommon), NamedPattern(kNginxError), NamedPattern(kUvicorn),
-        NamedPattern(kEnvoy),    NamedPattern(kAlb),    NamedPattern(kStream),     NamedPattern(kPipeTable),
-    };
+    static const AccessPatterns patterns;
     return patterns;
 }
 
-const Regex& combined_pattern() { return access_patterns().combined.regex(); }
+const Regex& combined_pattern() { return access_patterns().combined().regex(); }
 
-const Regex& nginx_error_pattern() { return access_patterns().nginx_error.regex(); }
+const Regex& nginx_error_pattern() { return access_patterns().nginx_error().regex(); }
 
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
                                                  std::optional<std::string_view> time, std::string_view raw) {
@@ -199,13 +214,13 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     // Each of the first three dialects opens with a byte of its own.
     const char first = m.front();
     if (first == 'h' || first == 'w' || first == 'g') {
-        if (const auto match = patterns.alb.match(m)) return alb_record(*match, time, raw);
+        if (const auto match = patterns.alb().match(m)) return alb_record(*match, time, raw);
     }
     if (first == '[') {
-        if (const auto match = patterns.envoy.match(m)) return envoy_record(*match, time, raw);
+        if (const auto match = patterns.envoy().match(m)) return envoy_record(*match, time, raw);
     }
     if (first >= 'A' && first <= 'Z') {
-        if (const auto match = patterns.uvicorn.match(m)) return uvicorn_record(*match, source, time, raw);
+        if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw);
     }
     if (const auto fields = read_combined_line(m)) {
         AccessRecord record = common_log_record(*fields, source, time, raw);

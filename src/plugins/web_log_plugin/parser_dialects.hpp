@@ -11,17 +11,19 @@
 namespace zantibrel::web_log {
 
 // The line patterns of access logs: five access dialects, the two console
-// wrappers and the nginx error line. Compiled once per process and only read
-// afterwards, so every plugin list and every worker shares them.
+// wrappers and the nginx error line. Each is compiled once per process, on
+// its first use (a text that never needs a dialect never pays for its
+// pattern), and only read afterwards, so every plugin list and every worker
+// shares them.
 struct AccessPatterns {
-    NamedPattern combined;
-    NamedPattern common;
-    NamedPattern nginx_error;
-    NamedPattern uvicorn;
-    NamedPattern envoy;
-    NamedPattern alb;
-    NamedPattern stream;
-    NamedPattern pipe_table;
+    const NamedPattern& combined() const;
+    const NamedPattern& common() const;
+    const NamedPattern& nginx_error() const;
+    const NamedPattern& uvicorn() const;
+    const NamedPattern& envoy() const;
+    const NamedPattern& alb() const;
+    const NamedPattern& stream() const;
+    const NamedPattern& pipe_table() const;
 };
 
 const AccessPatterns& access_patterns();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/json/simple_json_object.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
@@ -126,7 +127,7 @@ std::optional<std::string> json_status(const JsonNode& value, JsonKeyPath path) 
 }
 
 std::optional<AccessRecord> parse_json_record(std::string_view line) {
-    const auto document = parse_json_document(line);
+    const auto document = parse_json_line(line);
     if (!document || document->kind != JsonNode::Kind::Object) return std::nullopt;
     if (auto record = wrapped_message_record(*document, line)) return record;
     if (const JsonNode* request = document->member("httpRequest")) {

@@ -21,6 +21,17 @@ bool any_name_contains(const FieldNames& names, std::string_view part) {
     return std::any_of(names.begin(), names.end(), [part](const std::string& name) { return contains(name, part); });
 }
 
+// A header has two fields or more, so a comma. Without a quote its fields
+// are plain pieces of the line, and a name holds a word (none of which holds
+// a comma or a blank) just when the line does: most lines are ruled out
+// before they are split.
+bool may_be_csv_header(std::string_view line) {
+    if (line.find(',') == std::string_view::npos) return false;
+    if (line.find('"') != std::string_view::npos) return true;
+    const auto holds = [line](std::string_view word) { return contains_ignoring_ascii_case(line, word); };
+    return holds("message") || (holds("status") && (holds("method") || holds("request")));
+}
+
 // The field at the position of the first header name the test accepts,
 // trying the aliases in order; none when that position is past the line.
 template <class Accepts>
@@ -66,6 +77,7 @@ std::optional<FieldNames> w3c_header(std::string_view line) {
 std::optional<FieldNames> csv_header(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
     if (rest.starts_with("[") || rest.starts_with("{")) return std::nullopt;
+    if (!may_be_csv_header(line)) return std::nullopt;
     std::vector<std::string> fields = split_csv_line(line);
     if (fields.size() <= 1) return std::nullopt;
     FieldNames names = lowercase_strings(fields);

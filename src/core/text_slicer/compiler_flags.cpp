@@ -1,0 +1,84 @@
+#include "core/text_slicer/compiler_flags.hpp"
+
+#include <array>
+#include <string>
+
+#include "core/text_slicer/fixed_patterns.hpp"
+#include "core/utils/ascii_classes.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool is_flag_letter(char c) { return std::string_view("DIULfWom").find(c) != kNone; }
+
+bool is_flag_value_byte(char c) { return is_ascii_word_char(c) || c == '.' || c == '-' || c == '+' || c == '='; }
+
+bool is_optimization_level_byte(char c) { return is_ascii_digit(c) || c == 'z'; }
+
+// Where a run of `is_member` bytes that begins at `pos` ends, or npos when
+// it would be empty.
+std::size_t nonempty_run_end(std::string_view text, std::size_t pos, bool (*is_member)(char)) {
+    std::size_t end = pos;
+    while (end < text.size() && is_member(text[end])) ++end;
+    return end == pos ? kNone : end;
+}
+
+// The pattern's alternatives in its own order, for a '-' at `pos`. Every
+// alternative names its letter right after the dash, so most dashes are
+// ruled out by that byte alone.
+std::size_t ascii_flag_end_at(std::string_view text, std::size_t pos) {
+    const std::string_view rest = text.substr(pos);
+    if (rest.size() < 2 || std::string_view("DIULfWomsOp").find(rest[1]) == kNone) return kNone;
+    if (is_flag_letter(rest[1])) {
+        if (const std::size_t end = nonempty_run_end(text, pos + 2, is_flag_value_byte); end != kNone) return end;
+    }
+    if (rest.starts_with("-std=")) {
+        if (const std::size_t end = nonempty_run_end(text, pos + 5, is_ascii_word_char); end != kNone) return end;
+    }
+    if (rest.starts_with("-O")) {
+        if (const std::size_t end = nonempty_run_end(text, pos + 2, is_optimization_level_byte); end != kNone) {
+            return end;
+        }
+    }
+    static constexpr std::array<std::string_view, 5> kWholeFlags = {"-Wall", "-Wextra", "-fPIC",
+                                                                     "-fomit-frame-pointer", "-pipe"};
+    for (const std::string_view flag : kWholeFlags) {
+        if (rest.starts_with(flag)) return pos + flag.size();
+    }
+    return kNone;
+}
+
+}  // namespace
+
+const Regex& compiler_flag_regex() {
+    static const Regex regex = compile_fixed_regex(
+        "(-[DIULfWom][" + std::string(re::kWordChars) + "\\.\\-\\+=]+|-std=" + std::string(re::kWord) +
+            "+|-O[0-9z]+|-Wall|-Wextra|-fPIC|-fomit-frame-pointer|-pipe)",
+        "E_TEXT_SLICER_REGEX_MACRO_COMPILE");
+    return regex;
+}
+
+std::vector<std::string_view> find_compiler_flags(std::string_view text) {
+    if (!is_ascii_text(text)) {
+        // A yes-or-no search first: most texts with a dash hold no flag, and
+        // collecting matches costs more than finding none.
+        if (!compiler_flag_regex().is_match(text)) return {};
+        return compiler_flag_regex().find_all_whole(text);
+    }
+    std::vector<std::string_view> flags;
+    for (std::size_t pos = text.find('-'); pos != kNone; pos = text.find('-', pos)) {
+        const std::size_t end = ascii_flag_end_at(text, pos);
+        if (end == kNone) {
+            ++pos;
+            continue;
+        }
+        flags.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return flags;
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+// A compiler flag: "-D…", "-I…", "-U…", "-L…", "-f…", "-W…", "-o…", "-m…",
+// "-std=…", "-O2", "-pipe" and the like.
+const Regex& compiler_flag_regex();
+
+// The whole matches of `compiler_flag_regex` in text order, read by hand
+// where the text is ASCII (the common case) and by the pattern elsewhere.
+std::vector<std::string_view> find_compiler_flags(std::string_view text);
+
+}  // namespace zantibrel

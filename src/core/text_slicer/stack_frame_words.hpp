@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/utils/regex.hpp"
+
+namespace zantibrel {
+
+// "at" or "in", blanks, then a frame-like word (word characters and
+// : ( ) [ ] < >), and maybe a parenthesised location.
+const Regex& stack_frame_regex();
+
+// Whether `stack_frame_regex` matches anywhere in the text: read by hand
+// where the text is ASCII (the common case), by the pattern elsewhere.
+bool holds_stack_frame_words(std::string_view text);
+
+}  // namespace zantibrel

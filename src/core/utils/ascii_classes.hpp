@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace zantibrel {
+
+// Byte classes for hand-written readers that stand in for a pattern over
+// ASCII text. Over ASCII the Unicode classes of our patterns hold just these
+// bytes, so a reader may use them wherever `is_ascii_text` holds and leave
+// any other text to the pattern.
+
+// Does the text hold only bytes below 0x80? Eight bytes at a time.
+inline bool is_ascii_text(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    std::uint64_t seen = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
+    return (seen & kHighBits) == 0;
+}
+
+inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The white space class restricted to ASCII: tab, line feed, vertical tab,
+// form feed, carriage return and blank.
+inline bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The word class (letters, marks, decimal digits, connector punctuation)
+// restricted to ASCII.
+inline bool is_ascii_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
+
+}  // namespace zantibrel

@@ -1,0 +1,44 @@
+#include "core/text_slicer/compiler_flags.hpp"
+
+#include <gtest/gtest.h>
+
+#include "random_text.hpp"
+
+namespace zantibrel {
+namespace {
+
+void expect_flags_as_pattern(std::string_view text) {
+    EXPECT_EQ(find_compiler_flags(text), compiler_flag_regex().find_all_whole(text)) << text;
+}
+
+TEST(CompilerFlags, FindsTheFlagsThePatternFinds) {
+    struct Case {
+        std::string text;
+        std::vector<std::string_view> expected;
+    };
+    const Case cases[] = {
+        {"gcc -DNDEBUG=1 -I/usr/include -O2 -std=c++20 -pipe -c a.c",
+         {"-DNDEBUG=1", "-O2", "-std=c", "-pipe"}},
+        {"-Wall -Wextra -fPIC -fomit-frame-pointer", {"-Wall", "-Wextra", "-fPIC", "-fomit-frame-pointer"}},
+        {"-O -std= -D -Os -Oz3", {"-Oz3"}},
+        {"--prefix=/usr a-b -m64", {"-m64"}},
+        {"no flags here", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_compiler_flags(c.text), c.expected) << c.text;
+        expect_flags_as_pattern(c.text);
+    }
+}
+
+TEST(CompilerFlags, MatchesThePatternOnRandomTexts) {
+    // Flag letters, value bytes and breaks; the two-byte letter sends its
+    // texts to the pattern.
+    const std::vector<std::string> pieces = {"-", "--", "D", "I", "O", "W", "f", "m", "o", "s", "std=", "z", "2",
+                                             "_", ".", "+", "=", " ", "all", "pipe", "PIC", "/", "\xC3\xA9"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 4000; ++round) expect_flags_as_pattern(testing::random_text(random, pieces, 14));
+}
+
+}  // namespace
+}  // namespace zantibrel

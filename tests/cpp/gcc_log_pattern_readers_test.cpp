@@ -1,0 +1,105 @@
+#include "plugins/gcc_log_plugin/pattern_readers.hpp"
+
+#include <gtest/gtest.h>
+
+#include "plugins/gcc_log_plugin/patterns.hpp"
+#include "random_text.hpp"
+
+namespace zantibrel::gcc_log {
+namespace {
+
+void expect_include_paths_as_pattern(std::string_view text) {
+    EXPECT_EQ(gcc_include_path_matches(text), gcc_include_path_regex().find_all_whole(text)) << text;
+}
+
+void expect_ninja_step_as_pattern(std::string_view text) {
+    const auto read = read_ninja_step(text);
+    const auto match = ninja_step_regex().find(text);
+    ASSERT_EQ(read.has_value(), match.has_value()) << text;
+    if (!read) return;
+    EXPECT_EQ(read->step, *match->groups[kNinjaStep]) << text;
+    EXPECT_EQ(read->message, *match->groups[kNinjaMessage]) << text;
+    // Views into the text, not copies.
+    EXPECT_EQ(read->message.data(), match->groups[kNinjaMessage]->data()) << text;
+}
+
+TEST(GccLogPatternReaders, IncludePathsAsThePatternFindsThem) {
+    struct Case {
+        std::string text;
+        std::vector<std::string_view> expected;
+    };
+    const Case cases[] = {
+        {"gcc -I/usr/include -L./lib -L../lib -c a.c", {"-I/usr/include", "-L../lib"}},
+        {"see (/src/a.c) and \"C:\\w\\x.h\"", {"(/src/a.c", "\"C:\\w\\x.h"}},
+        {"-I/ -Ia.c /", {}},
+        {"\t.hidden/out.o ./x", {"\t.hidden/out.o"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gcc_include_path_matches(c.text), c.expected) << c.text;
+        expect_include_paths_as_pattern(c.text);
+    }
+    const std::vector<std::string> pieces = {"-", "I", "L", " ", "\t", "(", "\"", "'", "/", "\\", ".", "a",
+                                             "C:\\", "_", "+", "#", ":", "\xCE\xB1", "\n"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 4000; ++round) expect_include_paths_as_pattern(testing::random_text(random, pieces, 16));
+}
+
+TEST(GccLogPatternReaders, NinjaStepAsThePatternReadsIt) {
+    const std::string cases[] = {"[1/20] Building CXX object a.o", "[1/20]", "[1/20] ", "[1/20]  x", "[12/3]\tx\ty",
+                                 "[1/2] a\nb", "[1/2]  \n", "[1/2] \n ", "[/2] x", "[1/] x", "[1/2]x", " [1/2] x",
+                                 "[1/2] \r"};
+    for (const std::string& text : cases) expect_ninja_step_as_pattern(text);
+    ASSERT_TRUE(read_ninja_step("[3/10]   Linking a"));
+    EXPECT_EQ(read_ninja_step("[3/10]   Linking a")->step, "3/10");
+    EXPECT_EQ(read_ninja_step("[3/10]   Linking a")->message, "Linking a");
+    const std::vector<std::string> pieces = {"[", "]", "1", "42", "/", " ", "\t", "\n", "\r", "x", "\xE0\xA5\xA7",
+                                             "\xC2\xA0"};
+    std::mt19937 random(3);
+    for (int round = 0; round < 4000; ++round) {
+        expect_ninja_step_as_pattern("[" + testing::random_text(random, pieces, 10));
+        expect_ninja_step_as_pattern("[1/2]" + testing::random_text(random, pieces, 6));
+    }
+}
+
+void expect_diagnostic_as_pattern(std::string_view text) {
+    const auto read = read_gcc_diagnostic(text);
+    const auto match = diagnostic_regex().find(text);
+    ASSERT_EQ(read.has_value(), match.has_value()) << text;
+    if (!read) return;
+    EXPECT_EQ(read->file, *match->groups[kDiagnosticFile]) << text;
+    EXPECT_EQ(read->line, *match->groups[kDiagnosticLine]) << text;
+    EXPECT_EQ(read->column, *match->groups[kDiagnosticColumn]) << text;
+    EXPECT_EQ(read->level, *match->groups[kDiagnosticLevel]) << text;
+    EXPECT_EQ(read->message, *match->groups[kDiagnosticMessage]) << text;
+}
+
+TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
+    const std::string cases[] = {"src/a.c:12:5: error: expected ';'",
+                                 "[ 50%] src/a.c:1:2: warning: unused x",
+                                 "[2/9] ]  :3:4: note: blank file",
+                                 "a.c:1:2:fatal error: x",
+                                 "a.c:1:2: fatal error: no such file",
+                                 "a.c:1:2: error:x",
+                                 "a.c:1: error: x",
+                                 "a.c:1:2: error: x\ny",
+                                 "]\n:1:2: note: x",
+                                 "[x] a[b]c:1:2: note: m",
+                                 ""};
+    for (const std::string& text : cases) expect_diagnostic_as_pattern(text);
+    const auto diagnostic = read_gcc_diagnostic("[ 50%] src/a.c:12:5: error: expected ';'");
+    ASSERT_TRUE(diagnostic);
+    EXPECT_EQ(diagnostic->file, "src/a.c");
+    EXPECT_EQ(diagnostic->level, "error");
+    EXPECT_EQ(diagnostic->message, "expected ';'");
+    const std::vector<std::string> pieces = {"a.c", " ", "\t", "\n", ":", "1", "23", "]", "[", ": ", "error",
+                                             "warning", "note", "fatal error", "x", "\xE0\xA5\xA7", "\xC2\xA0"};
+    std::mt19937 random(17);
+    for (int round = 0; round < 6000; ++round) {
+        expect_diagnostic_as_pattern(testing::random_text(random, pieces, 12));
+        expect_diagnostic_as_pattern("a.c:1:2:" + testing::random_text(random, pieces, 5));
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel::gcc_log

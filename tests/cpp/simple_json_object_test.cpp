@@ -1,0 +1,88 @@
+#include "core/json/simple_json_object.hpp"
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace zantibrel {
+namespace {
+
+void expect_same_tree(const JsonNode& a, const JsonNode& b, std::string_view text) {
+    EXPECT_EQ(a.kind, b.kind) << text;
+    EXPECT_EQ(a.boolean, b.boolean) << text;
+    EXPECT_EQ(a.unsigned_value, b.unsigned_value) << text;
+    EXPECT_EQ(a.string, b.string) << text;
+    EXPECT_EQ(a.number_text, b.number_text) << text;
+    EXPECT_EQ(a.keys, b.keys) << text;
+    ASSERT_EQ(a.items.size(), b.items.size()) << text;
+    for (std::size_t i = 0; i < a.items.size(); ++i) expect_same_tree(a.items[i], b.items[i], text);
+}
+
+// Whatever the hand reader accepts, the full reader reads to the same tree.
+// Returns whether the hand reader accepted the text.
+bool expect_as_full_reader(std::string_view text) {
+    const std::optional<JsonNode> simple = read_simple_json_object(text);
+    if (!simple) return false;
+    const std::optional<JsonNode> full = parse_json_document(text);
+    EXPECT_TRUE(full.has_value()) << text;
+    if (full) expect_same_tree(*simple, *full, text);
+    return true;
+}
+
+TEST(SimpleJsonObject, ReadsOneLineRecordsAsTheFullReader) {
+    const std::string accepted[] = {
+        R"({"ts":"2024-03-14T06:18:00Z","level":"warn","msg":"resolve frame","latency_ms":32})",
+        " {\t\"a\" : -7 , \"b\":0,\"c\":-0, \"d\" :true,\"e\":false,\"f\":null,\"a\":\"again\"}\r\n",
+        "{}",
+        R"({"n":999999999999999999,"m":-999999999999999999})",
+    };
+    for (const std::string& text : accepted) EXPECT_TRUE(expect_as_full_reader(text)) << text;
+    // Other forms, valid JSON or not, are left to the full reader.
+    const std::string declined[] = {
+        R"({"a":"\n"})", R"({"a":{"b":1}})", R"({"a":[1]})", R"({"a":1.5})", R"({"a":1e3})",
+        R"({"a":01})", R"({"a":1234567890123456789})", "{\"a\":\"\xC3\xA9\"}", R"({"a":1,})",
+        R"({"a":1} x)", R"([1])", "", R"({"a":tru})", "{\"a\":\"\t\"}",
+    };
+    for (const std::string& text : declined) EXPECT_FALSE(read_simple_json_object(text)) << text;
+}
+
+// One-line records built from parts that are mostly, not always, of the
+// simple form.
+std::string random_record(std::mt19937& random) {
+    static const std::vector<std::string> keys = {"\"msg\"", "\"s\"", "\"a b\"", "\"\"", "\"k\\\"\"", "k"};
+    static const std::vector<std::string> values = {
+        "0",     "-0",   "7",    "-12",         "012",       "1.5",   "1e3",     "true",
+        "false", "null", "tru",  "\"v\"",       "\"\"",      "{}",    "[1]",     "123456789012345678",
+        "-",     "--1",  "\"\x01\"", "1234567890123456789", "\"x\\n\"", "\"\xC3\xA9\""};
+    static const std::vector<std::string> spaces = {"", "", " ", "\t", "\n", "\r", "\v"};
+    auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    std::string text = pick(spaces) + "{";
+    const std::size_t members = random() % 5;
+    for (std::size_t i = 0; i < members; ++i) {
+        if (i > 0) text += ",";
+        text += pick(spaces) + pick(keys) + pick(spaces) + ":" + pick(spaces) + pick(values) + pick(spaces);
+    }
+    if (random() % 10 == 0) text += ",";
+    text += "}" + pick(spaces);
+    if (random() % 10 == 0) text += "x";
+    return text;
+}
+
+TEST(SimpleJsonObject, AgreesWithTheFullReaderOnRandomRecords) {
+    std::mt19937 random(9);
+    int accepted = 0;
+    for (int round = 0; round < 5000; ++round) accepted += expect_as_full_reader(random_record(random)) ? 1 : 0;
+    // The draw reaches the accepted form often enough to compare.
+    EXPECT_GT(accepted, 500);
+}
+
+TEST(SimpleJsonObject, RecordsFallBackToTheFullReader) {
+    const std::optional<JsonNode> nested = parse_json_line(R"({"attr":{"ns":"db.c"}})");
+    ASSERT_TRUE(nested);
+    ASSERT_NE(nested->member("attr"), nullptr);
+    EXPECT_EQ(nested->member("attr")->member("ns")->string, "db.c");
+    EXPECT_FALSE(parse_json_line(R"({"a":)"));
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,41 @@
+#include "core/text_slicer/stack_frame_words.hpp"
+
+#include <gtest/gtest.h>
+
+#include "random_text.hpp"
+
+namespace zantibrel {
+namespace {
+
+void expect_as_pattern(std::string_view text) {
+    EXPECT_EQ(holds_stack_frame_words(text), stack_frame_regex().is_match(text)) << text;
+}
+
+TEST(StackFrameWords, FindsWhatThePatternFinds) {
+    const std::pair<std::string, bool> cases[] = {
+        {"    at Object.<anonymous> (/app/index.js:3:9)", true},
+        {"  File \"x.py\", line 3, in main", true},
+        {"format\t\tx", true},
+        {"at (", true},
+        {"at ", false},
+        {"in  , at\n", false},
+        {"no frames here", false},
+        {"", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(holds_stack_frame_words(text), expected) << text;
+        expect_as_pattern(text);
+    }
+}
+
+TEST(StackFrameWords, MatchesThePatternOnRandomTexts) {
+    // The two-byte letter and the no-break space send their texts to the
+    // pattern.
+    const std::vector<std::string> pieces = {"a", "t", "i", "n", "at", "in", " ", "\t", "\n", "\v", ":", "(", ")",
+                                             "<", ">", "[", "]", ".", ",", "_", "7", "\xC3\xA9", "\xC2\xA0"};
+    std::mt19937 random(13);
+    for (int round = 0; round < 5000; ++round) expect_as_pattern(testing::random_text(random, pieces, 10));
+}
+
+}  // namespace
+}  // namespace zantibrel
