@@ -28,6 +28,25 @@ inline std::string_view without_surrounding_double_quotes(std::string_view text)
     return text;
 }
 
+// Whether `length` bytes in a row of the text all satisfy `in_run`. Each
+// window is read from its last byte back, and a byte outside the run moves
+// the window past it, so text with few run bytes is passed over reading
+// about one byte per window; no byte is read twice.
+template <class InRun>
+bool has_byte_run(std::string_view text, std::size_t length, InRun in_run) {
+    std::size_t start = 0;  // where the window under test begins
+    std::size_t known = 0;  // the bytes from start up to here are run bytes
+    while (text.size() - start >= length) {
+        const std::size_t end = start + length;
+        std::size_t at = end;
+        while (at > known && in_run(text[at - 1])) --at;
+        if (at == known) return true;
+        start = at;
+        known = end;
+    }
+    return false;
+}
+
 // The number of non-overlapping occurrences of a non-empty needle, byte for
 // byte, counted from the start.
 std::size_t count_occurrences(std::string_view text, std::string_view needle);

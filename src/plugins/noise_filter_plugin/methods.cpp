@@ -3,6 +3,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
@@ -40,14 +41,7 @@ bool holds_control_byte(std::string_view text) {
 
 // A plain byte scan for 32 hexadecimal digits in a row, so the pattern
 // runs only over text that may hold a run.
-bool may_hold_hex_run(std::string_view text) {
-    std::size_t run = 0;
-    for (const char c : text) {
-        run = is_hex_digit(c) ? run + 1 : 0;
-        if (run >= kMinHexRun) return true;
-    }
-    return false;
-}
+bool may_hold_hex_run(std::string_view text) { return has_byte_run(text, kMinHexRun, is_hex_digit); }
 
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;
