@@ -62,11 +62,9 @@ void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use,
     uses_[index].push_back(std::move(use));
 }
 
-bool DetectPrefilter::mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const {
-    if (ask[plugin]) return false;
+void DetectPrefilter::mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const {
     ask[plugin] = true;
     for (unsigned char byte : start_bytes_[plugin]) --wanted_starts[byte];
-    return true;
 }
 
 std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
@@ -80,10 +78,12 @@ std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
         return from;
     };
     automaton_.for_each_match(text, next_start, [&](const AhoCorasick::Match& match) {
-        const std::string_view occurrence = text.substr(match.begin, match.end - match.begin);
+        // Most occurrences name plugins already asked: that is checked first.
         for (const LiteralUse& use : uses_[match.pattern]) {
-            if (use.exact && occurrence != *use.exact) continue;
-            if (mark_asked(use.plugin, ask, wanted_starts)) --pending;
+            if (ask[use.plugin]) continue;
+            if (use.exact && text.substr(match.begin, match.end - match.begin) != *use.exact) continue;
+            mark_asked(use.plugin, ask, wanted_starts);
+            --pending;
         }
         return pending > 0;
     });

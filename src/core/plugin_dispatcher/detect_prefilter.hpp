@@ -35,8 +35,8 @@ private:
     using ByteCounts = std::array<std::uint32_t, 256>;
 
     void add_literal(std::string_view literal, LiteralUse use, std::vector<std::string>& folded_literals);
-    // Marks the plugin asked; false when it already was.
-    bool mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const;
+    // Marks a plugin not yet asked as asked.
+    void mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const;
 
     // The plugins that declared no literal (or the empty one), asked on every slice.
     std::vector<bool> always_asked_;
