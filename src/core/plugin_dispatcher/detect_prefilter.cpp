@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <unordered_map>
 
 #include "core/utils/ascii.hpp"
 
@@ -92,23 +91,43 @@ std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
 
 namespace {
 
-// What decides a filter: each plugin's literals in list order, with the
-// kind and length of every literal, so that no two lists share a key.
-std::string literal_fingerprint(const PluginList& plugins) {
-    std::string key;
-    const auto add = [&key](char kind, std::string_view literal) {
-        key += kind;
-        key += std::to_string(literal.size());
-        key += ':';
-        key += literal;
+// What decides a filter: each plugin's literals, in list order.
+using DeclaredLiterals = std::vector<DetectLiterals>;
+
+DeclaredLiterals declared_literals(const PluginList& plugins) {
+    DeclaredLiterals declared;
+    declared.reserve(plugins.size());
+    for (const auto& plugin : plugins) declared.push_back(plugin->detect_literals());
+    return declared;
+}
+
+// A filter kept for reuse, with its own copy of the literals that decided it.
+struct SharedFilter {
+    struct OwnedLiterals {
+        std::vector<std::string> exact;
+        std::vector<std::string> any_case;
     };
-    for (const auto& plugin : plugins) {
-        const DetectLiterals literals = plugin->detect_literals();
-        for (const std::string_view literal : literals.exact) add('e', literal);
-        for (const std::string_view literal : literals.any_case) add('a', literal);
-        key += ';';
+    std::vector<OwnedLiterals> literals;
+    std::shared_ptr<const DetectPrefilter> filter;
+
+    bool decided_by(const DeclaredLiterals& declared) const {
+        const auto same = [](const std::vector<std::string>& kept, const std::vector<std::string_view>& given) {
+            return std::equal(kept.begin(), kept.end(), given.begin(), given.end());
+        };
+        return std::equal(literals.begin(), literals.end(), declared.begin(), declared.end(),
+                          [&](const OwnedLiterals& kept, const DetectLiterals& given) {
+                              return same(kept.exact, given.exact) && same(kept.any_case, given.any_case);
+                          });
     }
-    return key;
+};
+
+SharedFilter keep(const DeclaredLiterals& declared, std::shared_ptr<const DetectPrefilter> filter) {
+    SharedFilter kept{{}, std::move(filter)};
+    for (const DetectLiterals& literals : declared) {
+        kept.literals.push_back({{literals.exact.begin(), literals.exact.end()},
+                                 {literals.any_case.begin(), literals.any_case.end()}});
+    }
+    return kept;
 }
 
 // Plugin lists with their own literals are rare (tests, configured rule
@@ -119,15 +138,17 @@ constexpr std::size_t kMaxSharedFilters = 64;
 
 std::shared_ptr<const DetectPrefilter> shared_detect_prefilter(const PluginList& plugins) {
     static std::mutex lock;
-    static std::unordered_map<std::string, std::shared_ptr<const DetectPrefilter>> filters;
-    std::string key = literal_fingerprint(plugins);
+    static std::vector<SharedFilter> filters;
+    const DeclaredLiterals declared = declared_literals(plugins);
     {
         const std::lock_guard guard(lock);
-        if (const auto found = filters.find(key); found != filters.end()) return found->second;
+        for (const SharedFilter& shared : filters) {
+            if (shared.decided_by(declared)) return shared.filter;
+        }
     }
     auto filter = std::make_shared<const DetectPrefilter>(plugins);
     const std::lock_guard guard(lock);
-    if (filters.size() < kMaxSharedFilters) filters.try_emplace(std::move(key), filter);
+    if (filters.size() < kMaxSharedFilters) filters.push_back(keep(declared, filter));
     return filter;
 }
 
