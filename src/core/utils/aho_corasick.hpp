@@ -55,6 +55,7 @@ public:
     void for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const;
 
     std::size_t pattern_count() const { return pattern_lengths_.size(); }
+    CaseMode case_mode() const { return case_mode_; }
 
 private:
     using State = std::int32_t;
