@@ -22,6 +22,7 @@ unsigned char first_byte(std::string_view literal) { return static_cast<unsigned
 DetectPrefilter::DetectPrefilter(const PluginList& plugins)
     : always_asked_(plugins.size(), false),
       start_bytes_(plugins.size()),
+      literals_of_plugin_(plugins.size()),
       automaton_(std::span<const std::string_view>{}) {
     std::vector<std::string> folded_literals;
     for (std::size_t position = 0; position < plugins.size(); ++position) {
@@ -45,6 +46,10 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         }
         for (unsigned char byte : starts) ++start_counts_[byte];
     }
+    for (std::size_t literal = 0; literal < uses_.size(); ++literal) {
+        use_counts_.push_back(static_cast<std::uint32_t>(uses_[literal].size()));
+        for (const LiteralUse& use : uses_[literal]) literals_of_plugin_[use.plugin].push_back(literal);
+    }
     const std::vector<std::string_view> keywords(folded_literals.begin(), folded_literals.end());
     automaton_ = AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
 }
@@ -61,32 +66,31 @@ void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use,
     uses_[index].push_back(std::move(use));
 }
 
-void DetectPrefilter::mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const {
-    ask[plugin] = true;
-    for (unsigned char byte : start_bytes_[plugin]) --wanted_starts[byte];
+void DetectPrefilter::mark_asked(std::size_t plugin, Scan& scan) const {
+    scan.ask[plugin] = true;
+    --scan.pending;
+    for (unsigned char byte : start_bytes_[plugin]) --scan.wanted_starts[byte];
+    for (std::size_t literal : literals_of_plugin_[plugin]) --scan.unasked_uses[literal];
 }
 
 std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
-    std::vector<bool> ask = always_asked_;
-    std::size_t pending = filtered_plugins_;
-    if (pending == 0) return ask;
-    // Per byte, how many literals of plugins not yet asked begin with it.
-    ByteCounts wanted_starts = start_counts_;
+    Scan scan{always_asked_, start_counts_, use_counts_, filtered_plugins_};
+    if (scan.pending == 0) return scan.ask;
     const auto next_start = [&](std::string_view t, std::size_t from) {
-        while (from < t.size() && wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
+        while (from < t.size() && scan.wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
         return from;
     };
     automaton_.for_each_match(text, next_start, [&](const AhoCorasick::Match& match) {
-        // Most occurrences name plugins already asked: that is checked first.
+        // Most occurrences are of literals whose plugins were all asked.
+        if (scan.unasked_uses[match.pattern] == 0) return true;
         for (const LiteralUse& use : uses_[match.pattern]) {
-            if (ask[use.plugin]) continue;
+            if (scan.ask[use.plugin]) continue;
             if (use.exact && text.substr(match.begin, match.end - match.begin) != *use.exact) continue;
-            mark_asked(use.plugin, ask, wanted_starts);
-            --pending;
+            mark_asked(use.plugin, scan);
         }
-        return pending > 0;
+        return scan.pending > 0;
     });
-    return ask;
+    return std::move(scan.ask);
 }
 
 namespace {

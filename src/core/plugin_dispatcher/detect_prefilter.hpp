@@ -34,9 +34,19 @@ private:
     };
     using ByteCounts = std::array<std::uint32_t, 256>;
 
+    // What one scan has found so far.
+    struct Scan {
+        std::vector<bool> ask;
+        // Per byte, how many literals of plugins not yet asked begin with it.
+        ByteCounts wanted_starts;
+        // Per literal, how many of its uses are by plugins not yet asked.
+        std::vector<std::uint32_t> unasked_uses;
+        std::size_t pending = 0;  // filtered plugins not yet asked
+    };
+
     void add_literal(std::string_view literal, LiteralUse use, std::vector<std::string>& folded_literals);
     // Marks a plugin not yet asked as asked.
-    void mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const;
+    void mark_asked(std::size_t plugin, Scan& scan) const;
 
     // The plugins that declared no literal (or the empty one), asked on every slice.
     std::vector<bool> always_asked_;
@@ -48,6 +58,10 @@ private:
     // wants a byte is asked, the scan skips that byte.
     std::vector<std::vector<unsigned char>> start_bytes_;
     ByteCounts start_counts_{};
+    // Per literal, the number of its uses; per plugin, the literal of each of
+    // its uses.
+    std::vector<std::uint32_t> use_counts_;
+    std::vector<std::vector<std::size_t>> literals_of_plugin_;
     // Every literal folded to lower case, so that one case-insensitive pass
     // finds the exact literals too; their case is confirmed per occurrence.
     AhoCorasick automaton_;
