@@ -36,7 +36,11 @@ const Regex& progress_percentage_regex() {
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool holds_control_byte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return is_control_byte(static_cast<unsigned char>(c)); });
+    // Only bytes below 0x20 can be control bytes: the rest pass one comparison.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && is_control_byte(byte);
+    });
 }
 
 // A plain byte scan for 32 hexadecimal digits in a row, so the pattern
