@@ -10,6 +10,39 @@ namespace zantibrel {
 
 namespace {
 
+// Whether some line, past white space, begins with "at" and white space:
+// how every stack frame the two frame patterns take begins. White space may
+// run over line ends, so every line start within one run leads to the same
+// first word: each run is looked past once.
+bool has_line_opened_by_at(std::string_view text) {
+    constexpr std::string_view kOpener = "at";
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t word = text.size() - trim_start_unicode_space(text.substr(line)).size();
+        if (text.substr(word).starts_with(kOpener) && unicode_space_length(text, word + kOpener.size()) > 0) return true;
+        const std::size_t lf = text.find('\n', word);
+        if (lf == std::string_view::npos) break;
+        line = lf + 1;
+    }
+    return false;
+}
+
+// Whether some line begins, past an optional "[", with a byte that may
+// begin a digit: an ASCII one, or any byte beyond ASCII (other scripts'
+// digits). Every log header the timestamp pattern takes begins so.
+bool has_line_opened_by_digit(std::string_view text) {
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t first = text[line] == '[' ? line + 1 : line;
+        if (first < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[first]);
+            if ((byte >= '0' && byte <= '9') || byte >= 0x80) return true;
+        }
+        const std::size_t lf = text.find('\n', line);
+        if (lf == std::string_view::npos) break;
+        line = lf + 1;
+    }
+    return false;
+}
+
 struct RuleSpec {
     std::string_view name;
     std::string pattern;
@@ -17,7 +50,7 @@ struct RuleSpec {
     SliceType kind;
     bool whole_words;
     std::string_view needed_literal;
-    std::string_view line_opener = {};
+    bool (*may_match)(std::string_view text) = nullptr;
 };
 
 // A rule whose pattern is the alternation of plain words, matched as whole
@@ -50,20 +83,20 @@ const std::vector<AnalyzerRule>& default_rules() {
             {"stack_trace_python", R"((?m)^Traceback \(most recent call last\):)", 0.95f, SliceType::StackTrace, false,
              "Traceback (most recent call last):"},
             {"stack_trace_java", unicode_pattern(R"((?m)^\s*at\s+[A-Za-z0-9_$.]+\([A-Za-z0-9_$.]+:\d+\))"), 0.90f,
-             SliceType::StackTrace, false, "(", "at"},
+             SliceType::StackTrace, false, "(", has_line_opened_by_at},
             {"stack_trace_node", unicode_pattern(R"((?m)^\s*at\s+.+\(.+:\d+:\d+\))"), 0.85f, SliceType::StackTrace,
-             false, "(", "at"},
+             false, "(", has_line_opened_by_at},
             {"json_object_or_array", unicode_pattern(R"((?s)^\s*(\{.*\}|\[.*\])\s*$)"), 0.85f, SliceType::JsonBlock,
              false, ""},
             {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false, "<"},
             {"log_header_timestamp",
              unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
-             SliceType::LogBlock, false, ":"},
+             SliceType::LogBlock, false, ":", has_line_opened_by_digit},
         }};
         std::vector<AnalyzerRule> built;
         for (const RuleSpec& spec : specs) {
             built.push_back({std::string(spec.name), Regex(spec.pattern), spec.confidence, spec.kind, spec.whole_words,
-                             std::string(spec.needed_literal), std::string(spec.line_opener)});
+                             std::string(spec.needed_literal), spec.may_match});
         }
         built.push_back(word_rule({"code_keywords",
                                    {"fn", "class", "def", "function", "public", "private", "return", "if", "for", "while"},
@@ -85,26 +118,11 @@ bool is_ascii(std::string_view text) {
 
 bool AnalyzerRule::matches(std::string_view text) const {
     if (!needed_literal.empty() && text.find(needed_literal) == std::string_view::npos) return false;
-    if (!line_opener.empty() && !has_line_opener(text)) return false;
+    if (may_match != nullptr && !may_match(text)) return false;
     if (words && (words->case_mode() == AhoCorasick::CaseMode::Sensitive || is_ascii(text))) {
         return has_listed_word(text);
     }
     return whole_words ? pattern.contains_whole_word(text) : pattern.is_match(text);
-}
-
-bool AnalyzerRule::has_line_opener(std::string_view text) const {
-    // White space may run over line ends, so every line start within one
-    // run leads to the same first word: each run is looked past once.
-    for (std::size_t line = 0; line < text.size();) {
-        const std::size_t word = text.size() - trim_start_unicode_space(text.substr(line)).size();
-        if (text.substr(word).starts_with(line_opener) && unicode_space_length(text, word + line_opener.size()) > 0) {
-            return true;
-        }
-        const std::size_t lf = text.find('\n', word);
-        if (lf == std::string_view::npos) break;
-        line = lf + 1;
-    }
-    return false;
 }
 
 bool AnalyzerRule::has_listed_word(std::string_view text) const {

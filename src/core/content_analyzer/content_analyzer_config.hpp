@@ -29,10 +29,10 @@ struct AnalyzerRule {
     // Bytes every match holds: a text without them is refused by a plain
     // search before the pattern runs. Empty: nothing is searched first.
     std::string needed_literal;
-    // A word that every match begins a line with, past white space only,
-    // and follows with white space: a text with no such line is refused
-    // before the pattern runs. Empty: no line is looked for.
-    std::string line_opener;
+    // A test that every text the pattern matches passes, run before the
+    // pattern: far cheaper, and false for most texts. None: the pattern
+    // decides alone.
+    bool (*may_match)(std::string_view text) = nullptr;
     // Set where the pattern is an alternation of plain ASCII words, none
     // the start of another: the same words in one automaton decide the
     // match without the pattern. A case-insensitive pattern still reads
@@ -43,7 +43,6 @@ struct AnalyzerRule {
     bool matches(std::string_view text) const;
 
 private:
-    bool has_line_opener(std::string_view text) const;
     bool has_listed_word(std::string_view text) const;
 };
 
