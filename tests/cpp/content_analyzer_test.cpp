@@ -120,12 +120,14 @@ bool pattern_answer(const AnalyzerRule& rule, std::string_view text) {
 TEST(ContentAnalyzer, RuleShortcutsAgreeWithThePatternsOnRandomTexts) {
     // Pieces near what the shortcuts decide: line starts past white space of
     // every kind, words inside words, case and letters beyond ASCII that
-    // Unicode case folding joins to ASCII ones, digits of other scripts.
+    // Unicode case folding joins to ASCII ones, digits of other scripts,
+    // brackets at either end.
     const std::vector<std::string_view> pieces = {
         "at",   "at ", " ",      "\n",       "\t",     "\u00a0", "\u2028", "\r",   "Foo",  "x.Bar(", "App.java:12)",
         "(a.js:3:4)", ":", "if", "for",     "format", "function", "_",     "\u00e9", "\u017felect", "SELECT", "Select",
         "from", "where", "joins", "1",     "class",  "\u212a",  "de",     "f",     "\xff",
         "[",    "2024-01-15 10:00:00",    "\u0662\u0660\u0662\u0664-01-15T10:00:00", "-01-15T10:00:00",
+        "{",    "}",     "]",
     };
     std::mt19937 random(3);
     const ContentAnalyzerConfig config = ContentAnalyzerConfig::defaults();

@@ -62,6 +62,14 @@ TEST(TextSearch, ByteRunAgreesWithCountingOnRandomTexts) {
     }
 }
 
+TEST(TextSearch, BracketedTexts) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"{}", true}, {"[1, 2]", true}, {"{\"a\": [1]}", true}, {"[}", false}, {"{]", false},
+        {"{", false}, {"]", false},   {"", false},           {" {}", false}, {"{} ", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(is_bracketed(text), expected) << text;
+}
+
 TEST(TextSearch, ContainsTextByteForByte) {
     EXPECT_TRUE(contains("Hash: 4f2a", "Hash: "));
     EXPECT_FALSE(contains("end Hash:", "Hash: "));

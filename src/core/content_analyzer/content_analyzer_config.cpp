@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -42,6 +43,10 @@ bool has_line_opened_by_digit(std::string_view text) {
     }
     return false;
 }
+
+// Whether the text, past white space at both ends, is "{…}" or "[…]": the
+// only texts the JSON rule's pattern can take.
+bool is_bracketed_past_space(std::string_view text) { return is_bracketed(trim_unicode_space(text)); }
 
 struct RuleSpec {
     std::string_view name;
@@ -87,7 +92,7 @@ const std::vector<AnalyzerRule>& default_rules() {
             {"stack_trace_node", unicode_pattern(R"((?m)^\s*at\s+.+\(.+:\d+:\d+\))"), 0.85f, SliceType::StackTrace,
              false, "(", has_line_opened_by_at},
             {"json_object_or_array", unicode_pattern(R"((?s)^\s*(\{.*\}|\[.*\])\s*$)"), 0.85f, SliceType::JsonBlock,
-             false, ""},
+             false, "", is_bracketed_past_space},
             {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false, "<"},
             {"log_header_timestamp",
              unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,

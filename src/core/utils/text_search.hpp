@@ -21,6 +21,11 @@ inline bool starts_with_ignoring_ascii_case(std::string_view text, std::string_v
            contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
 }
 
+// Whether the text opens and closes with one kind of bracket: "{…}" or "[…]".
+inline bool is_bracketed(std::string_view text) {
+    return text.size() >= 2 && ((text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}'));
+}
+
 // The text without the double quotes that stand at either end of it.
 inline std::string_view without_surrounding_double_quotes(std::string_view text) {
     while (!text.empty() && text.front() == '"') text.remove_prefix(1);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
@@ -22,11 +23,6 @@ constexpr float kPatternConfidence = 0.8f;
 const Regex& key_opening_regex() {
     static const Regex regex(unicode_pattern("[\\{\\[]\\s*\"[^\"]+\"\\s*:"));
     return regex;
-}
-
-bool is_bracketed(std::string_view text) {
-    if (text.empty()) return false;
-    return (text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}');
 }
 
 // The restore puts values back without JSON escaping, so a text that needs
