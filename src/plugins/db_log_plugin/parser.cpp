@@ -146,10 +146,7 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
 bool is_mongo_json_line(std::string_view line) {
     // The key is written "msg" unless the writer escaped one of its letters.
     if (line.find("\"msg\"") == std::string_view::npos && line.find('\\') == std::string_view::npos) return false;
-    const std::optional<JsonNode> root = parse_json_document(line);
-    if (!root) return false;
-    const JsonNode* msg = root->member("msg");
-    return msg != nullptr && msg->kind == JsonNode::Kind::String;
+    return top_level_member_kind(line, "msg") == JsonNode::Kind::String;
 }
 
 }  // namespace zantibrel
