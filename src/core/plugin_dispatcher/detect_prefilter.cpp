@@ -35,14 +35,25 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         ++filtered_plugins_;
         std::vector<unsigned char>& starts = start_bytes_[position];
         for (std::string_view literal : literals.exact) {
+            if (literal.size() == 1) {
+                add_byte_literal(first_byte(literal), position);
+                continue;
+            }
             add_literal(literal, {position, std::string(literal)}, folded_literals);
             starts.push_back(first_byte(literal));
         }
         for (std::string_view literal : literals.any_case) {
-            add_literal(literal, {position, std::nullopt}, folded_literals);
             const std::string lower = ascii_lower(literal.substr(0, 1));
+            const bool letter = lower[0] >= 'a' && lower[0] <= 'z';
+            const auto upper = static_cast<unsigned char>(letter ? lower[0] - 'a' + 'A' : lower[0]);
+            if (literal.size() == 1) {
+                add_byte_literal(first_byte(lower), position);
+                if (letter) add_byte_literal(upper, position);
+                continue;
+            }
+            add_literal(literal, {position, std::nullopt}, folded_literals);
             starts.push_back(first_byte(lower));
-            if (lower[0] >= 'a' && lower[0] <= 'z') starts.push_back(static_cast<unsigned char>(lower[0] - 'a' + 'A'));
+            if (letter) starts.push_back(upper);
         }
         for (unsigned char byte : starts) ++start_counts_[byte];
     }
@@ -66,6 +77,16 @@ void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use,
     uses_[index].push_back(std::move(use));
 }
 
+void DetectPrefilter::add_byte_literal(unsigned char byte, std::size_t plugin) {
+    const auto found = std::find_if(byte_literals_.begin(), byte_literals_.end(),
+                                    [byte](const ByteLiteral& known) { return known.byte == byte; });
+    if (found == byte_literals_.end()) {
+        byte_literals_.push_back({byte, {plugin}});
+    } else {
+        found->plugins.push_back(plugin);
+    }
+}
+
 void DetectPrefilter::mark_asked(std::size_t plugin, Scan& scan) const {
     scan.ask[plugin] = true;
     --scan.pending;
@@ -75,7 +96,18 @@ void DetectPrefilter::mark_asked(std::size_t plugin, Scan& scan) const {
 
 std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
     Scan scan{always_asked_, start_counts_, use_counts_, filtered_plugins_};
-    if (scan.pending == 0) return scan.ask;
+    // One-byte literals are single byte searches (memchr), which stop at
+    // the first occurrence; the automaton never meets them.
+    for (const ByteLiteral& literal : byte_literals_) {
+        if (scan.pending == 0) return std::move(scan.ask);
+        const bool wanted = std::any_of(literal.plugins.begin(), literal.plugins.end(),
+                                        [&](std::size_t plugin) { return !scan.ask[plugin]; });
+        if (!wanted || text.find(static_cast<char>(literal.byte)) == std::string_view::npos) continue;
+        for (std::size_t plugin : literal.plugins) {
+            if (!scan.ask[plugin]) mark_asked(plugin, scan);
+        }
+    }
+    if (scan.pending == 0) return std::move(scan.ask);
     const auto next_start = [&](std::string_view t, std::size_t from) {
         while (from < t.size() && scan.wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
         return from;
