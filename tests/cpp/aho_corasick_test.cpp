@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,57 @@ TEST(AhoCorasick, FindsPatternsThroughFailureAndSuffixLinks) {
     for (const auto& c : cases) {
         const AhoCorasick matcher(c.patterns);
         EXPECT_EQ(matcher.contains_any(c.text), c.expected) << c.text;
+    }
+}
+
+// Every occurrence found by trying each keyword at each end, ordered as
+// find_all orders them: by end, then longest first, then list order.
+std::vector<Match> brute_force_matches(const std::vector<std::string>& keywords, std::string_view text,
+                                       AhoCorasick::CaseMode mode) {
+    const auto fold = [mode](char c) {
+        return mode == AhoCorasick::CaseMode::AsciiInsensitive && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    };
+    std::vector<Match> matches;
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+        std::vector<std::size_t> seen_lengths;
+        std::vector<Match> here;
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            const std::string& keyword = keywords[k];
+            if (keyword.size() > end) continue;
+            bool equal = true;
+            for (std::size_t i = 0; i < keyword.size() && equal; ++i) {
+                equal = fold(keyword[i]) == fold(text[end - keyword.size() + i]);
+            }
+            // A keyword listed twice (after folding) reports its first listing only.
+            if (!equal || std::find(seen_lengths.begin(), seen_lengths.end(), keyword.size()) != seen_lengths.end()) {
+                continue;
+            }
+            seen_lengths.push_back(keyword.size());
+            here.push_back({k, end - keyword.size(), end});
+        }
+        std::stable_sort(here.begin(), here.end(), [](const Match& a, const Match& b) { return a.begin < b.begin; });
+        matches.insert(matches.end(), here.begin(), here.end());
+    }
+    return matches;
+}
+
+TEST(AhoCorasick, AgreesWithBruteForceOnRandomKeywordsAndTexts) {
+    std::mt19937 random(12);
+    const std::string alphabet = "abAB-\xc3";
+    const auto random_text = [&](std::size_t max_length) {
+        std::string text(random() % (max_length + 1), ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> keywords(1 + random() % 6);
+        for (std::string& keyword : keywords) keyword = random_text(4);
+        const std::vector<std::string_view> views(keywords.begin(), keywords.end());
+        for (const auto mode : {AhoCorasick::CaseMode::Sensitive, AhoCorasick::CaseMode::AsciiInsensitive}) {
+            const AhoCorasick searcher(views, mode);
+            const std::string text = random_text(40);
+            EXPECT_EQ(searcher.find_all(text), brute_force_matches(keywords, text, mode)) << text;
+        }
     }
 }
 

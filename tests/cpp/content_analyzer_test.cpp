@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,35 @@ TEST(ContentAnalyzer, ThresholdSwitchesAndDefaultKind) {
     EXPECT_EQ(below.reason, "Below threshold: 0.70");
     EXPECT_EQ(below.confidence, 0.0f);
     EXPECT_EQ(below.kind, SliceType::Line);
+}
+
+// What a rule answers from its needed literal and pattern alone.
+bool pattern_answer(const AnalyzerRule& rule, std::string_view text) {
+    if (!rule.needed_literal.empty() && text.find(rule.needed_literal) == std::string_view::npos) return false;
+    return rule.whole_words ? rule.pattern.contains_whole_word(text) : rule.pattern.is_match(text);
+}
+
+TEST(ContentAnalyzer, RuleShortcutsAgreeWithThePatternsOnRandomTexts) {
+    // Pieces near what the shortcuts decide: line starts past white space of
+    // every kind, words inside words, case and letters beyond ASCII that
+    // Unicode case folding joins to ASCII ones, digits of other scripts,
+    // brackets at either end.
+    const std::vector<std::string_view> pieces = {
+        "at",   "at ", " ",      "\n",       "\t",     "\u00a0", "\u2028", "\r",   "Foo",  "x.Bar(", "App.java:12)",
+        "(a.js:3:4)", ":", "if", "for",     "format", "function", "_",     "\u00e9", "\u017felect", "SELECT", "Select",
+        "from", "where", "joins", "1",     "class",  "\u212a",  "de",     "f",     "\xff",
+        "[",    "2024-01-15 10:00:00",    "\u0662\u0660\u0662\u0664-01-15T10:00:00", "-01-15T10:00:00",
+        "{",    "}",     "]",
+    };
+    std::mt19937 random(3);
+    const ContentAnalyzerConfig config = ContentAnalyzerConfig::defaults();
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        for (std::size_t n = random() % 12; n > 0; --n) text += pieces[random() % pieces.size()];
+        for (const AnalyzerRule& rule : config.rules) {
+            EXPECT_EQ(rule.matches(text), pattern_answer(rule, text)) << rule.name << ": " << text;
+        }
+    }
 }
 
 TEST(ContentAnalyzer, NeededLiteralGatesTheRulePattern) {

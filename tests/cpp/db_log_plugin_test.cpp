@@ -51,9 +51,15 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         {"{\"msg\":7}", std::nullopt},
         {"x \"ctx\":\"conn1\", \"msg\":\"hello\"", "MONGO|ctx=conn1|?|hello"},
         {"x \"s\":\"E\", \"ctx\":\"conn1\", \"msg\":\"hello\"", "!MONGO|ctx=conn1|E|hello"},
+        {"{\"\\u006dsg\":\"m\"}", "MONGO|ctx=-|-|?|m"},
+        {"{\"msg\":\"m\"", std::nullopt},
+        {"[{\"msg\":\"m\"}]", std::nullopt},
         {"plain text", std::nullopt},
     };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(compact_db_line(line), expected) << line;
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(compact_db_line(line), expected) << line;
+        EXPECT_EQ(is_db_line(line), expected.has_value()) << line;
+    }
 }
 
 TEST(DbLogPlugin, LongTextsAreCutOnCharacterBoundaries) {

@@ -104,6 +104,26 @@ TEST(DetectPrefilter, LiteralsSharingAFirstByteAreFoundAfterTheFirstPluginIsAske
     }
 }
 
+TEST(DetectPrefilter, OneByteLiteralsOfEitherKindAndShared) {
+    PluginList plugins;
+    plugins.push_back(std::make_unique<LiteralPlugin>("colon", DetectLiterals{{":"}, {}}));
+    plugins.push_back(std::make_unique<LiteralPlugin>("x_exact", DetectLiterals{{"x"}, {}}));
+    plugins.push_back(std::make_unique<LiteralPlugin>("x_any_case", DetectLiterals{{}, {"X"}}));
+    plugins.push_back(std::make_unique<LiteralPlugin>("colon_or_word", DetectLiterals{{":", "word"}, {}}));
+    const std::pair<std::string, std::string> cases[] = {
+        {"a:b", "colon,colon_or_word"},
+        {"X", "x_any_case"},
+        {"ax", "x_exact,x_any_case"},
+        {"a word", "colon_or_word"},
+        {"WORD", ""},
+        {"", ""},
+    };
+    const DetectPrefilter prefilter(plugins);
+    for (const auto& [text, asked] : cases) {
+        EXPECT_EQ(asked_names(plugins, prefilter.plugins_to_ask(text)), asked) << text;
+    }
+}
+
 TEST(DetectPrefilter, PluginsWithoutLiteralsAreAlwaysAskedAndAnEmptyListAsksNobody) {
     PluginList plugins;
     EXPECT_TRUE(DetectPrefilter(plugins).plugins_to_ask("anything").empty());

@@ -69,5 +69,30 @@ TEST(JsonDocument, RefusesBadTextAndNestingPast128) {
     }
 }
 
+// What top_level_member_kind stands for, read from the whole tree.
+std::optional<Kind> member_kind_from_tree(std::string_view text, std::string_view key) {
+    const std::optional<JsonNode> root = parse_json_document(text);
+    if (!root) return std::nullopt;
+    const JsonNode* member = root->member(key);
+    if (member == nullptr) return std::nullopt;
+    return member->kind;
+}
+
+TEST(JsonDocument, TopLevelMemberKindAgreesWithTheTree) {
+    const std::string nested_object = "{\"msg\":" + std::string(127, '[') + std::string(127, ']') + "}";
+    const std::string too_deep = "{\"msg\":" + std::string(128, '[') + std::string(128, ']') + "}";
+    const std::string cases[] = {
+        "{\"msg\":\"m\"}", "{\"msg\":1,\"msg\":\"m\"}", "{\"msg\":\"m\",\"msg\":null}", "{\"m\\u0073g\":\"m\"}",
+        "{\"a\":{\"msg\":\"m\"}}", "[{\"msg\":\"m\"}]", "{\"a\":[{\"msg\":\"m\"}],\"msg\":[1]}",
+        "{\"msg\":{\"msg\":\"m\"}}", "{\"msg\":-0}", "{\"msg\":-3}", "{\"msg\":1.5}", "{\"msg\":true}",
+        "\"msg\"", "{\"msg\":\"m\"", "{\"msg\":\"m\"} x", "", nested_object, too_deep,
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(top_level_member_kind(text, "msg"), member_kind_from_tree(text, "msg")) << text;
+    }
+    EXPECT_EQ(top_level_member_kind("{\"msg\":\"m\"}", "msg"), Kind::String);
+    EXPECT_EQ(top_level_member_kind(too_deep, "msg"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zantibrel

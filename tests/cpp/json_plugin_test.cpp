@@ -30,6 +30,10 @@ TEST(JsonPlugin, DetectGivesFullConfidenceOnlyToOneDocument) {
         {"Panic: {\"a\": 1}", {true, 0.8f}},
         {kThreeObjectLines, {true, 0.8f}},
         {"plain words only", {false, 0.8f}},
+        {"x [ \t\n\"k\"\n: 1", {true, 0.8f}},
+        {"x [\u3000\"k\":", {true, 0.8f}},
+        {"x { 'k': 1 } [\"\":", {false, 0.8f}},
+        {"x {\"k\" = 1", {false, 0.8f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
 }

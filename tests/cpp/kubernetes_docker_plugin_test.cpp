@@ -24,6 +24,15 @@ TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
         {"x {\"message\": \"started\"}", {false, 0.0f}},
         {"{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " + kCommit, {true, 1.0f}},
         {"", {false, 0.0f}},
+        // The shortest pod part, and texts just short of one.
+        {"ns/a-abcde-fghij", {true, 0.5f}},
+        {"ns/a-abcde-fghi", {false, 0.0f}},
+        {"/a-abcde-fghij", {false, 0.0f}},
+        {"ns /a-abcde-fghij", {false, 0.0f}},
+        {"-/a-abcde-fghij", {true, 0.5f}},
+        {"\u00e9/\u00e9-abcde-fghij", {true, 0.5f}},
+        {"ns/a/a-abcde-fghij", {true, 0.5f}},
+        {"ns/a-abcde.x-fghij", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
     EXPECT_FLOAT_EQ(kubernetes_docker_score("{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " +

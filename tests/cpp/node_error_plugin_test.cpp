@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin_harness.hpp"
+#include "plugins/node_error_plugin/parser.hpp"
 
 namespace zantibrel {
 namespace {
@@ -61,6 +62,17 @@ TEST(NodeErrorPlugin, OtherLinesAreNoNodeLines) {
              "    at a|b (x.js:1:2)",
          }) {
         EXPECT_EQ(compact_node_line(line, no_dictionary), std::nullopt) << line;
+    }
+}
+
+TEST(NodeErrorPlugin, LineTestsAgreeWithTheParsers) {
+    for (const std::string_view line : {
+             "TypeError: x", "MyLibException: a | b", "Error: ENOENT", "typeError: lower case class", "x TypeError: y",
+             "  at Array.map (<anonymous>)", "\tat f (x.js:1:2)", "at f (x.js)", "    at /app/index.js:10:5",
+             "at f (x.js:1)", "at  f (x.js)", "", "plain",
+         }) {
+        EXPECT_EQ(is_node_error_line(line), parse_node_error_line(line).has_value()) << line;
+        EXPECT_EQ(is_node_frame_line(line), parse_node_frame_line(line).has_value()) << line;
     }
 }
 

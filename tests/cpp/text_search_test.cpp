@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace zantibrel {
 namespace {
 
@@ -20,6 +23,51 @@ TEST(TextSearch, ContainsIgnoringAsciiCase) {
         {"lan:", "plan:", false},                        {"Release \"web\"", "release \"", true},
     };
     for (const auto& c : cases) EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.expected) << c.text;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The plain count of the longest run, the reference for has_byte_run.
+bool has_run_by_counting(std::string_view text, std::size_t length) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = is_digit(c) ? run + 1 : 0;
+        if (run >= length) return true;
+    }
+    return length == 0;
+}
+
+TEST(TextSearch, ByteRunOfAGivenLength) {
+    struct Case {
+        std::string_view text;
+        std::size_t length;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"", 0, true},          {"", 1, false},        {"x", 0, true},       {"123", 3, true},
+        {"12x34", 3, false},    {"x12x345", 3, true},  {"1234x", 4, true},   {"12x3456789", 6, true},
+        {"1x2x3x4", 2, false},  {"99", 3, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(has_byte_run(c.text, c.length, is_digit), c.expected) << c.text;
+}
+
+TEST(TextSearch, ByteRunAgreesWithCountingOnRandomTexts) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 60, ' ');
+        // Mostly digits, so that long runs are broken at every place.
+        for (char& c : text) c = random() % 5 == 0 ? 'x' : static_cast<char>('0' + random() % 10);
+        const std::size_t length = random() % 12;
+        EXPECT_EQ(has_byte_run(text, length, is_digit), has_run_by_counting(text, length)) << text << " " << length;
+    }
+}
+
+TEST(TextSearch, BracketedTexts) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"{}", true}, {"[1, 2]", true}, {"{\"a\": [1]}", true}, {"[}", false}, {"{]", false},
+        {"{", false}, {"]", false},   {"", false},           {" {}", false}, {"{} ", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(is_bracketed(text), expected) << text;
 }
 
 TEST(TextSearch, ContainsTextByteForByte) {

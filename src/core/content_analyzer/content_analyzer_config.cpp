@@ -3,11 +3,50 @@
 #include <array>
 #include <string_view>
 
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
 namespace {
+
+// Whether some line, past white space, begins with "at" and white space:
+// how every stack frame the two frame patterns take begins. White space may
+// run over line ends, so every line start within one run leads to the same
+// first word: each run is looked past once.
+bool has_line_opened_by_at(std::string_view text) {
+    constexpr std::string_view kOpener = "at";
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t word = text.size() - trim_start_unicode_space(text.substr(line)).size();
+        if (text.substr(word).starts_with(kOpener) && unicode_space_length(text, word + kOpener.size()) > 0) return true;
+        const std::size_t lf = text.find('\n', word);
+        if (lf == std::string_view::npos) break;
+        line = lf + 1;
+    }
+    return false;
+}
+
+// Whether some line begins, past an optional "[", with a byte that may
+// begin a digit: an ASCII one, or any byte beyond ASCII (other scripts'
+// digits). Every log header the timestamp pattern takes begins so.
+bool has_line_opened_by_digit(std::string_view text) {
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t first = text[line] == '[' ? line + 1 : line;
+        if (first < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[first]);
+            if ((byte >= '0' && byte <= '9') || byte >= 0x80) return true;
+        }
+        const std::size_t lf = text.find('\n', line);
+        if (lf == std::string_view::npos) break;
+        line = lf + 1;
+    }
+    return false;
+}
+
+// Whether the text, past white space at both ends, is "{…}" or "[…]": the
+// only texts the JSON rule's pattern can take.
+bool is_bracketed_past_space(std::string_view text) { return is_bracketed(trim_unicode_space(text)); }
 
 struct RuleSpec {
     std::string_view name;
@@ -16,43 +55,88 @@ struct RuleSpec {
     SliceType kind;
     bool whole_words;
     std::string_view needed_literal;
+    bool (*may_match)(std::string_view text) = nullptr;
 };
+
+// A rule whose pattern is the alternation of plain words, matched as whole
+// words; the words (ASCII, none the start of another) also fill its automaton.
+struct WordRuleSpec {
+    std::string_view name;
+    std::vector<std::string_view> words;
+    bool case_insensitive;
+    float confidence;
+    SliceType kind;
+};
+
+AnalyzerRule word_rule(const WordRuleSpec& spec) {
+    std::string pattern = spec.case_insensitive ? "(?i)(" : "(";
+    for (std::size_t i = 0; i < spec.words.size(); ++i) {
+        if (i > 0) pattern += '|';
+        pattern += spec.words[i];
+    }
+    pattern += ')';
+    AnalyzerRule rule{std::string(spec.name), Regex(pattern), spec.confidence, spec.kind, true, ""};
+    rule.words = std::make_shared<const AhoCorasick>(
+        spec.words, spec.case_insensitive ? AhoCorasick::CaseMode::AsciiInsensitive : AhoCorasick::CaseMode::Sensitive);
+    return rule;
+}
 
 const std::vector<AnalyzerRule>& default_rules() {
     static const std::vector<AnalyzerRule> rules = [] {
         const std::string space_chars(re::kSpaceChars);
-        const std::array<RuleSpec, 8> specs = {{
+        const std::array<RuleSpec, 6> specs = {{
             {"stack_trace_python", R"((?m)^Traceback \(most recent call last\):)", 0.95f, SliceType::StackTrace, false,
              "Traceback (most recent call last):"},
             {"stack_trace_java", unicode_pattern(R"((?m)^\s*at\s+[A-Za-z0-9_$.]+\([A-Za-z0-9_$.]+:\d+\))"), 0.90f,
-             SliceType::StackTrace, false, "("},
+             SliceType::StackTrace, false, "(", has_line_opened_by_at},
             {"stack_trace_node", unicode_pattern(R"((?m)^\s*at\s+.+\(.+:\d+:\d+\))"), 0.85f, SliceType::StackTrace,
-             false, "("},
+             false, "(", has_line_opened_by_at},
             {"json_object_or_array", unicode_pattern(R"((?s)^\s*(\{.*\}|\[.*\])\s*$)"), 0.85f, SliceType::JsonBlock,
-             false, ""},
+             false, "", is_bracketed_past_space},
             {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false, "<"},
             {"log_header_timestamp",
              unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
-             SliceType::LogBlock, false, ":"},
-            {"code_keywords", "(fn|class|def|function|public|private|return|if|for|while)", 0.60f,
-             SliceType::CodeBlock, true, ""},
-            {"sql_keywords", "(?i)(select|insert|update|delete|from|where|join)", 0.70f, SliceType::SqlBlock, true, ""},
+             SliceType::LogBlock, false, ":", has_line_opened_by_digit},
         }};
         std::vector<AnalyzerRule> built;
         for (const RuleSpec& spec : specs) {
             built.push_back({std::string(spec.name), Regex(spec.pattern), spec.confidence, spec.kind, spec.whole_words,
-                             std::string(spec.needed_literal)});
+                             std::string(spec.needed_literal), spec.may_match});
         }
+        built.push_back(word_rule({"code_keywords",
+                                   {"fn", "class", "def", "function", "public", "private", "return", "if", "for", "while"},
+                                   false, 0.60f, SliceType::CodeBlock}));
+        built.push_back(word_rule({"sql_keywords", {"select", "insert", "update", "delete", "from", "where", "join"},
+                                   true, 0.70f, SliceType::SqlBlock}));
         return built;
     }();
     return rules;
+}
+
+bool is_ascii(std::string_view text) {
+    unsigned char seen = 0;
+    for (const char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
 }
 
 }  // namespace
 
 bool AnalyzerRule::matches(std::string_view text) const {
     if (!needed_literal.empty() && text.find(needed_literal) == std::string_view::npos) return false;
+    if (may_match != nullptr && !may_match(text)) return false;
+    if (words && (words->case_mode() == AhoCorasick::CaseMode::Sensitive || is_ascii(text))) {
+        return has_listed_word(text);
+    }
     return whole_words ? pattern.contains_whole_word(text) : pattern.is_match(text);
+}
+
+bool AnalyzerRule::has_listed_word(std::string_view text) const {
+    bool found = false;
+    words->for_each_match(text, [&](const AhoCorasick::Match& match) {
+        found = is_word_boundary(text, match.begin) && is_word_boundary(text, match.end);
+        return !found;
+    });
+    return found;
 }
 
 TokenPatternSet build_token_patterns() {

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/ordered_map.hpp"
 #include "core/slice/slice_input.hpp"
@@ -27,8 +29,21 @@ struct AnalyzerRule {
     // Bytes every match holds: a text without them is refused by a plain
     // search before the pattern runs. Empty: nothing is searched first.
     std::string needed_literal;
+    // A test that every text the pattern matches passes, run before the
+    // pattern: far cheaper, and false for most texts. None: the pattern
+    // decides alone.
+    bool (*may_match)(std::string_view text) = nullptr;
+    // Set where the pattern is an alternation of plain ASCII words, none
+    // the start of another: the same words in one automaton decide the
+    // match without the pattern. A case-insensitive pattern still reads
+    // text beyond ASCII itself, where Unicode case folding reaches letters
+    // an ASCII search would miss.
+    std::shared_ptr<const AhoCorasick> words;
 
     bool matches(std::string_view text) const;
+
+private:
+    bool has_listed_word(std::string_view text) const;
 };
 
 // An entry of the known-token table; carried, never interpreted.

@@ -90,6 +90,64 @@ private:
     }
 };
 
+// Follows the parser's events for the members of the top-level object
+// only, refusing nesting where the tree builder does, so it accepts exactly
+// the texts parse_json_document accepts.
+class TopLevelMemberKind : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TopLevelMemberKind(std::string_view key) : key_(key) {}
+
+    // The kind of the last member named `key` seen so far.
+    std::optional<JsonNode::Kind> kind;
+
+    bool null() override { return value(JsonNode::Kind::Null); }
+    bool boolean(bool) override { return value(JsonNode::Kind::Boolean); }
+    bool number_integer(number_integer_t value_read) override {
+        return value(value_read == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative);
+    }
+    bool number_unsigned(number_unsigned_t) override { return value(JsonNode::Kind::Unsigned); }
+    bool number_float(number_float_t, const string_t&) override { return value(JsonNode::Kind::Float); }
+    bool string(string_t&) override { return value(JsonNode::Kind::String); }
+    bool binary(binary_t&) override { return false; }
+    // Keys at depth one are the top-level object's own: the root is open
+    // then, and only an object has keys.
+    bool key(string_t& name) override {
+        wanted_ = depth_ == 1 && name == key_;
+        return true;
+    }
+    bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonNode::Kind::Array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::string_view key_;
+    std::size_t depth_ = 0;
+    bool wanted_ = false;
+
+    bool value(JsonNode::Kind value_kind) {
+        if (wanted_) kind = value_kind;
+        wanted_ = false;
+        return true;
+    }
+    bool open(JsonNode::Kind container) {
+        if (depth_ >= kMaxDepth) return false;
+        value(container);
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+};
+
+bool parse_events(std::string_view text, nlohmann::json_sax<nlohmann::json>& handler) {
+    return nlohmann::json::sax_parse(text, &handler, nlohmann::json::input_format_t::json,
+                                     /*strict=*/true, /*ignore_comments=*/false);
+}
+
 }  // namespace
 
 bool JsonNode::written_as_integer() const {
@@ -106,10 +164,14 @@ const JsonNode* JsonNode::member(std::string_view key) const {
 
 std::optional<JsonNode> parse_json_document(std::string_view text) {
     TreeBuilder builder;
-    const bool ok = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
-                                              /*strict=*/true, /*ignore_comments=*/false);
-    if (!ok) return std::nullopt;
+    if (!parse_events(text, builder)) return std::nullopt;
     return std::move(builder.root);
+}
+
+std::optional<JsonNode::Kind> top_level_member_kind(std::string_view text, std::string_view key) {
+    TopLevelMemberKind finder(key);
+    if (!parse_events(text, finder)) return std::nullopt;
+    return finder.kind;
 }
 
 }  // namespace zantibrel

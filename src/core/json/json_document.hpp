@@ -44,4 +44,9 @@ struct JsonNode {
 // levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
 
+// The kind of parse_json_document(text)->member(key), found without building
+// the tree: empty where the text does not parse, is no object or has no such
+// member.
+std::optional<JsonNode::Kind> top_level_member_kind(std::string_view text, std::string_view key);
+
 }  // namespace zantibrel

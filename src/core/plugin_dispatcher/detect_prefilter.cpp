@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <unordered_map>
 
 #include "core/utils/ascii.hpp"
 
@@ -23,6 +22,7 @@ unsigned char first_byte(std::string_view literal) { return static_cast<unsigned
 DetectPrefilter::DetectPrefilter(const PluginList& plugins)
     : always_asked_(plugins.size(), false),
       start_bytes_(plugins.size()),
+      literals_of_plugin_(plugins.size()),
       automaton_(std::span<const std::string_view>{}) {
     std::vector<std::string> folded_literals;
     for (std::size_t position = 0; position < plugins.size(); ++position) {
@@ -35,16 +35,31 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         ++filtered_plugins_;
         std::vector<unsigned char>& starts = start_bytes_[position];
         for (std::string_view literal : literals.exact) {
+            if (literal.size() == 1) {
+                add_byte_literal(first_byte(literal), position);
+                continue;
+            }
             add_literal(literal, {position, std::string(literal)}, folded_literals);
             starts.push_back(first_byte(literal));
         }
         for (std::string_view literal : literals.any_case) {
-            add_literal(literal, {position, std::nullopt}, folded_literals);
             const std::string lower = ascii_lower(literal.substr(0, 1));
+            const bool letter = lower[0] >= 'a' && lower[0] <= 'z';
+            const auto upper = static_cast<unsigned char>(letter ? lower[0] - 'a' + 'A' : lower[0]);
+            if (literal.size() == 1) {
+                add_byte_literal(first_byte(lower), position);
+                if (letter) add_byte_literal(upper, position);
+                continue;
+            }
+            add_literal(literal, {position, std::nullopt}, folded_literals);
             starts.push_back(first_byte(lower));
-            if (lower[0] >= 'a' && lower[0] <= 'z') starts.push_back(static_cast<unsigned char>(lower[0] - 'a' + 'A'));
+            if (letter) starts.push_back(upper);
         }
         for (unsigned char byte : starts) ++start_counts_[byte];
+    }
+    for (std::size_t literal = 0; literal < uses_.size(); ++literal) {
+        use_counts_.push_back(static_cast<std::uint32_t>(uses_[literal].size()));
+        for (const LiteralUse& use : uses_[literal]) literals_of_plugin_[use.plugin].push_back(literal);
     }
     const std::vector<std::string_view> keywords(folded_literals.begin(), folded_literals.end());
     automaton_ = AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
@@ -62,53 +77,93 @@ void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use,
     uses_[index].push_back(std::move(use));
 }
 
-bool DetectPrefilter::mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const {
-    if (ask[plugin]) return false;
-    ask[plugin] = true;
-    for (unsigned char byte : start_bytes_[plugin]) --wanted_starts[byte];
-    return true;
+void DetectPrefilter::add_byte_literal(unsigned char byte, std::size_t plugin) {
+    const auto found = std::find_if(byte_literals_.begin(), byte_literals_.end(),
+                                    [byte](const ByteLiteral& known) { return known.byte == byte; });
+    if (found == byte_literals_.end()) {
+        byte_literals_.push_back({byte, {plugin}});
+    } else {
+        found->plugins.push_back(plugin);
+    }
+}
+
+void DetectPrefilter::mark_asked(std::size_t plugin, Scan& scan) const {
+    scan.ask[plugin] = true;
+    --scan.pending;
+    for (unsigned char byte : start_bytes_[plugin]) --scan.wanted_starts[byte];
+    for (std::size_t literal : literals_of_plugin_[plugin]) --scan.unasked_uses[literal];
 }
 
 std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
-    std::vector<bool> ask = always_asked_;
-    std::size_t pending = filtered_plugins_;
-    if (pending == 0) return ask;
-    // Per byte, how many literals of plugins not yet asked begin with it.
-    ByteCounts wanted_starts = start_counts_;
+    Scan scan{always_asked_, start_counts_, use_counts_, filtered_plugins_};
+    // One-byte literals are single byte searches (memchr), which stop at
+    // the first occurrence; the automaton never meets them.
+    for (const ByteLiteral& literal : byte_literals_) {
+        if (scan.pending == 0) return std::move(scan.ask);
+        const bool wanted = std::any_of(literal.plugins.begin(), literal.plugins.end(),
+                                        [&](std::size_t plugin) { return !scan.ask[plugin]; });
+        if (!wanted || text.find(static_cast<char>(literal.byte)) == std::string_view::npos) continue;
+        for (std::size_t plugin : literal.plugins) {
+            if (!scan.ask[plugin]) mark_asked(plugin, scan);
+        }
+    }
+    if (scan.pending == 0) return std::move(scan.ask);
     const auto next_start = [&](std::string_view t, std::size_t from) {
-        while (from < t.size() && wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
+        while (from < t.size() && scan.wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
         return from;
     };
     automaton_.for_each_match(text, next_start, [&](const AhoCorasick::Match& match) {
-        const std::string_view occurrence = text.substr(match.begin, match.end - match.begin);
+        // Most occurrences are of literals whose plugins were all asked.
+        if (scan.unasked_uses[match.pattern] == 0) return true;
         for (const LiteralUse& use : uses_[match.pattern]) {
-            if (use.exact && occurrence != *use.exact) continue;
-            if (mark_asked(use.plugin, ask, wanted_starts)) --pending;
+            if (scan.ask[use.plugin]) continue;
+            if (use.exact && text.substr(match.begin, match.end - match.begin) != *use.exact) continue;
+            mark_asked(use.plugin, scan);
         }
-        return pending > 0;
+        return scan.pending > 0;
     });
-    return ask;
+    return std::move(scan.ask);
 }
 
 namespace {
 
-// What decides a filter: each plugin's literals in list order, with the
-// kind and length of every literal, so that no two lists share a key.
-std::string literal_fingerprint(const PluginList& plugins) {
-    std::string key;
-    const auto add = [&key](char kind, std::string_view literal) {
-        key += kind;
-        key += std::to_string(literal.size());
-        key += ':';
-        key += literal;
+// What decides a filter: each plugin's literals, in list order.
+using DeclaredLiterals = std::vector<DetectLiterals>;
+
+DeclaredLiterals declared_literals(const PluginList& plugins) {
+    DeclaredLiterals declared;
+    declared.reserve(plugins.size());
+    for (const auto& plugin : plugins) declared.push_back(plugin->detect_literals());
+    return declared;
+}
+
+// A filter kept for reuse, with its own copy of the literals that decided it.
+struct SharedFilter {
+    struct OwnedLiterals {
+        std::vector<std::string> exact;
+        std::vector<std::string> any_case;
     };
-    for (const auto& plugin : plugins) {
-        const DetectLiterals literals = plugin->detect_literals();
-        for (const std::string_view literal : literals.exact) add('e', literal);
-        for (const std::string_view literal : literals.any_case) add('a', literal);
-        key += ';';
+    std::vector<OwnedLiterals> literals;
+    std::shared_ptr<const DetectPrefilter> filter;
+
+    bool decided_by(const DeclaredLiterals& declared) const {
+        const auto same = [](const std::vector<std::string>& kept, const std::vector<std::string_view>& given) {
+            return std::equal(kept.begin(), kept.end(), given.begin(), given.end());
+        };
+        return std::equal(literals.begin(), literals.end(), declared.begin(), declared.end(),
+                          [&](const OwnedLiterals& kept, const DetectLiterals& given) {
+                              return same(kept.exact, given.exact) && same(kept.any_case, given.any_case);
+                          });
     }
-    return key;
+};
+
+SharedFilter keep(const DeclaredLiterals& declared, std::shared_ptr<const DetectPrefilter> filter) {
+    SharedFilter kept{{}, std::move(filter)};
+    for (const DetectLiterals& literals : declared) {
+        kept.literals.push_back({{literals.exact.begin(), literals.exact.end()},
+                                 {literals.any_case.begin(), literals.any_case.end()}});
+    }
+    return kept;
 }
 
 // Plugin lists with their own literals are rare (tests, configured rule
@@ -119,15 +174,17 @@ constexpr std::size_t kMaxSharedFilters = 64;
 
 std::shared_ptr<const DetectPrefilter> shared_detect_prefilter(const PluginList& plugins) {
     static std::mutex lock;
-    static std::unordered_map<std::string, std::shared_ptr<const DetectPrefilter>> filters;
-    std::string key = literal_fingerprint(plugins);
+    static std::vector<SharedFilter> filters;
+    const DeclaredLiterals declared = declared_literals(plugins);
     {
         const std::lock_guard guard(lock);
-        if (const auto found = filters.find(key); found != filters.end()) return found->second;
+        for (const SharedFilter& shared : filters) {
+            if (shared.decided_by(declared)) return shared.filter;
+        }
     }
     auto filter = std::make_shared<const DetectPrefilter>(plugins);
     const std::lock_guard guard(lock);
-    if (filters.size() < kMaxSharedFilters) filters.try_emplace(std::move(key), filter);
+    if (filters.size() < kMaxSharedFilters) filters.push_back(keep(declared, filter));
     return filter;
 }
 

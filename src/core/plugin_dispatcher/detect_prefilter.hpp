@@ -34,22 +34,44 @@ private:
     };
     using ByteCounts = std::array<std::uint32_t, 256>;
 
+    // What one scan has found so far.
+    struct Scan {
+        std::vector<bool> ask;
+        // Per byte, how many literals of plugins not yet asked begin with it.
+        ByteCounts wanted_starts;
+        // Per literal, how many of its uses are by plugins not yet asked.
+        std::vector<std::uint32_t> unasked_uses;
+        std::size_t pending = 0;  // filtered plugins not yet asked
+    };
+
+    // A literal of one byte (in one case), and the plugins that declared it.
+    struct ByteLiteral {
+        unsigned char byte = 0;
+        std::vector<std::size_t> plugins;
+    };
+
     void add_literal(std::string_view literal, LiteralUse use, std::vector<std::string>& folded_literals);
-    // Marks the plugin asked; false when it already was.
-    bool mark_asked(std::size_t plugin, std::vector<bool>& ask, ByteCounts& wanted_starts) const;
+    void add_byte_literal(unsigned char byte, std::size_t plugin);
+    // Marks a plugin not yet asked as asked.
+    void mark_asked(std::size_t plugin, Scan& scan) const;
 
     // The plugins that declared no literal (or the empty one), asked on every slice.
     std::vector<bool> always_asked_;
     std::size_t filtered_plugins_ = 0;
     // Indexed by the automaton's keyword index: who declared that literal.
     std::vector<std::vector<LiteralUse>> uses_;
-    // The bytes each plugin's literals can begin with, one entry per literal
+    // The bytes each plugin's longer literals can begin with, one entry per literal
     // and case, and their counts over all plugins: once every plugin that
     // wants a byte is asked, the scan skips that byte.
     std::vector<std::vector<unsigned char>> start_bytes_;
     ByteCounts start_counts_{};
-    // Every literal folded to lower case, so that one case-insensitive pass
-    // finds the exact literals too; their case is confirmed per occurrence.
+    // Per literal, the number of its uses; per plugin, the literal of each of
+    // its uses.
+    std::vector<std::uint32_t> use_counts_;
+    std::vector<std::vector<std::size_t>> literals_of_plugin_;
+    std::vector<ByteLiteral> byte_literals_;
+    // Every longer literal folded to lower case, so that one case-insensitive
+    // pass finds the exact literals too; their case is confirmed per occurrence.
     AhoCorasick automaton_;
 };
 

@@ -44,14 +44,17 @@ PluginOutput record_dispatch_outcome(PluginOutput output, ParseTier tier, std::s
 PluginDispatcher::PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use)
     : plugins_(std::move(plugins)) {
     if (prefilter_use == DetectPrefilterUse::On) prefilter_ = shared_detect_prefilter(plugins_);
-    for (std::size_t position = 0; position < plugins_.size(); ++position) {
-        name_index_.insert_or_assign(std::string(plugins_[position]->name()), position);
-    }
+    by_name_.reserve(plugins_.size());
+    for (const auto& plugin : plugins_) by_name_.emplace_back(plugin->name(), plugin.get());
+    std::stable_sort(by_name_.begin(), by_name_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
-    const auto found = name_index_.find(name);
-    return found == name_index_.end() ? nullptr : plugins_.at(found->second).get();
+    const auto after = std::upper_bound(by_name_.begin(), by_name_.end(), name,
+                                        [](std::string_view wanted, const auto& entry) { return wanted < entry.first; });
+    if (after == by_name_.begin() || std::prev(after)->first != name) return nullptr;
+    return std::prev(after)->second;
 }
 
 PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchArguments& args,

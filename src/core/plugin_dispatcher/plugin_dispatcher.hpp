@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/plugin_dispatcher/detect_prefilter.hpp"
@@ -84,8 +84,10 @@ private:
     // Made for the plugin list, which never changes afterwards; shared with
     // every dispatcher whose plugins declare the same literals.
     std::shared_ptr<const DetectPrefilter> prefilter_;
-    // A repeated name maps to the plugin registered last.
-    std::map<std::string, std::size_t, std::less<>> name_index_;
+    // The plugins by name (views of their own names), sorted by name and,
+    // within one name, in registration order: a repeated name finds the
+    // plugin registered last.
+    std::vector<std::pair<std::string_view, const Plugin*>> by_name_;
 };
 
 // Sets "parse_tier" and "parse_reason" in the output's metadata, keeping its other keys.

@@ -41,6 +41,7 @@ AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode ca
         insert(patterns[i], i);
     }
     link_states();
+    mark_edges();
 }
 
 AhoCorasick::State AhoCorasick::add_state() {
@@ -104,6 +105,20 @@ void AhoCorasick::link_states() {
     for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
         starts_keyword_[byte] = transitions_[byte_class_[byte]] != 0;
     }
+}
+
+void AhoCorasick::mark_edges() {
+    if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
+        throw FatalError("aho_corasick: transition table too large");
+    }
+    edges_.reserve(transitions_.size());
+    for (const State next : transitions_) {
+        const auto state = static_cast<std::size_t>(next);
+        const auto row = static_cast<Edge>(row_of(next));
+        const bool ends_keyword = output_[state] >= 0 || output_link_[state] != kNone;
+        edges_.push_back(ends_keyword ? ~row : row);
+    }
+    transitions_ = {};
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }

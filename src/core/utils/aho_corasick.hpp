@@ -55,17 +55,21 @@ public:
     void for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const;
 
     std::size_t pattern_count() const { return pattern_lengths_.size(); }
+    CaseMode case_mode() const { return case_mode_; }
 
 private:
     using State = std::int32_t;
     static constexpr State kNone = -1;
+    // An entry of the transition table: the next state's row (its index
+    // times the class count), so the walk needs no multiplication, stored
+    // complemented (negative) when some keyword ends in that state.
+    using Edge = std::int32_t;
 
     State add_state();
     void insert(std::string_view pattern, std::size_t index);
     void link_states();
-    State step(State state, unsigned char byte) const {
-        return transitions_[static_cast<std::size_t>(state) * class_count_ + byte_class_[byte]];
-    }
+    void mark_edges();
+    std::size_t row_of(State state) const { return static_cast<std::size_t>(state) * class_count_; }
     // Calls `report(match)` for each match ending at `end`, longest first;
     // stops early when it returns false.
     template <class Report>
@@ -74,7 +78,8 @@ private:
     CaseMode case_mode_;
     std::array<std::uint16_t, 256> byte_class_{};
     std::size_t class_count_ = 1;
-    std::vector<State> transitions_;     // state * class_count_ + class
+    std::vector<State> transitions_;     // state * class_count_ + class, while building
+    std::vector<Edge> edges_;            // the finished table, same layout
     std::vector<std::int32_t> output_;   // keyword ending exactly at a state, or -1
     std::vector<State> output_link_;     // nearest proper suffix state with output
     std::vector<std::size_t> pattern_lengths_;
@@ -106,16 +111,23 @@ void AhoCorasick::for_each_match(std::string_view text, Report&& report) const {
 
 template <class NextStart, class Report>
 void AhoCorasick::for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const {
-    State state = 0;
-    if (!report_matches(state, 0, report)) return;
+    if (!report_matches(0, 0, report)) return;
     const bool skips_at_root = output_[0] < 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (state == 0 && skips_at_root) {
+    const Edge* const edges = edges_.data();
+    const std::size_t size = text.size();
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (row == 0 && skips_at_root) {
             i = next_start(text, i);
-            if (i >= text.size()) return;
+            if (i >= size) return;
         }
-        state = step(state, static_cast<unsigned char>(text[i]));
-        if (!report_matches(state, i + 1, report)) return;
+        const Edge edge = edges[row + byte_class_[static_cast<unsigned char>(text[i])]];
+        if (edge >= 0) {
+            row = static_cast<std::size_t>(edge);
+            continue;
+        }
+        row = static_cast<std::size_t>(~edge);
+        if (!report_matches(static_cast<State>(row / class_count_), i + 1, report)) return;
     }
 }
 

@@ -21,11 +21,35 @@ inline bool starts_with_ignoring_ascii_case(std::string_view text, std::string_v
            contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
 }
 
+// Whether the text opens and closes with one kind of bracket: "{…}" or "[…]".
+inline bool is_bracketed(std::string_view text) {
+    return text.size() >= 2 && ((text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}'));
+}
+
 // The text without the double quotes that stand at either end of it.
 inline std::string_view without_surrounding_double_quotes(std::string_view text) {
     while (!text.empty() && text.front() == '"') text.remove_prefix(1);
     while (!text.empty() && text.back() == '"') text.remove_suffix(1);
     return text;
+}
+
+// Whether `length` bytes in a row of the text all satisfy `in_run`. Each
+// window is read from its last byte back, and a byte outside the run moves
+// the window past it, so text with few run bytes is passed over reading
+// about one byte per window; no byte is read twice.
+template <class InRun>
+bool has_byte_run(std::string_view text, std::size_t length, InRun in_run) {
+    std::size_t start = 0;  // where the window under test begins
+    std::size_t known = 0;  // the bytes from start up to here are run bytes
+    while (text.size() - start >= length) {
+        const std::size_t end = start + length;
+        std::size_t at = end;
+        while (at > known && in_run(text[at - 1])) --at;
+        if (at == known) return true;
+        start = at;
+        known = end;
+    }
+    return false;
 }
 
 // The number of non-overlapping occurrences of a non-empty needle, byte for

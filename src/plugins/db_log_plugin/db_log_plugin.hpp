@@ -33,6 +33,9 @@ public:
 // recognises it.
 std::optional<std::string> compact_db_line(std::string_view line);
 
+// Whether compact_db_line gives a compact line, without building it.
+bool is_db_line(std::string_view line);
+
 // The log line of one "$DB|PG|…" or "$DB|MY|…" line of six fields, or none.
 std::optional<std::string> restore_db_line(std::string_view line);
 

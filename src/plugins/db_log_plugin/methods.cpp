@@ -181,6 +181,18 @@ std::optional<std::string> compact_db_line(std::string_view line) {
     return std::nullopt;
 }
 
+bool is_db_line(std::string_view line) {
+    // Each source that compact_db_line reads by a pattern rewrites every
+    // line its pattern matches, so a match answers for the rewrite.
+    if (may_open_with_year(line) && (postgres_line_regex().is_match(line) || postgres_duration_regex().is_match(line) ||
+                                     mysql_line_regex().is_match(line))) {
+        return true;
+    }
+    if (may_be_json_object(line) && is_mongo_json_line(line)) return true;
+    if (line.find("\"ctx\"") != std::string_view::npos && mongo_context_regex().is_match(line)) return true;
+    return may_open_with_process_id(line) && redis_line_regex().is_match(line);
+}
+
 std::optional<std::string> restore_db_line(std::string_view line) {
     if (auto restored = restore_six_fields(line, kPostgresTag, true)) return restored;
     return restore_six_fields(line, kMysqlTag, false);
@@ -191,7 +203,7 @@ Detection DbLogPlugin::detect(const SliceInput& slice) const {
     std::size_t recognised = 0;
     for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
         ++lines;
-        if (compact_db_line(piece.content)) ++recognised;
+        if (is_db_line(piece.content)) ++recognised;
     });
     if (lines == 0) return {};
     const float share = static_cast<float>(recognised) / static_cast<float>(lines);

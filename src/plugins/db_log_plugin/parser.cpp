@@ -144,4 +144,10 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
     return std::string(error ? "!MONGO|" : "MONGO|") + join_with(parts, "|");
 }
 
+bool is_mongo_json_line(std::string_view line) {
+    // The key is written "msg" unless the writer escaped one of its letters.
+    if (line.find("\"msg\"") == std::string_view::npos && line.find('\\') == std::string_view::npos) return false;
+    return top_level_member_kind(line, "msg") == JsonNode::Kind::String;
+}
+
 }  // namespace zantibrel

@@ -25,4 +25,8 @@ std::string compact_json_value(const JsonNode& value);
 // A MongoDB structured log line: "MONGO|ctx=…|component|severity|msg|…".
 std::optional<std::string> compact_mongo_json_line(std::string_view line);
 
+// Whether compact_mongo_json_line gives a line: a JSON object whose "msg"
+// member is a string.
+bool is_mongo_json_line(std::string_view line);
+
 }  // namespace zantibrel

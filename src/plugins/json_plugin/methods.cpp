@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
@@ -22,11 +23,6 @@ constexpr float kPatternConfidence = 0.8f;
 const Regex& key_opening_regex() {
     static const Regex regex(unicode_pattern("[\\{\\[]\\s*\"[^\"]+\"\\s*:"));
     return regex;
-}
-
-bool is_bracketed(std::string_view text) {
-    if (text.empty()) return false;
-    return (text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}');
 }
 
 // The restore puts values back without JSON escaping, so a text that needs
@@ -106,6 +102,17 @@ void append_compact_json(std::string& out, const JsonNode& value) {
     }
 }
 
+// Whether some "{" or "[" is followed by a double quote, past white space
+// only: the key pattern can begin nowhere else, so most texts are spared it.
+bool may_open_a_key(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((text[at] == '{' || text[at] == '[') && trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context) {
@@ -137,7 +144,7 @@ Detection JsonPlugin::detect(const SliceInput& slice) const {
     const std::string_view text = trim_unicode_space(slice.text());
     if (is_bracketed(text) && parse_json_document(text)) return {true, kDocumentConfidence};
     if (read_single_object(text)) return {true, kObjectConfidence};
-    return {key_opening_regex().is_match(text), kPatternConfidence};
+    return {may_open_a_key(text) && key_opening_regex().is_match(text), kPatternConfidence};
 }
 
 std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, PluginContext& context,

@@ -8,6 +8,7 @@
 #include "core/json_extractor/json_extractor.hpp"
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
@@ -76,11 +77,29 @@ bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 // Whether the text has a run of lower-case hexadecimal digits long enough
 // to hold an id: a byte scan that spares most texts the pattern.
-bool has_hex_run(std::string_view text) {
-    std::size_t run = 0;
-    for (const char c : text) {
-        run = is_lower_hex(c) ? run + 1 : 0;
-        if (run >= kMinHexId) return true;
+bool has_hex_run(std::string_view text) { return has_byte_run(text, kMinHexId, is_lower_hex); }
+
+// A byte that may belong to a name of the pod pattern: an ASCII word byte,
+// "-", or any byte of a character beyond ASCII (where the pattern's word
+// letters of other scripts lie).
+bool is_pod_name_byte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The shortest pod part the pattern takes: a name byte, "-", five, "-", five.
+constexpr std::size_t kMinPodNameBytes = 13;
+
+// Whether some "/" has a name byte before it and, after it, a run of name
+// bytes long enough for a pod part with both its dashes: the pod pattern
+// can match nowhere else, so most texts are spared it.
+bool may_hold_pod_name(std::string_view text) {
+    for (std::size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
+        if (slash == 0 || !is_pod_name_byte(text[slash - 1])) continue;
+        std::size_t end = slash + 1;
+        std::size_t dashes = 0;
+        for (; end < text.size() && is_pod_name_byte(text[end]); ++end) dashes += text[end] == '-' ? 1 : 0;
+        if (dashes >= 2 && end - slash - 1 >= kMinPodNameBytes) return true;
     }
     return false;
 }
@@ -108,7 +127,7 @@ std::optional<std::string> json_log_message(std::string_view text) {
 
 float kubernetes_docker_score(std::string_view text) {
     float score = 0.0f;
-    if (text.find('/') != std::string_view::npos && pod_name_regex().is_match(text)) score = 0.5f;
+    if (may_hold_pod_name(text) && pod_name_regex().is_match(text)) score = 0.5f;
     if (has_hex_run(text) && hex_id_regex().contains_whole_word(text)) score += 0.3f;
     const PhraseHits phrases = find_phrase_hits(text);
     if (phrases.docker) score += 0.5f;

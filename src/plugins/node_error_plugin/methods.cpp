@@ -90,10 +90,10 @@ Detection NodeErrorPlugin::detect(const SliceInput& slice) const {
     bool error_seen = false;
     for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
         ++lines;
-        if (parse_node_error_line(piece.content)) {
+        if (is_node_error_line(piece.content)) {
             ++counted;
             error_seen = true;
-        } else if (parse_node_frame_line(piece.content)) {
+        } else if (is_node_frame_line(piece.content)) {
             ++counted;
         }
     });

@@ -19,20 +19,28 @@ const Regex& frame_line_regex() {
     return regex;
 }
 
+// Every error line holds one of these; most lines hold neither.
+bool may_be_error_line(std::string_view line) {
+    return line.find("Error: ") != std::string_view::npos || line.find("Exception: ") != std::string_view::npos;
+}
+
+bool may_be_frame_line(std::string_view line) { return line.find("at ") != std::string_view::npos; }
+
 }  // namespace
 
+bool is_node_error_line(std::string_view line) { return may_be_error_line(line) && error_line_regex().is_match(line); }
+
+bool is_node_frame_line(std::string_view line) { return may_be_frame_line(line) && frame_line_regex().is_match(line); }
+
 std::optional<NodeErrorLine> parse_node_error_line(std::string_view line) {
-    // Every error line holds one of these; most lines hold neither.
-    if (line.find("Error: ") == std::string_view::npos && line.find("Exception: ") == std::string_view::npos) {
-        return std::nullopt;
-    }
+    if (!may_be_error_line(line)) return std::nullopt;
     auto match = error_line_regex().find(line);
     if (!match) return std::nullopt;
     return NodeErrorLine{*match->groups[1], *match->groups[2]};
 }
 
 std::optional<NodeFrameLine> parse_node_frame_line(std::string_view line) {
-    if (line.find("at ") == std::string_view::npos) return std::nullopt;
+    if (!may_be_frame_line(line)) return std::nullopt;
     auto match = frame_line_regex().find(line);
     if (!match) return std::nullopt;
     const std::string_view indent = line.substr(0, line.size() - trim_start_unicode_space(line).size());

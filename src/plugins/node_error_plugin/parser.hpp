@@ -22,5 +22,8 @@ struct NodeFrameLine {
 
 std::optional<NodeErrorLine> parse_node_error_line(std::string_view line);
 std::optional<NodeFrameLine> parse_node_frame_line(std::string_view line);
+// Whether the parsers above read the line, without reading its parts.
+bool is_node_error_line(std::string_view line);
+bool is_node_frame_line(std::string_view line);
 
 }  // namespace zantibrel

@@ -3,6 +3,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
@@ -35,19 +36,16 @@ const Regex& progress_percentage_regex() {
 bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool holds_control_byte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return is_control_byte(static_cast<unsigned char>(c)); });
+    // Only bytes below 0x20 can be control bytes: the rest pass one comparison.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && is_control_byte(byte);
+    });
 }
 
 // A plain byte scan for 32 hexadecimal digits in a row, so the pattern
 // runs only over text that may hold a run.
-bool may_hold_hex_run(std::string_view text) {
-    std::size_t run = 0;
-    for (const char c : text) {
-        run = is_hex_digit(c) ? run + 1 : 0;
-        if (run >= kMinHexRun) return true;
-    }
-    return false;
-}
+bool may_hold_hex_run(std::string_view text) { return has_byte_run(text, kMinHexRun, is_hex_digit); }
 
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -2,7 +2,6 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/path_compressor/path_compressor.hpp"
-#include "core/utils/path_separator.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -18,7 +17,10 @@ constexpr float kConfidence = 0.3f;
 }  // namespace
 
 Detection SmartPathPlugin::detect(const SliceInput& slice) const {
-    return {contains_path_separator(slice.text()), kConfidence};
+    // Two byte searches (memchr) instead of one test per byte: detect only
+    // asks whether a separator occurs, not where the first one stands.
+    const std::string_view text = slice.text();
+    return {text.find('/') != std::string_view::npos || text.find('\\') != std::string_view::npos, kConfidence};
 }
 
 std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, PluginContext& context,
