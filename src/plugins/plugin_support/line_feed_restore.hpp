@@ -12,11 +12,16 @@ namespace zantibrel {
 // line ending), or none to copy the line.
 using LineRestore = std::function<std::optional<std::string>(std::string_view line)>;
 
+// What becomes of a carriage return that ends a last line without a line
+// feed.
+enum class FinalCarriageReturn { dropped, kept };
+
 // Appends the text with every line ending in one line feed: the carriage
-// return before a line feed (and at the end of a last line) is dropped, and
-// a last line gains a line feed. The untouched stretches between carriage
-// returns are copied in one piece each.
-void append_with_lf_endings(std::string& out, std::string_view text);
+// return before a line feed (and, unless kept, at the end of a last line) is
+// dropped, and a last line gains a line feed. The untouched stretches
+// between carriage returns are copied in one piece each.
+void append_with_lf_endings(std::string& out, std::string_view text,
+                            FinalCarriageReturn final_cr = FinalCarriageReturn::dropped);
 
 // Where the next line at or after `from` begins with `prefix` (found by a
 // plain byte search), or npos.

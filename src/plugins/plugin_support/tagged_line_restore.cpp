@@ -75,7 +75,11 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
     TaggedLineSearch search(text, tags);
     std::size_t at = search.next(0);
-    if (!every_line_lf && at == std::string_view::npos) return std::nullopt;
+    if (!every_line_lf && at == std::string_view::npos) {
+        // The copy it would have been must still fit within the bound.
+        ensure_within_restore_bound(text.size());
+        return std::nullopt;
+    }
     // Untouched lines are copied a stretch at a time, between tagged lines.
     const auto append_untouched = [&](std::string& out, std::string_view lines) {
         if (every_line_lf) {
