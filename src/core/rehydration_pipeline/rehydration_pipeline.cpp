@@ -1,8 +1,10 @@
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 
@@ -35,12 +37,13 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(s
         }
         if (!restored) continue;
         if (restored->size() > kMaxRestoredBytes || !budget.charge(restored->size())) return too_large();
-        text = std::move(*restored);
+        keep_replaced_text(std::exchange(text, std::move(*restored)));
     }
     return text;
 }
 
 Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const CompressionOutput& output) const {
+    const RestoreBufferScope buffers;
     RestoreBudget budget;
     PlaceholderExpander expander(dictionary_, budget);
     const ExpansionScope scope(expander);

@@ -6,6 +6,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
@@ -146,7 +147,7 @@ std::optional<std::string> expand_known_placeholder_tokens(std::string_view text
         spans.push_back({begin, end, &value});
     }
     if (spans.empty()) return std::nullopt;
-    std::string out;
+    std::string out = take_restore_buffer();
     out.reserve(size);
     std::size_t copied = 0;
     for (const TokenSpan& span : spans) {

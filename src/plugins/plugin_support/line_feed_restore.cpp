@@ -1,6 +1,7 @@
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
@@ -30,7 +31,7 @@ std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite)
 }
 
 std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite) {
-    std::string out;
+    std::string out = take_restore_buffer();
     out.reserve(text.size() + 1);
     std::size_t copied = 0;
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {

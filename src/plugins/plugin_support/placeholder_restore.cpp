@@ -2,6 +2,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 
@@ -31,6 +32,7 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
         at = match->end_in(text);
         const std::optional<std::string> value = resolve_token(dict, token);
         if (!value) continue;
+        if (!replaced) out = take_restore_buffer();
         out.append(text.substr(copied, begin - copied));
         out += *value;
         copied = at;

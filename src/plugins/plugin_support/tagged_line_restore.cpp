@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/utils/line_rules.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
@@ -89,7 +90,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         }
         ensure_within_restore_bound(out.size());
     };
-    std::string out;
+    std::string out = take_restore_buffer();
     out.reserve(text.size());
     std::size_t copied = 0;
     for (; at != std::string_view::npos; at = search.next(copied)) {

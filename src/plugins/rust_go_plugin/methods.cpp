@@ -8,6 +8,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -168,7 +169,7 @@ std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const
         const std::size_t line_start = text.rfind('\n', dollar) + 1;
         const LineCut cut = *next_line_dropping_final_cr(text, line_start);
         if (std::optional<std::string> line = rewrite_rust_go_line(cut.line, expanding)) {
-            if (!out) out.emplace().reserve(text.size());
+            if (!out) out.emplace(take_restore_buffer()).reserve(text.size());
             out->append(text.substr(copied, line_start - copied));
             *out += *line;
             const std::size_t ending = line_start + cut.line.size();

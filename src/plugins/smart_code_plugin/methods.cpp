@@ -4,6 +4,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -162,7 +163,7 @@ std::string compact_code(std::string_view text, const PluginContext& context) {
 }
 
 std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
-    std::string out;
+    std::string out = take_restore_buffer();
     out.reserve(text.size() + 1);
     // Most restored lines hold no token: the lines between those that do are
     // copied a stretch at a time, without running a pattern over them.

@@ -1,0 +1,36 @@
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+
+#include <utility>
+
+namespace zantibrel {
+
+namespace {
+
+struct KeptText {
+    int open_scopes = 0;
+    std::string text;
+};
+
+thread_local KeptText kept;
+
+}  // namespace
+
+RestoreBufferScope::RestoreBufferScope() { ++kept.open_scopes; }
+
+RestoreBufferScope::~RestoreBufferScope() {
+    if (--kept.open_scopes == 0) std::string().swap(kept.text);
+}
+
+std::string take_restore_buffer() {
+    std::string buffer = std::move(kept.text);
+    kept.text = std::string();
+    buffer.clear();
+    return buffer;
+}
+
+void keep_replaced_text(std::string text) {
+    if (kept.open_scopes == 0 || text.capacity() <= kept.text.capacity()) return;
+    kept.text = std::move(text);
+}
+
+}  // namespace zantibrel
