@@ -10,7 +10,7 @@ namespace {
 TEST(RestoreBuffer, AReplacedTextLendsItsMemoryOnlyWithinAScope) {
     std::string outside(1000, 'x');
     keep_replaced_text(std::move(outside));
-    EXPECT_LT(take_restore_buffer().capacity(), 1000u);
+    EXPECT_LT(take_restore_buffer(0).capacity(), 1000u);
 
     {
         const RestoreBufferScope scope;
@@ -19,13 +19,13 @@ TEST(RestoreBuffer, AReplacedTextLendsItsMemoryOnlyWithinAScope) {
         keep_replaced_text(std::string(2000, 'z'));
         keep_replaced_text(std::move(replaced));
         keep_replaced_text(std::string(3000, 'w'));
-        const std::string buffer = take_restore_buffer();
+        const std::string buffer = take_restore_buffer(0);
         EXPECT_TRUE(buffer.empty());
         EXPECT_EQ(buffer.data(), memory);
-        EXPECT_LT(take_restore_buffer().capacity(), 1000u);
+        EXPECT_LT(take_restore_buffer(0).capacity(), 1000u);
         keep_replaced_text(std::string(4000, 'v'));
     }
-    EXPECT_LT(take_restore_buffer().capacity(), 1000u);
+    EXPECT_LT(take_restore_buffer(0).capacity(), 1000u);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
 
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
     if (find_bytes(text, kFuzzyMarker) == std::string::npos) return text;
-    std::string out = take_restore_buffer();
+    std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.
         if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) {

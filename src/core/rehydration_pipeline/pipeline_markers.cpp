@@ -42,8 +42,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
             !expander.budget().charge(text.size() + markers * growth)) {
             return fail(RehydrationError::output_too_large("the pipeline markers"));
         }
-        std::string labelled = take_restore_buffer();
-        labelled.reserve(text.size() + markers * growth);
+        std::string labelled = take_restore_buffer(text.size() + markers * growth);
         std::size_t copied = 0;
         for_each_marker(text, [&](std::size_t pos) {
             labelled.append(text, copied, pos - copied);
@@ -54,7 +53,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
         keep_replaced_text(std::exchange(text, std::move(labelled)));
     }
     if (!expander.changes(text)) return text;
-    std::string expanded = take_restore_buffer();
+    std::string expanded = take_restore_buffer(text.size());
     if (!expander.append_expanded(expanded, text, kMaxRestoredBytes)) {
         return fail(RehydrationError::output_too_large("expanding the text"));
     }

@@ -21,11 +21,16 @@ RestoreBufferScope::~RestoreBufferScope() {
     if (--kept.open_scopes == 0) std::string().swap(kept.text);
 }
 
-std::string take_restore_buffer() {
+std::string take_restore_buffer(std::size_t bytes) {
     std::string buffer = std::move(kept.text);
     kept.text = std::string();
     buffer.clear();
+    reserve_restore_room(buffer, bytes);
     return buffer;
+}
+
+void reserve_restore_room(std::string& text, std::size_t bytes) {
+    if (text.capacity() < bytes) text.reserve(bytes + bytes / 4);
 }
 
 void keep_replaced_text(std::string text) {

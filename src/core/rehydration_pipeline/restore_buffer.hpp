@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zantibrel {
@@ -18,9 +19,14 @@ public:
     RestoreBufferScope& operator=(const RestoreBufferScope&) = delete;
 };
 
-// An empty text to write a restore's result into: the memory of the last
-// replaced text when one is kept, a new text otherwise.
-std::string take_restore_buffer();
+// Room for `bytes` in the text. New memory has a quarter more room than asked
+// for, unused until written, so that the slightly longer texts of later steps
+// still fit it once it is kept.
+void reserve_restore_room(std::string& text, std::size_t bytes);
+
+// An empty text to write a restore's result into, with room for `bytes`: the
+// memory of the last replaced text when one is kept and large enough.
+std::string take_restore_buffer(std::size_t bytes);
 
 // Keeps a text that has been replaced for the next take_restore_buffer, while
 // a scope is open on this thread (released at once otherwise). The larger of

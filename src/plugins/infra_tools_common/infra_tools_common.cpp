@@ -147,8 +147,7 @@ std::optional<std::string> expand_known_placeholder_tokens(std::string_view text
         spans.push_back({begin, end, &value});
     }
     if (spans.empty()) return std::nullopt;
-    std::string out = take_restore_buffer();
-    out.reserve(size);
+    std::string out = take_restore_buffer(size);
     std::size_t copied = 0;
     for (const TokenSpan& span : spans) {
         out.append(text.substr(copied, span.begin - copied));

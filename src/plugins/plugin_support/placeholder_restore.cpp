@@ -32,7 +32,7 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
         at = match->end_in(text);
         const std::optional<std::string> value = resolve_token(dict, token);
         if (!value) continue;
-        if (!replaced) out = take_restore_buffer();
+        if (!replaced) out = take_restore_buffer(text.size());
         out.append(text.substr(copied, begin - copied));
         out += *value;
         copied = at;

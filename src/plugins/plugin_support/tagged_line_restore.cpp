@@ -90,8 +90,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         }
         ensure_within_restore_bound(out.size());
     };
-    std::string out = take_restore_buffer();
-    out.reserve(text.size());
+    std::string out = take_restore_buffer(text.size());
     std::size_t copied = 0;
     for (; at != std::string_view::npos; at = search.next(copied)) {
         append_untouched(out, text.substr(copied, at - copied));

@@ -169,7 +169,7 @@ std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const
         const std::size_t line_start = text.rfind('\n', dollar) + 1;
         const LineCut cut = *next_line_dropping_final_cr(text, line_start);
         if (std::optional<std::string> line = rewrite_rust_go_line(cut.line, expanding)) {
-            if (!out) out.emplace(take_restore_buffer()).reserve(text.size());
+            if (!out) out = take_restore_buffer(text.size());
             out->append(text.substr(copied, line_start - copied));
             *out += *line;
             const std::size_t ending = line_start + cut.line.size();

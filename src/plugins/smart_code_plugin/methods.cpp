@@ -163,8 +163,7 @@ std::string compact_code(std::string_view text, const PluginContext& context) {
 }
 
 std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
-    std::string out = take_restore_buffer();
-    out.reserve(text.size() + 1);
+    std::string out = take_restore_buffer(text.size() + 1);
     // Most restored lines hold no token: the lines between those that do are
     // copied a stretch at a time, without running a pattern over them.
     std::size_t copied = 0;
