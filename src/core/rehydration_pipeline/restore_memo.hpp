@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace zantibrel {
 
+// Restore steps look for their markers, most of which begin with '$', in
+// the same text one after another: in the rehydration's current text, the
+// places of its '$' bytes are listed once and each search visits only them.
+//
 // Several plugins share one restore step. Asked again about the text it
 // already found nothing to do in, such a step would scan the whole text
 // again for the same answer. While a rehydration runs on a thread, it
@@ -30,5 +35,9 @@ bool answered_unchanged(std::string_view text, const void* step);
 // Remembers that the step answered "unchanged" for this text (when it is the
 // rehydration's current text).
 void remember_unchanged(std::string_view text, const void* step);
+
+// Exactly text.find(marker, from). A marker that begins with '$', looked
+// for in the rehydration's current text, is sought only where a '$' stands.
+std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from = 0);
 
 }  // namespace zantibrel

@@ -13,7 +13,7 @@ constexpr char kStep = 0;
 }  // namespace
 
 std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict) {
-    if (text.find('$') == std::string_view::npos || answered_unchanged(text, &kStep)) return std::nullopt;
+    if (find_marker(text, "$") == std::string_view::npos || answered_unchanged(text, &kStep)) return std::nullopt;
     auto expanded = expand_known_placeholder_tokens(text, dict);
     if (!expanded) remember_unchanged(text, &kStep);
     return expanded;

@@ -7,9 +7,10 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/aho_corasick.hpp"
-#include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -103,7 +104,7 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
-    for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    for (std::size_t at = find_marker(text, "$", from); at != std::string_view::npos; at = find_marker(text, "$", at + 1)) {
         std::size_t end = at + 1;
         while (end < text.size() && is_ascii_capital(text[end])) ++end;
         const std::size_t digits = end;

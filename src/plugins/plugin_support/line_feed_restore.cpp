@@ -2,6 +2,7 @@
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
@@ -20,7 +21,8 @@ void append_with_lf_endings(std::string& out, std::string_view text, FinalCarria
 }
 
 std::size_t find_line_starting_with(std::string_view text, std::string_view prefix, std::size_t from) {
-    for (std::size_t at = text.find(prefix, from); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+    for (std::size_t at = find_marker(text, prefix, from); at != std::string_view::npos;
+         at = find_marker(text, prefix, at + 1)) {
         if (at == 0 || text[at - 1] == '\n') return at;
     }
     return std::string_view::npos;
@@ -54,7 +56,7 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
 
 std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
                                                         const LineRestore& restore) {
-    if (text.find(marker) == std::string_view::npos) return std::nullopt;
+    if (find_marker(text, marker) == std::string_view::npos) return std::nullopt;
     return rewrite_each_line(text, restore);
 }
 

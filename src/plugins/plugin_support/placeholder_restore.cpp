@@ -3,6 +3,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 
@@ -16,7 +17,7 @@ const Regex& placeholder_regex() {
 }
 
 bool may_hold_placeholder(std::string_view text) {
-    return text.find("$M") != std::string_view::npos || text.find("$P") != std::string_view::npos;
+    return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
 }
 
 }  // namespace

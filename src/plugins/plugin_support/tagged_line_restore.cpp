@@ -5,6 +5,7 @@
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
@@ -23,7 +24,7 @@ bool tag_ends_field(std::string_view text, std::size_t at, std::string_view tag,
 // Whether the tag occurs where it could start a compact line: followed by
 // "|" or by the end of a line. "$PYTHONPATH" holds no "$PY" tag.
 bool holds_tag(std::string_view text, std::string_view tag) {
-    for (std::size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + 1)) {
+    for (std::size_t at = find_marker(text, tag); at != std::string_view::npos; at = find_marker(text, tag, at + 1)) {
         if (tag_ends_field(text, at, tag, true)) return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -160,7 +161,7 @@ std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const
     // only lines holding a "$" are looked at, and nothing is copied before
     // the first one rewritten; every other byte stays.
     const FilePathRewrite expanding = [&dict](std::string_view file) { return expand(dict, file); };
-    const std::size_t first_dollar = text.find('$');
+    const std::size_t first_dollar = find_marker(text, "$");
     if (first_dollar == std::string_view::npos) return std::nullopt;
     ensure_within_restore_bound(text.size());
     std::optional<std::string> out;
@@ -177,7 +178,7 @@ std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const
             ensure_within_restore_bound(out->size());
             copied = cut.next;
         }
-        dollar = text.find('$', cut.next);
+        dollar = find_marker(text, "$", cut.next);
     }
     if (!out) return std::nullopt;
     out->append(text.substr(copied));

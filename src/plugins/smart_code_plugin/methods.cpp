@@ -5,6 +5,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -138,7 +139,8 @@ void append_with_blanks(std::string& out, std::string_view line) {
 // Where the next line at or after `from` (a line start) that holds a space
 // or package token begins, or npos.
 std::size_t find_token_line(std::string_view text, std::size_t from) {
-    for (std::size_t dollar = text.find('$', from); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+    for (std::size_t dollar = find_marker(text, "$", from); dollar != std::string_view::npos;
+         dollar = find_marker(text, "$", dollar + 1)) {
         const std::string_view rest = text.substr(dollar);
         if (rest.starts_with(kSpaceTag) || rest.starts_with(kPackageTag)) return text.rfind('\n', dollar) + 1;
     }
@@ -146,7 +148,8 @@ std::size_t find_token_line(std::string_view text, std::size_t from) {
 }
 
 bool restore_leaves_unchanged(std::string_view text) {
-    return text.find(kSpaceTag) == std::string_view::npos && text.find(kPackageTag) == std::string_view::npos &&
+    return find_marker(text, kSpaceTag) == std::string_view::npos &&
+           find_marker(text, kPackageTag) == std::string_view::npos &&
            text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n');
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
@@ -106,7 +107,8 @@ bool starts_a_line(std::string_view text, std::size_t pos) { return pos == 0 || 
 
 // Whether some line begins with "$W|A|" or "$W|E|", by plain byte search.
 bool has_marked_line(std::string_view text) {
-    for (std::size_t pos = text.find("$W|"); pos != std::string_view::npos; pos = text.find("$W|", pos + 1)) {
+    for (std::size_t pos = find_marker(text, "$W|"); pos != std::string_view::npos;
+         pos = find_marker(text, "$W|", pos + 1)) {
         const std::string_view rest = text.substr(pos);
         if (starts_a_line(text, pos) && (rest.starts_with(kAccessMarker) || rest.starts_with(kErrorMarker))) {
             return true;
