@@ -1,10 +1,12 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 #include <array>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/utils/regex.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
@@ -102,6 +104,52 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensReplacesKnownTokensOnly) {
     };
     const Dictionary dict = sample_dictionary();
     for (const auto& [text, expected] : cases) EXPECT_EQ(expand_placeholder_tokens(text, dict), expected) << text;
+}
+
+// The placeholder pattern itself, as the reference the scanner must equal.
+std::optional<std::pair<std::size_t, std::size_t>> token_by_pattern(std::string_view text, std::size_t from) {
+    static const Regex pattern(std::string("\\$[A-Z]*") + std::string(re::kDigit) + "+");
+    const auto match = pattern.find(text, from);
+    if (!match) return std::nullopt;
+    return std::pair{match->begin_in(text), match->end_in(text)};
+}
+
+// Every token the scanner finds, walking on from each end as a restore does.
+std::vector<std::pair<std::size_t, std::size_t>> all_tokens(
+    std::string_view text, std::optional<std::pair<std::size_t, std::size_t>> (*find)(std::string_view, std::size_t)) {
+    std::vector<std::pair<std::size_t, std::size_t>> tokens;
+    std::size_t pos = 0;
+    while (const auto token = find(text, pos)) {
+        tokens.push_back(*token);
+        pos = token->second;
+    }
+    return tokens;
+}
+
+TEST(InfraToolsCommon, FindPlaceholderTokenEqualsThePattern) {
+    using Span = std::pair<std::size_t, std::size_t>;
+    const std::pair<std::string_view, std::vector<Span>> cases[] = {
+        {"$M1 and $PATH12x", {{0, 3}, {8, 15}}},
+        {"$$7 $A $ 9 $ab1", {{1, 3}}},
+        {"$X\u0661\u0662 $\u0661", {{0, 6}, {7, 10}}},
+        {"$X12\u0663.", {{0, 6}}},
+        {"$X\u00b2 $X1\u00b2 $\u00e91", {{5, 8}}},
+        {"$X1\xd9 $Y\xff" "2 $Z3", {{0, 3}, {10, 13}}},
+        {"", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(all_tokens(text, find_placeholder_token), expected) << text;
+        EXPECT_EQ(all_tokens(text, token_by_pattern), expected) << text;
+    }
+    // Random texts built from the pieces that decide a token's ends.
+    const std::array<std::string_view, 12> pieces = {"$", "A", "Z", "a", "0", "9", "\u0661", "\u00b2",
+                                                     "\u00e9", "\n", "\xd9", "\xff"};
+    std::mt19937 random(12);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (std::size_t n = random() % 16; n > 0; --n) text += pieces[random() % pieces.size()];
+        ASSERT_EQ(all_tokens(text, find_placeholder_token), all_tokens(text, token_by_pattern)) << text;
+    }
 }
 
 TEST(InfraToolsCommon, ExpandPlaceholderTokensRefusesToPassTheRestoreBound) {

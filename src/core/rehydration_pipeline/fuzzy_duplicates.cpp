@@ -1,4 +1,5 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 #include "core/utils/byte_search.hpp"
 #include "core/utils/line_rules.hpp"
@@ -54,7 +55,7 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
 
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
     if (find_bytes(text, kFuzzyMarker) == std::string::npos) return text;
-    std::string out;
+    std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.
         if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) {

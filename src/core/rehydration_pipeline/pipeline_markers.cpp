@@ -1,5 +1,8 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+
+#include <utility>
 
 namespace zantibrel {
 
@@ -39,8 +42,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
             !expander.budget().charge(text.size() + markers * growth)) {
             return fail(RehydrationError::output_too_large("the pipeline markers"));
         }
-        std::string labelled;
-        labelled.reserve(text.size() + markers * growth);
+        std::string labelled = take_restore_buffer(text.size() + markers * growth);
         std::size_t copied = 0;
         for_each_marker(text, [&](std::size_t pos) {
             labelled.append(text, copied, pos - copied);
@@ -48,10 +50,10 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
             copied = pos + kPipelineMarker.size();
         });
         labelled.append(text, copied);
-        text = std::move(labelled);
+        keep_replaced_text(std::exchange(text, std::move(labelled)));
     }
     if (!expander.changes(text)) return text;
-    std::string expanded;
+    std::string expanded = take_restore_buffer(text.size());
     if (!expander.append_expanded(expanded, text, kMaxRestoredBytes)) {
         return fail(RehydrationError::output_too_large("expanding the text"));
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
 
 namespace zantibrel {
 
@@ -29,6 +30,17 @@ std::optional<std::uint64_t> known_size(const Token& token) {
         return saturating_multiply(*inner, repeat->count);
     }
     return std::nullopt;
+}
+
+// A guess at the size of a token's text, for the room taken up front: its
+// known size, or for a dictionary reference the size of the value it names
+// before that value's own placeholders are expanded.
+std::uint64_t expected_size(const Token& token, const Dictionary& dict) {
+    if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) {
+        const std::string* value = find_placeholder_value(dict, ref->token);
+        return value ? value->size() : ref->token.size();
+    }
+    return known_size(token).value_or(0);
 }
 
 std::size_t room_in(const std::string& out) { return kMaxRestoredBytes - std::min(out.size(), kMaxRestoredBytes); }
@@ -117,10 +129,12 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
-    std::uint64_t known = 0;
+    std::uint64_t expected = 0;
     constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
-    for (const Token& token : tokens) known = std::min(known + std::min(known_size(token).value_or(0), kPastBound), kPastBound);
-    if (known <= kMaxRestoredBytes) out.reserve(known);
+    for (const Token& token : tokens) {
+        expected = std::min(expected + std::min(expected_size(token, expander.dictionary()), kPastBound), kPastBound);
+    }
+    if (expected <= kMaxRestoredBytes) reserve_restore_room(out, expected);
     TokenWriter writer(expander, out);
     for (const Token& token : tokens) {
         if (const auto failure = writer.append(token)) return fail(RehydrationError::output_too_large(*failure));

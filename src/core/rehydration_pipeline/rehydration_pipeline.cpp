@@ -1,8 +1,11 @@
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 
@@ -23,6 +26,8 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
 
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text,
                                                                              RestoreBudget& budget) const {
+    const RestoreMemoScope memo;
+    restore_text_replaced(text);
     for (const auto& plugin : plugins_) {
         const auto too_large = [&] {
             return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
@@ -35,12 +40,14 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(s
         }
         if (!restored) continue;
         if (restored->size() > kMaxRestoredBytes || !budget.charge(restored->size())) return too_large();
-        text = std::move(*restored);
+        keep_replaced_text(std::exchange(text, std::move(*restored)));
+        restore_text_replaced(text);
     }
     return text;
 }
 
 Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const CompressionOutput& output) const {
+    const RestoreBufferScope buffers;
     RestoreBudget budget;
     PlaceholderExpander expander(dictionary_, budget);
     const ExpansionScope scope(expander);

@@ -1,12 +1,22 @@
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 namespace zantibrel {
 
+namespace {
+
+// Names this restore step to the rehydration's memo of "unchanged" answers.
+constexpr char kStep = 0;
+
+}  // namespace
+
 std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict) {
-    if (text.find('$') == std::string_view::npos) return std::nullopt;
-    return expand_known_placeholder_tokens(text, dict);
+    if (find_marker(text, "$") == std::string_view::npos || answered_unchanged(text, &kStep)) return std::nullopt;
+    auto expanded = expand_known_placeholder_tokens(text, dict);
+    if (!expanded) remember_unchanged(text, &kStep);
+    return expanded;
 }
 
 }  // namespace zantibrel

@@ -12,7 +12,9 @@ namespace zantibrel {
 // log plugins share: every placeholder the dictionary knows is expanded
 // wherever it stands, whichever plugin wrote it. A text without "$" holds no
 // placeholder and is answered "unchanged" at once; one whose tokens the
-// dictionary does not know is answered "unchanged" too, without a copy.
+// dictionary does not know is answered "unchanged" too, without a copy, and
+// the same text, asked again by the next of these plugins during one
+// rehydration, is answered "unchanged" without a second scan.
 std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict);
 
 }  // namespace zantibrel

@@ -6,9 +6,11 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/aho_corasick.hpp"
-#include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
+#include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -37,6 +39,10 @@ struct TokenSpan {
     std::size_t end;
     const std::string* value;
 };
+
+bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_non_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
@@ -97,6 +103,25 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
     return compacted;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
+    for (std::size_t at = find_marker(text, "$", from); at != std::string_view::npos; at = find_marker(text, "$", at + 1)) {
+        std::size_t end = at + 1;
+        while (end < text.size() && is_ascii_capital(text[end])) ++end;
+        const std::size_t digits = end;
+        while (end < text.size() && is_ascii_digit(text[end])) ++end;
+        // A byte past ASCII may start a digit of another script: the pattern
+        // decides from here, as it would have from `from`, since no token
+        // starts between the two.
+        if (end < text.size() && is_non_ascii(text[end])) {
+            const auto match = placeholder_token_regex().find(text, at);
+            if (!match) return std::nullopt;
+            return std::pair{match->begin_in(text), match->end_in(text)};
+        }
+        if (end > digits) return std::pair{at, end};
+    }
+    return std::nullopt;
+}
+
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
     auto expanded = expand_known_placeholder_tokens(text, dict);
     return expanded ? std::move(*expanded) : std::string(text);
@@ -109,21 +134,21 @@ std::optional<std::string> expand_known_placeholder_tokens(std::string_view text
     std::vector<TokenSpan> spans;
     std::size_t size = text.size();
     ensure_within_restore_bound(size);
-    for (std::size_t pos = 0; const auto match = placeholder_token_regex().find(text, pos);) {
-        const std::string_view token = match->whole();
+    for (std::size_t pos = 0; const auto token_span = find_placeholder_token(text, pos);) {
+        const auto [begin, end] = *token_span;
+        const std::string_view token = text.substr(begin, end - begin);
         auto found = values.find(token);
         if (found == values.end()) found = values.emplace(token, resolve_token(dict, token)).first;
-        pos = match->end_in(text);
+        pos = end;
         if (!found->second) continue;
         const std::string& value = *found->second;
         // Both terms stay within the bound, so the sum cannot wrap.
         size = size - token.size() + std::min(value.size(), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(size);
-        spans.push_back({match->begin_in(text), pos, &value});
+        spans.push_back({begin, end, &value});
     }
     if (spans.empty()) return std::nullopt;
-    std::string out;
-    out.reserve(size);
+    std::string out = take_restore_buffer(size);
     std::size_t copied = 0;
     for (const TokenSpan& span : spans) {
         out.append(text.substr(copied, span.begin - copied));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "result/dictionary.hpp"
@@ -32,6 +33,12 @@ std::string collapse_space_runs(std::string_view text);
 // first input line that does is appended, trimmed, after a line feed.
 // The input comes first for every caller.
 std::string retain_first_error_line(std::string_view input, std::string compacted);
+
+// Where the first placeholder token ("$", capitals, then digits of any
+// script) at or after `from` begins and ends. Steps from "$" to "$" and
+// checks ASCII by hand; the pattern decides only where a byte past ASCII
+// follows, so the result is always the pattern's own.
+std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from);
 
 // The text with every placeholder token ("$", capitals, digits) that the
 // dictionary knows replaced by its value, left to right; unknown tokens stay.

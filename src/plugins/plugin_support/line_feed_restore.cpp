@@ -1,28 +1,62 @@
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
 
+void append_with_lf_endings(std::string& out, std::string_view text, FinalCarriageReturn final_cr) {
+    const bool drop_final = final_cr == FinalCarriageReturn::dropped;
+    std::size_t copied = 0;
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+        const bool before_lf = cr + 1 < text.size() && text[cr + 1] == '\n';
+        if (!before_lf && !(drop_final && cr + 1 == text.size())) continue;
+        out.append(text.substr(copied, cr - copied));
+        copied = cr + 1;
+    }
+    out.append(text.substr(copied));
+    if (!text.empty() && text.back() != '\n') out += '\n';
+}
+
+std::size_t find_line_starting_with(std::string_view text, std::string_view prefix, std::size_t from) {
+    for (std::size_t at = find_marker(text, prefix, from); at != std::string_view::npos;
+         at = find_marker(text, prefix, at + 1)) {
+        if (at == 0 || text[at - 1] == '\n') return at;
+    }
+    return std::string_view::npos;
+}
+
 std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (std::optional<std::string> rewritten = rewrite(piece.content)) {
+    return rewrite_lines_starting_with(text, {}, rewrite);
+}
+
+std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite) {
+    std::string out = take_restore_buffer(text.size() + 1);
+    std::size_t copied = 0;
+    for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
+        append_with_lf_endings(out, text.substr(copied, at - copied));
+        ensure_within_restore_bound(out.size());
+        const LineCut cut = *next_line_dropping_final_cr(text, at);
+        if (std::optional<std::string> rewritten = rewrite(cut.line)) {
             out += *rewritten;
         } else {
-            out += piece.content;
+            out += cut.line;
         }
         out += '\n';
         ensure_within_restore_bound(out.size());
-    });
+        copied = cut.next;
+        at = find_line_starting_with(text, prefix, copied);
+    }
+    append_with_lf_endings(out, text.substr(copied));
+    ensure_within_restore_bound(out.size());
     return out;
 }
 
 std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
                                                         const LineRestore& restore) {
-    if (text.find(marker) == std::string_view::npos) return std::nullopt;
+    if (find_marker(text, marker) == std::string_view::npos) return std::nullopt;
     return rewrite_each_line(text, restore);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,10 +12,29 @@ namespace zantibrel {
 // line ending), or none to copy the line.
 using LineRestore = std::function<std::optional<std::string>(std::string_view line)>;
 
+// What becomes of a carriage return that ends a last line without a line
+// feed.
+enum class FinalCarriageReturn { dropped, kept };
+
+// Appends the text with every line ending in one line feed: the carriage
+// return before a line feed (and, unless kept, at the end of a last line) is
+// dropped, and a last line gains a line feed. The untouched stretches
+// between carriage returns are copied in one piece each.
+void append_with_lf_endings(std::string& out, std::string_view text,
+                            FinalCarriageReturn final_cr = FinalCarriageReturn::dropped);
+
+// Where the next line at or after `from` begins with `prefix` (found by a
+// plain byte search), or npos.
+std::size_t find_line_starting_with(std::string_view text, std::string_view prefix, std::size_t from);
+
 // Every line of the text, replaced where `rewrite` gives a replacement, each
 // followed by one line feed: the carriage return before a line feed (and at
 // the end of a last line) is dropped, and a last line gains a line feed.
 std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite);
+
+// The same for a `rewrite` that replaces only lines beginning with `prefix`:
+// only those lines are handed to it, the rest are copied a stretch at a time.
+std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite);
 
 // The restore of a plugin that rewrites a text holding its marker line by
 // line: every line, rewritten or not, ends with one line feed, the carriage

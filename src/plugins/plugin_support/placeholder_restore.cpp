@@ -2,6 +2,8 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 
@@ -15,7 +17,7 @@ const Regex& placeholder_regex() {
 }
 
 bool may_hold_placeholder(std::string_view text) {
-    return text.find("$M") != std::string_view::npos || text.find("$P") != std::string_view::npos;
+    return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
 }
 
 }  // namespace
@@ -31,6 +33,7 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
         at = match->end_in(text);
         const std::optional<std::string> value = resolve_token(dict, token);
         if (!value) continue;
+        if (!replaced) out = take_restore_buffer(text.size());
         out.append(text.substr(copied, begin - copied));
         out += *value;
         copied = at;

@@ -1,24 +1,66 @@
 #include "plugins/plugin_support/tagged_line_restore.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
-#include "plugins/plugin_support/compact_line.hpp"
+#include "plugins/plugin_support/line_feed_restore.hpp"
 
 namespace zantibrel {
 
 namespace {
 
+// Whether the tag at `at` is followed by "|" or by the end of a line.
+bool tag_ends_field(std::string_view text, std::size_t at, std::string_view tag, bool bare_cr_ends) {
+    const std::size_t after = at + tag.size();
+    if (after == text.size() || text[after] == '|' || text[after] == '\n') return true;
+    if (text[after] != '\r') return false;
+    return bare_cr_ends || after + 1 == text.size() || text[after + 1] == '\n';
+}
+
 // Whether the tag occurs where it could start a compact line: followed by
 // "|" or by the end of a line. "$PYTHONPATH" holds no "$PY" tag.
 bool holds_tag(std::string_view text, std::string_view tag) {
-    for (std::size_t at = text.find(tag); at != std::string_view::npos; at = text.find(tag, at + 1)) {
-        const std::size_t after = at + tag.size();
-        if (after == text.size() || text[after] == '|' || text[after] == '\n' || text[after] == '\r') return true;
+    for (std::size_t at = find_marker(text, tag); at != std::string_view::npos; at = find_marker(text, tag, at + 1)) {
+        if (tag_ends_field(text, at, tag, true)) return true;
     }
     return false;
 }
+
+// Where the next line at or after `from` that carries the tag (see
+// carries_tag) begins, or npos.
+std::size_t find_tagged_line(std::string_view text, std::string_view tag, std::size_t from) {
+    for (std::size_t at = find_line_starting_with(text, tag, from); at != std::string_view::npos;
+         at = find_line_starting_with(text, tag, at + 1)) {
+        if (tag_ends_field(text, at, tag, false)) return at;
+    }
+    return std::string_view::npos;
+}
+
+// The tagged lines of a text in order, found tag by tag with one search
+// position per tag, so every tag's search passes over the text once.
+class TaggedLineSearch {
+public:
+    TaggedLineSearch(std::string_view text, std::span<const std::string_view> tags) : text_(text), tags_(tags) {
+        for (const std::string_view tag : tags_) next_.push_back(find_tagged_line(text_, tag, 0));
+    }
+
+    // The start of the first tagged line at or after `from`, or npos.
+    std::size_t next(std::size_t from) {
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            if (next_[i] < from) next_[i] = find_tagged_line(text_, tags_[i], from);
+        }
+        return *std::min_element(next_.begin(), next_.end());
+    }
+
+private:
+    std::string_view text_;
+    std::span<const std::string_view> tags_;
+    std::vector<std::size_t> next_;
+};
 
 }  // namespace
 
@@ -33,26 +75,37 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         return std::nullopt;
     }
     const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
-    std::string out;
-    out.reserve(text.size());
-    bool rewritten = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        const bool tagged = std::any_of(tags.begin(), tags.end(),
-                                        [&piece](std::string_view tag) { return carries_tag(piece.content, tag); });
-        rewritten = rewritten || tagged;
-        if (tagged) {
-            out += rewrite(piece.content);
+    TaggedLineSearch search(text, tags);
+    std::size_t at = search.next(0);
+    if (!every_line_lf && at == std::string_view::npos) {
+        // The copy it would have been must still fit within the bound.
+        ensure_within_restore_bound(text.size());
+        return std::nullopt;
+    }
+    // Untouched lines are copied a stretch at a time, between tagged lines.
+    const auto append_untouched = [&](std::string& out, std::string_view lines) {
+        if (every_line_lf) {
+            append_with_lf_endings(out, lines);
         } else {
-            out += every_line_lf ? piece.content : piece.raw;
-        }
-        if (every_line_lf || (tagged && endings == RestoredLineEndings::lf_on_tagged_lines)) {
-            out += '\n';
-        } else if (tagged) {
-            out += piece.raw.substr(piece.content.size());
+            out += lines;
         }
         ensure_within_restore_bound(out.size());
-    });
-    if (!every_line_lf && !rewritten) return std::nullopt;
+    };
+    std::string out = take_restore_buffer(text.size());
+    std::size_t copied = 0;
+    for (; at != std::string_view::npos; at = search.next(copied)) {
+        append_untouched(out, text.substr(copied, at - copied));
+        const LineCut cut = *next_line_dropping_final_cr(text, at);
+        out += rewrite(cut.line);
+        if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
+            out += '\n';
+        } else {
+            out += text.substr(at + cut.line.size(), cut.next - at - cut.line.size());
+        }
+        ensure_within_restore_bound(out.size());
+        copied = cut.next;
+    }
+    append_untouched(out, text.substr(copied));
     return out;
 }
 

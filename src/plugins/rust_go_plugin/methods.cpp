@@ -8,6 +8,8 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -156,24 +158,31 @@ std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, Plug
 
 std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     // Only a placeholder in a file can differ from what the input held, so
-    // only lines holding one are rewritten; every other byte stays.
-    if (text.find('$') == std::string_view::npos) return std::nullopt;
+    // only lines holding a "$" are looked at, and nothing is copied before
+    // the first one rewritten; every other byte stays.
     const FilePathRewrite expanding = [&dict](std::string_view file) { return expand(dict, file); };
-    std::string out;
-    bool rewritten = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        std::optional<std::string> line;
-        if (piece.content.find('$') != std::string_view::npos) line = rewrite_rust_go_line(piece.content, expanding);
-        if (line) {
-            out += *line;
-            out += piece.raw.substr(piece.content.size());
-            rewritten = true;
-        } else {
-            out += piece.raw;
+    const std::size_t first_dollar = find_marker(text, "$");
+    if (first_dollar == std::string_view::npos) return std::nullopt;
+    ensure_within_restore_bound(text.size());
+    std::optional<std::string> out;
+    std::size_t copied = 0;
+    for (std::size_t dollar = first_dollar; dollar != std::string_view::npos;) {
+        const std::size_t line_start = text.rfind('\n', dollar) + 1;
+        const LineCut cut = *next_line_dropping_final_cr(text, line_start);
+        if (std::optional<std::string> line = rewrite_rust_go_line(cut.line, expanding)) {
+            if (!out) out = take_restore_buffer(text.size());
+            out->append(text.substr(copied, line_start - copied));
+            *out += *line;
+            const std::size_t ending = line_start + cut.line.size();
+            out->append(text.substr(ending, cut.next - ending));
+            ensure_within_restore_bound(out->size());
+            copied = cut.next;
         }
-        ensure_within_restore_bound(out.size());
-    });
-    if (!rewritten) return std::nullopt;
+        dollar = find_marker(text, "$", cut.next);
+    }
+    if (!out) return std::nullopt;
+    out->append(text.substr(copied));
+    ensure_within_restore_bound(out->size());
     return out;
 }
 

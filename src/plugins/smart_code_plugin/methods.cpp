@@ -4,9 +4,12 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/smart_code_plugin/identifier_finder.hpp"
 #include "plugins/smart_code_plugin/smart_code_plugin.hpp"
@@ -130,8 +133,20 @@ void append_with_blanks(std::string& out, std::string_view line) {
     out.push_back('\n');
 }
 
+// Where the next line at or after `from` (a line start) that holds a space
+// or package token begins, or npos.
+std::size_t find_token_line(std::string_view text, std::size_t from) {
+    for (std::size_t dollar = find_marker(text, "$", from); dollar != std::string_view::npos;
+         dollar = find_marker(text, "$", dollar + 1)) {
+        const std::string_view rest = text.substr(dollar);
+        if (rest.starts_with(kSpaceTag) || rest.starts_with(kPackageTag)) return text.rfind('\n', dollar) + 1;
+    }
+    return std::string_view::npos;
+}
+
 bool restore_leaves_unchanged(std::string_view text) {
-    return text.find(kSpaceTag) == std::string_view::npos && text.find(kPackageTag) == std::string_view::npos &&
+    return find_marker(text, kSpaceTag) == std::string_view::npos &&
+           find_marker(text, kPackageTag) == std::string_view::npos &&
            text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n');
 }
 
@@ -148,21 +163,23 @@ std::string compact_code(std::string_view text, const PluginContext& context) {
 }
 
 std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    // Most restored lines hold no token: they are copied without running a
-    // pattern over them.
-    for_each_code_line(text, [&](std::string_view line) {
-        if (line.find(kPackageTag) != std::string_view::npos) {
-            append_with_blanks(out, with_packages_expanded(line, dict));
-        } else if (line.find(kSpaceTag) != std::string_view::npos) {
-            append_with_blanks(out, line);
+    std::string out = take_restore_buffer(text.size() + 1);
+    // Most restored lines hold no token: the lines between those that do are
+    // copied a stretch at a time, without running a pattern over them.
+    std::size_t copied = 0;
+    for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
+        append_with_lf_endings(out, text.substr(copied, at - copied), FinalCarriageReturn::kept);
+        ensure_within_restore_bound(out.size());
+        const LineCut cut = *next_line_crlf_or_lf(text, at);
+        if (cut.line.find(kPackageTag) != std::string_view::npos) {
+            append_with_blanks(out, with_packages_expanded(cut.line, dict));
         } else {
-            ensure_within_restore_bound(out.size() + line.size() + 1);
-            out.append(line);
-            out.push_back('\n');
+            append_with_blanks(out, cut.line);
         }
-    });
+        copied = cut.next;
+    }
+    append_with_lf_endings(out, text.substr(copied), FinalCarriageReturn::kept);
+    ensure_within_restore_bound(out.size());
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -136,7 +137,7 @@ std::optional<std::string> SyslogPlugin::decompress(std::string_view text, const
     // A text holding no "$SYS|" is left alone: ending every line of every
     // restored text with a line feed would change results this plugin
     // never wrote.
-    if (text.find(kMarker) == std::string_view::npos) return std::nullopt;
+    if (find_marker(text, kMarker) == std::string_view::npos) return std::nullopt;
     return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
                                 [&](std::string_view line) { return restore_syslog_line(line, dict); });
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
@@ -106,7 +107,8 @@ bool starts_a_line(std::string_view text, std::size_t pos) { return pos == 0 || 
 
 // Whether some line begins with "$W|A|" or "$W|E|", by plain byte search.
 bool has_marked_line(std::string_view text) {
-    for (std::size_t pos = text.find("$W|"); pos != std::string_view::npos; pos = text.find("$W|", pos + 1)) {
+    for (std::size_t pos = find_marker(text, "$W|"); pos != std::string_view::npos;
+         pos = find_marker(text, "$W|", pos + 1)) {
         const std::string_view rest = text.substr(pos);
         if (starts_a_line(text, pos) && (rest.starts_with(kAccessMarker) || rest.starts_with(kErrorMarker))) {
             return true;
@@ -146,7 +148,7 @@ std::optional<std::string> restore_access_lines(std::string_view text, const Dic
     const bool already_as_restored =
         !has_marked_line(text) && text.find('\r') == std::string_view::npos && (text.empty() || text.ends_with('\n'));
     if (already_as_restored) return std::nullopt;
-    return rewrite_each_line(text, [&](std::string_view line) { return restore_access_line(line, dict); });
+    return rewrite_lines_starting_with(text, "$W|", [&](std::string_view line) { return restore_access_line(line, dict); });
 }
 
 }  // namespace zantibrel::web_log

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zantibrel {
+
+// Restore steps look for their markers, most of which begin with '$', in
+// the same text one after another: in the rehydration's current text, the
+// places of its '$' bytes are listed once and each search visits only them.
+//
+// Several plugins share one restore step. Asked again about the text it
+// already found nothing to do in, such a step would scan the whole text
+// again for the same answer. While a rehydration runs on a thread, it
+// remembers which shared steps answered "unchanged" for the text as it now
+// stands; replacing the text forgets every answer.
+
+// Marks the thread as rehydrating; on leaving, every answer is forgotten.
+class RestoreMemoScope {
+public:
+    RestoreMemoScope();
+    ~RestoreMemoScope();
+    RestoreMemoScope(const RestoreMemoScope&) = delete;
+    RestoreMemoScope& operator=(const RestoreMemoScope&) = delete;
+};
+
+// Called by the rehydration with the text its restore steps are asked about
+// from now on, whenever it has been replaced: every answer is forgotten.
+void restore_text_replaced(std::string_view text);
+
+// A shared restore step names itself by the address of an object of its
+// own. Whether it answered "unchanged" for exactly this text: the view must
+// be the rehydration's current text itself, not a copy or a part of it.
+bool answered_unchanged(std::string_view text, const void* step);
+// Remembers that the step answered "unchanged" for this text (when it is the
+// rehydration's current text).
+void remember_unchanged(std::string_view text, const void* step);
+
+// Exactly text.find(marker, from). A marker that begins with '$', looked
+// for in the rehydration's current text, is sought only where a '$' stands.
+std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from = 0);
+
+}  // namespace zantibrel
