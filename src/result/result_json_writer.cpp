@@ -7,6 +7,8 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include "core/json/json_string_run.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
@@ -41,9 +43,7 @@ struct CountingSink {
     }
     void operator+=(std::string_view text) {
         shape.size += text.size();
-        if (shape.ascii) {
-            shape.ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        }
+        shape.ascii = shape.ascii && is_ascii_text(text);
     }
 };
 
@@ -287,12 +287,11 @@ template <class Out>
 void append_json_string_to(Out& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    std::size_t run_start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out += text.substr(run_start, i - run_start);
-        run_start = i + 1;
+    for (std::size_t pos = 0;;) {
+        const std::size_t end = plain_string_run_end(text, pos);
+        out += text.substr(pos, end - pos);
+        if (end == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[end]);
         if (const char* escape = short_escape(c)) {
             out += escape;
         } else {
@@ -300,8 +299,8 @@ void append_json_string_to(Out& out, std::string_view text) {
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
         }
+        pos = end + 1;
     }
-    out += text.substr(run_start);
     out += '"';
 }
 

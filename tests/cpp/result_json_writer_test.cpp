@@ -77,6 +77,10 @@ TEST(ResultJsonWriter, StringEscapes) {
         {std::string("\x00\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
         {"\x7f/é", "\"\x7f/é\""},
         {"a\tb\x1f" "c", R"("a\tb\u001fc")"},
+        // Past eight bytes, where runs are scanned a word at a time.
+        {"0123456789\"abcdefgh\\ijklmnop\n", R"("0123456789\"abcdefgh\\ijklmnop\n")"},
+        {"sixteen plain by\x01 \x1f!", R"("sixteen plain by\u0001 \u001f!")"},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\t\xe2\x82\xac", "\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\\t\xe2\x82\xac\""},
     };
     for (const auto& c : cases) {
         std::string out;

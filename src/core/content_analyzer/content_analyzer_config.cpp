@@ -1,5 +1,7 @@
 #include "core/content_analyzer/content_analyzer_config.hpp"
 
+#include "core/utils/ascii_classes.hpp"
+
 #include <array>
 #include <string_view>
 
@@ -113,18 +115,12 @@ const std::vector<AnalyzerRule>& default_rules() {
     return rules;
 }
 
-bool is_ascii(std::string_view text) {
-    unsigned char seen = 0;
-    for (const char c : text) seen |= static_cast<unsigned char>(c);
-    return seen < 0x80;
-}
-
 }  // namespace
 
 bool AnalyzerRule::matches(std::string_view text) const {
     if (!needed_literal.empty() && text.find(needed_literal) == std::string_view::npos) return false;
     if (may_match != nullptr && !may_match(text)) return false;
-    if (words && (words->case_mode() == AhoCorasick::CaseMode::Sensitive || is_ascii(text))) {
+    if (words && (words->case_mode() == AhoCorasick::CaseMode::Sensitive || is_ascii_text(text))) {
         return has_listed_word(text);
     }
     return whole_words ? pattern.contains_whole_word(text) : pattern.is_match(text);
