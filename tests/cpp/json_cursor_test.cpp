@@ -8,13 +8,14 @@
 namespace zantibrel {
 namespace {
 
-// A string's plain bytes are read eight at a time: every byte that ends the
-// run (quote, backslash, control character) must be found wherever it stands
-// in such a group, and no other byte may end it, high bytes included.
+// A string's plain bytes are read sixteen or eight at a time: every byte that
+// ends the run (quote, backslash, control character) must be found wherever
+// it stands in such a group, and no other byte may end it, high bytes
+// included.
 TEST(JsonCursor, StringsEndWhereTheFirstSpecialByteStands) {
     const std::array<char, 7> fillers = {'a', ' ', '!', '[', ']', '\x7f', '\xff'};
     const std::array<char, 3> others = {'\x80', '\x9f', '\xa0'};
-    for (std::size_t length = 0; length < 20; ++length) {
+    for (std::size_t length = 0; length < 40; ++length) {
         for (const char filler : fillers) {
             std::string run(length, filler);
             if (length > 2) run[length / 2] = others[length % others.size()];
