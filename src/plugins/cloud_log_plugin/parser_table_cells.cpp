@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/utils/ascii.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel::cloud_log {
@@ -15,22 +15,26 @@ constexpr std::array<std::string_view, 6> TIME_COLUMN_NAMES = {"time",      "__t
 constexpr std::array<std::string_view, 9> MESSAGE_COLUMN_NAMES = {
     "msg", "log", "message", "content", "@message", "logmessage", "logcontent", "textpayload", "log_content"};
 
+char lower_ascii_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
+    return std::ranges::equal(a, b, [](char x, char y) { return lower_ascii_byte(x) == lower_ascii_byte(y); });
+}
+
+bool has_cell_named(const std::vector<std::string>& cells, std::string_view name) {
+    return std::ranges::any_of(cells, [&](const std::string& cell) { return equals_ignoring_ascii_case(cell, name); });
 }
 
 template <std::size_t N>
-bool any_lower_cell_in(const std::vector<std::string>& lower_cells, const std::array<std::string_view, N>& names) {
-    return std::any_of(lower_cells.begin(), lower_cells.end(), [&](const std::string& cell) {
-        return std::find(names.begin(), names.end(), cell) != names.end();
-    });
+bool any_cell_named(const std::vector<std::string>& cells, const std::array<std::string_view, N>& names) {
+    return std::ranges::any_of(names, [&](std::string_view name) { return has_cell_named(cells, name); });
 }
 
-std::vector<std::string> lower_cells_of(const std::vector<std::string>& cells) {
-    std::vector<std::string> lower;
-    lower.reserve(cells.size());
-    for (const std::string& cell : cells) lower.push_back(ascii_lower(cell));
-    return lower;
+// Every time column name holds "time". Without a double quote each cell is
+// a piece of the line, so a line without "time" in any letter case names no
+// time column; quotes are dropped from cells, so a quoted line is read.
+bool may_name_time_column(std::string_view line) {
+    return line.find('"') != std::string_view::npos || contains_ignoring_ascii_case(line, "time");
 }
 
 }  // namespace
@@ -39,34 +43,34 @@ std::vector<std::string> split_csv_line(std::string_view line) {
     std::vector<std::string> cells;
     std::string field;
     bool inside_quotes = false;
-    const auto end_field = [&] {
-        cells.emplace_back(trim_unicode_space(field));
-        field.clear();
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"' && inside_quotes && i + 1 < line.size() && line[i + 1] == '"') {
+    // Runs of plain bytes are copied whole; only quotes and (outside quotes)
+    // commas are looked at one by one.
+    for (std::size_t from = 0;;) {
+        const std::string_view stops = inside_quotes ? "\"" : "\",";
+        std::size_t stop = line.find_first_of(stops, from);
+        field.append(line.substr(from, stop == std::string_view::npos ? stop : stop - from));
+        if (stop == std::string_view::npos) break;
+        if (line[stop] == ',') {
+            cells.emplace_back(trim_unicode_space(field));
+            field.clear();
+        } else if (inside_quotes && stop + 1 < line.size() && line[stop + 1] == '"') {
             field += '"';
-            ++i;
-        } else if (c == '"') {
-            inside_quotes = !inside_quotes;
-        } else if (c == ',' && !inside_quotes) {
-            end_field();
+            ++stop;
         } else {
-            field += c;
+            inside_quotes = !inside_quotes;
         }
+        from = stop + 1;
     }
-    end_field();
+    cells.emplace_back(trim_unicode_space(field));
     return cells;
 }
 
 bool names_time_and_message_columns(const std::vector<std::string>& cells) {
-    const std::vector<std::string> lower = lower_cells_of(cells);
-    return any_lower_cell_in(lower, TIME_COLUMN_NAMES) && any_lower_cell_in(lower, MESSAGE_COLUMN_NAMES);
+    return any_cell_named(cells, TIME_COLUMN_NAMES) && any_cell_named(cells, MESSAGE_COLUMN_NAMES);
 }
 
 std::optional<HeaderCells> parse_csv_header(std::string_view line) {
-    if (line.find(',') == std::string_view::npos) return std::nullopt;
+    if (line.find(',') == std::string_view::npos || !may_name_time_column(line)) return std::nullopt;
     std::vector<std::string> cells = split_csv_line(line);
     if (!names_time_and_message_columns(cells)) return std::nullopt;
     return cells;
@@ -119,10 +123,9 @@ std::optional<std::string_view> infer_provider_from_headers(const HeaderCells& h
         {{"@message", "logstreamname", "@timestamp"}, kProviderAws},
         {{"clientrequesturi", "rayid", ""}, kProviderCloudflare},
     }};
-    const std::vector<std::string> lower = lower_cells_of(headers);
     for (const HeaderRule& rule : kRules) {
         for (const std::string_view name : rule.names) {
-            if (!name.empty() && std::find(lower.begin(), lower.end(), name) != lower.end()) return rule.provider;
+            if (!name.empty() && has_cell_named(headers, name)) return rule.provider;
         }
     }
     return std::nullopt;
