@@ -240,9 +240,14 @@ std::string compact_time(std::string_view text) {
         const std::string_view clock = after.substr(0, after.find_first_of("+.Z"));
         if (!clock.empty()) return std::string(t.substr(0, separator)) + " " + std::string(clock);
     }
-    std::string out = replace_every(t, " +0000", "");
-    out = replace_every(out, " +0800", "");
-    return replace_every(out, " UTC", "");
+    // Each zone is dropped from the text the one before left, in place.
+    std::string out(t);
+    for (const std::string_view zone : {" +0000", " +0800", " UTC"}) {
+        for (std::size_t at = out.find(zone); at != std::string::npos; at = out.find(zone, at)) {
+            out.erase(at, zone.size());
+        }
+    }
+    return out;
 }
 
 std::string compact_stream(std::string_view stream) {
