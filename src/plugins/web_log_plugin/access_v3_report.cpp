@@ -17,13 +17,14 @@ constexpr std::size_t kMinScanRoutes = 4;
 constexpr std::uint64_t kMinSensitiveHits = 2;
 constexpr std::size_t kMinBurstRecords = 3;
 
-bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
-    return text.size() >= lower_suffix.size() &&
-           contains_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
-}
-
 bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
     return text.size() == lower.size() && contains_ignoring_ascii_case(text, lower);
+}
+
+// A route that reads as a health check whatever the user agent.
+bool is_health_path(std::string_view route) {
+    return contains_ignoring_ascii_case(route, "/health") || contains_ignoring_ascii_case(route, "/ready") ||
+           contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping");
 }
 
 void join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string route,
@@ -103,24 +104,24 @@ std::string one_decimal(double value) {
 
 bool should_emit_access_v3(const std::vector<AccessRecord>& records) { return records.size() >= kMinRecords; }
 
-bool is_health_route(std::string_view route, std::string_view ua) {
-    return contains_ignoring_ascii_case(route, "/health") || contains_ignoring_ascii_case(route, "/ready") ||
-           contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping") ||
-           contains_ignoring_ascii_case(ua, "kube-probe") || contains_ignoring_ascii_case(ua, "elb-healthchecker");
-}
-
 bool is_static_route(std::string_view route) {
+    // Each suffix is a "." and bytes without one, so only the part from the
+    // last "." can be one.
+    const std::size_t dot = route.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view tail = route.substr(dot);
     for (const std::string_view suffix :
          {".js", ".css", ".png", ".jpg", ".jpeg", ".gif", ".svg", ".ico", ".map", ".woff", ".woff2"}) {
-        if (ends_with_ignoring_ascii_case(route, suffix)) return true;
+        if (equals_ignoring_ascii_case(tail, suffix)) return true;
     }
     return false;
 }
 
 std::string_view routine_kind(std::string_view route, std::string_view ua) {
-    if (is_health_route(route, ua)) return "health";
+    const std::string_view agent = ua_class(ua);
+    if (is_health_path(route) || agent.starts_with("Health/")) return "health";
     if (is_static_route(route)) return "static";
-    if (ua_class(ua).starts_with("Bot/")) return "bot";
+    if (agent.starts_with("Bot/")) return "bot";
     return "routine";
 }
 

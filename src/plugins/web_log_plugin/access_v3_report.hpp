@@ -52,7 +52,6 @@ void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& reco
 bool should_emit_access_v3(const std::vector<AccessRecord>& records);
 AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records);
 
-bool is_health_route(std::string_view route, std::string_view ua);
 bool is_static_route(std::string_view route);
 // "health", "static", "bot" or "routine".
 std::string_view routine_kind(std::string_view route, std::string_view ua);

@@ -1,8 +1,10 @@
 #include "plugins/web_log_plugin/classifiers.hpp"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "core/utils/aho_corasick.hpp"
 #include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -129,13 +131,28 @@ std::string_view ip_class(std::string_view ip) {
 
 std::string_view ua_class(std::string_view ua) {
     if (ua.empty() || ua == "-") return "Unknown";
-    if (contains_ignoring_ascii_case(ua, "kube-probe")) return "Health/Kubernetes";
-    if (contains_ignoring_ascii_case(ua, "elb-healthchecker")) return "Health/ALB";
-    if (contains_ignoring_ascii_case(ua, "googlebot")) return "Bot/Google";
-    if (contains_ignoring_ascii_case(ua, "bingbot")) return "Bot/Bing";
-    if (contains_any_ignoring_case(ua, {"python-requests", "curl/", "wget/", "go-http-client"})) return "Bot/Script";
-    if (contains_ignoring_ascii_case(ua, "mozilla/")) return "Browser";
-    return "Other";
+    // The tests in the order they decide, each keyword with its class; one
+    // pass finds every keyword, and the earliest listed one found decides.
+    struct UaKeyword {
+        std::string_view keyword;
+        std::string_view ua_class;
+    };
+    static constexpr std::array<UaKeyword, 9> kKeywords = {{
+        {"kube-probe", "Health/Kubernetes"}, {"elb-healthchecker", "Health/ALB"}, {"googlebot", "Bot/Google"},
+        {"bingbot", "Bot/Bing"},             {"python-requests", "Bot/Script"},   {"curl/", "Bot/Script"},
+        {"wget/", "Bot/Script"},             {"go-http-client", "Bot/Script"},    {"mozilla/", "Browser"},
+    }};
+    static const AhoCorasick searcher = [] {
+        std::array<std::string_view, kKeywords.size()> keywords;
+        for (std::size_t i = 0; i < kKeywords.size(); ++i) keywords[i] = kKeywords[i].keyword;
+        return AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
+    }();
+    std::size_t best = kKeywords.size();
+    searcher.for_each_match(ua, [&](const AhoCorasick::Match& match) {
+        best = std::min(best, match.pattern);
+        return best != 0;
+    });
+    return best < kKeywords.size() ? kKeywords[best].ua_class : "Other";
 }
 
 bool is_sensitive_probe(std::string_view route) {
