@@ -1,5 +1,8 @@
 #include "plugins/web_log_plugin/parser.hpp"
 
+#include <algorithm>
+
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
@@ -12,11 +15,13 @@ namespace {
 
 bool holds_double_quote(std::string_view text) { return text.find('"') != std::string_view::npos; }
 
-// A stream line opens with a digit; an ASCII byte that is none rules it out.
+// A stream line opens with an ISO date, four digits and "-". Where its
+// first five bytes are ASCII they are those characters, and they must read
+// so; a digit of another script is left to the pattern.
 bool may_open_stream_line(std::string_view line) {
-    if (line.empty()) return false;
-    const auto first = static_cast<unsigned char>(line.front());
-    return first >= 0x80 || (first >= '0' && first <= '9');
+    const std::string_view head = line.substr(0, 5);
+    if (!is_ascii_text(head)) return true;
+    return head.size() == 5 && std::all_of(head.begin(), head.end() - 1, is_ascii_digit) && head.back() == '-';
 }
 
 }  // namespace
