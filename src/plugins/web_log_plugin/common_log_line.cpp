@@ -28,17 +28,20 @@ public:
     bool at_end() const { return pos_ == text_.size(); }
     std::string_view rest() const { return text_.substr(pos_); }
 
-    // The longest run of the class from the cursor, possibly empty.
-    std::string_view run(bool (*member)(char)) {
+    // The longest run of the class from the cursor, possibly empty. The
+    // class is a template argument so that its test is inlined in the loop.
+    template <bool (*Member)(char)>
+    std::string_view run() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && member(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && Member(text_[pos_])) ++pos_;
         return text_.substr(start, pos_ - start);
     }
-    bool some(bool (*member)(char), std::string_view& out) {
-        out = run(member);
+    template <bool (*Member)(char)>
+    bool some(std::string_view& out) {
+        out = run<Member>();
         return !out.empty();
     }
-    bool spaces() { return !run(is_ascii_space).empty(); }
+    bool spaces() { return !run<is_ascii_space>().empty(); }
     bool literal(char c) {
         if (pos_ >= text_.size() || text_[pos_] != c) return false;
         ++pos_;
@@ -53,12 +56,12 @@ private:
 // `\s+(?P<proto>[^"]+)"`: the text before the next quote holds the blanks
 // and at least one character more.
 bool skip_protocol(Cursor& cursor) {
-    return cursor.run(is_not_quote).size() >= 2 && cursor.literal('"');
+    return cursor.run<is_not_quote>().size() >= 2 && cursor.literal('"');
 }
 
 // `\d+|-`; what follows must be white space or the end, which the caller reads.
 bool read_bytes(Cursor& cursor, std::string_view& bytes) {
-    bytes = cursor.run(is_ascii_digit);
+    bytes = cursor.run<is_ascii_digit>();
     if (!bytes.empty()) return true;
     bytes = cursor.rest().substr(0, 1);
     return cursor.literal('-');
@@ -66,18 +69,18 @@ bool read_bytes(Cursor& cursor, std::string_view& bytes) {
 
 bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
     std::string_view ident, user;
-    return cursor.some(is_address_char, fields.ip) && cursor.spaces() && cursor.some(is_not_space, ident) &&
-           cursor.spaces() && cursor.some(is_not_space, user) && cursor.spaces() && cursor.literal('[') &&
-           cursor.some(is_not_bracket, fields.time) && cursor.literal(']') && cursor.spaces() &&
-           cursor.literal('"') && cursor.some(is_upper, fields.method) && cursor.spaces() &&
-           cursor.some(is_not_space, fields.path) && skip_protocol(cursor) && cursor.spaces() &&
-           cursor.some(is_ascii_digit, fields.status) && fields.status.size() == 3 && cursor.spaces() &&
+    return cursor.some<is_address_char>(fields.ip) && cursor.spaces() && cursor.some<is_not_space>(ident) &&
+           cursor.spaces() && cursor.some<is_not_space>(user) && cursor.spaces() && cursor.literal('[') &&
+           cursor.some<is_not_bracket>(fields.time) && cursor.literal(']') && cursor.spaces() &&
+           cursor.literal('"') && cursor.some<is_upper>(fields.method) && cursor.spaces() &&
+           cursor.some<is_not_space>(fields.path) && skip_protocol(cursor) && cursor.spaces() &&
+           cursor.some<is_ascii_digit>(fields.status) && fields.status.size() == 3 && cursor.spaces() &&
            read_bytes(cursor, fields.bytes);
 }
 
 bool read_quoted(Cursor& cursor, std::string_view& out) {
     if (!cursor.literal('"')) return false;
-    out = cursor.run(is_not_quote);
+    out = cursor.run<is_not_quote>();
     return cursor.literal('"');
 }
 
