@@ -152,6 +152,20 @@ TEST(CloudTableCells, CsvAndPipeCellsSplitAsTheExportsWriteThem) {
     EXPECT_EQ(parse_csv_header("timestamp message"), std::nullopt);
 }
 
+TEST(CloudTableCells, CsvHeaderNamesReadThroughQuotes) {
+    using Cells = std::vector<std::string>;
+    const std::vector<std::pair<std::string_view, std::optional<Cells>>> cases = {
+        {R"("TIME","msg")", Cells{"TIME", "msg"}},
+        {R"(t"ime",log)", Cells{"time", "log"}},
+        {R"(ti""me,log)", Cells{"time", "log"}},
+        {R"("ti""me",log)", std::nullopt},
+        {R"("tim" e,log)", std::nullopt},
+        {R"(ttime,"tiMe",message)", Cells{"ttime", "tiMe", "message"}},
+        {R"("date","msg")", std::nullopt},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(parse_csv_header(line), expected) << line;
+}
+
 TEST(CloudTableCells, HeaderNamesPickCellsAndProviders) {
     // The first header of an alias decides, even when its cell is blank.
     EXPECT_EQ(pick_field_by_header_names({"Message", "message"}, {"", "x"}, MESSAGE_HEADER_ALIASES), std::nullopt);

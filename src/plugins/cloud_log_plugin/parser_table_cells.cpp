@@ -30,11 +30,23 @@ bool any_cell_named(const std::vector<std::string>& cells, const std::array<std:
     return std::ranges::any_of(names, [&](std::string_view name) { return has_cell_named(cells, name); });
 }
 
-// Every time column name holds "time". Without a double quote each cell is
-// a piece of the line, so a line without "time" in any letter case names no
-// time column; quotes are dropped from cells, so a quoted line is read.
+// Every time column name holds "time". A cell holds the bytes of the line
+// but its double quotes (a doubled quote leaves one, which "time" lacks),
+// so a line names a time column only if "time", in any letter case, occurs
+// in it once its quotes are passed over.
 bool may_name_time_column(std::string_view line) {
-    return line.find('"') != std::string_view::npos || contains_ignoring_ascii_case(line, "time");
+    constexpr std::string_view kTime = "time";
+    if (line.find('"') == std::string_view::npos) return contains_ignoring_ascii_case(line, kTime);
+    // No proper beginning of "time" is also its end, so a byte that breaks
+    // a partial match starts a new one only if it is "t".
+    std::size_t matched = 0;
+    for (const char c : line) {
+        if (c == '"') continue;
+        const char lower = lower_ascii_byte(c);
+        matched = lower == kTime[matched] ? matched + 1 : (lower == kTime.front() ? 1 : 0);
+        if (matched == kTime.size()) return true;
+    }
+    return false;
 }
 
 }  // namespace
