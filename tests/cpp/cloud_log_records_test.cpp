@@ -60,7 +60,10 @@ TEST(CloudRecordParsing, LinesWithoutAHeaderFollowTheFourPatternsInOrder) {
         {"2024-05-01T10:00:00Z INFO web associated task done",
          "oci|t=2024-05-01T10:00:00Z|src=web|lvl=INFO|msg=associated task done"},
     };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(parse_line(line), expected) << line;
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(parse_line(line), expected) << line;
+        EXPECT_EQ(is_cloud_record(line, std::nullopt), expected != "none") << line;
+    }
 }
 
 TEST(CloudRecordParsing, StructuredFormatsComeBeforeThePatternsAndNoiseBeforeThem) {
@@ -77,7 +80,10 @@ TEST(CloudRecordParsing, StructuredFormatsComeBeforeThePatternsAndNoiseBeforeThe
         // A CSV row is read only under a header.
         {"2024-05-01T10:00:00Z,Task started,INFO,abc", "none"},
     };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(parse_line(line), expected) << line;
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(parse_line(line), expected) << line;
+        EXPECT_EQ(is_cloud_record(line, std::nullopt), expected != "none") << line;
+    }
 
     EXPECT_EQ(describe(parse_cloud_record("2024-05-01T10:00:00Z,Task started,INFO,abc", kCsvHeader)),
               "cloud|t=2024-05-01T10:00:00Z|lvl=INFO|msg=Task started | requestId=abc");
@@ -86,6 +92,7 @@ TEST(CloudRecordParsing, StructuredFormatsComeBeforeThePatternsAndNoiseBeforeThe
     const HeaderCells time_message = {"time", "message"};
     EXPECT_EQ(describe(parse_cloud_record(R"({"a":1,"message":2})", time_message)), "cloud|t=|msg=2");
     EXPECT_EQ(describe(parse_cloud_record(R"({"x":"2024", "y":"ok"})", time_message)), "cloud|t={x:2024|msg=y:ok}");
+    EXPECT_TRUE(is_cloud_record(R"({"x":"2024", "y":"ok"})", time_message));
     // A row that fails under the header (its message cell is blank) still
     // reaches the patterns.
     EXPECT_EQ(describe(parse_cloud_record("2024-05-01T10:00:00Z ERROR api-gw boom,,", HeaderCells{"time", "level", "message"})),

@@ -39,7 +39,7 @@ float detect_parse_ratio_score(std::string_view text) {
         if (std::optional<HeaderCells> header = parse_csv_header(t)) {
             csv_header = std::move(header);
             ++parsed;
-        } else if (may_begin_cloud_record(t, csv_header.has_value()) && parse_cloud_record(t, csv_header)) {
+        } else if (may_begin_cloud_record(t, csv_header.has_value()) && is_cloud_record(t, csv_header)) {
             ++parsed;
         }
     }

@@ -120,16 +120,19 @@ std::optional<CloudRecord> parse_cloud_record_from_text_patterns(std::string_vie
     return std::nullopt;
 }
 
-std::optional<CloudRecord> parse_cloud_record_from_structured(std::string_view line,
-                                                              const std::optional<HeaderCells>& csv_header) {
-    if (line.front() == '{') {
-        if (auto record = parse_json_record(line)) return record;
-    }
+// Every reading after the JSON one, in order: a CSV row, a pipe-table row,
+// the line patterns.
+std::optional<CloudRecord> parse_cloud_record_after_json(std::string_view line,
+                                                         const std::optional<HeaderCells>& csv_header) {
     if (csv_header) {
         if (auto record = parse_csv_record(*csv_header, line)) return record;
     }
-    return parse_pipe_table_record(line);
+    if (auto record = parse_pipe_table_record(line)) return record;
+    return parse_cloud_record_from_text_patterns(line);
 }
+
+// Blank lines, table noise and echoed commands are never records.
+bool may_hold_record(std::string_view t) { return !t.empty() && !is_table_noise(t) && !is_cloud_command_line(t); }
 
 template <std::size_t N>
 bool contains_any(std::string_view text, const std::array<std::string_view, N>& parts) {
@@ -156,9 +159,19 @@ bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view low
 
 std::optional<CloudRecord> parse_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header) {
     const std::string_view t = trim_unicode_space(line);
-    if (t.empty() || is_table_noise(t) || is_cloud_command_line(t)) return std::nullopt;
-    if (auto record = parse_cloud_record_from_structured(t, csv_header)) return record;
-    return parse_cloud_record_from_text_patterns(t);
+    if (!may_hold_record(t)) return std::nullopt;
+    if (t.front() == '{') {
+        if (auto record = parse_json_record(t)) return record;
+    }
+    return parse_cloud_record_after_json(t, csv_header);
+}
+
+bool is_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header) {
+    const std::string_view t = trim_unicode_space(line);
+    if (!may_hold_record(t)) return false;
+    // A JSON record is known by its message alone, without the rest of it.
+    if (t.front() == '{' && is_json_record(t)) return true;
+    return parse_cloud_record_after_json(t, csv_header).has_value();
 }
 
 std::string_view infer_provider(std::string_view text) {

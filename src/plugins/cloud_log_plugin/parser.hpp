@@ -15,6 +15,9 @@ namespace zantibrel::cloud_log {
 std::optional<CloudRecord> parse_cloud_record(std::string_view line,
                                               const std::optional<HeaderCells>& csv_header);
 
+// Whether `parse_cloud_record` would give a record, found with less work.
+bool is_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header);
+
 // The provider a free text names by its keywords (plain substrings, ASCII
 // case ignored, no word boundaries); "cloud" when it names none.
 std::string_view infer_provider(std::string_view text);

@@ -198,4 +198,9 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
     return record;
 }
 
+bool is_json_record(std::string_view line) {
+    const auto value = parse_json_line(line);
+    return value && extract_cloud_json_message(*value).has_value();
+}
+
 }  // namespace zantibrel::cloud_log

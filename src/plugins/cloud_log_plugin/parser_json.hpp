@@ -18,6 +18,8 @@ using JsonKeyPath = std::string_view;
 // usual message keys, or an access line built from its request fields; no
 // record when the line is not one JSON document or has no message.
 std::optional<CloudRecord> parse_json_record(std::string_view line);
+// Whether `parse_json_record` would give a record: one JSON object with a message.
+bool is_json_record(std::string_view line);
 
 // The text of the first path that ends at a string (also an empty one), a
 // number (integers in plain decimal, others in the shortest form that reads
