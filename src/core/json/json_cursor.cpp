@@ -20,21 +20,22 @@ int hex_value(char c) {
     return -1;
 }
 
-void append_utf8(std::string& out, unsigned code_point) {
+// Writes the code point's UTF-8 form at `out` and moves past it.
+void write_utf8(char*& out, unsigned code_point) {
     if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
+        *out++ = static_cast<char>(code_point);
     } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     }
 }
 
@@ -79,7 +80,57 @@ bool JsonCursor::enter_nested() {
     return true;
 }
 
-bool JsonCursor::parse_string(std::string& out) { return scan_string(&out); }
+bool JsonCursor::parse_string(std::string& out) {
+    const std::size_t open = pos_;
+    bool escaped = false;
+    const std::size_t close = find_string_close(open + 1, escaped);
+    // A string that is cut off or holds a control character fails; the
+    // byte-by-byte scan tells where, exactly as for any other string.
+    if (close == std::string_view::npos) return scan_string(&out);
+    const std::string_view raw = text_.substr(open + 1, close - open - 1);
+    if (!escaped) {
+        out.append(raw);
+        pos_ = close + 1;
+        return true;
+    }
+    // No escape is shorter than what it stands for, so the raw length is
+    // room enough for the unescaped text.
+    const std::size_t base = out.size();
+    out.resize(base + raw.size());
+    char* written = out.data() + base;
+    pos_ = open + 1;
+    bool ok = true;
+    while (ok && pos_ < close) {
+        const char* run = text_.data() + pos_;
+        const void* backslash = std::memchr(run, '\\', close - pos_);
+        const std::size_t length = backslash ? static_cast<const char*>(backslash) - run : close - pos_;
+        std::memcpy(written, run, length);
+        written += length;
+        pos_ += length;
+        if (pos_ == close) break;
+        advance();
+        ok = parse_escape(written);
+    }
+    out.resize(static_cast<std::size_t>(written - out.data()));
+    if (ok) pos_ = close + 1;
+    return ok;
+}
+
+// Until an escape proves malformed, the escapes are read the way the
+// unescaping reads them: a backslash and the byte after it, the hex digits
+// of a \u escape being plain bytes. So the quote found here closes the
+// string whenever every escape in it is well formed, and the unescaping
+// meets any malformed one before any byte it could misread.
+std::size_t JsonCursor::find_string_close(std::size_t from, bool& escaped) const {
+    for (std::size_t pos = plain_string_run_end(text_, from); pos < text_.size();
+         pos = plain_string_run_end(text_, pos)) {
+        if (text_[pos] == '"') return pos;
+        if (text_[pos] != '\\') break;
+        escaped = true;
+        pos += 2;
+    }
+    return std::string_view::npos;
+}
 
 bool JsonCursor::skip_string() { return scan_string(nullptr); }
 
@@ -97,24 +148,26 @@ bool JsonCursor::scan_string(std::string* out) {
         }
         if (c != '\\') return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
         advance();
-        std::string scratch;
-        if (!parse_escape(out ? *out : scratch)) return false;
+        char unescaped[4];
+        char* end = unescaped;
+        if (!parse_escape(end)) return false;
+        if (out) out->append(unescaped, end);
     }
 }
 
-bool JsonCursor::parse_escape(std::string& out) {
+bool JsonCursor::parse_escape(char*& out) {
     if (at_end()) return fail("EOF while parsing a string");
     const char c = text_[pos_];
     advance();
     switch (c) {
-        case '"': out += '"'; return true;
-        case '\\': out += '\\'; return true;
-        case '/': out += '/'; return true;
-        case 'b': out += '\b'; return true;
-        case 'f': out += '\f'; return true;
-        case 'n': out += '\n'; return true;
-        case 'r': out += '\r'; return true;
-        case 't': out += '\t'; return true;
+        case '"': *out++ = '"'; return true;
+        case '\\': *out++ = '\\'; return true;
+        case '/': *out++ = '/'; return true;
+        case 'b': *out++ = '\b'; return true;
+        case 'f': *out++ = '\f'; return true;
+        case 'n': *out++ = '\n'; return true;
+        case 'r': *out++ = '\r'; return true;
+        case 't': *out++ = '\t'; return true;
         case 'u': break;
         default: return fail("invalid escape");
     }
@@ -122,7 +175,7 @@ bool JsonCursor::parse_escape(std::string& out) {
     if (!parse_hex4(unit)) return false;
     if (is_low_surrogate(unit)) return fail("lone leading surrogate in hex escape");
     if (!is_high_surrogate(unit)) {
-        append_utf8(out, unit);
+        write_utf8(out, unit);
         return true;
     }
     if (text_.substr(pos_, 2) != "\\u") return fail_here("unexpected end of hex escape");
@@ -130,7 +183,7 @@ bool JsonCursor::parse_escape(std::string& out) {
     unsigned low = 0;
     if (!parse_hex4(low)) return false;
     if (!is_low_surrogate(low)) return fail("lone leading surrogate in hex escape");
-    append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    write_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
     return true;
 }
 

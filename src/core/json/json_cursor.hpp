@@ -76,9 +76,15 @@ public:
 
 private:
     void skip_whitespace();
-    // Unescapes into *out, or only checks when out is null.
+    // Unescapes into *out, or only checks when out is null, a byte at a time.
     bool scan_string(std::string* out);
-    bool parse_escape(std::string& out);
+    // The closing quote of the string whose text starts at `from`, telling
+    // whether an escape comes first; npos where it is cut off or holds a
+    // control character.
+    std::size_t find_string_close(std::size_t from, bool& escaped) const;
+    // After the backslash: writes what the escape stands for (at most four
+    // bytes, never more than the escape's own length) and moves past it.
+    bool parse_escape(char*& out);
     bool parse_hex4(unsigned& out);
     bool skip_member_key_and_colon();
 
