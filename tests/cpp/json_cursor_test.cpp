@@ -45,9 +45,10 @@ TEST(JsonCursor, StringsEndWhereTheFirstSpecialByteStands) {
     }
 }
 
-// The unescaping reads a string's escapes ahead of its plain bytes: for
-// any mix of good and broken pieces it must give the text, the error and
-// the place of the error that the plain check of the same string gives.
+// A string is read in runs between escapes, the common escapes apart from
+// \u and broken ones, and a string without escapes is copied whole: for any
+// mix of good and broken pieces the text must be that of its pieces, and
+// reading and skipping must stop with the same error at the same place.
 TEST(JsonCursor, UnescapingAgreesWithTheCheckOnMixedPieces) {
     struct Piece {
         std::string_view raw;

@@ -39,6 +39,26 @@ void write_utf8(char*& out, unsigned code_point) {
     }
 }
 
+// What the byte after a backslash stands for, for every escape but \\u
+// (zero for the others, none of which stands for a zero byte).
+struct SimpleEscapes {
+    char byte[256] = {};
+    constexpr SimpleEscapes() {
+        byte['"'] = '"';
+        byte['\\'] = '\\';
+        byte['/'] = '/';
+        byte['b'] = '\b';
+        byte['f'] = '\f';
+        byte['n'] = '\n';
+        byte['r'] = '\r';
+        byte['t'] = '\t';
+    }
+};
+constexpr SimpleEscapes kSimpleEscapes;
+
+// The most bytes one escape stands for: a surrogate pair's four.
+constexpr std::size_t kLongestUnescaped = 4;
+
 bool is_high_surrogate(unsigned u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low_surrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -81,65 +101,39 @@ bool JsonCursor::enter_nested() {
 }
 
 bool JsonCursor::parse_string(std::string& out) {
-    const std::size_t open = pos_;
-    bool escaped = false;
-    const std::size_t close = find_string_close(open + 1, escaped);
-    // A string that is cut off or holds a control character fails; the
-    // byte-by-byte scan tells where, exactly as for any other string.
-    if (close == std::string_view::npos) return scan_string(&out);
-    const std::string_view raw = text_.substr(open + 1, close - open - 1);
-    if (!escaped) {
-        out.append(raw);
-        pos_ = close + 1;
+    advance();  // opening quote
+    const std::size_t first_run_start = pos_;
+    pos_ = plain_string_run_end(text_, pos_);
+    // Most strings hold no escape: they are copied straight from the text.
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        out.append(text_, first_run_start, pos_ - first_run_start);
+        advance();
         return true;
     }
-    // No escape is shorter than what it stands for, so the raw length is
-    // room enough for the unescaped text.
-    const std::size_t base = out.size();
-    out.resize(base + raw.size());
-    char* written = out.data() + base;
-    pos_ = open + 1;
-    bool ok = true;
-    while (ok && pos_ < close) {
-        const char* run = text_.data() + pos_;
-        const void* backslash = std::memchr(run, '\\', close - pos_);
-        const std::size_t length = backslash ? static_cast<const char*>(backslash) - run : close - pos_;
-        std::memcpy(written, run, length);
-        written += length;
-        pos_ += length;
-        if (pos_ == close) break;
-        advance();
-        ok = parse_escape(written);
-    }
-    out.resize(static_cast<std::size_t>(written - out.data()));
-    if (ok) pos_ = close + 1;
+    std::size_t length = 0;
+    const bool ok = unescape_rest(first_run_start, length);
+    out.append(unescaped_, 0, length);
     return ok;
 }
 
-// Until an escape proves malformed, the escapes are read the way the
-// unescaping reads them: a backslash and the byte after it, the hex digits
-// of a \u escape being plain bytes. So the quote found here closes the
-// string whenever every escape in it is well formed, and the unescaping
-// meets any malformed one before any byte it could misread.
-std::size_t JsonCursor::find_string_close(std::size_t from, bool& escaped) const {
-    for (std::size_t pos = plain_string_run_end(text_, from); pos < text_.size();
-         pos = plain_string_run_end(text_, pos)) {
-        if (text_[pos] == '"') return pos;
-        if (text_[pos] != '\\') break;
-        escaped = true;
-        pos += 2;
-    }
-    return std::string_view::npos;
+bool JsonCursor::skip_string() {
+    advance();  // opening quote
+    const std::size_t first_run_start = pos_;
+    pos_ = plain_string_run_end(text_, pos_);
+    std::size_t length = 0;
+    return unescape_rest(first_run_start, length);
 }
 
-bool JsonCursor::skip_string() { return scan_string(nullptr); }
-
-bool JsonCursor::scan_string(std::string* out) {
-    advance();  // opening quote
+bool JsonCursor::unescape_rest(std::size_t run_start, std::size_t& length) {
     for (;;) {
-        const std::size_t run_start = pos_;
-        pos_ = plain_string_run_end(text_, pos_);
-        if (out) out->append(text_, run_start, pos_ - run_start);
+        const std::size_t run = pos_ - run_start;
+        // Room for the run and for what the escape after it stands for; the
+        // room is kept from string to string.
+        if (unescaped_.size() < length + run + kLongestUnescaped) {
+            unescaped_.resize(std::max(length + run + kLongestUnescaped, unescaped_.size() * 2));
+        }
+        std::memcpy(unescaped_.data() + length, text_.data() + run_start, run);
+        length += run;
         if (at_end()) return fail("EOF while parsing a string");
         const char c = text_[pos_];
         if (c == '"') {
@@ -148,10 +142,19 @@ bool JsonCursor::scan_string(std::string* out) {
         }
         if (c != '\\') return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
         advance();
-        char unescaped[4];
-        char* end = unescaped;
-        if (!parse_escape(end)) return false;
-        if (out) out->append(unescaped, end);
+        // The common escapes here, \\u and broken ones in parse_escape.
+        const char simple = at_end() ? '\0' : kSimpleEscapes.byte[static_cast<unsigned char>(text_[pos_])];
+        if (simple) {
+            unescaped_[length++] = simple;
+            advance();
+        } else {
+            char* written = unescaped_.data() + length;
+            const bool escape_ok = parse_escape(written);
+            length = static_cast<std::size_t>(written - unescaped_.data());
+            if (!escape_ok) return false;
+        }
+        run_start = pos_;
+        pos_ = plain_string_run_end(text_, pos_);
     }
 }
 
@@ -159,18 +162,11 @@ bool JsonCursor::parse_escape(char*& out) {
     if (at_end()) return fail("EOF while parsing a string");
     const char c = text_[pos_];
     advance();
-    switch (c) {
-        case '"': *out++ = '"'; return true;
-        case '\\': *out++ = '\\'; return true;
-        case '/': *out++ = '/'; return true;
-        case 'b': *out++ = '\b'; return true;
-        case 'f': *out++ = '\f'; return true;
-        case 'n': *out++ = '\n'; return true;
-        case 'r': *out++ = '\r'; return true;
-        case 't': *out++ = '\t'; return true;
-        case 'u': break;
-        default: return fail("invalid escape");
+    if (const char simple = kSimpleEscapes.byte[static_cast<unsigned char>(c)]) {
+        *out++ = simple;
+        return true;
     }
+    if (c != 'u') return fail("invalid escape");
     unsigned unit = 0;
     if (!parse_hex4(unit)) return false;
     if (is_low_surrogate(unit)) return fail("lone leading surrogate in hex escape");
