@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
+#include <random>
 #include <string>
 
 namespace zantibrel {
@@ -39,6 +41,62 @@ TEST(JsonCursor, StringsEndWhereTheFirstSpecialByteStands) {
                 EXPECT_EQ(broken.error()->message, "control character (\\u0000-\\u001F) found while parsing a string");
                 EXPECT_EQ(broken.error()->column, control == '\n' ? 0 : length + 2) << length;
             }
+        }
+    }
+}
+
+// A string is read in runs between escapes, the common escapes apart from
+// \u and broken ones, and a string without escapes is copied whole: for any
+// mix of good and broken pieces the text must be that of its pieces, and
+// reading and skipping must stop with the same error at the same place.
+TEST(JsonCursor, UnescapingAgreesWithTheCheckOnMixedPieces) {
+    struct Piece {
+        std::string_view raw;
+        std::optional<std::string_view> text;  // none for a broken piece
+    };
+    const std::array<Piece, 17> pieces = {{
+        {"plain words ", "plain words "},
+        {"\\n", "\n"},
+        {"\\\"", "\""},
+        {"\\\\", "\\"},
+        {"\\/\\b\\f\\r\\t", "/\b\f\r\t"},
+        {"\\u00e9\\u20AC", "\u00e9\u20ac"},
+        {"\\uD83D\\uDE00", "\U0001F600"},
+        {"\xc3\xa9", "\xc3\xa9"},
+        {"\\x", std::nullopt},
+        {"\\u12", std::nullopt},
+        {"\\uDC00", std::nullopt},
+        {"\\uD800", std::nullopt},
+        {"\\uD800\\u0041", std::nullopt},
+        {"\\uD800x", std::nullopt},
+        {"\x01", std::nullopt},
+        {"\n", std::nullopt},
+        {"\\", std::nullopt},
+    }};
+    std::mt19937 random(12);
+    for (int round = 0; round < 4000; ++round) {
+        std::string raw = "\"";
+        std::string expected;
+        bool valid = true;
+        const int count = static_cast<int>(random() % 6);
+        for (int i = 0; i < count; ++i) {
+            const Piece& piece = pieces[random() % pieces.size()];
+            raw += piece.raw;
+            if (piece.text) expected += *piece.text;
+            valid = valid && piece.text.has_value();
+        }
+        const bool closed = random() % 8 != 0;
+        if (closed) raw += "\"]";
+        JsonCursor unescaping(raw);
+        JsonCursor checking(raw);
+        std::string read;
+        const bool read_ok = unescaping.parse_string(read);
+        ASSERT_EQ(read_ok, checking.skip_string()) << raw;
+        EXPECT_EQ(unescaping.error(), checking.error()) << raw;
+        if (valid && closed) {
+            ASSERT_TRUE(read_ok) << raw;
+            EXPECT_EQ(read, expected) << raw;
+            EXPECT_EQ(unescaping.peek(), ']') << raw;
         }
     }
 }

@@ -20,23 +20,44 @@ int hex_value(char c) {
     return -1;
 }
 
-void append_utf8(std::string& out, unsigned code_point) {
+// Writes the code point's UTF-8 form at `out` and moves past it.
+void write_utf8(char*& out, unsigned code_point) {
     if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
+        *out++ = static_cast<char>(code_point);
     } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (code_point >> 18));
-        out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     }
 }
+
+// What the byte after a backslash stands for, for every escape but \\u
+// (zero for the others, none of which stands for a zero byte).
+struct SimpleEscapes {
+    char byte[256] = {};
+    constexpr SimpleEscapes() {
+        byte['"'] = '"';
+        byte['\\'] = '\\';
+        byte['/'] = '/';
+        byte['b'] = '\b';
+        byte['f'] = '\f';
+        byte['n'] = '\n';
+        byte['r'] = '\r';
+        byte['t'] = '\t';
+    }
+};
+constexpr SimpleEscapes kSimpleEscapes;
+
+// The most bytes one escape stands for: a surrogate pair's four.
+constexpr std::size_t kLongestUnescaped = 4;
 
 bool is_high_surrogate(unsigned u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool is_low_surrogate(unsigned u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -79,16 +100,40 @@ bool JsonCursor::enter_nested() {
     return true;
 }
 
-bool JsonCursor::parse_string(std::string& out) { return scan_string(&out); }
-
-bool JsonCursor::skip_string() { return scan_string(nullptr); }
-
-bool JsonCursor::scan_string(std::string* out) {
+bool JsonCursor::parse_string(std::string& out) {
     advance();  // opening quote
+    const std::size_t first_run_start = pos_;
+    pos_ = plain_string_run_end(text_, pos_);
+    // Most strings hold no escape: they are copied straight from the text.
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        out.append(text_, first_run_start, pos_ - first_run_start);
+        advance();
+        return true;
+    }
+    std::size_t length = 0;
+    const bool ok = unescape_rest(first_run_start, length);
+    out.append(unescaped_, 0, length);
+    return ok;
+}
+
+bool JsonCursor::skip_string() {
+    advance();  // opening quote
+    const std::size_t first_run_start = pos_;
+    pos_ = plain_string_run_end(text_, pos_);
+    std::size_t length = 0;
+    return unescape_rest(first_run_start, length);
+}
+
+bool JsonCursor::unescape_rest(std::size_t run_start, std::size_t& length) {
     for (;;) {
-        const std::size_t run_start = pos_;
-        pos_ = plain_string_run_end(text_, pos_);
-        if (out) out->append(text_, run_start, pos_ - run_start);
+        const std::size_t run = pos_ - run_start;
+        // Room for the run and for what the escape after it stands for; the
+        // room is kept from string to string.
+        if (unescaped_.size() < length + run + kLongestUnescaped) {
+            unescaped_.resize(std::max(length + run + kLongestUnescaped, unescaped_.size() * 2));
+        }
+        std::memcpy(unescaped_.data() + length, text_.data() + run_start, run);
+        length += run;
         if (at_end()) return fail("EOF while parsing a string");
         const char c = text_[pos_];
         if (c == '"') {
@@ -97,32 +142,36 @@ bool JsonCursor::scan_string(std::string* out) {
         }
         if (c != '\\') return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
         advance();
-        std::string scratch;
-        if (!parse_escape(out ? *out : scratch)) return false;
+        // The common escapes here, \\u and broken ones in parse_escape.
+        const char simple = at_end() ? '\0' : kSimpleEscapes.byte[static_cast<unsigned char>(text_[pos_])];
+        if (simple) {
+            unescaped_[length++] = simple;
+            advance();
+        } else {
+            char* written = unescaped_.data() + length;
+            const bool escape_ok = parse_escape(written);
+            length = static_cast<std::size_t>(written - unescaped_.data());
+            if (!escape_ok) return false;
+        }
+        run_start = pos_;
+        pos_ = plain_string_run_end(text_, pos_);
     }
 }
 
-bool JsonCursor::parse_escape(std::string& out) {
+bool JsonCursor::parse_escape(char*& out) {
     if (at_end()) return fail("EOF while parsing a string");
     const char c = text_[pos_];
     advance();
-    switch (c) {
-        case '"': out += '"'; return true;
-        case '\\': out += '\\'; return true;
-        case '/': out += '/'; return true;
-        case 'b': out += '\b'; return true;
-        case 'f': out += '\f'; return true;
-        case 'n': out += '\n'; return true;
-        case 'r': out += '\r'; return true;
-        case 't': out += '\t'; return true;
-        case 'u': break;
-        default: return fail("invalid escape");
+    if (const char simple = kSimpleEscapes.byte[static_cast<unsigned char>(c)]) {
+        *out++ = simple;
+        return true;
     }
+    if (c != 'u') return fail("invalid escape");
     unsigned unit = 0;
     if (!parse_hex4(unit)) return false;
     if (is_low_surrogate(unit)) return fail("lone leading surrogate in hex escape");
     if (!is_high_surrogate(unit)) {
-        append_utf8(out, unit);
+        write_utf8(out, unit);
         return true;
     }
     if (text_.substr(pos_, 2) != "\\u") return fail_here("unexpected end of hex escape");
@@ -130,7 +179,7 @@ bool JsonCursor::parse_escape(std::string& out) {
     unsigned low = 0;
     if (!parse_hex4(low)) return false;
     if (!is_low_surrogate(low)) return fail("lone leading surrogate in hex escape");
-    append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    write_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
     return true;
 }
 

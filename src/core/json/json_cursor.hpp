@@ -76,9 +76,12 @@ public:
 
 private:
     void skip_whitespace();
-    // Unescapes into *out, or only checks when out is null.
-    bool scan_string(std::string* out);
-    bool parse_escape(std::string& out);
+    // Unescapes the rest of a string whose first plain run, from
+    // `run_start`, ends at the cursor, into unescaped_ from `length` on.
+    bool unescape_rest(std::size_t run_start, std::size_t& length);
+    // After the backslash: writes what the escape stands for (at most four
+    // bytes, never more than the escape's own length) and moves past it.
+    bool parse_escape(char*& out);
     bool parse_hex4(unsigned& out);
     bool skip_member_key_and_colon();
 
@@ -86,6 +89,8 @@ private:
     std::size_t pos_ = 0;
     int remaining_depth_ = 128;
     std::optional<JsonReadError> error_;
+    // Room for strings with escapes, kept for the next one.
+    std::string unescaped_;
 };
 
 }  // namespace zantibrel
