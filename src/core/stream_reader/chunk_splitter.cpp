@@ -5,6 +5,8 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include "core/utils/byte_search.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -68,7 +70,7 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
         const auto [start, end] = pieces[i];
         const std::string_view piece = text.substr(start, end - start);
         chunks[i] = InputChunk{valid_utf8_text(piece), start, 1, source.descriptor()};
-        line_feeds[i] = static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+        line_feeds[i] = count_byte(piece, '\n');
     });
     for (std::size_t i = 1; i < chunks.size(); ++i) {
         chunks[i].first_line_number = chunks[i - 1].first_line_number + line_feeds[i - 1];

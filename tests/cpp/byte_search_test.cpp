@@ -1,0 +1,39 @@
+#include "core/utils/byte_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+namespace zantibrel {
+namespace {
+
+TEST(ByteSearch, CountByteAgreesWithCountingEachByte) {
+    EXPECT_EQ(count_byte("", '\n'), 0u);
+    EXPECT_EQ(count_byte(std::string_view(), '\n'), 0u);
+    EXPECT_EQ(count_byte("\n\n", '\n'), 2u);
+    EXPECT_EQ(count_byte(std::string("a\0b\0", 4), '\0'), 2u);
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> length(0, 300);
+    std::uniform_int_distribution<int> pick(0, 3);
+    const char bytes[] = {'\n', 'x', '\r', '\xff'};
+    for (int round = 0; round < 500; ++round) {
+        std::string text(static_cast<std::size_t>(length(random)), ' ');
+        for (char& c : text) c = bytes[pick(random)];
+        for (const char byte : bytes) {
+            EXPECT_EQ(count_byte(text, byte), static_cast<std::size_t>(std::count(text.begin(), text.end(), byte)));
+        }
+    }
+}
+
+TEST(ByteSearch, FindBytesFindsTheFirstOccurrenceFromAPlace) {
+    const std::string text = "$$// [FUZZY// [FUZZY_DUP] x // [FUZZY_DUP]";
+    EXPECT_EQ(find_bytes(text, "// [FUZZY_DUP]"), text.find("// [FUZZY_DUP]"));
+    EXPECT_EQ(find_bytes(text, "// [FUZZY_DUP]", 13), text.find("// [FUZZY_DUP]", 13));
+    EXPECT_EQ(find_bytes(text, "absent"), std::string_view::npos);
+    EXPECT_EQ(find_bytes(text, "$", text.size()), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace zantibrel
