@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_sort.h>
 
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/utils/transparent_string_hash.hpp"
@@ -149,13 +151,17 @@ public:
     void number(std::size_t entry) {
         if (!names_[entry].empty()) return;
         const std::string_view family = index_.family(entry);
-        std::uint64_t& last = last_number_[std::string(family)];
-        const std::string prefix = std::string(1, '$').append(family);
-        std::string name;
+        auto last = last_number_.find(family);
+        if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
+        std::string& name = names_[entry];
+        name.assign(1, '$').append(family);
+        const std::size_t prefix = name.size();
         do {
-            name = prefix + std::to_string(++last);
-        } while (taken_.contains(name));
-        names_[entry] = std::move(name);
+            char digits[20];
+            const auto written = std::to_chars(std::begin(digits), std::end(digits), ++last->second);
+            name.resize(prefix);
+            name.append(digits, written.ptr);
+        } while (!taken_.empty() && taken_.contains(name));
         order_.push_back(entry);
     }
 
@@ -173,9 +179,12 @@ public:
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
             if (names_[entry].empty()) rest.push_back(entry);
         }
-        std::sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
-            return index_.family(a) != index_.family(b) ? index_.family(a) < index_.family(b)
-                                                        : index_.value(a) < index_.value(b);
+        // A large result has many; the order is total (the entry breaks ties),
+        // so sorting on all cores gives the one order.
+        oneapi::tbb::parallel_sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
+            if (index_.family(a) != index_.family(b)) return index_.family(a) < index_.family(b);
+            const int by_text = index_.value(a).compare(index_.value(b));
+            return by_text != 0 ? by_text < 0 : a < b;
         });
         for (const std::size_t entry : rest) number(entry);
     }
