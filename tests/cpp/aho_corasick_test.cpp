@@ -43,6 +43,18 @@ TEST(AhoCorasick, FirstMatchEndsEarliestAndIsLongestThere) {
     }
 }
 
+TEST(AhoCorasick, FirstListedKeywordFoundWinsWhereverItStands) {
+    const AhoCorasick searcher({"curl/", "bot", "mozilla/"}, AhoCorasick::CaseMode::AsciiInsensitive);
+    const std::vector<std::pair<std::string, std::optional<std::size_t>>> cases = {
+        {"Mozilla/5.0 (compatible; Googlebot/2.1)", 1},  // listed before, though it stands later
+        {"mozilla/5.0 curl/8", 0},
+        {"MOZILLA/5.0", 2},
+        {"wget", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, listed] : cases) EXPECT_EQ(searcher.first_listed_in(text), listed) << text;
+}
+
 TEST(AhoCorasick, AsciiCaseInsensitiveOnlyWhenAsked) {
     const AhoCorasick sensitive({"Error", "FAIL"});
     const AhoCorasick insensitive({"Error", "FAIL"}, AhoCorasick::CaseMode::AsciiInsensitive);

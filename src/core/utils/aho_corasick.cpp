@@ -1,5 +1,6 @@
 #include "core/utils/aho_corasick.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 
@@ -122,6 +123,15 @@ void AhoCorasick::mark_edges() {
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }
+
+std::optional<std::size_t> AhoCorasick::first_listed_in(std::string_view text) const {
+    std::optional<std::size_t> best;
+    for_each_match(text, [&](const Match& match) {
+        best = std::min(best.value_or(match.pattern), match.pattern);
+        return *best != 0;
+    });
+    return best;
+}
 
 std::optional<AhoCorasick::Match> AhoCorasick::find_first(std::string_view text) const {
     std::optional<Match> first;

@@ -41,6 +41,10 @@ public:
     // Every occurrence, overlapping ones included, ordered by end and, at
     // one end, longest first.
     std::vector<Match> find_all(std::string_view text) const;
+    // The lowest index among the keywords that occur, for a list ordered by
+    // precedence (the earliest listed keyword found wins); stops once the
+    // first keyword is met.
+    std::optional<std::size_t> first_listed_in(std::string_view text) const;
     // Calls `report(match)` for every occurrence in the order of find_all
     // and stops as soon as it returns false: one pass for a caller that
     // decides per match whether it has seen enough.

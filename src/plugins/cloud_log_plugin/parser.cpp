@@ -200,12 +200,8 @@ std::string_view infer_provider(std::string_view text) {
         return AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
     // The keywords are listed row by row, so the lowest index found wins.
-    std::size_t best = kKeywords.size();
-    searcher.for_each_match(text, [&](const AhoCorasick::Match& match) {
-        best = std::min(best, match.pattern);
-        return best != 0;
-    });
-    return best < kKeywords.size() ? kKeywords[best].provider : kProviderGeneric;
+    const std::optional<std::size_t> best = searcher.first_listed_in(text);
+    return best ? kKeywords[*best].provider : kProviderGeneric;
 }
 
 bool looks_like_cloud_source(std::string_view token) {

@@ -147,12 +147,8 @@ std::string_view ua_class(std::string_view ua) {
         for (std::size_t i = 0; i < kKeywords.size(); ++i) keywords[i] = kKeywords[i].keyword;
         return AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
-    std::size_t best = kKeywords.size();
-    searcher.for_each_match(ua, [&](const AhoCorasick::Match& match) {
-        best = std::min(best, match.pattern);
-        return best != 0;
-    });
-    return best < kKeywords.size() ? kKeywords[best].ua_class : "Other";
+    const std::optional<std::size_t> best = searcher.first_listed_in(ua);
+    return best ? kKeywords[*best].ua_class : "Other";
 }
 
 bool is_sensitive_probe(std::string_view route) {
