@@ -37,6 +37,15 @@ bool has_run_by_counting(std::string_view text, std::size_t length) {
     return length == 0;
 }
 
+TEST(TextSearch, EqualsIgnoringAsciiCase) {
+    EXPECT_TRUE(equals_ignoring_ascii_case("TimeGenerated", "timegenerated"));
+    EXPECT_TRUE(equals_ignoring_ascii_case("/PING", "/ping"));
+    EXPECT_TRUE(equals_ignoring_ascii_case("", ""));
+    EXPECT_FALSE(equals_ignoring_ascii_case("/ping/", "/ping"));
+    EXPECT_FALSE(equals_ignoring_ascii_case("[", "{"));  // 0x5B and 0x7B differ by the case bit only
+    EXPECT_FALSE(equals_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // only ASCII letters fold
+}
+
 TEST(TextSearch, ByteRunOfAGivenLength) {
     struct Case {
         std::string_view text;

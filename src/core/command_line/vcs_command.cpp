@@ -6,15 +6,12 @@
 #include "core/command_line/tool_name.hpp"
 #include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "core/utils/ascii.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
-}
 
 const RunParseHints* hints_for(const RunRouteCapability& capability, std::string_view tool) {
     const auto it = capability.run_parse_hints.find(std::string(tool));
@@ -23,9 +20,8 @@ const RunParseHints* hints_for(const RunRouteCapability& capability, std::string
 
 bool takes_separate_value(const RunParseHints* hints, std::string_view arg) {
     if (hints == nullptr) return false;
-    const std::string lowered = ascii_lower(arg);
     return std::any_of(hints->options_with_value.begin(), hints->options_with_value.end(),
-                       [&](const std::string& option) { return ascii_lower(option) == lowered; });
+                       [&](const std::string& option) { return equals_ignoring_ascii_case(option, arg); });
 }
 
 bool is_vcs_candidate(const RunRouteCapability& capability, std::string_view tool) {

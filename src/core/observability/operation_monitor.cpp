@@ -7,20 +7,11 @@
 #include <optional>
 
 #include "core/observability/available_memory.hpp"
+#include "core/utils/text_search.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char folded = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (folded != lower[i]) return false;
-    }
-    return true;
-}
 
 // An unsigned decimal of up to 128 bits with one optional leading "+".
 std::optional<unsigned __int128> parse_u128(std::string_view text) {

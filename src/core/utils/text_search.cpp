@@ -51,6 +51,14 @@ bool any_candidate_matches(std::string_view text, std::string_view lower_needle,
 
 }  // namespace
 
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+    }
+    return true;
+}
+
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle) {
     if (lower_needle.empty()) return true;
     if (text.size() < lower_needle.size()) return false;

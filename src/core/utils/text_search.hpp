@@ -14,6 +14,10 @@ inline bool contains(std::string_view text, std::string_view part) {
 // letters A to Z of the text taken as lower case; needs no lower-cased copy.
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle);
 
+// Whether the two texts are equal with the ASCII letters A to Z of both taken
+// as lower case.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // Whether the text begins with `lower_prefix`, written in lower case, with the
 // ASCII letters A to Z of the text taken as lower case.
 inline bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {

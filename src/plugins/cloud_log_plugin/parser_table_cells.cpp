@@ -17,10 +17,6 @@ constexpr std::array<std::string_view, 9> MESSAGE_COLUMN_NAMES = {
 
 char lower_ascii_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lower_ascii_byte(x) == lower_ascii_byte(y); });
-}
-
 bool has_cell_named(const std::vector<std::string>& cells, std::string_view name) {
     return std::ranges::any_of(cells, [&](const std::string& cell) { return equals_ignoring_ascii_case(cell, name); });
 }

@@ -2,34 +2,9 @@
 
 #include <string>
 
+#include "core/utils/unicode_pattern.hpp"
+
 namespace zantibrel::gcc_log {
-
-namespace {
-
-// Writes a pattern with the Unicode meaning of the shorthand classes: "\d"
-// as decimal digits, "\s" as white space, "\w" (only inside brackets here)
-// as word characters.
-std::string unicode_pattern(std::string_view pattern) {
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '\\' && i + 1 < pattern.size()) {
-            const char shorthand = pattern[i + 1];
-            if (shorthand == 'd' || shorthand == 's' || shorthand == 'w') {
-                out += shorthand == 'd' ? re::kDigit : shorthand == 's' ? re::kSpace : re::kWordChars;
-                ++i;
-                continue;
-            }
-            out += pattern[i];
-            out += shorthand;
-            ++i;
-            continue;
-        }
-        out += pattern[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 const Regex& make_directory_regex() {
     static const Regex regex(unicode_pattern(

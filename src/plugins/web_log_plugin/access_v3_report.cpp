@@ -17,10 +17,6 @@ constexpr std::size_t kMinScanRoutes = 4;
 constexpr std::uint64_t kMinSensitiveHits = 2;
 constexpr std::size_t kMinBurstRecords = 3;
 
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-    return text.size() == lower.size() && contains_ignoring_ascii_case(text, lower);
-}
-
 // A route that reads as a health check whatever the user agent.
 bool is_health_path(std::string_view route) {
     return contains_ignoring_ascii_case(route, "/health") || contains_ignoring_ascii_case(route, "/ready") ||
