@@ -210,6 +210,17 @@ void rewrite(std::string& text, const EntryIndex& index, const Numbering& number
         scratch);
 }
 
+// Calls visit(i, scratch) for every i below count, on all cores; each
+// run of calls shares one scratch text.
+template <class Visit>
+void for_each_with_scratch(std::size_t count, const Visit& visit) {
+    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::size_t>(0, count),
+                              [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
+                                  std::string scratch;
+                                  for (std::size_t i = range.begin(); i != range.end(); ++i) visit(i, scratch);
+                              });
+}
+
 // Moves entries[order[i]] to place i for every i, one cycle of the
 // permutation at a time, so the list is never held twice. Uses up `order`.
 void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_t>& order) {
@@ -236,23 +247,25 @@ void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_
 // key or value is ever held twice.
 StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
     std::vector<StringMap::Entry> entries = section.release_entries();
-    std::string scratch;
-    for (auto& [key, value] : entries) {
+    // The names view the keys, which stay in place until the order is found.
+    std::vector<std::optional<PlaceholderName>> names(entries.size());
+    for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
+        auto& [key, value] = entries[i];
         const std::size_t entry = index.find(key);
         if (entry != EntryIndex::kNone) key = numbering.name(entry);
         rewrite(value, index, numbering, scratch);
-    }
-    // The names view the keys, which stay in place until the order is found.
-    std::vector<std::optional<PlaceholderName>> names;
-    names.reserve(entries.size());
-    for (const auto& entry : entries) names.push_back(parse_placeholder(entry.first));
+        names[i] = parse_placeholder(key);
+    });
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
+    // Entries of equal rank keep their places (the place breaks ties), so
+    // sorting on all cores gives the one order.
+    oneapi::tbb::parallel_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
         const auto& a = names[left];
         const auto& b = names[right];
-        if (!a || !b) return a.has_value() && !b;
-        return a->family != b->family ? a->family < b->family : a->number < b->number;
+        if (!a || !b) return a.has_value() != b.has_value() ? a.has_value() : left < right;
+        if (a->family != b->family) return a->family < b->family;
+        return a->number != b->number ? a->number < b->number : left < right;
     });
     names = {};
     put_in_order(entries, order);
@@ -286,15 +299,9 @@ void renumber_placeholders(CompressionOutput& output) {
     }
     numbering.number_the_rest();
 
-    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::size_t>(0, tokens.size()),
-                              [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
-                                  std::string scratch;
-                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      for_each_token_text(tokens[i], [&](std::string& text) {
-                                          rewrite(text, index, numbering, scratch);
-                                      });
-                                  }
-                              });
+    for_each_with_scratch(tokens.size(), [&](std::size_t i, std::string& scratch) {
+        for_each_token_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+    });
     // One section at a time, so only one is ever held twice.
     for (StringMap* section : numbered_sections(output.dictionary)) {
         *section = renamed_section(*section, index, numbering);
