@@ -30,13 +30,16 @@ constexpr FieldSpec kDiffFields[] = {{"base"}, {"patch"}};
 
 bool read_token(JsonCursor& cursor, Token& out);
 
+// The members are gathered first and the map is built once, so its index is
+// sized for them all instead of being rebuilt as it grows.
 bool read_string_map(JsonCursor& cursor, StringMap& out) {
-    return read_map(cursor, [&](std::string key) {
-        std::string value;
-        if (!read_string_value(cursor, value)) return false;
-        out.insert_or_assign(std::move(key), std::move(value));
-        return true;
+    std::vector<StringMap::Entry> entries;
+    const bool ok = read_map(cursor, [&](std::string key) {
+        entries.emplace_back(std::move(key), std::string());
+        return read_string_value(cursor, entries.back().second);
     });
+    if (ok) out = StringMap(std::move(entries));
+    return ok;
 }
 
 bool read_marker_kind(JsonCursor& cursor, MarkerKind& out) {

@@ -32,14 +32,25 @@ std::optional<std::uint64_t> known_size(const Token& token) {
     return std::nullopt;
 }
 
+// The value a dictionary reference names as one whole placeholder, looked
+// up once for both the room taken up front and the walk; null for every
+// other token.
+std::vector<const std::string*> whole_values(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
+    std::vector<const std::string*> values(tokens.size(), nullptr);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+            values[i] = expander.whole_placeholder_value(ref->token);
+        }
+    }
+    return values;
+}
+
 // A guess at the size of a token's text, for the room taken up front: its
 // known size, or for a dictionary reference the size of the value it names
 // before that value's own placeholders are expanded.
-std::uint64_t expected_size(const Token& token, const Dictionary& dict) {
-    if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) {
-        const std::string* value = find_placeholder_value(dict, ref->token);
-        return value ? value->size() : ref->token.size();
-    }
+std::uint64_t expected_size(const Token& token, const std::string* whole_value) {
+    if (whole_value) return whole_value->size();
+    if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) return ref->token.size();
     return known_size(token).value_or(0);
 }
 
@@ -54,6 +65,12 @@ public:
         return std::visit([&](const auto& t) { return append_variant(t); }, token.value);
     }
 
+    // Appends a dictionary reference whose whole-placeholder value is known.
+    std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
+        if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
+        return std::nullopt;
+    }
+
 private:
     std::optional<std::string_view> append_plain(std::string_view text, std::string_view where) {
         if (text.size() > room_in(out_) || !expander_.budget().charge(text.size())) return where;
@@ -66,7 +83,7 @@ private:
     std::optional<std::string_view> append_variant(const Token::Marker& t) { return append_plain(t.value, "a marker"); }
 
     std::optional<std::string_view> append_variant(const Token::DictRef& t) {
-        if (!expander_.append_expanded(out_, t.token, kMaxRestoredBytes)) return "a dictionary reference";
+        if (!expander_.append_expanded(out_, t.token, kMaxRestoredBytes)) return kReferenceFailure;
         return std::nullopt;
     }
 
@@ -99,6 +116,8 @@ private:
         return std::nullopt;
     }
 
+    static constexpr std::string_view kReferenceFailure = "a dictionary reference";
+
     PlaceholderExpander& expander_;
     std::string& out_;
 };
@@ -129,15 +148,18 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
+    const std::vector<const std::string*> values = whole_values(expander, tokens);
     std::uint64_t expected = 0;
     constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
-    for (const Token& token : tokens) {
-        expected = std::min(expected + std::min(expected_size(token, expander.dictionary()), kPastBound), kPastBound);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        expected = std::min(expected + std::min(expected_size(tokens[i], values[i]), kPastBound), kPastBound);
     }
     if (expected <= kMaxRestoredBytes) reserve_restore_room(out, expected);
     TokenWriter writer(expander, out);
-    for (const Token& token : tokens) {
-        if (const auto failure = writer.append(token)) return fail(RehydrationError::output_too_large(*failure));
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const auto failure = values[i] ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *values[i])
+                                       : writer.append(tokens[i]);
+        if (failure) return fail(RehydrationError::output_too_large(*failure));
     }
     return out;
 }
