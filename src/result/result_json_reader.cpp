@@ -95,8 +95,8 @@ bool read_diff(JsonCursor& cursor, Token& out) {
 
 bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
     switch (variant) {
-        case 0: out.value = Token::Text{}; return read_string_value(cursor, std::get<Token::Text>(out.value).text);
-        case 1: out.value = Token::DictRef{}; return read_string_value(cursor, std::get<Token::DictRef>(out.value).token);
+        case 0: return read_string_value(cursor, out.value.emplace<Token::Text>().text);
+        case 1: return read_string_value(cursor, out.value.emplace<Token::DictRef>().token);
         case kRepeat: return read_repeat(cursor, out);
         case kMarker: return read_marker(cursor, out);
         default: return read_diff(cursor, out);

@@ -32,26 +32,32 @@ std::optional<std::uint64_t> known_size(const Token& token) {
     return std::nullopt;
 }
 
-// The value a dictionary reference names as one whole placeholder, looked
-// up once for both the room taken up front and the walk; null for every
-// other token.
-std::vector<const std::string*> whole_values(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
-    std::vector<const std::string*> values(tokens.size(), nullptr);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
-            values[i] = expander.whole_placeholder_value(ref->token);
-        }
-    }
-    return values;
-}
+// What the walk learns of the tokens before it writes: the value each
+// dictionary reference names as one whole placeholder (looked up once, for
+// both the room and the walk; null for every other token), and a guess at
+// the size of the text, for the room taken up front: each token's known
+// size, or for a dictionary reference the size of the value it names before
+// that value's own placeholders are expanded.
+struct WalkPlan {
+    std::vector<const std::string*> values;
+    std::uint64_t expected = 0;
+};
 
-// A guess at the size of a token's text, for the room taken up front: its
-// known size, or for a dictionary reference the size of the value it names
-// before that value's own placeholders are expanded.
-std::uint64_t expected_size(const Token& token, const std::string* whole_value) {
-    if (whole_value) return whole_value->size();
-    if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) return ref->token.size();
-    return known_size(token).value_or(0);
+WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
+    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    WalkPlan plan;
+    plan.values.assign(tokens.size(), nullptr);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::uint64_t size = 0;
+        if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+            plan.values[i] = expander.whole_placeholder_value(ref->token);
+            size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
+        } else {
+            size = known_size(tokens[i]).value_or(0);
+        }
+        plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
+    }
+    return plan;
 }
 
 std::size_t room_in(const std::string& out) { return kMaxRestoredBytes - std::min(out.size(), kMaxRestoredBytes); }
@@ -148,17 +154,13 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
-    const std::vector<const std::string*> values = whole_values(expander, tokens);
-    std::uint64_t expected = 0;
-    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        expected = std::min(expected + std::min(expected_size(tokens[i], values[i]), kPastBound), kPastBound);
-    }
-    if (expected <= kMaxRestoredBytes) reserve_restore_room(out, expected);
+    const WalkPlan plan = plan_walk(expander, tokens);
+    if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const auto failure = values[i] ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *values[i])
-                                       : writer.append(tokens[i]);
+        const std::string* value = plan.values[i];
+        const auto failure =
+            value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value) : writer.append(tokens[i]);
         if (failure) return fail(RehydrationError::output_too_large(*failure));
     }
     return out;
