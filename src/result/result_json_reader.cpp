@@ -30,13 +30,16 @@ constexpr FieldSpec kDiffFields[] = {{"base"}, {"patch"}};
 
 bool read_token(JsonCursor& cursor, Token& out);
 
+// The members are gathered first and the map is built once, so its index is
+// sized for them all instead of being rebuilt as it grows.
 bool read_string_map(JsonCursor& cursor, StringMap& out) {
-    return read_map(cursor, [&](std::string key) {
-        std::string value;
-        if (!read_string_value(cursor, value)) return false;
-        out.insert_or_assign(std::move(key), std::move(value));
-        return true;
+    std::vector<StringMap::Entry> entries;
+    const bool ok = read_map(cursor, [&](std::string key) {
+        entries.emplace_back(std::move(key), std::string());
+        return read_string_value(cursor, entries.back().second);
     });
+    if (ok) out = StringMap(std::move(entries));
+    return ok;
 }
 
 bool read_marker_kind(JsonCursor& cursor, MarkerKind& out) {
@@ -92,8 +95,8 @@ bool read_diff(JsonCursor& cursor, Token& out) {
 
 bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
     switch (variant) {
-        case 0: out.value = Token::Text{}; return read_string_value(cursor, std::get<Token::Text>(out.value).text);
-        case 1: out.value = Token::DictRef{}; return read_string_value(cursor, std::get<Token::DictRef>(out.value).token);
+        case 0: return read_string_value(cursor, out.value.emplace<Token::Text>().text);
+        case 1: return read_string_value(cursor, out.value.emplace<Token::DictRef>().token);
         case kRepeat: return read_repeat(cursor, out);
         case kMarker: return read_marker(cursor, out);
         default: return read_diff(cursor, out);

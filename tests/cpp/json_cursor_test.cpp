@@ -45,6 +45,32 @@ TEST(JsonCursor, StringsEndWhereTheFirstSpecialByteStands) {
     }
 }
 
+// After an escape, a run is copied while it is scanned, a block at a time
+// into room that grows as it fills: runs of every length up to several
+// blocks, and longer than the room a first string leaves, must come through
+// whole, and a byte that ends the run must stop it where it stands.
+TEST(JsonCursor, RunsAfterAnEscapeOfAnyLengthAreCopiedWhole) {
+    for (std::size_t length = 0; length < 300; ++length) {
+        std::string run;
+        for (std::size_t i = 0; i < length; ++i) run += static_cast<char>('a' + i % 26);
+        const std::string text = "\"x\\n" + run + "\\t" + run + "\" \"\\u0041" + run + "\"";
+        JsonCursor cursor(text);
+        std::string first;
+        std::string second;
+        ASSERT_TRUE(cursor.parse_string(first)) << length;
+        EXPECT_EQ(first, "x\n" + run + "\t" + run);
+        ASSERT_EQ(cursor.peek_after_whitespace(), '"');
+        ASSERT_TRUE(cursor.parse_string(second)) << length;
+        EXPECT_EQ(second, "A" + run);
+
+        const std::string broken_text = "\"\\n" + run + "\x01" + run + "\"";
+        JsonCursor broken(broken_text);
+        EXPECT_FALSE(broken.parse_string(first));
+        ASSERT_TRUE(broken.error().has_value());
+        EXPECT_EQ(broken.error()->column, length + 4) << length;
+    }
+}
+
 // A string is read in runs between escapes, the common escapes apart from
 // \u and broken ones, and a string without escapes is copied whole: for any
 // mix of good and broken pieces the text must be that of its pieces, and

@@ -14,6 +14,11 @@ Dictionary sample_dictionary() {
     dict.paths.insert_or_assign("$P1", "/a/b");
     dict.macros.insert_or_assign("$M1", "a repeated line\n");
     dict.macros.insert_or_assign("$M4", "one a three");
+    dict.directories.insert_or_assign("$D5", "see $P1");
+    // "$P2" follows an identifier letter and its value starts with one: the
+    // two join, so the value is expanded pass by pass.
+    dict.directories.insert_or_assign("$D6", "x$P2");
+    dict.paths.insert_or_assign("$P2", "3y");
     return dict;
 }
 
@@ -37,6 +42,9 @@ TEST(RehydrationPipeline, RestoresEveryTokenKind) {
         {"text", {Token::text("plain $P1 stays")}, "plain $P1 stays"},
         {"dict ref", {Token::dict_ref("$M1")}, "a repeated line\n"},
         {"dict ref of unknown placeholder", {Token::dict_ref("$M9")}, "$M9"},
+        {"dict ref whose value names a placeholder", {Token::dict_ref("$D5")}, "see /a/b"},
+        {"dict ref whose value joins a placeholder", {Token::dict_ref("$D6")}, "x3y"},
+        {"dict ref holding more than a placeholder", {Token::dict_ref("$P1/c")}, "/a/b/c"},
         {"repeat", {Token::repeat(Token::text("ab"), 3)}, "ababab"},
         {"repeat zero", {Token::text("<"), Token::repeat(Token::text("ab"), 0), Token::text(">")}, "<>"},
         {"nested repeats multiply", {Token::repeat(Token::repeat(Token::text("x"), 2), 3)}, "xxxxxx"},

@@ -165,16 +165,25 @@ bool PlaceholderExpander::append_charged(std::string& out, std::string_view text
 
 bool PlaceholderExpander::append_expanded(std::string& out, std::string_view text, std::size_t max_bytes) {
     if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
-    if (const std::string* whole = whole_placeholder_value(text)) {
-        // One whole placeholder, as every dictionary reference is: its
-        // expansion is the value's own, built once.
-        const Measure measured = measure_value(*whole, kMaxPasses - 1);
-        if (!measured.tangled) {
-            if (measured.size > max_bytes - std::min(out.size(), max_bytes)) return false;
-            const auto expanded = value_text(*whole, kMaxPasses - 1);
-            return expanded && append_charged(out, *expanded, max_bytes);
-        }
-    }
+    if (const std::string* whole = whole_placeholder_value(text)) return append_whole_placeholder(out, text, *whole, max_bytes);
+    return append_resolved(out, text, max_bytes);
+}
+
+bool PlaceholderExpander::append_whole_placeholder(std::string& out, std::string_view text, const std::string& value,
+                                                   std::size_t max_bytes) {
+    // A value without placeholders is its own expansion, which
+    // append_charged checks against the bound as the measure would.
+    if (!value_changes(value)) return append_charged(out, value, max_bytes);
+    // One whole placeholder, as every dictionary reference is: its
+    // expansion is the value's own, built once.
+    const Measure measured = measure_value(value, kMaxPasses - 1);
+    if (measured.tangled) return append_resolved(out, text, max_bytes);
+    if (measured.size > max_bytes - std::min(out.size(), max_bytes)) return false;
+    const auto expanded = value_text(value, kMaxPasses - 1);
+    return expanded && append_charged(out, *expanded, max_bytes);
+}
+
+bool PlaceholderExpander::append_resolved(std::string& out, std::string_view text, std::size_t max_bytes) {
     ResolvedList found;
     const Measure measured = measure(text, kMaxPasses, &found);
     if (measured.tangled) return append_by_passes(out, text, max_bytes);

@@ -70,6 +70,14 @@ public:
     // runs out.
     bool append_expanded(std::string& out, std::string_view text, std::size_t max_bytes);
 
+    // As append_expanded for a `text` that is one whole placeholder whose
+    // value, `value`, the caller has already looked up.
+    bool append_whole_placeholder(std::string& out, std::string_view text, const std::string& value,
+                                  std::size_t max_bytes);
+
+    // The value of `text` when it is one whole placeholder that has one.
+    const std::string* whole_placeholder_value(std::string_view text) const;
+
     // The expansion of `text` as a view: of `text` itself when nothing in it
     // resolves, of the call's own copy when `text` is one whole placeholder,
     // else of `storage`, where it is built. None past `max_bytes` or the
@@ -92,8 +100,6 @@ private:
         return reinterpret_cast<std::uintptr_t>(&value) * 16 + static_cast<std::uint64_t>(passes);
     }
 
-    // The value of `text` when it is one whole placeholder that has one.
-    const std::string* whole_placeholder_value(std::string_view text) const;
     bool value_changes(const std::string& value);
     bool may_start_identifier(const std::string& value) const;
     // A placeholder of a text that has a value.
@@ -113,6 +119,7 @@ private:
     bool emit(std::string& out, std::string_view text, int passes);
     template <class ForEachResolved>
     bool emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each);
+    bool append_resolved(std::string& out, std::string_view text, std::size_t max_bytes);
     bool append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes);
     bool append_charged(std::string& out, std::string_view text, std::size_t max_bytes);
 

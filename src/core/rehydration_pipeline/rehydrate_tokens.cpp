@@ -32,15 +32,32 @@ std::optional<std::uint64_t> known_size(const Token& token) {
     return std::nullopt;
 }
 
-// A guess at the size of a token's text, for the room taken up front: its
-// known size, or for a dictionary reference the size of the value it names
-// before that value's own placeholders are expanded.
-std::uint64_t expected_size(const Token& token, const Dictionary& dict) {
-    if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) {
-        const std::string* value = find_placeholder_value(dict, ref->token);
-        return value ? value->size() : ref->token.size();
+// What the walk learns of the tokens before it writes: the value each
+// dictionary reference names as one whole placeholder (looked up once, for
+// both the room and the walk; null for every other token), and a guess at
+// the size of the text, for the room taken up front: each token's known
+// size, or for a dictionary reference the size of the value it names before
+// that value's own placeholders are expanded.
+struct WalkPlan {
+    std::vector<const std::string*> values;
+    std::uint64_t expected = 0;
+};
+
+WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
+    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    WalkPlan plan;
+    plan.values.assign(tokens.size(), nullptr);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        std::uint64_t size = 0;
+        if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+            plan.values[i] = expander.whole_placeholder_value(ref->token);
+            size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
+        } else {
+            size = known_size(tokens[i]).value_or(0);
+        }
+        plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
     }
-    return known_size(token).value_or(0);
+    return plan;
 }
 
 std::size_t room_in(const std::string& out) { return kMaxRestoredBytes - std::min(out.size(), kMaxRestoredBytes); }
@@ -52,6 +69,12 @@ public:
     // Appends the token's text; on failure names where the bound was met.
     std::optional<std::string_view> append(const Token& token) {
         return std::visit([&](const auto& t) { return append_variant(t); }, token.value);
+    }
+
+    // Appends a dictionary reference whose whole-placeholder value is known.
+    std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
+        if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
+        return std::nullopt;
     }
 
 private:
@@ -66,7 +89,7 @@ private:
     std::optional<std::string_view> append_variant(const Token::Marker& t) { return append_plain(t.value, "a marker"); }
 
     std::optional<std::string_view> append_variant(const Token::DictRef& t) {
-        if (!expander_.append_expanded(out_, t.token, kMaxRestoredBytes)) return "a dictionary reference";
+        if (!expander_.append_expanded(out_, t.token, kMaxRestoredBytes)) return kReferenceFailure;
         return std::nullopt;
     }
 
@@ -99,6 +122,8 @@ private:
         return std::nullopt;
     }
 
+    static constexpr std::string_view kReferenceFailure = "a dictionary reference";
+
     PlaceholderExpander& expander_;
     std::string& out_;
 };
@@ -129,15 +154,14 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
-    std::uint64_t expected = 0;
-    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
-    for (const Token& token : tokens) {
-        expected = std::min(expected + std::min(expected_size(token, expander.dictionary()), kPastBound), kPastBound);
-    }
-    if (expected <= kMaxRestoredBytes) reserve_restore_room(out, expected);
+    const WalkPlan plan = plan_walk(expander, tokens);
+    if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
-    for (const Token& token : tokens) {
-        if (const auto failure = writer.append(token)) return fail(RehydrationError::output_too_large(*failure));
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string* value = plan.values[i];
+        const auto failure =
+            value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value) : writer.append(tokens[i]);
+        if (failure) return fail(RehydrationError::output_too_large(*failure));
     }
     return out;
 }

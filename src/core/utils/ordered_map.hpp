@@ -33,12 +33,13 @@ public:
         clear_index(entries_.size());
         std::size_t kept = 0;
         for (std::size_t next = 0; next < entries_.size(); ++next) {
-            if (const auto position = position_of(entries_[next].first)) {
+            const std::size_t hash = hash_of(entries_[next].first);
+            if (const auto position = position_of(entries_[next].first, hash)) {
                 entries_[*position].second = std::move(entries_[next].second);
                 continue;
             }
             if (kept != next) entries_[kept] = std::move(entries_[next]);
-            place(entries_[kept].first, kept);
+            place(hash, kept);
             ++kept;
         }
         entries_.resize(kept);
@@ -59,22 +60,23 @@ public:
     // Inserts a new entry at the end, or replaces the value of an existing
     // key in place (its position is kept).
     void insert_or_assign(std::string key, V value) {
-        if (const auto position = position_of(key)) {
+        const std::size_t hash = hash_of(key);
+        if (const auto position = position_of(key, hash)) {
             entries_[*position].second = std::move(value);
             return;
         }
         if (entries_.size() >= kMaxEntries) throw std::length_error("OrderedMap: too many entries");
         if ((entries_.size() + 1) * 2 > slots_.size()) rebuild_index(entries_.size() + 1);
-        place(key, entries_.size());
+        place(hash, entries_.size());
         entries_.emplace_back(std::move(key), std::move(value));
     }
 
     const V* find(std::string_view key) const {
-        const auto position = position_of(key);
+        const auto position = position_of(key, hash_of(key));
         return position ? &entries_[*position].second : nullptr;
     }
 
-    bool contains(std::string_view key) const { return position_of(key).has_value(); }
+    bool contains(std::string_view key) const { return position_of(key, hash_of(key)).has_value(); }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     auto begin() const { return entries_.begin(); }
@@ -90,19 +92,20 @@ private:
 
     static std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
-    std::optional<std::size_t> position_of(std::string_view key) const {
+    // `hash` is hash_of(key), computed once by callers that also place the key.
+    std::optional<std::size_t> position_of(std::string_view key, std::size_t hash) const {
         if (slots_.empty()) return std::nullopt;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash_of(key) & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const Slot held = slots_[slot];
             if (held == kFree) return std::nullopt;
             if (entries_[held - 1].first == key) return held - 1;
         }
     }
 
-    void place(std::string_view key, std::size_t position) {
+    void place(std::size_t hash, std::size_t position) {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t slot = hash_of(key) & mask;
+        std::size_t slot = hash & mask;
         while (slots_[slot] != kFree) slot = (slot + 1) & mask;
         slots_[slot] = static_cast<Slot>(position + 1);
     }
@@ -117,7 +120,7 @@ private:
     // An index of at least twice `count` slots, refilled from the entries.
     void rebuild_index(std::size_t count) {
         clear_index(count);
-        for (std::size_t position = 0; position < entries_.size(); ++position) place(entries_[position].first, position);
+        for (std::size_t position = 0; position < entries_.size(); ++position) place(hash_of(entries_[position].first), position);
     }
 
     std::vector<Entry> entries_;
