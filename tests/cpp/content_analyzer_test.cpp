@@ -127,7 +127,7 @@ TEST(ContentAnalyzer, RuleShortcutsAgreeWithThePatternsOnRandomTexts) {
         "(a.js:3:4)", ":", "if", "for",     "format", "function", "_",     "\u00e9", "\u017felect", "SELECT", "Select",
         "from", "where", "joins", "1",     "class",  "\u212a",  "de",     "f",     "\xff",
         "[",    "2024-01-15 10:00:00",    "\u0662\u0660\u0662\u0664-01-15T10:00:00", "-01-15T10:00:00",
-        "{",    "}",     "]",
+        "{",    "}",     "]",    "2024/01/15 10:00:00", "1234", "-", "/", "x_", "9", "٢",
     };
     std::mt19937 random(3);
     const ContentAnalyzerConfig config = ContentAnalyzerConfig::defaults();

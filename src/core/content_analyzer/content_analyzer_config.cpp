@@ -29,16 +29,27 @@ bool has_line_opened_by_at(std::string_view text) {
     return false;
 }
 
-// Whether some line begins, past an optional "[", with a byte that may
-// begin a digit: an ASCII one, or any byte beyond ASCII (other scripts'
-// digits). Every log header the timestamp pattern takes begins so.
-bool has_line_opened_by_digit(std::string_view text) {
+// Whether the text at `first` may open a date: four digits and "-" or "/".
+// A byte beyond ASCII may be part of another script's digit (or of
+// anything else), which the pattern decides.
+bool may_open_date(std::string_view text, std::size_t first) {
+    constexpr std::size_t kYearDigits = 4;
+    for (std::size_t at = first; at <= first + kYearDigits; ++at) {
+        if (at >= text.size()) return false;
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) return true;
+        const bool fits = at < first + kYearDigits ? is_ascii_digit(text[at]) : byte == '-' || byte == '/';
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// Whether some line, past an optional "[", may open a date: every log
+// header the timestamp pattern takes begins so.
+bool has_line_opened_by_date(std::string_view text) {
     for (std::size_t line = 0; line < text.size();) {
         const std::size_t first = text[line] == '[' ? line + 1 : line;
-        if (first < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[first]);
-            if ((byte >= '0' && byte <= '9') || byte >= 0x80) return true;
-        }
+        if (may_open_date(text, first)) return true;
         const std::size_t lf = text.find('\n', line);
         if (lf == std::string_view::npos) break;
         line = lf + 1;
@@ -98,7 +109,7 @@ const std::vector<AnalyzerRule>& default_rules() {
             {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false, "<"},
             {"log_header_timestamp",
              unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
-             SliceType::LogBlock, false, ":", has_line_opened_by_digit},
+             SliceType::LogBlock, false, ":", has_line_opened_by_date},
         }};
         std::vector<AnalyzerRule> built;
         for (const RuleSpec& spec : specs) {
