@@ -138,8 +138,16 @@ bool AnalyzerRule::matches(std::string_view text) const {
 }
 
 bool AnalyzerRule::has_listed_word(std::string_view text) const {
+    // Every listed word begins with an ASCII letter, a word character: just
+    // after an ASCII word byte no whole word begins, so no match is begun there.
+    const auto next_word_start = [&](std::string_view t, std::size_t from) {
+        for (; from < t.size(); ++from) {
+            if (words->starts_keyword(t[from]) && (from == 0 || !is_ascii_word_char(t[from - 1]))) break;
+        }
+        return from;
+    };
     bool found = false;
-    words->for_each_match(text, [&](const AhoCorasick::Match& match) {
+    words->for_each_match(text, next_word_start, [&](const AhoCorasick::Match& match) {
         found = is_word_boundary(text, match.begin) && is_word_boundary(text, match.end);
         return !found;
     });

@@ -58,6 +58,9 @@ public:
     template <class NextStart, class Report>
     void for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const;
 
+    // Whether some keyword begins with this byte (in some case).
+    bool starts_keyword(char byte) const { return starts_keyword_[static_cast<unsigned char>(byte)]; }
+
     std::size_t pattern_count() const { return pattern_lengths_.size(); }
     CaseMode case_mode() const { return case_mode_; }
 
@@ -107,7 +110,7 @@ void AhoCorasick::for_each_match(std::string_view text, Report&& report) const {
     // At the root, a byte that starts no keyword leads back to the root and
     // ends no match, so the scan skips ahead to the next byte that starts one.
     const auto next_start = [this](std::string_view t, std::size_t from) {
-        while (from < t.size() && !starts_keyword_[static_cast<unsigned char>(t[from])]) ++from;
+        while (from < t.size() && !starts_keyword(t[from])) ++from;
         return from;
     };
     for_each_match(text, next_start, report);
