@@ -134,8 +134,11 @@ TEST(ContentAnalyzer, RuleShortcutsAgreeWithThePatternsOnRandomTexts) {
     for (int round = 0; round < 4000; ++round) {
         std::string text;
         for (std::size_t n = random() % 12; n > 0; --n) text += pieces[random() % pieces.size()];
+        // One scan shared by every rule, as an analysis does, and one per rule.
+        WordListScan shared_scan(text);
         for (const AnalyzerRule& rule : config.rules) {
             EXPECT_EQ(rule.matches(text), pattern_answer(rule, text)) << rule.name << ": " << text;
+            EXPECT_EQ(rule.matches(text, shared_scan), pattern_answer(rule, text)) << rule.name << ": " << text;
         }
     }
 }

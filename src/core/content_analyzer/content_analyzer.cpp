@@ -69,8 +69,9 @@ AnalysisResult ContentAnalyzer::analyze(const SliceInput& slice, const SourceDes
     const std::string_view text = slice.text();
 
     KindScores scores;
+    WordListScan word_scan(text);
     for (const AnalyzerRule& rule : config_.rules) {
-        if (rule.matches(text)) scores.add(rule.kind, rule.confidence);
+        if (rule.matches(text, word_scan)) scores.add(rule.kind, rule.confidence);
     }
     if (config_.enable_token_patterns && config_.token_patterns &&
         !match_token_patterns(*config_.token_patterns, text).empty()) {
