@@ -127,15 +127,18 @@ TEST(ContentAnalyzer, RuleShortcutsAgreeWithThePatternsOnRandomTexts) {
         "(a.js:3:4)", ":", "if", "for",     "format", "function", "_",     "\u00e9", "\u017felect", "SELECT", "Select",
         "from", "where", "joins", "1",     "class",  "\u212a",  "de",     "f",     "\xff",
         "[",    "2024-01-15 10:00:00",    "\u0662\u0660\u0662\u0664-01-15T10:00:00", "-01-15T10:00:00",
-        "{",    "}",     "]",
+        "{",    "}",     "]",    "2024/01/15 10:00:00", "1234", "-", "/", "x_", "9", "٢",
     };
     std::mt19937 random(3);
     const ContentAnalyzerConfig config = ContentAnalyzerConfig::defaults();
     for (int round = 0; round < 4000; ++round) {
         std::string text;
         for (std::size_t n = random() % 12; n > 0; --n) text += pieces[random() % pieces.size()];
+        // One scan shared by every rule, as an analysis does, and one per rule.
+        WordListScan shared_scan(text);
         for (const AnalyzerRule& rule : config.rules) {
             EXPECT_EQ(rule.matches(text), pattern_answer(rule, text)) << rule.name << ": " << text;
+            EXPECT_EQ(rule.matches(text, shared_scan), pattern_answer(rule, text)) << rule.name << ": " << text;
         }
     }
 }

@@ -21,6 +21,10 @@ TEST(UnicodeSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"\xE2\x80\x85", ""},                              // four-per-em space
         {"x\xC3\xA0", "x\xC3\xA0"},                        // a-grave ends in 0xA0
         {"\xE2\x80\x94", "\xE2\x80\x94"},                  // em dash
+        // ASCII controls beside the ASCII spaces are not white space.
+        {"\x08\x1C a\x0B\x1F\x7F", "\x08\x1C a\x0B\x1F\x7F"},
+        {"\x0E\v x\t\x1D", "\x0E\v x\t\x1D"},
+        {"\r\x1F\x0E\n", "\x1F\x0E"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trim_unicode_space(c.input), c.trimmed) << c.input;

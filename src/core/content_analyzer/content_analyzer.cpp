@@ -1,7 +1,8 @@
 #include "core/content_analyzer/content_analyzer.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "core/compression_pipeline/pipeline_error.hpp"
@@ -37,11 +38,14 @@ private:
     std::vector<std::pair<SliceType, float>> scores_;
 };
 
+// The value rounded to two decimals, correctly rounded as "%.2f" prints it,
+// without a formatted print per slice. The largest float takes 42 bytes.
 std::string two_decimals(std::string_view label, float value) {
     char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+    const auto written = std::to_chars(std::begin(buffer), std::end(buffer), static_cast<double>(value),
+                                       std::chars_format::fixed, 2);
     std::string out(label);
-    out.append(buffer, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1) : 0);
+    if (written.ec == std::errc{}) out.append(std::begin(buffer), written.ptr);
     return out;
 }
 
@@ -69,8 +73,9 @@ AnalysisResult ContentAnalyzer::analyze(const SliceInput& slice, const SourceDes
     const std::string_view text = slice.text();
 
     KindScores scores;
+    WordListScan word_scan(text);
     for (const AnalyzerRule& rule : config_.rules) {
-        if (rule.matches(text)) scores.add(rule.kind, rule.confidence);
+        if (rule.matches(text, word_scan)) scores.add(rule.kind, rule.confidence);
     }
     if (config_.enable_token_patterns && config_.token_patterns &&
         !match_token_patterns(*config_.token_patterns, text).empty()) {

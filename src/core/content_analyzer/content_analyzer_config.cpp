@@ -3,6 +3,7 @@
 #include "core/utils/ascii_classes.hpp"
 
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "core/utils/text_search.hpp"
@@ -29,16 +30,27 @@ bool has_line_opened_by_at(std::string_view text) {
     return false;
 }
 
-// Whether some line begins, past an optional "[", with a byte that may
-// begin a digit: an ASCII one, or any byte beyond ASCII (other scripts'
-// digits). Every log header the timestamp pattern takes begins so.
-bool has_line_opened_by_digit(std::string_view text) {
+// Whether the text at `first` may open a date: four digits and "-" or "/".
+// A byte beyond ASCII may be part of another script's digit (or of
+// anything else), which the pattern decides.
+bool may_open_date(std::string_view text, std::size_t first) {
+    constexpr std::size_t kYearDigits = 4;
+    for (std::size_t at = first; at <= first + kYearDigits; ++at) {
+        if (at >= text.size()) return false;
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) return true;
+        const bool fits = at < first + kYearDigits ? is_ascii_digit(text[at]) : byte == '-' || byte == '/';
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// Whether some line, past an optional "[", may open a date: every log
+// header the timestamp pattern takes begins so.
+bool has_line_opened_by_date(std::string_view text) {
     for (std::size_t line = 0; line < text.size();) {
         const std::size_t first = text[line] == '[' ? line + 1 : line;
-        if (first < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[first]);
-            if ((byte >= '0' && byte <= '9') || byte >= 0x80) return true;
-        }
+        if (may_open_date(text, first)) return true;
         const std::size_t lf = text.find('\n', line);
         if (lf == std::string_view::npos) break;
         line = lf + 1;
@@ -61,7 +73,7 @@ struct RuleSpec {
 };
 
 // A rule whose pattern is the alternation of plain words, matched as whole
-// words; the words (ASCII, none the start of another) also fill its automaton.
+// words; the words (ASCII, none the start of another) also make its list.
 struct WordRuleSpec {
     std::string_view name;
     std::vector<std::string_view> words;
@@ -70,17 +82,27 @@ struct WordRuleSpec {
     SliceType kind;
 };
 
-AnalyzerRule word_rule(const WordRuleSpec& spec) {
-    std::string pattern = spec.case_insensitive ? "(?i)(" : "(";
-    for (std::size_t i = 0; i < spec.words.size(); ++i) {
-        if (i > 0) pattern += '|';
-        pattern += spec.words[i];
+// The rules, all sharing one search for their word lists.
+std::vector<AnalyzerRule> word_rules(const std::vector<WordRuleSpec>& specs) {
+    std::vector<WordLists::List> lists;
+    for (const WordRuleSpec& spec : specs) lists.push_back({spec.words, spec.case_insensitive});
+    const auto words = std::make_shared<const WordLists>(lists);
+    std::vector<AnalyzerRule> rules;
+    for (std::size_t list = 0; list < specs.size(); ++list) {
+        const WordRuleSpec& spec = specs[list];
+        std::string pattern = spec.case_insensitive ? "(?i)(" : "(";
+        for (std::size_t i = 0; i < spec.words.size(); ++i) {
+            if (i > 0) pattern += '|';
+            pattern += spec.words[i];
+        }
+        pattern += ')';
+        AnalyzerRule rule{std::string(spec.name), Regex(pattern), spec.confidence, spec.kind, true, ""};
+        rule.words = words;
+        rule.word_list = list;
+        rule.words_ignore_case = spec.case_insensitive;
+        rules.push_back(std::move(rule));
     }
-    pattern += ')';
-    AnalyzerRule rule{std::string(spec.name), Regex(pattern), spec.confidence, spec.kind, true, ""};
-    rule.words = std::make_shared<const AhoCorasick>(
-        spec.words, spec.case_insensitive ? AhoCorasick::CaseMode::AsciiInsensitive : AhoCorasick::CaseMode::Sensitive);
-    return rule;
+    return rules;
 }
 
 const std::vector<AnalyzerRule>& default_rules() {
@@ -98,18 +120,21 @@ const std::vector<AnalyzerRule>& default_rules() {
             {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false, "<"},
             {"log_header_timestamp",
              unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
-             SliceType::LogBlock, false, ":", has_line_opened_by_digit},
+             SliceType::LogBlock, false, ":", has_line_opened_by_date},
         }};
         std::vector<AnalyzerRule> built;
         for (const RuleSpec& spec : specs) {
             built.push_back({std::string(spec.name), Regex(spec.pattern), spec.confidence, spec.kind, spec.whole_words,
                              std::string(spec.needed_literal), spec.may_match});
         }
-        built.push_back(word_rule({"code_keywords",
-                                   {"fn", "class", "def", "function", "public", "private", "return", "if", "for", "while"},
-                                   false, 0.60f, SliceType::CodeBlock}));
-        built.push_back(word_rule({"sql_keywords", {"select", "insert", "update", "delete", "from", "where", "join"},
-                                   true, 0.70f, SliceType::SqlBlock}));
+        std::vector<AnalyzerRule> with_words = word_rules({
+            {"code_keywords",
+             {"fn", "class", "def", "function", "public", "private", "return", "if", "for", "while"},
+             false, 0.60f, SliceType::CodeBlock},
+            {"sql_keywords", {"select", "insert", "update", "delete", "from", "where", "join"}, true, 0.70f,
+             SliceType::SqlBlock},
+        });
+        std::move(with_words.begin(), with_words.end(), std::back_inserter(built));
         return built;
     }();
     return rules;
@@ -118,21 +143,15 @@ const std::vector<AnalyzerRule>& default_rules() {
 }  // namespace
 
 bool AnalyzerRule::matches(std::string_view text) const {
-    if (!needed_literal.empty() && text.find(needed_literal) == std::string_view::npos) return false;
-    if (may_match != nullptr && !may_match(text)) return false;
-    if (words && (words->case_mode() == AhoCorasick::CaseMode::Sensitive || is_ascii_text(text))) {
-        return has_listed_word(text);
-    }
-    return whole_words ? pattern.contains_whole_word(text) : pattern.is_match(text);
+    WordListScan scan(text);
+    return matches(text, scan);
 }
 
-bool AnalyzerRule::has_listed_word(std::string_view text) const {
-    bool found = false;
-    words->for_each_match(text, [&](const AhoCorasick::Match& match) {
-        found = is_word_boundary(text, match.begin) && is_word_boundary(text, match.end);
-        return !found;
-    });
-    return found;
+bool AnalyzerRule::matches(std::string_view text, WordListScan& scan) const {
+    if (!needed_literal.empty() && text.find(needed_literal) == std::string_view::npos) return false;
+    if (may_match != nullptr && !may_match(text)) return false;
+    if (words && (!words_ignore_case || is_ascii_text(text))) return scan.found(*words, word_list);
+    return whole_words ? pattern.contains_whole_word(text) : pattern.is_match(text);
 }
 
 TokenPatternSet build_token_patterns() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
+#include "core/content_analyzer/word_lists.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/ordered_map.hpp"
 #include "core/slice/slice_input.hpp"
@@ -34,16 +34,18 @@ struct AnalyzerRule {
     // decides alone.
     bool (*may_match)(std::string_view text) = nullptr;
     // Set where the pattern is an alternation of plain ASCII words, none
-    // the start of another: the same words in one automaton decide the
-    // match without the pattern. A case-insensitive pattern still reads
-    // text beyond ASCII itself, where Unicode case folding reaches letters
-    // an ASCII search would miss.
-    std::shared_ptr<const AhoCorasick> words;
+    // the start of another: the same words, list `word_list` of these
+    // lists, decide the match without the pattern. A case-insensitive
+    // pattern still reads text beyond ASCII itself, where Unicode case
+    // folding reaches letters an ASCII search would miss.
+    std::shared_ptr<const WordLists> words;
+    std::size_t word_list = 0;
+    bool words_ignore_case = false;
 
     bool matches(std::string_view text) const;
-
-private:
-    bool has_listed_word(std::string_view text) const;
+    // The same, taking the word lists' answers from `scan`, which scans the
+    // text once for all rules that share its lists.
+    bool matches(std::string_view text, WordListScan& scan) const;
 };
 
 // An entry of the known-token table; carried, never interpreted.

@@ -58,6 +58,9 @@ public:
     template <class NextStart, class Report>
     void for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const;
 
+    // Whether some keyword begins with this byte (in some case).
+    bool starts_keyword(char byte) const { return starts_keyword_[static_cast<unsigned char>(byte)]; }
+
     std::size_t pattern_count() const { return pattern_lengths_.size(); }
     CaseMode case_mode() const { return case_mode_; }
 
@@ -74,6 +77,19 @@ private:
     void link_states();
     void mark_edges();
     std::size_t row_of(State state) const { return static_cast<std::size_t>(state) * class_count_; }
+    // The first position at or after `from` whose byte begins some keyword
+    // (text.size() for none).
+    std::size_t next_keyword_byte(std::string_view text, std::size_t from) const {
+        // One bound check serves four bytes, each tested by a table read.
+        for (; from + 4 <= text.size(); from += 4) {
+            if (starts_keyword(text[from])) return from;
+            if (starts_keyword(text[from + 1])) return from + 1;
+            if (starts_keyword(text[from + 2])) return from + 2;
+            if (starts_keyword(text[from + 3])) return from + 3;
+        }
+        while (from < text.size() && !starts_keyword(text[from])) ++from;
+        return from;
+    }
     // Calls `report(match)` for each match ending at `end`, longest first;
     // stops early when it returns false.
     template <class Report>
@@ -107,8 +123,7 @@ void AhoCorasick::for_each_match(std::string_view text, Report&& report) const {
     // At the root, a byte that starts no keyword leads back to the root and
     // ends no match, so the scan skips ahead to the next byte that starts one.
     const auto next_start = [this](std::string_view t, std::size_t from) {
-        while (from < t.size() && !starts_keyword_[static_cast<unsigned char>(t[from])]) ++from;
-        return from;
+        return next_keyword_byte(t, from);
     };
     for_each_match(text, next_start, report);
 }

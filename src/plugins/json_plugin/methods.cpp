@@ -104,10 +104,11 @@ void append_compact_json(std::string& out, const JsonNode& value) {
 
 // Whether some "{" or "[" is followed by a double quote, past white space
 // only: the key pattern can begin nowhere else, so most texts are spared it.
+// Each opener is reached by a byte search, not by reading every byte.
 bool may_open_a_key(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if ((text[at] == '{' || text[at] == '[') && trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) {
-            return true;
+    for (const char opener : {'{', '['}) {
+        for (std::size_t at = text.find(opener); at != std::string_view::npos; at = text.find(opener, at + 1)) {
+            if (trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) return true;
         }
     }
     return false;

@@ -82,9 +82,17 @@ bool has_hex_run(std::string_view text) { return has_byte_run(text, kMinHexId, i
 // A byte that may belong to a name of the pod pattern: an ASCII word byte,
 // "-", or any byte of a character beyond ASCII (where the pattern's word
 // letters of other scripts lie).
+// A table: the test runs on every byte after most slashes.
 bool is_pod_name_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    static constexpr std::array<bool, 256> kNameBytes = [] {
+        std::array<bool, 256> bytes{};
+        for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+            bytes[byte] = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                          byte == '_' || byte == '-' || byte >= 0x80;
+        }
+        return bytes;
+    }();
+    return kNameBytes[static_cast<unsigned char>(c)];
 }
 
 // The shortest pod part the pattern takes: a name byte, "-", five, "-", five.
