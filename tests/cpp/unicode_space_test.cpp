@@ -21,6 +21,8 @@ TEST(UnicodeSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"\xE2\x80\x85", ""},                              // four-per-em space
         {"x\xC3\xA0", "x\xC3\xA0"},                        // a-grave ends in 0xA0
         {"\xE2\x80\x94", "\xE2\x80\x94"},                  // em dash
+        {" \xC2\xA0\t x \xE3\x80\x80\n", "x"},           // ASCII and other spaces mixed
+        {"\x1C x \x1F", "\x1C x \x1F"},                    // separators are no white space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trim_unicode_space(c.input), c.trimmed) << c.input;

@@ -1,5 +1,6 @@
 #include "core/utils/unicode_space.hpp"
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -22,9 +23,17 @@ std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
     return is_space_code_point(code_point) ? length : 0;
 }
 
+// An ASCII byte is white space exactly when it is an ASCII space: trimming
+// decodes only where a byte above ASCII stands at the edge.
 std::string_view trim_start_unicode_space(std::string_view text) {
     std::size_t begin = 0;
-    while (const std::size_t length = unicode_space_length(text, begin)) begin += length;
+    while (begin < text.size()) {
+        const char first = text[begin];
+        const std::size_t length = static_cast<unsigned char>(first) < 0x80 ? (is_ascii_space(first) ? 1 : 0)
+                                                                             : unicode_space_length(text, begin);
+        if (length == 0) break;
+        begin += length;
+    }
     return text.substr(begin);
 }
 
@@ -36,7 +45,13 @@ std::size_t unicode_space_length_before(std::string_view text, std::size_t end) 
 
 std::string_view trim_end_unicode_space(std::string_view text) {
     std::size_t end = text.size();
-    while (const std::size_t length = unicode_space_length_before(text, end)) end -= length;
+    while (end > 0) {
+        const char last = text[end - 1];
+        const std::size_t length = static_cast<unsigned char>(last) < 0x80 ? (is_ascii_space(last) ? 1 : 0)
+                                                                            : unicode_space_length_before(text, end);
+        if (length == 0) break;
+        end -= length;
+    }
     return text.substr(0, end);
 }
 
