@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,23 @@ TEST(PathSeparator, FindsTheFirstSlashOrBackslashFromTheStart) {
     }
     EXPECT_TRUE(contains_path_separator("x\\y"));
     EXPECT_FALSE(contains_path_separator("x y"));
+}
+
+// A separator at every place of a text longer than a few blocks of sixteen
+// bytes, searched from every place, is found where find_first_of finds it.
+TEST(PathSeparator, AgreesWithFindFirstOfAcrossBlocks) {
+    const std::string plain(70, 'x');
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+        for (const char separator : {'/', '\\'}) {
+            std::string text = plain;
+            text[at] = separator;
+            text[(at * 7 + 3) % text.size()] = '\xC3';
+            for (std::size_t from = 0; from <= text.size(); ++from) {
+                ASSERT_EQ(find_path_separator(text, from), text.find_first_of("/\\", from)) << at << " " << from;
+            }
+        }
+    }
+    EXPECT_EQ(find_path_separator(plain), std::string_view::npos);
 }
 
 }  // namespace

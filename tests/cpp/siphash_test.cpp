@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace zantibrel {
 namespace {
@@ -39,6 +40,23 @@ TEST(SipHash, StreamingEqualsOneShot) {
     h.write(text.substr(3));
     EXPECT_EQ(h.finish(), siphash13(text, 0, 0));
     EXPECT_NE(siphash13("a", 0, 0), siphash13("b", 0, 0));
+}
+
+// Pieces of every size, meeting whole and partial words at every offset,
+// hash as the text in one piece.
+TEST(SipHash, AnySplitEqualsOneShot) {
+    std::string text;
+    for (int i = 0; i < 27; ++i) text.push_back(static_cast<char>('a' + i % 26));
+    const std::uint64_t whole = siphash13(text, 3, 5);
+    for (std::size_t first = 0; first <= text.size(); ++first) {
+        for (std::size_t second = first; second <= text.size(); ++second) {
+            SipHasher13 h(3, 5);
+            h.write(std::string_view(text).substr(0, first));
+            h.write(std::string_view(text).substr(first, second - first));
+            h.write(std::string_view(text).substr(second));
+            EXPECT_EQ(h.finish(), whole) << first << " " << second;
+        }
+    }
 }
 
 }  // namespace

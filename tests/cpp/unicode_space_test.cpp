@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace zantibrel {
 namespace {
 
@@ -25,11 +29,30 @@ TEST(UnicodeSpace, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"\x08\x1C a\x0B\x1F\x7F", "\x08\x1C a\x0B\x1F\x7F"},
         {"\x0E\v x\t\x1D", "\x0E\v x\t\x1D"},
         {"\r\x1F\x0E\n", "\x1F\x0E"},
+        {" \xC2\xA0\t x \xE3\x80\x80\n", "x"},           // ASCII and other spaces mixed
+        {"\x1C x \x1F", "\x1C x \x1F"},                    // separators are no white space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trim_unicode_space(c.input), c.trimmed) << c.input;
         EXPECT_EQ(is_blank(c.input), c.trimmed.empty()) << c.input;
     }
+}
+
+TEST(UnicodeSpace, SplitsIntoTheWordsBetweenWhiteSpace) {
+    struct Case {
+        std::string input;
+        std::vector<std::string_view> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {" \t\n ", {}},
+        {"  a\tbc\n d  ", {"a", "bc", "d"}},
+        {"a\xC2\xA0" "b\xE3\x80\x80", {"a", "b"}},            // no-break and ideographic space
+        {"x\xE2\x80\x8By z", {"x\xE2\x80\x8By", "z"}},       // zero-width space joins
+        {"a\x80 b\x80\x80", {"a\x80", "b\x80\x80"}},          // stray continuation bytes stay
+        {"\x1F\x1C", {"\x1F\x1C"}},                            // separators are no white space
+    };
+    for (const auto& c : cases) EXPECT_EQ(split_unicode_space(c.input), c.words) << c.input;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/command_line/command_words.hpp"
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
 
@@ -66,9 +67,25 @@ private:
             end_word();
             return pos + space;
         }
+        // A run of plain ASCII bytes is kept at once, as byte by byte.
+        if (const std::size_t plain = plain_ascii_run_end(pos); plain > pos) {
+            keep(line_.substr(pos, plain - pos));
+            return plain;
+        }
         const std::size_t next = next_char_boundary(line_, pos);
         keep(line_.substr(pos, next - pos));
         return next;
+    }
+
+    // Where the run of ASCII bytes from `pos` that are neither quotes nor
+    // white space ends.
+    std::size_t plain_ascii_run_end(std::size_t pos) const {
+        while (pos < line_.size()) {
+            const char c = line_[pos];
+            if (static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '"' || is_ascii_space(c)) break;
+            ++pos;
+        }
+        return pos;
     }
 
     std::size_t step_in_double_quotes(std::size_t pos) {

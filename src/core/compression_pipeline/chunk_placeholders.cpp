@@ -19,7 +19,7 @@ bool waits_for_others(std::string_view text, const UnnamedEntries& unnamed) {
     return waits;
 }
 
-PlaceholderRename rename_by(const ChunkPlaceholderNames& names) {
+auto rename_by(const ChunkPlaceholderNames& names) {
     return [&names](std::string_view word) -> const std::string* {
         const auto found = names.find(word);
         return found == names.end() ? nullptr : &found->second;
@@ -34,7 +34,7 @@ void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entr
                                  ChunkPlaceholderNames& names) {
     UnnamedEntries unnamed;
     for (const Entry* entry : pending) unnamed.insert(entry->placeholder);
-    const PlaceholderRename renamed = rename_by(names);
+    const auto renamed = rename_by(names);
     std::string scratch;
     while (!pending.empty()) {
         std::vector<const Entry*> waiting;
@@ -76,7 +76,7 @@ ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const Diction
 
 void rename_chunk_placeholders(std::vector<Token>& tokens, const ChunkPlaceholderNames& names) {
     if (names.empty()) return;
-    const PlaceholderRename renamed = rename_by(names);
+    const auto renamed = rename_by(names);
     std::string scratch;
     for (Token& token : tokens) {
         for_each_token_text(token, [&](std::string& text) { rename_placeholders(text, renamed, scratch); });

@@ -1,26 +1,73 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
+#include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
 
+// The visitors are template arguments, not std::function: the passes call
+// them for every token of a large output, and a std::function holding a
+// lambda with several captures allocates each time it is made.
+
 // Calls `visit` with every placeholder-like word of `text`: a '$' and the
 // identifier characters after it.
-void for_each_placeholder(std::string_view text, const std::function<void(std::string_view)>& visit);
+template <class Visit>
+void for_each_placeholder(std::string_view text, Visit&& visit) {
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+        const std::size_t end = placeholder_end(text, dollar);
+        if (end > dollar + 1) visit(text.substr(dollar, end - dollar));
+    }
+}
 
 // Calls `visit` with every text a token holds, in the order they restore.
-void for_each_token_text(Token& token, const std::function<void(std::string&)>& visit);
+template <class Visit>
+void for_each_token_text(Token& token, Visit&& visit) {
+    std::visit(
+        [&](auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, Token::Text>) {
+                visit(value.text);
+            } else if constexpr (std::is_same_v<T, Token::DictRef>) {
+                visit(value.token);
+            } else if constexpr (std::is_same_v<T, Token::Repeat>) {
+                for_each_token_text(*value.token, visit);
+            } else if constexpr (std::is_same_v<T, Token::Marker>) {
+                visit(value.value);
+            } else if constexpr (std::is_same_v<T, Token::Diff>) {
+                visit(value.base);
+                visit(value.patch);
+            }
+        },
+        token.value);
+}
 
-// The new name of a placeholder word, or null to leave the word as it is.
-using PlaceholderRename = std::function<const std::string*(std::string_view word)>;
-
-// Renames the placeholder words of `text`. The new text is built in
-// `scratch` and copied back into the text's own buffer where it fits, so
-// renaming a large output allocates next to nothing.
-void rename_placeholders(std::string& text, const PlaceholderRename& rename, std::string& scratch);
+// Renames the placeholder words of `text`: `rename(word)` gives the new
+// name (a const std::string*), or null to leave the word as it is. The new
+// text is built in `scratch` and copied back into the text's own buffer
+// where it fits, so renaming a large output allocates next to nothing.
+template <class Rename>
+void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
+    scratch.clear();
+    std::size_t copied = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
+        const std::size_t end = placeholder_end(text, dollar);
+        const std::string* name = rename(std::string_view(text).substr(dollar, end - dollar));
+        if (name == nullptr) continue;
+        scratch.append(text, copied, dollar - copied).append(*name);
+        copied = end;
+    }
+    if (copied == 0) return;
+    scratch.append(text, copied);
+    if (scratch.size() <= text.capacity()) {
+        text.assign(scratch);
+    } else {
+        std::string(scratch).swap(text);
+    }
+}
 
 }  // namespace zantibrel

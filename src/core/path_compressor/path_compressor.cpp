@@ -57,7 +57,9 @@ bool is_vcs_diff_header_line(std::string_view line) {
         "--- ",        "+++ ",     "*** ",    "=== ",        "Index: ",  "diff --git ",
         "diff -r ",    "copy from ", "copy to ", "rename from ", "rename to ",
     };
-    if (line.size() <= 3) return false;
+    // Most lines start with none of the headers' first bytes.
+    static constexpr std::string_view kFirstBytes = "-+*=Idcr";
+    if (line.size() <= 3 || kFirstBytes.find(line.front()) == std::string_view::npos) return false;
     for (const std::string_view header : kHeaders) {
         if (line.starts_with(header)) return true;
     }

@@ -6,14 +6,10 @@
 namespace zantibrel {
 
 // Where the first '/' or '\' at or after `from` stands, or npos. One pass
-// over the bytes: find_first_of("/\\") calls memchr on its set once per byte
-// of the text, which costs many times more on long texts.
-inline std::size_t find_path_separator(std::string_view text, std::size_t from = 0) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '/' || text[i] == '\\') return i;
-    }
-    return std::string_view::npos;
-}
+// over the bytes, sixteen at a time where the machine allows: find_first_of
+// ("/\\") calls memchr on its set once per byte of the text, which costs many
+// times more on long texts.
+std::size_t find_path_separator(std::string_view text, std::size_t from = 0);
 
 inline bool contains_path_separator(std::string_view text) {
     return find_path_separator(text) != std::string_view::npos;

@@ -1,6 +1,7 @@
 #include "core/utils/siphash.hpp"
 
 #include <bit>
+#include <cstring>
 
 namespace zantibrel {
 
@@ -21,6 +22,18 @@ void sip_round(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::uin
     v1 = std::rotl(v1, 17);
     v1 ^= v2;
     v2 = std::rotl(v2, 32);
+}
+
+// The first `count` (at most 8) bytes at `p` as a little-endian number.
+std::uint64_t little_endian_word(const unsigned char* p, std::size_t count) {
+    if (count == 8 && std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        return word;
+    }
+    std::uint64_t word = 0;
+    for (std::size_t i = count; i-- > 0;) word = (word << 8) | p[i];
+    return word;
 }
 
 }  // namespace
@@ -44,21 +57,22 @@ void SipHasher<C, D>::write(std::string_view data) {
     total_len_ += data.size();
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     std::size_t n = data.size();
-    // Whole words straight from the input while no partial word is pending.
-    while (tail_len_ == 0 && n >= 8) {
-        std::uint64_t m = 0;
-        for (int i = 7; i >= 0; --i) m = (m << 8) | p[i];
-        absorb(m);
-        p += 8;
-        n -= 8;
-    }
-    for (unsigned char c : std::string_view(reinterpret_cast<const char*>(p), n)) {
-        tail_ |= static_cast<std::uint64_t>(c) << (8 * tail_len_);
+    // Complete the pending partial word first.
+    while (tail_len_ != 0 && n != 0) {
+        tail_ |= static_cast<std::uint64_t>(*p++) << (8 * tail_len_);
+        --n;
         if (++tail_len_ == 8) {
             absorb(tail_);
             tail_ = 0;
             tail_len_ = 0;
         }
+    }
+    // Whole words straight from the input; a pending word is never left here
+    // while bytes remain.
+    for (; n >= 8; p += 8, n -= 8) absorb(little_endian_word(p, 8));
+    if (n != 0) {
+        tail_ = little_endian_word(p, n);
+        tail_len_ = n;
     }
 }
 

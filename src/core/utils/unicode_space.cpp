@@ -1,12 +1,11 @@
 #include "core/utils/unicode_space.hpp"
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-bool is_ascii_space(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 
 bool is_space_code_point(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -19,7 +18,7 @@ std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return 0;
     const auto c = static_cast<unsigned char>(text[pos]);
     // Most bytes are ASCII, where only the ASCII spaces count.
-    if (c < 0x80) return is_ascii_space(c) ? 1 : 0;
+    if (c < 0x80) return is_ascii_space(static_cast<char>(c)) ? 1 : 0;
     std::size_t length = 0;
     const char32_t code_point = decode_code_point(text, pos, &length);
     return is_space_code_point(code_point) ? length : 0;
@@ -34,7 +33,7 @@ std::string_view trim_start_unicode_space(std::string_view text) {
 std::size_t unicode_space_length_before(std::string_view text, std::size_t end) {
     if (end == 0) return 0;
     // An ASCII byte is a character of its own.
-    if (const auto last = static_cast<unsigned char>(text[end - 1]); last < 0x80) return is_ascii_space(last) ? 1 : 0;
+    if (const char last = text[end - 1]; static_cast<unsigned char>(last) < 0x80) return is_ascii_space(last) ? 1 : 0;
     const std::size_t start = prev_char_boundary(text, end);
     return unicode_space_length(text, start) == end - start ? end - start : 0;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -40,10 +41,19 @@ void for_each_unicode_word(std::string_view text, Visit&& visit) {
     std::size_t pos = 0;
     std::size_t word_begin = 0;
     while (pos < text.size()) {
-        if (const std::size_t length = unicode_space_length(text, pos)) {
+        // An ASCII byte is white space exactly when it is a blank, tab or
+        // one of line feed to carriage return, and otherwise the next
+        // character starts after it and any continuation bytes: only bytes
+        // above ASCII are decoded.
+        const char c = text[pos];
+        const bool ascii = static_cast<unsigned char>(c) < 0x80;
+        if (const std::size_t length = ascii ? (is_ascii_space(c) ? 1 : 0) : unicode_space_length(text, pos)) {
             if (pos > word_begin) visit(text.substr(word_begin, pos - word_begin));
             pos += length;
             word_begin = pos;
+        } else if (ascii) {
+            ++pos;
+            while (pos < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[pos]))) ++pos;
         } else {
             pos = next_char_boundary(text, pos);
         }

@@ -9,6 +9,7 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/aho_corasick.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -41,7 +42,6 @@ struct TokenSpan {
 };
 
 bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_non_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
