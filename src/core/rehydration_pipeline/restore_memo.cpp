@@ -1,6 +1,7 @@
 #include "core/rehydration_pipeline/restore_memo.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <limits>
@@ -10,6 +11,15 @@ namespace zantibrel {
 
 namespace {
 
+// A '$' of the current text and the bytes that follow it (zero past the
+// end): a search compares a marker with these first, so that it reads the
+// text only where they agree. The text is far larger than any cache, and
+// each '$' it looked at would cost a trip to memory.
+struct DollarEntry {
+    std::uint32_t at;
+    std::array<char, kDollarHeadBytes - 1> after;
+};
+
 // Where the '$' bytes of the current text stand, listed on first need, and
 // where in the list the last search ended: searches mostly go on from there.
 // Beside the list, which bytes and which pairs of bytes follow a '$'
@@ -17,7 +27,7 @@ namespace {
 struct DollarIndex {
     enum class State { unlisted, listed, too_dense };
     State state = State::unlisted;
-    std::vector<std::uint32_t> positions;
+    std::vector<DollarEntry> positions;
     std::size_t next = 0;
     std::bitset<256> bytes_after;
     std::bitset<65536> pairs_after;
@@ -66,10 +76,12 @@ void list_dollars(std::string_view text) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return;
     for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
         if (index.positions.size() == most) {
-            std::vector<std::uint32_t>().swap(index.positions);
+            std::vector<DollarEntry>().swap(index.positions);
             return;
         }
-        index.positions.push_back(static_cast<std::uint32_t>(at));
+        DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+        text.copy(entry.after.data(), entry.after.size(), at + 1);
+        index.positions.push_back(entry);
         if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
         if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
     }
@@ -85,12 +97,41 @@ DollarIndex* dollar_index(std::string_view text) {
 // The first entry at or after `from`: where the last search ended when that
 // is it, else found by halving.
 std::size_t first_entry_from(const DollarIndex& index, std::size_t from) {
-    const std::vector<std::uint32_t>& positions = index.positions;
+    const std::vector<DollarEntry>& positions = index.positions;
     const std::size_t next = index.next;
-    const bool after_previous = next == 0 || positions[next - 1] < from;
-    const bool at_or_before_next = next == positions.size() || positions[next] >= from;
+    const bool after_previous = next == 0 || positions[next - 1].at < from;
+    const bool at_or_before_next = next == positions.size() || positions[next].at >= from;
     if (after_previous && at_or_before_next) return next;
-    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), from) - positions.begin());
+    const auto before = [](const DollarEntry& entry, std::size_t pos) { return entry.at < pos; };
+    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), from, before) -
+                                    positions.begin());
+}
+
+// The '$' at `at` and the bytes after it, as many as a head holds and the
+// text has.
+std::string_view dollar_head(std::string_view text, std::size_t at) { return text.substr(at, kDollarHeadBytes); }
+
+// The same from a listed entry, without reading the text.
+std::string_view dollar_head(std::string_view text, const DollarEntry& entry, std::array<char, kDollarHeadBytes>& head) {
+    head[0] = '$';
+    std::copy(entry.after.begin(), entry.after.end(), head.begin() + 1);
+    return std::string_view(head.data(), std::min(head.size(), text.size() - entry.at));
+}
+
+// The first listed '$' at or after `from` whose head `accepts`, remembered
+// as where the next search goes on; npos when there is none.
+template <class Accepts>
+std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::size_t from, Accepts&& accepts) {
+    const std::vector<DollarEntry>& positions = index.positions;
+    std::array<char, kDollarHeadBytes> head{};
+    for (std::size_t entry = first_entry_from(index, from); entry < positions.size(); ++entry) {
+        if (accepts(dollar_head(text, positions[entry], head), positions[entry].at)) {
+            index.next = entry + 1;
+            return positions[entry].at;
+        }
+    }
+    index.next = positions.size();
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -100,7 +141,7 @@ RestoreMemoScope::RestoreMemoScope() { ++memo.open_scopes; }
 RestoreMemoScope::~RestoreMemoScope() {
     if (--memo.open_scopes > 0) return;
     forget_text({});
-    std::vector<std::uint32_t>().swap(memo.dollars.positions);
+    std::vector<DollarEntry>().swap(memo.dollars.positions);
 }
 
 void restore_text_replaced(std::string_view text) { forget_text(text); }
@@ -117,14 +158,22 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
     DollarIndex* index = marker.starts_with('$') ? dollar_index(text) : nullptr;
     if (index == nullptr) return text.find(marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
-    const std::vector<std::uint32_t>& positions = index->positions;
-    for (std::size_t entry = first_entry_from(*index, from); entry < positions.size(); ++entry) {
-        if (text.substr(positions[entry]).starts_with(marker)) {
-            index->next = entry + 1;
-            return positions[entry];
-        }
+    const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
+    return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
+        // A marker no longer than a head is told by the head alone.
+        return head.starts_with(marker_head) &&
+               (marker.size() <= kDollarHeadBytes || text.substr(at).starts_with(marker));
+    });
+}
+
+std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
+    DollarIndex* index = dollar_index(text);
+    if (index != nullptr) {
+        return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t) { return may_start(head); });
     }
-    index->next = positions.size();
+    for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (may_start(dollar_head(text, at))) return at;
+    }
     return std::string_view::npos;
 }
 

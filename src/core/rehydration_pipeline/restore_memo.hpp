@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 namespace zantibrel {
@@ -35,6 +36,21 @@ bool answered_unchanged(std::string_view text, const void* step);
 // Remembers that the step answered "unchanged" for this text (when it is the
 // rehydration's current text).
 void remember_unchanged(std::string_view text, const void* step);
+
+// How many bytes of a '$' and what follows it the search below hands to its
+// test.
+inline constexpr std::size_t kDollarHeadBytes = 5;
+
+// Whether a '$' may start what a search looks for, judged from its head:
+// the '$' and the bytes after it, at most kDollarHeadBytes in all and fewer
+// at the end of the text. A head cut short by the limit must not be
+// refused when a longer one could be accepted.
+using DollarHeadTest = std::function<bool(std::string_view head)>;
+
+// The first '$' at or after `from` whose head `may_start` accepts, or npos.
+// In the rehydration's current text the heads come from the list of its '$'
+// places, so the text itself is read only where a head is accepted.
+std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start);
 
 // Exactly text.find(marker, from). A marker that begins with '$', looked
 // for in the rehydration's current text, is sought only where a '$' stands.

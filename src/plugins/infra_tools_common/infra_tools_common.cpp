@@ -12,6 +12,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/digit_token_search.hpp"
 
 namespace zantibrel {
 
@@ -41,8 +42,13 @@ struct TokenSpan {
 };
 
 bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_non_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The capitals of a token run from just after its "$" as far as they go.
+std::size_t capitals_end(std::string_view text, std::size_t dollar) {
+    std::size_t end = dollar + 1;
+    while (end < text.size() && is_ascii_capital(text[end])) ++end;
+    return end;
+}
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
@@ -104,22 +110,7 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
-    for (std::size_t at = find_marker(text, "$", from); at != std::string_view::npos; at = find_marker(text, "$", at + 1)) {
-        std::size_t end = at + 1;
-        while (end < text.size() && is_ascii_capital(text[end])) ++end;
-        const std::size_t digits = end;
-        while (end < text.size() && is_ascii_digit(text[end])) ++end;
-        // A byte past ASCII may start a digit of another script: the pattern
-        // decides from here, as it would have from `from`, since no token
-        // starts between the two.
-        if (end < text.size() && is_non_ascii(text[end])) {
-            const auto match = placeholder_token_regex().find(text, at);
-            if (!match) return std::nullopt;
-            return std::pair{match->begin_in(text), match->end_in(text)};
-        }
-        if (end > digits) return std::pair{at, end};
-    }
-    return std::nullopt;
+    return find_digit_token(text, from, capitals_end, placeholder_token_regex());
 }
 
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
