@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zantibrel {
 
@@ -23,7 +28,9 @@ struct DollarEntry {
 // Where the '$' bytes of the current text stand, listed on first need, and
 // where in the list the last search ended: searches mostly go on from there.
 // Beside the list, which bytes and which pairs of bytes follow a '$'
-// somewhere, so that a marker that occurs nowhere is told at once.
+// somewhere, so that a marker that occurs nowhere is told at once. The same
+// pass over the text lists its carriage returns, which the restores that
+// end every line with a line feed would otherwise each look for again.
 struct DollarIndex {
     enum class State { unlisted, listed, too_dense };
     State state = State::unlisted;
@@ -31,6 +38,8 @@ struct DollarIndex {
     std::size_t next = 0;
     std::bitset<256> bytes_after;
     std::bitset<65536> pairs_after;
+    std::vector<std::uint32_t> carriage_returns;
+    bool carriage_returns_listed = false;
 };
 
 std::size_t byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
@@ -62,28 +71,72 @@ void forget_text(std::string_view text) {
     memo.unchanged.clear();
     memo.dollars.state = DollarIndex::State::unlisted;
     memo.dollars.positions.clear();
+    memo.dollars.carriage_returns.clear();
+    memo.dollars.carriage_returns_listed = false;
     memo.dollars.next = 0;
     memo.dollars.bytes_after.reset();
     memo.dollars.pairs_after.reset();
 }
 
-// The list pays where '$' is rare; a text dense with '$' is searched as it
-// is, so the list never takes more memory than a quarter of the text.
+// Calls `found(at)` for every '$' and carriage return of the text, in
+// order, until it returns false; false then.
+template <class Found>
+bool for_each_dollar_or_cr(std::string_view text, Found&& found) {
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    // Sixty-four bytes at a time, one bit per byte that is either.
+    const __m128i dollar = _mm_set1_epi8('$');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const auto marks = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(bytes, dollar), _mm_cmpeq_epi8(bytes, cr));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(either)));
+    };
+    for (; pos + 64 <= text.size(); pos += 64) {
+        std::uint64_t found_bits = marks(pos) | marks(pos + 16) << 16 | marks(pos + 32) << 32 | marks(pos + 48) << 48;
+        for (; found_bits != 0; found_bits &= found_bits - 1) {
+            if (!found(pos + static_cast<std::size_t>(std::countr_zero(found_bits)))) return false;
+        }
+    }
+#endif
+    for (; pos < text.size(); ++pos) {
+        if ((text[pos] == '$' || text[pos] == '\r') && !found(pos)) return false;
+    }
+    return true;
+}
+
+// The lists pay where '$' and carriage returns are rare; a text dense with
+// either is searched for it as it is, so the lists never take more memory
+// than half the text.
 void list_dollars(std::string_view text) {
     DollarIndex& index = memo.dollars;
-    const std::size_t most = text.size() / 16;
     index.state = DollarIndex::State::too_dense;
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return;
-    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
-        if (index.positions.size() == most) {
-            std::vector<DollarEntry>().swap(index.positions);
-            return;
+    const std::size_t most_dollars = text.size() / 32;
+    const std::size_t most_carriage_returns = text.size() / 16;
+    index.carriage_returns_listed = true;
+    const bool listed = for_each_dollar_or_cr(text, [&](std::size_t at) {
+        if (text[at] == '\r') {
+            if (index.carriage_returns.size() == most_carriage_returns) {
+                std::vector<std::uint32_t>().swap(index.carriage_returns);
+                index.carriage_returns_listed = false;
+            }
+            if (index.carriage_returns_listed) index.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+            return true;
         }
+        if (index.positions.size() == most_dollars) return false;
         DollarEntry entry{static_cast<std::uint32_t>(at), {}};
         text.copy(entry.after.data(), entry.after.size(), at + 1);
         index.positions.push_back(entry);
         if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
         if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
+        return true;
+    });
+    if (!listed) {
+        std::vector<DollarEntry>().swap(index.positions);
+        std::vector<std::uint32_t>().swap(index.carriage_returns);
+        index.carriage_returns_listed = false;
+        return;
     }
     index.state = DollarIndex::State::listed;
 }
@@ -142,6 +195,7 @@ RestoreMemoScope::~RestoreMemoScope() {
     if (--memo.open_scopes > 0) return;
     forget_text({});
     std::vector<DollarEntry>().swap(memo.dollars.positions);
+    std::vector<std::uint32_t>().swap(memo.dollars.carriage_returns);
 }
 
 void restore_text_replaced(std::string_view text) { forget_text(text); }
@@ -175,6 +229,23 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
         if (may_start(dollar_head(text, at))) return at;
     }
     return std::string_view::npos;
+}
+
+std::size_t find_carriage_return(std::string_view part, std::size_t from) {
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(memo.text.data());
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(part.data());
+    const bool inside = memo.open_scopes > 0 && at >= begin && at - begin <= memo.text.size() &&
+                        part.size() <= memo.text.size() - (at - begin);
+    const DollarIndex& index = memo.dollars;
+    const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
+    if (!inside || !listed || from >= part.size()) {
+        return part.find('\r', from);
+    }
+    const std::size_t offset = at - begin;
+    const std::vector<std::uint32_t>& returns = index.carriage_returns;
+    const auto found = std::lower_bound(returns.begin(), returns.end(), offset + from);
+    if (found == returns.end() || *found >= offset + part.size()) return std::string_view::npos;
+    return *found - offset;
 }
 
 }  // namespace zantibrel

@@ -10,7 +10,8 @@ namespace zantibrel {
 void append_with_lf_endings(std::string& out, std::string_view text, FinalCarriageReturn final_cr) {
     const bool drop_final = final_cr == FinalCarriageReturn::dropped;
     std::size_t copied = 0;
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+    for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;
+         cr = find_carriage_return(text, cr + 1)) {
         const bool before_lf = cr + 1 < text.size() && text[cr + 1] == '\n';
         if (!before_lf && !(drop_final && cr + 1 == text.size())) continue;
         out.append(text.substr(copied, cr - copied));

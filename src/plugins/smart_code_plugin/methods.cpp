@@ -136,18 +136,18 @@ void append_with_blanks(std::string& out, std::string_view line) {
 // Where the next line at or after `from` (a line start) that holds a space
 // or package token begins, or npos.
 std::size_t find_token_line(std::string_view text, std::size_t from) {
-    for (std::size_t dollar = find_marker(text, "$", from); dollar != std::string_view::npos;
-         dollar = find_marker(text, "$", dollar + 1)) {
-        const std::string_view rest = text.substr(dollar);
-        if (rest.starts_with(kSpaceTag) || rest.starts_with(kPackageTag)) return text.rfind('\n', dollar) + 1;
-    }
-    return std::string_view::npos;
+    static_assert(kSpaceTag.size() <= kDollarHeadBytes && kPackageTag.size() <= kDollarHeadBytes,
+                  "a head tells either tag");
+    const std::size_t dollar = find_dollar_where(text, from, [](std::string_view head) {
+        return head.starts_with(kSpaceTag) || head.starts_with(kPackageTag);
+    });
+    return dollar == std::string_view::npos ? dollar : text.rfind('\n', dollar) + 1;
 }
 
 bool restore_leaves_unchanged(std::string_view text) {
     return find_marker(text, kSpaceTag) == std::string_view::npos &&
            find_marker(text, kPackageTag) == std::string_view::npos &&
-           text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n');
+           find_carriage_return(text) == std::string_view::npos && (text.empty() || text.back() == '\n');
 }
 
 }  // namespace
