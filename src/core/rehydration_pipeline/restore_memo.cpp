@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zantibrel {
 
@@ -78,52 +73,29 @@ void forget_text(std::string_view text) {
     memo.dollars.pairs_after.reset();
 }
 
-// Calls `found(at)` for every '$' and carriage return of the text, in
-// order, until it returns false; false then.
+// Calls `found(at)` for every `byte` of the part of the text that starts
+// at `begin`, in order, until it returns false; false then.
 template <class Found>
-bool for_each_dollar_or_cr(std::string_view text, Found&& found) {
-    std::size_t pos = 0;
-#if defined(__SSE2__)
-    // Sixty-four bytes at a time, one bit per byte that is either.
-    const __m128i dollar = _mm_set1_epi8('$');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const auto marks = [&](std::size_t at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(bytes, dollar), _mm_cmpeq_epi8(bytes, cr));
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(either)));
-    };
-    for (; pos + 64 <= text.size(); pos += 64) {
-        std::uint64_t found_bits = marks(pos) | marks(pos + 16) << 16 | marks(pos + 32) << 32 | marks(pos + 48) << 48;
-        for (; found_bits != 0; found_bits &= found_bits - 1) {
-            if (!found(pos + static_cast<std::size_t>(std::countr_zero(found_bits)))) return false;
-        }
-    }
-#endif
-    for (; pos < text.size(); ++pos) {
-        if ((text[pos] == '$' || text[pos] == '\r') && !found(pos)) return false;
+bool for_each_byte(std::size_t begin, std::string_view part, char byte, Found&& found) {
+    for (std::size_t at = part.find(byte); at != std::string_view::npos; at = part.find(byte, at + 1)) {
+        if (!found(begin + at)) return false;
     }
     return true;
 }
 
 // The lists pay where '$' and carriage returns are rare; a text dense with
 // either is searched for it as it is, so the lists never take more memory
-// than half the text.
+// than half the text. Both are listed a stretch at a time, the second
+// search finding the stretch still in the cache, so the text is read from
+// memory once.
 void list_dollars(std::string_view text) {
+    constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
     index.state = DollarIndex::State::too_dense;
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return;
     const std::size_t most_dollars = text.size() / 32;
     const std::size_t most_carriage_returns = text.size() / 16;
-    index.carriage_returns_listed = true;
-    const bool listed = for_each_dollar_or_cr(text, [&](std::size_t at) {
-        if (text[at] == '\r') {
-            if (index.carriage_returns.size() == most_carriage_returns) {
-                std::vector<std::uint32_t>().swap(index.carriage_returns);
-                index.carriage_returns_listed = false;
-            }
-            if (index.carriage_returns_listed) index.carriage_returns.push_back(static_cast<std::uint32_t>(at));
-            return true;
-        }
+    const auto list_dollar = [&](std::size_t at) {
         if (index.positions.size() == most_dollars) return false;
         DollarEntry entry{static_cast<std::uint32_t>(at), {}};
         text.copy(entry.after.data(), entry.after.size(), at + 1);
@@ -131,12 +103,25 @@ void list_dollars(std::string_view text) {
         if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
         if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
         return true;
-    });
-    if (!listed) {
-        std::vector<DollarEntry>().swap(index.positions);
-        std::vector<std::uint32_t>().swap(index.carriage_returns);
-        index.carriage_returns_listed = false;
-        return;
+    };
+    const auto list_carriage_return = [&](std::size_t at) {
+        if (index.carriage_returns.size() == most_carriage_returns) return false;
+        index.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+        return true;
+    };
+    index.carriage_returns_listed = true;
+    for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
+        const std::string_view stretch = text.substr(begin, kStretch);
+        if (!for_each_byte(begin, stretch, '$', list_dollar)) {
+            std::vector<DollarEntry>().swap(index.positions);
+            std::vector<std::uint32_t>().swap(index.carriage_returns);
+            index.carriage_returns_listed = false;
+            return;
+        }
+        if (index.carriage_returns_listed && !for_each_byte(begin, stretch, '\r', list_carriage_return)) {
+            std::vector<std::uint32_t>().swap(index.carriage_returns);
+            index.carriage_returns_listed = false;
+        }
     }
     index.state = DollarIndex::State::listed;
 }
