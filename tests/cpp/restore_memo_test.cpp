@@ -133,5 +133,44 @@ TEST(RestoreMemo, FindCarriageReturnFindsWhatAPlainSearchFinds) {
     }
 }
 
+// Every search of a result written through the writer, once it is the
+// current text, finds what a plain search of it finds: the lists moved from
+// the stretches and found in the pieces, when they are taken, and the
+// text's own when the result changed after it was finished.
+TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
+    const std::array<std::string_view, 8> pieces = {"$", "$W|A|", "\r", "\r\n", "x", "\n", "$PK1", "$PY|FL"};
+    const std::array<std::string_view, 6> markers = {"$", "$W|A|", "$PY|FL", "$P", "$W|A|$", "$PK1\r"};
+    std::mt19937 random(13);
+    for (int round = 0; round < 1500; ++round) {
+        const std::string source = random_text(random, pieces, 16);
+        const RestoreMemoScope scope;
+        restore_text_replaced(source);
+        find_marker(source, "$");
+        std::string out;
+        ListedTextWriter writer(source, out);
+        for (std::size_t n = random() % 12; n > 0; --n) {
+            const std::size_t begin = random() % (source.size() + 1);
+            const std::size_t end = begin + random() % (source.size() - begin + 1);
+            if (random() % 3 == 0) {
+                writer.write(pieces[random() % pieces.size()]);
+            } else {
+                writer.copy(std::string_view(source).substr(begin, end - begin));
+            }
+        }
+        writer.finish();
+        if (random() % 8 == 0) out += "$W|A|\r";
+        const std::string_view result = out;
+        restore_text_replaced(result);
+        for (const std::string_view marker : markers) {
+            for (std::size_t from = 0; from <= result.size() + 1; ++from) {
+                ASSERT_EQ(find_marker(result, marker, from), result.find(marker, from)) << result << marker << from;
+            }
+        }
+        for (std::size_t from = 0; from <= result.size() + 1; ++from) {
+            ASSERT_EQ(find_carriage_return(result, from), result.find('\r', from)) << result << from;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -47,11 +47,27 @@ bool may_follow_a_dollar(const DollarIndex& index, std::string_view marker) {
     return true;
 }
 
+// The lists a writer makes for the text it writes, handed over when that
+// text becomes the current one. `writer` names the writer that makes them;
+// `done` holds once it has finished, with where its text stands.
+struct HandedLists {
+    std::uint64_t writer = 0;
+    bool done = false;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::vector<DollarEntry> positions;
+    std::vector<std::uint32_t> carriage_returns;
+    // The entries whose following bytes are read from the finished text:
+    // those of written pieces and those at the end of a copied stretch.
+    std::vector<std::size_t> unread;
+};
+
 struct Memo {
     int open_scopes = 0;
     std::string_view text;
     std::vector<const void*> unchanged;
     DollarIndex dollars;
+    HandedLists handed;
 };
 
 thread_local Memo memo;
@@ -59,6 +75,26 @@ thread_local Memo memo;
 // The same bytes at the same place: a view of the current text as a whole.
 bool is_current_text(std::string_view text) {
     return memo.open_scopes > 0 && text.data() == memo.text.data() && text.size() == memo.text.size();
+}
+
+void note_bytes_after(DollarIndex& index, std::string_view text, std::size_t at) {
+    if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
+    if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
+}
+
+// Takes the lists a writer made for exactly this text.
+bool take_handed_lists(std::string_view text) {
+    HandedLists& handed = memo.handed;
+    const bool fits = handed.done && handed.data == text.data() && handed.size == text.size();
+    handed.done = false;
+    if (!fits) return false;
+    DollarIndex& index = memo.dollars;
+    index.positions.swap(handed.positions);
+    index.carriage_returns.swap(handed.carriage_returns);
+    for (const DollarEntry& entry : index.positions) note_bytes_after(index, text, entry.at);
+    index.carriage_returns_listed = true;
+    index.state = DollarIndex::State::listed;
+    return true;
 }
 
 void forget_text(std::string_view text) {
@@ -71,7 +107,11 @@ void forget_text(std::string_view text) {
     memo.dollars.next = 0;
     memo.dollars.bytes_after.reset();
     memo.dollars.pairs_after.reset();
+    take_handed_lists(text);
 }
+
+std::size_t most_listed_dollars(std::size_t text_size) { return text_size / 32; }
+std::size_t most_listed_carriage_returns(std::size_t text_size) { return text_size / 16; }
 
 // Calls `found(at)` for every `byte` of the part of the text that starts
 // at `begin`, in order, until it returns false; false then.
@@ -93,15 +133,14 @@ void list_dollars(std::string_view text) {
     DollarIndex& index = memo.dollars;
     index.state = DollarIndex::State::too_dense;
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return;
-    const std::size_t most_dollars = text.size() / 32;
-    const std::size_t most_carriage_returns = text.size() / 16;
+    const std::size_t most_dollars = most_listed_dollars(text.size());
+    const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const auto list_dollar = [&](std::size_t at) {
         if (index.positions.size() == most_dollars) return false;
         DollarEntry entry{static_cast<std::uint32_t>(at), {}};
         text.copy(entry.after.data(), entry.after.size(), at + 1);
         index.positions.push_back(entry);
-        if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
-        if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
+        note_bytes_after(index, text, at);
         return true;
     };
     const auto list_carriage_return = [&](std::size_t at) {
@@ -127,6 +166,9 @@ void list_dollars(std::string_view text) {
 }
 
 DollarIndex* dollar_index(std::string_view text) {
+    // A search means the rehydration goes on with the current text: lists
+    // handed over for a result it did not take are stale.
+    memo.handed.done = false;
     if (!is_current_text(text)) return nullptr;
     if (memo.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
     return memo.dollars.state == DollarIndex::State::listed ? &memo.dollars : nullptr;
@@ -181,6 +223,7 @@ RestoreMemoScope::~RestoreMemoScope() {
     forget_text({});
     std::vector<DollarEntry>().swap(memo.dollars.positions);
     std::vector<std::uint32_t>().swap(memo.dollars.carriage_returns);
+    memo.handed = HandedLists();
 }
 
 void restore_text_replaced(std::string_view text) { forget_text(text); }
@@ -231,6 +274,82 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from) {
     const auto found = std::lower_bound(returns.begin(), returns.end(), offset + from);
     if (found == returns.end() || *found >= offset + part.size()) return std::string_view::npos;
     return *found - offset;
+}
+
+ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : source_(source), out_(out) {
+    const DollarIndex& index = memo.dollars;
+    const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
+    if (source.empty() || !is_current_text(source) || !listed || !out.empty()) return;
+    HandedLists& handed = memo.handed;
+    id_ = ++handed.writer;
+    handed.done = false;
+    handed.positions.clear();
+    handed.carriage_returns.clear();
+    handed.unread.clear();
+}
+
+bool ListedTextWriter::listing() const {
+    return id_ != 0 && memo.handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+void ListedTextWriter::copy(std::string_view part) {
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+    const bool inside = at >= begin && at - begin <= source_.size() && part.size() <= source_.size() - (at - begin);
+    if (!inside) return write(part);
+    if (listing()) {
+        HandedLists& handed = memo.handed;
+        const std::size_t from = at - begin;
+        const std::size_t to = from + part.size();
+        const std::vector<DollarEntry>& positions = memo.dollars.positions;
+        const auto before = [](const DollarEntry& entry, std::size_t pos) { return entry.at < pos; };
+        for (auto entry = std::lower_bound(positions.begin(), positions.end(), from, before);
+             entry != positions.end() && entry->at < to; ++entry) {
+            // The bytes after a '$' near the end of the stretch are those of
+            // what follows it in the new text.
+            if (entry->at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
+            handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry->at - from)), entry->after});
+        }
+        const std::vector<std::uint32_t>& returns = memo.dollars.carriage_returns;
+        for (auto cr = std::lower_bound(returns.begin(), returns.end(), from); cr != returns.end() && *cr < to; ++cr) {
+            handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (*cr - from)));
+        }
+    }
+    out_.append(part);
+}
+
+void ListedTextWriter::write(std::string_view piece) {
+    if (listing()) {
+        HandedLists& handed = memo.handed;
+        for_each_byte(out_.size(), piece, '$', [&](std::size_t at) {
+            handed.unread.push_back(handed.positions.size());
+            handed.positions.push_back({static_cast<std::uint32_t>(at), {}});
+            return true;
+        });
+        for_each_byte(out_.size(), piece, '\r', [&](std::size_t at) {
+            handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+            return true;
+        });
+    }
+    out_.append(piece);
+}
+
+void ListedTextWriter::finish() {
+    if (!listing()) return;
+    HandedLists& handed = memo.handed;
+    handed.writer = 0;
+    const std::string_view text = out_;
+    const bool sparse = handed.positions.size() <= most_listed_dollars(text.size()) &&
+                        handed.carriage_returns.size() <= most_listed_carriage_returns(text.size());
+    if (!sparse) return;
+    for (const std::size_t unread : handed.unread) {
+        DollarEntry& entry = handed.positions[unread];
+        entry.after.fill(0);
+        text.copy(entry.after.data(), entry.after.size(), entry.at + 1);
+    }
+    handed.done = true;
+    handed.data = text.data();
+    handed.size = text.size();
 }
 
 }  // namespace zantibrel

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace zantibrel {
@@ -60,5 +62,36 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
 // text, once its '$' places are listed, the carriage returns listed in the
 // same pass answer without reading the part.
 std::size_t find_carriage_return(std::string_view part, std::size_t from = 0);
+
+// Writes the result of a restore step from stretches of the text it
+// restores and pieces of its own. When that text is the rehydration's
+// current one and its '$' bytes are listed, the lists of the result are
+// made as it is written (the entries of each stretch moved, each piece
+// searched) and taken over when the finished result becomes the current
+// text, so that nobody reads it whole again to list them. `out` starts
+// empty; everything appended to it must go through the writer, or the
+// lists are not taken.
+class ListedTextWriter {
+public:
+    ListedTextWriter(std::string_view source, std::string& out);
+    ListedTextWriter(const ListedTextWriter&) = delete;
+    ListedTextWriter& operator=(const ListedTextWriter&) = delete;
+
+    std::size_t size() const { return out_.size(); }
+    // Appends a part of the source; any other text is written as a piece.
+    void copy(std::string_view part);
+    // Appends bytes of the step's own.
+    void write(std::string_view piece);
+    // The result is complete: its lists wait for it to become the current
+    // text (if it changes before that, they are not taken).
+    void finish();
+
+private:
+    bool listing() const;
+
+    std::string_view source_;
+    std::string& out_;
+    std::uint64_t id_ = 0;
+};
 
 }  // namespace zantibrel

@@ -140,13 +140,15 @@ std::optional<std::string> expand_known_placeholder_tokens(std::string_view text
     }
     if (spans.empty()) return std::nullopt;
     std::string out = take_restore_buffer(size);
+    ListedTextWriter writer(text, out);
     std::size_t copied = 0;
     for (const TokenSpan& span : spans) {
-        out.append(text.substr(copied, span.begin - copied));
-        out.append(*span.value);
+        writer.copy(text.substr(copied, span.begin - copied));
+        writer.write(*span.value);
         copied = span.end;
     }
-    out.append(text.substr(copied));
+    writer.copy(text.substr(copied));
+    writer.finish();
     return out;
 }
 
