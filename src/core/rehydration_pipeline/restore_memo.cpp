@@ -35,6 +35,7 @@ struct DollarIndex {
     std::bitset<65536> pairs_after;
     std::vector<std::uint32_t> carriage_returns;
     bool carriage_returns_listed = false;
+    std::size_t next_carriage_return = 0;
 };
 
 std::size_t byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
@@ -105,6 +106,7 @@ void forget_text(std::string_view text) {
     memo.dollars.carriage_returns.clear();
     memo.dollars.carriage_returns_listed = false;
     memo.dollars.next = 0;
+    memo.dollars.next_carriage_return = 0;
     memo.dollars.bytes_after.reset();
     memo.dollars.pairs_after.reset();
     take_handed_lists(text);
@@ -174,17 +176,19 @@ DollarIndex* dollar_index(std::string_view text) {
     return memo.dollars.state == DollarIndex::State::listed ? &memo.dollars : nullptr;
 }
 
-// The first entry at or after `from`: where the last search ended when that
-// is it, else found by halving.
-std::size_t first_entry_from(const DollarIndex& index, std::size_t from) {
-    const std::vector<DollarEntry>& positions = index.positions;
-    const std::size_t next = index.next;
-    const bool after_previous = next == 0 || positions[next - 1].at < from;
-    const bool at_or_before_next = next == positions.size() || positions[next].at >= from;
-    if (after_previous && at_or_before_next) return next;
-    const auto before = [](const DollarEntry& entry, std::size_t pos) { return entry.at < pos; };
-    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), from, before) -
-                                    positions.begin());
+std::size_t place_of(const DollarEntry& entry) { return entry.at; }
+std::size_t place_of(std::uint32_t at) { return at; }
+
+// The first entry of a list at or after `from`: `hint`, where the last walk
+// of the list ended, when that is it (walks mostly go on from there), else
+// found by halving.
+template <class Entry>
+std::size_t first_entry_from(const std::vector<Entry>& list, std::size_t from, std::size_t hint) {
+    const bool after_previous = hint == 0 || place_of(list[hint - 1]) < from;
+    const bool at_or_before_hint = hint == list.size() || place_of(list[hint]) >= from;
+    if (after_previous && at_or_before_hint) return hint;
+    const auto before = [](const Entry& entry, std::size_t pos) { return place_of(entry) < pos; };
+    return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), from, before) - list.begin());
 }
 
 // The '$' at `at` and the bytes after it, as many as a head holds and the
@@ -204,7 +208,7 @@ template <class Accepts>
 std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::size_t from, Accepts&& accepts) {
     const std::vector<DollarEntry>& positions = index.positions;
     std::array<char, kDollarHeadBytes> head{};
-    for (std::size_t entry = first_entry_from(index, from); entry < positions.size(); ++entry) {
+    for (std::size_t entry = first_entry_from(positions, from, index.next); entry < positions.size(); ++entry) {
         if (accepts(dollar_head(text, positions[entry], head), positions[entry].at)) {
             index.next = entry + 1;
             return positions[entry].at;
@@ -264,16 +268,17 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from) {
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(part.data());
     const bool inside = memo.open_scopes > 0 && at >= begin && at - begin <= memo.text.size() &&
                         part.size() <= memo.text.size() - (at - begin);
-    const DollarIndex& index = memo.dollars;
+    DollarIndex& index = memo.dollars;
     const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
     if (!inside || !listed || from >= part.size()) {
         return part.find('\r', from);
     }
     const std::size_t offset = at - begin;
     const std::vector<std::uint32_t>& returns = index.carriage_returns;
-    const auto found = std::lower_bound(returns.begin(), returns.end(), offset + from);
-    if (found == returns.end() || *found >= offset + part.size()) return std::string_view::npos;
-    return *found - offset;
+    const std::size_t found = first_entry_from(returns, offset + from, index.next_carriage_return);
+    index.next_carriage_return = found;
+    if (found == returns.size() || returns[found] >= offset + part.size()) return std::string_view::npos;
+    return returns[found] - offset;
 }
 
 ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : source_(source), out_(out) {
@@ -302,17 +307,18 @@ void ListedTextWriter::copy(std::string_view part) {
         const std::size_t from = at - begin;
         const std::size_t to = from + part.size();
         const std::vector<DollarEntry>& positions = memo.dollars.positions;
-        const auto before = [](const DollarEntry& entry, std::size_t pos) { return entry.at < pos; };
-        for (auto entry = std::lower_bound(positions.begin(), positions.end(), from, before);
-             entry != positions.end() && entry->at < to; ++entry) {
+        next_dollar_ = first_entry_from(positions, from, next_dollar_);
+        for (; next_dollar_ < positions.size() && positions[next_dollar_].at < to; ++next_dollar_) {
+            const DollarEntry& entry = positions[next_dollar_];
             // The bytes after a '$' near the end of the stretch are those of
             // what follows it in the new text.
-            if (entry->at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
-            handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry->at - from)), entry->after});
+            if (entry.at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
+            handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry.at - from)), entry.after});
         }
         const std::vector<std::uint32_t>& returns = memo.dollars.carriage_returns;
-        for (auto cr = std::lower_bound(returns.begin(), returns.end(), from); cr != returns.end() && *cr < to; ++cr) {
-            handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (*cr - from)));
+        next_carriage_return_ = first_entry_from(returns, from, next_carriage_return_);
+        for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
+            handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
         }
     }
     out_.append(part);

@@ -92,6 +92,9 @@ private:
     std::string_view source_;
     std::string& out_;
     std::uint64_t id_ = 0;
+    // Where in the current text's lists the last stretch ended.
+    std::size_t next_dollar_ = 0;
+    std::size_t next_carriage_return_ = 0;
 };
 
 }  // namespace zantibrel
