@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -121,7 +121,7 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
 std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict) {
     // Each distinct token is resolved once, and the size of the result is
     // known before any of it is built, so nothing past the bound is made.
-    std::map<std::string_view, std::optional<std::string>> values;
+    std::unordered_map<std::string_view, std::optional<std::string>> values;
     std::vector<TokenSpan> spans;
     std::size_t size = text.size();
     ensure_within_restore_bound(size);
