@@ -78,9 +78,12 @@ bool is_current_text(std::string_view text) {
     return memo.open_scopes > 0 && text.data() == memo.text.data() && text.size() == memo.text.size();
 }
 
-void note_bytes_after(DollarIndex& index, std::string_view text, std::size_t at) {
-    if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
-    if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
+// Notes the bytes that follow a listed '$', read from its entry.
+void note_bytes_after(DollarIndex& index, std::size_t text_size, const DollarEntry& entry) {
+    const auto first = static_cast<unsigned char>(entry.after[0]);
+    const auto second = static_cast<unsigned char>(entry.after[1]);
+    if (entry.at + 1 < text_size) index.bytes_after.set(first);
+    if (entry.at + 2 < text_size) index.pairs_after.set(first << 8 | second);
 }
 
 // Takes the lists a writer made for exactly this text.
@@ -92,7 +95,7 @@ bool take_handed_lists(std::string_view text) {
     DollarIndex& index = memo.dollars;
     index.positions.swap(handed.positions);
     index.carriage_returns.swap(handed.carriage_returns);
-    for (const DollarEntry& entry : index.positions) note_bytes_after(index, text, entry.at);
+    for (const DollarEntry& entry : index.positions) note_bytes_after(index, text.size(), entry);
     index.carriage_returns_listed = true;
     index.state = DollarIndex::State::listed;
     return true;
@@ -142,7 +145,7 @@ void list_dollars(std::string_view text) {
         DollarEntry entry{static_cast<std::uint32_t>(at), {}};
         text.copy(entry.after.data(), entry.after.size(), at + 1);
         index.positions.push_back(entry);
-        note_bytes_after(index, text, at);
+        note_bytes_after(index, text.size(), entry);
         return true;
     };
     const auto list_carriage_return = [&](std::size_t at) {
