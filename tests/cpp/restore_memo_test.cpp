@@ -136,7 +136,7 @@ TEST(RestoreMemo, FindCarriageReturnFindsWhatAPlainSearchFinds) {
 // Every search of a result written through the writer, once it is the
 // current text, finds what a plain search of it finds: the lists moved from
 // the stretches and found in the pieces, when they are taken, and the
-// text's own when the result changed after it was finished.
+// text's own when bytes were appended to the result past the writer.
 TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
     const std::array<std::string_view, 8> pieces = {"$", "$W|A|", "\r", "\r\n", "x", "\n", "$PK1", "$PY|FL"};
     const std::array<std::string_view, 6> markers = {"$", "$W|A|", "$PY|FL", "$P", "$W|A|$", "$PK1\r"};
@@ -157,6 +157,8 @@ TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
                 writer.copy(std::string_view(source).substr(begin, end - begin));
             }
         }
+        // Bytes appended past the writer, before or after it finished.
+        if (random() % 8 == 0) out += "$PK1\r";
         writer.finish();
         if (random() % 8 == 0) out += "$W|A|\r";
         const std::string_view result = out;

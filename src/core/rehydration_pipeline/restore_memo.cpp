@@ -54,6 +54,9 @@ bool may_follow_a_dollar(const DollarIndex& index, std::string_view marker) {
 struct HandedLists {
     std::uint64_t writer = 0;
     bool done = false;
+    // How many bytes the writer appended: a text that holds others has
+    // been appended to past it, and its lists are not handed over.
+    std::size_t written = 0;
     const char* data = nullptr;
     std::size_t size = 0;
     std::vector<DollarEntry> positions;
@@ -291,6 +294,7 @@ ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : 
     HandedLists& handed = memo.handed;
     id_ = ++handed.writer;
     handed.done = false;
+    handed.written = 0;
     handed.positions.clear();
     handed.carriage_returns.clear();
     handed.unread.clear();
@@ -323,6 +327,7 @@ void ListedTextWriter::copy(std::string_view part) {
         for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
             handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
         }
+        handed.written += part.size();
     }
     out_.append(part);
 }
@@ -339,6 +344,7 @@ void ListedTextWriter::write(std::string_view piece) {
             handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
             return true;
         });
+        handed.written += piece.size();
     }
     out_.append(piece);
 }
@@ -350,7 +356,7 @@ void ListedTextWriter::finish() {
     const std::string_view text = out_;
     const bool sparse = handed.positions.size() <= most_listed_dollars(text.size()) &&
                         handed.carriage_returns.size() <= most_listed_carriage_returns(text.size());
-    if (!sparse) return;
+    if (!sparse || handed.written != text.size()) return;
     for (const std::size_t unread : handed.unread) {
         DollarEntry& entry = handed.positions[unread];
         entry.after.fill(0);
