@@ -186,13 +186,16 @@ std::size_t place_of(const DollarEntry& entry) { return entry.at; }
 std::size_t place_of(std::uint32_t at) { return at; }
 
 // The first entry of a list at or after `from`: `hint`, where the last walk
-// of the list ended, when that is it (walks mostly go on from there), else
-// found by halving.
+// of the list ended, or one of the few entries after it, when that is it
+// (walks mostly go on from there, past what they replaced), else found by
+// halving.
 template <class Entry>
 std::size_t first_entry_from(const std::vector<Entry>& list, std::size_t from, std::size_t hint) {
-    const bool after_previous = hint == 0 || place_of(list[hint - 1]) < from;
-    const bool at_or_before_hint = hint == list.size() || place_of(list[hint]) >= from;
-    if (after_previous && at_or_before_hint) return hint;
+    constexpr std::size_t kSteps = 4;
+    if (hint == 0 || place_of(list[hint - 1]) < from) {
+        for (std::size_t step = 0; step < kSteps && hint < list.size() && place_of(list[hint]) < from; ++step) ++hint;
+        if (hint == list.size() || place_of(list[hint]) >= from) return hint;
+    }
     const auto before = [](const Entry& entry, std::size_t pos) { return place_of(entry) < pos; };
     return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), from, before) - list.begin());
 }
@@ -335,15 +338,27 @@ void ListedTextWriter::copy(std::string_view part) {
 void ListedTextWriter::write(std::string_view piece) {
     if (listing()) {
         HandedLists& handed = memo.handed;
-        for_each_byte(out_.size(), piece, '$', [&](std::size_t at) {
+        const auto list_dollar = [&](std::size_t at) {
             handed.unread.push_back(handed.positions.size());
             handed.positions.push_back({static_cast<std::uint32_t>(at), {}});
             return true;
-        });
-        for_each_byte(out_.size(), piece, '\r', [&](std::size_t at) {
+        };
+        const auto list_carriage_return = [&](std::size_t at) {
             handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
             return true;
-        });
+        };
+        // Most pieces are short (a value, a rewritten line): one look at
+        // each byte costs less than two searches there.
+        constexpr std::size_t kShortPiece = 64;
+        if (piece.size() < kShortPiece) {
+            for (std::size_t at = 0; at < piece.size(); ++at) {
+                if (piece[at] == '$') list_dollar(out_.size() + at);
+                if (piece[at] == '\r') list_carriage_return(out_.size() + at);
+            }
+        } else {
+            for_each_byte(out_.size(), piece, '$', list_dollar);
+            for_each_byte(out_.size(), piece, '\r', list_carriage_return);
+        }
         handed.written += piece.size();
     }
     out_.append(piece);
