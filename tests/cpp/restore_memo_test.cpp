@@ -4,13 +4,25 @@
 
 #include <array>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace zantibrel {
 namespace {
 
 constexpr char kStep = 0;
 constexpr char kOtherStep = 0;
+
+// Up to `most` random pieces, every other one on average a long run without
+// '$' or carriage return, so that in most texts these are sparse enough to
+// be listed and in some too dense.
+std::string random_text(std::mt19937& random, std::span<const std::string_view> pieces, std::size_t most) {
+    constexpr std::string_view kFiller = "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy";
+    std::string text;
+    for (std::size_t n = random() % most; n > 0; --n) text += random() % 2 ? kFiller : pieces[random() % pieces.size()];
+    return text;
+}
 
 TEST(RestoreMemo, RemembersAnswersForTheCurrentTextOnlyWithinAScope) {
     const std::string text = "a text of the rehydration";
@@ -40,12 +52,13 @@ TEST(RestoreMemo, RemembersAnswersForTheCurrentTextOnlyWithinAScope) {
 // must find exactly what a plain search finds, from every start, also in a
 // text too dense with '$' to be listed and in a text that is not current.
 TEST(RestoreMemo, FindMarkerFindsWhatAPlainSearchFinds) {
-    const std::array<std::string_view, 9> pieces = {"$", "$W|", "$PY", "x", "\n", "|", "W", "P", "yyyyyyyyyyyyyyyyyyyy"};
-    const std::array<std::string_view, 7> markers = {"$", "$W", "$W|", "$PY|", "$P", "$Q", "$WX"};
+    const std::array<std::string_view, 11> pieces = {"$",  "$W|", "$PY", "x", "\n", "|", "W",
+                                                     "P", "yyyyyyyyyyyyyyyyyyyy", "$PY|FL", "$W|A|"};
+    const std::array<std::string_view, 10> markers = {"$",   "$W", "$W|",    "$PY|",  "$P",
+                                                      "$Q",  "$WX", "$W|A|", "$PY|FL", "$W|A|$"};
     std::mt19937 random(5);
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        for (std::size_t n = random() % 24; n > 0; --n) text += pieces[random() % pieces.size()];
+        const std::string text = random_text(random, pieces, 24);
         const std::string copy = text;
         const RestoreMemoScope scope;
         restore_text_replaced(text);
@@ -60,6 +73,103 @@ TEST(RestoreMemo, FindMarkerFindsWhatAPlainSearchFinds) {
             std::size_t plain = 0;
             for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) ++plain;
             ASSERT_EQ(listed, plain) << text << marker;
+        }
+    }
+}
+
+// A '$' is handed to the test as its head, from the list where the text is
+// current: the walk must stop where a plain walk over the text stops.
+TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
+    const std::array<std::string_view, 8> pieces = {"$", "$P1", "$PK12", "$M", "x", "\n", "7", "yyyyyyyyyyyyyyyyyyyy"};
+    const std::array<DollarHeadTest, 3> tests = {
+        [](std::string_view head) { return head.size() >= 2 && head[1] == 'P'; },
+        [](std::string_view head) { return head.size() < kDollarHeadBytes || head.ends_with('2'); },
+        [](std::string_view head) { return head == "$M"; },
+    };
+    const auto plain_walk = [](std::string_view text, std::size_t from, const DollarHeadTest& test) {
+        for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
+            if (test(text.substr(at, kDollarHeadBytes))) return at;
+        }
+        return std::string_view::npos;
+    };
+    std::mt19937 random(9);
+    for (int round = 0; round < 2000; ++round) {
+        const std::string text = random_text(random, pieces, 24);
+        const std::string copy = text;
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        for (const DollarHeadTest& test : tests) {
+            for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+                ASSERT_EQ(find_dollar_where(text, from, test), plain_walk(text, from, test)) << text << from;
+                ASSERT_EQ(find_dollar_where(copy, from, test), plain_walk(copy, from, test));
+            }
+        }
+    }
+}
+
+// The carriage returns listed beside the '$' answer for every part of the
+// current text, also where the text holds too many of them to be listed,
+// and a part of another text is searched as it is.
+TEST(RestoreMemo, FindCarriageReturnFindsWhatAPlainSearchFinds) {
+    const std::array<std::string_view, 7> pieces = {"$", "\r", "\r\n", "x", "\n", "$W|", "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 600; ++round) {
+        const std::string text = random_text(random, pieces, 24);
+        const std::string copy = text;
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        find_marker(text, "$");
+        const std::string_view current = text;
+        for (int cut = 0; cut < 16; ++cut) {
+            const std::size_t begin = random() % (text.size() + 1);
+            const std::size_t end = begin + random() % (text.size() - begin + 1);
+            const std::string_view part = current.substr(begin, end - begin);
+            const std::string_view other = std::string_view(copy).substr(begin, end - begin);
+            for (std::size_t from = 0; from <= part.size() + 1; ++from) {
+                ASSERT_EQ(find_carriage_return(part, from), part.find('\r', from)) << text << begin << end << from;
+                ASSERT_EQ(find_carriage_return(other, from), other.find('\r', from));
+            }
+        }
+    }
+}
+
+// Every search of a result written through the writer, once it is the
+// current text, finds what a plain search of it finds: the lists moved from
+// the stretches and found in the pieces, when they are taken, and the
+// text's own when bytes were appended to the result past the writer.
+TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
+    const std::array<std::string_view, 8> pieces = {"$", "$W|A|", "\r", "\r\n", "x", "\n", "$PK1", "$PY|FL"};
+    const std::array<std::string_view, 6> markers = {"$", "$W|A|", "$PY|FL", "$P", "$W|A|$", "$PK1\r"};
+    std::mt19937 random(13);
+    for (int round = 0; round < 1500; ++round) {
+        const std::string source = random_text(random, pieces, 16);
+        const RestoreMemoScope scope;
+        restore_text_replaced(source);
+        find_marker(source, "$");
+        std::string out;
+        ListedTextWriter writer(source, out);
+        for (std::size_t n = random() % 12; n > 0; --n) {
+            const std::size_t begin = random() % (source.size() + 1);
+            const std::size_t end = begin + random() % (source.size() - begin + 1);
+            if (random() % 3 == 0) {
+                writer.write(pieces[random() % pieces.size()]);
+            } else {
+                writer.copy(std::string_view(source).substr(begin, end - begin));
+            }
+        }
+        // Bytes appended past the writer, before or after it finished.
+        if (random() % 8 == 0) out += "$PK1\r";
+        writer.finish();
+        if (random() % 8 == 0) out += "$W|A|\r";
+        const std::string_view result = out;
+        restore_text_replaced(result);
+        for (const std::string_view marker : markers) {
+            for (std::size_t from = 0; from <= result.size() + 1; ++from) {
+                ASSERT_EQ(find_marker(result, marker, from), result.find(marker, from)) << result << marker << from;
+            }
+        }
+        for (std::size_t from = 0; from <= result.size() + 1; ++from) {
+            ASSERT_EQ(find_carriage_return(result, from), result.find('\r', from)) << result << from;
         }
     }
 }

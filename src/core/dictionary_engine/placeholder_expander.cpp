@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 
 namespace zantibrel {
 
@@ -19,11 +20,14 @@ const StringMap* map_for(const Dictionary& dict, std::string_view token) {
 }
 
 // Calls `visit(begin, end, value)` for every placeholder of `text` that has
-// a value, in text order; `visit` returns false to stop.
+// a value, in text order; `visit` returns false to stop. Only a '$' whose
+// next letter names a map can start one, and no '$' lies inside a
+// placeholder, so the other '$' bytes are passed over unread.
 template <class Visit>
 void for_each_resolved(const Dictionary& dict, std::string_view text, Visit&& visit) {
+    const DollarHeadTest names_a_map = [&dict](std::string_view head) { return map_for(dict, head) != nullptr; };
     std::size_t pos = 0;
-    while ((pos = text.find('$', pos)) != std::string_view::npos) {
+    while ((pos = find_dollar_where(text, pos, names_a_map)) != std::string_view::npos) {
         const std::size_t end = placeholder_end(text, pos);
         if (const std::string* value = find_placeholder_value(dict, text.substr(pos, end - pos))) {
             if (!visit(pos, end, *value)) return;

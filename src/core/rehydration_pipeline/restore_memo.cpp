@@ -1,6 +1,7 @@
 #include "core/rehydration_pipeline/restore_memo.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <limits>
@@ -10,17 +11,31 @@ namespace zantibrel {
 
 namespace {
 
+// A '$' of the current text and the bytes that follow it (zero past the
+// end): a search compares a marker with these first, so that it reads the
+// text only where they agree. The text is far larger than any cache, and
+// each '$' it looked at would cost a trip to memory.
+struct DollarEntry {
+    std::uint32_t at;
+    std::array<char, kDollarHeadBytes - 1> after;
+};
+
 // Where the '$' bytes of the current text stand, listed on first need, and
 // where in the list the last search ended: searches mostly go on from there.
 // Beside the list, which bytes and which pairs of bytes follow a '$'
-// somewhere, so that a marker that occurs nowhere is told at once.
+// somewhere, so that a marker that occurs nowhere is told at once. The same
+// pass over the text lists its carriage returns, which the restores that
+// end every line with a line feed would otherwise each look for again.
 struct DollarIndex {
     enum class State { unlisted, listed, too_dense };
     State state = State::unlisted;
-    std::vector<std::uint32_t> positions;
+    std::vector<DollarEntry> positions;
     std::size_t next = 0;
     std::bitset<256> bytes_after;
     std::bitset<65536> pairs_after;
+    std::vector<std::uint32_t> carriage_returns;
+    bool carriage_returns_listed = false;
+    std::size_t next_carriage_return = 0;
 };
 
 std::size_t byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
@@ -33,11 +48,30 @@ bool may_follow_a_dollar(const DollarIndex& index, std::string_view marker) {
     return true;
 }
 
+// The lists a writer makes for the text it writes, handed over when that
+// text becomes the current one. `writer` names the writer that makes them;
+// `done` holds once it has finished, with where its text stands.
+struct HandedLists {
+    std::uint64_t writer = 0;
+    bool done = false;
+    // How many bytes the writer appended: a text that holds others has
+    // been appended to past it, and its lists are not handed over.
+    std::size_t written = 0;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::vector<DollarEntry> positions;
+    std::vector<std::uint32_t> carriage_returns;
+    // The entries whose following bytes are read from the finished text:
+    // those of written pieces and those at the end of a copied stretch.
+    std::vector<std::size_t> unread;
+};
+
 struct Memo {
     int open_scopes = 0;
     std::string_view text;
     std::vector<const void*> unchanged;
     DollarIndex dollars;
+    HandedLists handed;
 };
 
 thread_local Memo memo;
@@ -47,50 +81,150 @@ bool is_current_text(std::string_view text) {
     return memo.open_scopes > 0 && text.data() == memo.text.data() && text.size() == memo.text.size();
 }
 
+// Notes the bytes that follow a listed '$', read from its entry.
+void note_bytes_after(DollarIndex& index, std::size_t text_size, const DollarEntry& entry) {
+    const auto first = static_cast<unsigned char>(entry.after[0]);
+    const auto second = static_cast<unsigned char>(entry.after[1]);
+    if (entry.at + 1 < text_size) index.bytes_after.set(first);
+    if (entry.at + 2 < text_size) index.pairs_after.set(first << 8 | second);
+}
+
+// Takes the lists a writer made for exactly this text.
+bool take_handed_lists(std::string_view text) {
+    HandedLists& handed = memo.handed;
+    const bool fits = handed.done && handed.data == text.data() && handed.size == text.size();
+    handed.done = false;
+    if (!fits) return false;
+    DollarIndex& index = memo.dollars;
+    index.positions.swap(handed.positions);
+    index.carriage_returns.swap(handed.carriage_returns);
+    for (const DollarEntry& entry : index.positions) note_bytes_after(index, text.size(), entry);
+    index.carriage_returns_listed = true;
+    index.state = DollarIndex::State::listed;
+    return true;
+}
+
 void forget_text(std::string_view text) {
     memo.text = text;
     memo.unchanged.clear();
     memo.dollars.state = DollarIndex::State::unlisted;
     memo.dollars.positions.clear();
+    memo.dollars.carriage_returns.clear();
+    memo.dollars.carriage_returns_listed = false;
     memo.dollars.next = 0;
+    memo.dollars.next_carriage_return = 0;
     memo.dollars.bytes_after.reset();
     memo.dollars.pairs_after.reset();
+    take_handed_lists(text);
 }
 
-// The list pays where '$' is rare; a text dense with '$' is searched as it
-// is, so the list never takes more memory than a quarter of the text.
+std::size_t most_listed_dollars(std::size_t text_size) { return text_size / 32; }
+std::size_t most_listed_carriage_returns(std::size_t text_size) { return text_size / 16; }
+
+// Calls `found(at)` for every `byte` of the part of the text that starts
+// at `begin`, in order, until it returns false; false then.
+template <class Found>
+bool for_each_byte(std::size_t begin, std::string_view part, char byte, Found&& found) {
+    for (std::size_t at = part.find(byte); at != std::string_view::npos; at = part.find(byte, at + 1)) {
+        if (!found(begin + at)) return false;
+    }
+    return true;
+}
+
+// The lists pay where '$' and carriage returns are rare; a text dense with
+// either is searched for it as it is, so the lists never take more memory
+// than half the text. Both are listed a stretch at a time, the second
+// search finding the stretch still in the cache, so the text is read from
+// memory once.
 void list_dollars(std::string_view text) {
+    constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
-    const std::size_t most = text.size() / 16;
     index.state = DollarIndex::State::too_dense;
     if (text.size() > std::numeric_limits<std::uint32_t>::max()) return;
-    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
-        if (index.positions.size() == most) {
-            std::vector<std::uint32_t>().swap(index.positions);
+    const std::size_t most_dollars = most_listed_dollars(text.size());
+    const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
+    const auto list_dollar = [&](std::size_t at) {
+        if (index.positions.size() == most_dollars) return false;
+        DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+        text.copy(entry.after.data(), entry.after.size(), at + 1);
+        index.positions.push_back(entry);
+        note_bytes_after(index, text.size(), entry);
+        return true;
+    };
+    const auto list_carriage_return = [&](std::size_t at) {
+        if (index.carriage_returns.size() == most_carriage_returns) return false;
+        index.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+        return true;
+    };
+    index.carriage_returns_listed = true;
+    for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
+        const std::string_view stretch = text.substr(begin, kStretch);
+        if (!for_each_byte(begin, stretch, '$', list_dollar)) {
+            std::vector<DollarEntry>().swap(index.positions);
+            std::vector<std::uint32_t>().swap(index.carriage_returns);
+            index.carriage_returns_listed = false;
             return;
         }
-        index.positions.push_back(static_cast<std::uint32_t>(at));
-        if (at + 1 < text.size()) index.bytes_after.set(byte_at(text, at + 1));
-        if (at + 2 < text.size()) index.pairs_after.set(byte_at(text, at + 1) << 8 | byte_at(text, at + 2));
+        if (index.carriage_returns_listed && !for_each_byte(begin, stretch, '\r', list_carriage_return)) {
+            std::vector<std::uint32_t>().swap(index.carriage_returns);
+            index.carriage_returns_listed = false;
+        }
     }
     index.state = DollarIndex::State::listed;
 }
 
 DollarIndex* dollar_index(std::string_view text) {
+    // A search means the rehydration goes on with the current text: lists
+    // handed over for a result it did not take are stale.
+    memo.handed.done = false;
     if (!is_current_text(text)) return nullptr;
     if (memo.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
     return memo.dollars.state == DollarIndex::State::listed ? &memo.dollars : nullptr;
 }
 
-// The first entry at or after `from`: where the last search ended when that
-// is it, else found by halving.
-std::size_t first_entry_from(const DollarIndex& index, std::size_t from) {
-    const std::vector<std::uint32_t>& positions = index.positions;
-    const std::size_t next = index.next;
-    const bool after_previous = next == 0 || positions[next - 1] < from;
-    const bool at_or_before_next = next == positions.size() || positions[next] >= from;
-    if (after_previous && at_or_before_next) return next;
-    return static_cast<std::size_t>(std::lower_bound(positions.begin(), positions.end(), from) - positions.begin());
+std::size_t place_of(const DollarEntry& entry) { return entry.at; }
+std::size_t place_of(std::uint32_t at) { return at; }
+
+// The first entry of a list at or after `from`: `hint`, where the last walk
+// of the list ended, or one of the few entries after it, when that is it
+// (walks mostly go on from there, past what they replaced), else found by
+// halving.
+template <class Entry>
+std::size_t first_entry_from(const std::vector<Entry>& list, std::size_t from, std::size_t hint) {
+    constexpr std::size_t kSteps = 4;
+    if (hint == 0 || place_of(list[hint - 1]) < from) {
+        for (std::size_t step = 0; step < kSteps && hint < list.size() && place_of(list[hint]) < from; ++step) ++hint;
+        if (hint == list.size() || place_of(list[hint]) >= from) return hint;
+    }
+    const auto before = [](const Entry& entry, std::size_t pos) { return place_of(entry) < pos; };
+    return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), from, before) - list.begin());
+}
+
+// The '$' at `at` and the bytes after it, as many as a head holds and the
+// text has.
+std::string_view dollar_head(std::string_view text, std::size_t at) { return text.substr(at, kDollarHeadBytes); }
+
+// The same from a listed entry, without reading the text.
+std::string_view dollar_head(std::string_view text, const DollarEntry& entry, std::array<char, kDollarHeadBytes>& head) {
+    head[0] = '$';
+    std::copy(entry.after.begin(), entry.after.end(), head.begin() + 1);
+    return std::string_view(head.data(), std::min(head.size(), text.size() - entry.at));
+}
+
+// The first listed '$' at or after `from` whose head `accepts`, remembered
+// as where the next search goes on; npos when there is none.
+template <class Accepts>
+std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::size_t from, Accepts&& accepts) {
+    const std::vector<DollarEntry>& positions = index.positions;
+    std::array<char, kDollarHeadBytes> head{};
+    for (std::size_t entry = first_entry_from(positions, from, index.next); entry < positions.size(); ++entry) {
+        if (accepts(dollar_head(text, positions[entry], head), positions[entry].at)) {
+            index.next = entry + 1;
+            return positions[entry].at;
+        }
+    }
+    index.next = positions.size();
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -100,7 +234,9 @@ RestoreMemoScope::RestoreMemoScope() { ++memo.open_scopes; }
 RestoreMemoScope::~RestoreMemoScope() {
     if (--memo.open_scopes > 0) return;
     forget_text({});
-    std::vector<std::uint32_t>().swap(memo.dollars.positions);
+    std::vector<DollarEntry>().swap(memo.dollars.positions);
+    std::vector<std::uint32_t>().swap(memo.dollars.carriage_returns);
+    memo.handed = HandedLists();
 }
 
 void restore_text_replaced(std::string_view text) { forget_text(text); }
@@ -117,15 +253,133 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
     DollarIndex* index = marker.starts_with('$') ? dollar_index(text) : nullptr;
     if (index == nullptr) return text.find(marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
-    const std::vector<std::uint32_t>& positions = index->positions;
-    for (std::size_t entry = first_entry_from(*index, from); entry < positions.size(); ++entry) {
-        if (text.substr(positions[entry]).starts_with(marker)) {
-            index->next = entry + 1;
-            return positions[entry];
-        }
+    const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
+    return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
+        // A marker no longer than a head is told by the head alone.
+        return head.starts_with(marker_head) &&
+               (marker.size() <= kDollarHeadBytes || text.substr(at).starts_with(marker));
+    });
+}
+
+std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
+    DollarIndex* index = dollar_index(text);
+    if (index != nullptr) {
+        return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t) { return may_start(head); });
     }
-    index->next = positions.size();
+    for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (may_start(dollar_head(text, at))) return at;
+    }
     return std::string_view::npos;
+}
+
+std::size_t find_carriage_return(std::string_view part, std::size_t from) {
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(memo.text.data());
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(part.data());
+    const bool inside = memo.open_scopes > 0 && at >= begin && at - begin <= memo.text.size() &&
+                        part.size() <= memo.text.size() - (at - begin);
+    DollarIndex& index = memo.dollars;
+    const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
+    if (!inside || !listed || from >= part.size()) {
+        return part.find('\r', from);
+    }
+    const std::size_t offset = at - begin;
+    const std::vector<std::uint32_t>& returns = index.carriage_returns;
+    const std::size_t found = first_entry_from(returns, offset + from, index.next_carriage_return);
+    index.next_carriage_return = found;
+    if (found == returns.size() || returns[found] >= offset + part.size()) return std::string_view::npos;
+    return returns[found] - offset;
+}
+
+ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : source_(source), out_(out) {
+    const DollarIndex& index = memo.dollars;
+    const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
+    if (source.empty() || !is_current_text(source) || !listed || !out.empty()) return;
+    HandedLists& handed = memo.handed;
+    id_ = ++handed.writer;
+    handed.done = false;
+    handed.written = 0;
+    handed.positions.clear();
+    handed.carriage_returns.clear();
+    handed.unread.clear();
+}
+
+bool ListedTextWriter::listing() const {
+    return id_ != 0 && memo.handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+void ListedTextWriter::copy(std::string_view part) {
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
+    const bool inside = at >= begin && at - begin <= source_.size() && part.size() <= source_.size() - (at - begin);
+    if (!inside) return write(part);
+    if (listing()) {
+        HandedLists& handed = memo.handed;
+        const std::size_t from = at - begin;
+        const std::size_t to = from + part.size();
+        const std::vector<DollarEntry>& positions = memo.dollars.positions;
+        next_dollar_ = first_entry_from(positions, from, next_dollar_);
+        for (; next_dollar_ < positions.size() && positions[next_dollar_].at < to; ++next_dollar_) {
+            const DollarEntry& entry = positions[next_dollar_];
+            // The bytes after a '$' near the end of the stretch are those of
+            // what follows it in the new text.
+            if (entry.at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
+            handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry.at - from)), entry.after});
+        }
+        const std::vector<std::uint32_t>& returns = memo.dollars.carriage_returns;
+        next_carriage_return_ = first_entry_from(returns, from, next_carriage_return_);
+        for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
+            handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
+        }
+        handed.written += part.size();
+    }
+    out_.append(part);
+}
+
+void ListedTextWriter::write(std::string_view piece) {
+    if (listing()) {
+        HandedLists& handed = memo.handed;
+        const auto list_dollar = [&](std::size_t at) {
+            handed.unread.push_back(handed.positions.size());
+            handed.positions.push_back({static_cast<std::uint32_t>(at), {}});
+            return true;
+        };
+        const auto list_carriage_return = [&](std::size_t at) {
+            handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+            return true;
+        };
+        // Most pieces are short (a value, a rewritten line): one look at
+        // each byte costs less than two searches there.
+        constexpr std::size_t kShortPiece = 64;
+        if (piece.size() < kShortPiece) {
+            for (std::size_t at = 0; at < piece.size(); ++at) {
+                if (piece[at] == '$') list_dollar(out_.size() + at);
+                if (piece[at] == '\r') list_carriage_return(out_.size() + at);
+            }
+        } else {
+            for_each_byte(out_.size(), piece, '$', list_dollar);
+            for_each_byte(out_.size(), piece, '\r', list_carriage_return);
+        }
+        handed.written += piece.size();
+    }
+    out_.append(piece);
+}
+
+void ListedTextWriter::finish() {
+    if (!listing()) return;
+    HandedLists& handed = memo.handed;
+    handed.writer = 0;
+    const std::string_view text = out_;
+    const bool sparse = handed.positions.size() <= most_listed_dollars(text.size()) &&
+                        handed.carriage_returns.size() <= most_listed_carriage_returns(text.size());
+    if (!sparse || handed.written != text.size()) return;
+    for (const std::size_t unread : handed.unread) {
+        DollarEntry& entry = handed.positions[unread];
+        entry.after.fill(0);
+        text.copy(entry.after.data(), entry.after.size(), entry.at + 1);
+    }
+    handed.done = true;
+    handed.data = text.data();
+    handed.size = text.size();
 }
 
 }  // namespace zantibrel

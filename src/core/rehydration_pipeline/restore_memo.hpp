@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace zantibrel {
@@ -36,8 +39,62 @@ bool answered_unchanged(std::string_view text, const void* step);
 // rehydration's current text).
 void remember_unchanged(std::string_view text, const void* step);
 
+// How many bytes of a '$' and what follows it the search below hands to its
+// test.
+inline constexpr std::size_t kDollarHeadBytes = 5;
+
+// Whether a '$' may start what a search looks for, judged from its head:
+// the '$' and the bytes after it, at most kDollarHeadBytes in all and fewer
+// at the end of the text. A head cut short by the limit must not be
+// refused when a longer one could be accepted.
+using DollarHeadTest = std::function<bool(std::string_view head)>;
+
+// The first '$' at or after `from` whose head `may_start` accepts, or npos.
+// In the rehydration's current text the heads come from the list of its '$'
+// places, so the text itself is read only where a head is accepted.
+std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start);
+
 // Exactly text.find(marker, from). A marker that begins with '$', looked
 // for in the rehydration's current text, is sought only where a '$' stands.
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from = 0);
+
+// Exactly part.find('\r', from). For a part of the rehydration's current
+// text, once its '$' places are listed, the carriage returns listed in the
+// same pass answer without reading the part.
+std::size_t find_carriage_return(std::string_view part, std::size_t from = 0);
+
+// Writes the result of a restore step from stretches of the text it
+// restores and pieces of its own. When that text is the rehydration's
+// current one and its '$' bytes are listed, the lists of the result are
+// made as it is written (the entries of each stretch moved, each piece
+// searched) and taken over when the finished result becomes the current
+// text, so that nobody reads it whole again to list them. `out` starts
+// empty; everything appended to it must go through the writer, or the
+// lists are not taken.
+class ListedTextWriter {
+public:
+    ListedTextWriter(std::string_view source, std::string& out);
+    ListedTextWriter(const ListedTextWriter&) = delete;
+    ListedTextWriter& operator=(const ListedTextWriter&) = delete;
+
+    std::size_t size() const { return out_.size(); }
+    // Appends a part of the source; any other text is written as a piece.
+    void copy(std::string_view part);
+    // Appends bytes of the step's own.
+    void write(std::string_view piece);
+    // The result is complete: its lists wait for it to become the current
+    // text (if it changes before that, they are not taken).
+    void finish();
+
+private:
+    bool listing() const;
+
+    std::string_view source_;
+    std::string& out_;
+    std::uint64_t id_ = 0;
+    // Where in the current text's lists the last stretch ended.
+    std::size_t next_dollar_ = 0;
+    std::size_t next_carriage_return_ = 0;
+};
 
 }  // namespace zantibrel

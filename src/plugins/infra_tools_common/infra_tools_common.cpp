@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -13,6 +13,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/digit_token_search.hpp"
 
 namespace zantibrel {
 
@@ -42,7 +43,13 @@ struct TokenSpan {
 };
 
 bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_non_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The capitals of a token run from just after its "$" as far as they go.
+std::size_t capitals_end(std::string_view text, std::size_t dollar) {
+    std::size_t end = dollar + 1;
+    while (end < text.size() && is_ascii_capital(text[end])) ++end;
+    return end;
+}
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
@@ -104,22 +111,7 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
-    for (std::size_t at = find_marker(text, "$", from); at != std::string_view::npos; at = find_marker(text, "$", at + 1)) {
-        std::size_t end = at + 1;
-        while (end < text.size() && is_ascii_capital(text[end])) ++end;
-        const std::size_t digits = end;
-        while (end < text.size() && is_ascii_digit(text[end])) ++end;
-        // A byte past ASCII may start a digit of another script: the pattern
-        // decides from here, as it would have from `from`, since no token
-        // starts between the two.
-        if (end < text.size() && is_non_ascii(text[end])) {
-            const auto match = placeholder_token_regex().find(text, at);
-            if (!match) return std::nullopt;
-            return std::pair{match->begin_in(text), match->end_in(text)};
-        }
-        if (end > digits) return std::pair{at, end};
-    }
-    return std::nullopt;
+    return find_digit_token(text, from, capitals_end, placeholder_token_regex());
 }
 
 std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
@@ -130,7 +122,7 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
 std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict) {
     // Each distinct token is resolved once, and the size of the result is
     // known before any of it is built, so nothing past the bound is made.
-    std::map<std::string_view, std::optional<std::string>> values;
+    std::unordered_map<std::string_view, std::optional<std::string>> values;
     std::vector<TokenSpan> spans;
     std::size_t size = text.size();
     ensure_within_restore_bound(size);
@@ -149,13 +141,15 @@ std::optional<std::string> expand_known_placeholder_tokens(std::string_view text
     }
     if (spans.empty()) return std::nullopt;
     std::string out = take_restore_buffer(size);
+    ListedTextWriter writer(text, out);
     std::size_t copied = 0;
     for (const TokenSpan& span : spans) {
-        out.append(text.substr(copied, span.begin - copied));
-        out.append(*span.value);
+        writer.copy(text.substr(copied, span.begin - copied));
+        writer.write(*span.value);
         copied = span.end;
     }
-    out.append(text.substr(copied));
+    writer.copy(text.substr(copied));
+    writer.finish();
     return out;
 }
 

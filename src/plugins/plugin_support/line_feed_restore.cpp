@@ -7,17 +7,23 @@
 
 namespace zantibrel {
 
-void append_with_lf_endings(std::string& out, std::string_view text, FinalCarriageReturn final_cr) {
+void append_with_lf_endings(ListedTextWriter& out, std::string_view text, FinalCarriageReturn final_cr) {
     const bool drop_final = final_cr == FinalCarriageReturn::dropped;
     std::size_t copied = 0;
-    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1)) {
+    for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;
+         cr = find_carriage_return(text, cr + 1)) {
         const bool before_lf = cr + 1 < text.size() && text[cr + 1] == '\n';
         if (!before_lf && !(drop_final && cr + 1 == text.size())) continue;
-        out.append(text.substr(copied, cr - copied));
+        out.copy(text.substr(copied, cr - copied));
         copied = cr + 1;
     }
-    out.append(text.substr(copied));
-    if (!text.empty() && text.back() != '\n') out += '\n';
+    out.copy(text.substr(copied));
+    if (!text.empty() && text.back() != '\n') out.write("\n");
+}
+
+void append_with_lf_endings(std::string& out, std::string_view text, FinalCarriageReturn final_cr) {
+    ListedTextWriter writer({}, out);
+    append_with_lf_endings(writer, text, final_cr);
 }
 
 std::size_t find_line_starting_with(std::string_view text, std::string_view prefix, std::size_t from) {
@@ -34,23 +40,25 @@ std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite)
 
 std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite) {
     std::string out = take_restore_buffer(text.size() + 1);
+    ListedTextWriter writer(text, out);
     std::size_t copied = 0;
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
-        append_with_lf_endings(out, text.substr(copied, at - copied));
-        ensure_within_restore_bound(out.size());
+        append_with_lf_endings(writer, text.substr(copied, at - copied));
+        ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         if (std::optional<std::string> rewritten = rewrite(cut.line)) {
-            out += *rewritten;
+            writer.write(*rewritten);
         } else {
-            out += cut.line;
+            writer.copy(cut.line);
         }
-        out += '\n';
-        ensure_within_restore_bound(out.size());
+        writer.write("\n");
+        ensure_within_restore_bound(writer.size());
         copied = cut.next;
         at = find_line_starting_with(text, prefix, copied);
     }
-    append_with_lf_endings(out, text.substr(copied));
-    ensure_within_restore_bound(out.size());
+    append_with_lf_endings(writer, text.substr(copied));
+    ensure_within_restore_bound(writer.size());
+    writer.finish();
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/rehydration_pipeline/restore_memo.hpp"
+
 namespace zantibrel {
 
 // The replacement a restore writes for one line it recognises (without the
@@ -21,6 +23,9 @@ enum class FinalCarriageReturn { dropped, kept };
 // dropped, and a last line gains a line feed. The untouched stretches
 // between carriage returns are copied in one piece each.
 void append_with_lf_endings(std::string& out, std::string_view text,
+                            FinalCarriageReturn final_cr = FinalCarriageReturn::dropped);
+// The same through the writer of a restore's result.
+void append_with_lf_endings(ListedTextWriter& out, std::string_view text,
                             FinalCarriageReturn final_cr = FinalCarriageReturn::dropped);
 
 // Where the next line at or after `from` begins with `prefix` (found by a

@@ -6,6 +6,7 @@
 #include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/digit_token_search.hpp"
 
 namespace zantibrel {
 
@@ -16,21 +17,32 @@ const Regex& placeholder_regex() {
     return regex;
 }
 
+// A path or macro token has one letter, "P" or "M", after its "$".
+std::size_t path_or_macro_letter_end(std::string_view text, std::size_t dollar) {
+    const std::size_t letter = dollar + 1;
+    if (letter < text.size() && (text[letter] == 'M' || text[letter] == 'P')) return letter + 1;
+    return std::string_view::npos;
+}
+
 bool may_hold_placeholder(std::string_view text) {
     return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
 }
 
 }  // namespace
 
+std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std::string_view text, std::size_t from) {
+    return find_digit_token(text, from, path_or_macro_letter_end, placeholder_regex());
+}
+
 std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, const Dictionary& dict) {
     if (!may_hold_placeholder(text)) return std::nullopt;
     std::string out;
     std::size_t copied = 0;
     bool replaced = false;
-    for (std::size_t at = 0; auto match = placeholder_regex().find(text, at);) {
-        const std::string_view token = match->whole();
-        const std::size_t begin = match->begin_in(text);
-        at = match->end_in(text);
+    for (std::size_t at = 0; const auto span = find_path_or_macro_token(text, at);) {
+        const std::size_t begin = span->first;
+        at = span->second;
+        const std::string_view token = text.substr(begin, at - begin);
         const std::optional<std::string> value = resolve_token(dict, token);
         if (!value) continue;
         if (!replaced) out = take_restore_buffer(text.size());

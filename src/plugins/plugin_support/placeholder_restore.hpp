@@ -3,10 +3,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
+
+// Where the first "$M" or "$P" placeholder ("$", "M" or "P", then digits of
+// any script) at or after `from` begins and ends.
+std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std::string_view text, std::size_t from);
 
 // Every "$M{n}" and "$P{n}" placeholder of the text replaced by its value
 // from the dictionary; a placeholder the dictionary does not know stays.

@@ -83,29 +83,31 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         return std::nullopt;
     }
     // Untouched lines are copied a stretch at a time, between tagged lines.
-    const auto append_untouched = [&](std::string& out, std::string_view lines) {
-        if (every_line_lf) {
-            append_with_lf_endings(out, lines);
-        } else {
-            out += lines;
-        }
-        ensure_within_restore_bound(out.size());
-    };
     std::string out = take_restore_buffer(text.size());
+    ListedTextWriter writer(text, out);
+    const auto append_untouched = [&](std::string_view lines) {
+        if (every_line_lf) {
+            append_with_lf_endings(writer, lines);
+        } else {
+            writer.copy(lines);
+        }
+        ensure_within_restore_bound(writer.size());
+    };
     std::size_t copied = 0;
     for (; at != std::string_view::npos; at = search.next(copied)) {
-        append_untouched(out, text.substr(copied, at - copied));
+        append_untouched(text.substr(copied, at - copied));
         const LineCut cut = *next_line_dropping_final_cr(text, at);
-        out += rewrite(cut.line);
+        writer.write(rewrite(cut.line));
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
-            out += '\n';
+            writer.write("\n");
         } else {
-            out += text.substr(at + cut.line.size(), cut.next - at - cut.line.size());
+            writer.copy(text.substr(at + cut.line.size(), cut.next - at - cut.line.size()));
         }
-        ensure_within_restore_bound(out.size());
+        ensure_within_restore_bound(writer.size());
         copied = cut.next;
     }
-    append_untouched(out, text.substr(copied));
+    append_untouched(text.substr(copied));
+    writer.finish();
     return out;
 }
 

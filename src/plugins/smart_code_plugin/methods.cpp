@@ -116,7 +116,7 @@ std::uint64_t blank_count(std::string_view digits) {
 
 // Appends the line with its space tokens as blanks, after checking that the
 // blanks fit within the restore bound.
-void append_with_blanks(std::string& out, std::string_view line) {
+void append_with_blanks(ListedTextWriter& out, std::string_view line) {
     const auto matches = space_token_regex().find_all(line);
     std::uint64_t needed = out.size() + line.size() + 1;
     for (const RegexMatch& match : matches) {
@@ -125,29 +125,29 @@ void append_with_blanks(std::string& out, std::string_view line) {
     }
     std::size_t copied = 0;
     for (const RegexMatch& match : matches) {
-        out.append(line.substr(copied, match.begin_in(line) - copied));
-        out.append(blank_count(*match.groups[1]), ' ');
+        out.copy(line.substr(copied, match.begin_in(line) - copied));
+        out.write(std::string(blank_count(*match.groups[1]), ' '));
         copied = match.end_in(line);
     }
-    out.append(line.substr(copied));
-    out.push_back('\n');
+    out.copy(line.substr(copied));
+    out.write("\n");
 }
 
 // Where the next line at or after `from` (a line start) that holds a space
 // or package token begins, or npos.
 std::size_t find_token_line(std::string_view text, std::size_t from) {
-    for (std::size_t dollar = find_marker(text, "$", from); dollar != std::string_view::npos;
-         dollar = find_marker(text, "$", dollar + 1)) {
-        const std::string_view rest = text.substr(dollar);
-        if (rest.starts_with(kSpaceTag) || rest.starts_with(kPackageTag)) return text.rfind('\n', dollar) + 1;
-    }
-    return std::string_view::npos;
+    static_assert(kSpaceTag.size() <= kDollarHeadBytes && kPackageTag.size() <= kDollarHeadBytes,
+                  "a head tells either tag");
+    const std::size_t dollar = find_dollar_where(text, from, [](std::string_view head) {
+        return head.starts_with(kSpaceTag) || head.starts_with(kPackageTag);
+    });
+    return dollar == std::string_view::npos ? dollar : text.rfind('\n', dollar) + 1;
 }
 
 bool restore_leaves_unchanged(std::string_view text) {
     return find_marker(text, kSpaceTag) == std::string_view::npos &&
            find_marker(text, kPackageTag) == std::string_view::npos &&
-           text.find('\r') == std::string_view::npos && (text.empty() || text.back() == '\n');
+           find_carriage_return(text) == std::string_view::npos && (text.empty() || text.back() == '\n');
 }
 
 }  // namespace
@@ -164,22 +164,24 @@ std::string compact_code(std::string_view text, const PluginContext& context) {
 
 std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     std::string out = take_restore_buffer(text.size() + 1);
+    ListedTextWriter writer(text, out);
     // Most restored lines hold no token: the lines between those that do are
     // copied a stretch at a time, without running a pattern over them.
     std::size_t copied = 0;
     for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
-        append_with_lf_endings(out, text.substr(copied, at - copied), FinalCarriageReturn::kept);
-        ensure_within_restore_bound(out.size());
+        append_with_lf_endings(writer, text.substr(copied, at - copied), FinalCarriageReturn::kept);
+        ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_crlf_or_lf(text, at);
         if (cut.line.find(kPackageTag) != std::string_view::npos) {
-            append_with_blanks(out, with_packages_expanded(cut.line, dict));
+            append_with_blanks(writer, with_packages_expanded(cut.line, dict));
         } else {
-            append_with_blanks(out, cut.line);
+            append_with_blanks(writer, cut.line);
         }
         copied = cut.next;
     }
-    append_with_lf_endings(out, text.substr(copied), FinalCarriageReturn::kept);
-    ensure_within_restore_bound(out.size());
+    append_with_lf_endings(writer, text.substr(copied), FinalCarriageReturn::kept);
+    ensure_within_restore_bound(writer.size());
+    writer.finish();
     return out;
 }
 

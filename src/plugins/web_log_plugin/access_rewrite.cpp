@@ -146,7 +146,7 @@ std::optional<std::string> restore_access_line(std::string_view line, const Dict
 
 std::optional<std::string> restore_access_lines(std::string_view text, const Dictionary& dict) {
     const bool already_as_restored =
-        !has_marked_line(text) && text.find('\r') == std::string_view::npos && (text.empty() || text.ends_with('\n'));
+        !has_marked_line(text) && find_carriage_return(text) == std::string_view::npos && (text.empty() || text.ends_with('\n'));
     if (already_as_restored) return std::nullopt;
     return rewrite_lines_starting_with(text, "$W|", [&](std::string_view line) { return restore_access_line(line, dict); });
 }
