@@ -3,8 +3,6 @@
 #include <set>
 #include <unordered_map>
 
-#include <oneapi/tbb/parallel_invoke.h>
-
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
@@ -67,31 +65,24 @@ void copy_entries(Entries entries, StringMap& into) {
     for (auto& [placeholder, value] : entries) into.insert_or_assign(std::move(placeholder), std::string(value));
 }
 
-// The paths section, and the directories it is folded under.
-void build_path_sections(const EntryKind& paths_kind, const InputPlaceholders& avoided, Dictionary& dict) {
-    Entries paths = paths_kind.entries_in_id_order();
+}  // namespace
+
+Dictionary DictionaryManager::build_dictionary() const {
+    Dictionary dict;
+    Entries paths = state_->paths.entries_in_id_order();
 
     std::vector<std::string_view> absolute_paths;
     for (const auto& [placeholder, value] : paths) {
         if (is_absolute(value)) absolute_paths.push_back(value);
     }
-    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, avoided);
+    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
 
     const DirectoryFolder folder(dict.directories);
     dict.paths.reserve(paths.size());
     for (auto& [placeholder, value] : paths) dict.paths.insert_or_assign(std::move(placeholder), folder.fold(value));
-}
-
-}  // namespace
-
-Dictionary DictionaryManager::build_dictionary() const {
-    Dictionary dict;
-    // Each section is built from its own kind of entries alone, so the four
-    // are built side by side.
-    oneapi::tbb::parallel_invoke([&] { build_path_sections(state_->paths, *state_->input_placeholders, dict); },
-                                 [&] { copy_entries(state_->packages.entries_in_id_order(), dict.packages); },
-                                 [&] { copy_entries(state_->macros.entries_in_id_order(), dict.macros); },
-                                 [&] { copy_entries(state_->commands.entries_in_id_order(), dict.flags); });
+    copy_entries(state_->packages.entries_in_id_order(), dict.packages);
+    copy_entries(state_->macros.entries_in_id_order(), dict.macros);
+    copy_entries(state_->commands.entries_in_id_order(), dict.flags);
     return dict;
 }
 
