@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <iterator>
+#include <mutex>
 
 #include "core/dictionary_manager/id_block.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
@@ -31,13 +32,18 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
     return id;
 }
 
-// The placeholder of `text`, made on first sight. The value map keeps the
-// text's shard write-locked until the entry is stored and its id slot points
-// at it, so a text never gets two placeholders, even when threads race on it.
+// The placeholder of `text`, made on first sight. The value map's shard stays
+// write-locked from the second look until the entry is stored and its id
+// slot points at it, so a text never gets two placeholders, even when
+// threads race on it.
 std::string intern_into(EntryKind& kind, const IdSource& source, std::string_view text) {
-    const std::uint64_t id = kind.by_value.find_or_add(
-        text, [&] { return take_id(kind, source); },
-        [&](std::uint64_t new_id, const std::string& stored) { kind.texts.set(new_id, &stored); });
+    if (const auto known = kind.by_value.find(text)) return kind.placeholder(*known);
+    ShardedMap::Shard& shard = kind.by_value.shard_for(text);
+    std::unique_lock guard(shard.lock);
+    if (const auto it = shard.map.find(text); it != shard.map.end()) return kind.placeholder(it->second);
+    const std::uint64_t id = take_id(kind, source);
+    const auto stored = shard.map.emplace(std::string(text), id).first;
+    kind.texts.set(id, &stored->first);
     return kind.placeholder(id);
 }
 
