@@ -1,11 +1,10 @@
 #include "core/content_analyzer/content_analyzer_config.hpp"
 
-#include "core/utils/ascii_classes.hpp"
-
 #include <array>
 #include <iterator>
 #include <string_view>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"

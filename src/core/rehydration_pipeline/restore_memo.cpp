@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace zantibrel {
@@ -182,6 +183,19 @@ DollarIndex* dollar_index(std::string_view text) {
     return memo.dollars.state == DollarIndex::State::listed ? &memo.dollars : nullptr;
 }
 
+// Where `part` starts inside `whole`, when it lies wholly within it.
+std::optional<std::size_t> offset_within(std::string_view whole, std::string_view part) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(whole.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    if (at < begin || at - begin > whole.size() || part.size() > whole.size() - (at - begin)) return std::nullopt;
+    return static_cast<std::size_t>(at - begin);
+}
+
+// Whether both lists of the current text are made.
+bool both_listed(const DollarIndex& index) {
+    return index.state == DollarIndex::State::listed && index.carriage_returns_listed;
+}
+
 std::size_t place_of(const DollarEntry& entry) { return entry.at; }
 std::size_t place_of(std::uint32_t at) { return at; }
 
@@ -273,16 +287,10 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
 }
 
 std::size_t find_carriage_return(std::string_view part, std::size_t from) {
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(memo.text.data());
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(part.data());
-    const bool inside = memo.open_scopes > 0 && at >= begin && at - begin <= memo.text.size() &&
-                        part.size() <= memo.text.size() - (at - begin);
+    const std::optional<std::size_t> inside = memo.open_scopes > 0 ? offset_within(memo.text, part) : std::nullopt;
     DollarIndex& index = memo.dollars;
-    const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
-    if (!inside || !listed || from >= part.size()) {
-        return part.find('\r', from);
-    }
-    const std::size_t offset = at - begin;
+    if (!inside || !both_listed(index) || from >= part.size()) return part.find('\r', from);
+    const std::size_t offset = *inside;
     const std::vector<std::uint32_t>& returns = index.carriage_returns;
     const std::size_t found = first_entry_from(returns, offset + from, index.next_carriage_return);
     index.next_carriage_return = found;
@@ -291,9 +299,7 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from) {
 }
 
 ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : source_(source), out_(out) {
-    const DollarIndex& index = memo.dollars;
-    const bool listed = index.state == DollarIndex::State::listed && index.carriage_returns_listed;
-    if (source.empty() || !is_current_text(source) || !listed || !out.empty()) return;
+    if (source.empty() || !is_current_text(source) || !both_listed(memo.dollars) || !out.empty()) return;
     HandedLists& handed = memo.handed;
     id_ = ++handed.writer;
     handed.done = false;
@@ -308,13 +314,11 @@ bool ListedTextWriter::listing() const {
 }
 
 void ListedTextWriter::copy(std::string_view part) {
-    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
-    const auto begin = reinterpret_cast<std::uintptr_t>(source_.data());
-    const bool inside = at >= begin && at - begin <= source_.size() && part.size() <= source_.size() - (at - begin);
+    const std::optional<std::size_t> inside = offset_within(source_, part);
     if (!inside) return write(part);
     if (listing()) {
         HandedLists& handed = memo.handed;
-        const std::size_t from = at - begin;
+        const std::size_t from = *inside;
         const std::size_t to = from + part.size();
         const std::vector<DollarEntry>& positions = memo.dollars.positions;
         next_dollar_ = first_entry_from(positions, from, next_dollar_);
