@@ -67,6 +67,8 @@ TEST(SmartCodePlugin, RestoreRefusesBlankRunsPastTheBoundBeforeBuildingThem) {
     const Dictionary dict;
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|1073741824b\n", dict), RestoreBoundExceeded);
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("$S|600000000 $S|600000000\n", dict), RestoreBoundExceeded);
+    // The largest 64-bit count would wrap a plain sum round to a few bytes.
+    EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|18446744073709551615\n", dict), RestoreBoundExceeded);
 }
 
 TEST(SmartCodePlugin, ConfigureTakesOnlyItsSettings) {

@@ -120,7 +120,9 @@ void append_with_blanks(ListedTextWriter& out, std::string_view line) {
     const auto matches = space_token_regex().find_all(line);
     std::uint64_t needed = out.size() + line.size() + 1;
     for (const RegexMatch& match : matches) {
-        needed += blank_count(*match.groups[1]);
+        // A count is capped just past the bound before it is added, so the
+        // sum cannot wrap round to a size that looks small.
+        needed += std::min<std::uint64_t>(blank_count(*match.groups[1]), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(needed);
     }
     std::size_t copied = 0;
