@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "address_space_cap.hpp"
 #include "plugin_harness.hpp"
 
 namespace zantibrel {
 namespace {
 
+using testing::AddressSpaceCap;
 using testing::only_text;
 using testing::PluginHarness;
 
@@ -69,6 +71,17 @@ TEST(SmartCodePlugin, RestoreRefusesBlankRunsPastTheBoundBeforeBuildingThem) {
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("$S|600000000 $S|600000000\n", dict), RestoreBoundExceeded);
     // The largest 64-bit count would wrap a plain sum round to a few bytes.
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|18446744073709551615\n", dict), RestoreBoundExceeded);
+}
+
+TEST(SmartCodePlugin, RestoreRefusesPackagesPastTheBoundBeforeBuildingThem) {
+    // Four bytes of text each stand for a mebibyte.
+    Dictionary dict;
+    dict.packages.insert_or_assign("$PK1", std::string(std::size_t{1} << 20, 'x'));
+    std::string text;
+    for (int i = 0; i < 1100; ++i) text += "$PK1";
+    text += '\n';
+    const AddressSpaceCap cap(std::size_t{256} << 20);
+    EXPECT_THROW((void)SmartCodePlugin{}.decompress(text, dict), RestoreBoundExceeded);
 }
 
 TEST(SmartCodePlugin, ConfigureTakesOnlyItsSettings) {

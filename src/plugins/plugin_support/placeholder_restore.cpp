@@ -1,5 +1,9 @@
 #include "plugins/plugin_support/placeholder_restore.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -24,6 +28,13 @@ std::size_t path_or_macro_letter_end(std::string_view text, std::size_t dollar) 
     return std::string_view::npos;
 }
 
+// A token of the text that the dictionary resolves, and its value.
+struct TokenSpan {
+    std::size_t begin;
+    std::size_t end;
+    const std::string* value;
+};
+
 bool may_hold_placeholder(std::string_view text) {
     return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
 }
@@ -34,28 +45,47 @@ std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std:
     return find_digit_token(text, from, path_or_macro_letter_end, placeholder_regex());
 }
 
+std::optional<std::string> expand_found_tokens(std::string_view text, const Dictionary& dict, TokenFind find) {
+    // The size of the result is known before any of it is built, so nothing
+    // past the bound is made. A value without a '$' is its own expansion and
+    // is read where it stands; any other is expanded once and kept.
+    std::unordered_map<const std::string*, std::string> expanded;
+    std::vector<TokenSpan> spans;
+    std::size_t size = text.size();
+    ensure_within_restore_bound(size);
+    for (std::size_t pos = 0; const auto token_span = find(text, pos);) {
+        const auto [begin, end] = *token_span;
+        pos = end;
+        const std::string_view token = text.substr(begin, end - begin);
+        const std::string* value = find_placeholder_value(dict, token);
+        if (!value) continue;
+        if (value->find('$') != std::string::npos) {
+            auto found = expanded.find(value);
+            if (found == expanded.end()) found = expanded.emplace(value, expand(dict, *value)).first;
+            value = &found->second;
+        }
+        // Both terms stay within the bound, so the sum cannot wrap.
+        size = size - token.size() + std::min(value->size(), kMaxRestoredBytes + 1);
+        ensure_within_restore_bound(size);
+        spans.push_back({begin, end, value});
+    }
+    if (spans.empty()) return std::nullopt;
+    std::string out = take_restore_buffer(size);
+    ListedTextWriter writer(text, out);
+    std::size_t copied = 0;
+    for (const TokenSpan& span : spans) {
+        writer.copy(text.substr(copied, span.begin - copied));
+        writer.write(*span.value);
+        copied = span.end;
+    }
+    writer.copy(text.substr(copied));
+    writer.finish();
+    return out;
+}
+
 std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, const Dictionary& dict) {
     if (!may_hold_placeholder(text)) return std::nullopt;
-    std::string out;
-    std::size_t copied = 0;
-    bool replaced = false;
-    for (std::size_t at = 0; const auto span = find_path_or_macro_token(text, at);) {
-        const std::size_t begin = span->first;
-        at = span->second;
-        const std::string_view token = text.substr(begin, at - begin);
-        const std::optional<std::string> value = resolve_token(dict, token);
-        if (!value) continue;
-        if (!replaced) out = take_restore_buffer(text.size());
-        out.append(text.substr(copied, begin - copied));
-        out += *value;
-        copied = at;
-        replaced = true;
-        ensure_within_restore_bound(out.size());
-    }
-    if (!replaced) return std::nullopt;
-    out.append(text.substr(copied));
-    ensure_within_restore_bound(out.size());
-    return out;
+    return expand_found_tokens(text, dict, find_path_or_macro_token);
 }
 
 std::optional<std::string> restore_block_after_marker(std::string_view text, std::string_view marker,

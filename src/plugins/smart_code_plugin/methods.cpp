@@ -2,7 +2,6 @@
 #include <array>
 #include <limits>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
@@ -10,6 +9,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/smart_code_plugin/identifier_finder.hpp"
 #include "plugins/smart_code_plugin/smart_code_plugin.hpp"
@@ -87,19 +87,10 @@ std::string with_identifiers_interned(std::string_view line, const PluginContext
     return out;
 }
 
-std::string with_packages_expanded(std::string_view line, const Dictionary& dict) {
-    std::string out;
-    std::size_t copied = 0;
-    for (std::size_t at = 0; auto match = package_token_regex().find(line, at);) {
-        at = match->end_in(line);
-        const std::optional<std::string> value = resolve_token(dict, match->whole());
-        if (!value) continue;
-        out.append(line.substr(copied, match->begin_in(line) - copied));
-        out += *value;
-        copied = at;
-    }
-    out.append(line.substr(copied));
-    return out;
+std::optional<std::pair<std::size_t, std::size_t>> find_package_token(std::string_view text, std::size_t from) {
+    const auto match = package_token_regex().find(text, from);
+    if (!match) return std::nullopt;
+    return std::pair{match->begin_in(text), match->end_in(text)};
 }
 
 // The count of a space token; a count too large for 64 bits stands for none.
@@ -175,7 +166,8 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
         ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_crlf_or_lf(text, at);
         if (cut.line.find(kPackageTag) != std::string_view::npos) {
-            append_with_blanks(writer, with_packages_expanded(cut.line, dict));
+            const std::optional<std::string> expanded = expand_found_tokens(cut.line, dict, find_package_token);
+            append_with_blanks(writer, expanded ? std::string_view(*expanded) : cut.line);
         } else {
             append_with_blanks(writer, cut.line);
         }
