@@ -61,6 +61,8 @@ TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) 
         {"", std::nullopt},
         {"a$S|4b\r\nc", "a    b\nc\n"},
         {"keep $PK9 and $S|0 and $S|99999999999999999999999 end\n", "keep $PK9 and  and  end\n"},
+        // Digits of other scripts belong to a token but count no blank.
+        {"a$S|\u0663b$S|2\u0663c$S|2\u00e9\n", "abc  \u00e9\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(plugin.decompress(input, dict), expected) << input;
 }
@@ -82,6 +84,15 @@ TEST(SmartCodePlugin, RestoreRefusesPackagesPastTheBoundBeforeBuildingThem) {
     text += '\n';
     const AddressSpaceCap cap(std::size_t{256} << 20);
     EXPECT_THROW((void)SmartCodePlugin{}.decompress(text, dict), RestoreBoundExceeded);
+}
+
+TEST(SmartCodePlugin, RestoreOfALineOfManySpaceTokensTakesLittleMoreThanTheText) {
+    // Each four-byte token held as a pattern match would take a few hundred.
+    std::string text;
+    for (int i = 0; i < (1 << 20); ++i) text += "$S|1";
+    text += '\n';
+    const AddressSpaceCap cap(std::size_t{64} << 20);
+    EXPECT_EQ(SmartCodePlugin{}.decompress(text, Dictionary{}), std::string(std::size_t{1} << 20, ' ') + '\n');
 }
 
 TEST(SmartCodePlugin, ConfigureTakesOnlyItsSettings) {

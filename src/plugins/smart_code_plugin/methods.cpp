@@ -8,6 +8,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/digit_token_search.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -23,7 +24,7 @@ constexpr std::string_view kSpaceTag = "$S|";
 constexpr std::string_view kPackageTag = "$PK";
 
 const Regex& space_token_regex() {
-    static const Regex regex(unicode_pattern("\\$S\\|(\\d+)"));
+    static const Regex regex(unicode_pattern("\\$S\\|\\d+"));
     return regex;
 }
 
@@ -105,23 +106,39 @@ std::uint64_t blank_count(std::string_view digits) {
     return count;
 }
 
+// A space token is "$S|" and then digits of any script.
+std::size_t space_tag_end(std::string_view text, std::size_t dollar) {
+    return text.substr(dollar).starts_with(kSpaceTag) ? dollar + kSpaceTag.size() : std::string_view::npos;
+}
+
+// Calls `visit` with the digits of every space token of the line and where
+// the token begins and ends, in order. The tokens are found again on each
+// call rather than held: a line may hold millions of them.
+template <class Visit>
+void for_each_space_token(std::string_view line, Visit&& visit) {
+    for (std::size_t at = 0; const auto token = find_digit_token(line, at, space_tag_end, space_token_regex());) {
+        const auto [begin, end] = *token;
+        visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
+        at = end;
+    }
+}
+
 // Appends the line with its space tokens as blanks, after checking that the
 // blanks fit within the restore bound.
 void append_with_blanks(ListedTextWriter& out, std::string_view line) {
-    const auto matches = space_token_regex().find_all(line);
     std::uint64_t needed = out.size() + line.size() + 1;
-    for (const RegexMatch& match : matches) {
+    for_each_space_token(line, [&](std::string_view digits, std::size_t, std::size_t) {
         // A count is capped just past the bound before it is added, so the
         // sum cannot wrap round to a size that looks small.
-        needed += std::min<std::uint64_t>(blank_count(*match.groups[1]), kMaxRestoredBytes + 1);
+        needed += std::min<std::uint64_t>(blank_count(digits), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(needed);
-    }
+    });
     std::size_t copied = 0;
-    for (const RegexMatch& match : matches) {
-        out.copy(line.substr(copied, match.begin_in(line) - copied));
-        out.write(std::string(blank_count(*match.groups[1]), ' '));
-        copied = match.end_in(line);
-    }
+    for_each_space_token(line, [&](std::string_view digits, std::size_t begin, std::size_t end) {
+        out.copy(line.substr(copied, begin - copied));
+        out.write(std::string(blank_count(digits), ' '));
+        copied = end;
+    });
     out.copy(line.substr(copied));
     out.write("\n");
 }
