@@ -55,7 +55,9 @@ TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) 
     const std::string block = only_text(harness.run(plugin, text));
     EXPECT_EQ(plugin.decompress(block, harness.manager->build_dictionary()), text);
 
-    const Dictionary dict;
+    Dictionary dict;
+    dict.packages.insert_or_assign("$PK1", "one");
+    dict.packages.insert_or_assign("$PK\u0661", "two");
     const std::pair<std::string, std::optional<std::string>> cases[] = {
         {"plain\n", std::nullopt},
         {"", std::nullopt},
@@ -63,6 +65,7 @@ TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) 
         {"keep $PK9 and $S|0 and $S|99999999999999999999999 end\n", "keep $PK9 and  and  end\n"},
         // Digits of other scripts belong to a token but count no blank.
         {"a$S|\u0663b$S|2\u0663c$S|2\u00e9\n", "abc  \u00e9\n"},
+        {"$PK1$PK$PK12 $$PK\u0661x$PK1\u00e9\n", "one$PK$PK12 $twoxone\u00e9\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(plugin.decompress(input, dict), expected) << input;
 }

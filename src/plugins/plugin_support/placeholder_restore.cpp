@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -28,12 +27,37 @@ std::size_t path_or_macro_letter_end(std::string_view text, std::size_t dollar) 
     return std::string_view::npos;
 }
 
-// A token of the text that the dictionary resolves, and its value.
-struct TokenSpan {
-    std::size_t begin;
-    std::size_t end;
-    const std::string* value;
+// The expansions of the values of tokens: a value without a '$' is its own
+// expansion and is read where it stands; any other is expanded once and kept.
+class TokenValues {
+public:
+    explicit TokenValues(const Dictionary& dict) : dict_(dict) {}
+
+    // The expansion of the token's value, or null when the dictionary does
+    // not hold the token.
+    const std::string* of(std::string_view token) {
+        const std::string* value = find_placeholder_value(dict_, token);
+        if (!value || value->find('$') == std::string::npos) return value;
+        auto found = expanded_.find(value);
+        if (found == expanded_.end()) found = expanded_.emplace(value, expand(dict_, *value)).first;
+        return &found->second;
+    }
+
+private:
+    const Dictionary& dict_;
+    std::unordered_map<const std::string*, std::string> expanded_;
 };
+
+// Calls `visit(begin, end, value)` for every token `find` finds that the
+// dictionary holds, in order, with the expansion of its value.
+template <class Visit>
+void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit) {
+    for (std::size_t pos = 0; const auto token = find(text, pos);) {
+        const auto [begin, end] = *token;
+        pos = end;
+        if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
+    }
+}
 
 bool may_hold_placeholder(std::string_view text) {
     return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
@@ -46,38 +70,28 @@ std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std:
 }
 
 std::optional<std::string> expand_found_tokens(std::string_view text, const Dictionary& dict, TokenFind find) {
-    // The size of the result is known before any of it is built, so nothing
-    // past the bound is made. A value without a '$' is its own expansion and
-    // is read where it stands; any other is expanded once and kept.
-    std::unordered_map<const std::string*, std::string> expanded;
-    std::vector<TokenSpan> spans;
+    // The tokens are found twice, to measure the result and then to build
+    // it, rather than held: nothing past the bound is built, and a text of
+    // millions of tokens needs no list of them.
+    TokenValues values(dict);
     std::size_t size = text.size();
     ensure_within_restore_bound(size);
-    for (std::size_t pos = 0; const auto token_span = find(text, pos);) {
-        const auto [begin, end] = *token_span;
-        pos = end;
-        const std::string_view token = text.substr(begin, end - begin);
-        const std::string* value = find_placeholder_value(dict, token);
-        if (!value) continue;
-        if (value->find('$') != std::string::npos) {
-            auto found = expanded.find(value);
-            if (found == expanded.end()) found = expanded.emplace(value, expand(dict, *value)).first;
-            value = &found->second;
-        }
+    bool replaced = false;
+    for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        replaced = true;
         // Both terms stay within the bound, so the sum cannot wrap.
-        size = size - token.size() + std::min(value->size(), kMaxRestoredBytes + 1);
+        size = size - (end - begin) + std::min(value.size(), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(size);
-        spans.push_back({begin, end, value});
-    }
-    if (spans.empty()) return std::nullopt;
+    });
+    if (!replaced) return std::nullopt;
     std::string out = take_restore_buffer(size);
     ListedTextWriter writer(text, out);
     std::size_t copied = 0;
-    for (const TokenSpan& span : spans) {
-        writer.copy(text.substr(copied, span.begin - copied));
-        writer.write(*span.value);
-        copied = span.end;
-    }
+    for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        writer.copy(text.substr(copied, begin - copied));
+        writer.write(value);
+        copied = end;
+    });
     writer.copy(text.substr(copied));
     writer.finish();
     return out;

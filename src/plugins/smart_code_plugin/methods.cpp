@@ -29,7 +29,7 @@ const Regex& space_token_regex() {
 }
 
 const Regex& package_token_regex() {
-    static const Regex regex(unicode_pattern("(\\$PK\\d+)"));
+    static const Regex regex(unicode_pattern("\\$PK\\d+"));
     return regex;
 }
 
@@ -88,10 +88,15 @@ std::string with_identifiers_interned(std::string_view line, const PluginContext
     return out;
 }
 
+// Where the tag of a token ends: space and package tokens are their tag
+// and then digits of any script.
+template <const std::string_view& kTag>
+std::size_t tag_end(std::string_view text, std::size_t dollar) {
+    return text.substr(dollar).starts_with(kTag) ? dollar + kTag.size() : std::string_view::npos;
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> find_package_token(std::string_view text, std::size_t from) {
-    const auto match = package_token_regex().find(text, from);
-    if (!match) return std::nullopt;
-    return std::pair{match->begin_in(text), match->end_in(text)};
+    return find_digit_token(text, from, tag_end<kPackageTag>, package_token_regex());
 }
 
 // The count of a space token; a count too large for 64 bits stands for none.
@@ -106,17 +111,12 @@ std::uint64_t blank_count(std::string_view digits) {
     return count;
 }
 
-// A space token is "$S|" and then digits of any script.
-std::size_t space_tag_end(std::string_view text, std::size_t dollar) {
-    return text.substr(dollar).starts_with(kSpaceTag) ? dollar + kSpaceTag.size() : std::string_view::npos;
-}
-
 // Calls `visit` with the digits of every space token of the line and where
 // the token begins and ends, in order. The tokens are found again on each
 // call rather than held: a line may hold millions of them.
 template <class Visit>
 void for_each_space_token(std::string_view line, Visit&& visit) {
-    for (std::size_t at = 0; const auto token = find_digit_token(line, at, space_tag_end, space_token_regex());) {
+    for (std::size_t at = 0; const auto token = find_digit_token(line, at, tag_end<kSpaceTag>, space_token_regex());) {
         const auto [begin, end] = *token;
         visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
         at = end;
