@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "address_space_cap.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -93,6 +95,18 @@ TEST(DictionaryExpansion, GrowthStopsAtTheBound) {
     // both expansions refuse rather than leave placeholders half-expanded.
     EXPECT_THROW(expand_tokens(dict, "$M1"), RestoreLimitExceeded);
     EXPECT_EQ(expand_tokens_within(dict, "$M1", kMaxRestoredBytes), std::nullopt);
+}
+
+TEST(DictionaryExpansion, ATextDenseWithPlaceholdersTakesLittleMoreThanItself) {
+    // Millions of three-byte placeholders that stand for nothing: a list of
+    // where each stands would take eight times the text.
+    Dictionary dict;
+    dict.paths.insert_or_assign("$Pa", "");
+    std::string text;
+    for (int i = 0; i < (1 << 22); ++i) text += "$Pa";
+    text += " end";
+    const testing::AddressSpaceCap cap(std::size_t{64} << 20);
+    EXPECT_EQ(expand(dict, text), " end");
 }
 
 TEST(DictionaryExpansion, LookupAndResolve) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "address_space_cap.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/regex.hpp"
 #include "plugin_harness.hpp"
@@ -160,6 +161,17 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensRefusesToPassTheRestoreBound) {
     EXPECT_THROW(expand_placeholder_tokens(text, dict), RestoreBoundExceeded);
     text.resize(4 * 10);
     EXPECT_EQ(expand_placeholder_tokens(text, dict).size(), 10 * ((std::size_t{1} << 20) + 1));
+}
+
+TEST(InfraToolsCommon, ExpandPlaceholderTokensHoldsNoListOfTheTokens) {
+    // Millions of three-byte tokens that stand for nothing.
+    Dictionary dict;
+    dict.macros.insert_or_assign("$M1", "");
+    std::string text;
+    for (int i = 0; i < (1 << 22); ++i) text += "$M1";
+    text += "end";
+    const testing::AddressSpaceCap cap(std::size_t{64} << 20);
+    EXPECT_EQ(expand_placeholder_tokens(text, dict), "end");
 }
 
 TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutAKnownToken) {

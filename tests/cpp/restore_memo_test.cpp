@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "address_space_cap.hpp"
+
 namespace zantibrel {
 namespace {
+
+using testing::AddressSpaceCap;
 
 constexpr char kStep = 0;
 constexpr char kOtherStep = 0;
@@ -172,6 +176,28 @@ TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
             ASSERT_EQ(find_carriage_return(result, from), result.find('\r', from)) << result << from;
         }
     }
+}
+
+TEST(RestoreMemo, ListsOfAResultStaySmallWhereItsPiecesAreDenseWithDollars) {
+    // A value of '$' bytes written into a restored text: listing each one
+    // would take sixteen times the value's size.
+    const std::string source = "$P1 and some words after it that hold no dollar at all\n";
+    const std::string piece(std::size_t{32} << 20, '$');
+    const RestoreMemoScope scope;
+    restore_text_replaced(source);
+    find_marker(source, "$");
+    std::string out;
+    {
+        const AddressSpaceCap cap(std::size_t{256} << 20);
+        ListedTextWriter writer(source, out);
+        writer.write(piece);
+        writer.copy(std::string_view(source).substr(3));
+        writer.finish();
+    }
+    restore_text_replaced(out);
+    EXPECT_EQ(find_marker(out, "$P"), std::string_view::npos);
+    EXPECT_EQ(find_marker(out, "$", piece.size() - 1), piece.size() - 1);
+    EXPECT_EQ(find_carriage_return(out), std::string_view::npos);
 }
 
 }  // namespace

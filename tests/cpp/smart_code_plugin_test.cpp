@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "address_space_cap.hpp"
 #include "plugin_harness.hpp"
 
 namespace zantibrel {
 namespace {
 
+using testing::AddressSpaceCap;
 using testing::only_text;
 using testing::PluginHarness;
 
@@ -53,12 +55,17 @@ TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) 
     const std::string block = only_text(harness.run(plugin, text));
     EXPECT_EQ(plugin.decompress(block, harness.manager->build_dictionary()), text);
 
-    const Dictionary dict;
+    Dictionary dict;
+    dict.packages.insert_or_assign("$PK1", "one");
+    dict.packages.insert_or_assign("$PK\u0661", "two");
     const std::pair<std::string, std::optional<std::string>> cases[] = {
         {"plain\n", std::nullopt},
         {"", std::nullopt},
         {"a$S|4b\r\nc", "a    b\nc\n"},
         {"keep $PK9 and $S|0 and $S|99999999999999999999999 end\n", "keep $PK9 and  and  end\n"},
+        // Digits of other scripts belong to a token but count no blank.
+        {"a$S|\u0663b$S|2\u0663c$S|2\u00e9\n", "abc  \u00e9\n"},
+        {"$PK1$PK$PK12 $$PK\u0661x$PK1\u00e9\n", "one$PK$PK12 $twoxone\u00e9\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(plugin.decompress(input, dict), expected) << input;
 }
@@ -69,6 +76,26 @@ TEST(SmartCodePlugin, RestoreRefusesBlankRunsPastTheBoundBeforeBuildingThem) {
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("$S|600000000 $S|600000000\n", dict), RestoreBoundExceeded);
     // The largest 64-bit count would wrap a plain sum round to a few bytes.
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|18446744073709551615\n", dict), RestoreBoundExceeded);
+}
+
+TEST(SmartCodePlugin, RestoreRefusesPackagesPastTheBoundBeforeBuildingThem) {
+    // Four bytes of text each stand for a mebibyte.
+    Dictionary dict;
+    dict.packages.insert_or_assign("$PK1", std::string(std::size_t{1} << 20, 'x'));
+    std::string text;
+    for (int i = 0; i < 1100; ++i) text += "$PK1";
+    text += '\n';
+    const AddressSpaceCap cap(std::size_t{256} << 20);
+    EXPECT_THROW((void)SmartCodePlugin{}.decompress(text, dict), RestoreBoundExceeded);
+}
+
+TEST(SmartCodePlugin, RestoreOfALineOfManySpaceTokensTakesLittleMoreThanTheText) {
+    // Each four-byte token held as a pattern match would take a few hundred.
+    std::string text;
+    for (int i = 0; i < (1 << 20); ++i) text += "$S|1";
+    text += '\n';
+    const AddressSpaceCap cap(std::size_t{64} << 20);
+    EXPECT_EQ(SmartCodePlugin{}.decompress(text, Dictionary{}), std::string(std::size_t{1} << 20, ' ') + '\n');
 }
 
 TEST(SmartCodePlugin, ConfigureTakesOnlyItsSettings) {

@@ -102,12 +102,23 @@ bool PlaceholderExpander::may_start_identifier(const std::string& value) const {
     return find_placeholder_value(dict_, std::string_view(value).substr(0, placeholder_end(value, 0))) != nullptr;
 }
 
+void PlaceholderExpander::ResolvedList::add(std::string_view text, const Resolved& resolved) {
+    if (!complete) return;
+    // Past this many the list would take more room than the text itself.
+    if (entries.size() == text.size() / sizeof(Resolved)) {
+        complete = false;
+        std::vector<Resolved>().swap(entries);
+        return;
+    }
+    entries.push_back(resolved);
+}
+
 PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text, int passes, ResolvedList* found) {
     std::uint64_t placeholder_bytes = 0;
     std::uint64_t inserted_bytes = 0;
     bool tangled = false;
     for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
-        if (found) found->push_back({begin, end, &value});
+        if (found) found->add(text, {begin, end, &value});
         const Measure inner = measure_value(value, passes - 1);
         placeholder_bytes += end - begin;
         inserted_bytes = saturating_add(inserted_bytes, inner.size);
@@ -195,11 +206,11 @@ bool PlaceholderExpander::append_resolved(std::string& out, std::string_view tex
     const std::size_t before = out.size();
     reserve_growth(out, measured.size, max_bytes);
     const auto listed = [&](auto&& visit) {
-        for (const Resolved& r : found) {
+        for (const Resolved& r : found.entries) {
             if (!visit(r.begin, r.end, *r.value)) return;
         }
     };
-    if (emit_pieces(out, text, kMaxPasses, listed)) return true;
+    if (found.complete ? emit_pieces(out, text, kMaxPasses, listed) : emit(out, text, kMaxPasses)) return true;
     out.resize(before);
     return false;
 }

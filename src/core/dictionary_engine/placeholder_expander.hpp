@@ -108,10 +108,20 @@ private:
         std::size_t end;
         const std::string* value;
     };
-    using ResolvedList = std::vector<Resolved>;
+    // The resolved placeholders of a text, so that building it needs no
+    // second lookup of each. A text dense with them is not listed, as the
+    // list would take many times its size: it is looked up again instead.
+    struct ResolvedList {
+        std::vector<Resolved> entries;
+        bool complete = true;
+
+        // Adds a resolved placeholder of `text`, or, past what the text's
+        // size allows, gives the list up.
+        void add(std::string_view text, const Resolved& resolved);
+    };
 
     // Measures `text`; when `found` is given, also lists its resolved
-    // placeholders, so that building it needs no second lookup of each.
+    // placeholders.
     Measure measure(std::string_view text, int passes, ResolvedList* found = nullptr);
     Measure measure_value(const std::string& value, int passes);
     // The value expanded with `passes` passes left, built once.

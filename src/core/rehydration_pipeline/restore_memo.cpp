@@ -340,32 +340,49 @@ void ListedTextWriter::copy(std::string_view part) {
 }
 
 void ListedTextWriter::write(std::string_view piece) {
-    if (listing()) {
-        HandedLists& handed = memo.handed;
-        const auto list_dollar = [&](std::size_t at) {
-            handed.unread.push_back(handed.positions.size());
-            handed.positions.push_back({static_cast<std::uint32_t>(at), {}});
-            return true;
-        };
-        const auto list_carriage_return = [&](std::size_t at) {
-            handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
-            return true;
-        };
-        // Most pieces are short (a value, a rewritten line): one look at
-        // each byte costs less than two searches there.
-        constexpr std::size_t kShortPiece = 64;
-        if (piece.size() < kShortPiece) {
-            for (std::size_t at = 0; at < piece.size(); ++at) {
-                if (piece[at] == '$') list_dollar(out_.size() + at);
-                if (piece[at] == '\r') list_carriage_return(out_.size() + at);
-            }
-        } else {
-            for_each_byte(out_.size(), piece, '$', list_dollar);
-            for_each_byte(out_.size(), piece, '\r', list_carriage_return);
-        }
-        handed.written += piece.size();
-    }
+    if (listing() && !list_piece(piece)) stop_listing();
     out_.append(piece);
+}
+
+bool ListedTextWriter::list_piece(std::string_view piece) {
+    HandedLists& handed = memo.handed;
+    // The lists stay as sparse as those of a text the size of the source or
+    // the result: a piece dense with '$' or carriage returns, which may come
+    // from the input, would otherwise make them many times its own size.
+    const std::size_t longest = std::max(source_.size(), out_.size() + piece.size());
+    const auto list_dollar = [&](std::size_t at) {
+        if (handed.positions.size() >= most_listed_dollars(longest)) return false;
+        handed.unread.push_back(handed.positions.size());
+        handed.positions.push_back({static_cast<std::uint32_t>(at), {}});
+        return true;
+    };
+    const auto list_carriage_return = [&](std::size_t at) {
+        if (handed.carriage_returns.size() >= most_listed_carriage_returns(longest)) return false;
+        handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+        return true;
+    };
+    // Most pieces are short (a value, a rewritten line): one look at each
+    // byte costs less than two searches there.
+    constexpr std::size_t kShortPiece = 64;
+    if (piece.size() < kShortPiece) {
+        for (std::size_t at = 0; at < piece.size(); ++at) {
+            if (piece[at] == '$' && !list_dollar(out_.size() + at)) return false;
+            if (piece[at] == '\r' && !list_carriage_return(out_.size() + at)) return false;
+        }
+    } else if (!for_each_byte(out_.size(), piece, '$', list_dollar) ||
+               !for_each_byte(out_.size(), piece, '\r', list_carriage_return)) {
+        return false;
+    }
+    handed.written += piece.size();
+    return true;
+}
+
+void ListedTextWriter::stop_listing() {
+    HandedLists& handed = memo.handed;
+    handed.writer = 0;
+    std::vector<DollarEntry>().swap(handed.positions);
+    std::vector<std::uint32_t>().swap(handed.carriage_returns);
+    std::vector<std::size_t>().swap(handed.unread);
 }
 
 void ListedTextWriter::finish() {

@@ -88,6 +88,11 @@ public:
 
 private:
     bool listing() const;
+    // Lists the '$' bytes and carriage returns of a piece about to be
+    // written; false when the lists would grow too dense to be worth it.
+    bool list_piece(std::string_view piece);
+    // The result is not listed: the lists made so far are dropped.
+    void stop_listing();
 
     std::string_view source_;
     std::string& out_;

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/restore_bound.hpp"
-#include "core/rehydration_pipeline/restore_buffer.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
 
 namespace zantibrel {
 
@@ -34,13 +30,6 @@ const Regex& placeholder_token_regex() {
     static const Regex regex(std::string("\\$[A-Z]*") + std::string(re::kDigit) + "+");
     return regex;
 }
-
-// A placeholder of the text that the dictionary resolves, and its value.
-struct TokenSpan {
-    std::size_t begin;
-    std::size_t end;
-    const std::string* value;
-};
 
 bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -120,37 +109,7 @@ std::string expand_placeholder_tokens(std::string_view text, const Dictionary& d
 }
 
 std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict) {
-    // Each distinct token is resolved once, and the size of the result is
-    // known before any of it is built, so nothing past the bound is made.
-    std::unordered_map<std::string_view, std::optional<std::string>> values;
-    std::vector<TokenSpan> spans;
-    std::size_t size = text.size();
-    ensure_within_restore_bound(size);
-    for (std::size_t pos = 0; const auto token_span = find_placeholder_token(text, pos);) {
-        const auto [begin, end] = *token_span;
-        const std::string_view token = text.substr(begin, end - begin);
-        auto found = values.find(token);
-        if (found == values.end()) found = values.emplace(token, resolve_token(dict, token)).first;
-        pos = end;
-        if (!found->second) continue;
-        const std::string& value = *found->second;
-        // Both terms stay within the bound, so the sum cannot wrap.
-        size = size - token.size() + std::min(value.size(), kMaxRestoredBytes + 1);
-        ensure_within_restore_bound(size);
-        spans.push_back({begin, end, &value});
-    }
-    if (spans.empty()) return std::nullopt;
-    std::string out = take_restore_buffer(size);
-    ListedTextWriter writer(text, out);
-    std::size_t copied = 0;
-    for (const TokenSpan& span : spans) {
-        writer.copy(text.substr(copied, span.begin - copied));
-        writer.write(*span.value);
-        copied = span.end;
-    }
-    writer.copy(text.substr(copied));
-    writer.finish();
-    return out;
+    return expand_found_tokens(text, dict, find_placeholder_token);
 }
 
 void append_lines(OutputLines& lines, OutputLines more) {

@@ -1,5 +1,8 @@
 #include "plugins/plugin_support/placeholder_restore.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -24,6 +27,38 @@ std::size_t path_or_macro_letter_end(std::string_view text, std::size_t dollar) 
     return std::string_view::npos;
 }
 
+// The expansions of the values of tokens: a value without a '$' is its own
+// expansion and is read where it stands; any other is expanded once and kept.
+class TokenValues {
+public:
+    explicit TokenValues(const Dictionary& dict) : dict_(dict) {}
+
+    // The expansion of the token's value, or null when the dictionary does
+    // not hold the token.
+    const std::string* of(std::string_view token) {
+        const std::string* value = find_placeholder_value(dict_, token);
+        if (!value || value->find('$') == std::string::npos) return value;
+        auto found = expanded_.find(value);
+        if (found == expanded_.end()) found = expanded_.emplace(value, expand(dict_, *value)).first;
+        return &found->second;
+    }
+
+private:
+    const Dictionary& dict_;
+    std::unordered_map<const std::string*, std::string> expanded_;
+};
+
+// Calls `visit(begin, end, value)` for every token `find` finds that the
+// dictionary holds, in order, with the expansion of its value.
+template <class Visit>
+void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit) {
+    for (std::size_t pos = 0; const auto token = find(text, pos);) {
+        const auto [begin, end] = *token;
+        pos = end;
+        if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
+    }
+}
+
 bool may_hold_placeholder(std::string_view text) {
     return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
 }
@@ -34,28 +69,37 @@ std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std:
     return find_digit_token(text, from, path_or_macro_letter_end, placeholder_regex());
 }
 
+std::optional<std::string> expand_found_tokens(std::string_view text, const Dictionary& dict, TokenFind find) {
+    // The tokens are found twice, to measure the result and then to build
+    // it, rather than held: nothing past the bound is built, and a text of
+    // millions of tokens needs no list of them.
+    TokenValues values(dict);
+    std::size_t size = text.size();
+    ensure_within_restore_bound(size);
+    bool replaced = false;
+    for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        replaced = true;
+        // Both terms stay within the bound, so the sum cannot wrap.
+        size = size - (end - begin) + std::min(value.size(), kMaxRestoredBytes + 1);
+        ensure_within_restore_bound(size);
+    });
+    if (!replaced) return std::nullopt;
+    std::string out = take_restore_buffer(size);
+    ListedTextWriter writer(text, out);
+    std::size_t copied = 0;
+    for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        writer.copy(text.substr(copied, begin - copied));
+        writer.write(value);
+        copied = end;
+    });
+    writer.copy(text.substr(copied));
+    writer.finish();
+    return out;
+}
+
 std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, const Dictionary& dict) {
     if (!may_hold_placeholder(text)) return std::nullopt;
-    std::string out;
-    std::size_t copied = 0;
-    bool replaced = false;
-    for (std::size_t at = 0; const auto span = find_path_or_macro_token(text, at);) {
-        const std::size_t begin = span->first;
-        at = span->second;
-        const std::string_view token = text.substr(begin, at - begin);
-        const std::optional<std::string> value = resolve_token(dict, token);
-        if (!value) continue;
-        if (!replaced) out = take_restore_buffer(text.size());
-        out.append(text.substr(copied, begin - copied));
-        out += *value;
-        copied = at;
-        replaced = true;
-        ensure_within_restore_bound(out.size());
-    }
-    if (!replaced) return std::nullopt;
-    out.append(text.substr(copied));
-    ensure_within_restore_bound(out.size());
-    return out;
+    return expand_found_tokens(text, dict, find_path_or_macro_token);
 }
 
 std::optional<std::string> restore_block_after_marker(std::string_view text, std::string_view marker,

@@ -13,6 +13,18 @@ namespace zantibrel {
 // any script) at or after `from` begins and ends.
 std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std::string_view text, std::size_t from);
 
+// Where the first token a restore looks for begins and ends at or after
+// `from`, or none.
+using TokenFind = std::optional<std::pair<std::size_t, std::size_t>> (*)(std::string_view text, std::size_t from);
+
+// Every token `find` finds in the text, left to right, replaced by its value
+// from the dictionary (its own placeholders expanded); a token the
+// dictionary does not know stays. Each distinct token is resolved once.
+// None when nothing was replaced. Throws RestoreBoundExceeded, before
+// building anything, when the result would pass the restore bound: many
+// short tokens may each stand for a long value.
+std::optional<std::string> expand_found_tokens(std::string_view text, const Dictionary& dict, TokenFind find);
+
 // Every "$M{n}" and "$P{n}" placeholder of the text replaced by its value
 // from the dictionary; a placeholder the dictionary does not know stays.
 // None when nothing was replaced. Throws RestoreBoundExceeded past the

@@ -2,14 +2,15 @@
 #include <array>
 #include <limits>
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/digit_token_search.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/smart_code_plugin/identifier_finder.hpp"
 #include "plugins/smart_code_plugin/smart_code_plugin.hpp"
@@ -23,12 +24,12 @@ constexpr std::string_view kSpaceTag = "$S|";
 constexpr std::string_view kPackageTag = "$PK";
 
 const Regex& space_token_regex() {
-    static const Regex regex(unicode_pattern("\\$S\\|(\\d+)"));
+    static const Regex regex(unicode_pattern("\\$S\\|\\d+"));
     return regex;
 }
 
 const Regex& package_token_regex() {
-    static const Regex regex(unicode_pattern("(\\$PK\\d+)"));
+    static const Regex regex(unicode_pattern("\\$PK\\d+"));
     return regex;
 }
 
@@ -87,19 +88,15 @@ std::string with_identifiers_interned(std::string_view line, const PluginContext
     return out;
 }
 
-std::string with_packages_expanded(std::string_view line, const Dictionary& dict) {
-    std::string out;
-    std::size_t copied = 0;
-    for (std::size_t at = 0; auto match = package_token_regex().find(line, at);) {
-        at = match->end_in(line);
-        const std::optional<std::string> value = resolve_token(dict, match->whole());
-        if (!value) continue;
-        out.append(line.substr(copied, match->begin_in(line) - copied));
-        out += *value;
-        copied = at;
-    }
-    out.append(line.substr(copied));
-    return out;
+// Where the tag of a token ends: space and package tokens are their tag
+// and then digits of any script.
+template <const std::string_view& kTag>
+std::size_t tag_end(std::string_view text, std::size_t dollar) {
+    return text.substr(dollar).starts_with(kTag) ? dollar + kTag.size() : std::string_view::npos;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> find_package_token(std::string_view text, std::size_t from) {
+    return find_digit_token(text, from, tag_end<kPackageTag>, package_token_regex());
 }
 
 // The count of a space token; a count too large for 64 bits stands for none.
@@ -114,23 +111,34 @@ std::uint64_t blank_count(std::string_view digits) {
     return count;
 }
 
+// Calls `visit` with the digits of every space token of the line and where
+// the token begins and ends, in order. The tokens are found again on each
+// call rather than held: a line may hold millions of them.
+template <class Visit>
+void for_each_space_token(std::string_view line, Visit&& visit) {
+    for (std::size_t at = 0; const auto token = find_digit_token(line, at, tag_end<kSpaceTag>, space_token_regex());) {
+        const auto [begin, end] = *token;
+        visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
+        at = end;
+    }
+}
+
 // Appends the line with its space tokens as blanks, after checking that the
 // blanks fit within the restore bound.
 void append_with_blanks(ListedTextWriter& out, std::string_view line) {
-    const auto matches = space_token_regex().find_all(line);
     std::uint64_t needed = out.size() + line.size() + 1;
-    for (const RegexMatch& match : matches) {
+    for_each_space_token(line, [&](std::string_view digits, std::size_t, std::size_t) {
         // A count is capped just past the bound before it is added, so the
         // sum cannot wrap round to a size that looks small.
-        needed += std::min<std::uint64_t>(blank_count(*match.groups[1]), kMaxRestoredBytes + 1);
+        needed += std::min<std::uint64_t>(blank_count(digits), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(needed);
-    }
+    });
     std::size_t copied = 0;
-    for (const RegexMatch& match : matches) {
-        out.copy(line.substr(copied, match.begin_in(line) - copied));
-        out.write(std::string(blank_count(*match.groups[1]), ' '));
-        copied = match.end_in(line);
-    }
+    for_each_space_token(line, [&](std::string_view digits, std::size_t begin, std::size_t end) {
+        out.copy(line.substr(copied, begin - copied));
+        out.write(std::string(blank_count(digits), ' '));
+        copied = end;
+    });
     out.copy(line.substr(copied));
     out.write("\n");
 }
@@ -175,7 +183,8 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
         ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_crlf_or_lf(text, at);
         if (cut.line.find(kPackageTag) != std::string_view::npos) {
-            append_with_blanks(writer, with_packages_expanded(cut.line, dict));
+            const std::optional<std::string> expanded = expand_found_tokens(cut.line, dict, find_package_token);
+            append_with_blanks(writer, expanded ? std::string_view(*expanded) : cut.line);
         } else {
             append_with_blanks(writer, cut.line);
         }
