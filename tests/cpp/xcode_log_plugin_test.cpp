@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "address_space_cap.hpp"
 #include "plugin_harness.hpp"
 
 namespace zantibrel {
 namespace {
 
+using testing::AddressSpaceCap;
 using Expected = std::optional<std::string>;
 
 const std::string kStep = "CompileC /tmp/build/a.o /src/app/a.m (in target 'App' from project 'App')";
@@ -43,6 +45,15 @@ TEST(XcodeLogPlugin, RestoreRewritesOnlyItsLines) {
         {"see $XC|B|1|/b|y\n", std::nullopt},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.decompress(text, dict), expected) << text;
+}
+
+TEST(XcodeLogPlugin, RestoreRefusesALinePastTheBoundBeforeBuildingIt) {
+    // An indent just within the bound and one byte more of line: gigabytes
+    // of blanks would be built and copied before the bound was checked.
+    const AddressSpaceCap cap(std::size_t{256} << 20);
+    for (const std::string_view line : {"$XC|B|1073741824|/b|y\n", "$XC|CD|1073741824|/x\n"}) {
+        EXPECT_THROW((void)XcodeLogPlugin{}.decompress(line, Dictionary{}), RestoreBoundExceeded) << line;
+    }
 }
 
 TEST(XcodeLogPlugin, RoundTripThroughTheDictionary) {

@@ -97,7 +97,11 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     for (; at != std::string_view::npos; at = search.next(copied)) {
         append_untouched(text.substr(copied, at - copied));
         const LineCut cut = *next_line_dropping_final_cr(text, at);
-        writer.write(rewrite(cut.line));
+        // A rewritten line past the room left is refused before it is
+        // added, which could double the result's buffer.
+        const std::string line = rewrite(cut.line);
+        ensure_within_restore_bound(writer.size() + line.size());
+        writer.write(line);
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
             writer.write("\n");
         } else {

@@ -1,8 +1,10 @@
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -114,12 +116,22 @@ bool counts_for_detect(std::string_view line) {
            line.find("Linking ") != std::string_view::npos;
 }
 
-// Blanks for an indent field; none when the field does not read or would
-// pass the restore bound, so the line is kept as written.
-std::optional<std::string> indent_blanks(std::string_view field) {
+// The blanks of an indent field and then the parts, built once at their
+// full size; none when the indent would pass the restore bound, so the line
+// is kept as written. A field that does not read indents nothing. An indent
+// near the bound is a gigabyte of blanks: the line is measured first, so a
+// line past the bound is refused before any of it is built.
+std::optional<std::string> indented_line(std::string_view field, std::initializer_list<std::string_view> parts) {
     const std::uint64_t indent = parse_unsigned_decimal(field).value_or(0);
     if (indent > kMaxRestoredBytes) return std::nullopt;
-    return std::string(static_cast<std::size_t>(indent), ' ');
+    std::uint64_t size = indent;
+    for (const std::string_view part : parts) size += part.size();
+    ensure_within_restore_bound(size);
+    std::string line;
+    line.reserve(size);
+    line.append(indent, ' ');
+    for (const std::string_view part : parts) line += part;
+    return line;
 }
 
 std::optional<std::string> restore_fields(std::string_view line, const Dictionary& dict) {
@@ -129,16 +141,12 @@ std::optional<std::string> restore_fields(std::string_view line, const Dictionar
         return out + " " + expand(dict, (*f)[3]);
     }
     if (const auto f = parse_compact_line(line, "$XC|B", 3); f && f->size() == 3) {
-        auto indent = indent_blanks((*f)[0]);
-        if (!indent) return std::nullopt;
-        return *indent + expand(dict, (*f)[1]) + " " + expand(dict, (*f)[2]);
+        return indented_line((*f)[0], {expand(dict, (*f)[1]), " ", expand(dict, (*f)[2])});
     }
     for (const auto& [tag, keyword] : {std::pair<std::string_view, std::string_view>{"$XC|CD", kCdKeyword},
                                        std::pair<std::string_view, std::string_view>{"$XC|RF", kResponseFileKeyword}}) {
         if (const auto f = parse_compact_line(line, tag, 2); f && f->size() == 2) {
-            auto indent = indent_blanks((*f)[0]);
-            if (!indent) return std::nullopt;
-            return *indent + std::string(keyword) + expand(dict, (*f)[1]);
+            return indented_line((*f)[0], {keyword, expand(dict, (*f)[1])});
         }
     }
     return std::nullopt;
