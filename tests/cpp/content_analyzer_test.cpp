@@ -88,7 +88,7 @@ TEST(ContentAnalyzer, DefaultRulesScoreSlices) {
 
 TEST(ContentAnalyzer, ThresholdSwitchesAndDefaultKind) {
     ContentAnalyzerConfig exactly_half;
-    exactly_half.rules.push_back({"anything", Regex("^"), 0.5f, SliceType::LogBlock, false});
+    exactly_half.rules.push_back({"anything", Regex("^"), 0.5f, SliceType::LogBlock, false, ""});
     const AnalysisResult at_threshold = analyze_with(exactly_half, "");
     EXPECT_EQ(at_threshold.reason, "Score: 0.50");
     EXPECT_EQ(at_threshold.confidence, 0.5f);

@@ -38,7 +38,7 @@ struct AnalyzerRule {
     // lists, decide the match without the pattern. A case-insensitive
     // pattern still reads text beyond ASCII itself, where Unicode case
     // folding reaches letters an ASCII search would miss.
-    std::shared_ptr<const WordLists> words;
+    std::shared_ptr<const WordLists> words = nullptr;
     std::size_t word_list = 0;
     bool words_ignore_case = false;
 

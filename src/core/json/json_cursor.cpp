@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace zantibrel {
 namespace {
@@ -44,14 +45,10 @@ void write_utf8(char*& out, unsigned code_point) {
 struct SimpleEscapes {
     char byte[256] = {};
     constexpr SimpleEscapes() {
-        byte['"'] = '"';
-        byte['\\'] = '\\';
-        byte['/'] = '/';
-        byte['b'] = '\b';
-        byte['f'] = '\f';
-        byte['n'] = '\n';
-        byte['r'] = '\r';
-        byte['t'] = '\t';
+        constexpr std::pair<unsigned char, char> kEscapes[] = {
+            {'"', '"'}, {'\\', '\\'}, {'/', '/'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
+        };
+        for (const auto& [escape, stands_for] : kEscapes) byte[escape] = stands_for;
     }
 };
 constexpr SimpleEscapes kSimpleEscapes;
