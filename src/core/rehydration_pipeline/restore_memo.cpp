@@ -24,11 +24,14 @@ struct DollarEntry {
 // Where the '$' bytes of the current text stand, listed on first need, and
 // where in the list the last search ended: searches mostly go on from there.
 // Beside the list, which bytes and which pairs of bytes follow a '$'
-// somewhere, so that a marker that occurs nowhere is told at once. The same
+// somewhere, so that a marker that occurs nowhere is told at once; these are
+// noted for a text too dense with '$' to list too, where they spare each
+// restore step a search of the whole text for a marker it does not hold. The same
 // pass over the text lists its carriage returns, which the restores that
 // end every line with a line feed would otherwise each look for again.
 struct DollarIndex {
-    enum class State { unlisted, listed, too_dense };
+    // too_dense: only what follows each '$' is noted; too_large: nothing.
+    enum class State { unlisted, listed, too_dense, too_large };
     State state = State::unlisted;
     std::vector<DollarEntry> positions;
     std::size_t next = 0;
@@ -40,6 +43,11 @@ struct DollarIndex {
 };
 
 std::size_t byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
+
+// Whether the index knows what follows each '$' of its text.
+bool followers_noted(const DollarIndex& index) {
+    return index.state == DollarIndex::State::listed || index.state == DollarIndex::State::too_dense;
+}
 
 // Whether some '$' is followed by what follows the '$' of the marker, as
 // far as the two bytes after it go.
@@ -88,6 +96,14 @@ void note_bytes_after(DollarIndex& index, std::size_t text_size, const DollarEnt
     const auto second = static_cast<unsigned char>(entry.after[1]);
     if (entry.at + 1 < text_size) index.bytes_after.set(first);
     if (entry.at + 2 < text_size) index.pairs_after.set(first << 8 | second);
+}
+
+// The entry of the '$' at `at`, its following bytes noted.
+DollarEntry noted_dollar(DollarIndex& index, std::string_view text, std::size_t at) {
+    DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+    text.copy(entry.after.data(), entry.after.size(), at + 1);
+    note_bytes_after(index, text.size(), entry);
+    return entry;
 }
 
 // Takes the lists a writer made for exactly this text.
@@ -140,16 +156,15 @@ bool for_each_byte(std::size_t begin, std::string_view part, char byte, Found&& 
 void list_dollars(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
-    index.state = DollarIndex::State::too_dense;
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) return;
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        index.state = DollarIndex::State::too_large;
+        return;
+    }
     const std::size_t most_dollars = most_listed_dollars(text.size());
     const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const auto list_dollar = [&](std::size_t at) {
         if (index.positions.size() == most_dollars) return false;
-        DollarEntry entry{static_cast<std::uint32_t>(at), {}};
-        text.copy(entry.after.data(), entry.after.size(), at + 1);
-        index.positions.push_back(entry);
-        note_bytes_after(index, text.size(), entry);
+        index.positions.push_back(noted_dollar(index, text, at));
         return true;
     };
     const auto list_carriage_return = [&](std::size_t at) {
@@ -164,6 +179,11 @@ void list_dollars(std::string_view text) {
             std::vector<DollarEntry>().swap(index.positions);
             std::vector<std::uint32_t>().swap(index.carriage_returns);
             index.carriage_returns_listed = false;
+            for_each_byte(begin, text.substr(begin), '$', [&](std::size_t at) {
+                noted_dollar(index, text, at);
+                return true;
+            });
+            index.state = DollarIndex::State::too_dense;
             return;
         }
         if (index.carriage_returns_listed && !for_each_byte(begin, stretch, '\r', list_carriage_return)) {
@@ -174,13 +194,21 @@ void list_dollars(std::string_view text) {
     index.state = DollarIndex::State::listed;
 }
 
-DollarIndex* dollar_index(std::string_view text) {
+// The index of the current text, listed on first need; null for any other
+// text.
+DollarIndex* noted_dollars(std::string_view text) {
     // A search means the rehydration goes on with the current text: lists
     // handed over for a result it did not take are stale.
     memo.handed.done = false;
     if (!is_current_text(text)) return nullptr;
     if (memo.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
-    return memo.dollars.state == DollarIndex::State::listed ? &memo.dollars : nullptr;
+    return &memo.dollars;
+}
+
+// The same, when it lists where the '$' bytes stand.
+DollarIndex* dollar_index(std::string_view text) {
+    DollarIndex* index = noted_dollars(text);
+    return index != nullptr && index->state == DollarIndex::State::listed ? index : nullptr;
 }
 
 // Where `part` starts inside `whole`, when it lies wholly within it.
@@ -264,9 +292,11 @@ void remember_unchanged(std::string_view text, const void* step) {
 }
 
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
-    DollarIndex* index = marker.starts_with('$') ? dollar_index(text) : nullptr;
-    if (index == nullptr) return text.find(marker, from);
-    if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
+    DollarIndex* index = marker.starts_with('$') ? noted_dollars(text) : nullptr;
+    if (index != nullptr && followers_noted(*index) && !may_follow_a_dollar(*index, marker)) {
+        return std::string_view::npos;
+    }
+    if (index == nullptr || index->state != DollarIndex::State::listed) return text.find(marker, from);
     const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
     return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
         // A marker no longer than a head is told by the head alone.
