@@ -94,8 +94,8 @@ bool is_current_text(std::string_view text) {
 void note_bytes_after(DollarIndex& index, std::size_t text_size, const DollarEntry& entry) {
     const auto first = static_cast<unsigned char>(entry.after[0]);
     const auto second = static_cast<unsigned char>(entry.after[1]);
-    if (entry.at + 1 < text_size) index.bytes_after.set(first);
-    if (entry.at + 2 < text_size) index.pairs_after.set(first << 8 | second);
+    if (entry.at + 1 < text_size) index.bytes_after[first] = true;
+    if (entry.at + 2 < text_size) index.pairs_after[first << 8 | second] = true;
 }
 
 // The entry of the '$' at `at`, its following bytes noted.
@@ -148,6 +148,16 @@ bool for_each_byte(std::size_t begin, std::string_view part, char byte, Found&& 
     return true;
 }
 
+// The same for the '$' bytes of a text dense with them, from `from`: one
+// look at each byte costs less there than a search for each '$'.
+template <class Found>
+bool for_each_dense_dollar(std::string_view text, std::size_t from, Found&& found) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '$' && !found(at)) return false;
+    }
+    return true;
+}
+
 // The lists pay where '$' and carriage returns are rare; a text dense with
 // either is searched for it as it is, so the lists never take more memory
 // than half the text. Both are listed a stretch at a time, the second
@@ -179,7 +189,7 @@ void list_dollars(std::string_view text) {
             std::vector<DollarEntry>().swap(index.positions);
             std::vector<std::uint32_t>().swap(index.carriage_returns);
             index.carriage_returns_listed = false;
-            for_each_byte(begin, text.substr(begin), '$', [&](std::size_t at) {
+            for_each_dense_dollar(text, begin, [&](std::size_t at) {
                 noted_dollar(index, text, at);
                 return true;
             });
@@ -203,12 +213,6 @@ DollarIndex* noted_dollars(std::string_view text) {
     if (!is_current_text(text)) return nullptr;
     if (memo.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
     return &memo.dollars;
-}
-
-// The same, when it lists where the '$' bytes stand.
-DollarIndex* dollar_index(std::string_view text) {
-    DollarIndex* index = noted_dollars(text);
-    return index != nullptr && index->state == DollarIndex::State::listed ? index : nullptr;
 }
 
 // Where `part` starts inside `whole`, when it lies wholly within it.
@@ -306,14 +310,22 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
 }
 
 std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
-    DollarIndex* index = dollar_index(text);
-    if (index != nullptr) {
+    DollarIndex* index = noted_dollars(text);
+    if (index != nullptr && index->state == DollarIndex::State::listed) {
         return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t) { return may_start(head); });
     }
-    for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
-        if (may_start(dollar_head(text, at))) return at;
+    std::size_t found = std::string_view::npos;
+    const auto stop_where_it_may_start = [&](std::size_t at) {
+        if (!may_start(dollar_head(text, at))) return true;
+        found = at;
+        return false;
+    };
+    if (index != nullptr && index->state == DollarIndex::State::too_dense) {
+        for_each_dense_dollar(text, from, stop_where_it_may_start);
+    } else if (from < text.size()) {
+        for_each_byte(from, text.substr(from), '$', stop_where_it_may_start);
     }
-    return std::string_view::npos;
+    return found;
 }
 
 std::size_t find_carriage_return(std::string_view part, std::size_t from) {
