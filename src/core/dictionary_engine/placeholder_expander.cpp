@@ -10,13 +10,18 @@ namespace zantibrel {
 
 namespace {
 
+// The map a placeholder's letters name: "$PK" packages, "$P" paths, "$D"
+// directories, "$M" macros, "$C" flags. Told by its bytes, one look each:
+// it is asked for every '$' of a restored text.
 const StringMap* map_for(const Dictionary& dict, std::string_view token) {
-    if (token.starts_with("$PK")) return &dict.packages;
-    if (token.starts_with("$P")) return &dict.paths;
-    if (token.starts_with("$D")) return &dict.directories;
-    if (token.starts_with("$M")) return &dict.macros;
-    if (token.starts_with("$C")) return &dict.flags;
-    return nullptr;
+    if (token.size() < 2 || token[0] != '$') return nullptr;
+    switch (token[1]) {
+        case 'P': return token.size() > 2 && token[2] == 'K' ? &dict.packages : &dict.paths;
+        case 'D': return &dict.directories;
+        case 'M': return &dict.macros;
+        case 'C': return &dict.flags;
+        default: return nullptr;
+    }
 }
 
 // Calls `visit(begin, end, value)` for every placeholder of `text` that has
