@@ -297,10 +297,9 @@ void remember_unchanged(std::string_view text, const void* step) {
 
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
     DollarIndex* index = marker.starts_with('$') ? noted_dollars(text) : nullptr;
-    if (index != nullptr && followers_noted(*index) && !may_follow_a_dollar(*index, marker)) {
-        return std::string_view::npos;
-    }
-    if (index == nullptr || index->state != DollarIndex::State::listed) return text.find(marker, from);
+    if (index == nullptr || !followers_noted(*index)) return text.find(marker, from);
+    if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
+    if (index->state == DollarIndex::State::too_dense) return text.find(marker, from);
     const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
     return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
         // A marker no longer than a head is told by the head alone.
