@@ -64,6 +64,10 @@ TEST(VcsPlugin, DetectRecognisesToolsAndScoresTheirOutput) {
         {std::string(kGitDiff).substr(9), {false, 0.0f}},
         {"svn commit -m fix\nSending        a.c\nCommitted revision 7.\n", {true, 0.59f}},
         {"npm install\nchangeset: 1\n", {false, 0.0f}},
+        // a tool's own record opens output printed without its command
+        {"changeset:   4:24f0f6ee512b\nuser:        a\n", {true, 0.95f}},
+        {"On branch main\nnothing to commit, working tree clean\n", {true, 0.95f}},
+        {"On branch main we meet\n", {false, 0.0f}},
         {"Hello there\nnothing here\n", {false, 0.0f}},
         {"", {false, 0.0f}},
     };

@@ -31,13 +31,6 @@ bool is_git_status_line(std::string_view raw_line) {
     return path && looks_like_path(*path);
 }
 
-bool is_ascii_hex(std::string_view word) {
-    for (const char c : word) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-    }
-    return true;
-}
-
 // "commit 1a2b3c4", the hash possibly in parentheses.
 bool is_commit_header(std::string_view line) {
     const LeadingWords<2> words = leading_words<2>(line);
