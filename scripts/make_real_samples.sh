@@ -1151,6 +1151,11 @@ write_readme() {  # ROWS_FILE
     echo "of public system-log samples (lines opening with \"- \" and an epoch, Java-style"
     echo "application logs, syslog with \`sshd(pam_unix)\` lines), which this machine does not make."
     echo
+    echo "What \`decompress\` gives back is the compact text with its placeholders and compact lines"
+    echo "expanded, not the input byte for byte: lines that a plugin dropped (folded context, noise,"
+    echo "repeats it counted) and blank lines do not come back, and a header that a plugin wrote"
+    echo "(such as \"\$VCS git\") stays."
+    echo
     echo "| sample | tool and version | command |"
     echo "| --- | --- | --- |"
     cat "$1"
