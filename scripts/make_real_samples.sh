@@ -634,14 +634,20 @@ EOF
     capture maven offline_build.txt "$(mvn -v 2>/dev/null | head -1 | sed 's/\x1b\[[0-9;]*m//g')" mvn -o -B compile
 }
 
-git_runs() {
-    ensure git git || { skip "git" "git not available"; return; }
-    fresh_dir "$WORK/git/notes"
+# git_scratch_repo DIR DATE: an empty repository in DIR, made the current
+# directory, with a fixed author, committing at DATE until a step says otherwise.
+git_scratch_repo() {
+    fresh_dir "$1"
     export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
     export GIT_AUTHOR_NAME="Sample Author" GIT_AUTHOR_EMAIL=author@example.com
     export GIT_COMMITTER_NAME="Sample Author" GIT_COMMITTER_EMAIL=author@example.com
-    export GIT_AUTHOR_DATE="2024-01-02T10:00:00Z" GIT_COMMITTER_DATE="2024-01-02T10:00:00Z"
+    export GIT_AUTHOR_DATE="$2" GIT_COMMITTER_DATE="$2"
     git init -q -b main .
+}
+
+git_runs() {
+    ensure git git || { skip "git" "git not available"; return; }
+    git_scratch_repo "$WORK/git/notes" "2024-01-02T10:00:00Z"
     printf 'timeout = 30\nretries = 3\nmode = safe\n' >settings.ini
     printf '# Notes\n\nFirst release.\n' >README.md
     git add . && git commit -q -m "Add settings and readme"
@@ -1066,12 +1072,7 @@ fossil_runs() {
 # git log; and git log and status as they are printed, no command line above them.
 git_docs_runs() {
     ensure git git || { skip "git" "git not available"; return; }
-    fresh_dir "$WORK/git/docs"
-    export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
-    export GIT_AUTHOR_NAME="Sample Author" GIT_AUTHOR_EMAIL=author@example.com
-    export GIT_COMMITTER_NAME="Sample Author" GIT_COMMITTER_EMAIL=author@example.com
-    export GIT_AUTHOR_DATE="2024-02-01T10:00:00Z" GIT_COMMITTER_DATE="2024-02-01T10:00:00Z"
-    git init -q -b main .
+    git_scratch_repo "$WORK/git/docs" "2024-02-01T10:00:00Z"
     cat >index.html <<'EOF'
 <!DOCTYPE html>
 <html>
