@@ -88,9 +88,13 @@ def hunks(text):
     return [hunk for hunk in found if hunk is not None]
 
 
-def test_git_log_patches_come_back_with_every_hunk_line_as_it_was():
+@pytest.mark.parametrize("name", [
+    "git/docs_log_patches.txt", "git/log_patches.txt", "git/diff.txt", "hg/diff.txt", "svn/diff.txt",
+    "cvs/diff.txt", "bzr/diff.txt", "darcs/diff.txt", "fossil/diff.txt",
+])
+def test_real_patches_come_back_with_every_hunk_line_as_it_was(name):
     """A blank context line stays in its hunk, and no markup or table plugin rewrites a hunk line."""
-    text = (REAL / "git/docs_log_patches.txt").read_text(encoding="utf-8")
+    text = (REAL / name).read_text(encoding="utf-8")
     restored = zantibrel.decompress(zantibrel.compress(text))
-    assert any(" " in hunk for hunk in hunks(text))
+    assert hunks(text)
     assert hunks(restored) == hunks(text)
