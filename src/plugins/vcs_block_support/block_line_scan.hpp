@@ -55,6 +55,12 @@ inline std::size_t find_unicode_space(std::string_view text) {
     return std::string_view::npos;
 }
 
+// A line without the carriage returns at its end.
+inline std::string_view without_trailing_carriage_returns(std::string_view line) {
+    while (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
 // The text up to its first white-space character (all of it when none).
 inline std::string_view first_word(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
 

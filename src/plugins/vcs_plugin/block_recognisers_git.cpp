@@ -7,11 +7,6 @@ namespace zantibrel {
 
 namespace {
 
-std::string_view without_trailing_carriage_returns(std::string_view line) {
-    while (line.ends_with('\r')) line.remove_suffix(1);
-    return line;
-}
-
 // A row of the long status form ("modified:   src/a.c") or of the short
 // form ("M  src/a.c") naming a path. The patterns run only on lines that
 // begin as one of the forms must.

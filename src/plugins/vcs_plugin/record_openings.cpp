@@ -19,11 +19,6 @@ struct OpeningLines {
     std::string_view second;
 };
 
-std::string_view without_trailing_carriage_returns(std::string_view line) {
-    while (line.ends_with('\r')) line.remove_suffix(1);
-    return line;
-}
-
 OpeningLines opening_lines(std::string_view text) {
     OpeningLines lines{text, {}, {}};
     bool have_first = false;
