@@ -42,7 +42,7 @@ EXPECTED = {
     "git/diff_color.txt": ("git_diff", None),
     # Its patches go to git_diff, and the stat lines under each message to the general plugins.
     "git/log_patches.txt": ("vcs", None),
-    "git/merge_conflict.txt": ("vcs", "$VCS git\nAuto-merging settings.ini"),
+    "git/merge_conflict.txt": ("vcs", None),
     "git/status.txt": ("vcs", None),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
     "go/test_verbose.txt": ("rust_go", NOT_TAKEN),
@@ -74,30 +74,31 @@ EXPECTED = {
     "git/docs_log_patches.txt": ("vcs", None),
     "git/docs_status.txt": ("vcs", None),
     # The other version-control tools, each printed without the command that ran it. The
-    # plugin takes output that opens with "cvs ..." or with one of the tool's own records
-    # (a log record, an annotated line); the first line of every other sample reads as a
-    # command of another program, so the general plugins have them.
+    # plugin takes output that opens with "cvs ..." (its line pass marks it "$VCS cvs") or
+    # with one of the tool's own records (a log record, an annotated line: copied as they
+    # are); the first line of every other sample reads as a command of another program, so
+    # the general plugins have them.
     "bzr/annotate.txt": ("vcs", NOT_TAKEN),
     "bzr/diff.txt": ("vcs", NOT_TAKEN),
-    "bzr/log.txt": ("vcs", "$VCS bzr\n------------------------------------------------------------\nrevno: 3"),
+    "bzr/log.txt": ("vcs", None),
     "bzr/merge_conflict.txt": ("vcs", NOT_TAKEN),
     "bzr/status.txt": ("vcs", NOT_TAKEN),
     "bzr/update.txt": ("vcs", NOT_TAKEN),
     "cvs/annotate.txt": ("vcs", NOT_TAKEN),
     "cvs/diff.txt": ("vcs", None),
-    "cvs/log.txt": ("vcs", "$VCS cvs\nRCS file: "),
+    "cvs/log.txt": ("vcs", None),
     "cvs/status.txt": ("vcs", NOT_TAKEN),
     "cvs/update.txt": ("vcs", "$VCS cvs\ncvs update: Updating ."),
     "cvs/update_conflict.txt": ("vcs", "$VCS cvs\ncvs update: Updating ."),
-    "darcs/annotate.txt": ("vcs", "$VCS darcs\n1:   author@example.com   #1 | /* parser.c"),
+    "darcs/annotate.txt": ("vcs", None),
     "darcs/diff.txt": ("vcs", NOT_TAKEN),
-    "darcs/log.txt": ("vcs", "$VCS darcs\npatch fd7610999f85fc172e550ebc50d1bec645c1d6d4"),
+    "darcs/log.txt": ("vcs", None),
     "darcs/merge_conflict.txt": ("vcs", NOT_TAKEN),
     "darcs/status.txt": ("vcs", NOT_TAKEN),
     "darcs/update.txt": ("vcs", NOT_TAKEN),
     "fossil/annotate.txt": ("vcs", NOT_TAKEN),
     "fossil/diff.txt": ("vcs", NOT_TAKEN),
-    "fossil/log.txt": ("vcs", "$VCS fossil\n=== 2024-01-05 ==="),
+    "fossil/log.txt": ("vcs", None),
     "fossil/merge_conflict.txt": ("vcs", NOT_TAKEN),
     "fossil/status.txt": ("vcs", NOT_TAKEN),
     "fossil/update.txt": ("vcs", NOT_TAKEN),
