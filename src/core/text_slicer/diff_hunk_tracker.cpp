@@ -1,5 +1,6 @@
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 
+#include <cstddef>
 #include <optional>
 
 namespace zantibrel {

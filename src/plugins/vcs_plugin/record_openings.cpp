@@ -1,6 +1,7 @@
 #include "plugins/vcs_plugin/record_openings.hpp"
 
 #include <array>
+#include <optional>
 
 #include "core/utils/byte_search.hpp"
 #include "core/utils/line_rules.hpp"
