@@ -4,18 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
-#include "core/stream_reader/input_source.hpp"
-#include "core/stream_reader/line_iter.hpp"
-#include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/registry.hpp"
+#include "sample_slices.hpp"
 
 namespace zantibrel {
 namespace {
@@ -148,13 +144,6 @@ TEST(DetectPrefilter, DispatcherSkipsOnlyWithTheFilterOn) {
     }
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 // Every file under the test fixtures and a generated sample of tool output,
 // with a few texts that reach the plugins declaring literals.
 std::vector<std::pair<std::string, std::string>> dispatch_samples() {
@@ -165,7 +154,7 @@ std::vector<std::pair<std::string, std::string>> dispatch_samples() {
     paths.push_back(ZANTIBREL_GENERATED_SAMPLE);
     std::sort(paths.begin(), paths.end());
     std::vector<std::pair<std::string, std::string>> samples;
-    for (const fs::path& path : paths) samples.emplace_back(path.string(), read_file(path));
+    for (const fs::path& path : paths) samples.emplace_back(path.string(), testing::read_file(path));
     const std::string padding(1000, 'x');
     samples.emplace_back("ansi", "\x1B[31merror:\x1B[0m build failed in /src/a.c\n" + padding);
     samples.emplace_back("backslash", "C:\\Users\\dev\\main.c(12): error C2065\n" + padding);
@@ -175,14 +164,7 @@ std::vector<std::pair<std::string, std::string>> dispatch_samples() {
 
 // The slices the sequential road would dispatch, and the whole text as one.
 std::vector<SliceInput> slices_of(const std::string& text) {
-    TextSlicer slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, nullptr);
-    const InputSource source = InputSource::from_str(text);
-    LineIter lines = iter_lines(source);
-    std::vector<SliceInput> slices;
-    while (std::optional<InputLine> line = lines.next()) {
-        for (SliceInput& slice : slicer.push_line(*line)) slices.push_back(std::move(slice));
-    }
-    for (SliceInput& slice : slicer.finish()) slices.push_back(std::move(slice));
+    std::vector<SliceInput> slices = testing::paragraph_slices(text);
     SliceInput whole;
     whole.text_storage = std::string_view(text);
     slices.push_back(std::move(whole));

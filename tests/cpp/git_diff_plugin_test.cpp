@@ -52,8 +52,12 @@ TEST(GitDiffPlugin, DetectAddsUpTheDiffSigns) {
         {"@@ -\xD9\xA1,2 +1,2 @@\n", {true, 0.5f}},  // any decimal digit counts
         {"x\n@@ -1,2 +1,2 @@\n", {false, 0.0f}},     // only a header that starts the text counts
         {"@@ -1 +1 @@\n-a\n", {false, 0.0f}},        // a header needs all four numbers
-        {"diff --git a/x b/x\n", {true, 0.6f}},
-        {"diff --git a/x b/x\n--- a/x\n", {true, 0.6f + 0.2f}},
+        // a slice that opens with git's file header is a diff whatever else it shows
+        {"diff --git a/x b/x\n", {true, 1.0f}},
+        {"diff --git a/x b/x\nnew file mode 100644\n--- /dev/null\n+++ b/x\n", {true, 1.0f}},
+        {"x\ndiff --git a/x b/x\n", {true, 0.6f}},
+        {"x\ndiff --git a/x b/x\n--- a/x\n", {true, 0.6f + 0.2f}},
+        {"diff --git x y\n", {true, 0.6f}},
         {"@@ -1,2 +1,2 @@ diff --git\n", {true, 1.0f}},
         {sample_diff(), {true, 1.0f}},
     };

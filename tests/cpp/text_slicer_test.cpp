@@ -119,6 +119,35 @@ TEST(TextSlicer, ParagraphModeWithAndWithoutSeparators) {
     EXPECT_TRUE(empty.finish().empty());
 }
 
+TEST(TextSlicer, ParagraphModeKeepsABlankContextLineInItsHunk) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> paragraphs;
+    };
+    const Case cases[] = {
+        {"diff --git a/x b/x\n@@ -1,3 +1,3 @@\n a\n \n-b\n+c", {"diff --git a/x b/x\n@@ -1,3 +1,3 @@\n a\n \n-b\n+c"}},
+        {"@@ -1,4 +1,4 @@ fn main\n \n \n-b\n+c\n \n\nnext", {"@@ -1,4 +1,4 @@ fn main\n \n \n-b\n+c\n ", "next"}},
+        // the hunk's lines have all come
+        {"@@ -1,1 +1,1 @@\n-a\n+b\n \nnext", {"@@ -1,1 +1,1 @@\n-a\n+b", "next"}},
+        {"@@ -1 +1 @@\n x\n \nnext", {"@@ -1 +1 @@\n x", "next"}},
+        // only new lines are left, so no context line can come
+        {"@@ -1,1 +1,3 @@\n-a\n+b\n \n+c", {"@@ -1,1 +1,3 @@\n-a\n+b", "+c"}},
+        // a line of no hunk form ends the hunk
+        {"@@ -1,5 +1,5 @@\n a\nplain\n \nb", {"@@ -1,5 +1,5 @@\n a\nplain", "b"}},
+        // an empty line or a tab is no context line
+        {"@@ -1,3 +1,3 @@\n a\n\n b", {"@@ -1,3 +1,3 @@\n a", " b"}},
+        {"@@ -1,3 +1,3 @@\n a\n\t\n b", {"@@ -1,3 +1,3 @@\n a", " b"}},
+        {"@@ -1,x +1,3 @@\n a\n \n b", {"@@ -1,x +1,3 @@\n a", " b"}},
+        {"text\n \nmore", {"text", "more"}},
+    };
+    for (const Case& c : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> texts;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(c.text))) texts.emplace_back(slice.text());
+        EXPECT_EQ(texts, c.paragraphs) << ::testing::PrintToString(std::string(c.text));
+    }
+}
+
 TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
     const std::string text = "a1\na2\nb1\nb2";
     const auto lines = lines_of(text);

@@ -39,6 +39,19 @@ const char* const kGitDiff =
     "-fn a() {}\n"
     "+fn b() {}\n";
 
+const char* const kDarcsPatch =
+    "patch 7afd8f232225b34de6bab291af17800eaea7801e\n"
+    "Author: A <a@example.org>\n"
+    "Date:   Sun Dec 13 12:34:17 UTC 2026\n"
+    "  * Add   the parser\n";
+
+const char* const kBzrRecord =
+    "------------------------------------------------------------\n"
+    "revno: 3\n"
+    "committer: A <a@example.org>\n"
+    "message:\n"
+    "  Lower\tthe limit\n";
+
 struct Compressed {
     std::string text;
     Metadata metadata;
@@ -64,6 +77,10 @@ TEST(VcsPlugin, DetectRecognisesToolsAndScoresTheirOutput) {
         {std::string(kGitDiff).substr(9), {false, 0.0f}},
         {"svn commit -m fix\nSending        a.c\nCommitted revision 7.\n", {true, 0.59f}},
         {"npm install\nchangeset: 1\n", {false, 0.0f}},
+        // a tool's own record opens output printed without its command
+        {"changeset:   4:24f0f6ee512b\nuser:        a\n", {true, 0.95f}},
+        {"On branch main\nnothing to commit, working tree clean\n", {true, 0.95f}},
+        {"On branch main we meet\n", {false, 0.0f}},
         {"Hello there\nnothing here\n", {false, 0.0f}},
         {"", {false, 0.0f}},
     };
@@ -87,6 +104,10 @@ TEST(VcsPlugin, RecognisedBlocksComeBackAsTheyWere) {
          "svn log -l 1\r\nr42 | alice | 2024-01-02 | 1 line\r\n", "svn"},
         {"svn log -l 1\nr42 | alice | 2024-01-02 | 1 line\r", "svn log -l 1\nr42 | alice | 2024-01-02 | 1 line", "svn"},
         {"hg log\nchangeset:   3:abc\nsummary:     x\n", "hg log\nchangeset:   3:abc\nsummary:     x\n", "hg"},
+        // printed without the command, opened by one of the tool's own records
+        {kDarcsPatch, kDarcsPatch, "darcs"},
+        {kBzrRecord, kBzrRecord, "bzr"},
+        {"1:   a@example.org   #1 |     int   limit;\n", "1:   a@example.org   #1 |     int   limit;\n", "darcs"},
     };
     for (const Case& c : cases) {
         const Compressed out = compress_with(VcsPlugin{}, c.text);

@@ -407,7 +407,10 @@ TEST(VcsKindFromOutput, FirstLineThenBodyInOrder) {
                      {"git status\nr42 | alice | 2024-01-02 | 1 line\n", VcsKind::Git},
                      {"  \"C:\\Program Files\\Hg\\HG.EXE\" log\n", VcsKind::Hg},
                      {"npm install\ndiff --git a/x b/x\n", VcsKind::Unknown},
-                     {"On branch main\nChanges not staged for commit:\n", VcsKind::Unknown},
+                     // git status opens with its own record, though its first line reads as a command
+                     {"On branch main\nChanges not staged for commit:\n", VcsKind::Git},
+                     {"On the main branch\nChanges not staged for commit:\n", VcsKind::Unknown},
+                     {"changeset:   4:24f0f6ee512b\nuser:        a\n", VcsKind::Hg},
                      {"Don't panic\nr42 | alice | 2024-01-02 | 1 line\n", VcsKind::Svn},
                      {"'\ndiff --git a/x b/x\n", VcsKind::Git},
                      // a history line of one tool outranks a status line of another

@@ -30,18 +30,20 @@ EXPECTED = {
     "ctest/test_failures.txt": ("gcc_log", "$CTEST"),
     # A combined diff ("diff --cc", "@@@") is not the two-sided diff git_diff claims.
     "git/conflict_diff.txt": (GENERAL_ONLY, None),
-    # The git samples conflict_status, log_patches, merge_conflict and status hold no echoed
-    # command line, and their first line reads as a command of another program ("On",
-    # "commit", "Auto-merging"), so the vcs plugin leaves them to the general ones.
-    "git/conflict_status.txt": (GENERAL_ONLY, None),
+    # The git samples below hold no echoed command line; the vcs plugin takes each
+    # paragraph that one of git's own records opens ("On branch", a status section,
+    # "commit" over "Author:", "Auto-merging"). Copied blocks carry no marker; the
+    # dispatch of every paragraph is checked in tests/cpp/vcs_real_output_test.cpp.
+    "git/conflict_status.txt": ("vcs", None),
     # git_diff gives these back as they were: their one hunk keeps every
     # unchanged line, which the fold would make a byte longer, and colour
     # hides the hunk header. Nothing in the output can show who handled them.
     "git/diff.txt": ("git_diff", None),
     "git/diff_color.txt": ("git_diff", None),
-    "git/log_patches.txt": (GENERAL_ONLY, None),
-    "git/merge_conflict.txt": (GENERAL_ONLY, None),
-    "git/status.txt": (GENERAL_ONLY, None),
+    # Its patches go to git_diff, and the stat lines under each message to the general plugins.
+    "git/log_patches.txt": ("vcs", None),
+    "git/merge_conflict.txt": ("vcs", None),
+    "git/status.txt": ("vcs", None),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
     "go/test_verbose.txt": ("rust_go", NOT_TAKEN),
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
@@ -65,6 +67,59 @@ EXPECTED = {
     "rust/build_errors_color.txt": ("rust_go", NOT_TAKEN),
     "rust/test_failures.txt": ("rust_go", NOT_TAKEN),
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
+    # git log and status in a repository of HTML and a markdown table, printed without the
+    # command. A commit message alone between blank lines goes to no plugin and stays as it
+    # was; the patches go to git_diff.
+    "git/docs_log.txt": ("vcs", None),
+    "git/docs_log_patches.txt": ("vcs", None),
+    "git/docs_status.txt": ("vcs", None),
+    # The other version-control tools, each printed without the command that ran it. The
+    # plugin takes output that opens with "cvs ..." (its line pass marks it "$VCS cvs") or
+    # with one of the tool's own records (a log record, an annotated line: copied as they
+    # are); the first line of every other sample reads as a command of another program, so
+    # the general plugins have them.
+    "bzr/annotate.txt": ("vcs", NOT_TAKEN),
+    "bzr/diff.txt": ("vcs", NOT_TAKEN),
+    "bzr/log.txt": ("vcs", None),
+    "bzr/merge_conflict.txt": ("vcs", NOT_TAKEN),
+    "bzr/status.txt": ("vcs", NOT_TAKEN),
+    "bzr/update.txt": ("vcs", NOT_TAKEN),
+    "cvs/annotate.txt": ("vcs", NOT_TAKEN),
+    "cvs/diff.txt": ("vcs", None),
+    "cvs/log.txt": ("vcs", None),
+    "cvs/status.txt": ("vcs", NOT_TAKEN),
+    "cvs/update.txt": ("vcs", "$VCS cvs\ncvs update: Updating ."),
+    "cvs/update_conflict.txt": ("vcs", "$VCS cvs\ncvs update: Updating ."),
+    "darcs/annotate.txt": ("vcs", None),
+    "darcs/diff.txt": ("vcs", NOT_TAKEN),
+    "darcs/log.txt": ("vcs", None),
+    "darcs/merge_conflict.txt": ("vcs", NOT_TAKEN),
+    "darcs/status.txt": ("vcs", NOT_TAKEN),
+    "darcs/update.txt": ("vcs", NOT_TAKEN),
+    "fossil/annotate.txt": ("vcs", NOT_TAKEN),
+    "fossil/diff.txt": ("vcs", NOT_TAKEN),
+    "fossil/log.txt": ("vcs", None),
+    "fossil/merge_conflict.txt": ("vcs", NOT_TAKEN),
+    "fossil/status.txt": ("vcs", NOT_TAKEN),
+    "fossil/update.txt": ("vcs", NOT_TAKEN),
+    "hg/annotate.txt": ("vcs", NOT_TAKEN),
+    "hg/diff.txt": ("vcs", NOT_TAKEN),
+    "hg/log.txt": ("vcs", None),
+    "hg/merge_conflict.txt": ("vcs", NOT_TAKEN),
+    "hg/status.txt": ("vcs", NOT_TAKEN),
+    "hg/update.txt": ("vcs", NOT_TAKEN),
+    "svn/annotate.txt": ("vcs", NOT_TAKEN),
+    "svn/diff.txt": ("vcs", NOT_TAKEN),
+    "svn/log.txt": ("vcs", None),
+    "svn/merge_conflict.txt": ("vcs", NOT_TAKEN),
+    "svn/status.txt": ("vcs", NOT_TAKEN),
+    "svn/update.txt": ("vcs", NOT_TAKEN),
+    # Package logs of this machine and hand-written system-log shapes (named handwritten_*).
+    "system_logs/apt_term.log": (GENERAL_ONLY, None),
+    "system_logs/dpkg.log": (GENERAL_ONLY, None),
+    "system_logs/handwritten_java_app.log": (GENERAL_ONLY, None),
+    "system_logs/handwritten_ras_kernel.log": (GENERAL_ONLY, None),
+    "system_logs/handwritten_syslog_sshd.log": ("syslog", NOT_TAKEN),
 }
 
 # Samples whose plugin regroups their lines, so that the line-by-line check below cannot

@@ -5,10 +5,13 @@ back line by line under a "$VCS {tool}" header. (What the override files say on 
 checked in test_vcs_overrides.py.)
 """
 import json
+from pathlib import Path
 
 import pytest
 
 import zantibrel
+
+REAL = Path(__file__).resolve().parents[1] / "fixtures" / "real"
 
 GIT_STATUS = (
     "git status\nOn branch main\nChanges not staged for commit:\n"
@@ -53,3 +56,45 @@ def test_paths_of_the_line_pass_come_back_from_the_dictionary():
     assert token["Text"] == "$VCS svn\nsvn commit -m fix\nSending        $P1/widget.c\nCommitted revision 7.\n"
     assert result["dictionary"]["paths"] == {"$P1": "src/components"}
     assert zantibrel.decompress(json.dumps(result)) == "$VCS svn\n" + text
+
+
+def compact_words(result):
+    """The words a model reads of a result, the line pass's "$VCS {tool}" headers left out."""
+    text = "".join(next(iter(token.values())) for token in result["tokens"])
+    return [word for line in text.splitlines() if not line.startswith("$VCS ") for word in line.split()]
+
+
+@pytest.mark.parametrize("name", ["hg/log.txt", "bzr/log.txt", "darcs/log.txt", "darcs/annotate.txt"])
+def test_real_logs_and_annotations_keep_every_word_of_every_line(name):
+    """Printed without the command, paragraph after paragraph: no data-format or code plugin reshapes them."""
+    text = (REAL / name).read_text(encoding="utf-8")
+    result = compress(text)
+    assert dictionary_is_empty(result["dictionary"])
+    assert compact_words(result) == text.split()
+    restored = zantibrel.decompress(json.dumps(result))
+    assert [w for line in restored.splitlines() if not line.startswith("$VCS ") for w in line.split()] == text.split()
+
+
+def hunks(text):
+    """Each hunk of a unified diff: its header and its lines, exactly as written."""
+    found = []
+    for line in text.splitlines():
+        if line.startswith("@@ -"):
+            found.append([line])
+        elif found and found[-1] is not None and line[:1] in (" ", "+", "-", "\\"):
+            found[-1].append(line)
+        elif found:
+            found.append(None)
+    return [hunk for hunk in found if hunk is not None]
+
+
+@pytest.mark.parametrize("name", [
+    "git/docs_log_patches.txt", "git/log_patches.txt", "git/diff.txt", "hg/diff.txt", "svn/diff.txt",
+    "cvs/diff.txt", "bzr/diff.txt", "darcs/diff.txt", "fossil/diff.txt",
+])
+def test_real_patches_come_back_with_every_hunk_line_as_it_was(name):
+    """A blank context line stays in its hunk, and no markup or table plugin rewrites a hunk line."""
+    text = (REAL / name).read_text(encoding="utf-8")
+    restored = zantibrel.decompress(zantibrel.compress(text))
+    assert hunks(text)
+    assert hunks(restored) == hunks(text)

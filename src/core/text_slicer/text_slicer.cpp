@@ -91,9 +91,10 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
 std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
     std::vector<SliceInput> slices;
     const bool was_open = paragraph_open();
+    const bool breaks = breaks_paragraph(line.text());
     std::optional<SliceInput> slice = push_paragraph_line(line);
     if (!slice) return slices;
-    if (!is_blank(line.text())) {
+    if (!breaks) {
         slices.push_back(std::move(*slice));  // closed at a limit
     } else if (was_open) {
         slices.push_back(std::move(*slice));
@@ -104,6 +105,10 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
     return slices;
 }
 
+bool TextSlicer::breaks_paragraph(std::string_view text) const {
+    return is_blank(text) && !(paragraph_open() && paragraph_hunk_.takes_blank(text));
+}
+
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
     const auto started = std::chrono::steady_clock::now();
     const auto sample = [&](std::string_view name) {
@@ -112,7 +117,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
                               static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     };
     const std::string_view text = line.text();
-    if (is_blank(text)) {
+    if (breaks_paragraph(text)) {
         if (paragraph_open()) {
             auto slice = flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
             sample("slice_paragraph_flush_empty_time");
@@ -130,6 +135,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
         paragraph_byte_count_ = saturating_add(paragraph_byte_count_, 1);
     }
     paragraph_buffer_ += text;
+    paragraph_hunk_.follow(text);
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_add(paragraph_byte_count_, text.size());
     if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
@@ -154,6 +160,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     paragraph_start_offset_.reset();
     paragraph_line_count_ = 0;
     paragraph_byte_count_ = 0;
+    paragraph_hunk_.reset();
     slice.end_line = end_line;
     slice.source = source;
     slice.slice_type = SliceType::Paragraph;

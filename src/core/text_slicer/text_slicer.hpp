@@ -9,6 +9,7 @@
 
 #include "core/observability/monitor_samples.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/slice/slice_input.hpp"
 
@@ -56,6 +57,9 @@ private:
 
     std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
     std::optional<SliceInput> push_paragraph_line(const InputLine& line);
+    // Whether the line ends the open paragraph (or stands alone): a blank
+    // line that is no blank context line of the paragraph's hunk.
+    bool breaks_paragraph(std::string_view text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
     SliceInput separator_slice(const InputLine& line, std::size_t count);
@@ -72,6 +76,8 @@ private:
     std::uint64_t next_slice_id_ = 1;
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
+    // The hunk the open paragraph is in, if any: its blank context lines stay in it.
+    DiffHunkTracker paragraph_hunk_;
     std::shared_ptr<DictionaryManager> dict_manager_;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;

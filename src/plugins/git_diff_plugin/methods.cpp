@@ -121,6 +121,10 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
 
 Detection GitDiffPlugin::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
+    // A slice that opens with git's file header is a diff by its structure,
+    // however few of the other signs its files show (a new file has no
+    // "--- a/"): markup or tables in its hunks must not win it for their plugins.
+    if (text.starts_with(kGitFileHeaderStart)) return {true, 1.0f};
     float sum = 0.0f;
     if (text.find(kFileHeaderStart) != std::string_view::npos) sum += 0.6f;
     if (text.find("--- a/") != std::string_view::npos) sum += 0.2f;

@@ -55,12 +55,32 @@ inline std::size_t find_unicode_space(std::string_view text) {
     return std::string_view::npos;
 }
 
+// A line without the carriage returns at its end.
+inline std::string_view without_trailing_carriage_returns(std::string_view line) {
+    while (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
 // The text up to its first white-space character (all of it when none).
 inline std::string_view first_word(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
 
 // A non-empty run of the ASCII digits 0 to 9.
 inline bool is_ascii_digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A run of ASCII hexadecimal digits of either letter case (true when empty:
+// callers weigh the length of a hash themselves).
+inline bool is_ascii_hex(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
+
+// A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits.
+inline bool is_iso_date(std::string_view word) {
+    return word.size() == 10 && word[4] == '-' && word[7] == '-' && is_ascii_digits(word.substr(0, 4)) &&
+           is_ascii_digits(word.substr(5, 2)) && is_ascii_digits(word.substr(8, 2));
 }
 
 }  // namespace zantibrel

@@ -7,11 +7,6 @@ namespace zantibrel {
 
 namespace {
 
-std::string_view without_trailing_carriage_returns(std::string_view line) {
-    while (line.ends_with('\r')) line.remove_suffix(1);
-    return line;
-}
-
 // A row of the long status form ("modified:   src/a.c") or of the short
 // form ("M  src/a.c") naming a path. The patterns run only on lines that
 // begin as one of the forms must.
@@ -29,13 +24,6 @@ bool is_git_status_line(std::string_view raw_line) {
     if (!row) return false;
     const auto path = row->groups[vcs_status_code_pattern().group_index("path")];
     return path && looks_like_path(*path);
-}
-
-bool is_ascii_hex(std::string_view word) {
-    for (const char c : word) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-    }
-    return true;
 }
 
 // "commit 1a2b3c4", the hash possibly in parentheses.

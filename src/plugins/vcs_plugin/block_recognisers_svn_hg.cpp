@@ -7,12 +7,6 @@ namespace zantibrel {
 
 namespace {
 
-// A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits.
-bool is_iso_date(std::string_view word) {
-    return word.size() == 10 && word[4] == '-' && word[7] == '-' && is_ascii_digits(word.substr(0, 4)) &&
-           is_ascii_digits(word.substr(5, 2)) && is_ascii_digits(word.substr(8, 2));
-}
-
 bool names_listed_entry(std::string_view word) { return word.ends_with('/') || looks_like_path(word); }
 
 // A line of a listing: a bare name, or a long-form row that starts with a

@@ -10,6 +10,7 @@
 #include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "core/utils/ascii.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 
 namespace zantibrel {
@@ -40,11 +41,6 @@ constexpr std::array<ToolName, 12> kToolNames{{
 
 std::string_view without_leading_byte_order_marks(std::string_view line) {
     while (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-    return line;
-}
-
-std::string_view without_trailing_carriage_returns(std::string_view line) {
-    while (line.ends_with('\r')) line.remove_suffix(1);
     return line;
 }
 

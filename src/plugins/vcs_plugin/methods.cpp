@@ -12,6 +12,7 @@
 #include "plugins/vcs_plugin/finishing_steps.hpp"
 #include "plugins/vcs_plugin/lossless_pass.hpp"
 #include "plugins/vcs_plugin/override_layers.hpp"
+#include "plugins/vcs_plugin/record_openings.hpp"
 #include "plugins/vcs_plugin/recognise_vcs_kind.hpp"
 #include "plugins/vcs_plugin/road_choice.hpp"
 #include "plugins/vcs_plugin/thread_switches.hpp"
@@ -22,6 +23,7 @@ namespace zantibrel {
 namespace {
 
 constexpr std::uint8_t kLastFamily = 4;
+constexpr float kOpeningRecordConfidence = 0.95f;
 
 std::uint8_t forced_family() {
     const std::uint8_t forced = vcs_forced_family();
@@ -41,10 +43,13 @@ Detection VcsPlugin::detect(const SliceInput& slice) const {
     if (vcs_ai_compact_enabled() && forced_family() != 0) return {true, 1.0f};
     const std::string_view text = slice.text();
     // Most slices begin with a line that reads as a command of another
-    // program; they are refused before the lowered view is made.
+    // program; they are refused before the lowered view is made, unless a
+    // tool's own record opens them: its output shown without the command, or
+    // a later paragraph of it. Such a record is as telling as a commit list.
     if (vcs_kind_of_command_line(text, commands_->tables) == VcsKind::Unknown &&
         is_non_vcs_command_line(text, commands_->tables)) {
-        return {};
+        if (vcs_kind_of_opening_record(text) == VcsKind::Unknown) return {};
+        return {true, kOpeningRecordConfidence};
     }
     const VcsText view(slice);
     const VcsKind tool =

@@ -6,6 +6,7 @@
 #include "core/utils/byte_search.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs_plugin/record_openings.hpp"
 
 namespace zantibrel {
 
@@ -111,7 +112,7 @@ std::size_t count_command_word_hits(std::string_view lowered, std::span<const st
 VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
                                     const VcsText& text, const VcsRouteTables& tables) {
     if (const VcsKind echoed = vcs_kind_of_command_line(text.text(), tables); echoed != VcsKind::Unknown) return echoed;
-    if (is_non_vcs_command_line(text.text(), tables)) return VcsKind::Unknown;
+    if (is_non_vcs_command_line(text.text(), tables)) return vcs_kind_of_opening_record(text.text());
     if (const VcsKind body = kind_from_body(text); body != VcsKind::Unknown) return body;
     return kind_from_signatures(signatures, command_whitelists, text.lower());
 }

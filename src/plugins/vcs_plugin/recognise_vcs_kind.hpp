@@ -18,8 +18,9 @@ namespace zantibrel {
 // here. A word at the very start or end of the text does not count.
 std::size_t count_command_word_hits(std::string_view lowered, std::span<const std::string> words);
 
-// The tool whose output the text is: from its echoed command line; Unknown
-// when that line is a command of another program; else from the first body
+// The tool whose output the text is: from its echoed command line; when
+// that line reads as a command of another program, the tool whose own record
+// opens the text, or Unknown; else from the first body
 // recogniser that answers, in a fixed order; else from the tool signatures,
 // where a later tool wins only with a strictly higher score. The first line
 // is read with the given alias tables.

@@ -10,6 +10,7 @@
 #include "plugins/vcs_p4_plugin/methods.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_command.hpp"
+#include "plugins/vcs_plugin/record_openings.hpp"
 #include "plugins/vcs_svn_plugin/methods.hpp"
 
 namespace zantibrel {
@@ -65,6 +66,10 @@ bool ToolBlockTests::show() const {
 
 bool ToolBlockTests::log() const {
     const VcsBlockInput& in = block_input_;
+    // Output printed without its command, or a later paragraph of it, that
+    // opens with one of the tool's own records is a block of that tool's
+    // history or annotation: it is copied as it is.
+    if (tool_ != VcsKind::Unknown && vcs_kind_of_opening_record(text_.text()) == tool_) return true;
     switch (tool_) {
         case VcsKind::Git:
             return echoed_in({"pull", "push", "fetch", "submodule", "bisect", "tag", "cherry-pick", "revert", "reset",
