@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/utils/ansi.hpp"
+#include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
 
@@ -18,9 +19,27 @@ std::size_t run_end(std::string_view text, std::size_t pos, bool (*in_run)(char)
     return pos;
 }
 
+constexpr char kEscape = '\x1B';
+
 }  // namespace
 
 void InputPlaceholders::collect(std::string_view text) {
+    collect_words(text);
+    // Escape sequences are only cut out line by line: none spans a line feed.
+    if (text.find(kEscape) != std::string_view::npos) {
+        for_each_line_piece(text, [&](const LinePiece& piece) {
+            if (piece.content.find(kEscape) == std::string_view::npos) return;
+            collect_words(strip_escape_sequences(piece.content));
+            collect_words(strip_ansi_codes(piece.content));
+        });
+    }
+    for (auto& ids : ids_) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+}
+
+void InputPlaceholders::collect_words(std::string_view text) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* dollar = begin; (dollar = static_cast<const char*>(std::memchr(dollar, '$', end - dollar)));
@@ -28,8 +47,7 @@ void InputPlaceholders::collect(std::string_view text) {
         const std::size_t at = static_cast<std::size_t>(dollar - begin);
         const std::size_t letters_end = run_end(text, at + 1, is_capital);
         const std::size_t digits_end = run_end(text, letters_end, is_digit);
-        if (letters_end == at + 1 || digits_end == letters_end || text[letters_end] == '0') continue;
-        if (identifier_char_length(text, digits_end) != 0) continue;
+        if (letters_end == at + 1 || digits_end == letters_end) continue;
         const std::string_view prefix = text.substr(at, letters_end - at);
         const auto slot = std::find(kPrefixes.begin(), kPrefixes.end(), prefix);
         std::uint64_t id = 0;
@@ -37,10 +55,6 @@ void InputPlaceholders::collect(std::string_view text) {
         // An id past 64 bits is never handed out.
         if (slot == kPrefixes.end() || parsed.ec != std::errc{}) continue;
         ids_[static_cast<std::size_t>(slot - kPrefixes.begin())].push_back(id);
-    }
-    for (auto& ids : ids_) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
 }
 
