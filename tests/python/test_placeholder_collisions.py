@@ -92,3 +92,12 @@ def test_a_zero_padded_placeholder_comes_back_as_it_was_on_the_parallel_road():
     text = "/srv/app/a/x.py\n/srv/app/a/y.py\nnote $P01 here\n" + filler(30000)
     assert len(text.encode()) >= 1048576
     assert "note $P01 here" in round_trip(text).splitlines()
+
+
+@pytest.mark.parametrize("filler_lines", [0, 30000], ids=["sequential road", "parallel road"])
+def test_a_placeholder_made_by_preprocessing_comes_back_as_preprocessed(filler_lines):
+    # The cloud log plugin's preprocessing keeps a JSON record's message,
+    # its escapes read: "\u0024P1" becomes "$P1" before the dictionary sees it.
+    record = '{"timestamp": "2024-05-01T10:00:00Z", "level": "INFO", "message": "note \\u0024P1 here"}'
+    text = "aws logs tail my-group --follow\n" + record + "\n\n" + PATHS_SHARING_A_DIRECTORY + filler(filler_lines)
+    assert "note $P1 here" in round_trip(text).splitlines()
