@@ -114,7 +114,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 }
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
-    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares);
+    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares, config_.min_chunk_bytes);
     const ChunkInputs inputs{*dict_manager_,
                              config_.scratch,
                              config_.suppress_separator_slices,
