@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/utils/ansi.hpp"
-#include "core/utils/line_rules.hpp"
 
 namespace zantibrel {
 
@@ -13,6 +12,7 @@ namespace {
 
 bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_capital_or_digit(char c) { return is_capital(c) || is_digit(c); }
 
 std::size_t run_end(std::string_view text, std::size_t pos, bool (*in_run)(char)) {
     while (pos < text.size() && in_run(text[pos])) ++pos;
@@ -21,17 +21,29 @@ std::size_t run_end(std::string_view text, std::size_t pos, bool (*in_run)(char)
 
 constexpr char kEscape = '\x1B';
 
+// Whether cleaning escape sequences out could change the word of the '$'
+// at `dollar`: its capitals and digits run into an escape byte, so what
+// follows the sequence would join them.
+bool escape_may_join(std::string_view text, std::size_t dollar) {
+    const std::size_t end = run_end(text, dollar + 1, is_capital_or_digit);
+    return end < text.size() && text[end] == kEscape;
+}
+
 }  // namespace
 
 void InputPlaceholders::collect(std::string_view text) {
     collect_words(text);
-    // Escape sequences are only cut out line by line: none spans a line feed.
-    if (text.find(kEscape) != std::string_view::npos) {
-        for_each_line_piece(text, [&](const LinePiece& piece) {
-            if (piece.content.find(kEscape) == std::string_view::npos) return;
-            collect_words(strip_escape_sequences(piece.content));
-            collect_words(strip_ansi_codes(piece.content));
-        });
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+        if (!escape_may_join(text, dollar)) continue;
+        // No escape sequence spans a line feed: the line is cleaned alone,
+        // as tidying and the colour-stripping plugins would clean it.
+        const std::size_t line_feed_before = text.rfind('\n', dollar);
+        const std::size_t begin = line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
+        const std::size_t end = std::min(text.find('\n', dollar), text.size());
+        const std::string_view line = text.substr(begin, end - begin);
+        collect_words(strip_escape_sequences(line));
+        collect_words(strip_ansi_codes(line));
+        dollar = end;
     }
     for (auto& ids : ids_) {
         std::sort(ids.begin(), ids.end());
