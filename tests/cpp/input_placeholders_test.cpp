@@ -24,10 +24,21 @@ TEST(InputPlaceholders, CollectsWholePlaceholderLikeWordsPerPrefix) {
         {"$PK7,", "$P", 7, false},
         {"$C3\n$D40", "$C", 3, true},
         {"$C3\n$D40", "$D", 40, true},
-        {"$M1x", "$M", 1, false},        // a longer placeholder of its own
-        {"$M1_", "$M", 1, false},
-        {"$M1\xC3\xA9", "$M", 1, false},  // "é" is an identifier character
-        {"$M01", "$M", 1, false},         // ids are never written with a leading zero
+        // Restores that look for "$M" and digits read "$M1" here.
+        {"$M1x", "$M", 1, true},
+        {"$M1_", "$M", 1, true},
+        {"$M1\xC3\xA9", "$M", 1, true},
+        {"$P1abc", "$P", 1, true},
+        // Renumbering by number would take these for "$M1" and "$P7".
+        {"$M01", "$M", 1, true},
+        {"$P007x", "$P", 7, true},
+        {"$P007x", "$P", 70, false},
+        // Cleaning out escape sequences joins these words.
+        {"note $P\x1b[0m1 here", "$P", 1, true},
+        {"$M\x1b[1;31m4\x1b[0m5", "$M", 45, true},
+        {"$PK\x1b(2", "$PK", 2, false},
+        {"$PK\x1bM2", "$PK", 2, true},
+        {"a\n$M\x1b[0m\n3", "$M", 3, false},  // a line feed is never cleaned out
         {"$m1 $M", "$M", 1, false},
         {"$X5 $PL $FL", "$P", 5, false},  // prefixes never handed out
         {"$$M2", "$M", 2, true},
@@ -43,11 +54,11 @@ TEST(InputPlaceholders, CollectsWholePlaceholderLikeWordsPerPrefix) {
 
 TEST(InputPlaceholders, ManagerSkipsIdsTheInputHoldsForEveryPrefix) {
     DictionaryManager manager;
-    manager.avoid_placeholders_of("$P1 $P2 $PK1 $M1 $M3 $C1 $D1 $M2x");
+    manager.avoid_placeholders_of("$P1 $P2 $PK1 $M1 $M3 $C1 $D1 $M2x $M05");
     EXPECT_EQ(manager.intern_path("/first/path"), "$P3");
     EXPECT_EQ(manager.intern_package("package-a"), "$PK2");
-    EXPECT_EQ(manager.intern_macro("macro value one"), "$M2");
-    EXPECT_EQ(manager.intern_macro("macro value two"), "$M4");
+    EXPECT_EQ(manager.intern_macro("macro value one"), "$M4");
+    EXPECT_EQ(manager.intern_macro("macro value two"), "$M6");
     manager.intern_commands({"gcc -c first.c"});
     std::vector<std::string> paths;
     for (int i = 0; i < 11; ++i) paths.push_back(manager.intern_path("/home/user/project/a/f" + std::to_string(i)));

@@ -26,7 +26,7 @@ TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses)
     output.dictionary.macros.insert_or_assign("$M5", "line five in $P7 and $M9\n");
     output.dictionary.macros.insert_or_assign("$M9", "only inside another entry\n");
 
-    renumber_placeholders(output);
+    renumber_placeholders(output, InputPlaceholders{});
 
     std::vector<Token> expected_tokens = {Token::text("cc $P1/x.c and $P1\n"), Token::dict_ref("$M2"),
                                           Token::text("echo $M1 and $M12x stay\n"), Token::dict_ref("$M3"),
@@ -37,6 +37,28 @@ TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses)
     EXPECT_EQ(entries(output.dictionary.paths), paths);
     const std::vector<std::pair<std::string, std::string>> macros = {
         {"$M2", "line five in $P1 and $M4\n"}, {"$M3", "line two repeated\n"}, {"$M4", "only inside another entry\n"}};
+    EXPECT_EQ(entries(output.dictionary.macros), macros);
+}
+
+TEST(PlaceholderRenumbering, RenamesOnlyExactKeysAndSkipsEveryNumberTheInputHolds) {
+    const std::string input = "note $P01 and $M1abc and $M\x1b[0m2\n";
+    CompressionOutput output;
+    output.tokens.push_back(Token::text("note $P01 and $M1abc and $M\x1b[0m2\n"));
+    output.tokens.push_back(Token::dict_ref("$M7"));
+    output.tokens.push_back(Token::text("$P1/x.c\n"));
+    output.dictionary.paths.insert_or_assign("$P1", "/srv/app/a/");
+    output.dictionary.macros.insert_or_assign("$M7", "repeated line\n");
+    InputPlaceholders words;
+    words.collect(input);
+
+    renumber_placeholders(output, words);
+
+    std::vector<Token> expected_tokens = {Token::text("note $P01 and $M1abc and $M\x1b[0m2\n"),
+                                          Token::dict_ref("$M3"), Token::text("$P2/x.c\n")};
+    EXPECT_EQ(output.tokens, expected_tokens);
+    const std::vector<std::pair<std::string, std::string>> paths = {{"$P2", "/srv/app/a/"}};
+    EXPECT_EQ(entries(output.dictionary.paths), paths);
+    const std::vector<std::pair<std::string, std::string>> macros = {{"$M3", "repeated line\n"}};
     EXPECT_EQ(entries(output.dictionary.macros), macros);
 }
 

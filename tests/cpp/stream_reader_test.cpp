@@ -130,6 +130,7 @@ struct SplitCase {
     std::string text;
     std::size_t workers;
     std::vector<std::size_t> chunk_sizes;
+    std::size_t min_target = kMinChunkTarget;
 };
 
 TEST(SplitChunks, CutRules) {
@@ -166,10 +167,14 @@ TEST(SplitChunks, CutRules) {
         {"run without final line feed", run_without_end, 4, {kMin + 7}},
         {"last line without line feed", exact + std::string(500, 'z'), 4, {kMin, 500}},
         {"no line feed after the target", lines_of(1023, 256) + std::string(500, 'z'), 4, {1023 * 256 + 500}},
+        // A lowered least target cuts a small text as a large one is cut.
+        {"lowered least target", lines_of(10, 50), 4, {150, 150, 150, 50}, 1},
+        {"least target of 0 acts as 1", "a\nb\nc\n", 32, {2, 2, 2}, 0},
+        {"least target past the most", lines_of(10, 50), 4, {500}, kMaxChunkTarget + 1},
     };
     for (const auto& c : cases) {
         const InputSource source = InputSource::from_str(c.text);
-        const auto chunks = split_chunks(source, c.workers);
+        const auto chunks = split_chunks(source, c.workers, c.min_target);
         std::vector<std::size_t> sizes;
         for (const auto& chunk : chunks) sizes.push_back(chunk.text().size());
         EXPECT_EQ(sizes, c.chunk_sizes) << c.name;

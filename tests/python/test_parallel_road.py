@@ -1,5 +1,7 @@
 """Large inputs: the parallel road, repeated lines as references, lines kept in place."""
 import json
+import os
+import subprocess
 import sys
 from pathlib import Path
 
@@ -102,3 +104,56 @@ def test_mixed_tool_output_gives_the_same_result_on_every_run():
     first = without_time(zantibrel.compress(text))
     for _ in range(5):
         assert without_time(zantibrel.compress(text)) == first
+
+
+WORKER_COUNTS = [1, 2, 8]
+
+# Run in a process of its own limited to the first `workers` cores: the
+# worker pool takes as many workers as the process may use cores.
+COMPRESS_ON_FEW_CORES = """
+import os, sys, zantibrel
+os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:int(sys.argv[1])])
+text = sys.stdin.read()
+result = zantibrel.compress(text)
+sys.stdout.write(result + "\\0" + zantibrel.decompress(result))
+"""
+
+
+def compress_on_cores(text, workers):
+    done = subprocess.run([sys.executable, "-c", COMPRESS_ON_FEW_CORES, str(workers)], input=text,
+                          capture_output=True, text=True, encoding="utf-8", check=True)
+    result, restored = done.stdout.split("\0")
+    return result, restored
+
+
+def text_with_placeholder_like_words():
+    """About 1.5 MB: paths that share directories, repeated lines and, all
+    over, words that look like placeholders in the forms restores read."""
+    words = ["$P01", "$P1abc", "$M01", "$M1x", "$P2", "$PK01", "$D1_y", "$C001"]
+    lines = []
+    for i in range(32000):
+        if i % 7 == 0:
+            lines.append(f"/srv/app/mod{i % 40}/file{i % 9}.py")
+        elif i % 11 == 0:
+            lines.append("WARN disk usage above threshold on /var/lib/data")
+        elif i % 5 == 0:
+            lines.append(f"note {words[i % len(words)]} here at step {i}")
+        else:
+            lines.append(f"plain filler line number {i} with some words")
+    return "\n".join(lines) + "\n"
+
+
+@pytest.mark.skipif(len(os.sched_getaffinity(0)) < max(WORKER_COUNTS), reason="needs 8 cores")
+def test_placeholder_like_words_give_one_result_on_every_worker_count():
+    text = text_with_placeholder_like_words()
+    assert len(text.encode()) >= THRESHOLD
+    results = {workers: compress_on_cores(text, workers) for workers in WORKER_COUNTS}
+    first_result, first_restored = results[WORKER_COUNTS[0]]
+    assert json.loads(first_result)["metadata"]["slice_count"] == 0
+    for workers, (result, restored) in results.items():
+        assert without_time(result) == without_time(first_result), f"{workers} workers"
+        assert restored == first_restored, f"{workers} workers"
+    restored_lines = set(first_restored.splitlines())
+    for line in text.splitlines():
+        if line.startswith("note "):
+            assert line in restored_lines

@@ -66,3 +66,38 @@ def test_every_line_keeps_its_words_when_placeholder_like_words_are_added(name, 
         pytest.skip("the added words are compacted with their line on purpose")
     seeded = "\n".join(seeded_lines) + "\n"
     assert words_of_lines(round_trip(seeded)) == words_of_lines(seeded)
+
+
+PATHS_SHARING_A_DIRECTORY = "/home/dev/app/main.py\n/home/dev/app/util.py\n"
+
+
+@pytest.mark.parametrize("word", ["$P1abc", "$P1_x", "$P1é", "$M1x", "$P01", "$P1١", "$PK1x"])
+def test_a_placeholder_followed_by_more_of_a_word_comes_back_as_it_was(word):
+    # Restores that look for "$P" and digits read "$P1" inside "$P1abc".
+    text = f"note {word} here\n" + PATHS_SHARING_A_DIRECTORY
+    assert f"note {word} here" in round_trip(text).splitlines()
+
+
+def test_a_placeholder_joined_by_cleaning_out_an_escape_sequence_comes_back_as_tidied():
+    # Tidying drops the escape sequence before the dictionary sees the line.
+    text = "note $P\x1b[0m1 here\n\n" + PATHS_SHARING_A_DIRECTORY
+    assert "note $P1 here" in round_trip(text).splitlines()
+
+
+def filler(lines):
+    return "".join(f"plain filler line number {i} with some words\n" for i in range(lines))
+
+
+def test_a_zero_padded_placeholder_comes_back_as_it_was_on_the_parallel_road():
+    text = "/srv/app/a/x.py\n/srv/app/a/y.py\nnote $P01 here\n" + filler(30000)
+    assert len(text.encode()) >= 1048576
+    assert "note $P01 here" in round_trip(text).splitlines()
+
+
+@pytest.mark.parametrize("filler_lines", [0, 30000], ids=["sequential road", "parallel road"])
+def test_a_placeholder_made_by_preprocessing_comes_back_as_preprocessed(filler_lines):
+    # The cloud log plugin's preprocessing keeps a JSON record's message,
+    # its escapes read: "\u0024P1" becomes "$P1" before the dictionary sees it.
+    record = '{"timestamp": "2024-05-01T10:00:00Z", "level": "INFO", "message": "note \\u0024P1 here"}'
+    text = "aws logs tail my-group --follow\n" + record + "\n\n" + PATHS_SHARING_A_DIRECTORY + filler(filler_lines)
+    assert "note $P1 here" in round_trip(text).splitlines()

@@ -66,8 +66,17 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     };
     std::uint64_t released_lines = 0;
 
-    for (const InputChunk& chunk : split_chunks(source, 1)) {
-        std::optional<std::string> replaced = dispatcher_.preprocess_input(chunk.text());
+    const std::vector<InputChunk> chunks = split_chunks(source, 1);
+    // Every chunk is preprocessed before any is sliced, so that the words
+    // preprocessing makes are kept apart from before any id is handed out.
+    std::vector<std::optional<std::string>> preprocessed(chunks.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        preprocessed[i] = dispatcher_.preprocess_input(chunks[i].text());
+        if (preprocessed[i]) dict_manager_->avoid_placeholders_of(*preprocessed[i]);
+    }
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const InputChunk& chunk = chunks[i];
+        std::optional<std::string>& replaced = preprocessed[i];
         const InputSource chunk_source =
             InputSource::from_str_owned(replaced ? std::move(*replaced) : std::string(chunk.text()));
         const std::string_view chunk_text = chunk_source.text();
@@ -105,7 +114,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 }
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
-    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares);
+    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares, config_.min_chunk_bytes);
     const ChunkInputs inputs{*dict_manager_,
                              config_.scratch,
                              config_.suppress_separator_slices,
@@ -123,6 +132,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // Which occurrence of a line comes first is decided by input order, from
     // the hashes the workers made.
     decide_repeats(prepared);
+    // In chunk order, before any chunk hands out an id.
+    for (const PreparedChunk& chunk : prepared) {
+        if (chunk.replaced) dict_manager_->avoid_placeholders_of(*chunk.replaced);
+    }
     std::vector<ChunkResult> results(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
@@ -166,7 +179,7 @@ CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSour
     output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
-    if (road.renumber_placeholders) renumber_placeholders(output);
+    if (road.renumber_placeholders) renumber_placeholders(output, dict_manager_->avoided_placeholders());
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;
     output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "core/compression_pipeline/log_reorderer_config.hpp"
 #include "core/content_analyzer/content_analyzer_config.hpp"
 #include "core/plugin_interface/scratch_settings.hpp"
+#include "core/stream_reader/chunk_splitter.hpp"
 
 namespace zantibrel {
 
@@ -24,6 +26,8 @@ struct PipelineConfig {
     ScratchSettings scratch;
     // Inputs of fewer bytes than this take the sequential road.
     std::uint64_t parallel_threshold = 1048576;
+    // The parallel road's chunks aim at no fewer bytes than this.
+    std::size_t min_chunk_bytes = kMinChunkTarget;
     bool suppress_separator_slices = true;
     std::uint8_t slicer_mode = kParagraphMode;
     // Carried for callers that build their own configuration; the pipeline

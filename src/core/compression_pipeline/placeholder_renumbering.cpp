@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,13 +18,16 @@
 #include <oneapi/tbb/parallel_sort.h>
 
 #include "core/compression_pipeline/placeholder_words.hpp"
+#include "core/dictionary_manager/input_placeholders.hpp"
 #include "core/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-// A placeholder split into its family ("P", "PK", …) and number.
+// A placeholder split into its family ("P", "PK", …) and number, written
+// the way the manager writes ids: "$P01" has the number of "$P1" but is an
+// input word, never an entry.
 struct PlaceholderName {
     std::string_view family;
     std::uint64_t number = 0;
@@ -35,7 +37,7 @@ std::optional<PlaceholderName> parse_placeholder(std::string_view word) {
     if (word.size() < 3 || word[0] != '$') return std::nullopt;
     std::size_t letters = 1;
     while (letters < word.size() && word[letters] >= 'A' && word[letters] <= 'Z') ++letters;
-    if (letters == 1 || letters == word.size()) return std::nullopt;
+    if (letters == 1 || letters == word.size() || word[letters] == '0') return std::nullopt;
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), number);
     if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
@@ -144,9 +146,12 @@ RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::s
 
 class Numbering {
 public:
-    explicit Numbering(const EntryIndex& index) : index_(index), names_(index.size()) {}
+    // Never gives a name the input holds in any form a restore reads.
+    Numbering(const EntryIndex& index, const InputPlaceholders& input)
+        : index_(index), names_(index.size()), taken_(input) {}
 
-    void leave_out(std::string_view word) { taken_.emplace(word); }
+    // Also never gives the names `text`'s words hold.
+    void leave_out_words_of(std::string_view text) { taken_.collect(text); }
 
     void number(std::size_t entry) {
         if (!names_[entry].empty()) return;
@@ -155,13 +160,11 @@ public:
         if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
         std::string& name = names_[entry];
         name.assign(1, '$').append(family);
-        const std::size_t prefix = name.size();
-        do {
-            char digits[20];
-            const auto written = std::to_chars(std::begin(digits), std::end(digits), ++last->second);
-            name.resize(prefix);
-            name.append(digits, written.ptr);
-        } while (!taken_.empty() && taken_.contains(name));
+        std::uint64_t number = ++last->second;
+        while (taken_.occurs(name, number)) number = ++last->second;
+        char digits[20];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        name.append(digits, written.ptr);
         order_.push_back(entry);
     }
 
@@ -195,7 +198,7 @@ private:
     const EntryIndex& index_;
     std::vector<std::string> names_;  // empty until numbered
     std::vector<std::size_t> order_;
-    std::unordered_set<std::string, TransparentStringHash, std::equal_to<>> taken_;
+    InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
 
@@ -274,7 +277,7 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
 
 }  // namespace
 
-void renumber_placeholders(CompressionOutput& output) {
+void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) {
     const EntryIndex index(output.dictionary);
     if (index.size() == 0) return;
     std::vector<Token>& tokens = output.tokens;
@@ -285,15 +288,20 @@ void renumber_placeholders(CompressionOutput& output) {
         findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
     });
 
-    Numbering numbering(index);
+    // Words a plugin made rather than took from the input are kept apart
+    // from as well, read by the one rule the input's were.
+    std::string plain_words;
+    const auto add_plain_word = [&](std::string_view word) { plain_words.append(word).push_back(' '); };
     for (const RangeFindings& range : findings) {
-        for (const std::string& word : range.plain_words) numbering.leave_out(word);
+        for (const std::string& word : range.plain_words) add_plain_word(word);
     }
     for (std::size_t entry = 0; entry < index.size(); ++entry) {
         for_each_placeholder(index.value(entry), [&](std::string_view word) {
-            if (index.find(word) == EntryIndex::kNone) numbering.leave_out(word);
+            if (index.find(word) == EntryIndex::kNone) add_plain_word(word);
         });
     }
+    Numbering numbering(index, input);
+    numbering.leave_out_words_of(plain_words);
     for (const RangeFindings& range : findings) {
         for (const std::size_t entry : range.entries) numbering.number(entry);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dictionary_manager/input_placeholders.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {
@@ -9,9 +10,11 @@ namespace zantibrel {
 // of the entries already numbered, then by text for entries nothing refers
 // to; rewrites every reference and lists each section in the new order. The
 // parallel road's workers take ids in whatever order they run, so this makes
-// its result the same on every run. A number whose placeholder occurs in the
-// result as plain text (not as an entry) is never given, so no placeholder
-// collides with text taken over from the input.
-void renumber_placeholders(CompressionOutput& output);
+// its result the same on every run. A number the call's `input` holds in
+// any form a restore reads, or whose placeholder occurs in the result as
+// plain text (not as an entry), is never given, so no placeholder collides
+// with text taken over from the input. Only an entry's own key is renamed:
+// "$P01" stays as it is beside an entry "$P1".
+void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input);
 
 }  // namespace zantibrel

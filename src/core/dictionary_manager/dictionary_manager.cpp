@@ -91,6 +91,8 @@ void DictionaryManager::avoid_placeholders_as(const DictionaryManager& other) {
     state_->input_placeholders = other.state_->input_placeholders;
 }
 
+const InputPlaceholders& DictionaryManager::avoided_placeholders() const { return *state_->input_placeholders; }
+
 EntryKind& DictionaryManager::State::kind(EntryFamily family) {
     switch (family) {
         case EntryFamily::path: return paths;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dictionary_manager/input_placeholders.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
@@ -30,6 +31,9 @@ public:
     // Makes this manager keep apart from the same words as `other`, sharing
     // the record of them: for the managers of one call's chunks.
     void avoid_placeholders_as(const DictionaryManager& other);
+
+    // The words this manager keeps its placeholders apart from.
+    const InputPlaceholders& avoided_placeholders() const;
 
     std::string intern_path(std::string_view path);
     std::string intern_package(std::string_view package);

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/utils/ansi.hpp"
 
 namespace zantibrel {
 
@@ -12,15 +12,46 @@ namespace {
 
 bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_capital_or_digit(char c) { return is_capital(c) || is_digit(c); }
 
 std::size_t run_end(std::string_view text, std::size_t pos, bool (*in_run)(char)) {
     while (pos < text.size() && in_run(text[pos])) ++pos;
     return pos;
 }
 
+constexpr char kEscape = '\x1B';
+
+// Whether cleaning escape sequences out could change the word of the '$'
+// at `dollar`: its capitals and digits run into an escape byte, so what
+// follows the sequence would join them.
+bool escape_may_join(std::string_view text, std::size_t dollar) {
+    const std::size_t end = run_end(text, dollar + 1, is_capital_or_digit);
+    return end < text.size() && text[end] == kEscape;
+}
+
 }  // namespace
 
 void InputPlaceholders::collect(std::string_view text) {
+    collect_words(text);
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+        if (!escape_may_join(text, dollar)) continue;
+        // No escape sequence spans a line feed: the line is cleaned alone,
+        // as tidying and the colour-stripping plugins would clean it.
+        const std::size_t line_feed_before = text.rfind('\n', dollar);
+        const std::size_t begin = line_feed_before == std::string_view::npos ? 0 : line_feed_before + 1;
+        const std::size_t end = std::min(text.find('\n', dollar), text.size());
+        const std::string_view line = text.substr(begin, end - begin);
+        collect_words(strip_escape_sequences(line));
+        collect_words(strip_ansi_codes(line));
+        dollar = end;
+    }
+    for (auto& ids : ids_) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+}
+
+void InputPlaceholders::collect_words(std::string_view text) {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* dollar = begin; (dollar = static_cast<const char*>(std::memchr(dollar, '$', end - dollar)));
@@ -28,8 +59,7 @@ void InputPlaceholders::collect(std::string_view text) {
         const std::size_t at = static_cast<std::size_t>(dollar - begin);
         const std::size_t letters_end = run_end(text, at + 1, is_capital);
         const std::size_t digits_end = run_end(text, letters_end, is_digit);
-        if (letters_end == at + 1 || digits_end == letters_end || text[letters_end] == '0') continue;
-        if (identifier_char_length(text, digits_end) != 0) continue;
+        if (letters_end == at + 1 || digits_end == letters_end) continue;
         const std::string_view prefix = text.substr(at, letters_end - at);
         const auto slot = std::find(kPrefixes.begin(), kPrefixes.end(), prefix);
         std::uint64_t id = 0;
@@ -37,10 +67,6 @@ void InputPlaceholders::collect(std::string_view text) {
         // An id past 64 bits is never handed out.
         if (slot == kPrefixes.end() || parsed.ec != std::errc{}) continue;
         ids_[static_cast<std::size_t>(slot - kPrefixes.begin())].push_back(id);
-    }
-    for (auto& ids : ids_) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
 }
 

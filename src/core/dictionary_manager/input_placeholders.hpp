@@ -14,10 +14,14 @@ namespace zantibrel {
 // manager never hands such an id out.
 class InputPlaceholders {
 public:
-    // Collects the words "$" + capital letters + decimal digits of `text` in
-    // one byte scan. A word counts only where it is a whole placeholder (no
-    // identifier character follows) and its digits are written the way ids
-    // are (no leading zero).
+    // Collects the words "$" + capital letters + decimal digits of `text`,
+    // under the id their digits' value gives, whatever follows them and
+    // however many zeros lead them: restores that look for "$P" and digits
+    // read "$P1" inside "$P1abc", and a placeholder renamed by its number
+    // would take "$P01" for "$P1". Where a line holds escape sequences, the
+    // words that appear once they are cleaned out count too, as tidying and
+    // the colour-stripping plugins clean them before the dictionary sees
+    // the text. May be called several times; every call adds.
     void collect(std::string_view text);
 
     // Whether prefix + decimal `id` occurs in the collected text; a prefix
@@ -25,6 +29,9 @@ public:
     bool occurs(std::string_view prefix, std::uint64_t id) const;
 
 private:
+    // Adds the words of `text` as they stand, unsorted.
+    void collect_words(std::string_view text);
+
     static constexpr std::array<std::string_view, 5> kPrefixes{"$P", "$PK", "$M", "$C", "$D"};
 
     // Sorted and free of doubles, one list per prefix of kPrefixes.

@@ -48,13 +48,13 @@ std::size_t find_chunk_end(std::string_view text, std::size_t start, std::size_t
 
 }  // namespace
 
-std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t workers) {
+std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t workers, std::size_t min_target) {
     const std::string_view text = source.text();
     std::vector<InputChunk> chunks;
     if (text.empty()) return chunks;
 
-    const std::size_t target = std::clamp(text.size() / std::max<std::size_t>(workers, 1), kMinChunkTarget,
-                                          kMaxChunkTarget);
+    const std::size_t target = std::clamp(text.size() / std::max<std::size_t>(workers, 1),
+                                          std::clamp<std::size_t>(min_target, 1, kMaxChunkTarget), kMaxChunkTarget);
     const std::size_t limit = 2 * target;
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     for (std::size_t start = 0; start < text.size();) {
