@@ -216,6 +216,24 @@ TEST(RehydrationError, DisplaysItsCode) {
     EXPECT_EQ((RehydrationError{Kind::AstReconstructionFailed, ""}).display(), "E_REHYDRATION_AST_RECONSTRUCTION_FAILED");
 }
 
+// Both refusals keep one code; the detail tells the size of the text from
+// the work of restoring it.
+TEST(RehydrationError, ARefusedRestoreNamesTheLimitItMet) {
+    RestoreBudget spent;
+    EXPECT_TRUE(spent.charge(kMaxRestoreWorkBytes - 1));
+    EXPECT_FALSE(spent.charge(2));
+    struct Case {
+        const RestoreBudget& budget;
+        std::string display;
+    };
+    const RestoreBudget fresh;
+    const Case cases[] = {
+        {fresh, "E_REHYDRATION_OUTPUT_TOO_LARGE:a repeat would restore more than 1073741824 bytes"},
+        {spent, "E_REHYDRATION_OUTPUT_TOO_LARGE:a repeat would take more than 4294967296 bytes of restore work"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RehydrationError::refused_restore("a repeat", c.budget).display(), c.display);
+}
+
 TEST(FuzzyPatch, ReplacesWordsByIndex) {
     struct Case {
         std::string base;

@@ -40,7 +40,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
         const std::size_t growth = kPipelineLabel.size() - kPipelineMarker.size();
         if (markers > (kMaxRestoredBytes - std::min(text.size(), kMaxRestoredBytes)) / growth ||
             !expander.budget().charge(text.size() + markers * growth)) {
-            return fail(RehydrationError::output_too_large("the pipeline markers"));
+            return fail(RehydrationError::refused_restore("the pipeline markers", expander.budget()));
         }
         std::string labelled = take_restore_buffer(text.size() + markers * growth);
         std::size_t copied = 0;
@@ -55,7 +55,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
     if (!expander.changes(text)) return text;
     std::string expanded = take_restore_buffer(text.size());
     if (!expander.append_expanded(expanded, text, kMaxRestoredBytes)) {
-        return fail(RehydrationError::output_too_large("expanding the text"));
+        return fail(RehydrationError::refused_restore("expanding the text", expander.budget()));
     }
     return expanded;
 }

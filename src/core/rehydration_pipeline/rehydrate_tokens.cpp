@@ -161,7 +161,7 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
         const std::string* value = plan.values[i];
         const auto failure =
             value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value) : writer.append(tokens[i]);
-        if (failure) return fail(RehydrationError::output_too_large(*failure));
+        if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;
 }

@@ -30,7 +30,7 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(s
     restore_text_replaced(text);
     for (const auto& plugin : plugins_) {
         const auto too_large = [&] {
-            return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
+            return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
         std::optional<std::string> restored;
         try {
