@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/dictionary_engine/placeholder_expander.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -353,6 +355,8 @@ ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : 
 bool ListedTextWriter::listing() const {
     return id_ != 0 && memo.handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
 }
+
+void ListedTextWriter::reserve_more(std::size_t bytes) { reserve_growth(out_, bytes, kMaxRestoredBytes); }
 
 void ListedTextWriter::copy(std::string_view part) {
     const std::optional<std::size_t> inside = offset_within(source_, part);

@@ -8,6 +8,9 @@
 namespace zantibrel {
 
 void append_with_lf_endings(ListedTextWriter& out, std::string_view text, FinalCarriageReturn final_cr) {
+    const bool gains_line_feed = !text.empty() && text.back() != '\n';
+    // Dropped carriage returns only shrink it: checked before a byte is copied.
+    ensure_within_restore_bound(out.size() + text.size() + (gains_line_feed ? 1 : 0));
     const bool drop_final = final_cr == FinalCarriageReturn::dropped;
     std::size_t copied = 0;
     for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;
@@ -18,7 +21,7 @@ void append_with_lf_endings(ListedTextWriter& out, std::string_view text, FinalC
         copied = cr + 1;
     }
     out.copy(text.substr(copied));
-    if (!text.empty() && text.back() != '\n') out.write("\n");
+    if (gains_line_feed) out.write("\n");
 }
 
 void append_with_lf_endings(std::string& out, std::string_view text, FinalCarriageReturn final_cr) {
@@ -44,7 +47,6 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
     std::size_t copied = 0;
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
         append_with_lf_endings(writer, text.substr(copied, at - copied));
-        ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         if (std::optional<std::string> rewritten = rewrite(cut.line)) {
             writer.write(*rewritten);
@@ -57,7 +59,6 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
         at = find_line_starting_with(text, prefix, copied);
     }
     append_with_lf_endings(writer, text.substr(copied));
-    ensure_within_restore_bound(writer.size());
     writer.finish();
     return out;
 }
