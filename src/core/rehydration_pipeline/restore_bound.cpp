@@ -1,18 +1,12 @@
 #include "core/rehydration_pipeline/restore_bound.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-std::uint64_t saturating_product(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t product = 0;
-    return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<std::uint64_t>::max() : product;
-}
 
 // The bytes per character of a Python string whose UTF-8 holds no byte above
 // `highest`: lead bytes up to 0xC3 start characters below U+0100, lead bytes
