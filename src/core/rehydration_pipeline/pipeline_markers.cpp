@@ -1,6 +1,7 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/utils/byte_search.hpp"
 
 #include <utility>
 
@@ -20,14 +21,11 @@ void for_each_marker(std::string_view text, Visit&& visit) {
     }
 }
 
-// Whether "$PL" or "$FL" occurs, in one pass: a restored text holds few
-// '$', so stepping from '$' to '$' beats a search for each needle.
+// Whether "$PL" or "$FL" occurs. Two searches that skip over stretches,
+// rather than a stop at every '$': a text may be dense with them.
 bool holds_marker_or_flag(std::string_view text) {
-    for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
-        const std::string_view next = text.substr(pos + 1, 2);
-        if (next == "PL" || next == "FL") return true;
-    }
-    return false;
+    return find_bytes(text, kPipelineMarker) != std::string_view::npos ||
+           find_bytes(text, "$FL") != std::string_view::npos;
 }
 
 }  // namespace
