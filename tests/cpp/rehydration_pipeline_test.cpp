@@ -67,7 +67,13 @@ TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
         std::string text;
         std::string expected;
     };
+    // Thousands of '$' before the marker, and none of them a marker.
+    std::string dollars;
+    for (int i = 0; i < 5000; ++i) dollars += "$x";
     const Case cases[] = {
+        {dollars + "$PL echo", dollars + "[Pipeline] echo"},
+        {dollars + "$FL at $P1", dollars + "$FL at /a/b"},
+        {dollars + "$P1", dollars + "$P1"},
         {"$PL echo hi", "[Pipeline] echo hi"},
         {"line one\n$PL echo hi\ndone $PL", "line one\n[Pipeline] echo hi\ndone [Pipeline]"},
         {"($PL)", "([Pipeline])"},

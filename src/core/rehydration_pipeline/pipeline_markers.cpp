@@ -21,11 +21,22 @@ void for_each_marker(std::string_view text, Visit&& visit) {
     }
 }
 
-// Whether "$PL" or "$FL" occurs. Two searches that skip over stretches,
-// rather than a stop at every '$': a text may be dense with them.
+// Whether "$PL" or "$FL" occurs. A restored text mostly holds few '$', so
+// stepping from '$' to '$' beats a search for each needle; past a few
+// thousand of them, two searches that skip over stretches go on instead of
+// a stop at every '$' of a text dense with them.
 bool holds_marker_or_flag(std::string_view text) {
-    return find_bytes(text, kPipelineMarker) != std::string_view::npos ||
-           find_bytes(text, "$FL") != std::string_view::npos;
+    constexpr std::size_t kMostSteps = 4096;
+    std::size_t steps = 0;
+    for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
+        const std::string_view next = text.substr(pos + 1, 2);
+        if (next == "PL" || next == "FL") return true;
+        if (++steps == kMostSteps) {
+            return find_bytes(text, kPipelineMarker, pos) != std::string_view::npos ||
+                   find_bytes(text, "$FL", pos) != std::string_view::npos;
+        }
+    }
+    return false;
 }
 
 }  // namespace
