@@ -6,6 +6,7 @@
 #include "core/text_slicer/framework_config_json.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/framework_rule.hpp"
+#include "scratch_directory.hpp"
 
 namespace zantibrel {
 namespace {
@@ -177,6 +178,25 @@ TEST(FrameworkConfigLoader, UnlistableDirectoryFailsTheWholeLoad) {
     auto missing = load_framework_configs(kFixtures / "does_not_exist");
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing.value().empty());
+}
+
+TEST(FrameworkConfigLoader, SkipsWhatIsNotASmallRegularFileAtOnce) {
+    const testing::ScratchDirectory scratch("framework_configs");
+    scratch.make_fifo("frameworks/fifo.json");
+    scratch.link("frameworks/zero.json", "/dev/zero");
+    scratch.write("languages/huge.json", std::string(2 << 20, ' '));
+    std::vector<CodedError> skipped;
+    const auto loaded = load_framework_configs(scratch.root(), &skipped);
+    ASSERT_TRUE(loaded) << loaded.error().display();
+    EXPECT_TRUE(loaded.value().empty());
+    std::vector<std::string> errors;
+    for (const CodedError& error : skipped) errors.push_back(error.display());
+    const auto expected = [&](const std::string& relative, const std::string& reason) {
+        return "E_FRAMEWORK_CONFIG_READ_FILE:\"" + (scratch.root() / relative).string() + "\":" + reason;
+    };
+    EXPECT_EQ(errors, (std::vector<std::string>{expected("frameworks/fifo.json", "not a regular file"),
+                                                expected("frameworks/zero.json", "not a regular file"),
+                                                expected("languages/huge.json", "file larger than 1 MiB")}));
 }
 
 }  // namespace

@@ -67,7 +67,13 @@ TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
         std::string text;
         std::string expected;
     };
+    // Thousands of '$' before the marker, and none of them a marker.
+    std::string dollars;
+    for (int i = 0; i < 5000; ++i) dollars += "$x";
     const Case cases[] = {
+        {dollars + "$PL echo", dollars + "[Pipeline] echo"},
+        {dollars + "$FL at $P1", dollars + "$FL at /a/b"},
+        {dollars + "$P1", dollars + "$P1"},
         {"$PL echo hi", "[Pipeline] echo hi"},
         {"line one\n$PL echo hi\ndone $PL", "line one\n[Pipeline] echo hi\ndone [Pipeline]"},
         {"($PL)", "([Pipeline])"},
@@ -214,6 +220,24 @@ TEST(RehydrationError, DisplaysItsCode) {
     EXPECT_EQ((RehydrationError{Kind::PluginDecompressFailed, "f"}).display(),
               "E_REHYDRATION_PLUGIN_DECOMPRESS_FAILED:f");
     EXPECT_EQ((RehydrationError{Kind::AstReconstructionFailed, ""}).display(), "E_REHYDRATION_AST_RECONSTRUCTION_FAILED");
+}
+
+// Both refusals keep one code; the detail tells the size of the text from
+// the work of restoring it.
+TEST(RehydrationError, ARefusedRestoreNamesTheLimitItMet) {
+    RestoreBudget spent;
+    EXPECT_TRUE(spent.charge(kMaxRestoreWorkBytes - 1));
+    EXPECT_FALSE(spent.charge(2));
+    struct Case {
+        const RestoreBudget& budget;
+        std::string display;
+    };
+    const RestoreBudget fresh;
+    const Case cases[] = {
+        {fresh, "E_REHYDRATION_OUTPUT_TOO_LARGE:a repeat would restore more than 1073741824 bytes"},
+        {spent, "E_REHYDRATION_OUTPUT_TOO_LARGE:a repeat would take more than 4294967296 bytes of restore work"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RehydrationError::refused_restore("a repeat", c.budget).display(), c.display);
 }
 
 TEST(FuzzyPatch, ReplacesWordsByIndex) {

@@ -111,6 +111,29 @@ TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
     }
 }
 
+// A text found too dense with '$' part of the way through still answers for
+// the '$' before that point, and a run of '$' is told from its few heads.
+TEST(RestoreMemo, FindDollarWhereInATextDenseWithDollars) {
+    const std::string sparse_start = "$Q1 " + std::string(std::size_t{1} << 17, 'x');
+    struct Case {
+        std::string text;
+        std::string_view head;
+        std::size_t found;
+    };
+    const std::vector<Case> cases = {
+        {sparse_start + std::string(std::size_t{1} << 20, '$'), "$Q1 x", 0},
+        {sparse_start + std::string(std::size_t{1} << 20, '$') + "$Q2", "$Q2", sparse_start.size() + (1u << 20)},
+        {std::string(std::size_t{1} << 20, '$'), "$$", (1u << 20) - 2},
+        {std::string(std::size_t{1} << 20, '$'), "$Q", std::string_view::npos},
+    };
+    for (const auto& c : cases) {
+        const RestoreMemoScope scope;
+        restore_text_replaced(c.text);
+        const DollarHeadTest is_head = [&](std::string_view head) { return head == c.head; };
+        EXPECT_EQ(find_dollar_where(c.text, 0, is_head), c.found) << c.head;
+    }
+}
+
 // The carriage returns listed beside the '$' answer for every part of the
 // current text, also where the text holds too many of them to be listed,
 // and a part of another text is searched as it is.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/plugin_config_loader/route_capability_reader.hpp"
+#include "core/utils/guarded_file.hpp"
+#include "scratch_directory.hpp"
 
 namespace zantibrel {
 namespace {
@@ -111,6 +113,19 @@ TEST(RouteCapabilityLoader, BuiltInFallbackAndDefaultsOfAMinimalFile) {
 
     const auto mixed = load_route_capabilities(kRoutes / "mixed");
     EXPECT_EQ(mixed[0].run_tool_aliases.at("g"), "gitk");
+}
+
+// A FIFO would block every call that loads the capabilities, and a device or
+// a huge file would fill memory: only small regular files are read, the
+// rest are passed over at once.
+TEST(RouteCapabilityLoader, PassesOverWhatIsNotASmallRegularFile) {
+    const testing::ScratchDirectory scratch("route_capabilities");
+    scratch.write("good_route.json", R"({"name": "good", "route": {"command_keywords": ["git"]}})");
+    scratch.make_fifo("fifo_route.json");
+    scratch.link("zero_route.json", "/dev/zero");
+    const std::string padding(kMaxGuardedFileBytes, ' ');
+    scratch.write("huge_route.json", R"({"name": "huge", "route": {"command_keywords": ["hg"]}})" + padding);
+    EXPECT_EQ(names_of(load_route_capabilities(scratch.root())), (std::vector<std::string>{"good", "generic_text"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "core/utils/guarded_file.hpp"
 #include "plugins/vcs_plugin/override_apply.hpp"
 #include "plugins/vcs_plugin/override_config.hpp"
 #include "plugins/vcs_plugin/override_file.hpp"
@@ -244,7 +245,7 @@ TEST_F(VcsOverrideFiles, RefusesWhatIsNotASmallRegularUtf8File) {
         fs::path path;
         std::string reason;
     };
-    const std::string one_mib_object = "{}" + std::string(kMaxVcsOverrideFileBytes - 2, ' ');
+    const std::string one_mib_object = "{}" + std::string(kMaxGuardedFileBytes - 2, ' ');
     const std::vector<Case> cases = {
         {root_ / "missing.json", "No such file or directory"},
         {root_ / "missing.yaml", "No such file or directory"},

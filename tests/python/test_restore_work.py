@@ -18,6 +18,11 @@ def diff(base, patch="0:a->b"):
     return json.dumps({"Diff": {"base": base, "patch": patch}})
 
 
+# The detail of each refusal: past the work budget or past the restore bound.
+WORK_REFUSAL = "would take more than 4294967296 bytes of restore work$"
+BOUND_REFUSAL = "would restore more than 1073741824 bytes$"
+
+
 # "$M1" stands for many "$M2"s, so each reference names a large text.
 def wide(m2, copies):
     return {"$M1": "$M2" * copies, "$M2": m2}
@@ -30,20 +35,20 @@ def wide(m2, copies):
                      id="a hundred thousand references to an empty expansion"),
         pytest.param(result_json([diff("$M1")] * 8, wide(" " * 100_000, 100)), "",
                      id="diffs of a base of blanks"),
-        pytest.param(result_json([diff("$M1")] * 60, wide(" " * 100_000, 1000)), RuntimeError,
+        pytest.param(result_json([diff("$M1")] * 60, wide(" " * 100_000, 1000)), WORK_REFUSAL,
                      id="diffs whose reading passes the work budget", marks=pytest.mark.slow),
         pytest.param(result_json(['{"Text":"' + "// [FUZZY_DUP] base=$M1, patch=0:a->b\\n" * 40 + '"}'],
-                                 wide(" " * 100_000, 1000)), RuntimeError,
+                                 wide(" " * 100_000, 1000)), BOUND_REFUSAL,
                      id="near-duplicate lines of a large base"),
-        pytest.param(result_json(['{"Text":"a $M1 b\\nc $M1 d\\n"}'], wide("y" * 600_000, 1000)), RuntimeError,
+        pytest.param(result_json(['{"Text":"a $M1 b\\nc $M1 d\\n"}'], wide("y" * 600_000, 1000)), BOUND_REFUSAL,
                      id="two texts past the bound together"),
-        pytest.param(result_json(['{"DictRef":"$M1"}'] * 2, wide("y" * 600_000, 1000)), RuntimeError,
+        pytest.param(result_json(['{"DictRef":"$M1"}'] * 2, wide("y" * 600_000, 1000)), BOUND_REFUSAL,
                      id="two references past the bound together", marks=pytest.mark.slow),
     ],
 )
 def test_hostile_dictionaries_restore_or_fail_cleanly(json_text, restored):
-    if restored is RuntimeError:
-        with pytest.raises(RuntimeError, match=DECOMPRESSION_ERROR):
+    if restored in (WORK_REFUSAL, BOUND_REFUSAL):
+        with pytest.raises(RuntimeError, match=DECOMPRESSION_ERROR + ".*" + restored):
             zantibrel.decompress(json_text)
     else:
         assert zantibrel.decompress(json_text) == restored

@@ -67,7 +67,10 @@ const std::string* find_placeholder_value(const Dictionary& dict, std::string_vi
 }
 
 bool RestoreBudget::charge(std::size_t bytes) {
-    if (bytes > left_) return false;
+    if (bytes > left_) {
+        exhausted_ = true;
+        return false;
+    }
     left_ -= bytes;
     return true;
 }

@@ -41,8 +41,13 @@ public:
     // Takes `bytes` from the budget; false, taking nothing, when fewer are left.
     bool charge(std::size_t bytes);
 
+    // Whether a charge has been refused: a restore that fails then failed for
+    // its work, not for the size of its text.
+    bool exhausted() const { return exhausted_; }
+
 private:
     std::size_t left_ = kMaxRestoreWorkBytes;
+    bool exhausted_ = false;
 };
 
 // Expands placeholders for one decompress call. The result is that of the

@@ -1,30 +1,16 @@
 #include "core/observability/available_memory.hpp"
 
-#include <cstdio>
 #include <limits>
 #include <mutex>
 #include <string>
+
+#include "core/utils/guarded_file.hpp"
 
 namespace zantibrel {
 
 namespace {
 
 constexpr std::string_view kMemAvailableKey = "MemAvailable:";
-// /proc/meminfo is about 1.5 KiB; reading stops here in any case.
-constexpr std::size_t kMaxMeminfoBytes = 64 * 1024;
-
-std::string read_meminfo() {
-    std::string text;
-    std::FILE* file = std::fopen("/proc/meminfo", "r");
-    if (file == nullptr) return text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while (text.size() < kMaxMeminfoBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    std::fclose(file);
-    return text;
-}
 
 }  // namespace
 
@@ -54,7 +40,10 @@ std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
     return bytes;
 }
 
-std::uint64_t available_memory_bytes() { return parse_mem_available(read_meminfo()).value_or(0); }
+std::uint64_t available_memory_bytes() {
+    const auto meminfo = read_guarded_file("/proc/meminfo");
+    return meminfo ? parse_mem_available(meminfo.value()).value_or(0) : 0;
+}
 
 std::uint64_t recent_available_memory_bytes(std::chrono::steady_clock::duration max_age) {
     struct Reading {

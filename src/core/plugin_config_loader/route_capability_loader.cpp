@@ -1,13 +1,12 @@
 #include "core/plugin_config_loader/route_capability_loader.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "core/plugin_config_loader/route_capability_reader.hpp"
+#include "core/utils/guarded_file.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -46,16 +45,6 @@ std::vector<fs::path> capability_files(const fs::path& dir) {
     return files;
 }
 
-std::optional<std::string> read_text_file(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || !is_valid_utf8(text)) return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
 RouteCapabilityList fallback_route_capability() { return {builtin_fallback()}; }
@@ -64,9 +53,9 @@ RouteCapabilityList load_route_capabilities(const std::optional<fs::path>& dir) 
     if (!dir) return fallback_route_capability();
     RouteCapabilityList list;
     for (const auto& file : capability_files(*dir)) {
-        const auto text = read_text_file(file);
+        const auto text = read_guarded_file(file);
         if (!text) continue;
-        auto capability = parse_route_capability(*text);
+        auto capability = parse_route_capability(text.value());
         if (capability && capability->enabled) list.push_back(std::move(*capability));
     }
     if (list.empty()) return fallback_route_capability();

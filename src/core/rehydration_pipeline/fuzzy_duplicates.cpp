@@ -59,7 +59,7 @@ Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpand
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.
         if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) {
-            return fail(RehydrationError::output_too_large("a near-duplicate line"));
+            return fail(RehydrationError::refused_restore("a near-duplicate line", expander.budget()));
         }
         out += '\n';
     }

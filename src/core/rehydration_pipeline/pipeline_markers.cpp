@@ -1,6 +1,7 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/utils/byte_search.hpp"
 
 #include <utility>
 
@@ -20,12 +21,20 @@ void for_each_marker(std::string_view text, Visit&& visit) {
     }
 }
 
-// Whether "$PL" or "$FL" occurs, in one pass: a restored text holds few
-// '$', so stepping from '$' to '$' beats a search for each needle.
+// Whether "$PL" or "$FL" occurs. A restored text mostly holds few '$', so
+// stepping from '$' to '$' beats a search for each needle; past a few
+// thousand of them, two searches that skip over stretches go on instead of
+// a stop at every '$' of a text dense with them.
 bool holds_marker_or_flag(std::string_view text) {
+    constexpr std::size_t kMostSteps = 4096;
+    std::size_t steps = 0;
     for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
         const std::string_view next = text.substr(pos + 1, 2);
         if (next == "PL" || next == "FL") return true;
+        if (++steps == kMostSteps) {
+            return find_bytes(text, kPipelineMarker, pos) != std::string_view::npos ||
+                   find_bytes(text, "$FL", pos) != std::string_view::npos;
+        }
     }
     return false;
 }
@@ -40,7 +49,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
         const std::size_t growth = kPipelineLabel.size() - kPipelineMarker.size();
         if (markers > (kMaxRestoredBytes - std::min(text.size(), kMaxRestoredBytes)) / growth ||
             !expander.budget().charge(text.size() + markers * growth)) {
-            return fail(RehydrationError::output_too_large("the pipeline markers"));
+            return fail(RehydrationError::refused_restore("the pipeline markers", expander.budget()));
         }
         std::string labelled = take_restore_buffer(text.size() + markers * growth);
         std::size_t copied = 0;
@@ -55,7 +64,7 @@ Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpand
     if (!expander.changes(text)) return text;
     std::string expanded = take_restore_buffer(text.size());
     if (!expander.append_expanded(expanded, text, kMaxRestoredBytes)) {
-        return fail(RehydrationError::output_too_large("expanding the text"));
+        return fail(RehydrationError::refused_restore("expanding the text", expander.budget()));
     }
     return expanded;
 }

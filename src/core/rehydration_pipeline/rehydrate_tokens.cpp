@@ -2,34 +2,36 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-constexpr std::uint64_t kSaturated = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t product = 0;
-    return __builtin_mul_overflow(a, b, &product) ? kSaturated : product;
-}
-
-// The size of a token's text when it can be told without the dictionary, so
-// that a repeat too large to build is refused before anything is built.
-std::optional<std::uint64_t> known_size(const Token& token) {
-    if (const auto* text = std::get_if<Token::Text>(&token.value)) return text->text.size();
-    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return marker->value.size();
+// The footprint of a token's text when it can be told without the
+// dictionary, so that a repeat too large to build is refused before
+// anything is built.
+std::optional<TextFootprint> known_footprint(const Token& token) {
+    if (const auto* text = std::get_if<Token::Text>(&token.value)) return TextFootprint::of(text->text);
+    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return TextFootprint::of(marker->value);
     if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
-        const auto inner = known_size(*repeat->token);
+        const auto inner = known_footprint(*repeat->token);
         if (!inner) return std::nullopt;
-        return saturating_multiply(*inner, repeat->count);
+        return inner->times(repeat->count);
     }
     return std::nullopt;
+}
+
+// The restore steps after the walk end the text with a line feed where it
+// has none: the walk keeps room for it, so that a text it accepts is not
+// refused by them once it is built.
+bool fits_with_final_line_feed(TextFootprint written) {
+    written += TextFootprint{1, 1, 1};
+    return written.within_restore_bound();
 }
 
 // What the walk learns of the tokens before it writes: the value each
@@ -37,10 +39,13 @@ std::optional<std::uint64_t> known_size(const Token& token) {
 // both the room and the walk; null for every other token), and a guess at
 // the size of the text, for the room taken up front: each token's known
 // size, or for a dictionary reference the size of the value it names before
-// that value's own placeholders are expanded.
+// that value's own placeholders are expanded. What the tokens of known
+// size make together is a part of the text: past the bound, the stream is
+// refused before anything is built.
 struct WalkPlan {
     std::vector<const std::string*> values;
     std::uint64_t expected = 0;
+    TextFootprint known;
 };
 
 WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
@@ -53,7 +58,9 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
             plan.values[i] = expander.whole_placeholder_value(ref->token);
             size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
         } else {
-            size = known_size(tokens[i]).value_or(0);
+            const auto known = known_footprint(tokens[i]);
+            if (known) plan.known += *known;
+            size = known ? known->bytes : 0;
         }
         plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
     }
@@ -68,16 +75,29 @@ public:
 
     // Appends the token's text; on failure names where the bound was met.
     std::optional<std::string_view> append(const Token& token) {
-        return std::visit([&](const auto& t) { return append_variant(t); }, token.value);
+        const std::size_t begin = out_.size();
+        if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
+        // A repeat counts what it writes as it goes.
+        if (std::holds_alternative<Token::Repeat>(token.value)) return std::nullopt;
+        return note_written(begin);
     }
 
     // Appends a dictionary reference whose whole-placeholder value is known.
     std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
+        const std::size_t begin = out_.size();
         if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
-        return std::nullopt;
+        return note_written(begin);
     }
 
 private:
+    // Counts what was written from `begin` on; fails once the text would
+    // pass the bound as the Python string it becomes.
+    std::optional<std::string_view> note_written(std::size_t begin) {
+        written_ += TextFootprint::of(std::string_view(out_).substr(begin));
+        if (!fits_with_final_line_feed(written_)) return "the restored text";
+        return std::nullopt;
+    }
+
     std::optional<std::string_view> append_plain(std::string_view text, std::string_view where) {
         if (text.size() > room_in(out_) || !expander_.budget().charge(text.size())) return where;
         reserve_growth(out_, text.size(), kMaxRestoredBytes);
@@ -98,27 +118,38 @@ private:
         return std::nullopt;
     }
 
-    // The inner token is written once, then its text copied count - 1 more
-    // times from the output itself.
+    // Refused before anything is built when the inner token's size is known,
+    // else once it is written. The inner token is written once, then the
+    // copies made so far are copied after themselves until there are `count`:
+    // a few large copies instead of `count` small ones.
     std::optional<std::string_view> append_variant(const Token::Repeat& t) {
-        const auto size = known_size(*t.token);
-        if (size && t.count > 0 && saturating_multiply(*size, t.count) > room_in(out_)) return "a repeat";
+        const TextFootprint before = written_;
+        const auto known = known_footprint(*t.token);
+        if (known && t.count > 0 && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
+            return "a repeat";
+        }
         const std::size_t begin = out_.size();
         if (auto failure = append(*t.token)) return failure;
         const std::size_t piece = out_.size() - begin;
         if (t.count == 0) {
             out_.resize(begin);
+            written_ = before;
             return std::nullopt;
         }
-        // An empty text stays empty however often it is repeated; copying it
-        // count times would spin for up to 2^64 rounds.
+        // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
-        const std::uint64_t more = saturating_multiply(piece, t.count - 1);
-        if (more > room_in(out_) || !expander_.budget().charge(more)) return "a repeat";
+        // The whole text's width is that of the text with the piece in it.
+        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width};
+        TextFootprint total = before;
+        total += once.times(t.count);
+        const std::uint64_t more = total.bytes - written_.bytes;
+        if (!fits_with_final_line_feed(total) || !expander_.budget().charge(more)) return "a repeat";
         // Room for every copy first, so the piece stays where it is while it
         // is copied.
         reserve_growth(out_, more, kMaxRestoredBytes);
-        for (std::uint64_t i = 1; i < t.count; ++i) out_.append(out_.data() + begin, piece);
+        const std::size_t end = begin + static_cast<std::size_t>(total.bytes - before.bytes);
+        while (out_.size() < end) out_.append(out_.data() + begin, std::min(out_.size() - begin, end - out_.size()));
+        written_ = total;
         return std::nullopt;
     }
 
@@ -126,6 +157,7 @@ private:
 
     PlaceholderExpander& expander_;
     std::string& out_;
+    TextFootprint written_;
 };
 
 }  // namespace
@@ -155,13 +187,16 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
     const WalkPlan plan = plan_walk(expander, tokens);
+    if (!fits_with_final_line_feed(plan.known)) {
+        return fail(RehydrationError::refused_restore("the restored text", expander.budget()));
+    }
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string* value = plan.values[i];
         const auto failure =
             value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value) : writer.append(tokens[i]);
-        if (failure) return fail(RehydrationError::output_too_large(*failure));
+        if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;
 }

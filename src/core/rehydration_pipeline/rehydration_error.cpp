@@ -1,15 +1,20 @@
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 
-#include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/utils/coded_error.hpp"
 
 namespace zantibrel {
 
-RehydrationError RehydrationError::output_too_large(std::string_view where) {
+RehydrationError RehydrationError::refused_restore(std::string_view where, const RestoreBudget& budget) {
     std::string detail(where);
-    detail += " would restore more than ";
-    detail += std::to_string(kMaxRestoredBytes);
-    detail += " bytes";
+    if (budget.exhausted()) {
+        detail += " would take more than ";
+        detail += std::to_string(kMaxRestoreWorkBytes);
+        detail += " bytes of restore work";
+    } else {
+        detail += " would restore more than ";
+        detail += std::to_string(kMaxRestoredBytes);
+        detail += " bytes";
+    }
     return {Kind::OutputTooLarge, std::move(detail)};
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/dictionary_engine/placeholder_expander.hpp"
+
 namespace zantibrel {
 
 // Why a compress result could not be restored. Displays as "CODE:detail",
@@ -15,14 +17,18 @@ struct RehydrationError {
         PluginNotFound,
         PluginDecompressFailed,
         AstReconstructionFailed,
-        // The restored text would pass the restore bound.
+        // The restored text would pass the restore bound, or restoring it
+        // the work budget.
         OutputTooLarge,
     };
 
     Kind kind = Kind::UnknownToken;
     std::string detail;
 
-    static RehydrationError output_too_large(std::string_view where);
+    // A restore step, named by `where`, refused to go on: past the work
+    // budget when `budget` has run out, else past the restore bound. Both
+    // keep the OutputTooLarge code; the detail says which limit was met.
+    static RehydrationError refused_restore(std::string_view where, const RestoreBudget& budget);
 
     std::string_view code() const;
     std::string display() const;

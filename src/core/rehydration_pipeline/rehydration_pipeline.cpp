@@ -30,7 +30,7 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(s
     restore_text_replaced(text);
     for (const auto& plugin : plugins_) {
         const auto too_large = [&] {
-            return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
+            return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
         std::optional<std::string> restored;
         try {
@@ -57,7 +57,13 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
     if (!text) return text;
     text = restore_pipeline_markers(expander, std::move(text).value());
     if (!text) return text;
-    return rebuild_fuzzy_duplicates(expander, std::move(text).value());
+    text = rebuild_fuzzy_duplicates(expander, std::move(text).value());
+    // Each step held its text within the bound as UTF-8; the Python string
+    // it becomes may take up to four bytes for each character instead.
+    if (text && !TextFootprint::of(text.value()).within_restore_bound()) {
+        return fail(RehydrationError::refused_restore("the restored text", budget));
+    }
+    return text;
 }
 
 }  // namespace zantibrel

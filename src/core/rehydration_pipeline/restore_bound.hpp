@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
@@ -14,9 +16,30 @@ namespace zantibrel {
 using RestoreBoundExceeded = RestoreLimitExceeded;
 
 // For a restore step that grows its output piece by piece: throws
-// RestoreBoundExceeded once `bytes` passes the bound.
+// RestoreBoundExceeded once `bytes` passes the bound. A step calls it with
+// the size it is about to reach before it takes the memory for it.
 inline void ensure_within_restore_bound(std::size_t bytes) {
     if (bytes > kMaxRestoredBytes) throw RestoreBoundExceeded();
 }
+
+// What a restored text costs as UTF-8 and as the Python string it becomes,
+// which takes 1, 2 or 4 bytes for each of its characters as its widest
+// character needs: one character past U+FFFF makes every character take
+// four. The restore bound holds for both.
+struct TextFootprint {
+    std::uint64_t bytes = 0;
+    std::uint64_t chars = 0;
+    std::uint8_t char_width = 1;
+
+    // The footprint of a UTF-8 text, read once.
+    static TextFootprint of(std::string_view text);
+
+    TextFootprint& operator+=(const TextFootprint& more);
+    // `count` copies of the text; sizes saturate instead of wrapping.
+    TextFootprint times(std::uint64_t count) const;
+
+    std::uint64_t python_bytes() const;
+    bool within_restore_bound() const { return bytes <= kMaxRestoredBytes && python_bytes() <= kMaxRestoredBytes; }
+};
 
 }  // namespace zantibrel

@@ -4,9 +4,12 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
+
+#include "core/dictionary_engine/placeholder_expander.hpp"
 
 namespace zantibrel {
 
@@ -40,7 +43,15 @@ struct DollarIndex {
     std::vector<std::uint32_t> carriage_returns;
     bool carriage_returns_listed = false;
     std::size_t next_carriage_return = 0;
+    // For a text too dense to list: the distinct heads of its '$' bytes,
+    // while they are few (a run of '$' has a handful), so that a search
+    // whose test takes none of them ends at once instead of visiting each.
+    std::vector<std::string> dense_heads;
+    bool dense_heads_known = false;
 };
+
+// Beyond this many distinct heads a dense text's heads are not kept.
+constexpr std::size_t kMostDenseHeads = 16;
 
 std::size_t byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
 
@@ -132,6 +143,8 @@ void forget_text(std::string_view text) {
     memo.dollars.next_carriage_return = 0;
     memo.dollars.bytes_after.reset();
     memo.dollars.pairs_after.reset();
+    memo.dollars.dense_heads.clear();
+    memo.dollars.dense_heads_known = false;
     take_handed_lists(text);
 }
 
@@ -156,6 +169,64 @@ bool for_each_dense_dollar(std::string_view text, std::size_t from, Found&& foun
         if (text[at] == '$' && !found(at)) return false;
     }
     return true;
+}
+
+// The '$' at `at` and the bytes after it, as many as a head holds and the
+// text has.
+std::string_view dollar_head(std::string_view text, std::size_t at) { return text.substr(at, kDollarHeadBytes); }
+
+// Whether two heads hold the same bytes: a few bytes compared in place,
+// which a call to a general comparison would cost many times over.
+bool same_head(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+// Keeps a head of a dense text among its distinct heads, while they are few.
+void keep_dense_head(DollarIndex& index, std::string_view head) {
+    std::vector<std::string>& heads = index.dense_heads;
+    if (!index.dense_heads_known || std::find(heads.begin(), heads.end(), head) != heads.end()) return;
+    if (heads.size() == kMostDenseHeads) {
+        std::vector<std::string>().swap(heads);
+        index.dense_heads_known = false;
+    } else {
+        heads.emplace_back(head);
+    }
+}
+
+// Where the run of '$' bytes that goes on at `at` ends, read a word at a time.
+std::size_t end_of_dollar_run(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kEightDollars = 0x2424242424242424ull;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word != kEightDollars) break;
+    }
+    while (at < text.size() && text[at] == '$') ++at;
+    return at;
+}
+
+// Notes what follows each '$' of a dense text, and keeps its distinct heads
+// while they are few. A '$' whose head is that of the last one adds
+// nothing, and is passed over with one comparison; inside a run of '$'
+// every head is the same, and the run is passed over to where its heads
+// start to change.
+void note_dense_dollars(DollarIndex& index, std::string_view text) {
+    static const std::string kRunHead(kDollarHeadBytes, '$');
+    index.dense_heads_known = true;
+    std::string_view last_head;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '$') continue;
+        const std::string_view head = dollar_head(text, at);
+        if (!same_head(head, last_head)) {
+            last_head = head;
+            noted_dollar(index, text, at);
+            keep_dense_head(index, head);
+        }
+        if (same_head(head, kRunHead)) at = end_of_dollar_run(text, at) - kDollarHeadBytes;
+    }
 }
 
 // The lists pay where '$' and carriage returns are rare; a text dense with
@@ -189,10 +260,7 @@ void list_dollars(std::string_view text) {
             std::vector<DollarEntry>().swap(index.positions);
             std::vector<std::uint32_t>().swap(index.carriage_returns);
             index.carriage_returns_listed = false;
-            for_each_dense_dollar(text, begin, [&](std::size_t at) {
-                noted_dollar(index, text, at);
-                return true;
-            });
+            note_dense_dollars(index, text);
             index.state = DollarIndex::State::too_dense;
             return;
         }
@@ -245,10 +313,6 @@ std::size_t first_entry_from(const std::vector<Entry>& list, std::size_t from, s
     const auto before = [](const Entry& entry, std::size_t pos) { return place_of(entry) < pos; };
     return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), from, before) - list.begin());
 }
-
-// The '$' at `at` and the bytes after it, as many as a head holds and the
-// text has.
-std::string_view dollar_head(std::string_view text, std::size_t at) { return text.substr(at, kDollarHeadBytes); }
 
 // The same from a listed entry, without reading the text.
 std::string_view dollar_head(std::string_view text, const DollarEntry& entry, std::array<char, kDollarHeadBytes>& head) {
@@ -314,12 +378,25 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
         return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t) { return may_start(head); });
     }
     std::size_t found = std::string_view::npos;
+    // A run of '$' bytes has one head over and over: a head just refused is
+    // refused again without asking.
+    std::string_view refused;
     const auto stop_where_it_may_start = [&](std::size_t at) {
-        if (!may_start(dollar_head(text, at))) return true;
+        const std::string_view head = dollar_head(text, at);
+        if (same_head(head, refused)) return true;
+        if (!may_start(head)) {
+            refused = head;
+            return true;
+        }
         found = at;
         return false;
     };
     if (index != nullptr && index->state == DollarIndex::State::too_dense) {
+        if (index->dense_heads_known &&
+            std::none_of(index->dense_heads.begin(), index->dense_heads.end(),
+                         [&](const std::string& head) { return may_start(head); })) {
+            return std::string_view::npos;
+        }
         for_each_dense_dollar(text, from, stop_where_it_may_start);
     } else if (from < text.size()) {
         for_each_byte(from, text.substr(from), '$', stop_where_it_may_start);
@@ -353,6 +430,8 @@ ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : 
 bool ListedTextWriter::listing() const {
     return id_ != 0 && memo.handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
 }
+
+void ListedTextWriter::reserve_more(std::size_t bytes) { reserve_growth(out_, bytes, kMaxRestoredBytes); }
 
 void ListedTextWriter::copy(std::string_view part) {
     const std::optional<std::size_t> inside = offset_within(source_, part);

@@ -78,6 +78,9 @@ public:
     ListedTextWriter& operator=(const ListedTextWriter&) = delete;
 
     std::size_t size() const { return out_.size(); }
+    // Room for `bytes` more in one allocation, for a step that knows how much
+    // it is about to write: growing piece by piece could double a large buffer.
+    void reserve_more(std::size_t bytes);
     // Appends a part of the source; any other text is written as a piece.
     void copy(std::string_view part);
     // Appends bytes of the step's own.

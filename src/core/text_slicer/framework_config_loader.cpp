@@ -1,14 +1,11 @@
 #include "core/text_slicer/framework_config_loader.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <system_error>
 
 #include "core/text_slicer/framework_config_json.hpp"
-#include "core/utils/utf8.hpp"
+#include "core/utils/guarded_file.hpp"
 
 namespace zantibrel {
 
@@ -39,23 +36,9 @@ std::string quoted(const fs::path& path) {
     return out + "\"";
 }
 
-std::string error_text(int error_number) { return std::generic_category().message(error_number); }
-
-Result<std::string, std::string> read_utf8_file(const fs::path& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return fail(error_text(errno));
-    std::string text;
-    char buffer[1 << 14];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-    if (std::ferror(file.get())) return fail(error_text(errno));
-    if (!is_valid_utf8(text)) return fail(std::string("stream did not contain valid UTF-8"));
-    return text;
-}
-
 // Reads one rule file; its failure is the error of a skipped file.
 Result<FrameworkRule, CodedError> load_rule_file(const fs::path& path) {
-    auto text = read_utf8_file(path);
+    auto text = read_guarded_file(path);
     if (!text) return fail(CodedError{"E_FRAMEWORK_CONFIG_READ_FILE", quoted(path) + ":" + text.error()});
     auto file = parse_framework_config_file(text.value());
     if (!file) return fail(CodedError{"E_FRAMEWORK_CONFIG_PARSE_JSON", quoted(path) + ":" + file.error()});

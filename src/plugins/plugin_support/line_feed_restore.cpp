@@ -8,17 +8,31 @@
 namespace zantibrel {
 
 void append_with_lf_endings(ListedTextWriter& out, std::string_view text, FinalCarriageReturn final_cr) {
+    const bool gains_line_feed = !text.empty() && text.back() != '\n';
+    // Dropped carriage returns only shrink it: checked before a byte is copied.
+    ensure_within_restore_bound(out.size() + text.size() + (gains_line_feed ? 1 : 0));
     const bool drop_final = final_cr == FinalCarriageReturn::dropped;
+    const std::size_t final_cr_at = drop_final && text.ends_with('\r') ? text.size() - 1 : std::string_view::npos;
     std::size_t copied = 0;
-    for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;
-         cr = find_carriage_return(text, cr + 1)) {
-        const bool before_lf = cr + 1 < text.size() && text[cr + 1] == '\n';
-        if (!before_lf && !(drop_final && cr + 1 == text.size())) continue;
-        out.copy(text.substr(copied, cr - copied));
-        copied = cr + 1;
+    for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;) {
+        if ((cr + 1 < text.size() && text[cr + 1] == '\n') || cr == final_cr_at) {
+            out.copy(text.substr(copied, cr - copied));
+            copied = cr + 1;
+            cr = find_carriage_return(text, copied);
+            continue;
+        }
+        // Only the carriage return just before the next line feed (or the
+        // final one) is dropped: a run of others is passed over at once,
+        // not one search each.
+        const std::size_t lf = text.find('\n', cr + 1);
+        if (lf == std::string_view::npos) {
+            cr = final_cr_at;
+        } else {
+            cr = text[lf - 1] == '\r' ? lf - 1 : find_carriage_return(text, lf + 1);
+        }
     }
     out.copy(text.substr(copied));
-    if (!text.empty() && text.back() != '\n') out.write("\n");
+    if (gains_line_feed) out.write("\n");
 }
 
 void append_with_lf_endings(std::string& out, std::string_view text, FinalCarriageReturn final_cr) {
@@ -44,7 +58,6 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
     std::size_t copied = 0;
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
         append_with_lf_endings(writer, text.substr(copied, at - copied));
-        ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         if (std::optional<std::string> rewritten = rewrite(cut.line)) {
             writer.write(*rewritten);
@@ -57,7 +70,6 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
         at = find_line_starting_with(text, prefix, copied);
     }
     append_with_lf_endings(writer, text.substr(copied));
-    ensure_within_restore_bound(writer.size());
     writer.finish();
     return out;
 }

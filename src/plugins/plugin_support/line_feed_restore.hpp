@@ -21,7 +21,8 @@ enum class FinalCarriageReturn { dropped, kept };
 // Appends the text with every line ending in one line feed: the carriage
 // return before a line feed (and, unless kept, at the end of a last line) is
 // dropped, and a last line gains a line feed. The untouched stretches
-// between carriage returns are copied in one piece each.
+// between carriage returns are copied in one piece each. Throws
+// RestoreBoundExceeded, before copying, when the result could pass the bound.
 void append_with_lf_endings(std::string& out, std::string_view text,
                             FinalCarriageReturn final_cr = FinalCarriageReturn::dropped);
 // The same through the writer of a restore's result.

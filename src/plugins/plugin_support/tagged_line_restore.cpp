@@ -101,6 +101,9 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         // added, which could double the result's buffer.
         const std::string line = rewrite(cut.line);
         ensure_within_restore_bound(writer.size() + line.size());
+        // Room for the line and the line ending after it at once: a buffer
+        // grown to fit the line alone would be doubled for its line feed.
+        reserve_growth(out, line.size() + 1, kMaxRestoredBytes);
         writer.write(line);
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
             writer.write("\n");

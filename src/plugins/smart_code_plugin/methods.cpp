@@ -123,6 +123,14 @@ void for_each_space_token(std::string_view line, Visit&& visit) {
     }
 }
 
+// A run of blanks is written a block at a time, so a gigabyte of them is
+// never built apart from the result.
+void write_blanks(ListedTextWriter& out, std::uint64_t count) {
+    static const std::string block(std::size_t{1} << 16, ' ');
+    for (; count > block.size(); count -= block.size()) out.write(block);
+    out.write(std::string_view(block).substr(0, count));
+}
+
 // Appends the line with its space tokens as blanks, after checking that the
 // blanks fit within the restore bound.
 void append_with_blanks(ListedTextWriter& out, std::string_view line) {
@@ -133,10 +141,11 @@ void append_with_blanks(ListedTextWriter& out, std::string_view line) {
         needed += std::min<std::uint64_t>(blank_count(digits), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(needed);
     });
+    out.reserve_more(needed - out.size());
     std::size_t copied = 0;
     for_each_space_token(line, [&](std::string_view digits, std::size_t begin, std::size_t end) {
         out.copy(line.substr(copied, begin - copied));
-        out.write(std::string(blank_count(digits), ' '));
+        write_blanks(out, blank_count(digits));
         copied = end;
     });
     out.copy(line.substr(copied));
@@ -180,7 +189,6 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     std::size_t copied = 0;
     for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
         append_with_lf_endings(writer, text.substr(copied, at - copied), FinalCarriageReturn::kept);
-        ensure_within_restore_bound(writer.size());
         const LineCut cut = *next_line_crlf_or_lf(text, at);
         if (cut.line.find(kPackageTag) != std::string_view::npos) {
             const std::optional<std::string> expanded = expand_found_tokens(cut.line, dict, find_package_token);
@@ -191,7 +199,6 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
         copied = cut.next;
     }
     append_with_lf_endings(writer, text.substr(copied), FinalCarriageReturn::kept);
-    ensure_within_restore_bound(writer.size());
     writer.finish();
     return out;
 }

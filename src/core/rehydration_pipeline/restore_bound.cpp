@@ -1,0 +1,48 @@
+#include "core/rehydration_pipeline/restore_bound.hpp"
+
+#include <algorithm>
+
+#include "core/utils/saturating_sum.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// The bytes per character of a Python string whose UTF-8 holds no byte above
+// `highest`: lead bytes up to 0xC3 start characters below U+0100, lead bytes
+// below 0xF0 characters below U+10000.
+std::uint8_t char_width_of_highest_byte(unsigned char highest) {
+    if (highest <= 0xC3) return 1;
+    return highest < 0xF0 ? 2 : 4;
+}
+
+}  // namespace
+
+TextFootprint TextFootprint::of(std::string_view text) {
+    // Two plain loops the compiler turns into vector code: a gigabyte is
+    // read in a fraction of a second.
+    std::uint64_t continuation_bytes = 0;
+    unsigned char highest = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        continuation_bytes += (byte & 0xC0) == 0x80 ? 1 : 0;
+        highest = std::max(highest, byte);
+    }
+    return {text.size(), text.size() - continuation_bytes, char_width_of_highest_byte(highest)};
+}
+
+TextFootprint& TextFootprint::operator+=(const TextFootprint& more) {
+    bytes = saturating_sum(bytes, more.bytes);
+    chars = saturating_sum(chars, more.chars);
+    char_width = std::max(char_width, more.char_width);
+    return *this;
+}
+
+TextFootprint TextFootprint::times(std::uint64_t count) const {
+    if (count == 0) return {};
+    return {saturating_product(bytes, count), saturating_product(chars, count), char_width};
+}
+
+std::uint64_t TextFootprint::python_bytes() const { return saturating_product(chars, char_width); }
+
+}  // namespace zantibrel

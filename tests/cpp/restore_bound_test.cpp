@@ -1,0 +1,118 @@
+#include "core/rehydration_pipeline/restore_bound.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "address_space_cap.hpp"
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+
+namespace zantibrel {
+namespace {
+
+using testing::AddressSpaceCap;
+
+TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
+    struct Case {
+        std::string text;
+        std::uint64_t chars;
+        std::uint64_t python_bytes;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, 0},
+        {"abc", 3, 3},
+        {"caf\xC3\xA9", 4, 4},                // U+00E9 still takes one byte
+        {"\xC3\xBF\xC3\xBF", 2, 2},           // U+00FF, the widest of one byte
+        {"a\xC4\x80", 2, 4},                  // U+0100 makes every character take two
+        {"\xE2\x82\xAC" "abc", 4, 8},         // U+20AC
+        {"\xEF\xBF\xBF", 1, 2},               // U+FFFF, the widest of two bytes
+        {"\xF0\x9F\x99\x82" "$$$", 4, 16},    // U+1F642 makes every character take four
+    };
+    for (const auto& c : cases) {
+        const TextFootprint footprint = TextFootprint::of(c.text);
+        EXPECT_EQ(footprint.bytes, c.text.size()) << c.text;
+        EXPECT_EQ(footprint.chars, c.chars) << c.text;
+        EXPECT_EQ(footprint.python_bytes(), c.python_bytes) << c.text;
+    }
+}
+
+TEST(TextFootprint, CopiesAndSumsSaturateAndKeepTheWidestCharacter) {
+    TextFootprint sum = TextFootprint::of("ab");
+    sum += TextFootprint::of("\xF0\x9F\x99\x82").times(3);
+    EXPECT_EQ(sum.bytes, 14u);
+    EXPECT_EQ(sum.chars, 5u);
+    EXPECT_EQ(sum.python_bytes(), 20u);
+    EXPECT_TRUE(sum.within_restore_bound());
+    const TextFootprint huge = TextFootprint::of("ab").times(~0ull);
+    EXPECT_EQ(huge.bytes, ~0ull);
+    EXPECT_FALSE(huge.within_restore_bound());
+    EXPECT_EQ(TextFootprint::of("ab").times(0).bytes, 0u);
+}
+
+Result<std::string, RehydrationError> rehydrated(std::vector<Token> tokens) {
+    const RehydrationPipeline pipeline(Dictionary{}, {});
+    CompressionOutput output;
+    output.tokens = std::move(tokens);
+    return pipeline.rehydrate(output);
+}
+
+// A repeat's size is known before it is built: one too large for the bound,
+// counted as UTF-8 or as the Python string it would become, is refused
+// before its memory is taken (the cap turns building it into bad_alloc).
+TEST(RestoreBound, ARepeatPastTheBoundIsRefusedBeforeItIsBuilt) {
+    const std::string smile = "\xF0\x9F\x99\x82";
+    const std::uint64_t gib = std::uint64_t{1} << 30;
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+    };
+    const std::vector<Case> cases = {
+        {"a wide character makes every one take four bytes",
+         {Token::text(smile), Token::repeat(Token::text("$"), gib - 16)}},
+        {"a wide character after the repeat", {Token::repeat(Token::text("$"), gib / 4), Token::text(smile)}},
+        {"two-byte characters", {Token::repeat(Token::text("\xC4\x80"), gib / 2)}},
+        {"exactly the bound leaves no room for the final line feed", {Token::repeat(Token::text("a"), gib)}},
+        {"nested repeats of a wide character",
+         {Token::repeat(Token::repeat(Token::text(smile), gib / 64), 16)}},
+        {"a carriage return short of the bound", {Token::text(smile), Token::repeat(Token::text("\r"), gib - 1)}},
+    };
+    for (const auto& c : cases) {
+        const AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = rehydrated(c.tokens);
+        ASSERT_FALSE(text.ok()) << c.name;
+        EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
+    }
+}
+
+// Within the bound, a large repeat is built by copying what is written, and
+// one of a wide character is counted by its Python string.
+TEST(RestoreBound, RepeatsWithinTheBoundAreWrittenWhole) {
+    const std::string smile = "\xF0\x9F\x99\x82";
+    struct Case {
+        std::vector<Token> tokens;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{Token::repeat(Token::text("ab"), 5)}, "ababababab"},
+        {{Token::text(">"), Token::repeat(Token::repeat(Token::text(smile + "x"), 3), 2), Token::text("<")},
+         ">" + smile + "x" + smile + "x" + smile + "x" + smile + "x" + smile + "x" + smile + "x<"},
+        {{Token::repeat(Token::text("abc"), 1'000'003)}, [] {
+             std::string many;
+             for (int i = 0; i < 1'000'003; ++i) many += "abc";
+             return many;
+         }()},
+    };
+    for (const auto& c : cases) {
+        const auto text = rehydrated(c.tokens);
+        ASSERT_TRUE(text.ok()) << text.error().display();
+        EXPECT_EQ(text.value(), c.expected);
+    }
+    // Four bytes for each of 2^26 characters: a quarter of the bound.
+    const auto wide = rehydrated({Token::text(smile), Token::repeat(Token::text("$"), (std::uint64_t{1} << 26) - 1)});
+    ASSERT_TRUE(wide.ok()) << wide.error().display();
+    EXPECT_EQ(TextFootprint::of(wide.value()).python_bytes(), std::uint64_t{1} << 28);
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -1,0 +1,61 @@
+"""decompress is bounded in memory as well as in output: a result whose
+restored text, counted as the Python string it becomes, passes the bound is
+refused before it is built, and one within it is built without more than one
+extra copy of the text."""
+import json
+
+import pytest
+
+import zantibrel
+from test_hostile_inputs import DECOMPRESSION_ERROR, MIB, output, peak_memory_of
+
+GIB = 1 << 30
+SMILE = "\U0001F642"
+
+
+def repeat(token, count):
+    return json.dumps({"Repeat": {"token": token, "count": count}})
+
+
+def text(value):
+    return json.dumps({"Text": value})
+
+
+@pytest.mark.parametrize(
+    "tokens",
+    [
+        pytest.param([text(SMILE), repeat({"Text": "$"}, GIB - 16)], id="a wide character makes each take four bytes"),
+        pytest.param([repeat({"Text": "\r"}, GIB)], id="carriage returns to the bound and its final line feed"),
+        pytest.param([repeat({"Text": "a"}, GIB)], id="exactly the bound"),
+        pytest.param([text("\u0100"), repeat({"Text": "x"}, GIB // 2)], id="two bytes for each character"),
+    ],
+)
+def test_results_past_the_bound_are_refused_before_they_are_built(tokens):
+    peak = peak_memory_of(f"""
+        import pytest
+        with pytest.raises(RuntimeError, match={DECOMPRESSION_ERROR!r}):
+            zantibrel.decompress({output(",".join(tokens))!r})
+    """)
+    assert peak < 64 * MIB
+
+
+# Each restores a text of `size` characters of one byte: the restore keeps
+# the text and the Python string, and at most one more copy of it while a
+# step writes it.
+SIZE = 200_000_000
+
+
+@pytest.mark.parametrize(
+    "tokens, restored_size",
+    [
+        pytest.param([repeat({"Text": "ab"}, SIZE // 2)], SIZE + 1, id="a repeat of a short text"),
+        pytest.param([text(f"$S|{SIZE}")], SIZE + 1, id="a run of blanks of the code restore"),
+        pytest.param([text(f"$XC|B|{SIZE}|x|y\n")], SIZE + 4, id="an indent of the xcode restore"),
+    ],
+)
+def test_large_restores_within_the_bound_keep_at_most_two_copies(tokens, restored_size):
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(",".join(tokens))!r})
+        assert len(restored) == {restored_size}
+    """)
+    assert peak < 2 * restored_size + 64 * MIB
