@@ -22,13 +22,29 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
             *same_name = std::move(plugin);
         }
     }
+    for (const auto& plugin : plugins_) {
+        RestoreDescription description = plugin->restore_description();
+        if (description.kind != RestoreKind::nothing) restore_steps_.push_back({plugin.get(), std::move(description)});
+    }
+}
+
+bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
+    if (description.markers.empty()) return true;
+    if (description.rewrites_line_endings &&
+        (find_carriage_return(text) != std::string_view::npos || (!text.empty() && text.back() != '\n'))) {
+        return true;
+    }
+    return std::ranges::any_of(description.markers, [&](std::string_view marker) {
+        return find_marker(text, marker) != std::string_view::npos;
+    });
 }
 
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text,
                                                                              RestoreBudget& budget) const {
     const RestoreMemoScope memo;
     restore_text_replaced(text);
-    for (const auto& plugin : plugins_) {
+    for (const auto& [plugin, description] : restore_steps_) {
+        if (!calls_for_restore(text, description)) continue;
         const auto too_large = [&] {
             return fail(RehydrationError::output_too_large("the restore step of " + std::string(plugin->name())));
         };

@@ -70,6 +70,11 @@ std::optional<PluginOutput> NdjsonPlugin::compress(const SliceInput& slice, Plug
     return shorter_text_output(NAME, text, std::move(result));
 }
 
+RestoreDescription NdjsonPlugin::restore_description() const {
+    // Its path and macro placeholders, "$P…" and "$M…".
+    return {RestoreKind::own_markers, {"$P", "$M"}};
+}
+
 std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_path_and_macro_tokens(text, dict);
 }
