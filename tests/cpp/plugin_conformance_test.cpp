@@ -232,7 +232,7 @@ struct RestoresWhatItNeverWrote : PromiseKeeper {
     }
 };
 struct RestoresWithoutItsMarker : PromiseKeeper {
-    RestoreDescription restore_description() const override { return {RestoreKind::own_markers, {"$NEVER"}}; }
+    RestoreDescription restore_description() const override { return RestoreDescription::own_markers_of({"$NEVER"}); }
     std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
         return std::string(text);
     }

@@ -29,7 +29,7 @@ public:
         return inner_->compress(slice, context, scratch, arena);
     }
     RestoreDescription restore_description() const override {
-        return broadcast_ ? RestoreDescription{RestoreKind::own_markers, {}} : inner_->restore_description();
+        return broadcast_ ? RestoreDescription::always_asked() : inner_->restore_description();
     }
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override {
         ++*asked_;

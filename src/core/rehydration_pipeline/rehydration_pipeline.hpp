@@ -28,8 +28,8 @@ public:
     // of an earlier one takes its place.
     RehydrationPipeline(Dictionary dictionary, PluginList plugins);
 
-    // Reads only the output's tokens; the pipeline's own dictionary resolves
-    // them.
+    // Reads the output's tokens, which the pipeline's own dictionary
+    // resolves, and the restore steps it lists, if it lists them.
     Result<std::string, RehydrationError> rehydrate(const CompressionOutput& output) const;
 
     const Dictionary& dictionary() const { return dictionary_; }
@@ -41,7 +41,8 @@ private:
         RestoreDescription description;
     };
 
-    Result<std::string, RehydrationError> run_plugin_restores(std::string text, RestoreBudget& budget) const;
+    Result<std::string, RehydrationError> run_plugin_restores(const CompressionOutput& output, std::string text,
+                                                              RestoreBudget& budget) const;
 
     Dictionary dictionary_;
     PluginList plugins_;

@@ -224,7 +224,7 @@ std::optional<PluginOutput> DbLogPlugin::compress(const SliceInput& slice, Plugi
 }
 
 RestoreDescription DbLogPlugin::restore_description() const {
-    return {RestoreKind::own_markers, {kRestoreMarker}};
+    return RestoreDescription::own_markers_of({kRestoreMarker});
 }
 
 std::optional<std::string> DbLogPlugin::decompress(std::string_view text, const Dictionary& /*dict*/) const {

@@ -143,7 +143,7 @@ std::optional<PluginOutput> JavaStackPlugin::process(const SliceInput& slice, Pl
 }
 
 RestoreDescription JavaStackPlugin::restore_description() const {
-    return {RestoreKind::tagged_lines, {kExceptionTag, kFrameTag, kCauseTag}};
+    return RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
 }
 
 std::optional<std::string> JavaStackPlugin::decompress(std::string_view text, const Dictionary& dict) const {

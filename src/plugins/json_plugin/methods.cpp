@@ -160,7 +160,7 @@ std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, Plugin
 }
 
 RestoreDescription JsonPlugin::restore_description() const {
-    return {RestoreKind::own_markers, {MARKER}};
+    return RestoreDescription::own_markers_of({MARKER});
 }
 
 std::optional<std::string> JsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {

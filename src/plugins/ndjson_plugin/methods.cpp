@@ -71,8 +71,7 @@ std::optional<PluginOutput> NdjsonPlugin::compress(const SliceInput& slice, Plug
 }
 
 RestoreDescription NdjsonPlugin::restore_description() const {
-    // Its path and macro placeholders, "$P…" and "$M…".
-    return {RestoreKind::own_markers, {"$P", "$M"}};
+    return {RestoreKind::placeholder_expansion, {}, {"$P", "$M"}, false};
 }
 
 std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -113,7 +113,7 @@ std::optional<PluginOutput> NodeErrorPlugin::compress(const SliceInput& slice, P
 }
 
 RestoreDescription NodeErrorPlugin::restore_description() const {
-    return {RestoreKind::own_markers, {kMarker}};
+    return RestoreDescription::own_markers_of({kMarker});
 }
 
 std::optional<std::string> NodeErrorPlugin::decompress(std::string_view text, const Dictionary& dict) const {

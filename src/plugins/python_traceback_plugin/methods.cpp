@@ -208,7 +208,7 @@ std::optional<PluginOutput> PythonTracebackPlugin::compress(const SliceInput& sl
 }
 
 RestoreDescription PythonTracebackPlugin::restore_description() const {
-    return {RestoreKind::tagged_lines, {kTag}};
+    return RestoreDescription::tagged_lines_with({kTag});
 }
 
 std::optional<std::string> PythonTracebackPlugin::decompress(std::string_view text, const Dictionary& dict) const {

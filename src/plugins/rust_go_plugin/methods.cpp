@@ -157,8 +157,8 @@ std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, Plug
 }
 
 RestoreDescription RustGoPlugin::restore_description() const {
-    // A placeholder in a file name, wherever a "$" stands.
-    return {RestoreKind::own_markers, {"$"}};
+    // The placeholders in file names.
+    return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
 }
 
 std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -30,8 +30,7 @@ std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, P
 }
 
 RestoreDescription SmartPathPlugin::restore_description() const {
-    // Every placeholder, wherever a "$" stands.
-    return {RestoreKind::own_markers, {"$"}};
+    return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
 }
 
 std::optional<std::string> SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -134,7 +134,7 @@ std::string restore_syslog_line(std::string_view line, const Dictionary& dict) {
 }
 
 RestoreDescription SyslogPlugin::restore_description() const {
-    return {RestoreKind::tagged_lines, {kMarker}};
+    return RestoreDescription::tagged_lines_with({kMarker});
 }
 
 std::optional<std::string> SyslogPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -138,7 +138,7 @@ std::optional<PluginOutput> WebLogPlugin::compress(const SliceInput& slice, Plug
 }
 
 RestoreDescription WebLogPlugin::restore_description() const {
-    return {RestoreKind::own_markers, {"$W|"}, true};
+    return {RestoreKind::own_markers, {"$W|"}, {}, true};
 }
 
 std::optional<std::string> WebLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -197,7 +197,7 @@ std::optional<PluginOutput> XcodeLogPlugin::compress(const SliceInput& slice, Pl
 }
 
 RestoreDescription XcodeLogPlugin::restore_description() const {
-    return {RestoreKind::tagged_lines, {kMarker}};
+    return RestoreDescription::tagged_lines_with({kMarker});
 }
 
 std::optional<std::string> XcodeLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {

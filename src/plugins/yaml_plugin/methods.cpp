@@ -111,7 +111,7 @@ std::optional<PluginOutput> YamlPlugin::compress(const SliceInput& slice, Plugin
 }
 
 RestoreDescription YamlPlugin::restore_description() const {
-    return {RestoreKind::own_markers, {MARKER}};
+    return RestoreDescription::own_markers_of({MARKER});
 }
 
 std::optional<std::string> YamlPlugin::decompress(std::string_view text, const Dictionary& dict) const {
