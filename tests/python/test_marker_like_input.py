@@ -74,8 +74,9 @@ def test_only_results_of_marker_like_input_list_their_restores():
     assert "pipeline_markers" not in json.loads(zantibrel.compress("echo $PL\n"))["metadata"]["restores"]
 
 
-def result(text, metadata):
-    return json.dumps({"tokens": [{"Text": text}], "dictionary": DICT, "metadata": metadata})
+def result(text, metadata, macros=None):
+    dictionary = dict(DICT, macros=macros or {})
+    return json.dumps({"tokens": [{"Text": text}], "dictionary": dictionary, "metadata": metadata})
 
 
 @pytest.mark.parametrize(
@@ -99,3 +100,7 @@ def test_a_listed_result_runs_only_the_restores_it_names():
     assert zantibrel.decompress(result("$PL $S|3 x\n", metadata)) == "$PL $S|3 x\n"
     assert zantibrel.decompress(result('$JSON|{"a":1}\n', metadata)) == '{"a":1}\n'
     assert zantibrel.decompress(result("$PL x\n", METADATA + [["pipeline_markers"]])) == "[Pipeline] x\n"
+    near_duplicate = "$PL // [FUZZY_DUP] base=$M4, patch=1:a->b"
+    macros = {"$M4": "one a three"}
+    assert zantibrel.decompress(result(near_duplicate, METADATA + [["near_duplicates"]], macros)) == "one b three\n"
+    assert zantibrel.decompress(result(near_duplicate, METADATA + [[]], macros)) == near_duplicate

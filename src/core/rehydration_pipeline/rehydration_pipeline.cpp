@@ -81,10 +81,13 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
     auto text = rehydrate_tokens(expander, output.tokens);
     if (!text) return text;
     text = run_plugin_restores(output, std::move(text).value(), budget);
-    if (!text || !needs_restore(output, kPipelineMarkersRestore)) return text;
-    text = restore_pipeline_markers(expander, std::move(text).value());
-    if (!text || !needs_restore(output, kNearDuplicatesRestore)) return text;
-    return rebuild_fuzzy_duplicates(expander, std::move(text).value());
+    if (text && needs_restore(output, kPipelineMarkersRestore)) {
+        text = restore_pipeline_markers(expander, std::move(text).value());
+    }
+    if (text && needs_restore(output, kNearDuplicatesRestore)) {
+        text = rebuild_fuzzy_duplicates(expander, std::move(text).value());
+    }
+    return text;
 }
 
 }  // namespace zantibrel
