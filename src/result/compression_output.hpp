@@ -29,6 +29,11 @@ struct CompressionMetadata {
     uint128 processing_time_ms = 0;
     std::optional<OrderInfo> order_info;
     std::optional<std::string> base_timestamp;
+    // The restore steps the result needs, by name, written only where the
+    // input held a restore's marker: a step left out never reads the input's
+    // own text as its marker. Absent, every step may run, as results written
+    // before the list existed expect.
+    std::optional<std::vector<std::string>> restores;
 
     friend bool operator==(const CompressionMetadata&, const CompressionMetadata&) = default;
 };

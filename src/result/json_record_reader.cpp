@@ -44,6 +44,12 @@ bool read_record_array(JsonCursor& cursor, const RecordShape& shape, const Field
     for (std::size_t i = 0; i < count; ++i) {
         const auto step = cursor.next_list_element(i == 0);
         if (step == JsonCursor::Step::Failed) return false;
+        if (step == JsonCursor::Step::End && std::all_of(shape.fields.begin() + static_cast<std::ptrdiff_t>(i),
+                                                         shape.fields.end(),
+                                                         [](const FieldSpec& f) { return f.added_later; })) {
+            cursor.leave_nested();
+            return true;
+        }
         if (step == JsonCursor::Step::End) {
             return cursor.fail("invalid length " + std::to_string(i) + ", expected " +
                                std::string(shape.what) + " with " + std::to_string(count) +

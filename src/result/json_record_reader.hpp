@@ -16,6 +16,9 @@ namespace zantibrel {
 struct FieldSpec {
     std::string_view name;
     bool optional = false;  // may be left out of the object form
+    // Added after results were first written: older results leave it out of
+    // either form (it can only be among the last fields).
+    bool added_later = false;
 };
 
 // A record: `what` names it in messages ("struct OrderInfo").

@@ -22,7 +22,8 @@ constexpr FieldSpec kDictionaryFields[] = {{"paths"}, {"packages"},    {"macros"
 constexpr FieldSpec kMetadataFields[] = {
     {"original_size"},     {"compressed_size"}, {"original_tokens"},    {"compressed_tokens"},
     {"token_savings"},     {"compression_ratio"}, {"token_ratio"},      {"slice_count"},
-    {"processing_time_ms"}, {"order_info", true}, {"base_timestamp", true}};
+    {"processing_time_ms"}, {"order_info", true}, {"base_timestamp", true},
+    {"restores", true, true}};
 constexpr FieldSpec kOrderInfoFields[] = {{"context_groups"}};
 constexpr FieldSpec kRepeatFields[] = {{"token"}, {"count"}};
 constexpr FieldSpec kMarkerFields[] = {{"kind"}, {"value"}};
@@ -156,6 +157,13 @@ bool read_optional(JsonCursor& cursor, std::optional<T>& out, ReadValue read_val
     return read_value(cursor, *out);
 }
 
+bool read_string_list(JsonCursor& cursor, std::vector<std::string>& out) {
+    return read_list(cursor, [&] {
+        out.emplace_back();
+        return read_string_value(cursor, out.back());
+    });
+}
+
 bool read_metadata(JsonCursor& cursor, CompressionMetadata& m) {
     std::uint64_t* const counts[] = {&m.original_size, &m.compressed_size, &m.original_tokens,
                                      &m.compressed_tokens, &m.token_savings};
@@ -168,6 +176,7 @@ bool read_metadata(JsonCursor& cursor, CompressionMetadata& m) {
             case 8: return read_unsigned128(cursor, m.processing_time_ms);
             case 9: return read_optional(cursor, m.order_info, read_order_info);
             case 10: return read_optional(cursor, m.base_timestamp, read_string_value);
+            case 11: return read_optional(cursor, m.restores, read_string_list);
             default: return read_unsigned64(cursor, *counts[field]);
         }
     });

@@ -280,6 +280,16 @@ void append_metadata(Out& out, const CompressionMetadata& m) {
     } else {
         out += "null";
     }
+    if (m.restores) {
+        out += ',';
+        append_key(out, "restores");
+        out += '[';
+        for (std::size_t i = 0; i < m.restores->size(); ++i) {
+            if (i > 0) out += ',';
+            append_json_string_to(out, (*m.restores)[i]);
+        }
+        out += ']';
+    }
     out += '}';
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,12 +9,11 @@
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/registry.hpp"
+#include "sample_files.hpp"
 #include "sample_slices.hpp"
 
 namespace zantibrel {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A plugin that declares the literals it is given and matches everything.
 class LiteralPlugin : public Plugin {
@@ -147,14 +144,7 @@ TEST(DetectPrefilter, DispatcherSkipsOnlyWithTheFilterOn) {
 // Every file under the test fixtures and a generated sample of tool output,
 // with a few texts that reach the plugins declaring literals.
 std::vector<std::pair<std::string, std::string>> dispatch_samples() {
-    std::vector<fs::path> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(ZANTIBREL_FIXTURES_DIR)) {
-        if (entry.is_regular_file()) paths.push_back(entry.path());
-    }
-    paths.push_back(ZANTIBREL_GENERATED_SAMPLE);
-    std::sort(paths.begin(), paths.end());
-    std::vector<std::pair<std::string, std::string>> samples;
-    for (const fs::path& path : paths) samples.emplace_back(path.string(), testing::read_file(path));
+    std::vector<std::pair<std::string, std::string>> samples = testing::fixture_and_generated_samples();
     const std::string padding(1000, 'x');
     samples.emplace_back("ansi", "\x1B[31merror:\x1B[0m build failed in /src/a.c\n" + padding);
     samples.emplace_back("backslash", "C:\\Users\\dev\\main.c(12): error C2065\n" + padding);

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/utf8.hpp"
 #include "plugin_harness.hpp"
@@ -106,6 +108,21 @@ void check_restore_of_marker_free_text(const Plugin& plugin) {
     }
 }
 
+// The rehydration asks a restore only where the text holds what its
+// description declares: elsewhere the restore must answer "unchanged".
+void check_restore_description(const Plugin& plugin) {
+    const Dictionary dict;
+    const RestoreDescription description = plugin.restore_description();
+    std::vector<std::string> texts = marker_free_texts();
+    for (const Slice& slice : slices()) texts.push_back(slice.text);
+    for (const std::string& text : texts) {
+        if (calls_for_restore(text, description)) continue;
+        std::optional<std::string> restored;
+        EXPECT_NO_THROW(restored = plugin.decompress(text, dict)) << text;
+        EXPECT_FALSE(restored.has_value()) << "a restore changes a text without its declared markers: " << text;
+    }
+}
+
 void check_normalize(const Plugin& plugin) {
     for (const Slice& slice : slices()) {
         std::string normalized;
@@ -153,6 +170,7 @@ void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, boo
         check_compaction(*plugin, slice, length_guarded);
     }
     check_restore_of_marker_free_text(*plugin);
+    check_restore_description(*plugin);
     check_normalize(*plugin);
     check_foreign_configuration(make);
 }
@@ -213,6 +231,12 @@ struct RestoresWhatItNeverWrote : PromiseKeeper {
         return std::string(text) + "\n";
     }
 };
+struct RestoresWithoutItsMarker : PromiseKeeper {
+    RestoreDescription restore_description() const override { return RestoreDescription::own_markers_of({"$NEVER"}); }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        return std::string(text);
+    }
+};
 struct TakesAnyConfiguration : PromiseKeeper {
     std::uint8_t priority() const override { return priority_; }
     std::optional<std::string> configure(const std::any&) override {
@@ -255,6 +279,7 @@ TEST(PluginConformanceCheck, FailsForABrokenPlugin) {
         {"compress throws", make_plugin<ThrowsOnNul>, false, "throws std::runtime_error"},
         {"guarded output lengthens", make_plugin<Lengthens>, true, "longer than its slice"},
         {"restore changes marker-free text", make_plugin<RestoresWhatItNeverWrote>, false, "without its markers"},
+        {"restore asked without its markers", make_plugin<RestoresWithoutItsMarker>, false, "declared markers"},
         {"foreign configuration taken", make_plugin<TakesAnyConfiguration>, false, "priority"},
         {"normalize cuts a character", make_plugin<CutsCharacters>, false, "is_valid_utf8"},
     };

@@ -98,6 +98,8 @@ public:
     std::optional<PluginOutput> compress(const SliceInput&, PluginContext&, PluginScratch&, Arena&) const override {
         return std::nullopt;
     }
+    // Declares no marker, so it is asked for every text.
+    RestoreDescription restore_description() const override { return RestoreDescription::always_asked(); }
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override {
         return std::string(text) + tag_ + std::to_string(dict.macros.size());
     }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,16 +8,9 @@
 #include "core/stream_reader/input_source.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"
+#include "sample_files.hpp"
 
 namespace zantibrel::testing {
-
-// A fixture file's bytes.
-inline std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // The slices the sequential road dispatches for a text: its paragraphs.
 inline std::vector<SliceInput> paragraph_slices(const std::string& text) {

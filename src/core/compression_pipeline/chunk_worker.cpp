@@ -47,6 +47,7 @@ public:
           slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)),
           analyzer_(ContentAnalyzer::create_or_fatal(inputs.analyzer)) {
         tokens_.reserve(kReservedEntries);
+        converter_.set_shortens_pipeline_tag(inputs.shortens_pipeline_tag);
     }
 
     ChunkResult run() {

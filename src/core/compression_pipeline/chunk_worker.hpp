@@ -31,6 +31,7 @@ struct ChunkInputs {
     const ContentAnalyzerConfig& analyzer;
     const PluginDispatcher& dispatcher;
     bool line_mode;  // every line break becomes a line-feed token
+    bool shortens_pipeline_tag;
 };
 
 // A chunk made ready for the repeat decisions: its text after the plugins'

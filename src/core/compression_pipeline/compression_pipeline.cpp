@@ -49,6 +49,9 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSou
     metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
     dict_manager_->avoid_placeholders_of(source.text());
+    restore_needs_ = restore_needs(source.text(), dispatcher_.plugins());
+    dispatcher_.decline(restore_needs_.declined);
+    converter_.set_shortens_pipeline_tag(!restore_needs_.keeps_pipeline_tag);
     RoadResult road = config_.runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
     return assemble(std::move(road), source, started);
 }
@@ -121,7 +124,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
                              config_.slicer_mode,
                              config_.analyzer,
                              dispatcher_,
-                             config_.slicer_mode == PipelineConfig::kLineMode};
+                             config_.slicer_mode == PipelineConfig::kLineMode,
+                             !restore_needs_.keeps_pipeline_tag};
     // Each worker writes only its own slot, so the results stand in chunk
     // order however the workers finish. An exception on a worker cancels the
     // rest and is thrown again here, on the caller's thread.
@@ -184,6 +188,7 @@ CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSour
     output.metadata.slice_count = road.slice_count;
     output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);
     output.metadata.base_timestamp = std::move(road.base_timestamp);
+    output.metadata.restores = restore_needs_.restores;
     metrics_.stop_stage("compression_pipeline");
     return output;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
+#include "core/compression_pipeline/restore_needs.hpp"
 #include "result/compression_output.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
@@ -22,6 +23,7 @@
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/result.hpp"
+#include "core/compression_pipeline/restore_needs.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {
@@ -64,6 +66,7 @@ private:
     LogReorderer reorderer_;
     TimestampConverter converter_;
     PipelineMetrics metrics_;
+    RestoreNeeds restore_needs_;
 };
 
 }  // namespace zantibrel

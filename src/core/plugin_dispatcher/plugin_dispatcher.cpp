@@ -110,7 +110,7 @@ std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const S
 std::optional<PluginOutput> PluginDispatcher::run_with_delegates(const Plugin& plugin, const SliceInput& slice,
                                                                  const DispatchArguments& args,
                                                                  std::uint32_t depth) const {
-    if (depth > MAX_DELEGATION_DEPTH) return std::nullopt;
+    if (depth > MAX_DELEGATION_DEPTH || std::ranges::find(declined_, &plugin) != declined_.end()) return std::nullopt;
     std::optional<PluginOutput> output = plugin.process(slice, args.context, args.scratch, args.arena, args.converter);
     if (!output) return std::nullopt;
     for (std::string_view delegate_name : plugin.delegate_plugins()) {

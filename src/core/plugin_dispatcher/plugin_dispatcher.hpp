@@ -57,6 +57,11 @@ public:
     // Always returns an output whose metadata holds "parse_tier" and "parse_reason".
     PluginOutput dispatch(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const;
 
+    const PluginList& plugins() const { return plugins_; }
+    // For the next run: these plugins compact nothing (their restores would
+    // read the input's own text as their markers).
+    void decline(std::vector<const Plugin*> plugins) { declined_ = std::move(plugins); }
+
     // The input after the plugins' preprocessing; absent when no plugin replaced it.
     std::optional<std::string> preprocess_input(std::string_view text) const;
 
@@ -81,6 +86,7 @@ private:
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;
 
     PluginList plugins_;
+    std::vector<const Plugin*> declined_;
     // Made for the plugin list, which never changes afterwards; shared with
     // every dispatcher whose plugins declare the same literals.
     std::shared_ptr<const DetectPrefilter> prefilter_;

@@ -14,6 +14,7 @@
 #include "core/plugin_interface/plugin_context.hpp"
 #include "core/plugin_interface/plugin_output.hpp"
 #include "core/plugin_interface/plugin_scratch.hpp"
+#include "core/plugin_interface/restore_description.hpp"
 #include "core/slice/arena.hpp"
 #include "core/slice/slice_input.hpp"
 #include "result/dictionary.hpp"
@@ -57,10 +58,11 @@ public:
                                                 TimestampConverter& /*converter*/) const {
         return compress(slice, context, scratch, arena);
     }
-    // Restores what compress wrote. Every decompress call meets every
-    // plugin's restore, so a plugin first looks for its own markers with a
-    // plain byte search and, finding none, answers nullopt ("unchanged")
-    // without copying the text.
+    // What decompress restores and the markers that call for it; the
+    // rehydration asks decompress only where they occur.
+    virtual RestoreDescription restore_description() const { return {}; }
+    // Restores what compress wrote; nullopt means "unchanged". It answers so,
+    // without copying, for a text holding none of the declared markers.
     virtual std::optional<std::string> decompress(std::string_view /*text*/, const Dictionary& /*dict*/) const {
         return std::nullopt;
     }

@@ -1,3 +1,4 @@
+#include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
@@ -9,8 +10,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::string_view kFuzzyMarker = "// [FUZZY_DUP]";
-
 struct FuzzyItems {
     std::optional<std::string_view> base;
     std::string_view patch;
@@ -19,7 +18,7 @@ struct FuzzyItems {
 // The items after the marker: ", "-separated, "base=" and "patch=" read,
 // the last of each counting.
 FuzzyItems read_items(std::string_view line) {
-    std::string_view rest = trim_unicode_space(line.substr(line.find(kFuzzyMarker) + kFuzzyMarker.size()));
+    std::string_view rest = trim_unicode_space(line.substr(line.find(kNearDuplicateMarker) + kNearDuplicateMarker.size()));
     FuzzyItems items;
     for (;;) {
         const std::size_t separator = rest.find(", ");
@@ -41,7 +40,7 @@ bool append_line_as_is(PlaceholderExpander& expander, std::string& out, std::str
 // Appends the line as the marker says it should read; a line without a
 // usable base stays as it is.
 bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::string_view line) {
-    if (find_bytes(line, kFuzzyMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
+    if (find_bytes(line, kNearDuplicateMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
     const FuzzyItems items = read_items(line);
     if (!items.base) return append_line_as_is(expander, out, line);
     std::string storage;
@@ -54,7 +53,7 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
 }  // namespace
 
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
-    if (find_bytes(text, kFuzzyMarker) == std::string::npos) return text;
+    if (find_bytes(text, kNearDuplicateMarker) == std::string::npos) return text;
     std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.

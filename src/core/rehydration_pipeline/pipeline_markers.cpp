@@ -1,4 +1,5 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 #include "core/utils/byte_search.hpp"
@@ -9,7 +10,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::string_view kPipelineMarker = "$PL";
 constexpr std::string_view kPipelineLabel = "[Pipeline]";
 
 // Calls `visit` with the position of every "$PL" that is the marker.

@@ -22,13 +22,40 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
             *same_name = std::move(plugin);
         }
     }
+    for (const auto& plugin : plugins_) {
+        RestoreDescription description = plugin->restore_description();
+        if (description.kind != RestoreKind::nothing) restore_steps_.push_back({plugin.get(), std::move(description)});
+    }
 }
 
-Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(std::string text,
+bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
+    if (description.always()) return true;
+    if (description.rewrites_line_endings &&
+        (find_carriage_return(text) != std::string_view::npos || (!text.empty() && text.back() != '\n'))) {
+        return true;
+    }
+    const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };
+    return std::ranges::any_of(description.markers, occurs) || std::ranges::any_of(description.placeholders, occurs);
+}
+
+namespace {
+
+// Whether the result lists the restore step among those it needs; a result
+// without the list needs every step.
+bool needs_restore(const CompressionOutput& output, std::string_view step) {
+    const auto& listed = output.metadata.restores;
+    return !listed || std::ranges::find(*listed, step) != listed->end();
+}
+
+}  // namespace
+
+Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(const CompressionOutput& output,
+                                                                             std::string text,
                                                                              RestoreBudget& budget) const {
     const RestoreMemoScope memo;
     restore_text_replaced(text);
-    for (const auto& plugin : plugins_) {
+    for (const auto& [plugin, description] : restore_steps_) {
+        if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, description)) continue;
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
@@ -53,11 +80,13 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
     const ExpansionScope scope(expander);
     auto text = rehydrate_tokens(expander, output.tokens);
     if (!text) return text;
-    text = run_plugin_restores(std::move(text).value(), budget);
-    if (!text) return text;
-    text = restore_pipeline_markers(expander, std::move(text).value());
-    if (!text) return text;
-    text = rebuild_fuzzy_duplicates(expander, std::move(text).value());
+    text = run_plugin_restores(output, std::move(text).value(), budget);
+    if (text && needs_restore(output, kPipelineMarkersRestore)) {
+        text = restore_pipeline_markers(expander, std::move(text).value());
+    }
+    if (text && needs_restore(output, kNearDuplicatesRestore)) {
+        text = rebuild_fuzzy_duplicates(expander, std::move(text).value());
+    }
     // Each step held its text within the bound as UTF-8; the Python string
     // it becomes may take up to four bytes for each character instead.
     if (text && !TextFootprint::of(text.value()).within_restore_bound()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
 #include "core/plugin_interface/plugin.hpp"
@@ -11,26 +13,40 @@
 
 namespace zantibrel {
 
-// Turns a compress result back into text: the token walk, every plugin's own
-// restore step, the pipeline markers, then the near-duplicate lines. All of
-// them share one memo of expanded dictionary values and one work budget.
+// Whether the text holds what a restore description says calls for its
+// restore step; where not, the step is not asked.
+bool calls_for_restore(std::string_view text, const RestoreDescription& description);
+
+// Turns a compress result back into text: the token walk, the plugins'
+// restore steps, the pipeline markers, then the near-duplicate lines. All of
+// them share one memo of expanded dictionary values and one work budget. A
+// plugin's restore step runs, in registration order, only where the text
+// holds what its restore description says calls for it.
 class RehydrationPipeline {
 public:
     // Keeps the plugins in registration order; a later plugin with the name
     // of an earlier one takes its place.
     RehydrationPipeline(Dictionary dictionary, PluginList plugins);
 
-    // Reads only the output's tokens; the pipeline's own dictionary resolves
-    // them.
+    // Reads the output's tokens, which the pipeline's own dictionary
+    // resolves, and the restore steps it lists, if it lists them.
     Result<std::string, RehydrationError> rehydrate(const CompressionOutput& output) const;
 
     const Dictionary& dictionary() const { return dictionary_; }
 
 private:
-    Result<std::string, RehydrationError> run_plugin_restores(std::string text, RestoreBudget& budget) const;
+    // A plugin whose restore step may change a text, with what calls for it.
+    struct RestoreStep {
+        const Plugin* plugin;
+        RestoreDescription description;
+    };
+
+    Result<std::string, RehydrationError> run_plugin_restores(const CompressionOutput& output, std::string text,
+                                                              RestoreBudget& budget) const;
 
     Dictionary dictionary_;
     PluginList plugins_;
+    std::vector<RestoreStep> restore_steps_;
 };
 
 }  // namespace zantibrel

@@ -55,7 +55,7 @@ std::optional<LeadingTimestamp> TimestampConverter::parse_leading_timestamp(std:
             current = trim_start_unicode_space(line.substr(*close + 1));
         }
     }
-    if (current.starts_with(kPipelineTag)) {
+    if (shortens_pipeline_tag_ && current.starts_with(kPipelineTag)) {
         result.prefixes.emplace_back(kPipelineShort);
         current = trim_start_unicode_space(current.substr(kPipelineTag.size()));
     }

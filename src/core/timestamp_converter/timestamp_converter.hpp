@@ -28,6 +28,9 @@ public:
     // The base as the result records it, when one was taken.
     std::optional<std::string> base_timestamp() const;
     void reset() { base_.reset(); }
+    // Whether a leading "[Pipeline]" becomes "$PL"; not where the input
+    // holds "$PL" of its own, which the restore would read as the marker.
+    void set_shortens_pipeline_tag(bool shortens) { shortens_pipeline_tag_ = shortens; }
 
     // Empty when the line has neither a leading timestamp nor a leading tag.
     // The first timestamp that parses sets the base.
@@ -39,6 +42,7 @@ public:
 
 private:
     std::optional<UtcInstant> base_;
+    bool shortens_pipeline_tag_ = true;
 };
 
 }  // namespace zantibrel

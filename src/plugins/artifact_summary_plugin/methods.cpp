@@ -156,6 +156,10 @@ std::optional<PluginOutput> ArtifactSummaryPlugin::compress(const SliceInput& sl
                                retain_first_error_line(stripped, compact_artifact_summary(stripped)));
 }
 
+RestoreDescription ArtifactSummaryPlugin::restore_description() const {
+    return RestoreDescription::shared_expansion();
+}
+
 std::optional<std::string> ArtifactSummaryPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return infra_plugin_decompress(text, dict);
 }

@@ -342,6 +342,10 @@ std::optional<PluginOutput> CiLogPlugin::compress(const SliceInput& slice, Plugi
     return shorter_text_output(NAME, slice.text(), compact_ci_log(slice.text()));
 }
 
+RestoreDescription CiLogPlugin::restore_description() const {
+    return RestoreDescription::shared_expansion();
+}
+
 std::optional<std::string> CiLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return infra_plugin_decompress(text, dict);
 }

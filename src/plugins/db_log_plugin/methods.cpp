@@ -223,6 +223,10 @@ std::optional<PluginOutput> DbLogPlugin::compress(const SliceInput& slice, Plugi
     return shorter_text_output(NAME, slice.text(), rewrite_each_line(slice.text(), compact_db_line));
 }
 
+RestoreDescription DbLogPlugin::restore_description() const {
+    return RestoreDescription::own_markers_of({kRestoreMarker});
+}
+
 std::optional<std::string> DbLogPlugin::decompress(std::string_view text, const Dictionary& /*dict*/) const {
     return restore_lines_ending_with_lf(text, kRestoreMarker, restore_db_line);
 }

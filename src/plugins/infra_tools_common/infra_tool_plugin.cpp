@@ -36,6 +36,10 @@ std::optional<PluginOutput> InfraToolPlugin::compress(const SliceInput& slice, P
     return shorter_text_output(name(), slice.text(), retain_first_error_line(stripped, compact(stripped, context)));
 }
 
+RestoreDescription InfraToolPlugin::restore_description() const {
+    return RestoreDescription::shared_expansion();
+}
+
 std::optional<std::string> InfraToolPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return infra_plugin_decompress(text, dict);
 }

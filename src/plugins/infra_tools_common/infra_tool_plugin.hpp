@@ -23,6 +23,7 @@ public:
     // the slice as it came whenever that is shorter. Never declines.
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const final;
+    RestoreDescription restore_description() const final;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const final;
 
 protected:

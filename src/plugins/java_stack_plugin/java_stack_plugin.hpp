@@ -29,6 +29,7 @@ public:
     // As compress, with every line's leading timestamp made relative first.
     std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                         Arena& arena, TimestampConverter& converter) const override;
+    RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
     // Takes a JavaStackConfig and keeps it; nothing reads it.
     std::optional<std::string> configure(const std::any& config) override;

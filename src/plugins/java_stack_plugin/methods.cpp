@@ -142,6 +142,10 @@ std::optional<PluginOutput> JavaStackPlugin::process(const SliceInput& slice, Pl
     return shorter_text_output(name(), slice.text(), compact_trace_text(slice.text(), context, &converter));
 }
 
+RestoreDescription JavaStackPlugin::restore_description() const {
+    return RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
+}
+
 std::optional<std::string> JavaStackPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     static constexpr std::array<std::string_view, 3> kTags = {kExceptionTag, kFrameTag, kCauseTag};
     return restore_tagged_lines(text, kTags, RestoredLineEndings::lf_without_cr,

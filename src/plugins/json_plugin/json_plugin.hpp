@@ -26,6 +26,7 @@ public:
     DetectLiterals detect_literals() const override { return {{"{", "["}, {}}; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
+    RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
     // Takes a whole JsonSettings; refuses anything else.
     std::optional<std::string> configure(const std::any& config) override;

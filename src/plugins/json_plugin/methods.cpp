@@ -159,6 +159,10 @@ std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, Plugin
     return shorter_text_output(NAME, text, std::move(block));
 }
 
+RestoreDescription JsonPlugin::restore_description() const {
+    return RestoreDescription::own_markers_of({MARKER});
+}
+
 std::optional<std::string> JsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_block_after_marker(text, MARKER, dict);
 }

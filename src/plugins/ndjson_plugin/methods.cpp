@@ -70,6 +70,10 @@ std::optional<PluginOutput> NdjsonPlugin::compress(const SliceInput& slice, Plug
     return shorter_text_output(NAME, text, std::move(result));
 }
 
+RestoreDescription NdjsonPlugin::restore_description() const {
+    return {RestoreKind::placeholder_expansion, {}, {"$P", "$M"}, false};
+}
+
 std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_path_and_macro_tokens(text, dict);
 }

@@ -112,6 +112,10 @@ std::optional<PluginOutput> NodeErrorPlugin::compress(const SliceInput& slice, P
     return shorter_text_output(name_, slice.text(), std::move(compacted));
 }
 
+RestoreDescription NodeErrorPlugin::restore_description() const {
+    return RestoreDescription::own_markers_of({kMarker});
+}
+
 std::optional<std::string> NodeErrorPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_lines_ending_with_lf(text, kMarker,
                                         [&dict](std::string_view line) { return restore_node_line(line, dict); });

@@ -207,6 +207,10 @@ std::optional<PluginOutput> PythonTracebackPlugin::compress(const SliceInput& sl
     return shorter_text_output(name(), text, write_traceback_compact_lines(folded, context));
 }
 
+RestoreDescription PythonTracebackPlugin::restore_description() const {
+    return RestoreDescription::tagged_lines_with({kTag});
+}
+
 std::optional<std::string> PythonTracebackPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
                                 [&dict](std::string_view line) { return restore_line(line, dict); });

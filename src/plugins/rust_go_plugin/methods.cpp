@@ -156,6 +156,11 @@ std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, Plug
     return text_output(NAME, apply_advanced_compression(slice.text(), context));
 }
 
+RestoreDescription RustGoPlugin::restore_description() const {
+    // The placeholders in file names.
+    return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
+}
+
 std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     // Only a placeholder in a file can differ from what the input held, so
     // only lines holding a "$" are looked at, and nothing is copied before

@@ -212,6 +212,10 @@ std::optional<PluginOutput> SmartCodePlugin::compress(const SliceInput& slice, P
     return shorter_text_output(NAME, slice.text(), compact_code(slice.text(), context));
 }
 
+RestoreDescription SmartCodePlugin::restore_description() const {
+    return {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true};
+}
+
 std::optional<std::string> SmartCodePlugin::decompress(std::string_view text, const Dictionary& dict) const {
     if (restore_leaves_unchanged(text)) return std::nullopt;
     return expand_code_tokens(text, dict);

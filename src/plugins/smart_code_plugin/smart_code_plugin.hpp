@@ -29,6 +29,7 @@ public:
                                          PluginScratch& scratch, Arena& arena) const override;
     // Unchanged only for text without tokens and carriage returns that ends
     // with a line feed (or is empty); every other text is rewritten.
+    RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
     // Takes a whole SmartCodeSettings; refuses anything else.
     std::optional<std::string> configure(const std::any& config) override;

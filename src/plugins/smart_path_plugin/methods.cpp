@@ -29,6 +29,10 @@ std::optional<PluginOutput> SmartPathPlugin::compress(const SliceInput& slice, P
     return text_output(NAME, std::string(compressed.text()));
 }
 
+RestoreDescription SmartPathPlugin::restore_description() const {
+    return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
+}
+
 std::optional<std::string> SmartPathPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     // Every placeholder starts with "$"; a text none of whose placeholders
     // the dictionary holds comes back unchanged without a copy.

@@ -23,6 +23,7 @@ public:
                                          PluginScratch& scratch, Arena& arena) const override;
     // The placeholders this plugin leaves in plain text are not dictionary
     // references, so no other step would restore them.
+    RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
 };
 

@@ -133,6 +133,10 @@ std::string restore_syslog_line(std::string_view line, const Dictionary& dict) {
     return out;
 }
 
+RestoreDescription SyslogPlugin::restore_description() const {
+    return RestoreDescription::tagged_lines_with({kMarker});
+}
+
 std::optional<std::string> SyslogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     // A text holding no "$SYS|" is left alone: ending every line of every
     // restored text with a line feed would change results this plugin

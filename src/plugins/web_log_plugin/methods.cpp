@@ -137,6 +137,10 @@ std::optional<PluginOutput> WebLogPlugin::compress(const SliceInput& slice, Plug
     return shorter_text_output(NAME, text, std::move(chosen));
 }
 
+RestoreDescription WebLogPlugin::restore_description() const {
+    return {RestoreKind::own_markers, {"$W|"}, {}, true};
+}
+
 std::optional<std::string> WebLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_access_lines(text, dict);
 }

@@ -31,6 +31,7 @@ public:
                                          Arena& arena) const override;
     // Every line comes back ending with one line feed, whether or not it was
     // a "$W|A|"/"$W|E|" line: the restore does not know which lines it wrote.
+    RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
     std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
 };

@@ -196,6 +196,10 @@ std::optional<PluginOutput> XcodeLogPlugin::compress(const SliceInput& slice, Pl
     return shorter_text_output(NAME, slice.text(), compact_xcode_log(slice.text(), context));
 }
 
+RestoreDescription XcodeLogPlugin::restore_description() const {
+    return RestoreDescription::tagged_lines_with({kMarker});
+}
+
 std::optional<std::string> XcodeLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
     return restore_tagged_lines(text, kMarker, RestoredLineEndings::lf_on_tagged_lines, [&](std::string_view line) {
         return restore_fields(line, dict).value_or(std::string(line));

@@ -29,6 +29,7 @@ public:
     DetectLiterals detect_literals() const override { return {{":", "-"}, {}}; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
+    RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
     std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
     std::string normalize(std::string_view text) const override;

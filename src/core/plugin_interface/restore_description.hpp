@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zantibrel {
+
+// What a plugin's restore step does, declared so that the rehydration asks
+// it only where it has something to do instead of handing every text to
+// every plugin.
+enum class RestoreKind {
+    // The plugin writes nothing a restore must undo.
+    nothing,
+    // Placeholders expanded, by the expansion several plugins share or by
+    // one of the plugin's own.
+    placeholder_expansion,
+    // One compact line per item, each carrying one of the markers as its tag.
+    tagged_lines,
+    // A restore of the plugin's own, asked where one of its markers occurs.
+    own_markers,
+};
+
+struct RestoreDescription {
+    RestoreKind kind = RestoreKind::nothing;
+    // The plugin's own markers: byte strings that only its compaction
+    // writes. Where the input to compress already holds one, the plugin
+    // compacts nothing and its restore is left out, so that the input's text
+    // is never read as the plugin's marker.
+    std::vector<std::string_view> markers;
+    // The starts of the placeholders the restore expands ("$" for every
+    // kind). The dictionary never hands out one that the input holds, so
+    // these need no such care.
+    std::vector<std::string_view> placeholders;
+    // The restore also ends every line with one line feed: it is asked, too,
+    // where the text holds a carriage return or its last line has no line
+    // feed.
+    bool rewrites_line_endings = false;
+
+    static RestoreDescription shared_expansion() { return {RestoreKind::placeholder_expansion, {}, {"$"}, false}; }
+    static RestoreDescription tagged_lines_with(std::vector<std::string_view> tags) {
+        return {RestoreKind::tagged_lines, std::move(tags), {}, false};
+    }
+    static RestoreDescription own_markers_of(std::vector<std::string_view> markers) {
+        return {RestoreKind::own_markers, std::move(markers), {}, false};
+    }
+    // Asked for every text: what restores were before they were described.
+    static RestoreDescription always_asked() { return {RestoreKind::own_markers, {}, {}, false}; }
+    bool always() const { return kind != RestoreKind::nothing && markers.empty() && placeholders.empty(); }
+};
+
+// The rehydration's own stages after the plugins' restores, with the marker
+// each reads and the name under which a result lists it among the restores
+// it needs.
+inline constexpr std::string_view kPipelineMarker = "$PL";
+inline constexpr std::string_view kPipelineMarkersRestore = "pipeline_markers";
+inline constexpr std::string_view kNearDuplicateMarker = "// [FUZZY_DUP]";
+inline constexpr std::string_view kNearDuplicatesRestore = "near_duplicates";
+
+}  // namespace zantibrel
