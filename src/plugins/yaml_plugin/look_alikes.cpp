@@ -5,16 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-constexpr std::size_t kLinesLooked = 20;
 constexpr std::size_t kWordsOfASentence = 4;
 
 const Regex& log_line_start_regex() {
@@ -79,13 +78,10 @@ bool opens_a_log_entry(const YAML::Node& mapping) {
 bool reads_as_log_lines(std::string_view text) {
     std::size_t looked = 0;
     std::size_t log_lines = 0;
-    for (std::size_t pos = 0; looked < kLinesLooked;) {
-        const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
-        if (!cut) break;
-        pos = cut->next;
-        if (trim_unicode_space(cut->line).empty()) continue;
+    for (const std::string_view line : lines_looked_at(text)) {
+        if (trim_unicode_space(line).empty()) continue;
         ++looked;
-        if (is_log_line(cut->line)) ++log_lines;
+        if (is_log_line(line)) ++log_lines;
     }
     return log_lines * 2 > looked;
 }

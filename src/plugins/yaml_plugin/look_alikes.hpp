@@ -10,9 +10,9 @@ namespace zantibrel {
 // lines, a tool's records, prose. Rewriting it as a document would re-indent
 // it, cut its lists and fold its words into keys.
 
-// More than half of the first twenty non-empty lines are log lines: after an
-// optional "- " they open with an epoch, a date or a clock time, or they
-// carry a level word as a column of their own.
+// More than half of the non-empty lines among the first twenty are log
+// lines: after an optional "- " they open with an epoch, a date or a clock
+// time, or they carry a level word as a column of their own.
 bool reads_as_log_lines(std::string_view text);
 
 // The document is a tool's record rather than data: a version-control log

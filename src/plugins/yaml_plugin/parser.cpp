@@ -128,15 +128,21 @@ bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0)
 
 }  // namespace
 
-bool has_yaml_lines(std::string_view text) {
-    std::size_t looked = 0;
-    std::size_t counted = 0;
-    for (std::size_t pos = 0; looked < kLinesLooked;) {
+std::vector<std::string_view> lines_looked_at(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; lines.size() < kLinesLooked;) {
         const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
         if (!cut) break;
-        ++looked;
-        if (is_yaml_line(cut->line) && ++counted >= kYamlLinesNeeded) return true;
+        lines.push_back(cut->line);
         pos = cut->next;
+    }
+    return lines;
+}
+
+bool has_yaml_lines(std::string_view text) {
+    std::size_t counted = 0;
+    for (const std::string_view line : lines_looked_at(text)) {
+        if (is_yaml_line(line) && ++counted >= kYamlLinesNeeded) return true;
     }
     return false;
 }

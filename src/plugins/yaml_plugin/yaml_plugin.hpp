@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -40,6 +41,10 @@ public:
 private:
     YamlSettings settings_;
 };
+
+// The first twenty lines of the text, which detection looks at (a carriage
+// return before a line feed is no part of a line).
+std::vector<std::string_view> lines_looked_at(std::string_view text);
 
 // At least four of the first twenty lines are key lines or list items.
 bool has_yaml_lines(std::string_view text);
