@@ -55,6 +55,9 @@ TEST(YamlPlugin, DetectLeavesOtherTextThatParsesAsYaml) {
         {repeated("- Jun  3 15:42:50 node sshd started\n", 4), false},
         {repeated("- worker-7 WARN queue is deep\n", 4), false},
         {repeated("- 1117838\n", 4), true},
+        {"holidays:\n  - 2024-01-01\n  - 2024-12-25\n  - 2024-12-26\n", true},
+        {repeated("- 2001-12-14 21:59:43.10 -5\n", 4), true},
+        {repeated("- 1117838570\n", 4), true},
         // Tool records: version-control log entries and numbered rows.
         {"changeset:   4:24f0f6ee512b\nuser:        bob\ndate:        Thu Jan 01 00:00:04 1970 +0000\n"
          "summary:     fix\n",

@@ -18,10 +18,12 @@ constexpr std::size_t kWordsOfASentence = 4;
 
 const Regex& log_line_start_regex() {
     // An epoch of nine digits or more, a date written 2005-06-03, 2005.06.03
-    // or 2005/06/03, a clock time, or a syslog date such as "Jun  3 15:42".
+    // or 2005/06/03, a clock time, or a syslog date such as "Jun  3 15:42",
+    // then a message: a word of letters after a space. A date or a time
+    // alone is a value.
     static const Regex regex(unicode_pattern(
         "^(?:\\d{9,}|\\d{4}[-./]\\d{2}[-./]\\d{2}|\\d{1,2}:\\d{2}:\\d{2}|[A-Z][a-z]{2} +\\d{1,2} \\d{2}:\\d{2})"
-        "(?:[\\sT,.:-]|$)"));
+        "[\\sT,.:-].*\\s.*\\p{L}\\p{L}"));
     return regex;
 }
 
