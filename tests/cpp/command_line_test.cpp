@@ -79,6 +79,20 @@ TEST(ToolName, NormalizesPathsCaseAndLauncherSuffixes) {
     }
 }
 
+TEST(ToolName, AFirstWordPastThePathLimitNamesNoProgram) {
+    const std::string at_limit(4096, 'g');
+    const std::string past_limit(4097, '\x1b');
+    const std::pair<std::string, bool> cases[] = {
+        {"git status", true},
+        {at_limit + " status", true},
+        {at_limit + "\tstatus", true},
+        {past_limit, false},
+        {past_limit + " status", false},
+        {"", true},
+    };
+    for (const auto& [line, named] : cases) EXPECT_EQ(may_name_a_program(line), named) << line.size();
+}
+
 TEST(ResolveVcsCommand, ReadsEchoedCommandLines) {
     struct Case {
         const char* line;

@@ -53,6 +53,18 @@ TEST_F(RepeatDecisionFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
     EXPECT_EQ(decide(), (Answers{{false, false, false, false, true, false, false}}));
 }
 
+TEST_F(RepeatDecisionFixture, OnlyLinesLongEnoughToRepeatAreListed) {
+    const std::string line = "a line long enough";
+    // Blank and short lines are counted, not listed: they cost no slot.
+    add_chunk({{"", true}, {line, true}, {"", true}, {"short", true}, {line, true}, {"", false}});
+    add_chunk({{"", true}, {"", true}, {line, false}});
+    EXPECT_EQ(chunks[0].line_count, 6u);
+    EXPECT_EQ(chunks[0].lines.size(), 2u);
+    EXPECT_EQ(chunks[1].line_count, 3u);
+    EXPECT_EQ(chunks[1].lines.size(), 1u);
+    EXPECT_EQ(decide(), (Answers{{false, false, false, false, true, false}, {false, false, false}}));
+}
+
 TEST_F(RepeatDecisionFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
     const std::string line = "hello world line";
     add_chunk({{"another line here", true}, {line, true}});

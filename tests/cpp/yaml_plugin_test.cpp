@@ -43,6 +43,71 @@ TEST(YamlPlugin, DetectNeedsFourYamlLinesAndADocumentItMayRewrite) {
     for (const auto& [text, matched] : cases) EXPECT_EQ(detect(text), (Detection{matched, 0.85f})) << text;
 }
 
+TEST(YamlPlugin, DetectLeavesOtherTextThatParsesAsYaml) {
+    const std::string many_nodes = "items:\n" + repeated("  - a\n", 20001);
+    const std::string many_bytes = "a: 1\nb: 2\nc: 3\nd: " + std::string(256 * 1024, 'v') + "\n";
+    const std::pair<std::string, bool> cases[] = {
+        // Log lines: an epoch, a date or a clock time opens them, or a level
+        // word stands as a column.
+        {repeated("- 1117838570 2005.06.03 R02-M1-N0-C:J12-U11 RAS KERNEL INFO cache parity corrected\n", 4), false},
+        {repeated("- 2026-12-13T10:00:00 worker started\n", 4), false},
+        {repeated("- 10:00:01 worker started\n", 4), false},
+        {repeated("- Jun  3 15:42:50 node sshd started\n", 4), false},
+        {repeated("- worker-7 WARN queue is deep\n", 4), false},
+        {repeated("- 1117838\n", 4), true},
+        {"holidays:\n  - 2024-01-01\n  - 2024-12-25\n  - 2024-12-26\n", true},
+        {repeated("- 2001-12-14 21:59:43.10 -5\n", 4), true},
+        {repeated("- 1117838570\n", 4), true},
+        // Tool records: version-control log entries and numbered rows.
+        {"changeset:   4:24f0f6ee512b\nuser:        bob\ndate:        Thu Jan 01 00:00:04 1970 +0000\n"
+         "summary:     fix\n",
+         false},
+        {"revno: 3\ncommitter: bob\nbranch nick: trunk\ntimestamp: Sun 2026-12-13 10:00:00 +0000\n", false},
+        {"1:    alice   #1 | a\n2:    alice   #1 | b\n3:    bob   #2 | c\n4:    bob   #2 | d\n", false},
+        {"200: ok\n404: missing\n500: broken\n503: busy\n", true},
+        // Prose: a sentence as a key, a plain value wrapped over lines.
+        {"thread 'tests::a' panicked at src/lib.rs:17:9:\nassertion: failed\nleft: 99\nright: 100\n", false},
+        {"failures:\n    tests::a\n    tests::b\nerror: test failed\nresult: FAILED\n", false},
+        {"a: |\n  line one\n  line two\nb: 1\nc: 2\nd: 3\n", true},
+        {"name: café\nsummary: résumé über\nvalue: naïve plain words\nmore: x\n", true},
+        {"a: 1  # the first\n\n# a note\nb: 2\nc: 3\nd: 4\n", true},
+        // Past the reading budget the slice is left as it is.
+        {many_nodes, false},
+        {"items:\n" + repeated("  - a\n", 19000), true},
+        {many_bytes, false},
+    };
+    for (const auto& [text, matched] : cases) {
+        EXPECT_EQ(detect(text), (Detection{matched, 0.85f})) << text.substr(0, 200);
+    }
+}
+
+TEST(YamlPlugin, CompactionKeepsValuesThatHoldAnError) {
+    std::string items = "items:\n";
+    for (int i = 0; i < 55; ++i) items += i == 52 ? "  -    job failed\n" : "  -    item\n";
+    std::string kept = "items:\n";
+    for (int i = 0; i < 50; ++i) kept += "  - item\n";
+    kept += "  - job failed\n  - ... 4 more elements truncated ...\n";
+
+    std::string nested;
+    std::string nested_out;
+    for (int level = 0; level < 20; ++level) {
+        nested += std::string(2 * static_cast<std::size_t>(level), ' ') + "k:\n";
+        nested_out += std::string(2 * static_cast<std::size_t>(level), ' ') + "k:\n";
+    }
+    // The values of the mapping at depth 20 lie past the depth limit.
+    nested += std::string(40, ' ') + "note: PANIC in the worker\n" + std::string(40, ' ') + "other: a quiet value, written at length so the notice is shorter\n";
+    nested_out += std::string(40, ' ') + "note: PANIC in the worker\n" + std::string(40, ' ') + "other: ...depth limit...\n";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {items, "$YAML|\n" + kept},
+        {nested, "$YAML|\n" + nested_out},
+    };
+    for (const auto& [text, expected] : cases) {
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(YamlPlugin{}, text)), expected) << text;
+    }
+}
+
 TEST(YamlPlugin, CompressLimitsSequencesAndDepthAndKeepsMemberOrder) {
     std::string items = "items:\n";
     for (int i = 0; i < 120; ++i) items += "  - item\n";

@@ -66,4 +66,10 @@ std::string normalize_tool_name(std::string_view word) {
     return name;
 }
 
+bool may_name_a_program(std::string_view line) {
+    constexpr std::size_t kPathLimitBytes = 4096;
+    const std::size_t end = line.find_first_of(" \t");
+    return (end == std::string_view::npos ? line.size() : end) <= kPathLimitBytes;
+}
+
 }  // namespace zantibrel

@@ -12,4 +12,10 @@ namespace zantibrel {
 // share, "." or "..") is kept whole.
 std::string normalize_tool_name(std::string_view word);
 
+// Whether the first word of a line (up to a space or tab) is short enough to
+// name a program: no path longer than the system's path limit (4096 bytes)
+// runs one, so a longer word (a line of escape codes, a dump) is never
+// copied to be looked up.
+bool may_name_a_program(std::string_view line);
+
 }  // namespace zantibrel

@@ -71,6 +71,7 @@ std::optional<std::size_t> find_subcommand_index(const RunRouteCapability& capab
 std::optional<ResolvedVcsCommand> resolve_vcs_command(std::string_view line,
                                                       const std::optional<std::filesystem::path>& capability_dir) {
     const std::string_view trimmed = trim_unicode_space(line);
+    if (!may_name_a_program(trimmed)) return std::nullopt;
     // The program alone decides whether a capability reads the line, so the
     // other words of a line no capability lists are never built.
     const auto program = split_command_words(trimmed, 1);

@@ -48,8 +48,8 @@ private:
     std::vector<Owner> slots_;
 };
 
-// Line numbers across all chunks, from 0.
-std::vector<std::uint64_t> first_line_numbers(const std::vector<const ChunkLineKeys*>& chunks) {
+// Candidate numbers across all chunks, from 0.
+std::vector<std::uint64_t> first_candidate_numbers(const std::vector<const ChunkLineKeys*>& chunks) {
     std::vector<std::uint64_t> firsts;
     std::uint64_t next = 0;
     for (const ChunkLineKeys* chunk : chunks) {
@@ -59,10 +59,10 @@ std::vector<std::uint64_t> first_line_numbers(const std::vector<const ChunkLineK
     return firsts;
 }
 
-// For every line, the number of the first line equal to it (its own number
-// for a first occurrence), or kNoFirst for a short line or a hash collision.
+// For every candidate, the number of the first candidate equal to it (its own
+// number for a first occurrence), or kNoFirst for a hash collision.
 std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector<const ChunkLineKeys*>& chunks,
-                                                               const std::vector<std::uint64_t>& line_base) {
+                                                               const std::vector<std::uint64_t>& candidate_base) {
     // Each chunk's candidate lines, sorted by share, in line order.
     std::vector<std::vector<std::vector<std::uint32_t>>> by_share(chunks.size());
     std::vector<std::vector<std::uint64_t>> first(chunks.size());
@@ -70,8 +70,7 @@ std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector
         by_share[c].resize(kHashShares);
         first[c].assign(chunks[c]->lines.size(), kNoFirst);
         for (std::uint32_t line = 0; line < chunks[c]->lines.size(); ++line) {
-            const std::uint64_t hash = chunks[c]->lines[line].hash;
-            if (hash != 0) by_share[c][share_of(hash)].push_back(line);
+            by_share[c][share_of(chunks[c]->lines[line].hash)].push_back(line);
         }
     });
     oneapi::tbb::parallel_for(std::size_t{0}, kHashShares, [&](std::size_t share) {
@@ -82,9 +81,9 @@ std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector
             for (const std::uint32_t line : by_share[c][share]) {
                 const auto [owner, inserted] = owners.find_or_add(chunks[c]->lines[line].hash, c, line);
                 if (inserted) {
-                    first[c][line] = line_base[c] + line;
+                    first[c][line] = candidate_base[c] + line;
                 } else if (chunks[owner.chunk]->key(owner.line) == chunks[c]->key(line)) {
-                    first[c][line] = line_base[owner.chunk] + owner.line;
+                    first[c][line] = candidate_base[owner.chunk] + owner.line;
                 }
             }
         }
@@ -95,15 +94,16 @@ std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector
 }  // namespace
 
 void ChunkLineKeys::add_line(std::string_view line_text, bool line_feed) {
-    LineSlot slot{0, static_cast<std::size_t>(line_text.data() - text.data()),
-                  static_cast<std::uint32_t>(line_text.size()), line_feed};
+    const std::uint64_t line = line_count++;
     const RepeatKey repeat_key{line_text, line_feed};
     // A line too long to measure in 32 bits is never a repeat.
-    if (line_text.size() <= std::numeric_limits<std::uint32_t>::max() && LineRepeatCache::is_candidate(repeat_key)) {
-        // 0 marks "not a candidate": a line hashing to 0 takes 1 instead.
-        slot.hash = std::max<std::uint64_t>(LineRepeatCache::line_hash(repeat_key), 1);
+    if (line_text.size() > std::numeric_limits<std::uint32_t>::max() || !LineRepeatCache::is_candidate(repeat_key)) {
+        return;
     }
-    lines.push_back(slot);
+    // 0 marks a free slot of the owner table: a line hashing to 0 takes 1.
+    lines.push_back(LineSlot{std::max<std::uint64_t>(LineRepeatCache::line_hash(repeat_key), 1),
+                             static_cast<std::size_t>(line_text.data() - text.data()), line,
+                             static_cast<std::uint32_t>(line_text.size()), line_feed});
 }
 
 std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
@@ -116,35 +116,36 @@ std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
 }
 
 std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
-    const std::vector<std::uint64_t> line_base = first_line_numbers(chunks);
-    const std::vector<std::vector<std::uint64_t>> first = find_first_occurrences(chunks, line_base);
+    const std::vector<std::uint64_t> candidate_base = first_candidate_numbers(chunks);
+    const std::vector<std::vector<std::uint64_t>> first = find_first_occurrences(chunks, candidate_base);
 
     // Only the first distinct lines of the input are kept: count the first
     // occurrences before each chunk to know which are.
     std::vector<std::uint64_t> distinct_in(chunks.size(), 0);
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         for (std::size_t line = 0; line < first[c].size(); ++line) {
-            if (first[c][line] == line_base[c] + line) ++distinct_in[c];
+            if (first[c][line] == candidate_base[c] + line) ++distinct_in[c];
         }
     });
     std::vector<std::uint64_t> distinct_before(chunks.size(), 0);
     for (std::size_t c = 1; c < chunks.size(); ++c) distinct_before[c] = distinct_before[c - 1] + distinct_in[c - 1];
-    const std::uint64_t total_lines = chunks.empty() ? 0 : line_base.back() + chunks.back()->lines.size();
-    // Which line numbers are first occurrences that were kept.
-    std::vector<std::uint8_t> kept(total_lines, 0);
+    const std::uint64_t total_candidates = chunks.empty() ? 0 : candidate_base.back() + chunks.back()->lines.size();
+    // Which candidate numbers are first occurrences that were kept.
+    std::vector<std::uint8_t> kept(total_candidates, 0);
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         std::uint64_t rank = distinct_before[c];
         for (std::size_t line = 0; line < first[c].size(); ++line) {
-            if (first[c][line] != line_base[c] + line) continue;
-            if (rank++ <= REPEAT_CACHE_MAX_ENTRIES) kept[line_base[c] + line] = 1;
+            if (first[c][line] != candidate_base[c] + line) continue;
+            if (rank++ <= REPEAT_CACHE_MAX_ENTRIES) kept[candidate_base[c] + line] = 1;
         }
     });
     std::vector<std::vector<bool>> references(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        references[c].assign(first[c].size(), false);
+        references[c].assign(chunks[c]->line_count, false);
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             const std::uint64_t origin = first[c][line];
-            references[c][line] = origin != kNoFirst && origin != line_base[c] + line && kept[origin] != 0;
+            references[c][chunks[c]->lines[line].line] =
+                origin != kNoFirst && origin != candidate_base[c] + line && kept[origin] != 0;
         }
     });
     return references;

@@ -17,25 +17,30 @@ struct RepeatKey {
     friend bool operator==(const RepeatKey&, const RepeatKey&) = default;
 };
 
-// Where one line of a chunk stands, and its hash (0 for a line too short to
-// repeat).
+// Where one line of a chunk that may repeat stands, its number in the chunk
+// and its hash.
 struct LineSlot {
     std::uint64_t hash = 0;
     std::size_t offset = 0;
+    std::uint64_t line = 0;
     std::uint32_t length = 0;
     bool line_feed = false;
 };
 
-// The lines of one chunk as the repeat decisions read them.
+// The lines of one chunk as the repeat decisions read them. Only the lines
+// long enough to repeat are listed, so a text of short or blank lines costs
+// a count rather than a slot per line.
 struct ChunkLineKeys {
     std::string_view text;
-    std::vector<LineSlot> lines;
+    std::vector<LineSlot> lines;  // the candidates, in line order
+    std::uint64_t line_count = 0;
 
-    RepeatKey key(std::size_t line) const {
-        const LineSlot& slot = lines[line];
+    RepeatKey key(std::size_t candidate) const {
+        const LineSlot& slot = lines[candidate];
         return {text.substr(slot.offset, slot.length), slot.line_feed};
     }
-    // Adds the next line of the chunk, hashed when it is long enough.
+    // Counts the next line of the chunk, and lists it with its hash when it
+    // is long enough to repeat.
     void add_line(std::string_view line_text, bool line_feed);
 };
 

@@ -96,21 +96,7 @@ std::vector<std::string_view> Regex::find_all_whole(std::string_view text) const
 
 std::vector<RegexMatch> Regex::find_all_groups(std::string_view text, int groups_wanted) const {
     std::vector<RegexMatch> out;
-    std::size_t pos = 0;
-    std::optional<std::size_t> previous_end;
-    while (pos <= text.size()) {
-        auto m = find_groups(text, pos, groups_wanted);
-        if (!m) break;
-        const std::size_t b = m->begin_in(text);
-        const std::size_t e = m->end_in(text);
-        // An empty match right where the previous match ended is not a match
-        // of its own ("x*" over "xxa" matches "xx", then "" only after "a").
-        if (b != e || previous_end != b) out.push_back(std::move(*m));
-        previous_end = e;
-        if (e == text.size() && e == b) break;
-        // An empty match must still move on, by one whole character.
-        pos = e > b ? e : next_char_boundary(text, e);
-    }
+    for_each_match(text, groups_wanted, [&](RegexMatch& match) { out.push_back(std::move(match)); });
     return out;
 }
 
@@ -199,12 +185,14 @@ std::string Regex::expand_template(const RegexMatch& match, std::string_view tem
 std::string Regex::replace_all(std::string_view text, std::string_view templ) const {
     std::string out;
     std::size_t copied = 0;
-    for (const auto& m : find_all(text)) {
+    // Matches are used as they are found: a text of a million escape
+    // sequences holds no list of a million matches.
+    for_each_match(text, group_count() + 1, [&](const RegexMatch& m) {
         const std::size_t b = m.begin_in(text);
         out.append(text.substr(copied, b - copied));
         out += expand_template(m, templ);
         copied = m.end_in(text);
-    }
+    });
     if (copied == 0 && out.empty()) return std::string(text);
     out.append(text.substr(copied));
     return out;

@@ -9,6 +9,7 @@
 
 #include "core/utils/capture_list.hpp"
 #include "core/utils/per_thread_pattern.hpp"
+#include "core/utils/utf8.hpp"
 
 namespace zantibrel {
 
@@ -78,11 +79,34 @@ private:
     Regex(std::string_view pattern, bool case_insensitive, NoThrow);
     std::optional<RegexMatch> find_groups(std::string_view text, std::size_t start, int groups_wanted) const;
     std::vector<RegexMatch> find_all_groups(std::string_view text, int groups_wanted) const;
+    // Calls `on_match` with each match find_all finds, in order, holding
+    // only one match at a time.
+    template <class OnMatch>
+    void for_each_match(std::string_view text, int groups_wanted, OnMatch&& on_match) const;
     std::optional<RegexMatch> find_whole_word_groups(std::string_view text, std::size_t start,
                                                      int groups_wanted) const;
     const re2::RE2& instance() const { return re_->for_this_thread(); }
     std::shared_ptr<const PerThreadPattern> re_;
 };
+
+template <class OnMatch>
+void Regex::for_each_match(std::string_view text, int groups_wanted, OnMatch&& on_match) const {
+    std::size_t pos = 0;
+    std::optional<std::size_t> previous_end;
+    while (pos <= text.size()) {
+        auto m = find_groups(text, pos, groups_wanted);
+        if (!m) break;
+        const std::size_t b = m->begin_in(text);
+        const std::size_t e = m->end_in(text);
+        // An empty match right where the previous match ended is not a match
+        // of its own ("x*" over "xxa" matches "xx", then "" only after "a").
+        if (b != e || previous_end != b) on_match(*m);
+        previous_end = e;
+        if (e == text.size() && e == b) break;
+        // An empty match must still move on, by one whole character.
+        pos = e > b ? e : next_char_boundary(text, e);
+    }
+}
 
 // Is the character just before `pos`, or at `pos`, a Unicode word character?
 // Stands in for \b, which RE2 only knows in its ASCII sense.

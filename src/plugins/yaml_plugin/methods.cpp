@@ -1,6 +1,7 @@
 #include <set>
 
 #include "plugins/plugin_support/copy_config.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
@@ -24,6 +25,27 @@ std::string write_yaml(const YAML::Node& node) {
     return emitter.c_str();
 }
 
+// A value kept as the input wrote it is copied out of the document: a new
+// tree that shared the document's nodes would take over the document's whole
+// store at each container built, which made the rewrite quadratic.
+YAML::Node detached(const YAML::Node& node) { return YAML::Clone(node); }
+
+// Whether any scalar of the value holds an error word; such a value is kept
+// where the limits would drop it.
+bool holds_error(const YAML::Node& node) {
+    if (node.IsScalar()) return holds_error_word(node.Scalar());
+    if (node.IsSequence()) {
+        for (const YAML::Node& item : node) {
+            if (holds_error(item)) return true;
+        }
+    } else if (node.IsMap()) {
+        for (const auto& member : node) {
+            if (holds_error(member.first) || holds_error(member.second)) return true;
+        }
+    }
+    return false;
+}
+
 // The restore puts values back as stored, so only a text the writer
 // writes plain may become a placeholder.
 bool written_plain(const std::string& text) { return write_yaml(YAML::Node(text)) == text; }
@@ -31,13 +53,13 @@ bool written_plain(const std::string& text) { return write_yaml(YAML::Node(text)
 YAML::Node compact_scalar(const YAML::Node& node, const YamlSettings& settings, const PluginContext& context) {
     const std::string& text = node.Scalar();
     if (text.size() <= settings.max_string_len || context.dict_manager() == nullptr || !written_plain(text)) {
-        return node;
+        return detached(node);
     }
     return YAML::Node(context.tokenize_path(text));
 }
 
 YAML::Node compact_key(const YAML::Node& key, const YamlSettings& settings, const PluginContext& context) {
-    if (!key.IsScalar() || !settings.intern_keys || !written_plain(key.Scalar())) return key;
+    if (!key.IsScalar() || !settings.intern_keys || !written_plain(key.Scalar())) return detached(key);
     return YAML::Node(context.intern_macro(key.Scalar()));
 }
 
@@ -47,17 +69,20 @@ std::optional<YAML::Node> compact_at(const YAML::Node& node, std::uint64_t depth
 std::optional<YAML::Node> compact_sequence(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
                                            const PluginContext& context) {
     YAML::Node out(YAML::NodeType::Sequence);
-    std::uint64_t kept = 0;
+    std::uint64_t taken = 0;
+    std::uint64_t dropped = 0;
     for (const YAML::Node& item : node) {
-        if (kept == settings.max_items) {
-            out.push_back("... " + std::to_string(node.size() - kept) + " more elements truncated ...");
-            break;
+        // Past the limit only the items that hold an error stay.
+        if (taken >= settings.max_items && !holds_error(item)) {
+            ++dropped;
+            continue;
         }
         std::optional<YAML::Node> compacted = compact_at(item, depth + 1, settings, context);
         if (!compacted) return std::nullopt;
         out.push_back(*compacted);
-        ++kept;
+        ++taken;
     }
+    if (dropped > 0) out.push_back("... " + std::to_string(dropped) + " more elements truncated ...");
     return out;
 }
 
@@ -77,12 +102,14 @@ std::optional<YAML::Node> compact_mapping(const YAML::Node& node, std::uint64_t 
 
 std::optional<YAML::Node> compact_at(const YAML::Node& node, std::uint64_t depth, const YamlSettings& settings,
                                      const PluginContext& context) {
-    if (depth > settings.max_depth) return YAML::Node(std::string(kDepthNotice));
-    if (is_tagged(node)) return node;
+    if (depth > settings.max_depth) {
+        return node.IsScalar() && holds_error(node) ? detached(node) : YAML::Node(std::string(kDepthNotice));
+    }
+    if (is_tagged(node)) return detached(node);
     if (node.IsScalar()) return compact_scalar(node, settings, context);
     if (node.IsSequence()) return compact_sequence(node, depth, settings, context);
     if (node.IsMap()) return compact_mapping(node, depth, settings, context);
-    return node;
+    return detached(node);
 }
 
 }  // namespace

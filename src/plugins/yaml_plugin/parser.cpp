@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/yaml_plugin/look_alikes.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
@@ -16,6 +18,11 @@ namespace {
 constexpr std::size_t kLinesLooked = 20;
 constexpr std::size_t kYamlLinesNeeded = 4;
 constexpr int kMaxNesting = 128;
+// The most the reader is handed per slice: a larger slice, or one of more
+// events or (aliases expanded) nodes, is left as it is, so that reading and
+// rewriting stay linear in the slice and small beside it.
+constexpr std::size_t kMaxDocumentBytes = 256 * 1024;
+constexpr std::size_t kMaxNodes = 20000;
 
 const Regex& key_line_regex() {
     static const Regex regex(unicode_pattern("^[a-zA-Z0-9_-]+\\s*:"));
@@ -27,17 +34,26 @@ bool is_yaml_line(std::string_view line) {
     return content.starts_with('-') || key_line_regex().is_match(content);
 }
 
-struct TooDeep {};
+// Thrown to stop the reading early.
+struct StopReading {};
 
 // Follows the event stream of the first document and stops it once
-// containers nest deeper than the limit, before any tree is built.
-class NestingWatch final : public YAML::EventHandler {
+// containers nest deeper than the limit, the events pass the budget or a
+// plain value runs over several lines, before any tree is built. A plain
+// value written over lines is prose a tool wrapped (a list of test names
+// under "failures:"), and rewriting it would join its lines.
+class ReadingWatch final : public YAML::EventHandler {
 public:
+    explicit ReadingWatch(std::string_view text) : text_(text) {}
+
     void OnDocumentStart(const YAML::Mark&) override {}
     void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override { count(); }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { count(); }
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t, const std::string& value) override {
+        count();
+        if (tag == "?" && !written_in_one_piece(mark, value)) throw StopReading{};
+    }
     void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
         enter();
     }
@@ -48,19 +64,31 @@ public:
     void OnMapEnd() override { --depth_; }
 
 private:
-    void enter() {
-        if (++depth_ > kMaxNesting) throw TooDeep{};
+    void count() {
+        if (++events_ > kMaxNodes) throw StopReading{};
     }
+    void enter() {
+        count();
+        if (++depth_ > kMaxNesting) throw StopReading{};
+    }
+    // A plain value on one line stands in the text as it was read.
+    bool written_in_one_piece(const YAML::Mark& mark, std::string_view value) const {
+        if (mark.pos < 0 || static_cast<std::size_t>(mark.pos) > text_.size()) return false;
+        return text_.substr(static_cast<std::size_t>(mark.pos)).starts_with(value);
+    }
+
+    std::string_view text_;
     int depth_ = 0;
+    std::size_t events_ = 0;
 };
 
-bool nests_within_limit(const std::string& text) {
+bool reads_within_budget(const std::string& text) {
     std::istringstream stream(text);
     YAML::Parser parser(stream);
-    NestingWatch watch;
+    ReadingWatch watch(text);
     try {
         parser.HandleNextDocument(watch);
-    } catch (const TooDeep&) {
+    } catch (const StopReading&) {
         return false;
     }
     return true;
@@ -72,7 +100,8 @@ bool looks_like_macro_placeholder(const std::string& key) {
 
 // Walks the tree as the compaction will, aliases expanded, within a node
 // budget and the nesting limit (an alias may point back at its own
-// container); false at a repeated or placeholder-like key or past a limit.
+// container); false at a repeated, placeholder-like or sentence-like key or
+// past a limit.
 bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0) {
     if (budget == 0 || depth > kMaxNesting) return false;
     --budget;
@@ -85,7 +114,9 @@ bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0)
         for (const auto& member : node) {
             if (member.first.IsScalar()) {
                 const std::string& key = member.first.Scalar();
-                if (!keys.insert(key).second || looks_like_macro_placeholder(key)) return false;
+                if (!keys.insert(key).second || looks_like_macro_placeholder(key) || reads_as_prose_key(key)) {
+                    return false;
+                }
             }
             if (!walk_checks_out(member.first, budget, depth + 1) || !walk_checks_out(member.second, budget, depth + 1)) {
                 return false;
@@ -97,27 +128,35 @@ bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0)
 
 }  // namespace
 
-bool has_yaml_lines(std::string_view text) {
-    std::size_t looked = 0;
-    std::size_t counted = 0;
-    for (std::size_t pos = 0; looked < kLinesLooked;) {
+std::vector<std::string_view> lines_looked_at(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; lines.size() < kLinesLooked;) {
         const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
         if (!cut) break;
-        ++looked;
-        if (is_yaml_line(cut->line) && ++counted >= kYamlLinesNeeded) return true;
+        lines.push_back(cut->line);
         pos = cut->next;
+    }
+    return lines;
+}
+
+bool has_yaml_lines(std::string_view text) {
+    std::size_t counted = 0;
+    for (const std::string_view line : lines_looked_at(text)) {
+        if (is_yaml_line(line) && ++counted >= kYamlLinesNeeded) return true;
     }
     return false;
 }
 
 std::optional<YAML::Node> read_yaml_document(std::string_view text) {
+    if (text.size() > kMaxDocumentBytes || reads_as_log_lines(text)) return std::nullopt;
     const std::string source(text);
     try {
-        if (!nests_within_limit(source)) return std::nullopt;
+        if (!reads_within_budget(source)) return std::nullopt;
         YAML::Node document = YAML::Load(source);
         // A lone scalar is a line of text, not a document worth rewriting.
         if (!document.IsMap() && !document.IsSequence()) return std::nullopt;
-        std::size_t budget = text.size();
+        if (reads_as_tool_record(document)) return std::nullopt;
+        std::size_t budget = std::min(text.size(), kMaxNodes);
         if (!walk_checks_out(document, budget)) return std::nullopt;
         return document;
     } catch (const YAML::Exception&) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <yaml-cpp/yaml.h>
 
@@ -42,13 +43,18 @@ private:
     YamlSettings settings_;
 };
 
+// The first twenty lines of the text, which detection looks at (a carriage
+// return before a line feed is no part of a line).
+std::vector<std::string_view> lines_looked_at(std::string_view text);
+
 // At least four of the first twenty lines are key lines or list items.
 bool has_yaml_lines(std::string_view text);
 
-// The document of the text when it is one this plugin may rewrite: a
-// mapping or sequence, nested at most 128 deep, no key repeated in a mapping
-// nor looking like a macro placeholder, and no more nodes (aliases
-// expanded) than the text has bytes.
+// The document of the text when it is one this plugin may rewrite: at most
+// 256 KiB of text that does not read as log lines, a mapping or sequence
+// that is no tool's record, nested at most 128 deep, no key repeated in a
+// mapping nor looking like a macro placeholder or a sentence, and no more
+// nodes (aliases expanded) than the text has bytes, nor than 20000.
 std::optional<YAML::Node> read_yaml_document(std::string_view text);
 
 // The document compacted as the settings say; empty when two keys of one

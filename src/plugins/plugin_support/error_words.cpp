@@ -1,0 +1,13 @@
+#include "plugins/plugin_support/error_words.hpp"
+
+#include "core/utils/aho_corasick.hpp"
+
+namespace zantibrel {
+
+bool holds_error_word(std::string_view text) {
+    static const AhoCorasick words({"error", "fail", "fatal", "panic", "exception", "denied", "refused"},
+                                   AhoCorasick::CaseMode::AsciiInsensitive);
+    return words.contains_any(text);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,106 @@
+#include "plugins/yaml_plugin/look_alikes.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/yaml_plugin/yaml_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kWordsOfASentence = 4;
+
+const Regex& log_line_start_regex() {
+    // An epoch of nine digits or more, a date written 2005-06-03, 2005.06.03
+    // or 2005/06/03, a clock time, or a syslog date such as "Jun  3 15:42",
+    // then a message: a word of letters after a space. A date or a time
+    // alone is a value.
+    static const Regex regex(unicode_pattern(
+        "^(?:\\d{9,}|\\d{4}[-./]\\d{2}[-./]\\d{2}|\\d{1,2}:\\d{2}:\\d{2}|[A-Z][a-z]{2} +\\d{1,2} \\d{2}:\\d{2})"
+        "[\\sT,.:-].*\\s.*\\p{L}\\p{L}"));
+    return regex;
+}
+
+const Regex& level_column_regex() {
+    static const Regex regex(
+        unicode_pattern("\\s(?:TRACE|DEBUG|INFO|NOTICE|WARN|WARNING|ERROR|SEVERE|FATAL|CRITICAL)\\s+\\S"));
+    return regex;
+}
+
+bool is_log_line(std::string_view line) {
+    std::string_view content = trim_start_unicode_space(line);
+    if (content.starts_with("- ")) content = trim_start_unicode_space(content.substr(2));
+    const bool opens_with_digit = !content.empty() && content.front() >= '0' && content.front() <= '9';
+    const bool opens_with_month = !content.empty() && content.front() >= 'A' && content.front() <= 'Z';
+    if ((opens_with_digit || opens_with_month) && log_line_start_regex().is_match(content)) return true;
+    return level_column_regex().is_match(content);
+}
+
+std::optional<std::uint64_t> row_number(const YAML::Node& key) {
+    if (!key.IsScalar()) return std::nullopt;
+    const std::string& text = key.Scalar();
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return number;
+}
+
+bool rows_numbered_in_order(const YAML::Node& mapping) {
+    std::optional<std::uint64_t> previous;
+    for (const auto& member : mapping) {
+        const std::optional<std::uint64_t> number = row_number(member.first);
+        if (!number || (previous && *number != *previous + 1)) return false;
+        previous = number;
+    }
+    return previous.has_value() && mapping.size() > 1;
+}
+
+bool opens_a_log_entry(const YAML::Node& mapping) {
+    static constexpr std::array<std::string_view, 2> kFirstKeys = {"changeset", "revno"};
+    const auto first = mapping.begin();
+    if (first == mapping.end() || !first->first.IsScalar()) return false;
+    const std::string& key = first->first.Scalar();
+    for (const std::string_view known : kFirstKeys) {
+        if (key == known) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool reads_as_log_lines(std::string_view text) {
+    std::size_t looked = 0;
+    std::size_t log_lines = 0;
+    for (const std::string_view line : lines_looked_at(text)) {
+        if (trim_unicode_space(line).empty()) continue;
+        ++looked;
+        if (is_log_line(line)) ++log_lines;
+    }
+    return log_lines * 2 > looked;
+}
+
+bool reads_as_tool_record(const YAML::Node& document) {
+    return document.IsMap() && (opens_a_log_entry(document) || rows_numbered_in_order(document));
+}
+
+bool reads_as_prose_key(std::string_view key) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (const char c : key) {
+        const bool space = c == ' ' || c == '\t';
+        if (!space && !in_word) ++words;
+        in_word = !space;
+    }
+    return words >= kWordsOfASentence;
+}
+
+}  // namespace zantibrel

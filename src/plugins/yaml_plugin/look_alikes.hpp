@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include <yaml-cpp/yaml.h>
+
+namespace zantibrel {
+
+// Text that a YAML reader accepts but that is another kind of text: log
+// lines, a tool's records, prose. Rewriting it as a document would re-indent
+// it, cut its lists and fold its words into keys.
+
+// More than half of the non-empty lines among the first twenty are log
+// lines: after an optional "- " they open with an epoch, a date or a clock
+// time, or they carry a level word as a column of their own.
+bool reads_as_log_lines(std::string_view text);
+
+// The document is a tool's record rather than data: a version-control log
+// entry (its first key "changeset" or "revno") or rows numbered one after
+// another (an annotated listing: "1:", "2:", "3:" …).
+bool reads_as_tool_record(const YAML::Node& document);
+
+// A key of four or more words is a sentence, such as a panic message ending
+// in a colon, not a name.
+bool reads_as_prose_key(std::string_view key);
+
+}  // namespace zantibrel
