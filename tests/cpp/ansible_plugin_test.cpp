@@ -26,6 +26,28 @@ TEST(AnsiblePlugin, CompressSummarisesTasksAndRecap) {
     EXPECT_EQ(out.plugin_name, "ansible");
 }
 
+TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
+    const std::string input =
+        "PLAY [web] *****\n"
+        "failed: [web1] => {\"msg\": \"Permission denied\"}\n"
+        "TASK [Build] *****\n"
+        "changed: [web1]\n"
+        "error[E0308]: mismatched types\n"
+        "  --> src/main.rs:12:18\n"
+        "PLAY RECAP *****\n"
+        "web1 : ok=1 changed=1 unreachable=0 failed=1\n"
+        "open /etc/shadow: permission denied\n";
+    testing::PluginHarness harness;
+    EXPECT_EQ(testing::only_text(harness.run(AnsiblePlugin{}, input)),
+              "PLAY [web] *****\n"
+              "error[E0308]: mismatched types\n"
+              "--> src/main.rs:12:18\n"
+              "RESULTS: failed:web1 detail:msg=Permission denied\n"
+              "TASK [Build] changed:web1\n"
+              "RECAP: web1 ok=1 changed=1 unreachable=0 failed=1\n"
+              "open /etc/shadow: permission denied");
+}
+
 TEST(AnsiblePlugin, DetectsPlayInCapitalsAndNothingInAnEmptySlice) {
     const AnsiblePlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {

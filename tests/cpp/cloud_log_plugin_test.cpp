@@ -95,9 +95,9 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
          lines_text({"| TimeGenerated | Message |", "|----|----|", "| 2024-05-01T10:00:00Z | disk full |", "",
                      "done"}),
          lines_text({"disk full", "", "done"})},
-        {"a header-like row reporting an error is kept",
+        {"a row that speaks of a message is a record, not a heading",
          lines_text({"aws logs tail g", "| request | message failed with error |", kInfoRecord}),
-         lines_text({"aws logs tail g", "| request | message failed with error |", "Request started"})},
+         lines_text({"aws logs tail g", "message failed with error", "Request started"})},
         {"line endings and a missing last line feed are kept",
          "aws logs tail g\r\n" + std::string(kInfoRecord) + "\r\n" + std::string(kInfoRecord),
          "aws logs tail g\r\nRequest started\r\nRequest started"},
@@ -206,11 +206,13 @@ TEST(CloudLogCollection, KeepsCommandsRecordsAndOtherLinesApart) {
     }));
     EXPECT_EQ(c.command_lines, (std::vector<std::string>{"$ aws logs tail g"}));
     EXPECT_EQ(c.other_lines, (std::vector<std::string>{"plain words"}));
-    ASSERT_EQ(c.records.size(), 2u);
+    ASSERT_EQ(c.records.size(), 3u);
     EXPECT_EQ(c.records[0].provider, "azure");
     EXPECT_EQ(c.records[0].time, "2024-05-01T10:00:00Z");
+    // A data row that speaks of a message is a row like the others.
+    EXPECT_EQ(c.records[1].message, "message queue full");
     // The row names a provider before it is read, so its own record takes it.
-    EXPECT_EQ(c.records[1].provider, "tencent");
+    EXPECT_EQ(c.records[2].provider, "tencent");
     EXPECT_TRUE(c.saw_tool_line);
 }
 

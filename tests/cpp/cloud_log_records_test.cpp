@@ -74,9 +74,10 @@ TEST(CloudRecordParsing, StructuredFormatsComeBeforeThePatternsAndNoiseBeforeThe
         {R"({"a":1,"b":2})", "none"},
         {"| 2024-05-01T10:00:00Z | ERROR | payment failed |",
          "cloud|t=2024-05-01T10:00:00Z|lvl=ERROR|msg=payment failed"},
-        // Rows holding "|" and a header word are table noise.
-        {"| 2024-05-01T10:00:00Z | message queue full |", "none"},
-        {R"({"message":"a | b"})", "none"},
+        // A row or a JSON record that speaks of a message, "|" and all, is
+        // no table heading.
+        {"| 2024-05-01T10:00:00Z | message queue full |", "cloud|t=2024-05-01T10:00:00Z|msg=message queue full"},
+        {R"({"message":"a | b"})", "cloud|t=|msg=a | b"},
         // A CSV row is read only under a header.
         {"2024-05-01T10:00:00Z,Task started,INFO,abc", "none"},
     };
@@ -140,6 +141,11 @@ TEST(CloudRecordParsing, EchoedCommandsAndTableNoiseAreToldApart) {
         {"", true},        {"---", true},        {"|===|===|", true},       {"+---+---+", true},
         {"| 42 | ok |", false}, {"timestamp | message", true}, {"| TimeGenerated | x |", true},
         {"timestamp message", false}, {"|--", false},
+        {"| @timestamp | @message |", true}, {"| TimeGenerated [UTC] | Message |", true},
+        // Data rows that speak of a message are rows, not noise.
+        {"| 2024-05-01T10:00:00Z | api | message queue full |", false},
+        {"| api | failed to deliver message 42 |", false},
+        {"| 2024-05-01T10:00:00Z | timestamp skew detected |", false},
     };
     for (const auto& [line, expected] : noise) EXPECT_EQ(is_table_noise(line), expected) << line;
 }

@@ -54,7 +54,6 @@ TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsKeepTheirBlank
     EXPECT_EQ(compact_cloudformation(input),
               "Stack events\n"
               "EVENTS: CREATE_COMPLETE=2 UPDATE_ROLLBACK_IN_PROGRESS=1\n"
-              "Stack events\n"
               "create_complete Bucket\n"
               "CREATE_COMPLETE Queue\n"
               "+-----+\n"
@@ -65,7 +64,7 @@ TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsKeepTheirBlank
 
 TEST(CompactCloudformation, FallsBackToTheNonBlankLines) {
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"$ aws cloudformation list\n\n|---|\n", "$ aws cloudformation list\n$ aws cloudformation list\n|---|"},
+        {"$ aws cloudformation list\n\n|---|\n", "$ aws cloudformation list\n|---|"},
         {"only   line\n", "only   line\nonly line"},
         {"", ""},
     };

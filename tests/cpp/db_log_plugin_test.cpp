@@ -49,6 +49,11 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         {"{\"msg\":\"m\",\"attr\":{\"durationMillis\":9223372036854775808,\"error\":\"boom\",\"code\":[1,2]}}",
          "MONGO|ctx=-|-|?|m|err=boom|code=[1,2]"},
         {"{\"msg\":7}", std::nullopt},
+        // An application's own JSON log whose error the form would lose is
+        // no server log line.
+        {"{\"ts\":\"2024-03-14T05:57:57Z\",\"level\":\"error\",\"msg\":\"render entry\"}", std::nullopt},
+        {"{\"msg\":\"m\",\"exception\":{\"type\":\"X\"}}", std::nullopt},
+        {"{\"level\":\"info\",\"msg\":\"m\"}", "MONGO|ctx=-|-|?|m"},
         {"x \"ctx\":\"conn1\", \"msg\":\"hello\"", "MONGO|ctx=conn1|?|hello"},
         {"x \"s\":\"E\", \"ctx\":\"conn1\", \"msg\":\"hello\"", "!MONGO|ctx=conn1|E|hello"},
         {"{\"\\u006dsg\":\"m\"}", "MONGO|ctx=-|-|?|m"},

@@ -67,6 +67,39 @@ TEST(InfraToolsCommon, RetainFirstErrorLineAppendsOnlyAMissingError) {
     }
 }
 
+bool owns_task_lines(std::string_view line) { return line.starts_with("TASK "); }
+
+TEST(InfraToolsCommon, UnownedErrorLinesAreKeptInOrderOnce) {
+    struct Case {
+        std::string_view why;
+        std::string_view input;
+        std::string_view compacted;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"each foreign error line once, in input order, trimmed",
+         "head\n  error[E0308]: mismatched types\nnoise\nerror[E0308]: mismatched types\nsshd: connection refused\n",
+         "head", "head\nerror[E0308]: mismatched types\nsshd: connection refused"},
+        {"every word of the list counts", "a\nFAIL pkg\nPermission Denied\nNullPointerException\nTraceback (x)\n",
+         "a\n", "a\nFAIL pkg\nPermission Denied\nNullPointerException\nTraceback (x)"},
+        {"a line the tool owns stands for itself", "a\nTASK failed: host\n", "a\nsummary", "a\nsummary"},
+        {"a line kept as a line is not repeated", "a\nError:   bad   input\n", "a\nError: bad input",
+         "a\nError: bad input"},
+        {"a line kept inside a longer line is not repeated", "a\nError: bad input\n",
+         "a\nSTATUS: x | Error: bad input", "a\nSTATUS: x | Error: bad input"},
+        {"lines without an error word stay out", "a\nall good\n", "a", "a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keep_unowned_error_lines(c.input, std::string(c.compacted), owns_task_lines), c.expected) << c.why;
+    }
+}
+
+TEST(InfraToolsCommon, JoinLinesOrOriginalWritesTheFirstLineOnce) {
+    EXPECT_EQ(join_lines_or_original({"FAILED x", "count=1", "FAILED x"}, "in"), "FAILED x\ncount=1");
+    EXPECT_EQ(join_lines_or_original({"v1", "v1"}, "v1\n"), "v1\n");
+    EXPECT_EQ(join_lines_or_original({"a", "b", "b"}, "in"), "a\nb\nb");
+}
+
 TEST(InfraToolsCommon, JoinLinesOrOriginalNeedsTwoLines) {
     EXPECT_EQ(join_lines_or_original({"first", "second", "third"}, "input\n"), "first\nsecond\nthird");
     EXPECT_EQ(join_lines_or_original({"first"}, "input\n"), "input\n");

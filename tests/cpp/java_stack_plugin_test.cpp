@@ -140,13 +140,15 @@ TEST(TruncateDeepStackJava, CutsEachTraceAtItsOwnTwentyFrames) {
                   "[STACK] 22 frames (first 20 shown, 2 omitted)\n");
 }
 
-TEST(CompressSuppressedExceptions, KeepsTheFirstSectionAndCountsThemAll) {
+TEST(CompressSuppressedExceptions, KeepsTheFirstSectionEachDistinctExceptionAndCountsThemAll) {
     const std::string input = kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3) +
                               "\n\tSuppressed: java.io.IOException: b\n" + frames(4, 5) + "\t... 5 more\n\n" +
-                              "\tSuppressed: java.io.IOException: c\n" + frames(6, 6) + "\nafter\n";
+                              "\tSuppressed: java.io.IOException: c\n" + frames(6, 6) + "\n" +
+                              "\tSuppressed: java.io.IOException: b\n" + frames(7, 7) + "\nafter\n";
     EXPECT_EQ(compress_suppressed_exceptions(input),
               kHeader + frames(1, 1) + "\tSuppressed: java.io.IOException: a\n" + frames(2, 3) + "\n" +
-                  "[SUPPRESSED] 3 exceptions (details omitted)\n\t... 5 more\nafter\n");
+                  "[SUPPRESSED] 4 exceptions (details omitted)\n\tSuppressed: java.io.IOException: b\n\t... 5 more\n"
+                  "\tSuppressed: java.io.IOException: c\nafter\n");
 }
 
 TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {

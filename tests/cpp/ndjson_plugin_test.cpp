@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/utils/line_rules.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
@@ -44,6 +45,31 @@ TEST(NdjsonPlugin, GenericStreamsKeepFiveLinesAtEachEnd) {
     const NdjsonPlugin plugin;
     // Eleven short lines: the marker is longer than the line it stands for.
     EXPECT_EQ(testing::only_text(harness.run(plugin, lines_of_objects(11))), lines_of_objects(11));
+}
+
+TEST(NdjsonPlugin, GenericStreamsKeepEveryRecordThatReportsAnError) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 20; ++i) lines.push_back("{\"n\":" + std::to_string(i) + "}");
+    lines[7] = R"({"level":"error","msg":"disk full"})";
+    lines[8] = R"({"msg":"connection refused"})";
+    lines[12] = R"({"msg":"FATAL panic in worker"})";
+    EXPECT_EQ(compress_generic_ndjson(join_lines(lines)),
+              "{\"n\":1}\n{\"n\":2}\n{\"n\":3}\n{\"n\":4}\n{\"n\":5}\n... 2 lines truncated ...\n"
+              "{\"level\":\"error\",\"msg\":\"disk full\"}\n{\"msg\":\"connection refused\"}\n"
+              "... 3 lines truncated ...\n{\"msg\":\"FATAL panic in worker\"}\n... 2 lines truncated ...\n"
+              "{\"n\":16}\n{\"n\":17}\n{\"n\":18}\n{\"n\":19}\n{\"n\":20}");
+}
+
+TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
+    const std::string input = "go test -json ./...\n" + event("run", ",\"Test\":\"TestAdd\"") +
+                              "sshd[77]: Connection refused by 10.9.9.9\n" +
+                              event("pass", ",\"Test\":\"TestAdd\",\"Elapsed\":1.004") +
+                              event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
+    testing::PluginHarness harness;
+    EXPECT_EQ(testing::only_text(harness.run(NdjsonPlugin{}, input)),
+              "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped\n"
+              "sshd[77]: Connection refused by 10.9.9.9");
 }
 
 TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {

@@ -34,6 +34,11 @@ TEST(PathCompressor, ReplacesPathsLineByLine) {
          " see {a/lib/long/directory}/f.c\n"},
         {"fetch https://example.com/very/long/path/x.js then /srv/www/static/y.js",
          "fetch https://example.com/very/long/path/x.js then {/srv/www/static}/y.js"},
+        // A web log's dates are no paths, also inside a report's time window;
+        // a month's name that goes on to more of a path is one.
+        {"window=12/Dec/2026:11:15:13..12/Dec/2026:11:15:40 at /srv/www/static/y.js",
+         "window=12/Dec/2026:11:15:13..12/Dec/2026:11:15:40 at {/srv/www/static}/y.js"},
+        {"see 1977..12/Dec/2026/archive.txt", "see {1977..12/Dec/2026}/archive.txt"},
     };
     for (const auto& c : cases) {
         auto manager = std::make_shared<DictionaryManager>();

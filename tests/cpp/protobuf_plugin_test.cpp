@@ -69,7 +69,7 @@ TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
          "$ protoc -o set.pb\nDESCRIPTOR: files=a.proto b.proto"},
         {"$ protoc -o set.pb\nWriting descriptor set\n", "$ protoc -o set.pb\nDESCRIPTOR: files=?"},
         {"$ protoc --version\nlibprotoc 25.1\n", "$ protoc --version\nlibprotoc 25.1"},
-        {"libprotoc 25.1\n", "libprotoc 25.1\nlibprotoc 25.1"},
+        {"libprotoc 25.1\n", "libprotoc 25.1\n"},
         {"$ protoc --help\nUsage: protoc\n", "$ protoc --help\nUsage: protoc\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_protobuf(input, no_dictionary), expected) << input;

@@ -60,7 +60,7 @@ TEST(CompactPulumi, RunsWithoutOperationsGetOneLineWhenTheyCan) {
         {"$ pulumi plugin install\n[resource] Successfully installed plugin aws   6.0.0\n",
          "$ pulumi plugin install\n[resource] Successfully installed plugin aws 6.0.0"},
         {"$ pulumi version\nv3.100.0\n", "$ pulumi version\nv3.100.0"},
-        {"v3.100.0\n", "v3.100.0\nv3.100.0"},
+        {"v3.100.0\n", "v3.100.0\n"},
         {"$ pulumi whoami\nalice\n", "$ pulumi whoami\nalice\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_pulumi(input, no_dictionary), expected) << input;

@@ -33,7 +33,7 @@ TEST(PytestPlugin, VerboseRunBecomesCountsAndFailures) {
     const PytestPlugin plugin;
     const PluginOutput out = harness.run(plugin, input);
     EXPECT_EQ(testing::only_text(out),
-              "collected 3 items\ncollected 3 items\n"
+              "collected 3 items\n"
               "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
               "FAILED tests/test_b.py::test_three");
     EXPECT_EQ(out.plugin_name, "pytest");
@@ -89,7 +89,7 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
          "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
         {"only a first line", "pytest\n", "pytest\n"},
-        {"collected line heads the output twice", "  collected 5 items\n", "collected 5 items\ncollected 5 items"},
+        {"collected line heading the output is written once", "  collected 5 items\n", "  collected 5 items\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }
@@ -133,6 +133,36 @@ TEST(PytestPlugin, KeepsAnErrorLineTheReportDropped) {
               "=== test session starts ===\ncollected 0 items\nINTERNALERROR> Traceback (most recent call last):");
 }
 
+TEST(PytestPlugin, KeepsAnotherToolsErrorsAndWritesItsFailureOnce) {
+    const std::string input =
+        "FAILED tests/test_api.py::test_get - AssertionError: assert 500 == 200\n"
+        "error[E0308]: mismatched types\n"
+        "  --> src/main.rs:12:18\n"
+        "error: could not compile `myapp` (bin \"myapp\") due to 1 previous error\n";
+    testing::PluginHarness harness;
+    EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)),
+              "FAILED tests/test_api.py::test_get - AssertionError: assert 500 == 200\n"
+              "error[E0308]: mismatched types\n"
+              "  --> src/main.rs:12:18\n"
+              "error: could not compile `myapp` (bin \"myapp\") due to 1 previous error\n");
+}
+
+TEST(PytestPlugin, OwnsItsReportLinesOnly) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"tests/a.py::test_x FAILED", true},
+        {"FAILED tests/a.py::test_x - ValueError", true},
+        {"E       assert 1 == 2", true},
+        {"==== 1 failed, 2 passed in 0.12s ====", true},
+        {"1 failed, 2 passed in 0.12s", true},
+        {"_____ ERROR at setup of test_db _____", true},
+        {"FAIL: Required test coverage of 90% not reached", true},
+        {"--- FAIL: TestSum (0.00s)", false},
+        {"error[E0308]: mismatched types", false},
+        {"ERROR: /src/BUILD:3:10: Compiling main.cc failed", false},
+    };
+    for (const auto& [line, owned] : cases) EXPECT_EQ(pytest_owns_line(line), owned) << line;
+}
+
 TEST(PytestPlugin, RestoreExpandsTheTestIdPlaceholders) {
     const std::string input =
         "collected 3 items\n"
@@ -143,11 +173,11 @@ TEST(PytestPlugin, RestoreExpandsTheTestIdPlaceholders) {
     const PytestPlugin plugin;
     const std::string text = testing::only_text(harness.run(plugin, input));
     EXPECT_EQ(text,
-              "collected 3 items\ncollected 3 items\n"
+              "collected 3 items\n"
               "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
               "FAILED $P1/test_api.py::test_x");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
-              "collected 3 items\ncollected 3 items\n"
+              "collected 3 items\n"
               "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
               "FAILED tests/integration/test_api.py::test_x");
 }

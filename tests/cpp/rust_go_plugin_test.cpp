@@ -87,16 +87,41 @@ TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
               "x\r\n  --> /home/user/project/src/parser/a.rs:1:2\r\nlast");
 }
 
-TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocation) {
-    testing::PluginHarness harness;
-    const RustGoPlugin plugin;
-    const std::string input =
-        "error[E0308]: mismatched types\n --> /home/user/project/src/main.rs:8:30\n  |\n"
-        "8 |     println!(\"{}\", v.len() + parse(\"4\"));\n"
-        "  |                              ^^^^^^^^^^ expected `usize`, found `i32`";
-    EXPECT_EQ(testing::only_text(harness.run(plugin, input)),
-              "[ERROR_STATS] error[E0308] occurred 1 times\nerror[E0308]: mismatched types\n"
-              " --> $P1/main.rs:8:30\n");
+TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
+    struct Case {
+        std::string_view why;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"one error: its headline, location and label",
+         "error[E0308]: mismatched types\n --> /home/user/project/src/main.rs:8:30\n  |\n"
+         "8 |     println!(\"{}\", v.len() + parse(\"4\"));\n"
+         "  |                              ^^^^^^^^^^ expected `usize`, found `i32`",
+         "[ERROR_STATS] error[E0308] occurred 1 times in this block\nerror[E0308]: mismatched types\n"
+         " --> $P1/main.rs:8:30\n^ expected `usize`, found `i32`\n"},
+        {"a repeated headline keeps a label of its own; other tools' errors stay",
+         "error[E0308]: mismatched types\n --> src/main.rs:8:30\n  |\n"
+         "8 |     let error_count = v.len() + parse(\"4\");\n"
+         "  |                       ^^^^^^^ expected `usize`, found `i32`\n"
+         "error[E0308]: mismatched types\n --> src/main.rs:9:5\n  |\n"
+         "  |     ^^^ expected `String`, found `&str`\n"
+         "error[E0308]: mismatched types\n --> src/main.rs:9:9\n  |\n"
+         "  |     ^^^ expected `String`, found `&str`\n"
+         "src/shim.c:5:3: error: 'x' undeclared (first use in this function)\n"
+         "sshd[123]: Connection refused by 10.0.0.1 port 22\n"
+         "error: could not compile `app` (bin \"app\") due to 3 previous errors\n",
+         "[ERROR_STATS] error[E0308] occurred 3 times in this block; "
+         "error: could not compile `app` (bin \"app\") due to 3 previous errors\n"
+         "error[E0308]: mismatched types\n --> src/main.rs:8:30\n^ expected `usize`, found `i32`\n"
+         "error[E0308]: mismatched types\n --> src/main.rs:9:5\n^ expected `String`, found `&str`\n"
+         "src/shim.c:5:3: error: 'x' undeclared (first use in this function)\n"
+         "sshd[123]: Connection refused by 10.0.0.1 port 22"},
+    };
+    for (const Case& c : cases) {
+        testing::PluginHarness harness;
+        EXPECT_EQ(testing::only_text(harness.run(RustGoPlugin{}, c.input)), c.expected) << c.why;
+    }
 }
 
 TEST(RustGoPlugin, StatisticsCountCodesAndKeepTheSliceWhenLonger) {
@@ -106,7 +131,7 @@ TEST(RustGoPlugin, StatisticsCountCodesAndKeepTheSliceWhenLonger) {
         "For more information about an error, try `rustc --explain E0308`."};
     const PluginContext no_dictionary(nullptr);
     EXPECT_EQ(extract_error_code_stats(lines, no_dictionary),
-              "[ERROR_STATS] error[E0308] occurred 2 times; error[E0425] occurred 1 times; "
+              "[ERROR_STATS] error[E0308] occurred 2 times in this block; error[E0425] occurred 1 times in this block; "
               "error: aborting due to 3 previous errors; "
               "For more information about an error, try `rustc --explain E0308`.\n"
               "error[E0425]: cannot find value\nerror[E0308]: mismatched types\n");

@@ -86,7 +86,7 @@ TEST(CompactTerraform, RunsWithoutActionsGetOneLineWhenTheyCan) {
         {"$ terraform workspace select dev\nSwitched to workspace \"dev\".\n",
          "$ terraform workspace select dev\nSwitched to workspace \"dev\".\n"},
         {"$ terraform version\nTerraform v1.7.5\non linux_amd64\n", "$ terraform version\nTerraform v1.7.5"},
-        {"Terraform v1.7.5\n", "Terraform v1.7.5\nTerraform v1.7.5"},
+        {"Terraform v1.7.5\n", "Terraform v1.7.5\n"},
         {"$ terraform fmt\n", "$ terraform fmt\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_terraform(input, no_dictionary), expected) << input;

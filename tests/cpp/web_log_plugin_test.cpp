@@ -55,7 +55,7 @@ TEST(WebLogPlugin, CombinedLinesBecomeAccessLinesWithTheirLongValuesAsMacros) {
     EXPECT_EQ(rewrite_access_lines(input, harness.context),
               "$W|A|$M1|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|$M2\n"
               "$W|A|10.0.0.1|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|curl/8.0\n"
-              "$W|E|2024/01/15 10:30:45|error|open() failed | retry\n"
+              "$W|E|2024/01/15 10:30:45|error|12: *7 open() failed | retry\n"
               "plain line\n");
     const Dictionary dict = harness.manager->build_dictionary();
     EXPECT_EQ(*dict.macros.find("$M1"), "192.168.10.20");
@@ -65,6 +65,19 @@ TEST(WebLogPlugin, CombinedLinesBecomeAccessLinesWithTheirLongValuesAsMacros) {
     harness.context.set_dict_manager(nullptr);
     EXPECT_EQ(rewrite_access_lines(kCombined, harness.context),
               "$W|A|192.168.10.20|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|Mozilla/5.0 (X11)\n");
+}
+
+TEST(WebLogPlugin, ErrorLinesKeepTheirProcessThreadAndConnectionNumbers) {
+    testing::PluginHarness harness;
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"2026/12/12 21:40:13 [error] 10841#10841: *231 connect() failed", "$W|E|2026/12/12 21:40:13|error|10841: *231 connect() failed\n"},
+        {"2026/12/12 21:40:13 [warn] 10841#10842: *2 x", "$W|E|2026/12/12 21:40:13|warn|10841#10842: *2 x\n"},
+        {"2026/12/12 21:40:13 [warn] 108#1084: *2 x", "$W|E|2026/12/12 21:40:13|warn|108#1084: *2 x\n"},
+    };
+    for (const auto& [line, rewritten] : cases) {
+        EXPECT_EQ(rewrite_access_lines(line, harness.context), rewritten);
+        EXPECT_EQ(WebLogPlugin().decompress(rewritten, Dictionary{}), std::string(line) + "\n");
+    }
 }
 
 TEST(WebLogPlugin, ALineWhoseSplitFieldsHoldABarStaysAsItWas) {
@@ -94,12 +107,16 @@ TEST(WebLogPlugin, RestoreRebuildsAccessAndErrorLinesAndEndsEveryLineWithALineFe
         {"$W|A|ip|t|GET|/a|200|1|-|ua|with|bars\r\n", "ip - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua|with|bars\"\n"},
         // Fewer than ten pieces: an ordinary line.
         {"$W|A|ip|t|GET|/a|200|1|-\n", "$W|A|ip|t|GET|/a|200|1|-\n"},
-        {"$W|E|2024/01/15 10:30:45|error|open() failed | retry\n",
-         "2024/01/15 10:30:45 [error] 0#0: *0 open() failed | retry\n"},
+        {"$W|E|2024/01/15 10:30:45|error|10841#10841: *231 connect() failed | retry\n",
+         "2024/01/15 10:30:45 [error] 10841#10841: *231 connect() failed | retry\n"},
+        {"$W|E|t|error|10841: *231 m\n", "t [error] 10841#10841: *231 m\n"},
+        {"$W|E|t|error|10841#10842: *231 m\n", "t [error] 10841#10842: *231 m\n"},
+        // Written before the message kept its numbers: none are made up.
+        {"$W|E|2024/01/15 10:30:45|error|open() failed\n", "2024/01/15 10:30:45 [error] open() failed\n"},
         {"$W|E|t|error\n", "$W|E|t|error\n"},
         {"abc", "abc\n"},
         {"a\r\nb\r\n", "a\nb\n"},
-        {"x $W|A|ip|t|GET|/a|200|1|-|ua\n$W|E|t|l|m", "x $W|A|ip|t|GET|/a|200|1|-|ua\nt [l] 0#0: *0 m\n"},
+        {"x $W|A|ip|t|GET|/a|200|1|-|ua\n$W|E|t|l|m", "x $W|A|ip|t|GET|/a|200|1|-|ua\nt [l] m\n"},
     };
     for (const auto& [text, restored] : cases) EXPECT_EQ(WebLogPlugin().decompress(text, dict), restored) << text;
     // Text the restore would give back byte for byte is left alone.

@@ -48,3 +48,10 @@ def test_ci_runner_prefixes_are_still_stripped_after_the_cloud_rewrite(runner_li
     assert "Request started" in joined
     assert "2024-05-01T10:00:02.1234567Z" not in joined
     assert "Process completed with exit code 1" in joined
+
+
+@pytest.mark.parametrize("row_message", ["message queue full", "retry of message 42 failed", "timestamp skew"])
+def test_a_table_row_that_speaks_of_a_message_stays(row_message):
+    text = ("$ aws logs tail /aws/lambda/api\n| TimeGenerated | Message |\n|----|----|\n"
+            f"| 2024-05-01T10:00:00Z | disk full |\n| 2024-05-01T10:00:01Z | {row_message} |\n")
+    assert compress(text) == [{"Text": f"$ aws logs tail /aws/lambda/api\ndisk full\n{row_message}"}]

@@ -44,13 +44,14 @@ def test_go_test_json_stream_becomes_a_package_report():
     assert zantibrel.decompress(zantibrel.compress(text)) == report.format("example.com/m") + "\n"
 
 
-def test_rustc_error_keeps_its_message_and_location_under_the_statistics():
+def test_rustc_error_keeps_its_message_location_and_label_under_the_statistics():
     text = ("error[E0308]: mismatched types\n --> /home/user/project/src/main.rs:8:30\n  |\n"
             "8 |     println!(\"{}\", v.len() + parse(\"4\"));\n"
             "  |                              ^^^^^^^^^^ expected `usize`, found `i32`")
     tokens, paths = compressed(text)
-    assert tokens == [{"Text": "[ERROR_STATS] error[E0308] occurred 1 times\nerror[E0308]: mismatched types\n"
-                               " --> $P1/main.rs:8:30\n"}]
+    assert tokens == [{"Text": "[ERROR_STATS] error[E0308] occurred 1 times in this block\n"
+                               "error[E0308]: mismatched types\n --> $P1/main.rs:8:30\n"
+                               "^ expected `usize`, found `i32`\n"}]
     assert paths == {"$P1": "/home/user/project/src"}
 
 

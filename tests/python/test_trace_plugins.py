@@ -20,7 +20,7 @@ def test_pytest_verbose_run_becomes_counts_and_its_failure():
     # 0.9 tie by registry order.
     assert result["tokens"] == [
         {
-            "Text": "collected 3 items\ncollected 3 items\n"
+            "Text": "collected 3 items\n"
             "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
             "FAILED tests/test_b.py::test_three"
         }

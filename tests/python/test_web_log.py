@@ -1,9 +1,11 @@
 """Web access logs through the module: the report, the line rewrite and its restore, the dense report."""
 import json
+from pathlib import Path
 
 import zantibrel
 
 HEALTH = '127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "GET /health HTTP/1.1" 200 2326 "-" "curl/8.0"'
+REAL_NGINX = Path(__file__).resolve().parents[1] / "fixtures" / "real" / "nginx"
 GIF = '192.168.10.20 - - [10/Oct/2000:13:55:36 -0700] "GET /a.gif HTTP/1.0" 200 2326 "-" "Mozilla/5.0 (X11)"'
 ITEMS = '10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "GET /api/items HTTP/1.1" {} 512 "-" "curl/8.0"'
 
@@ -52,9 +54,27 @@ def test_a_combined_line_becomes_an_access_line_and_comes_back_as_http_1_1():
 
 
 def test_restore_rebuilds_error_lines_and_ends_every_line_with_a_line_feed():
-    assert restored("$W|E|2024/01/15 10:30:45|error|open() failed | retry\n") == (
-        "2024/01/15 10:30:45 [error] 0#0: *0 open() failed | retry\n")
+    assert restored("$W|E|2024/01/15 10:30:45|error|10841#10841: *231 open() failed | retry\n") == (
+        "2024/01/15 10:30:45 [error] 10841#10841: *231 open() failed | retry\n")
     assert zantibrel.decompress(zantibrel.compress("abc")) == "abc\n"
+
+
+def test_nginx_error_sample_restores_its_process_and_connection_numbers():
+    text = (REAL_NGINX / "error.log").read_text(encoding="utf-8")
+    restored_lines = zantibrel.decompress(zantibrel.compress(text)).splitlines()
+    assert restored_lines == text.splitlines()
+    assert "0#0: *0" not in "\n".join(restored_lines)
+
+
+def test_access_report_of_the_real_sample_keeps_its_window_and_names_no_local_attacker():
+    text = (REAL_NGINX / "access.log").read_text(encoding="utf-8")
+    first, last = text.splitlines()[0], text.splitlines()[-1]
+    window = f"window={first.split('[')[1].split(' ')[0]}..{last.split('[')[1].split(' ')[0]}"
+    for copies in (1, 2):
+        result = compressed(text * copies)
+        view = "".join(token["Text"] for token in result["tokens"])
+        assert window in view
+        assert "$IP_ATK" not in view and "$W|SUMMARY|" in view
 
 
 def test_a_bar_in_the_path_keeps_the_line_as_it_stood():

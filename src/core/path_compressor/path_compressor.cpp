@@ -1,9 +1,11 @@
 #include "core/path_compressor/path_compressor.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "core/path_compressor/path_token.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/path_separator.hpp"
 
@@ -11,11 +13,25 @@ namespace zantibrel {
 
 namespace {
 
-// The rest of a web address, a scoped package name or an assignment.
+// A web log's date ("12/Dec/2026", also after "13.." in a report's time
+// window): a day's digit, a month's name and a year, the match ending there.
+bool is_log_date(std::string_view match) {
+    static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::size_t slash = match.find('/');
+    if (slash == 0 || slash == std::string_view::npos || !is_ascii_digit(match[slash - 1])) return false;
+    const std::string_view rest = match.substr(slash + 1);
+    if (rest.size() != 8 || rest[3] != '/') return false;
+    const std::string_view year = rest.substr(4);
+    return std::find(kMonths.begin(), kMonths.end(), rest.substr(0, 3)) != kMonths.end() &&
+           std::all_of(year.begin(), year.end(), is_ascii_digit);
+}
+
+// The rest of a web address, a scoped package name, an assignment or a date.
 bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
     const std::string_view before = line.substr(0, match_begin);
     if (before.ends_with("http:") || before.ends_with("https:")) return true;
-    return match.find_first_of("@=") != std::string_view::npos;
+    return match.find_first_of("@=") != std::string_view::npos || is_log_date(match);
 }
 
 // Appends the line with its paths in placeholder form; true when that

@@ -27,6 +27,10 @@ std::string compact_ansible_hosts(const std::vector<std::string>& labels);
 // The item label of a loop result ("(item=nginx) => ..."), or none.
 std::optional<std::string> compact_ansible_loop_item(std::string_view text);
 
+// Whether the compaction reads the trimmed line as the playbook's own: a
+// task, handler, result or recap line, or a syntax error's heading.
+bool ansible_owns_line(std::string_view trimmed_line);
+
 // Playbook runs: the first line, the failures, one line per task saying which
 // hosts ended in which state, and the play recap.
 struct AnsibleTool {
@@ -36,6 +40,7 @@ struct AnsibleTool {
     static std::string compact(std::string_view text, const PluginContext& /*context*/) {
         return compact_ansible(text);
     }
+    static bool owns_line(std::string_view trimmed_line) { return ansible_owns_line(trimmed_line); }
 };
 using AnsiblePlugin = InfraToolPluginOf<AnsibleTool>;
 

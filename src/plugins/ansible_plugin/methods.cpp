@@ -38,10 +38,15 @@ public:
     }
 
     void write_summary() {
+        // Results met before any task header are failures too: they are
+        // written under no task name rather than left out.
+        if (const auto untitled = results_.find(std::string()); untitled != results_.end()) {
+            lines_.push_back("RESULTS:" + status_groups(std::string(), untitled->second));
+        }
         for (const std::string& task : task_order_) {
             const auto results = results_.find(task);
             if (task.empty() || results == results_.end()) continue;
-            lines_.push_back(task_line(task, results->second));
+            lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
         }
         if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
     }
@@ -86,8 +91,9 @@ private:
         }
     }
 
-    std::string task_line(const std::string& task, const HostsByStatus& hosts) const {
-        std::string line = "TASK [" + task + "]";
+    // " status:hosts" for each status, then the task's details.
+    std::string status_groups(const std::string& task, const HostsByStatus& hosts) const {
+        std::string line;
         for (const auto& [status, labels] : hosts) line += " " + status + ":" + compact_ansible_hosts(labels);
         const auto details = details_.find(task);
         if (details != details_.end() && !details->second.empty()) {
@@ -107,6 +113,11 @@ private:
     bool failure_context_ = false;
 };
 
+// A host's counters in the play recap ("web1 : ok=3 changed=1 failed=1").
+bool is_recap_counters_line(std::string_view t) {
+    return t.find("ok=") != std::string_view::npos && ansible::recap_regex().is_match(t);
+}
+
 const AhoCorasick& detail_error_words() {
     static const AhoCorasick search({"error", "exception", "stderr", "traceback"},
                                     AhoCorasick::CaseMode::AsciiInsensitive);
@@ -114,6 +125,13 @@ const AhoCorasick& detail_error_words() {
 }
 
 }  // namespace
+
+bool ansible_owns_line(std::string_view trimmed_line) {
+    return trimmed_line.starts_with("PLAY RECAP") || trimmed_line.starts_with("ERROR!") ||
+           trimmed_line.starts_with("The error appears to be in") || ansible::task_regex().is_match(trimmed_line) ||
+           ansible::handler_regex().is_match(trimmed_line) || ansible::result_regex().is_match(trimmed_line) ||
+           is_recap_counters_line(trimmed_line);
+}
 
 std::string compact_ansible(std::string_view text) {
     OutputLines lines;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/utils/aho_corasick.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -218,15 +219,44 @@ bool looks_like_inner_log(std::string_view message) {
     return contains_any(trim_unicode_space(message), kSigns);
 }
 
+namespace {
+
+// A column's name: a letter, "@" or "_" first, and no white space but
+// before a unit in brackets ("TimeGenerated [UTC]"). A data value (a time,
+// a number, a sentence) is none.
+bool is_column_name(std::string_view cell) {
+    const char first = cell.front();
+    if (!is_ascii_letter(first) && first != '@' && first != '_') return false;
+    const std::size_t unit = cell.find(" [");
+    const std::string_view name = unit != std::string_view::npos && cell.ends_with(']') ? cell.substr(0, unit) : cell;
+    return std::none_of(name.begin(), name.end(), is_ascii_space);
+}
+
+// A table's heading row: every cell a column's name, one of them naming the
+// time or the message. "logmessage" is covered by "message".
+bool is_header_row(std::string_view t) {
+    static constexpr std::array<std::string_view, 3> kHeaderWords = {"timestamp", "timegenerated", "message"};
+    bool names_header_word = false;
+    for (std::size_t begin = 0; begin <= t.size();) {
+        const std::size_t bar = std::min(t.find('|', begin), t.size());
+        const std::string_view cell = trim_unicode_space(t.substr(begin, bar - begin));
+        begin = bar + 1;
+        if (cell.empty()) continue;
+        if (!is_column_name(cell)) return false;
+        names_header_word = names_header_word || contains_any_ignoring_ascii_case(cell, kHeaderWords);
+    }
+    return names_header_word;
+}
+
+}  // namespace
+
 bool is_table_noise(std::string_view line) {
     const std::string_view t = trim_unicode_space(line);
     if (t.empty()) return true;
     if (t.find_first_not_of("-+") == std::string_view::npos) return true;
     if (t.starts_with("|---") || t.starts_with("|===")) return true;
     if (!contains(t, "|")) return false;
-    // "logmessage" is covered by "message".
-    static constexpr std::array<std::string_view, 3> kHeaderWords = {"timestamp", "timegenerated", "message"};
-    return contains_any_ignoring_ascii_case(t, kHeaderWords);
+    return is_header_row(t);
 }
 
 bool is_cloud_command_line(std::string_view line) {

@@ -9,6 +9,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "result/result_json_writer.hpp"
 
 namespace zantibrel {
@@ -131,11 +132,28 @@ std::string compact_json_value(const JsonNode& value) {
     return cut_with_ellipsis(std::move(out), kJsonValueLimit);
 }
 
+namespace {
+
+// Whether a member that the server-log form leaves out reports an error
+// ("level":"error" of an application's own JSON log): such a line is no
+// server log line, and its form would lose the error.
+bool drops_an_error_member(const JsonNode& root) {
+    static constexpr std::array<std::string_view, 7> kRead = {"t", "s", "c", "id", "ctx", "msg", "attr"};
+    for (std::size_t i = 0; i < root.keys.size(); ++i) {
+        if (std::find(kRead.begin(), kRead.end(), root.keys[i]) != kRead.end()) continue;
+        if (holds_error_word(root.keys[i]) || holds_error_word(compact_json_value(root.items[i]))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<std::string> compact_mongo_json_line(std::string_view line) {
     std::optional<JsonNode> root = parse_json_line(line);
     if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
     const JsonNode* msg = root->member("msg");
     if (msg == nullptr || msg->kind != JsonNode::Kind::String) return std::nullopt;
+    if (drops_an_error_member(*root)) return std::nullopt;
     const std::string severity = string_member_or(*root, "s", "?");
     std::vector<std::string> parts = {"ctx=" + string_member_or(*root, "ctx", "-"), string_member_or(*root, "c", "-"),
                                       severity, msg->string};
@@ -147,6 +165,9 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
 bool is_mongo_json_line(std::string_view line) {
     // The key is written "msg" unless the writer escaped one of its letters.
     if (line.find("\"msg\"") == std::string_view::npos && line.find('\\') == std::string_view::npos) return false;
+    // Only a line that names an error can hold a member whose error the
+    // form would lose; it alone is read whole.
+    if (holds_error_word(line)) return compact_mongo_json_line(line).has_value();
     return top_level_member_kind(line, "msg") == JsonNode::Kind::String;
 }
 

@@ -33,7 +33,13 @@ DetectLiterals InfraToolPlugin::detect_literals() const {
 std::optional<PluginOutput> InfraToolPlugin::compress(const SliceInput& slice, PluginContext& context,
                                                       PluginScratch& /*scratch*/, Arena& /*arena*/) const {
     const std::string stripped = strip_ansi_codes(slice.text());
-    return shorter_text_output(name(), slice.text(), retain_first_error_line(stripped, compact(stripped, context)));
+    std::string compacted = retain_first_error_line(stripped, compact(stripped, context));
+    return shorter_text_output(name(), slice.text(),
+                               keep_unowned_error_lines(stripped, std::move(compacted), owned_line_test()));
+}
+
+OwnedLineTest InfraToolPlugin::owned_line_test() const {
+    return [](std::string_view) { return false; };
 }
 
 RestoreDescription InfraToolPlugin::restore_description() const {

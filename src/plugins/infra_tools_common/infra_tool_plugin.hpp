@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/plugin_interface/plugin.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 namespace zantibrel {
 
@@ -19,8 +20,9 @@ public:
 
     Detection detect(const SliceInput& slice) const final;
     DetectLiterals detect_literals() const final;
-    // ANSI codes stripped, the compactor, a dropped error line put back, and
-    // the slice as it came whenever that is shorter. Never declines.
+    // ANSI codes stripped, the compactor, a dropped error line put back, the
+    // error lines of other tools that the compactor passed over kept, and the
+    // slice as it came whenever that is shorter. Never declines.
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const final;
     RestoreDescription restore_description() const final;
@@ -30,10 +32,16 @@ protected:
     // The lower-case words that mark the tool's output, in test order.
     virtual std::span<const std::string_view> keywords() const = 0;
     virtual std::string compact(std::string_view text, const PluginContext& context) const = 0;
+    // Whether the compactor reads a trimmed line as its tool's own text; by
+    // default no line is, so only what the compaction keeps as it stands
+    // counts as read.
+    virtual OwnedLineTest owned_line_test() const;
 };
 
 // The plugin of one tool, from a description that names it (NAME, PRIORITY),
 // lists its KEYWORDS and gives its compactor as `compact(text, context)`.
+// A tool whose compactor rewrites or folds lines that hold an error word
+// names them as `owns_line(trimmed_line)`.
 // Each tool is a type of its own.
 template <class Tool>
 class InfraToolPluginOf final : public InfraToolPlugin {
@@ -48,6 +56,13 @@ protected:
     std::span<const std::string_view> keywords() const override { return Tool::KEYWORDS; }
     std::string compact(std::string_view text, const PluginContext& context) const override {
         return Tool::compact(text, context);
+    }
+    OwnedLineTest owned_line_test() const override {
+        if constexpr (requires(std::string_view line) { Tool::owns_line(line); }) {
+            return &Tool::owns_line;
+        } else {
+            return InfraToolPlugin::owned_line_test();
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/ascii_classes.hpp"
@@ -23,6 +24,12 @@ const AhoCorasick& failure_words() {
 
 const AhoCorasick& error_words() {
     static const AhoCorasick search({"error", "fatal", "panic"}, AhoCorasick::CaseMode::AsciiInsensitive);
+    return search;
+}
+
+const AhoCorasick& reader_error_words() {
+    static const AhoCorasick search({"error", "fail", "fatal", "panic", "exception", "traceback", "denied", "refused"},
+                                    AhoCorasick::CaseMode::AsciiInsensitive);
     return search;
 }
 
@@ -48,6 +55,39 @@ std::string_view line_around(std::string_view text, std::size_t pos) {
     const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
     const std::size_t end = std::min(text.find('\n', pos), text.size());
     return text.substr(begin, end - begin);
+}
+
+// The trimmed lines of a text, to ask whether it holds a line as it stands.
+std::unordered_set<std::string_view> trimmed_line_set(std::string_view text) {
+    std::unordered_set<std::string_view> lines;
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) lines.insert(trim_unicode_space(line));
+    return lines;
+}
+
+// An input line the compacted text may still hold inside one of its lines,
+// as it stands or with its space runs collapsed.
+struct ErrorLineCandidate {
+    std::string_view line;
+    std::string collapsed;
+};
+
+// The candidates that occur nowhere in the text: one pass over it for all.
+std::vector<std::string_view> absent_from(const std::vector<ErrorLineCandidate>& candidates, std::string_view text) {
+    std::vector<std::string_view> forms;
+    for (const ErrorLineCandidate& candidate : candidates) {
+        forms.push_back(candidate.line);
+        forms.push_back(candidate.collapsed);
+    }
+    std::vector<bool> found(candidates.size(), false);
+    AhoCorasick(forms).for_each_match(text, [&](const AhoCorasick::Match& match) {
+        found[match.pattern / 2] = true;
+        return true;
+    });
+    std::vector<std::string_view> absent;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!found[i]) absent.push_back(candidates[i].line);
+    }
+    return absent;
 }
 
 template <class Test>
@@ -99,6 +139,27 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
     return compacted;
 }
 
+bool holds_error_word(std::string_view line) { return reader_error_words().contains_any(line); }
+
+std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {
+    const std::unordered_set<std::string_view> kept = trimmed_line_set(compacted);
+    std::unordered_set<std::string_view> listed;
+    std::vector<ErrorLineCandidate> candidates;
+    for (const std::string_view line : split_lines_crlf_or_lf(input)) {
+        const std::string_view trimmed = trim_unicode_space(line);
+        if (!holds_error_word(trimmed) || owned(trimmed) || kept.contains(trimmed)) continue;
+        if (!listed.insert(trimmed).second) continue;
+        std::string collapsed = collapse_space_runs(trimmed);
+        if (!kept.contains(collapsed)) candidates.push_back({trimmed, std::move(collapsed)});
+    }
+    if (candidates.empty()) return compacted;
+    for (const std::string_view line : absent_from(candidates, compacted)) {
+        if (!compacted.empty() && compacted.back() != '\n') compacted.push_back('\n');
+        compacted.append(line);
+    }
+    return compacted;
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
     return find_digit_token(text, from, capitals_end, placeholder_token_regex());
 }
@@ -135,6 +196,10 @@ std::optional<std::string> collapsed_line(std::optional<std::string_view> line) 
 }
 
 std::string join_lines_or_original(OutputLines lines, std::string_view input) {
+    if (!lines.empty()) {
+        const auto repeats_first = [&first = lines.front()](const std::string& line) { return line == first; };
+        lines.erase(std::remove_if(lines.begin() + 1, lines.end(), repeats_first), lines.end());
+    }
     if (lines.size() < 2) return std::string(input);
     return join_lines(lines);
 }

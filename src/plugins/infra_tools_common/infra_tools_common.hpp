@@ -34,6 +34,22 @@ std::string collapse_space_runs(std::string_view text);
 // The input comes first for every caller.
 std::string retain_first_error_line(std::string_view input, std::string compacted);
 
+// Whether the line holds a word by which a reader finds what went wrong:
+// "error", "fail", "fatal", "panic", "exception", "traceback", "denied" or
+// "refused" anywhere in it, ASCII case ignored.
+bool holds_error_word(std::string_view line);
+
+// Whether a compactor reads the line (trimmed) as its own tool's text, so
+// that what it keeps of the line stands for it.
+using OwnedLineTest = bool (*)(std::string_view trimmed_line);
+
+// Keeps the errors of other tools that a compactor passes over: every input
+// line that holds an error word, that `owned` does not claim and that the
+// compacted text does not already hold (trimmed, or with its space runs
+// collapsed) is appended, trimmed, each after a line feed, in input order,
+// each distinct line once.
+std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned);
+
 // Where the first placeholder token ("$", capitals, then digits of any
 // script) at or after `from` begins and ends. Steps from "$" to "$" and
 // checks ASCII by hand; the pattern decides only where a byte past ASCII
@@ -62,6 +78,8 @@ std::optional<std::string> collapsed_line(std::optional<std::string_view> line);
 
 // Two or more lines joined by line feeds, none after the last; with fewer, a
 // copy of the input, so a compactor that found nothing to add changes nothing.
+// The first line, which heads the list, is written once: a later entry equal
+// to it is left out.
 std::string join_lines_or_original(OutputLines lines, std::string_view input);
 
 }  // namespace zantibrel

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/utils/line_rules.hpp"
@@ -115,12 +116,15 @@ std::string compress_suppressed_exceptions(std::string_view text) {
     std::string out;
     std::size_t seen = 0;
     bool in_section = false;
+    // Each distinct suppressed exception keeps its own line: only the frames
+    // of the sections after the first go.
+    std::unordered_set<std::string_view> written;
     for (const std::string_view line : lines) {
         if (is_suppressed_line(line)) {
-            if (seen == 0) append_line(out, line);
             if (seen == 1) {
                 append_line(out, "[SUPPRESSED] " + std::to_string(sections) + " exceptions (details omitted)");
             }
+            if (written.insert(trim_unicode_space(line)).second) append_line(out, line);
             ++seen;
             in_section = true;
         } else if (in_section && (is_frame_line(line) || is_blank(line))) {

@@ -4,6 +4,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
@@ -36,15 +37,34 @@ std::string compress_generic_ndjson(std::string_view text) {
     const std::vector<std::string_view> lines = lines_of(text);
     if (lines.size() <= 2 * kKeptLinesEachEnd) return std::string(text);
     std::vector<std::string> kept(lines.begin(), lines.begin() + kKeptLinesEachEnd);
-    kept.push_back("... " + std::to_string(lines.size() - 2 * kKeptLinesEachEnd) + " lines truncated ...");
+    // The middle goes, but for the records that report an error: each stays
+    // in its place, and each run of the others is counted where it stood.
+    std::size_t truncated = 0;
+    const auto count_truncated = [&] {
+        if (truncated > 0) kept.push_back("... " + std::to_string(truncated) + " lines truncated ...");
+        truncated = 0;
+    };
+    for (std::size_t i = kKeptLinesEachEnd; i < lines.size() - kKeptLinesEachEnd; ++i) {
+        if (!holds_error_word(lines[i])) {
+            ++truncated;
+            continue;
+        }
+        count_truncated();
+        kept.emplace_back(lines[i]);
+    }
+    count_truncated();
     kept.insert(kept.end(), lines.end() - kKeptLinesEachEnd, lines.end());
     return join_lines(kept);
 }
 
 std::string summarize_go_test_stream(std::string_view text, const PluginContext& context, const NdjsonConfig& config) {
     const std::vector<GoTestEvent> events = parse_go_test_events(text);
-    return render_go_test_summary(aggregate_go_test_events(events, config.capture_test_output), context,
-                                  config.max_output_lines_per_test, config.capture_test_output);
+    // Lines between the events are no test's: an error among them stays.
+    return keep_unowned_error_lines(
+        text,
+        render_go_test_summary(aggregate_go_test_events(events, config.capture_test_output), context,
+                               config.max_output_lines_per_test, config.capture_test_output),
+        is_object_line);
 }
 
 Detection NdjsonPlugin::detect(const SliceInput& slice) const {

@@ -15,6 +15,45 @@ namespace {
 constexpr std::size_t kMaxInfoLines = 8;
 constexpr std::size_t kMaxFailureLines = 12;
 
+bool is_failed_or_error_line(std::string_view trimmed) {
+    return trimmed.starts_with("FAILED ") || trimmed.starts_with("ERROR ");
+}
+
+bool is_xdist_line(std::string_view trimmed) {
+    return (contains_ignoring_ascii_case(trimmed, "created:") && contains_ignoring_ascii_case(trimmed, "worker")) ||
+           contains_ignoring_ascii_case(trimmed, "scheduling tests via");
+}
+
+bool is_junitxml_line(std::string_view trimmed) {
+    return starts_with_ignoring_ascii_case(trimmed, "generated xml file:") ||
+           contains_ignoring_ascii_case(trimmed, "--junitxml") || contains_ignoring_ascii_case(trimmed, "junitxml=");
+}
+
+bool is_coverage_total_line(std::string_view trimmed) {
+    return trimmed.starts_with("TOTAL ") && trimmed.find('%') != std::string_view::npos;
+}
+
+bool is_coverage_failure_line(std::string_view trimmed) {
+    return contains_ignoring_ascii_case(trimmed, "coverage failure") ||
+           contains_ignoring_ascii_case(trimmed, "required test coverage") ||
+           contains_ignoring_ascii_case(trimmed, "failed to generate report");
+}
+
+bool is_failure_detail(std::string_view trimmed) {
+    return trimmed.starts_with("E   ") || trimmed.starts_with('>') ||
+           trimmed.find("AssertionError") != std::string_view::npos ||
+           trimmed.find("ModuleNotFoundError") != std::string_view::npos ||
+           trimmed.find("FixtureLookupError") != std::string_view::npos;
+}
+
+// pytest's section rules ("==== FAILURES ====", "____ test_x ____").
+bool is_section_rule(std::string_view trimmed) { return trimmed.starts_with("==") || trimmed.starts_with("__"); }
+
+// A run's summary line: " in " and at least one count.
+bool is_summary_line(std::string_view line) {
+    return line.find(" in ") != std::string_view::npos && !parse_summary_counts(line).empty();
+}
+
 void add_saturating(std::uint64_t& counter, std::uint64_t amount) {
     counter = amount > std::numeric_limits<std::uint64_t>::max() - counter ? std::numeric_limits<std::uint64_t>::max()
                                                                           : counter + amount;
@@ -48,31 +87,19 @@ struct PytestReport {
         const std::string_view trimmed = trim_unicode_space(line);
         if (const auto result = parse_test_result(trimmed)) {
             add_result(*result, context);
-        } else if (trimmed.starts_with("FAILED ") || trimmed.starts_with("ERROR ")) {
+        } else if (is_failed_or_error_line(trimmed)) {
             failure_lines.push_back(collapse_space_runs(trimmed));
-        } else if ((contains_ignoring_ascii_case(trimmed, "created:") && contains_ignoring_ascii_case(trimmed, "worker")) ||
-                   contains_ignoring_ascii_case(trimmed, "scheduling tests via")) {
+        } else if (is_xdist_line(trimmed)) {
             info_lines.push_back("XDIST: " + collapse_space_runs(trimmed));
-        } else if (starts_with_ignoring_ascii_case(trimmed, "generated xml file:") ||
-                   contains_ignoring_ascii_case(trimmed, "--junitxml") ||
-                   contains_ignoring_ascii_case(trimmed, "junitxml=")) {
+        } else if (is_junitxml_line(trimmed)) {
             info_lines.push_back("JUNITXML: " + collapse_space_runs(trimmed));
-        } else if (trimmed.starts_with("TOTAL ") && trimmed.find('%') != std::string_view::npos) {
+        } else if (is_coverage_total_line(trimmed)) {
             info_lines.push_back("COVERAGE: " + collapse_space_runs(trimmed));
-        } else if (contains_ignoring_ascii_case(trimmed, "coverage failure") ||
-                   contains_ignoring_ascii_case(trimmed, "required test coverage") ||
-                   contains_ignoring_ascii_case(trimmed, "failed to generate report")) {
+        } else if (is_coverage_failure_line(trimmed)) {
             failure_lines.push_back(collapse_space_runs(trimmed));
         } else if (is_failure_detail(trimmed)) {
             if (failure_lines.size() < kMaxFailureLines) failure_lines.push_back(collapse_space_runs(trimmed));
         }
-    }
-
-    static bool is_failure_detail(std::string_view trimmed) {
-        return trimmed.starts_with("E   ") || trimmed.starts_with('>') ||
-               trimmed.find("AssertionError") != std::string_view::npos ||
-               trimmed.find("ModuleNotFoundError") != std::string_view::npos ||
-               trimmed.find("FixtureLookupError") != std::string_view::npos;
     }
 
     // Without a single result line, the counts come from the run's summary line.
@@ -165,6 +192,13 @@ std::string compact_test_id(std::string_view test_id, const PluginContext& conte
     const std::size_t separator = test_id.find("::");
     if (separator == std::string_view::npos) return std::string(test_id);
     return context.tokenize_path(test_id.substr(0, separator)) + std::string(test_id.substr(separator));
+}
+
+bool pytest_owns_line(std::string_view trimmed_line) {
+    return parse_test_result(trimmed_line) || is_failed_or_error_line(trimmed_line) || is_xdist_line(trimmed_line) ||
+           is_junitxml_line(trimmed_line) || is_coverage_total_line(trimmed_line) ||
+           is_coverage_failure_line(trimmed_line) || is_failure_detail(trimmed_line) || is_section_rule(trimmed_line) ||
+           is_summary_line(trimmed_line);
 }
 
 // The report of one run; the input itself when nothing past its first line

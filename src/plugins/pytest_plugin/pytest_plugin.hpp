@@ -10,6 +10,11 @@ namespace zantibrel {
 
 std::string compact_pytest(std::string_view text, const PluginContext& context);
 
+// Whether the report reads the trimmed line as pytest's own: a result, a
+// failure or its detail, a worker, JUnit or coverage line, a section rule or
+// the run's summary.
+bool pytest_owns_line(std::string_view trimmed_line);
+
 // A pytest console run becomes a short report: its first line, the
 // "collected" line, one line of result counts, what it said about parallel
 // workers, JUnit XML and coverage, and the first failure lines. Restoring
@@ -22,6 +27,7 @@ struct PytestTool {
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_pytest(text, context);
     }
+    static bool owns_line(std::string_view trimmed_line) { return pytest_owns_line(trimmed_line); }
 };
 using PytestPlugin = InfraToolPluginOf<PytestTool>;
 

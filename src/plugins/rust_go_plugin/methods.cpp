@@ -82,29 +82,72 @@ std::vector<std::pair<std::string_view, std::size_t>> count_error_codes(std::spa
     return counts;
 }
 
-// The first location line after a headline, before the next diagnostic.
-std::optional<std::string> first_location_after(std::span<const std::string_view> lines, std::size_t headline,
-                                                const PluginContext& context) {
-    for (std::size_t i = headline + 1; i < lines.size(); ++i) {
-        const std::string_view trimmed = trim_unicode_space(lines[i]);
-        if (trimmed.starts_with("error") || trimmed.starts_with("warning")) return std::nullopt;
-        if (auto location = rewrite_location_line(lines[i], tokenizing(context))) return location;
-    }
-    return std::nullopt;
+bool is_diagnostic_head(std::string_view trimmed) {
+    return trimmed.starts_with("error") || trimmed.starts_with("warning");
 }
 
-// What went wrong and where: each distinct error headline, once, with its
-// first location line.
+// What a source line's primary label says ("|   ^^^^ expected `usize`,
+// found `i32`" says "expected `usize`, found `i32`"); none for other lines.
+std::optional<std::string_view> primary_label(std::string_view trimmed) {
+    if (!trimmed.starts_with('|')) return std::nullopt;
+    const std::string_view marked = trim_start_unicode_space(trimmed.substr(1));
+    if (!marked.starts_with('^')) return std::nullopt;
+    const std::string_view label = trim_unicode_space(marked.substr(std::min(marked.find_first_not_of('^'), marked.size())));
+    if (label.empty()) return std::nullopt;
+    return label;
+}
+
+// A diagnostic's first location line and what its first primary label says,
+// both before the next diagnostic.
+struct DiagnosticPlace {
+    std::optional<std::string> location;
+    std::optional<std::string_view> label;
+};
+
+DiagnosticPlace place_after(std::span<const std::string_view> lines, std::size_t headline, const PluginContext& context) {
+    DiagnosticPlace place;
+    for (std::size_t i = headline + 1; i < lines.size() && !(place.location && place.label); ++i) {
+        const std::string_view trimmed = trim_unicode_space(lines[i]);
+        if (is_diagnostic_head(trimmed)) break;
+        if (!place.location) place.location = rewrite_location_line(lines[i], tokenizing(context));
+        if (!place.label) place.label = primary_label(trimmed);
+    }
+    return place;
+}
+
+// What went wrong and where: each distinct error headline with its first
+// location line and what its label says, once for each different label, so
+// a repeated headline keeps the label that tells it apart.
 std::string error_headlines(std::span<const std::string_view> lines, const PluginContext& context) {
     std::string out;
-    std::unordered_set<std::string_view> seen;
+    std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view headline = trim_unicode_space(lines[i]);
-        if (!headline.starts_with(kErrorHeadline) || !seen.insert(headline).second) continue;
+        if (!headline.starts_with(kErrorHeadline)) continue;
+        const DiagnosticPlace place = place_after(lines, i, context);
+        const std::string_view label = place.label.value_or(std::string_view{});
+        if (!seen.insert(std::string(headline) + '\n' + std::string(label)).second) continue;
         out += std::string(headline) + "\n";
-        if (auto location = first_location_after(lines, i, context)) out += *location + "\n";
+        if (place.location) out += *place.location + "\n";
+        if (place.label) out += "^ " + std::string(label) + "\n";
     }
     return out;
+}
+
+// A source line under a diagnostic ("12 |     let x = 1;").
+bool is_numbered_source_line(std::string_view trimmed) {
+    const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
+    return digits > 0 && trimmed.substr(digits).starts_with(" |");
+}
+
+// rustc's own lines around its diagnostics: heads, locations, source and
+// label lines, notes and the closing hints.
+bool is_rustc_line(std::string_view trimmed) {
+    return is_diagnostic_head(trimmed) || trimmed.starts_with("-->") || trimmed.starts_with('|') ||
+           trimmed.starts_with('=') || trimmed.starts_with("help:") || trimmed.starts_with("note:") ||
+           trimmed.starts_with("Some errors have detailed explanations") ||
+           trimmed.starts_with("For more information about") ||
+           is_numbered_source_line(trimmed);
 }
 
 }  // namespace
@@ -114,7 +157,7 @@ std::string extract_error_code_stats(std::span<const std::string_view> lines, co
     if (counts.empty()) return {};
     std::vector<std::string> items;
     for (const auto& [code, count] : counts) {
-        items.push_back("error[" + std::string(code) + "] occurred " + std::to_string(count) + " times");
+        items.push_back("error[" + std::string(code) + "] occurred " + std::to_string(count) + " times in this block");
     }
     for (const std::string_view line : lines) {
         const std::string_view trimmed = trim_unicode_space(line);
@@ -130,7 +173,8 @@ std::string apply_advanced_compression(std::string_view text, const PluginContex
         folded, [&context](std::string_view line) { return rewrite_rust_go_line(line, tokenizing(context)); });
     std::string stats = extract_error_code_stats(lines, context);
     if (!stats.empty() && text.find(kErrorHeadline) != std::string_view::npos) {
-        return keep_shorter_text(text, retain_first_error_line(text, std::move(stats)));
+        return keep_shorter_text(
+            text, keep_unowned_error_lines(text, retain_first_error_line(text, std::move(stats)), is_rustc_line));
     }
     return retain_first_error_line(text, keep_shorter_text(text, std::move(located)));
 }

@@ -19,18 +19,21 @@ constexpr std::string_view kTag = "$W";
 constexpr std::string_view kAccessMarker = "$W|A|";
 constexpr std::string_view kErrorMarker = "$W|E|";
 // "A" and the eight fields of an access line, the user agent keeping every
-// further "|"; "E" and the three of an error line, likewise the message.
+// further "|"; "E" and the three of an error line, likewise the message,
+// which begins with the process, thread and connection numbers
+// ("10841#10842: *231 ..."), the thread left out where it is the process
+// ("10841: *231 ...").
 constexpr std::size_t kAccessFields = 9;
 constexpr std::size_t kErrorFields = 4;
 
 struct ErrorGroups {
-    int time, level, msg;
+    int time, level, pid;
 };
 
 const ErrorGroups& error_groups() {
     static const ErrorGroups groups = [] {
         const Regex& regex = nginx_error_pattern();
-        return ErrorGroups{regex.group_index("time"), regex.group_index("level"), regex.group_index("msg")};
+        return ErrorGroups{regex.group_index("time"), regex.group_index("level"), regex.group_index("pid")};
     }();
     return groups;
 }
@@ -70,7 +73,13 @@ bool append_error_piece(std::string& out, std::string_view line) {
     const auto match = nginx_error_pattern().find(line);
     if (!match) return false;
     const ErrorGroups& g = error_groups();
-    append_fields(out, kErrorMarker, {group(*match, g.time), group(*match, g.level), group(*match, g.msg)});
+    const std::string_view pid = group(*match, g.pid);
+    std::string_view numbered_message = line.substr(match->groups[g.pid]->data() - line.data());
+    const std::string_view after_pid = numbered_message.substr(pid.size() + 1);
+    const bool thread_is_process = after_pid.starts_with(pid) && after_pid.substr(pid.size()).starts_with(':');
+    const std::string message =
+        thread_is_process ? std::string(pid) + std::string(after_pid.substr(pid.size())) : std::string(numbered_message);
+    append_fields(out, kErrorMarker, {group(*match, g.time), group(*match, g.level), message});
     return true;
 }
 
@@ -94,12 +103,22 @@ std::string restore_combined_line(const std::vector<std::string_view>& f, const 
     return out;
 }
 
+// The message holds the numbers it was written with, the thread again
+// where it was left out; a result written before the message kept them
+// comes back without them, never with made-up ones.
+std::string numbered_message(std::string_view message) {
+    const std::size_t digits = std::min(message.find_first_not_of("0123456789"), message.size());
+    if (digits == 0 || !message.substr(digits).starts_with(": *")) return std::string(message);
+    const std::string_view pid = message.substr(0, digits);
+    return std::string(pid) + "#" + std::string(pid) + std::string(message.substr(digits));
+}
+
 std::string restore_error_line(const std::vector<std::string_view>& f) {
     std::string out(f[1]);
     out += " [";
     out += f[2];
-    out += "] 0#0: *0 ";
-    out += f[3];
+    out += "] ";
+    out += numbered_message(f[3]);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
+#include "plugins/web_log_plugin/classifiers.hpp"
 
 namespace zantibrel::web_log {
 
@@ -59,7 +60,10 @@ RankedCounts sorted_counts(const ViewCounts& counts) {
 
 AccessTokens build_ip_tokens(const RankedCounts& ranked_ips, const std::set<std::string_view>& scan_sources) {
     AccessTokens tokens;
-    if (!scan_sources.empty()) tokens.emplace(*scan_sources.begin(), kAttackerToken);
+    // The host itself is never named the attacker: its requests came from a
+    // local client or through a proxy, whose real source the log does not say.
+    const auto attacker = std::find_if_not(scan_sources.begin(), scan_sources.end(), is_loopback_ip);
+    if (attacker != scan_sources.end()) tokens.emplace(*attacker, kAttackerToken);
     std::size_t next = 1;
     for (const auto& [ip, count] : ranked_ips) {
         if (tokens.contains(ip)) continue;

@@ -121,6 +121,8 @@ bool is_internal_ip(std::string_view ip) {
            ip.starts_with("fc") || ip.starts_with("fd") || is_private_172(ip);
 }
 
+bool is_loopback_ip(std::string_view ip) { return ip.starts_with("127.") || ip == "::1"; }
+
 std::string_view ip_class(std::string_view ip) {
     if (ip.empty() || ip == "-") return "Unknown";
     if (is_internal_ip(ip)) return "Internal";

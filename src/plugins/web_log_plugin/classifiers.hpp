@@ -30,6 +30,10 @@ std::string_view status_reason(std::string_view status);
 // Loopback, private IPv4 ranges and lower-case unique-local IPv6 prefixes.
 bool is_internal_ip(std::string_view ip);
 
+// Whether the address is the host itself (127.x.x.x or ::1): what it sent
+// came through a local client or a proxy in front, not from a remote source.
+bool is_loopback_ip(std::string_view ip);
+
 // "Unknown", "Internal", "Documentation/Scanner", "Documentation/Edge" or "External".
 std::string_view ip_class(std::string_view ip);
 
