@@ -15,6 +15,7 @@ TEST(ErrorWords, EveryErrorWordInAnyCaseAndInsideLongerWords) {
         {"Fatal signal 11", true},
         {"kernel panic", true},
         {"NullPointerException at main", true},
+        {"Traceback (most recent call last):", true},
         {"permission Denied", true},
         {"connection REFUSED", true},
         {"ERRORS: 3", true},

@@ -11,6 +11,7 @@
 #include "core/utils/utf8.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "result/result_json_writer.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
 

@@ -11,6 +11,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
 
@@ -24,12 +25,6 @@ const AhoCorasick& failure_words() {
 
 const AhoCorasick& error_words() {
     static const AhoCorasick search({"error", "fatal", "panic"}, AhoCorasick::CaseMode::AsciiInsensitive);
-    return search;
-}
-
-const AhoCorasick& reader_error_words() {
-    static const AhoCorasick search({"error", "fail", "fatal", "panic", "exception", "traceback", "denied", "refused"},
-                                    AhoCorasick::CaseMode::AsciiInsensitive);
     return search;
 }
 
@@ -138,8 +133,6 @@ std::string retain_first_error_line(std::string_view input, std::string compacte
     compacted.append(trim_unicode_space(line_around(input, first->begin)));
     return compacted;
 }
-
-bool holds_error_word(std::string_view line) { return reader_error_words().contains_any(line); }
 
 std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned) {
     const std::unordered_set<std::string_view> kept = trimmed_line_set(compacted);

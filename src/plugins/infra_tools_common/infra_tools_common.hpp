@@ -34,11 +34,6 @@ std::string collapse_space_runs(std::string_view text);
 // The input comes first for every caller.
 std::string retain_first_error_line(std::string_view input, std::string compacted);
 
-// Whether the line holds a word by which a reader finds what went wrong:
-// "error", "fail", "fatal", "panic", "exception", "traceback", "denied" or
-// "refused" anywhere in it, ASCII case ignored.
-bool holds_error_word(std::string_view line);
-
 // Whether a compactor reads the line (trimmed) as its own tool's text, so
 // that what it keeps of the line stands for it.
 using OwnedLineTest = bool (*)(std::string_view trimmed_line);

@@ -10,6 +10,7 @@
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 namespace zantibrel {
 
 bool holds_error_word(std::string_view text) {
-    static const AhoCorasick words({"error", "fail", "fatal", "panic", "exception", "denied", "refused"},
+    static const AhoCorasick words({"error", "fail", "fatal", "panic", "exception", "traceback", "denied", "refused"},
                                    AhoCorasick::CaseMode::AsciiInsensitive);
     return words.contains_any(text);
 }

@@ -4,10 +4,10 @@
 
 namespace zantibrel {
 
-// Whether the text holds one of the words that mark an error: error, fail,
-// fatal, panic, exception, denied or refused, in any ASCII case and as part
-// of a longer word too ("failed", "ERRORS"). Text holding one is kept where
-// a compaction would drop it.
+// Whether the text holds one of the words by which a reader finds what went
+// wrong: error, fail, fatal, panic, exception, traceback, denied or refused,
+// in any ASCII case and as part of a longer word too ("failed", "ERRORS").
+// Text holding one is kept where a compaction would drop it.
 bool holds_error_word(std::string_view text);
 
 }  // namespace zantibrel
