@@ -213,6 +213,10 @@ TEST(NodejsPlugin, DetectsKeywordsExactOrInAnyCase) {
         {"NODE_MODULES", false},
         {"$ NPM install", true},
         {"Found error TS2322", true},
+        {"TypeError: Cannot read properties of undefined\n    at totalOf (/app/orders.js:9:23)\n"
+         "    at Module._compile (node:internal/modules/cjs/loader:1521:14)", false},
+        {"Error: boom\n    at run (/app/node_modules/x/index.js:1:1)", false},
+        {"npm ERR! Error: boom\n    at run (/app/node_modules/x/index.js:1:1)", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

@@ -30,6 +30,11 @@ TEST(SqlPlugin, DetectNeedsAStatementLineAndKeywordDensity) {
         {padded(repeated("SELECT FROM WHERE IN LIKE ", 8), 400), {true, 0.95f}},
         {"Failed to connect to the database in 30 seconds; all 3 retries used from host db1.", {false, 0.0f}},
         {"the selection was made from all items in the list", {false, 0.0f}},
+        {"update-alternatives: using /usr/share/postgresql/15/man in auto mode", {false, 0.0f}},
+        {"Update all packages from the mirror in 30 seconds", {false, 0.0f}},
+        {"DELETE /api/items/3 HTTP/1.1 404 from 10.0.0.1", {false, 0.0f}},
+        {padded("update t set a = 1 where b in (2)", 40), {true, 0.95f}},
+        {padded("SELECT(1) FROM t", 40), {true, 0.75f}},
     };
     for (const auto& [text, expected] : cases) {
         SliceInput slice;

@@ -22,7 +22,7 @@ Detection InfraToolPlugin::detect(const SliceInput& slice) const {
     const bool found = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
         return contains_ignoring_ascii_case(slice.text(), word);
     });
-    return {found, kConfidence};
+    return {found && reads_as_tool_output(slice.text()), kConfidence};
 }
 
 DetectLiterals InfraToolPlugin::detect_literals() const {

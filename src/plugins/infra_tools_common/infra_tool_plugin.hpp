@@ -28,11 +28,15 @@ public:
 protected:
     // The lower-case words that mark the tool's output, in test order.
     virtual std::span<const std::string_view> keywords() const = 0;
+    // Whether a slice holding a keyword is the tool's output by its lines;
+    // a tool whose keywords also occur in prose reads the lines.
+    virtual bool reads_as_tool_output(std::string_view /*text*/) const { return true; }
     virtual std::string compact(std::string_view text, const PluginContext& context) const = 0;
 };
 
 // The plugin of one tool, from a description that names it (NAME, PRIORITY),
-// lists its KEYWORDS and gives its compactor as `compact(text, context)`.
+// lists its KEYWORDS and gives its compactor as `compact(text, context)`;
+// it may add `reads_as_tool_output(text)`, the test of its lines.
 // Each tool is a type of its own.
 template <class Tool>
 class InfraToolPluginOf final : public InfraToolPlugin {
@@ -45,6 +49,13 @@ public:
 
 protected:
     std::span<const std::string_view> keywords() const override { return Tool::KEYWORDS; }
+    bool reads_as_tool_output(std::string_view text) const override {
+        if constexpr (requires { Tool::reads_as_tool_output(text); }) {
+            return Tool::reads_as_tool_output(text);
+        } else {
+            return true;
+        }
+    }
     std::string compact(std::string_view text, const PluginContext& context) const override {
         return Tool::compact(text, context);
     }

@@ -35,6 +35,17 @@ const AhoCorasick& detect_keywords() {
     return searcher;
 }
 
+// A line holding "Error:" and, after it, a line opening with "at ".
+bool reads_as_error_with_frames(std::string_view text) {
+    const std::size_t error = text.find("Error:");
+    if (error == std::string_view::npos) return false;
+    bool frame = false;
+    for_each_line_piece(text.substr(error), [&](const LinePiece& piece) {
+        if (!frame && trim_start_unicode_space(piece.content).starts_with("at ")) frame = true;
+    });
+    return frame;
+}
+
 bool pnpm_trigger(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
     return (contains(rest, "WARN") && !rest.starts_with("npm WARN") && contains_ignoring_ascii_case(rest, "deprecated")) ||
@@ -127,13 +138,19 @@ std::string apply_advanced_compression(std::string_view text) {
 
 Detection NodejsPlugin::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
-    bool hit = false;
+    bool tool_hit = false;
+    bool exact_hit = false;
     detect_keywords().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        hit = match.pattern >= kExactKeywords.size() ||
-              text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern];
-        return !hit;
+        if (match.pattern >= kExactKeywords.size()) {
+            tool_hit = true;
+        } else if (text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern]) {
+            exact_hit = true;
+        }
+        return !tool_hit;
     });
-    return {hit, kConfidence};
+    // An error with its frames and no toolchain word is an uncaught error,
+    // which the error plugin reads; the exact keywords are its lines.
+    return {tool_hit || (exact_hit && !reads_as_error_with_frames(text)), kConfidence};
 }
 
 DetectLiterals NodejsPlugin::detect_literals() const {

@@ -12,6 +12,11 @@ namespace zantibrel {
 // path placeholder through the context's dictionary manager, when it has one.
 std::string compact_protobuf(std::string_view text, const PluginContext& context);
 
+// Whether some line is the compiler's: "protoc" (or "libprotoc") run as a
+// command, a diagnostic of a ".proto" file, or a "Type \"...\"" message.
+// "protocol" in a log line is none of these.
+bool reads_as_protoc_output(std::string_view text);
+
 // Protocol-buffer compiler output: the first line, the error and warning
 // counts, every error and the first warnings in a short form with the file
 // as a placeholder, and other failure lines.
@@ -22,6 +27,7 @@ struct ProtobufTool {
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_protobuf(text, context);
     }
+    static bool reads_as_tool_output(std::string_view text) { return reads_as_protoc_output(text); }
 };
 using ProtobufPlugin = InfraToolPluginOf<ProtobufTool>;
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
@@ -9,17 +11,31 @@ namespace zantibrel {
 
 namespace {
 
-bool is_ascii_word_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// SQL is written in one letter case; a line opening with "Update" or
+// "Select" is a sentence.
+bool written_in_one_case(std::string_view word) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    return std::all_of(word.begin(), word.end(), upper) || std::all_of(word.begin(), word.end(), lower);
+}
+
+// The keyword stands alone as a statement's first word: a blank, the line's
+// end, "(", "*" or ";" follows, and what follows it is no path
+// ("update-alternatives:" is a command, "DELETE /items" a request).
+bool opens_a_statement(std::string_view rest) {
+    if (rest.empty()) return true;
+    if (rest.front() == '(' || rest.front() == '*' || rest.front() == ';') return true;
+    if (rest.front() != ' ' && rest.front() != '\t') return false;
+    return !trim_start_unicode_space(rest).starts_with('/');
 }
 
 bool begins_with_statement_keyword(std::string_view line) {
     const std::string_view content = trim_start_unicode_space(line);
     for (const std::string_view keyword : kSqlStatementKeywords) {
-        if (content.size() < keyword.size() || !contains_ignoring_ascii_case(content.substr(0, keyword.size()), keyword)) {
-            continue;
+        if (!starts_with_ignoring_ascii_case(content, keyword)) continue;
+        if (written_in_one_case(content.substr(0, keyword.size())) && opens_a_statement(content.substr(keyword.size()))) {
+            return true;
         }
-        if (content.size() == keyword.size() || !is_ascii_word_byte(content[keyword.size()])) return true;
     }
     return false;
 }
