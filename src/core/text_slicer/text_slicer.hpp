@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/observability/monitor_samples.hpp"
+#include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/slice/slice_input.hpp"
@@ -73,6 +74,11 @@ private:
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
     std::shared_ptr<DictionaryManager> dict_manager_;
+    // Whether the line being pushed, and any line of the open paragraph,
+    // stands inside a diff hunk.
+    DiffHunkTracker hunks_;
+    bool line_in_hunk_ = false;
+    bool paragraph_in_hunk_ = false;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;
