@@ -28,6 +28,9 @@ public:
 protected:
     // The lower-case words that mark the tool's output, in test order.
     virtual std::span<const std::string_view> keywords() const = 0;
+    // The keywords that count only where they open a line (after its
+    // indentation, a bare prompt and an "INFO: " tag): in prose they are words.
+    virtual std::span<const std::string_view> line_opening_keywords() const { return {}; }
     // Whether a slice holding a keyword is the tool's output by its lines;
     // a tool whose keywords also occur in prose reads the lines.
     virtual bool reads_as_tool_output(std::string_view /*text*/) const { return true; }
@@ -36,7 +39,8 @@ protected:
 
 // The plugin of one tool, from a description that names it (NAME, PRIORITY),
 // lists its KEYWORDS and gives its compactor as `compact(text, context)`;
-// it may add `reads_as_tool_output(text)`, the test of its lines.
+// it may add LINE_OPENING_KEYWORDS, those of its keywords that count only
+// where they open a line, and `reads_as_tool_output(text)`, a test of its lines.
 // Each tool is a type of its own.
 template <class Tool>
 class InfraToolPluginOf final : public InfraToolPlugin {
@@ -49,6 +53,13 @@ public:
 
 protected:
     std::span<const std::string_view> keywords() const override { return Tool::KEYWORDS; }
+    std::span<const std::string_view> line_opening_keywords() const override {
+        if constexpr (requires { Tool::LINE_OPENING_KEYWORDS; }) {
+            return Tool::LINE_OPENING_KEYWORDS;
+        } else {
+            return {};
+        }
+    }
     bool reads_as_tool_output(std::string_view text) const override {
         if constexpr (requires { Tool::reads_as_tool_output(text); }) {
             return Tool::reads_as_tool_output(text);
