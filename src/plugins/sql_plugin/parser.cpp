@@ -31,6 +31,9 @@ bool opens_a_statement(std::string_view rest) {
 
 bool begins_with_statement_keyword(std::string_view line) {
     const std::string_view content = trim_start_unicode_space(line);
+    // Most lines are turned away by their first letter, before any keyword is compared.
+    static constexpr std::string_view kFirstLetters = "SIUDCATMRsiudcatmr";
+    if (content.empty() || kFirstLetters.find(content.front()) == std::string_view::npos) return false;
     for (const std::string_view keyword : kSqlStatementKeywords) {
         if (!starts_with_ignoring_ascii_case(content, keyword)) continue;
         if (written_in_one_case(content.substr(0, keyword.size())) && opens_a_statement(content.substr(keyword.size()))) {
