@@ -20,21 +20,12 @@ TEST(ProtobufPlugin, DetectsTheCompilerByItsLinesNotByAWordInProse) {
         {"libprotoc 3.21.12", true},
         {"api.proto:12:5: \"Bar\" is not defined.", true},
         {"  Type \"Foo\" is not defined.", true},
+        {"$ PROTOC --go_out=. api.proto", true},
+        {"proto", false},
+        {"", false},
     };
     for (const auto& [text, matched] : cases) {
         EXPECT_EQ(testing::detect_in(plugin, text), (Detection{matched, 0.9f})) << text;
-    }
-}
-
-TEST(ProtobufPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
-    const ProtobufPlugin plugin;
-    const std::pair<std::string_view, bool> cases[] = {
-        {"$ PROTOC --go_out=. api.proto", true}, {"Type \"Foo\" is not defined.", true}, {"proto", false},
-        {"", false}};
-    for (const auto& [text, matched] : cases) {
-        SliceInput slice;
-        slice.text_storage = text;
-        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
     }
 }
 
