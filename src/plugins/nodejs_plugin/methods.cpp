@@ -2,6 +2,8 @@
 
 #include "core/path_compressor/path_compressor.hpp"
 #include "core/utils/aho_corasick.hpp"
+#include "core/utils/ascii_classes.hpp"
+#include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -33,6 +35,19 @@ const AhoCorasick& detect_keywords() {
         return AhoCorasick(all, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
     return searcher;
+}
+
+// Where "Error:" stands in kExactKeywords.
+constexpr std::size_t kErrorKeyword = 1;
+
+// The error's name ("TypeError") opens its line: pytest's "E   FileNotFoundError:"
+// and a summary's "- ZeroDivisionError:" are other tools' lines.
+bool error_name_opens_line(std::string_view text, std::size_t error_at) {
+    std::size_t name_begin = error_at;
+    while (name_begin > 0 && (is_ascii_word_char(text[name_begin - 1]) || text[name_begin - 1] == '.')) --name_begin;
+    const std::size_t line_feed = name_begin == 0 ? std::string_view::npos : text.rfind('\n', name_begin - 1);
+    const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+    return trim_unicode_space(text.substr(line_begin, name_begin - line_begin)).empty();
 }
 
 // A line holding "Error:" and, after it, a line opening with "at ".
@@ -142,9 +157,10 @@ Detection NodejsPlugin::detect(const SliceInput& slice) const {
     bool exact_hit = false;
     detect_keywords().for_each_match(text, [&](const AhoCorasick::Match& match) {
         if (match.pattern >= kExactKeywords.size()) {
-            tool_hit = true;
+            // A tool's name begins a word: "invite" names no vite.
+            tool_hit = !is_word_char_before(text, match.begin);
         } else if (text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern]) {
-            exact_hit = true;
+            exact_hit = exact_hit || match.pattern != kErrorKeyword || error_name_opens_line(text, match.begin);
         }
         return !tool_hit;
     });
