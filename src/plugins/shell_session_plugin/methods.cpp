@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
 #include "core/utils/aho_corasick.hpp"
@@ -40,7 +39,8 @@ bool is_prompt_word(std::string_view word) {
 // in "~$" or opening with a drive, a bracketed "[user@host dir]" prompt, or
 // PowerShell's "PS ".
 bool opens_with_prompt(std::string_view line) {
-    const std::string_view content = trim_start_unicode_space(line);
+    std::string_view content = trim_start_unicode_space(line);
+    if (content.ends_with('\r')) content.remove_suffix(1);
     if (content.starts_with("PS ")) return true;
     std::size_t word_end = content.find_first_of(" \t");
     if (content.starts_with('[')) {
@@ -55,11 +55,17 @@ bool opens_with_prompt(std::string_view line) {
 }  // namespace
 
 Detection ShellSessionPlugin::detect(const SliceInput& slice) const {
+    // Only the lines holding a mark are read, each once.
     const std::string_view text = slice.text();
-    if (!prompt_marks().contains_any(text)) return {false, kConfidence};
     bool found = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (!found && opens_with_prompt(piece.content)) found = true;
+    std::size_t read_until = 0;
+    prompt_marks().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.begin < read_until) return true;
+        const std::size_t line_feed = text.rfind('\n', match.begin);
+        const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+        read_until = std::min(text.find('\n', match.begin), text.size());
+        found = opens_with_prompt(text.substr(line_begin, read_until - line_begin));
+        return !found;
     });
     return {found, kConfidence};
 }
