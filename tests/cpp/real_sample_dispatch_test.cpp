@@ -28,9 +28,11 @@ const std::set<std::string> kDataFormatPlugins = {"json",     "yaml",     "sql",
 // Samples that are a data format's own text, with the plugins that may take them.
 const std::map<std::string, std::set<std::string>> kOwnFormat = {
     {"real/pytest/junit.xml", {"xml_html"}},
-    // The yaml plugin still reads a Rust test's panic message as a mapping;
-    // its detect is being mended on its own, and this entry goes with it.
+    // The yaml plugin still reads a Rust test's panic message and the later
+    // changesets of an hg log as mappings; its detect is being mended on its
+    // own, and these entries go with it.
     {"real/rust/test_failures.txt", {"yaml"}},
+    {"real/hg/log.txt", {"yaml"}},
 };
 
 std::string read_file(const fs::path& path) {

@@ -101,7 +101,8 @@ def missing_in_order(wanted, restored):
     return [line for line in wanted if line not in remaining]
 
 
-@pytest.mark.parametrize("name", ["diff/handmade_log_patches_html_table.txt", "real/git/log_patches.txt"])
+@pytest.mark.parametrize("name", [
+    "diff/handmade_log_patches_html_table.txt", "real/git/log_patches.txt", "real/git/docs_log_patches.txt"])
 def test_every_hunk_line_comes_back_as_it_was(name):
     text = (FIXTURES / name).read_text(encoding="utf-8")
     wanted = hunk_lines(text)
