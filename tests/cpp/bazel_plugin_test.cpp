@@ -48,7 +48,9 @@ TEST(BazelPlugin, SummariesAndFallbacks) {
 TEST(BazelPlugin, DetectsByPhraseAndKeepsAnErrorLine) {
     BazelPlugin plugin;
     for (const auto& [text, matched] : std::initializer_list<std::pair<std::string_view, bool>>{
-             {"INFO: Analyzed target", true}, {"Build Completed", true}, {"bazel run", false}}) {
+             {"INFO: Analyzed target", true}, {"Build Completed", true}, {"bazel run", false},
+             {"INFO: Build completed successfully, 4 total actions", true}, {"the build completed early", false},
+             {"see bazel build docs", false}}) {
         SliceInput slice;
         slice.text_storage = text;
         EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;

@@ -213,6 +213,14 @@ TEST(NodejsPlugin, DetectsKeywordsExactOrInAnyCase) {
         {"NODE_MODULES", false},
         {"$ NPM install", true},
         {"Found error TS2322", true},
+        {"TypeError: Cannot read properties of undefined\n    at totalOf (/app/orders.js:9:23)\n"
+         "    at Module._compile (node:internal/modules/cjs/loader:1521:14)", false},
+        {"Error: boom\n    at run (/app/node_modules/x/index.js:1:1)", false},
+        {"npm ERR! Error: boom\n    at run (/app/node_modules/x/index.js:1:1)", true},
+        {"E       FileNotFoundError: [Errno 2] No such file", false},
+        {"FAILED test_a.py::test_b - ZeroDivisionError: division by zero", false},
+        {"we invite you to the majestic hall", false},
+        {"  RangeError: bad length", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

@@ -37,6 +37,7 @@ public:
         return output_of({Token::text(name_ + "(" + std::string(slice.text()) + ")")});
     }
     std::vector<std::string_view> delegate_plugins() const override { return delegates; }
+    bool reads_diff_hunks() const override { return diff_reader; }
     std::optional<std::string> preprocess(std::string_view input) const override {
         return preprocessor ? preprocessor(input) : std::nullopt;
     }
@@ -51,6 +52,7 @@ public:
     Processor processor;
     Preprocessor preprocessor;
     std::vector<std::string_view> delegates;
+    bool diff_reader = false;
     mutable int detect_calls = 0;
     mutable int process_calls = 0;
     mutable std::uint64_t last_slice_id = 0;
@@ -130,6 +132,33 @@ const std::string kNoKeyword999 = [] {
     while (text.size() < 999) text += "abc 123 ";
     return text.substr(0, 999);
 }();
+
+TEST(PluginDispatcher, ASliceInADiffHunkIsOfferedOnlyToDiffReaders) {
+    struct Case {
+        bool in_hunk;
+        bool sticky_on_format;
+        std::vector<std::string> expected;
+        int format_detects;
+    };
+    const Case cases[] = {
+        {false, false, {"format(error: x)"}, 1},
+        {true, false, {"diff(error: x)"}, 0},
+        // The remembered plugin is not asked either.
+        {true, true, {"diff(error: x)"}, 0},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        FakePlugin& format = rig.add("format", {true, 0.9f});
+        FakePlugin& diff = rig.add("diff", {true, 0.5f});
+        diff.diff_reader = true;
+        SliceInput slice = Rig::slice_of("error: x");
+        slice.in_diff_hunk = c.in_hunk;
+        StickySlot sticky;
+        if (c.sticky_on_format) sticky = "format";
+        EXPECT_EQ(texts(rig.dispatch(slice, sticky)), c.expected);
+        EXPECT_EQ(format.detect_calls, c.format_detects);
+    }
+}
 
 TEST(PluginDispatcher, QuickSkipPassesShortSlicesWithoutKeywordStraightThrough) {
     struct Case {

@@ -7,15 +7,25 @@
 namespace zantibrel {
 namespace {
 
-TEST(ProtobufPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
+TEST(ProtobufPlugin, DetectsTheCompilerByItsLinesNotByAWordInProse) {
     const ProtobufPlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {
-        {"$ PROTOC --go_out=. api.proto", true}, {"Type \"Foo\" is not defined.", true}, {"proto", false},
-        {"", false}};
+        {"using protocol v2\nstep 3 failed: timeout\n", false},
+        {"2015-10-18 18:01:53,447 INFO [main] org.example.Server: protocol HTTP/1.1 ready", false},
+        {"see the protoc manual for the options", false},
+        {"a.cc:7:5: warning: field 'x' will be initialized after", false},
+        {"the message type \"Foo\" is unknown", false},
+        {"build\n  /usr/local/bin/protoc -I. api.proto", true},
+        {"# protoc --version", true},
+        {"libprotoc 3.21.12", true},
+        {"api.proto:12:5: \"Bar\" is not defined.", true},
+        {"  Type \"Foo\" is not defined.", true},
+        {"$ PROTOC --go_out=. api.proto", true},
+        {"proto", false},
+        {"", false},
+    };
     for (const auto& [text, matched] : cases) {
-        SliceInput slice;
-        slice.text_storage = text;
-        EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
+        EXPECT_EQ(testing::detect_in(plugin, text), (Detection{matched, 0.9f})) << text;
     }
 }
 

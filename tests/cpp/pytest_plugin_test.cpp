@@ -14,7 +14,9 @@ TEST(PytestPlugin, DetectsItsFivePhrasesIgnoringAsciiCase) {
     const std::pair<std::string_view, bool> cases[] = {
         {"Collected 3 items", true},         {"tests/test_a.py::test_x", true},
         {"=== TEST SESSION STARTS ===", true}, {"short test summary info", true},
-        {"ran PyTest", true},                 {"3 passed in 0.1s", false},
+        {"$ PyTest -q", true},                {"3 passed in 0.1s", false},
+        // The words inside a sentence or another tool's line are no pytest run.
+        {"ran PyTest", false},                {"GC: collected 12 MB in 3 ms", false},
         {"", false}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

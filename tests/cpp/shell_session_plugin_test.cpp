@@ -21,8 +21,12 @@ std::string repeated(std::string_view line, int times) {
 
 TEST(ShellSessionPlugin, DetectsAnyPromptMarkAtOneLowConfidence) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"$ make", true}, {"root# ls", true}, {"a > b", true}, {"PS C:", true}, {"me@box:~$", true},
-        {"C:\\Users", true}, {"plain text\n", false}, {"", false},
+        {"$ make", true}, {"root# ls", true}, {"PS C:", true}, {"me@box:~$", true},
+        {"out\n[me@box src]$ make", true}, {"out\r\nme@box:~$\r\n", true}, {"C:\\Users\\me> dir", true},
+        {"plain text\n", false}, {"", false},
+        // The marks inside a line or without a prompt before them are not prompts.
+        {"a > b", false}, {"C:\\Users", false}, {"# Title\n", false}, {"> quoted text", false},
+        {"=> nil", false}, {"total $ 40 in cash", false}, {"see issue # 12", false},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

@@ -15,8 +15,16 @@ using testing::PluginHarness;
 
 TEST(SmartCodePlugin, DetectTakesCodeSliceTypesAndCodeWords) {
     const std::tuple<std::string, SliceType, bool> cases[] = {
-        {"we keep the const value", SliceType::Paragraph, true},
+        {"we keep the const value", SliceType::Paragraph, false},
         {"import os", SliceType::Line, true},
+        {"x\n    const limit = 10;", SliceType::Paragraph, true},
+        {"export const a = 1;", SliceType::Paragraph, true},
+        {"export function load(path) {", SliceType::Paragraph, true},
+        {"  handler = function (event) {", SliceType::Paragraph, true},
+        {"  handler = function $init() {", SliceType::Paragraph, true},
+        {"main.c: In function \u2018main\u2019:\nmain.c:3:5: error: 'x' undeclared", SliceType::Paragraph, false},
+        {"main.c: In function 'main':", SliceType::Paragraph, false},
+        {"the function returns early; we import data from it", SliceType::Paragraph, false},
         {"plain words", SliceType::CodeBlock, true},
         {"plain words", SliceType::ReactComponent, true},
         {"a constant function", SliceType::Paragraph, false},

@@ -30,6 +30,16 @@ TEST(SqlPlugin, DetectNeedsAStatementLineAndKeywordDensity) {
         {padded(repeated("SELECT FROM WHERE IN LIKE ", 8), 400), {true, 0.95f}},
         {"Failed to connect to the database in 30 seconds; all 3 retries used from host db1.", {false, 0.0f}},
         {"the selection was made from all items in the list", {false, 0.0f}},
+        {"update-alternatives: using /usr/share/postgresql/15/man in auto mode", {false, 0.0f}},
+        {"Update all packages from the mirror in 30 seconds", {false, 0.0f}},
+        {"DELETE /api/items/3 HTTP/1.1 404 from 10.0.0.1", {false, 0.0f}},
+        {padded("update t set a = 1 where b in (2)", 40), {true, 0.95f}},
+        {"WARNING: 1 merge conflicts\nMERGE parser.c\n***** 1 merge conflict in parser.c", {false, 0.0f}},
+        {" create mode 100644 select.sql\n delete mode 100644 from.sql", {false, 0.0f}},
+        {padded("MERGE INTO t USING s ON t.id = s.id", 40), {true, 0.4f}},
+        {padded("delete from t where a in (1)", 40), {true, 0.95f}},
+        {padded("CREATE TABLE t (a int)", 40), {true, 0.4f}},
+        {padded("SELECT(1) FROM t", 40), {true, 0.75f}},
     };
     for (const auto& [text, expected] : cases) {
         SliceInput slice;

@@ -30,6 +30,9 @@ TEST(TerraformPlugin, DetectsPlanLinesAndNothingInAnEmptySlice) {
         {"Plan: 2 to add, 0 to change, 0 to destroy.", true},
         {"$ TERRAFORM APPLY -auto-approve", true},
         {"planning", false},
+        {"the plan: rewrite the parser", false},
+        {"we ran terraform apply yesterday", false},
+        {"Terraform will perform the following actions:", true},
         {"", false}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

@@ -53,9 +53,7 @@ EXPECTED = {
     "nginx/error.log": ("web_log", "$W|E|2026/12/12 21:40:13|error|"),
     "node/test_failures.txt": ("node_error", NOT_TAKEN),
     "node/test_failures_color.txt": ("node_error", NOT_TAKEN),
-    # The nodejs plugin claims every slice holding "Error:" at 0.85, above
-    # node_error's 0.8 for an error with frames, so it takes this trace.
-    "node/uncaught_error.txt": ("nodejs", None),
+    "node/uncaught_error.txt": ("node_error", "$ND|"),
     "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
     "pytest/junit.xml": ("xml_html", '<testsuites name="pytest tests"><testsuite name="pytest"'),
     # Its slices are the short summary and the tracebacks: no report is shorter.
@@ -130,14 +128,6 @@ REGROUPED = {
     "go/test_json.txt": "the report groups events by test; an event's kind and test name are not on each message line",
 }
 
-
-# Samples that a plugin other than their tool's takes on purpose: the code plugin
-# claims every slice holding "function " at 0.8, and gcc's "In function" lines hold
-# it, while gcc_log gives these builds 0.5.
-CLAIMED_BY_CODE = {
-    "c_make/build_errors.txt": "the code plugin claims gcc's \"In function\" slices above gcc_log",
-    "c_make/build_errors_color.txt": "the code plugin claims gcc's \"In function\" slices above gcc_log",
-}
 
 
 def readability_cases():
@@ -303,9 +293,7 @@ def test_failure_lines_stay_readable(name):
     assert unreadable_failures(text, result, RESTATED.get(name, frozenset())) == []
 
 
-@pytest.mark.parametrize("name", [
-    pytest.param(n, marks=pytest.mark.xfail(strict=True, reason=CLAIMED_BY_CODE[n])) if n in CLAIMED_BY_CODE else n
-    for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_TAKEN, None)])
+@pytest.mark.parametrize("name", [n for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_TAKEN, None)])
 def test_sample_carries_its_plugin_marker(name):
     plugin, marker = EXPECTED[name]
     _, result = compressed(name)

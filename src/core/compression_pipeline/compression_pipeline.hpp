@@ -38,6 +38,8 @@ public:
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
+    // What the calls so far measured, among it which plugin took how many slices.
+    const PipelineMetrics& metrics() const { return metrics_; }
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -25,9 +25,14 @@ SliceInput derive_slice(const SliceInput& parent, std::string_view text) {
     part.has_compile_command = parent.has_compile_command;
     part.has_stack_frame = parent.has_stack_frame;
     part.has_log_header = parent.has_log_header;
+    part.in_diff_hunk = parent.in_diff_hunk;
     part.slice_type = parent.slice_type;
     return part;
 }
+
+// A diff hunk is for the plugins that read diffs: any other would rewrite
+// lines that a patch needs as they are.
+bool may_take(const Plugin& plugin, const SliceInput& slice) { return !slice.in_diff_hunk || plugin.reads_diff_hunks(); }
 
 PluginOutput passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
     return record_dispatch_outcome(PluginOutput::passthrough(slice.text()), tier, reason);
@@ -88,7 +93,7 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
                                                                 const StickySlot& sticky) const {
     if (!sticky) return std::nullopt;
     const Plugin* plugin = find_plugin(*sticky);
-    if (plugin == nullptr) return std::nullopt;
+    if (plugin == nullptr || !may_take(*plugin, slice)) return std::nullopt;
     const Detection detection = plugin->detect(slice);
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
     return run_with_delegates(*plugin, slice, args, 0);
@@ -99,8 +104,8 @@ std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const S
     const std::vector<bool> asked =
         prefilter_ ? prefilter_->plugins_to_ask(slice.text()) : std::vector<bool>(plugins_.size(), true);
     for (std::size_t position = 0; position < plugins_.size(); ++position) {
-        if (!asked[position]) continue;
         const auto& plugin = plugins_[position];
+        if (!asked[position] || !may_take(*plugin, slice)) continue;
         const Detection detection = plugin->detect(slice);
         if (detection.matched) candidates.push_back({plugin.get(), detection.confidence});
     }

@@ -51,6 +51,9 @@ public:
     virtual std::uint8_t priority() const = 0;
     virtual Detection detect(const SliceInput& slice) const = 0;
     virtual DetectLiterals detect_literals() const { return {}; }
+    // Whether the plugin reads unified diffs: only such a plugin is asked
+    // about a slice holding lines of a diff hunk.
+    virtual bool reads_diff_hunks() const { return false; }
     virtual std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                                  PluginScratch& scratch, Arena& arena) const = 0;
     virtual std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context,

@@ -54,6 +54,9 @@ struct SliceInput {
     bool has_compile_command = false;
     bool has_stack_frame = false;
     bool has_log_header = false;
+    // Some line of the slice is a line of a unified-diff hunk: text that
+    // only the plugins reading diffs may take.
+    bool in_diff_hunk = false;
     SliceType slice_type = SliceType::Paragraph;
 
     std::string_view text() const {

@@ -71,6 +71,7 @@ TextSlicer TextSlicer::with_framework_rules(bool suppress_separator_slices, std:
 
 std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
     std::vector<SliceInput> slices;
+    line_in_hunk_ = hunks_.step(line.text());
     if (slicer_mode_ == kLineMode) {
         slices.push_back(standalone_slice(line, SliceType::Line));
         return slices;
@@ -106,7 +107,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
 }
 
 bool TextSlicer::breaks_paragraph(std::string_view text) const {
-    return is_blank(text) && !(paragraph_open() && paragraph_hunk_.takes_blank(text));
+    return is_blank(text) && !(paragraph_open() && line_in_hunk_ && text.starts_with(' '));
 }
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
@@ -135,7 +136,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
         paragraph_byte_count_ = saturating_add(paragraph_byte_count_, 1);
     }
     paragraph_buffer_ += text;
-    paragraph_hunk_.follow(text);
+    paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_add(paragraph_byte_count_, text.size());
     if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
@@ -160,10 +161,11 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     paragraph_start_offset_.reset();
     paragraph_line_count_ = 0;
     paragraph_byte_count_ = 0;
-    paragraph_hunk_.reset();
     slice.end_line = end_line;
     slice.source = source;
     slice.slice_type = SliceType::Paragraph;
+    slice.in_diff_hunk = paragraph_in_hunk_;
+    paragraph_in_hunk_ = false;
     return slice;
 }
 
@@ -194,6 +196,7 @@ SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_t
         slice.text_storage = line.text();
     }
     set_features(slice, analyze_line_features(line.text(), dict_manager_.get()));
+    slice.in_diff_hunk = line_in_hunk_;
     return slice;
 }
 

@@ -76,9 +76,13 @@ private:
     std::uint64_t next_slice_id_ = 1;
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
-    // The hunk the open paragraph is in, if any: its blank context lines stay in it.
-    DiffHunkTracker paragraph_hunk_;
     std::shared_ptr<DictionaryManager> dict_manager_;
+    // Whether the line being pushed, and any line of the open paragraph,
+    // stands inside a diff hunk; a blank context line of a hunk stays in
+    // its paragraph, so the hunk stays whole for its patch to apply.
+    DiffHunkTracker hunks_;
+    bool line_in_hunk_ = false;
+    bool paragraph_in_hunk_ = false;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;

@@ -37,6 +37,7 @@ struct AnsibleTool {
     static constexpr std::string_view NAME = "ansible";
     static constexpr std::uint8_t PRIORITY = 91;
     static constexpr std::array<std::string_view, 4> KEYWORDS = {"play [", "task [", "play recap", "ansible-playbook"};
+    static constexpr auto LINE_OPENING_KEYWORDS = KEYWORDS;
     static std::string compact(std::string_view text, const PluginContext& /*context*/) {
         return compact_ansible(text);
     }

@@ -23,6 +23,7 @@ public:
     std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
     DetectLiterals detect_literals() const override;
+    bool reads_diff_hunks() const override { return true; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                          PluginScratch& scratch, Arena& arena) const override;
     // It writes no markers that need restoring: the interface's restore

@@ -19,10 +19,13 @@ constexpr float kConfidence = 0.9f;
 
 Detection InfraToolPlugin::detect(const SliceInput& slice) const {
     const auto words = keywords();
+    const auto opening = line_opening_keywords();
     const bool found = std::any_of(words.begin(), words.end(), [&](std::string_view word) {
-        return contains_ignoring_ascii_case(slice.text(), word);
+        if (!contains_ignoring_ascii_case(slice.text(), word)) return false;
+        return std::find(opening.begin(), opening.end(), word) == opening.end() ||
+               some_line_opens_with(slice.text(), word);
     });
-    return {found, kConfidence};
+    return {found && reads_as_tool_output(slice.text()), kConfidence};
 }
 
 DetectLiterals InfraToolPlugin::detect_literals() const {

@@ -31,6 +31,12 @@ public:
 protected:
     // The lower-case words that mark the tool's output, in test order.
     virtual std::span<const std::string_view> keywords() const = 0;
+    // The keywords that count only where they open a line (after its
+    // indentation, a bare prompt and an "INFO: " tag): in prose they are words.
+    virtual std::span<const std::string_view> line_opening_keywords() const { return {}; }
+    // Whether a slice holding a keyword is the tool's output by its lines;
+    // a tool whose keywords also occur in prose reads the lines.
+    virtual bool reads_as_tool_output(std::string_view /*text*/) const { return true; }
     virtual std::string compact(std::string_view text, const PluginContext& context) const = 0;
     // Whether the compactor reads a trimmed line as its tool's own text; by
     // default no line is, so only what the compaction keeps as it stands
@@ -39,7 +45,9 @@ protected:
 };
 
 // The plugin of one tool, from a description that names it (NAME, PRIORITY),
-// lists its KEYWORDS and gives its compactor as `compact(text, context)`.
+// lists its KEYWORDS and gives its compactor as `compact(text, context)`;
+// it may add LINE_OPENING_KEYWORDS, those of its keywords that count only
+// where they open a line, and `reads_as_tool_output(text)`, a test of its lines.
 // A tool whose compactor rewrites or folds lines that hold an error word
 // names them as `owns_line(trimmed_line)`.
 // Each tool is a type of its own.
@@ -54,6 +62,20 @@ public:
 
 protected:
     std::span<const std::string_view> keywords() const override { return Tool::KEYWORDS; }
+    std::span<const std::string_view> line_opening_keywords() const override {
+        if constexpr (requires { Tool::LINE_OPENING_KEYWORDS; }) {
+            return Tool::LINE_OPENING_KEYWORDS;
+        } else {
+            return {};
+        }
+    }
+    bool reads_as_tool_output(std::string_view text) const override {
+        if constexpr (requires { Tool::reads_as_tool_output(text); }) {
+            return Tool::reads_as_tool_output(text);
+        } else {
+            return true;
+        }
+    }
     std::string compact(std::string_view text, const PluginContext& context) const override {
         return Tool::compact(text, context);
     }

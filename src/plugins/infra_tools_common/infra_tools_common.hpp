@@ -20,6 +20,10 @@ using OutputLines = std::vector<std::string>;
 // every line is blank. Heads the output with the command the tool echoed.
 void push_first_nonempty_line(OutputLines& lines, std::string_view text);
 
+// Whether some line opens with the lower-case word, in any letter case,
+// after its indentation, a bare "$ ", "# " or "> " prompt and an "INFO: " tag.
+bool some_line_opens_with(std::string_view text, std::string_view lower_word);
+
 // Whether the line names a failure: "error", "fatal", "panic", "failed" or
 // "rollback" anywhere in it, ASCII case ignored.
 bool is_failure_line(std::string_view line);

@@ -37,7 +37,15 @@ private:
     JsonSettings settings_;
 };
 
-// The one balanced object of the text, when it parses and the text around
+// Whether only white space stands before byte `at` on its line.
+bool begins_its_line(std::string_view text, std::size_t at);
+
+// Whether the bytes from `begin` to `end` have nothing but white space beside
+// them on their first and last lines: a value standing as lines of its own,
+// not one inside a line of code or prose.
+bool stands_on_its_own_lines(std::string_view text, std::size_t begin, std::size_t end);
+
+// The one balanced object of the text, standing on lines of its own, when it parses and the text around
 // it holds no other object and no error, fatal, panic or exception word.
 std::optional<JsonNode> read_single_object(std::string_view text);
 

@@ -102,13 +102,16 @@ void append_compact_json(std::string& out, const JsonNode& value) {
     }
 }
 
-// Whether some "{" or "[" is followed by a double quote, past white space
-// only: the key pattern can begin nowhere else, so most texts are spared it.
-// Each opener is reached by a byte search, not by reading every byte.
-bool may_open_a_key(std::string_view text) {
+// Whether a key opens at some "{" or "[" that begins a line: the pattern is
+// run only there, so most texts are spared it, and a brace inside a line of
+// code or prose opens no document. Each opener is reached by a byte search.
+bool opens_a_key_on_its_own_line(std::string_view text) {
     for (const char opener : {'{', '['}) {
         for (std::size_t at = text.find(opener); at != std::string_view::npos; at = text.find(opener, at + 1)) {
-            if (trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) return true;
+            if (!trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) continue;
+            if (!begins_its_line(text, at)) continue;
+            const auto match = key_opening_regex().find(text, at);
+            if (match && match->begin_in(text) == at) return true;
         }
     }
     return false;
@@ -145,7 +148,7 @@ Detection JsonPlugin::detect(const SliceInput& slice) const {
     const std::string_view text = trim_unicode_space(slice.text());
     if (is_bracketed(text) && parse_json_document(text)) return {true, kDocumentConfidence};
     if (read_single_object(text)) return {true, kObjectConfidence};
-    return {may_open_a_key(text) && key_opening_regex().is_match(text), kPatternConfidence};
+    return {opens_a_key_on_its_own_line(text), kPatternConfidence};
 }
 
 std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, PluginContext& context,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "core/json_extractor/json_extractor.hpp"
@@ -26,9 +27,20 @@ bool may_drop_around(std::string_view around) {
 
 }  // namespace
 
+bool begins_its_line(std::string_view text, std::size_t at) {
+    const std::size_t line_feed = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+    return trim_unicode_space(text.substr(line_begin, at - line_begin)).empty();
+}
+
+bool stands_on_its_own_lines(std::string_view text, std::size_t begin, std::size_t end) {
+    const std::size_t line_end = std::min(text.find('\n', end), text.size());
+    return begins_its_line(text, begin) && trim_unicode_space(text.substr(end, line_end - end)).empty();
+}
+
 std::optional<JsonNode> read_single_object(std::string_view text) {
     const std::optional<JsonObjectSpan> span = find_json_object_span(text);
-    if (!span) return std::nullopt;
+    if (!span || !stands_on_its_own_lines(text, span->start, span->end)) return std::nullopt;
     if (!may_drop_around(text.substr(0, span->start)) || !may_drop_around(text.substr(span->end))) {
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 
 #include "core/path_compressor/path_compressor.hpp"
 #include "core/utils/aho_corasick.hpp"
+#include "core/utils/ascii_classes.hpp"
+#include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -33,6 +35,30 @@ const AhoCorasick& detect_keywords() {
         return AhoCorasick(all, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
     return searcher;
+}
+
+// Where "Error:" stands in kExactKeywords.
+constexpr std::size_t kErrorKeyword = 1;
+
+// The error's name ("TypeError") opens its line: pytest's "E   FileNotFoundError:"
+// and a summary's "- ZeroDivisionError:" are other tools' lines.
+bool error_name_opens_line(std::string_view text, std::size_t error_at) {
+    std::size_t name_begin = error_at;
+    while (name_begin > 0 && (is_ascii_word_char(text[name_begin - 1]) || text[name_begin - 1] == '.')) --name_begin;
+    const std::size_t line_feed = name_begin == 0 ? std::string_view::npos : text.rfind('\n', name_begin - 1);
+    const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+    return trim_unicode_space(text.substr(line_begin, name_begin - line_begin)).empty();
+}
+
+// A line holding "Error:" and, after it, a line opening with "at ".
+bool reads_as_error_with_frames(std::string_view text) {
+    const std::size_t error = text.find("Error:");
+    if (error == std::string_view::npos) return false;
+    bool frame = false;
+    for_each_line_piece(text.substr(error), [&](const LinePiece& piece) {
+        if (!frame && trim_start_unicode_space(piece.content).starts_with("at ")) frame = true;
+    });
+    return frame;
 }
 
 bool pnpm_trigger(std::string_view line) {
@@ -127,13 +153,20 @@ std::string apply_advanced_compression(std::string_view text) {
 
 Detection NodejsPlugin::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
-    bool hit = false;
+    bool tool_hit = false;
+    bool exact_hit = false;
     detect_keywords().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        hit = match.pattern >= kExactKeywords.size() ||
-              text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern];
-        return !hit;
+        if (match.pattern >= kExactKeywords.size()) {
+            // A tool's name begins a word: "invite" names no vite.
+            tool_hit = !is_word_char_before(text, match.begin);
+        } else if (text.substr(match.begin, match.end - match.begin) == kExactKeywords[match.pattern]) {
+            exact_hit = exact_hit || match.pattern != kErrorKeyword || error_name_opens_line(text, match.begin);
+        }
+        return !tool_hit;
     });
-    return {hit, kConfidence};
+    // An error with its frames and no toolchain word is an uncaught error,
+    // which the error plugin reads; the exact keywords are its lines.
+    return {tool_hit || (exact_hit && !reads_as_error_with_frames(text)), kConfidence};
 }
 
 DetectLiterals NodejsPlugin::detect_literals() const {

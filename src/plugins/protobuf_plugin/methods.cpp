@@ -4,9 +4,11 @@
 
 #include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/command_word.hpp"
 
 namespace zantibrel {
 
@@ -42,7 +44,24 @@ std::optional<std::string> report_line(std::string_view text) {
     return as_line(first_line_starting_with(text, "libprotoc "));
 }
 
+bool reads_as_protoc_line(std::string_view line) {
+    const std::string_view name = command_name(line);
+    if (equals_ignoring_ascii_case(name, "protoc") || equals_ignoring_ascii_case(name, "libprotoc")) return true;
+    return first_word(line).find(".proto:") != std::string_view::npos ||
+           starts_with_ignoring_ascii_case(trim_start_unicode_space(line), "type \"");
+}
+
 }  // namespace
+
+bool reads_as_protoc_output(std::string_view text) {
+    bool found = false;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (!found && reads_as_protoc_line(piece.content)) found = true;
+    });
+    return found;
+}
+
+bool protobuf_owns_line(std::string_view trimmed_line) { return diagnostic_regex().is_match(trimmed_line); }
 
 std::string compact_protobuf(std::string_view text, const PluginContext& context) {
     OutputLines lines;

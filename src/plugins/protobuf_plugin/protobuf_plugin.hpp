@@ -12,6 +12,15 @@ namespace zantibrel {
 // path placeholder through the context's dictionary manager, when it has one.
 std::string compact_protobuf(std::string_view text, const PluginContext& context);
 
+// Whether some line is the compiler's: "protoc" (or "libprotoc") run as a
+// command, a diagnostic of a ".proto" file, or a "Type \"...\"" message.
+// "protocol" in a log line is none of these.
+bool reads_as_protoc_output(std::string_view text);
+
+// Whether a trimmed line is a compiler diagnostic, which the compaction
+// writes again in its short form (every error is kept so).
+bool protobuf_owns_line(std::string_view trimmed_line);
+
 // Protocol-buffer compiler output: the first line, the error and warning
 // counts, every error and the first warnings in a short form with the file
 // as a placeholder, and other failure lines.
@@ -22,6 +31,8 @@ struct ProtobufTool {
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_protobuf(text, context);
     }
+    static bool reads_as_tool_output(std::string_view text) { return reads_as_protoc_output(text); }
+    static bool owns_line(std::string_view trimmed_line) { return protobuf_owns_line(trimmed_line); }
 };
 using ProtobufPlugin = InfraToolPluginOf<ProtobufTool>;
 

@@ -1,6 +1,10 @@
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 
+#include <algorithm>
 #include <array>
+
+#include "core/utils/ascii_classes.hpp"
+#include "core/utils/unicode_space.hpp"
 
 #include "core/utils/aho_corasick.hpp"
 #include "plugins/shell_session_plugin/parser.hpp"
@@ -17,10 +21,53 @@ const AhoCorasick& prompt_marks() {
     return marks;
 }
 
+bool is_prompt_mark(char c) { return c == '$' || c == '#' || c == '>'; }
+
+// A prompt word ends with its mark and names a user, host, directory or
+// drive before it ("root#", "me@box:~$", "C:\\>", "[me@box src]$"): "a > b"
+// and "=> nil" are no prompts. A bare "$" is the prompt written in
+// instructions; a bare "#" or ">" is a heading, a comment or a quote.
+bool is_prompt_word(std::string_view word) {
+    if (word == "$") return true;
+    if (word.size() < 2 || !is_prompt_mark(word.back())) return false;
+    const std::string_view before = word.substr(0, word.size() - 1);
+    return std::any_of(before.begin(), before.end(),
+                       [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '~' || c == ']'; });
+}
+
+// The line opens with a prompt: a prompt word followed by a blank or ending
+// in "~$" or opening with a drive, a bracketed "[user@host dir]" prompt, or
+// PowerShell's "PS ".
+bool opens_with_prompt(std::string_view line) {
+    std::string_view content = trim_start_unicode_space(line);
+    if (content.ends_with('\r')) content.remove_suffix(1);
+    if (content.starts_with("PS ")) return true;
+    std::size_t word_end = content.find_first_of(" \t");
+    if (content.starts_with('[')) {
+        const std::size_t close = content.find(']');
+        if (close != std::string_view::npos) word_end = content.find_first_of(" \t", close);
+    }
+    const std::string_view word = content.substr(0, word_end);
+    if (!is_prompt_word(word)) return false;
+    return word_end != std::string_view::npos || word.ends_with("~$") || word.starts_with("C:\\");
+}
+
 }  // namespace
 
 Detection ShellSessionPlugin::detect(const SliceInput& slice) const {
-    return {prompt_marks().contains_any(slice.text()), kConfidence};
+    // Only the lines holding a mark are read, each once.
+    const std::string_view text = slice.text();
+    bool found = false;
+    std::size_t read_until = 0;
+    prompt_marks().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.begin < read_until) return true;
+        const std::size_t line_feed = text.rfind('\n', match.begin);
+        const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+        read_until = std::min(text.find('\n', match.begin), text.size());
+        found = opens_with_prompt(text.substr(line_begin, read_until - line_begin));
+        return !found;
+    });
+    return {found, kConfidence};
 }
 
 DetectLiterals ShellSessionPlugin::detect_literals() const {

@@ -5,9 +5,11 @@
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
@@ -40,10 +42,41 @@ bool is_code_slice_type(SliceType type) {
     return std::find(kCodeTypes.begin(), kCodeTypes.end(), type) != kCodeTypes.end();
 }
 
+// "function" as code: a name (or nothing) and an opening parenthesis
+// follow, as in "function load(" or "= function (". gcc's "In function
+// 'main':" and prose about a function have neither.
+bool declares_function(std::string_view line) {
+    static constexpr std::string_view kWord = "function ";
+    for (std::size_t at = line.find(kWord); at != std::string_view::npos; at = line.find(kWord, at + 1)) {
+        std::string_view rest = trim_start_unicode_space(line.substr(at + kWord.size()));
+        std::size_t name = 0;
+        while (name < rest.size() && (is_ascii_word_char(rest[name]) || rest[name] == '$')) ++name;
+        if (trim_start_unicode_space(rest.substr(name)).starts_with('(')) return true;
+    }
+    return false;
+}
+
+// A code word opens a line (after its indentation and an "export "), or
+// "function" is followed by its parameter list.
+bool holds_code_line(std::string_view line) {
+    static constexpr std::array<std::string_view, 3> kOpeningWords = {"public class", "const ", "import "};
+    std::string_view content = trim_start_unicode_space(line);
+    if (content.starts_with("export ")) content = trim_start_unicode_space(content.substr(7));
+    return std::any_of(kOpeningWords.begin(), kOpeningWords.end(),
+                       [&](std::string_view word) { return content.starts_with(word); }) ||
+           declares_function(line);
+}
+
 bool holds_code_words(std::string_view text) {
     static constexpr std::array<std::string_view, 4> kCodeWords = {"public class", "function ", "const ", "import "};
-    return std::any_of(kCodeWords.begin(), kCodeWords.end(),
-                       [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
+    const bool any_word = std::any_of(kCodeWords.begin(), kCodeWords.end(),
+                                      [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
+    if (!any_word) return false;
+    bool found = false;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (!found && holds_code_line(piece.content)) found = true;
+    });
+    return found;
 }
 
 template <typename Fn>

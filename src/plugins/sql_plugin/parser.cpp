@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
@@ -9,17 +13,61 @@ namespace zantibrel {
 
 namespace {
 
-bool is_ascii_word_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// SQL is written in one letter case; a line opening with "Update" or
+// "Select" is a sentence.
+bool written_in_one_case(std::string_view word) {
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    return std::all_of(word.begin(), word.end(), upper) || std::all_of(word.begin(), word.end(), lower);
+}
+
+// The keyword stands alone as a statement's first word: a blank, the line's
+// end, "(", "*" or ";" follows, and what follows it is no path
+// ("update-alternatives:" is a command, "DELETE /items" a request).
+bool opens_a_statement(std::string_view rest) {
+    if (rest.empty()) return true;
+    if (rest.front() == '(' || rest.front() == '*' || rest.front() == ';') return true;
+    if (rest.front() != ' ' && rest.front() != '\t') return false;
+    return !trim_start_unicode_space(rest).starts_with('/');
+}
+
+// The word a statement keyword needs after it, where one is needed: "MERGE
+// parser.c" is a merge tool's line and "create mode 100644" git's, while
+// "MERGE INTO" and "CREATE TABLE" open statements.
+std::span<const std::string_view> words_after(std::string_view keyword) {
+    static constexpr std::array<std::string_view, 1> kInto = {"into"};
+    static constexpr std::array<std::string_view, 1> kFrom = {"from"};
+    static constexpr std::array<std::string_view, 20> kObjects = {
+        "table",    "index", "view",      "database", "schema",    "sequence",     "function",
+        "procedure", "trigger", "type",   "extension", "user",     "role",         "unique",
+        "or",       "temp",  "temporary", "materialized", "if",    "column"};
+    if (keyword == "insert" || keyword == "merge" || keyword == "replace") return kInto;
+    if (keyword == "delete") return kFrom;
+    if (keyword == "create" || keyword == "drop" || keyword == "alter") return kObjects;
+    return {};
+}
+
+bool next_word_fits(std::string_view keyword, std::string_view rest) {
+    const std::span<const std::string_view> wanted = words_after(keyword);
+    if (wanted.empty()) return true;
+    const std::string_view next = trim_start_unicode_space(rest);
+    const std::string_view word = next.substr(0, next.find_first_of(" \t(;"));
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&](std::string_view w) { return equals_ignoring_ascii_case(word, w); });
 }
 
 bool begins_with_statement_keyword(std::string_view line) {
     const std::string_view content = trim_start_unicode_space(line);
+    // Most lines are turned away by their first letter, before any keyword is compared.
+    static constexpr std::string_view kFirstLetters = "SIUDCATMRsiudcatmr";
+    if (content.empty() || kFirstLetters.find(content.front()) == std::string_view::npos) return false;
     for (const std::string_view keyword : kSqlStatementKeywords) {
-        if (content.size() < keyword.size() || !contains_ignoring_ascii_case(content.substr(0, keyword.size()), keyword)) {
-            continue;
+        if (!starts_with_ignoring_ascii_case(content, keyword)) continue;
+        const std::string_view rest = content.substr(keyword.size());
+        if (written_in_one_case(content.substr(0, keyword.size())) && opens_a_statement(rest) &&
+            next_word_fits(keyword, rest)) {
+            return true;
         }
-        if (content.size() == keyword.size() || !is_ascii_word_byte(content[keyword.size()])) return true;
     }
     return false;
 }

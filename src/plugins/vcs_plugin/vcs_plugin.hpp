@@ -38,6 +38,7 @@ public:
     std::string_view name() const override { return NAME; }
     std::uint8_t priority() const override { return PRIORITY; }
     Detection detect(const SliceInput& slice) const override;
+    bool reads_diff_hunks() const override { return true; }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const override;
     // Takes VcsLosslessSettings (replacing the switches whole) or a
