@@ -112,7 +112,8 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
                               static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     };
     const std::string_view text = line.text();
-    if (is_blank(text)) {
+    // A blank line inside an open XML document is part of its text.
+    if (is_blank(text) && !xml_document_.open()) {
         if (paragraph_open()) {
             auto slice = flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
             sample("slice_paragraph_flush_empty_time");
@@ -125,9 +126,11 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
     if (!paragraph_open()) {
         paragraph_first_line_ = line.line_number;
         paragraph_start_offset_ = line.byte_offset;
+        xml_document_.start(text);
     } else {
         paragraph_buffer_ += '\n';
         paragraph_byte_count_ = saturating_add(paragraph_byte_count_, 1);
+        xml_document_.add(text);
     }
     paragraph_buffer_ += text;
     ++paragraph_line_count_;
@@ -161,6 +164,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
 }
 
 void TextSlicer::reset_paragraph_buffer() {
+    xml_document_.reset();
     paragraph_buffer_ = std::string();
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }

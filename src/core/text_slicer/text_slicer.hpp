@@ -10,6 +10,7 @@
 #include "core/observability/monitor_samples.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
+#include "core/text_slicer/xml_document_span.hpp"
 #include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -72,6 +73,7 @@ private:
     std::uint64_t next_slice_id_ = 1;
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
+    XmlDocumentSpan xml_document_;
     std::shared_ptr<DictionaryManager> dict_manager_;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
