@@ -78,19 +78,6 @@ TEST(AnsiCleanerPlugin, OperationsOfItsOwn) {
     EXPECT_EQ(plugin.normalize(esc("{ESC}[1mA{ESC}Mb\r\n")), "Ab\r\n");
 }
 
-TEST(AnsiCleanerPlugin, PreprocessGivesEveryPluginTheInputWithoutEscapes) {
-    const AnsiCleanerPlugin plugin;
-    const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"[{ESC}[1;34mINFO{ESC}[m] {ESC}[1mBuilding shop 1.0{ESC}[m\r\n", "[INFO] Building shop 1.0\r\n"},
-        {"{ESC}[1m{ESC}[91merror[E0308]{ESC}[0m: mismatched types\n", "error[E0308]: mismatched types\n"},
-        {"a{ESC}Mb", "ab"},
-        {"plain text\n", std::nullopt},
-        {"{ESC}]0;title", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.preprocess(esc(text)), expected) << text;
-}
-
 TEST(AnsiCleanerPlugin, ConfigureTakesNameAndPriorityFromAPluginConfig) {
     AnsiCleanerPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(std::string("x"))), "Failed");

@@ -34,9 +34,6 @@ public:
                                          PluginScratch& scratch, Arena& arena) const override;
     std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
     std::string normalize(std::string_view text) const override;
-    // The input without its escape sequences, when it holds any: colour
-    // codes would hide a tool's own lines from the plugin made for them.
-    std::optional<std::string> preprocess(std::string_view input) const override;
     std::optional<std::string> configure(const std::any& config) override;
 
     const std::optional<PluginConfig>& config() const { return config_; }

@@ -69,11 +69,6 @@ std::optional<PluginOutput> AnsiCleanerPlugin::compress(const SliceInput& slice,
 
 std::string AnsiCleanerPlugin::normalize(std::string_view text) const { return strip_escape_sequences(text); }
 
-std::optional<std::string> AnsiCleanerPlugin::preprocess(std::string_view input) const {
-    if (!has_escape_sequence(input)) return std::nullopt;
-    return normalize(input);
-}
-
 std::optional<std::string> AnsiCleanerPlugin::configure(const std::any& config) {
     const auto* record = std::any_cast<PluginConfig>(&config);
     if (record == nullptr) return std::string("Failed");
