@@ -5,6 +5,7 @@
 # output changes.
 #
 #   bash scripts/make_real_samples.sh [OUTPUT_DIR]
+#   STEPS="hg_runs system_logs" bash scripts/make_real_samples.sh   # only those steps
 #
 # A missing tool is installed from Debian's packages (or PyPI for pytest)
 # without prompts; a tool that cannot be had, or does not finish in time, is
@@ -887,35 +888,332 @@ EOF
     capture valgrind leak_check.txt "$(valgrind --version)" valgrind --leak-check=full ./leak
 }
 
+# A small C project that every version-control step below keeps: two commits,
+# then a line that two lines of work change differently, for a conflict.
+vcs_project() {
+    cat >parser.c <<'EOF'
+/* parser.c: reads the arguments of the report tool */
+#include <stdio.h>
+
+int parse_args(int argc, char **argv) {
+    int limit = 10;
+    return argc > limit ? -1 : argc;
+}
+EOF
+    printf '# Parser\n\nReads the arguments.\n' >README.md
+}
+
+vcs_second_change() {  # the second commit of every step
+    sed -i 's|int parse_args|/* A negative count means too many arguments. */\nint parse_args|' parser.c
+}
+
+vcs_local_edits() {  # uncommitted work for status and diff
+    sed -i 's/Reads the arguments./Reads and checks the arguments./' README.md
+    printf 'scratch\n' >todo.txt
+}
+
+vcs_conflicting_edit() {  # LIMIT: each line of work sets the limit differently
+    sed -i "s/int limit = [0-9]*;/int limit = $1;/" parser.c
+}
+
+VCS_AUTHOR="Sample Author <author@example.com>"
+
+vcs_home() {  # each tool keeps its settings in a scratch home, not the user's
+    export HOME=$WORK/vcs-home
+    mkdir -p "$HOME"
+}
+
+hg_runs() {
+    ensure hg mercurial || { skip "mercurial" "hg not available"; return; }
+    vcs_home
+    export HGPLAIN=1 HGRCPATH=/dev/null HGUSER=$VCS_AUTHOR HGMERGE=internal:merge
+    fresh_dir "$WORK/hg/parser"
+    hg init -q .
+    vcs_project
+    hg add -q && hg commit -q -m "Add the parser and its readme" -d "2024-01-02 10:00 +0000"
+    vcs_second_change
+    hg commit -q -m "Say what a negative count means" -d "2024-01-03 10:00 +0000"
+    vcs_conflicting_edit 20
+    hg commit -q -m "Raise the argument limit" -d "2024-01-04 10:00 +0000"
+    hg update -q 1
+    vcs_conflicting_edit 5
+    hg commit -q -m "Lower the argument limit" -d "2024-01-05 10:00 +0000"
+    local version
+    version=$(hg --version | head -1)
+    capture hg log.txt "$version" hg log
+    capture hg annotate.txt "$version" hg annotate -u -n parser.c
+    vcs_local_edits
+    capture hg status.txt "$version" hg status
+    capture hg diff.txt "$version" hg diff
+    hg revert -q --all --no-backup && rm -f todo.txt
+    capture hg update.txt "$version" hg update 0
+    hg update -q 3
+    capture hg merge_conflict.txt "$version" hg merge 2
+}
+
+svn_runs() {
+    ensure svn subversion && ensure svnadmin subversion || { skip "subversion" "svn not available"; return; }
+    vcs_home
+    fresh_dir "$WORK/svn"
+    svnadmin create repo
+    local url=file://$WORK/svn/repo svn="svn --non-interactive --username author"
+    $svn mkdir -q -m "Lay out trunk and branches" "$url/trunk" "$url/branches"
+    $svn checkout -q "$url/trunk" work && cd work || return
+    vcs_project
+    $svn add -q parser.c README.md && $svn commit -q -m "Add the parser and its readme"
+    vcs_second_change
+    $svn commit -q -m "Say what a negative count means"
+    $svn copy -q -m "Branch for the limit change" "$url/trunk" "$url/branches/limit"
+    vcs_conflicting_edit 5
+    $svn commit -q -m "Lower the argument limit"
+    $svn checkout -q "$url/branches/limit" "$WORK/svn/limit"
+    (cd "$WORK/svn/limit" && vcs_conflicting_edit 20 && $svn commit -q -m "Raise the argument limit")
+    $svn update -q
+    local version
+    version=$(svn --version --quiet)
+    version="svn, version $version"
+    capture svn log.txt "$version" $svn log
+    capture svn annotate.txt "$version" $svn annotate parser.c
+    vcs_local_edits
+    capture svn status.txt "$version" $svn status
+    capture svn diff.txt "$version" $svn diff
+    $svn revert -q -R . && rm -f todo.txt
+    $svn update -q -r 3
+    capture svn update.txt "$version" $svn update
+    capture svn merge_conflict.txt "$version" $svn merge --accept postpone "^/branches/limit"
+}
+
+cvs_runs() {
+    ensure cvs cvs || { skip "cvs" "cvs not available"; return; }
+    vcs_home
+    fresh_dir "$WORK/cvs"
+    export CVSROOT=$WORK/cvs/root
+    cvs -Q init
+    mkdir import && (cd import && vcs_project && cvs -Q import -m "Add the parser and its readme" parser sample start)
+    cvs -Q checkout -d work parser && cvs -Q checkout -d other parser
+    cd work || return
+    vcs_second_change
+    cvs -Q commit -m "Say what a negative count means"
+    (cd ../other && cvs -Q update && vcs_conflicting_edit 20 && cvs -Q commit -m "Raise the argument limit")
+    local version
+    version=$(cvs --version | grep -m1 'Concurrent')
+    capture cvs log.txt "$version" cvs log parser.c
+    capture cvs annotate.txt "$version" cvs annotate parser.c
+    vcs_local_edits
+    capture cvs status.txt "$version" cvs status
+    capture cvs diff.txt "$version" cvs diff -u
+    rm -f todo.txt
+    vcs_conflicting_edit 5
+    capture cvs update_conflict.txt "$version" cvs update
+    cd ../other || return
+    cvs -Q update -r 1.1 parser.c
+    capture cvs update.txt "$version" cvs update -A
+}
+
+bzr_runs() {
+    ensure bzr bzr || { skip "bazaar" "bzr not available"; return; }
+    vcs_home
+    export BRZ_EMAIL=$VCS_AUTHOR BZR_EMAIL=$VCS_AUTHOR
+    fresh_dir "$WORK/bzr"
+    bzr init -q trunk && cd trunk || return
+    vcs_project
+    bzr add -q && bzr commit -q -m "Add the parser and its readme" --commit-time "2024-01-02 10:00:00 +0000"
+    vcs_second_change
+    bzr commit -q -m "Say what a negative count means" --commit-time "2024-01-03 10:00:00 +0000"
+    bzr checkout -q . ../checkout
+    bzr branch -q . ../limit
+    (cd ../limit && vcs_conflicting_edit 20 \
+        && bzr commit -q -m "Raise the argument limit" --commit-time "2024-01-04 10:00:00 +0000")
+    vcs_conflicting_edit 5
+    bzr commit -q -m "Lower the argument limit" --commit-time "2024-01-05 10:00:00 +0000"
+    local version
+    version=$(bzr --version | head -1)
+    capture bzr log.txt "$version" bzr log
+    capture bzr annotate.txt "$version" bzr annotate --all parser.c
+    vcs_local_edits
+    capture bzr status.txt "$version" bzr status
+    capture bzr diff.txt "$version" bzr diff
+    bzr revert -q --no-backup && rm -f todo.txt
+    (cd ../checkout && capture bzr update.txt "$version" bzr update)
+    capture bzr merge_conflict.txt "$version" bzr merge ../limit
+}
+
+darcs_runs() {
+    ensure darcs darcs || { skip "darcs" "darcs not available"; return; }
+    vcs_home
+    export DARCS_EMAIL=$VCS_AUTHOR DARCS_DONT_COLOR=1 DARCS_DONT_ESCAPE_TRAILING_SPACES=1
+    fresh_dir "$WORK/darcs"
+    darcs init -q --repodir trunk && cd trunk || return
+    vcs_project
+    darcs add -q parser.c README.md && darcs record -q -a -m "Add the parser and its readme"
+    darcs clone -q . ../behind
+    vcs_second_change
+    darcs record -q -a -m "Say what a negative count means"
+    darcs clone -q . ../limit
+    (cd ../limit && vcs_conflicting_edit 20 && darcs record -q -a -m "Raise the argument limit")
+    vcs_conflicting_edit 5
+    darcs record -q -a -m "Lower the argument limit"
+    local version
+    version="darcs $(darcs --version)"
+    capture darcs log.txt "$version" darcs log
+    capture darcs annotate.txt "$version" darcs annotate parser.c
+    vcs_local_edits
+    capture darcs status.txt "$version" darcs whatsnew --summary --look-for-adds
+    capture darcs diff.txt "$version" darcs diff
+    darcs revert -q -a && rm -f todo.txt
+    (cd ../behind && capture darcs update.txt "$version" darcs pull -a ../trunk)
+    capture darcs merge_conflict.txt "$version" darcs pull -a --mark-conflicts ../limit
+}
+
+fossil_runs() {
+    ensure fossil fossil || { skip "fossil" "fossil not available"; return; }
+    vcs_home
+    export USER=author
+    fresh_dir "$WORK/fossil"
+    fossil init --admin-user author --date-override 2024-01-01T10:00:00 parser.fossil >/dev/null
+    mkdir work && cd work || return
+    fossil open ../parser.fossil >/dev/null
+    vcs_project
+    local commit="fossil commit --hash --no-warnings --user-override author"
+    fossil add parser.c README.md >/dev/null
+    $commit -m "Add the parser and its readme" --date-override 2024-01-02T10:00:00 >/dev/null
+    vcs_second_change
+    $commit -m "Say what a negative count means" --date-override 2024-01-03T10:00:00 >/dev/null
+    vcs_conflicting_edit 20
+    $commit -m "Raise the argument limit" --branch limit --date-override 2024-01-04T10:00:00 >/dev/null
+    fossil update trunk >/dev/null
+    vcs_conflicting_edit 5
+    $commit -m "Lower the argument limit" --date-override 2024-01-05T10:00:00 >/dev/null
+    local version
+    version=$(fossil version)
+    capture fossil log.txt "$version" fossil timeline -t ci
+    capture fossil annotate.txt "$version" fossil annotate parser.c
+    vcs_local_edits
+    fossil add todo.txt >/dev/null
+    capture fossil status.txt "$version" fossil status
+    capture fossil diff.txt "$version" fossil diff
+    fossil revert >/dev/null
+    rm -f todo.txt
+    fossil update limit >/dev/null
+    capture fossil update.txt "$version" fossil update trunk
+    capture fossil merge_conflict.txt "$version" fossil merge limit
+}
+
+# A repository whose files hold HTML and a markdown table, for the patches of
+# git log; and git log and status as they are printed, no command line above them.
+git_docs_runs() {
+    ensure git git || { skip "git" "git not available"; return; }
+    fresh_dir "$WORK/git/docs"
+    export GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
+    export GIT_AUTHOR_NAME="Sample Author" GIT_AUTHOR_EMAIL=author@example.com
+    export GIT_COMMITTER_NAME="Sample Author" GIT_COMMITTER_EMAIL=author@example.com
+    export GIT_AUTHOR_DATE="2024-02-01T10:00:00Z" GIT_COMMITTER_DATE="2024-02-01T10:00:00Z"
+    git init -q -b main .
+    cat >index.html <<'EOF'
+<!DOCTYPE html>
+<html>
+  <head>
+    <title>Status</title>
+  </head>
+  <body>
+    <h1>Service status</h1>
+    <p class="ok">All systems normal.</p>
+  </body>
+</html>
+EOF
+    cat >PROVIDERS.md <<'EOF'
+# Providers
+
+| provider | region | status |
+| --- | --- | --- |
+| aws | eu-west-1 | ok |
+| gcp | europe-west4 | ok |
+EOF
+    git add . && git commit -q -m "Add the status page and the provider table"
+    export GIT_AUTHOR_DATE="2024-02-02T10:00:00Z" GIT_COMMITTER_DATE="2024-02-02T10:00:00Z"
+    sed -i 's|<p class="ok">All systems normal.</p>|<p class="down">Login failed for some users.</p>\n    <p>Next update at 12:00.</p>|' index.html
+    sed -i 's/| gcp | europe-west4 | ok |/| gcp | europe-west4 | error: quota exceeded |\n| azure | westeurope | ok |/' PROVIDERS.md
+    sed -i 's/^# Providers$/# Cloud providers/' PROVIDERS.md
+    git commit -q -am "Report the login failure and the quota error"
+    local version
+    version=$(git --version)
+    capture git docs_log_patches.txt "$version" git log -p
+    capture git docs_log.txt "$version" git log
+    printf '<footer>contact</footer>\n' >>index.html
+    printf 'draft\n' >notes.txt
+    capture git docs_status.txt "$version" git status
+}
+
+# The package logs of this machine, trimmed like every sample.
+system_logs() {
+    mkdir -p "$OUT/system_logs"
+    local version
+    version=$(dpkg-query -W -f='dpkg ${Version}' dpkg 2>/dev/null)
+    copy_log() {  # LOG NAME
+        [ -r "$1" ] || { skip "$1" "not readable"; return; }
+        cp "$1" "$OUT/system_logs/$2"
+        record system_logs "$2" "$version" "cp $1"
+    }
+    copy_log /var/log/dpkg.log dpkg.log
+    copy_log /var/log/apt/term.log apt_term.log
+}
+
+ALL_STEPS="c_make cmake_ninja ctest_run rust go_tests pytest_run python_traceback node_runs java_runs
+    git_runs git_docs_runs hg_runs svn_runs cvs_runs bzr_runs darcs_runs fossil_runs system_logs
+    nginx_run postgres_run ansible_run valgrind_run"
+
+# The README's rows of samples that this run did not remake, so that a run of
+# some steps keeps the rows of the others.
+kept_rows() {
+    [ -f "$OUT/README.md" ] || return 0
+    grep '^| `' "$OUT/README.md" | grep -v '/handwritten_' | while IFS= read -r row; do
+        grep -qF -- "${row%%\` |*}\` |" "$ROWS" || printf '%s\n' "$row"
+    done
+}
+
+write_readme() {  # ROWS_FILE
+    echo "# Real tool output"
+    echo
+    echo "Made by \`scripts/make_real_samples.sh\` ($(uname -sm)), last run on $(date -u +%Y-%m-%d), which writes the"
+    echo "scratch projects under $WORK and runs each command there. Times, process ids and"
+    echo "hashes of build artefacts vary between runs; names, inputs and commit dates are fixed."
+    echo "\`STEPS=\"hg_runs svn_runs\" bash scripts/make_real_samples.sh\` remakes only the samples of"
+    echo "those steps and keeps the other rows."
+    echo
+    echo "\`tests/python/test_real_output.py\` reads every file here: its table names the plugin"
+    echo "that must handle each sample and the marker its output must hold. A new tool's output"
+    echo "joins by a step in the script, a rerun, and a row in that table."
+    echo
+    echo "Files named \`handwritten_*\` are not tool output: they are written by hand in the shape"
+    echo "of public system-log samples (lines opening with \"- \" and an epoch, Java-style"
+    echo "application logs, syslog with \`sshd(pam_unix)\` lines), which this machine does not make."
+    echo
+    echo "| sample | tool and version | command |"
+    echo "| --- | --- | --- |"
+    cat "$1"
+    local sample
+    for sample in "$OUT"/*/handwritten_*; do
+        [ -f "$sample" ] && printf '| `%s` | written by hand | (none) |\n' "${sample#"$OUT"/}"
+    done
+    if [ -s "$SKIPPED" ]; then
+        echo
+        echo "Skipped in the last run:"
+        cat "$SKIPPED"
+    fi
+}
+
 main() {
     mkdir -p "$WORK" "$OUT"
     : >"$ROWS"
     : >"$SKIPPED"
     local step
-    for step in c_make cmake_ninja ctest_run rust go_tests pytest_run python_traceback node_runs java_runs \
-        git_runs nginx_run postgres_run ansible_run valgrind_run; do
+    for step in ${STEPS:-$ALL_STEPS}; do
         ( "$step" )
     done
-    {
-        echo "# Real tool output"
-        echo
-        echo "Made by \`scripts/make_real_samples.sh\` on $(date -u +%Y-%m-%d) ($(uname -sm)), which writes the"
-        echo "scratch projects under $WORK and runs each command there. Times, process ids and"
-        echo "hashes of build artefacts vary between runs; names, inputs and commit dates are fixed."
-        echo
-        echo "\`tests/python/test_real_output.py\` reads every file here: its table names the plugin"
-        echo "that must handle each sample and the marker its output must hold. A new tool's output"
-        echo "joins by a step in the script, a rerun, and a row in that table."
-        echo
-        echo "| sample | tool and version | command |"
-        echo "| --- | --- | --- |"
-        cat "$ROWS"
-        if [ -s "$SKIPPED" ]; then
-            echo
-            echo "Skipped in the last run:"
-            cat "$SKIPPED"
-        fi
-    } >"$OUT/README.md"
+    local all_rows=$WORK/readme-all-rows
+    { [ -n "${STEPS:-}" ] && kept_rows; cat "$ROWS"; } >"$all_rows"
+    write_readme "$all_rows" >"$OUT/README.md.new"
+    mv "$OUT/README.md.new" "$OUT/README.md"
     say "samples in $OUT"
 }
 
