@@ -596,7 +596,39 @@ public class Checkout {
 EOF
     timeout "$STEP_SECONDS" javac -d trace/out trace/shop/Checkout.java \
         && capture java chained_stack_trace.txt "$(java -version 2>&1 | head -1)" java -cp trace/out shop.Checkout
+    java_short_trace
     maven_build
+}
+
+# A trace of a few frames with its cause, well under a kilobyte: the size of
+# an uncaught exception in a small program.
+java_short_trace() {
+    ensure javac default-jdk-headless || { skip "java" "javac not available"; return; }
+    fresh_dir "$WORK/java/refund"
+    mkdir -p shop
+    cat >shop/Refund.java <<'EOF'
+package shop;
+
+public class Refund {
+    static int stockOf(int item) {
+        throw new IllegalStateException("no stock record for item " + item);
+    }
+
+    static void refund(int item) {
+        try {
+            stockOf(item);
+        } catch (IllegalStateException missing) {
+            throw new RuntimeException("refund failed for item " + item, missing);
+        }
+    }
+
+    public static void main(String[] args) {
+        refund(7);
+    }
+}
+EOF
+    timeout "$STEP_SECONDS" javac -d out shop/Refund.java \
+        && capture java short_stack_trace.txt "$(java -version 2>&1 | head -1)" java -cp out shop.Refund
 }
 
 maven_build() {
@@ -631,7 +663,12 @@ maven_build() {
   </build>
 </project>
 EOF
-    capture maven offline_build.txt "$(mvn -v 2>/dev/null | head -1 | sed 's/\x1b\[[0-9;]*m//g')" mvn -o -B compile
+    local version
+    version=$(mvn -v 2>/dev/null | head -1 | sed 's/\x1b\[[0-9;]*m//g')
+    capture maven offline_build.txt "$version" mvn -o -B compile
+    # Batch mode turns colour off; a terminal or a CI log that asks for it gets
+    # it in every level tag and status line.
+    capture maven color_build.txt "$version" mvn -o -B -Dstyle.color=always compile
 }
 
 # git_scratch_repo DIR DATE: an empty repository in DIR, made the current

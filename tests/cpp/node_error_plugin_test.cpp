@@ -65,14 +65,40 @@ TEST(NodeErrorPlugin, OtherLinesAreNoNodeLines) {
     }
 }
 
-TEST(NodeErrorPlugin, LineTestsAgreeWithTheParsers) {
-    for (const std::string_view line : {
-             "TypeError: x", "MyLibException: a | b", "Error: ENOENT", "typeError: lower case class", "x TypeError: y",
-             "  at Array.map (<anonymous>)", "\tat f (x.js:1:2)", "at f (x.js)", "    at /app/index.js:10:5",
-             "at f (x.js:1)", "at  f (x.js)", "", "plain",
-         }) {
-        EXPECT_EQ(is_node_error_line(line), parse_node_error_line(line).has_value()) << line;
-        EXPECT_EQ(is_node_frame_line(line), parse_node_frame_line(line).has_value()) << line;
+TEST(NodeErrorPlugin, LineTestsTakeWhatTheParsersReadAndNodesReportLines) {
+    struct Case {
+        std::string_view line;
+        bool error;
+        bool frame;
+    };
+    const Case cases[] = {
+        {"TypeError: x", true, false},
+        {"MyLibException: a | b", true, false},
+        {"Error: ENOENT", false, false},
+        {"typeError: lower case class", false, false},
+        {"x TypeError: y", false, false},
+        {"  at Array.map (<anonymous>)", false, true},
+        {"\tat f (x.js:1:2)", false, true},
+        {"at f (x.js)", false, true},
+        {"    at /app/index.js:10:5", false, false},
+        {"at f (x.js:1)", false, false},
+        {"at  f (x.js)", false, false},
+        {"", false, false},
+        {"plain", false, false},
+        // As node's test runner reports them.
+        {"  RangeError [Error]: unknown discount code: TENOFF", true, false},
+        {"  AssertionError [ERR_ASSERTION]: Expected values to be strictly equal:", true, false},
+        {"  Error: discount service refused the connection", false, false},
+        {"      at Test.run (node:internal/test_runner/test:796:25)", false, true},
+        {"      at async Test.processPendingSubtests (node:internal/test_runner/test:526:7)", false, true},
+        {"      at f (node:internal/x:1)", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_reported_node_error_line(c.line), c.error) << c.line;
+        EXPECT_EQ(is_reported_node_frame_line(c.line), c.frame) << c.line;
+        // Every line the parsers read counts.
+        EXPECT_TRUE(c.error || !parse_node_error_line(c.line)) << c.line;
+        EXPECT_TRUE(c.frame || !parse_node_frame_line(c.line)) << c.line;
     }
 }
 
@@ -84,6 +110,8 @@ TEST(NodeErrorPlugin, DetectCountsErrorAndFrameLines) {
         {"TypeError: x\n", {true, 1.0f}},
         {repeat_lines(frame, 4) + repeat_lines("plain", 6), {true, 0.4f}},
         {repeat_lines(frame, 3) + repeat_lines("plain", 7), {false, 0.3f}},
+        {"  RangeError [Error]: x\n      at Test.run (node:internal/test_runner/test:796:25)\n", {true, 0.8f}},
+        {repeat_lines("      at async f (node:internal/a:1:2)", 2) + repeat_lines("plain", 2), {true, 0.5f}},
         {"", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect_text(plugin, text), expected) << text;

@@ -18,14 +18,15 @@ class FakePlugin : public Plugin {
 public:
     using Processor = std::function<std::optional<PluginOutput>(const FakePlugin&, std::string_view)>;
     using Preprocessor = std::function<std::optional<std::string>(std::string_view)>;
+    using Detector = std::function<Detection(std::string_view)>;
 
     FakePlugin(std::string name, Detection detection) : name_(std::move(name)), detection_(detection) {}
 
     std::string_view name() const override { return name_; }
     std::uint8_t priority() const override { return 100; }
-    Detection detect(const SliceInput&) const override {
+    Detection detect(const SliceInput& slice) const override {
         ++detect_calls;
-        return detection_;
+        return detector ? detector(slice.text()) : detection_;
     }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext&, PluginScratch&,
                                          Arena&) const override {
@@ -51,6 +52,8 @@ public:
 
     Processor processor;
     Preprocessor preprocessor;
+    // Answers detect from the slice text when set.
+    Detector detector;
     std::vector<std::string_view> delegates;
     bool diff_reader = false;
     mutable int detect_calls = 0;
@@ -157,6 +160,42 @@ TEST(PluginDispatcher, ASliceInADiffHunkIsOfferedOnlyToDiffReaders) {
         if (c.sticky_on_format) sticky = "format";
         EXPECT_EQ(texts(rig.dispatch(slice, sticky)), c.expected);
         EXPECT_EQ(format.detect_calls, c.format_detects);
+    }
+}
+
+TEST(PluginDispatcher, ASliceClaimedMoreSurelyWithoutItsColourCodesGoesToItsPluginWithoutThem) {
+    struct Case {
+        std::string text;
+        float tool_confidence;  // what "tool" reports for text without escape sequences
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"\x1b[1;31mBuild\x1b[m failed: x", 0.8f, {"tool(Build failed: x)"}},
+        {"a\x1bMb failed: x", 0.8f, {"tool(ab failed: x)"}},
+        {"plain failed: x", 0.8f, {"tool(plain failed: x)"}},
+        // Not claimed more surely without the codes: the slice keeps them.
+        {"\x1b[1;31mBuild\x1b[m failed: x", 0.5f, {"painter(\x1b[1;31mBuild\x1b[m failed: x)"}},
+        {"a\x1bMb failed: x", 0.3f, {"general(a\x1bMb failed: x)"}},
+        // A lone escape that starts no sequence is no colour code.
+        {"\x1b failed: x", 0.8f, {"general(\x1b failed: x)"}},
+    };
+    const auto colour_only = [](std::string_view text) {
+        return text.find("\x1b[") != std::string_view::npos ? Detection{true, 0.5f} : Detection{false, 0.0f};
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.add("general", {true, 0.3f}).detector = [](std::string_view) { return Detection{true, 0.3f}; };
+        rig.add("painter", {false, 0.0f}).detector = colour_only;
+        const float tool_confidence = c.tool_confidence;
+        rig.add("tool", {false, 0.0f}).detector = [tool_confidence](std::string_view text) {
+            return text.find('\x1b') == std::string_view::npos ? Detection{true, tool_confidence}
+                                                                : Detection{false, 0.0f};
+        };
+        StickySlot sticky;
+        const PluginOutput out = rig.dispatch(Rig::slice_of(c.text), sticky);
+        EXPECT_EQ(texts(out), c.expected) << c.text;
+        EXPECT_EQ(label(out), "full/plugin_match") << c.text;
+        EXPECT_EQ(sticky, c.expected.front().substr(0, c.expected.front().find('('))) << c.text;
     }
 }
 

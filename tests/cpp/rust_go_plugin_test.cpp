@@ -23,6 +23,14 @@ TEST(RustGoPlugin, DetectWeighsHeadsAndPlacedLines) {
         {"warning:\nplain\nplain\nplain\n", {false, 0.0f}},
         {"panic: x\nplain\nplain\nplain\nplain\nplain\nplain\n", {false, 2.0f / 7.0f}},
         {"", {false, 0.0f}},
+        // The runs its blocks fold count as its own lines.
+        {"running 2 tests\ntest a ... ok\ntest b ... FAILED\n", {true, 1.0f}},
+        {"test result: FAILED. 1 passed; 1 failed\nplain\nplain\n", {true, 1.0f / 3.0f}},
+        {"=== RUN   TestA\n--- PASS: TestA (0.00s)\n=== RUN   TestB\n    b_test.go:3: off\n--- FAIL: TestB (0.00s)\n",
+         {true, 0.8f}},
+        {"   Compiling ledger v0.1.0 (/src/ledger)\n    Finished `dev` profile\n", {true, 0.5f}},
+        {"running 1 test\nplain\nplain\n", {false, 0.0f}},
+        {"test this first\nCompiling the report\nrunning two tests\n", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) {
         SliceInput slice;

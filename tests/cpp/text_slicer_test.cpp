@@ -148,6 +148,26 @@ TEST(TextSlicer, ParagraphModeKeepsABlankContextLineInItsHunk) {
     }
 }
 
+TEST(TextSlicer, BlankLinesInsideAnXmlDocumentDoNotEndItsParagraph) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"<?xml version=\"1.0\"?><testsuites><testcase>\n<failure>a\n\n  \nb</failure>\n</testcase></testsuites>\n\nafter",
+         {"<?xml version=\"1.0\"?><testsuites><testcase>\n<failure>a\n\n  \nb</failure>\n</testcase></testsuites>",
+          "after"}},
+        {"<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<report kind=\"x\">\n\n<item/>\n</report>\n\nnext",
+         {"<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<report kind=\"x\">\n\n<item/>\n</report>", "next"}},
+        {"<?xml version=\"1.0\"?><done/>\n\nnext", {"<?xml version=\"1.0\"?><done/>", "next"}},
+        {"<?xml version=\"1.0\"?><r>x</r>\n\nnext", {"<?xml version=\"1.0\"?><r>x</r>", "next"}},
+        {"<report>\n\n</report>", {"<report>", "</report>"}},
+        {"see <?xml version=\"1.0\"?><r>\n\nnext", {"see <?xml version=\"1.0\"?><r>", "next"}},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> texts;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(text))) texts.emplace_back(slice.text());
+        EXPECT_EQ(texts, expected) << text;
+    }
+}
+
 TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
     const std::string text = "a1\na2\nb1\nb2";
     const auto lines = lines_of(text);

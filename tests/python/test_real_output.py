@@ -45,25 +45,39 @@ EXPECTED = {
     "git/merge_conflict.txt": ("vcs", None),
     "git/status.txt": ("vcs", None),
     "go/test_json.txt": ("ndjson", "SUMMARY: 1 packages, 3 tests, 1 passed, 2 failed"),
-    "go/test_verbose.txt": ("rust_go", NOT_TAKEN),
+    "go/test_verbose.txt": ("rust_go", "[GO TEST] 1 passed, 2 failed"),
     "java/chained_stack_trace.txt": ("java_stack", "$JEX|Exception in thread"),
-    "java/javac_errors.txt": (GENERAL_ONLY, None),
+    # javac writes its diagnostics in gcc's "file:line: error: message" form, and
+    # gcc_log takes them by that keyword; two errors leave nothing to fold, so
+    # they come back as they were.
+    "java/javac_errors.txt": ("gcc_log", None),
+    # Too short to shorten: java_stack gives it back as it was.
+    "java/short_stack_trace.txt": ("java_stack", None),
+    "maven/color_build.txt": ("maven", "[MAVEN] BUILD FAILURE"),
     "maven/offline_build.txt": ("maven", "[MAVEN] BUILD FAILURE"),
     "nginx/access.log": ("web_log", "$W|SUMMARY|records=15|"),
     "nginx/error.log": ("web_log", "$W|E|2026/12/12 21:40:13|error|"),
-    "node/test_failures.txt": ("node_error", NOT_TAKEN),
-    "node/test_failures_color.txt": ("node_error", NOT_TAKEN),
+    # Node's TAP reporter writes each error and stack as YAML fields, frames
+    # without "at": node_error reads error lines and "at" frames, which this
+    # form does not hold, and no plugin reads TAP.
+    "node/test_failures.txt": (GENERAL_ONLY, None),
+    "node/test_failures_color.txt": ("node_error", "$ND|FL|"),
     "node/uncaught_error.txt": ("node_error", "$ND|"),
     "postgresql/server.log": ("db_log", "!PG|pid=30078|postgres@shop|ERROR|division by zero"),
-    "pytest/junit.xml": ("xml_html", '<testsuites name="pytest tests"><testsuite name="pytest"'),
+    "pytest/junit.xml": ("artifact_summary", "JUNIT|SUMMARY|suites=1 tests=8 failures=2 errors=1 skipped=1"),
     # Its slices are the short summary and the tracebacks: no report is shorter.
     "pytest/quiet.txt": ("pytest", None),
     "pytest/verbose.txt": ("pytest", "PYTEST: passed="),
     "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
     "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
     "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
+    # Without its colour codes rust_go claims its slices (a third of their lines
+    # are its own), but shell_session claims them at 0.4, with the codes and
+    # without, for the "> " of every "-->" line.
     "rust/build_errors_color.txt": ("rust_go", NOT_TAKEN),
-    "rust/test_failures.txt": ("rust_go", NOT_TAKEN),
+    # Its test block is shorter than the counts and failing names it would
+    # become, so the fold of its build lines is what shows.
+    "rust/test_failures.txt": ("rust_go", "[CARGO] Compiling 1 crates"),
     "valgrind/leak_check.txt": (GENERAL_ONLY, None),
     # git log and status in a repository of HTML and a markdown table, printed without the
     # command. A commit message alone between blank lines goes to no plugin and stays as it
@@ -121,11 +135,14 @@ EXPECTED = {
 }
 
 # Samples whose plugin regroups their lines, so that the line-by-line check below cannot
-# hold: the go test report lists each failed test once with the output it printed (first
+# hold. The JUnit summary writes each failing test on a line of its own, its message cut
+# at the summary's length; the go test report lists each failed test once with the output it printed (first
 # lines only), while the check wants every event's kind ("output") and test name on the
 # same report line as each printed message.
 REGROUPED = {
     "go/test_json.txt": "the report groups events by test; an event's kind and test name are not on each message line",
+    "pytest/junit.xml": "the report summary gives one line per failing test; one line of the document holds the end "
+                        "of one failure and the markup and start of the next",
 }
 
 
@@ -139,6 +156,7 @@ def readability_cases():
 # as its issue's expected results ask: the count of javac errors stands beside
 # the "[JAVAC]" lines that list them, and the status in the "[MAVEN] BUILD" line.
 RESTATED = {
+    "maven/color_build.txt": {"[INFO] 2 errors ", "[INFO] BUILD FAILURE"},
     "maven/offline_build.txt": {"[INFO] 2 errors ", "[INFO] BUILD FAILURE"},
 }
 

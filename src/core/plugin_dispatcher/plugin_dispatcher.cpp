@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
+#include "core/utils/ansi.hpp"
 
 namespace zantibrel {
 
@@ -33,6 +34,31 @@ SliceInput derive_slice(const SliceInput& parent, std::string_view text) {
 // A diff hunk is for the plugins that read diffs: any other would rewrite
 // lines that a patch needs as they are.
 bool may_take(const Plugin& plugin, const SliceInput& slice) { return !slice.in_diff_hunk || plugin.reads_diff_hunks(); }
+
+// The slice as a model reads it once the terminal's colour and cursor codes
+// are gone, with the position and features of the slice itself.
+SliceInput without_escape_sequences(const SliceInput& slice) {
+    SliceInput cleaned = derive_slice(slice, {});
+    cleaned.text_storage = strip_escape_sequences(slice.text());
+    cleaned.slice_id = slice.slice_id;
+    return cleaned;
+}
+
+// Candidates above the threshold, highest confidence first; equal ones keep
+// registration order.
+void rank_candidates(std::vector<PluginCandidate>& candidates) {
+    // Filtering first also drops confidences that are not a number, which
+    // keeps the ordering below a strict weak order.
+    std::erase_if(candidates, [](const PluginCandidate& c) {
+        return !(c.confidence > PluginDispatcher::MIN_CANDIDATE_CONFIDENCE);
+    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const PluginCandidate& a, const PluginCandidate& b) { return a.confidence > b.confidence; });
+}
+
+bool ranks_above(const std::vector<PluginCandidate>& ranked, const std::vector<PluginCandidate>& others) {
+    return !ranked.empty() && (others.empty() || ranked.front().confidence > others.front().confidence);
+}
 
 PluginOutput passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
     return record_dispatch_outcome(PluginOutput::passthrough(slice.text()), tier, reason);
@@ -72,14 +98,24 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchA
         return passthrough_outcome(slice, ParseTier::Passthrough, "quick_skip_no_keyword");
     }
     std::vector<PluginCandidate> candidates = collect_plugin_candidates(slice);
-    // Filtering first also drops confidences that are not a number, which
-    // keeps the ordering below a strict weak order.
-    std::erase_if(candidates, [](const PluginCandidate& c) { return !(c.confidence > MIN_CANDIDATE_CONFIDENCE); });
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const PluginCandidate& a, const PluginCandidate& b) { return a.confidence > b.confidence; });
+    rank_candidates(candidates);
+    // Colour codes can hide a tool's own lines from its plugin: when the
+    // slice without them is claimed more surely, that text is what the
+    // plugin compacts; otherwise the slice keeps its codes.
+    if (has_escape_sequence(text)) {
+        const SliceInput cleaned = without_escape_sequences(slice);
+        std::vector<PluginCandidate> cleaned_candidates = collect_plugin_candidates(cleaned);
+        rank_candidates(cleaned_candidates);
+        if (ranks_above(cleaned_candidates, candidates)) return run_candidates(cleaned, cleaned_candidates, args, sticky);
+    }
     if (candidates.empty()) {
         return passthrough_outcome(slice, ParseTier::Passthrough, "no_plugin_candidate");
     }
+    return run_candidates(slice, candidates, args, sticky);
+}
+
+PluginOutput PluginDispatcher::run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
+                                              const DispatchArguments& args, StickySlot& sticky) const {
     for (const PluginCandidate& candidate : candidates) {
         if (auto output = run_with_delegates(*candidate.plugin, slice, args, 0)) {
             sticky = candidate.plugin->name();

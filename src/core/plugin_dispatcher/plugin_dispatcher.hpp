@@ -76,6 +76,10 @@ public:
 
 private:
     const Plugin* find_plugin(std::string_view name) const;
+    // The first ranked candidate that yields an output, labelled; the slice
+    // passed through, labelled degraded, when none does.
+    PluginOutput run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
+                                const DispatchArguments& args, StickySlot& sticky) const;
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
                                                   const StickySlot& sticky) const;
     // Runs the delegate over every Text token of the output that it may take;

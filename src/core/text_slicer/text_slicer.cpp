@@ -107,7 +107,9 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
 }
 
 bool TextSlicer::breaks_paragraph(std::string_view text) const {
-    return is_blank(text) && !(paragraph_open() && line_in_hunk_ && text.starts_with(' '));
+    // A blank line inside an open XML document, or a blank context line of
+    // a diff hunk, is part of the paragraph's text.
+    return is_blank(text) && !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && text.starts_with(' '));
 }
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
@@ -131,9 +133,11 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
     if (!paragraph_open()) {
         paragraph_first_line_ = line.line_number;
         paragraph_start_offset_ = line.byte_offset;
+        xml_document_.start(text);
     } else {
         paragraph_buffer_ += '\n';
         paragraph_byte_count_ = saturating_add(paragraph_byte_count_, 1);
+        xml_document_.add(text);
     }
     paragraph_buffer_ += text;
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
@@ -170,6 +174,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
 }
 
 void TextSlicer::reset_paragraph_buffer() {
+    xml_document_.reset();
     paragraph_buffer_ = std::string();
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }

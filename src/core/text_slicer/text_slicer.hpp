@@ -11,6 +11,7 @@
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
+#include "core/text_slicer/xml_document_span.hpp"
 #include "core/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -58,7 +59,8 @@ private:
     std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
     std::optional<SliceInput> push_paragraph_line(const InputLine& line);
     // Whether the line ends the open paragraph (or stands alone): a blank
-    // line that is no blank context line of the paragraph's hunk.
+    // line outside an open XML document that is no blank context line of
+    // the paragraph's hunk.
     bool breaks_paragraph(std::string_view text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
     SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
@@ -76,6 +78,7 @@ private:
     std::uint64_t next_slice_id_ = 1;
     std::uint64_t paragraph_line_count_ = 0;
     std::uint64_t paragraph_byte_count_ = 0;
+    XmlDocumentSpan xml_document_;
     std::shared_ptr<DictionaryManager> dict_manager_;
     // Whether the line being pushed, and any line of the open paragraph,
     // stands inside a diff hunk; a blank context line of a hunk stays in

@@ -90,10 +90,10 @@ Detection NodeErrorPlugin::detect(const SliceInput& slice) const {
     bool error_seen = false;
     for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
         ++lines;
-        if (is_node_error_line(piece.content)) {
+        if (is_reported_node_error_line(piece.content)) {
             ++counted;
             error_seen = true;
-        } else if (is_node_frame_line(piece.content)) {
+        } else if (is_reported_node_frame_line(piece.content)) {
             ++counted;
         }
     });
@@ -103,7 +103,9 @@ Detection NodeErrorPlugin::detect(const SliceInput& slice) const {
     return {share >= kShareThreshold, share};
 }
 
-DetectLiterals NodeErrorPlugin::detect_literals() const { return {{"Error: ", "Exception: ", "at "}, {}}; }
+DetectLiterals NodeErrorPlugin::detect_literals() const {
+    return {{"Error: ", "Exception: ", "Error [", "Exception [", "at "}, {}};
+}
 
 std::optional<PluginOutput> NodeErrorPlugin::compress(const SliceInput& slice, PluginContext& context,
                                                       PluginScratch& /*scratch*/, Arena& /*arena*/) const {

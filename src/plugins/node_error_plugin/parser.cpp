@@ -19,6 +19,21 @@ const Regex& frame_line_regex() {
     return regex;
 }
 
+const Regex& reported_error_line_regex() {
+    static const Regex regex(unicode_pattern("^\\s*[A-Z]\\w*(?:Error|Exception)(?: \\[[^\\]]*\\])?: "));
+    return regex;
+}
+
+const Regex& reported_frame_line_regex() {
+    static const Regex regex(unicode_pattern(
+        "^\\s*at (?:async )?[^\\s]+ \\((?:node:)?[^:]+(?::\\d+:\\d+)?\\)$"));
+    return regex;
+}
+
+bool may_be_reported_error_line(std::string_view line) {
+    return line.find("Error") != std::string_view::npos || line.find("Exception") != std::string_view::npos;
+}
+
 // Every error line holds one of these; most lines hold neither.
 bool may_be_error_line(std::string_view line) {
     return line.find("Error: ") != std::string_view::npos || line.find("Exception: ") != std::string_view::npos;
@@ -28,9 +43,13 @@ bool may_be_frame_line(std::string_view line) { return line.find("at ") != std::
 
 }  // namespace
 
-bool is_node_error_line(std::string_view line) { return may_be_error_line(line) && error_line_regex().is_match(line); }
+bool is_reported_node_error_line(std::string_view line) {
+    return may_be_reported_error_line(line) && reported_error_line_regex().is_match(line);
+}
 
-bool is_node_frame_line(std::string_view line) { return may_be_frame_line(line) && frame_line_regex().is_match(line); }
+bool is_reported_node_frame_line(std::string_view line) {
+    return may_be_frame_line(line) && reported_frame_line_regex().is_match(line);
+}
 
 std::optional<NodeErrorLine> parse_node_error_line(std::string_view line) {
     if (!may_be_error_line(line)) return std::nullopt;

@@ -22,8 +22,13 @@ struct NodeFrameLine {
 
 std::optional<NodeErrorLine> parse_node_error_line(std::string_view line);
 std::optional<NodeFrameLine> parse_node_frame_line(std::string_view line);
-// Whether the parsers above read the line, without reading its parts.
-bool is_node_error_line(std::string_view line);
-bool is_node_frame_line(std::string_view line);
+// Whether a line is of the plugin's kind, without reading its parts: every
+// line the parsers above read, and lines as node's own reports print them,
+// which the plugin counts though it rewrites only what the parsers read: an error
+// indented under the test that threw it and with its code in brackets
+// ("  RangeError [Error]: x"), and frames in node's own modules or of an
+// async function ("at Test.run (node:internal/test_runner/test:796:25)").
+bool is_reported_node_error_line(std::string_view line);
+bool is_reported_node_frame_line(std::string_view line);
 
 }  // namespace zantibrel

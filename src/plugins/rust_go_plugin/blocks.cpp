@@ -108,6 +108,16 @@ private:
 
 }  // namespace
 
+bool is_folded_run_line(std::string_view line) {
+    const std::string_view trimmed = trim_start_unicode_space(line);
+    if (trimmed.starts_with("Compiling ")) return trimmed.find(" v") != std::string_view::npos;
+    if (line.starts_with("test ")) {
+        return line.starts_with("test result:") || line.find(" ... ") != std::string_view::npos;
+    }
+    return line.starts_with(kGoRun) || line.starts_with(kGoPass) || line.starts_with(kGoFail) ||
+           cargo_test_count(line).has_value();
+}
+
 BlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start) {
     std::size_t end = start;
     while (end < lines.size() && trim_unicode_space(lines[end]).starts_with("Compiling ")) ++end;

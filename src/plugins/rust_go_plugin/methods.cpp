@@ -192,7 +192,9 @@ Detection RustGoPlugin::detect(const SliceInput& slice) const {
 }
 
 DetectLiterals RustGoPlugin::detect_literals() const {
-    return {{"error[E", "warning: ", "panic: ", "-->", "goroutine", "\t"}, {}};
+    return {{"error[E", "warning: ", "panic: ", "-->", "goroutine", "\t", "Compiling ", "running ", "test ",
+             "=== RUN   ", "--- PASS: ", "--- FAIL: "},
+            {}};
 }
 
 std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, PluginContext& context,

@@ -2,6 +2,7 @@
 
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
+#include "plugins/rust_go_plugin/blocks.hpp"
 
 namespace zantibrel {
 
@@ -77,7 +78,7 @@ unsigned rust_go_line_score(std::string_view line) {
     }
     const bool placed = (may_be_location(line) && location_regex().is_match(line)) ||
                         (may_be_goroutine(line) && goroutine_regex().is_match(line)) ||
-                        (may_be_go_frame(line) && go_frame_regex().is_match(line));
+                        (may_be_go_frame(line) && go_frame_regex().is_match(line)) || is_folded_run_line(line);
     return placed ? score + 1 : score;
 }
 

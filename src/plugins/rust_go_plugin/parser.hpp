@@ -20,7 +20,8 @@ std::optional<std::string> rewrite_rust_go_line(std::string_view line, const Fil
 std::optional<std::string> rewrite_location_line(std::string_view line, const FilePathRewrite& rewrite_file);
 
 // How strongly one line speaks for Rust or Go output: 2 for a diagnostic or
-// panic head, plus 1 for a location, goroutine or frame line.
+// panic head, plus 1 for a location, goroutine or frame line, or a line of a
+// cargo or go run the plugin folds.
 unsigned rust_go_line_score(std::string_view line);
 
 // The error code of a line ("E0308" of "error[E0308]: …"), or none.

@@ -1,0 +1,99 @@
+// Which plugin takes each slice of real tool output, as the module slices and
+// dispatches it: a tool's plugin must reach its own output, also where its
+// compact form is no shorter and nothing in the result shows who handled it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory_resource>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/compression_pipeline/pipeline_config.hpp"
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
+#include "core/plugin_interface/plugin_context.hpp"
+#include "core/stream_reader/input_source.hpp"
+#include "core/stream_reader/line_iter.hpp"
+#include "core/text_slicer/text_slicer.hpp"
+#include "core/timestamp_converter/timestamp_converter.hpp"
+#include "plugins/registry.hpp"
+
+namespace zantibrel {
+namespace {
+
+const std::filesystem::path kReal = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real";
+
+struct DispatchedSlice {
+    std::string first_line;
+    std::string plugin;  // empty when the slice was passed through
+};
+
+std::string read_sample(const std::string& name) {
+    std::ifstream in(kReal / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every slice of the sample as the sequential road cuts and dispatches it.
+std::vector<DispatchedSlice> dispatch_sample(const std::string& name) {
+    const std::string text = read_sample(name);
+    const PipelineConfig config = PipelineConfig::defaults();
+    auto manager = std::make_shared<DictionaryManager>();
+    const PluginDispatcher dispatcher(builtin_plugins());
+    TextSlicer slicer = TextSlicer::with_dict_manager(config.suppress_separator_slices, config.slicer_mode, manager);
+    PluginContext context(manager);
+    std::pmr::monotonic_buffer_resource arena;
+    TimestampConverter converter;
+    std::vector<DispatchedSlice> slices;
+    const auto dispatch = [&](const SliceInput& slice) {
+        PluginScratch scratch(config.scratch);
+        StickySlot sticky;
+        const PluginOutput output = dispatcher.dispatch(slice, {context, scratch, arena, converter}, sticky);
+        const std::string_view slice_text = slice.text();
+        slices.push_back({std::string(slice_text.substr(0, slice_text.find('\n'))),
+                          output.plugin_name ? std::string(*output.plugin_name) : std::string()});
+    };
+    const InputSource source = InputSource::from_str(text);
+    LineIter lines = iter_lines(source);
+    while (std::optional<InputLine> line = lines.next()) {
+        for (const SliceInput& slice : slicer.push_line(*line)) dispatch(slice);
+    }
+    for (const SliceInput& slice : slicer.finish()) dispatch(slice);
+    return slices;
+}
+
+TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
+    struct Case {
+        std::string sample;
+        std::string slice_start;  // how the slice's first line begins
+        std::string plugin;
+    };
+    const Case cases[] = {
+        {"java/javac_errors.txt", "src/shop/Cart.java:18: error: ", "gcc_log"},
+        {"java/short_stack_trace.txt", "Exception in thread \"main\" ", "java_stack"},
+        {"maven/color_build.txt", "\x1b[0m\x1b[0m[\x1b[1;34mINFO\x1b[m] Scanning for projects", "maven"},
+        {"go/test_verbose.txt", "=== RUN   TestArea", "rust_go"},
+        {"rust/test_failures.txt", "   Compiling ledger_tests", "rust_go"},
+        {"rust/test_failures.txt", "running 4 tests", "rust_go"},
+        {"node/test_failures_color.txt", "\u2716 unknown codes", "node_error"},
+        {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "artifact_summary"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> taken_by;
+        for (const DispatchedSlice& slice : dispatch_sample(c.sample)) {
+            if (slice.first_line.starts_with(c.slice_start)) taken_by.push_back(slice.plugin);
+        }
+        ASSERT_FALSE(taken_by.empty()) << c.sample << ": no slice starts with " << c.slice_start;
+        for (const std::string& plugin : taken_by) EXPECT_EQ(plugin, c.plugin) << c.sample << ": " << c.slice_start;
+    }
+}
+
+TEST(RealSampleDispatch, AJUnitReportIsOneSlice) {
+    EXPECT_EQ(dispatch_sample("pytest/junit.xml").size(), 1u);
+}
+
+}  // namespace
+}  // namespace zantibrel
