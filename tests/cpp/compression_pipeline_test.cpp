@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "core/utils/fatal_error.hpp"
 #include "plugins/registry.hpp"
 
 namespace zantibrel {
@@ -85,6 +86,33 @@ TEST(CompressionPipeline, EmptyInputGivesAnEmptyResult) {
     EXPECT_EQ(output.metadata.slice_count, 0u);
     EXPECT_EQ(output.metadata.original_size, 0u);
     EXPECT_FALSE(output.metadata.base_timestamp.has_value());
+}
+
+// A refused analyzer configuration is the pipeline's own: it fails when the
+// pipeline is made, whichever road the input would take.
+TEST(CompressionPipeline, RefusedAnalyzerSettingsFailWhenThePipelineIsMade) {
+    const std::uint64_t thresholds[] = {1, 1048576};
+    for (const std::uint64_t threshold : thresholds) {
+        PipelineConfig config = PipelineConfig::defaults();
+        config.parallel_threshold = threshold;
+        config.analyzer.rules[0].confidence = -1.0f;
+        try {
+            CompressionPipeline pipeline(std::move(config), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+            ADD_FAILURE() << "threshold " << threshold << ": a refused configuration must be fatal";
+        } catch (const FatalError& error) {
+            EXPECT_STREQ(error.what(), "E_PIPELINE_ANALYZER_INIT") << threshold;
+        }
+    }
+}
+
+// The defaults are built once; a caller's changes stay in its own copy.
+TEST(CompressionPipeline, DefaultSettingsAreFreshForEveryCaller) {
+    PipelineConfig changed = PipelineConfig::defaults();
+    changed.parallel_threshold = 7;
+    changed.analyzer.rules.clear();
+    const PipelineConfig fresh = PipelineConfig::defaults();
+    EXPECT_EQ(fresh.parallel_threshold, 1048576u);
+    EXPECT_EQ(fresh.analyzer.rules.size(), 8u);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode
     const PipelineConfig config = PipelineConfig::defaults();
     const PluginDispatcher dispatcher{PluginList{}};
     DictionaryManager call_manager;
-    const ChunkInputs inputs{call_manager, config.scratch, true, slicer_mode, config.analyzer,
+    const ChunkInputs inputs{call_manager, config.scratch, true, slicer_mode,
                              dispatcher, slicer_mode == PipelineConfig::kLineMode, true};
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
     std::vector<PreparedChunk> prepared;

@@ -10,7 +10,6 @@
 
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
-#include "core/content_analyzer/content_analyzer.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
 #include "core/plugin_interface/plugin_scratch.hpp"
@@ -44,8 +43,7 @@ public:
           manager_(chunk_manager(inputs.dict_manager)),
           context_(manager_),
           scratch_(inputs.scratch),
-          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)),
-          analyzer_(ContentAnalyzer::create_or_fatal(inputs.analyzer)) {
+          slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)) {
         tokens_.reserve(kReservedEntries);
         converter_.set_shortens_pipeline_tag(inputs.shortens_pipeline_tag);
     }
@@ -94,8 +92,6 @@ private:
     }
 
     void handle_slice(const SliceInput& slice) {
-        // The verdict is not read by anything yet.
-        static_cast<void>(analyzer_.analyze(slice, chunk_.source));
         const auto started = Clock::now();
         PluginOutput output = inputs_.dispatcher.dispatch(slice, {context_, scratch_, arena_, converter_}, sticky_);
         stats_.record(output, Clock::now() - started, 1, slice.slice_id);
@@ -113,7 +109,6 @@ private:
     // The placeholders of the repeated lines met so far, by their key text.
     std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> placeholders_;
     TextSlicer slicer_;
-    ContentAnalyzer analyzer_;
     DispatchStats stats_;
     TimestampConverter converter_;
     // The plugin that last won stays first in line for the chunk's next slice.

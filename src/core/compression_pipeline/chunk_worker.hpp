@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
-#include "core/content_analyzer/content_analyzer_config.hpp"
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
@@ -28,7 +27,6 @@ struct ChunkInputs {
     const ScratchSettings& scratch;
     bool suppress_separator_slices;
     std::uint8_t slicer_mode;
-    const ContentAnalyzerConfig& analyzer;
     const PluginDispatcher& dispatcher;
     bool line_mode;  // every line break becomes a line-feed token
     bool shortens_pipeline_tag;

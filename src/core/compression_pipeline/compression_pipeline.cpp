@@ -33,7 +33,7 @@ CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugi
     : dict_manager_(std::make_shared<DictionaryManager>()),
       dispatcher_(std::move(plugins)),
       config_(std::move(config)),
-      analyzer_(ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig::defaults())),
+      analyzer_(ContentAnalyzer::create_or_fatal(config_.analyzer)),
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
       reorderer_(config_.log_reorderer),
@@ -122,7 +122,6 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
                              config_.scratch,
                              config_.suppress_separator_slices,
                              config_.slicer_mode,
-                             config_.analyzer,
                              dispatcher_,
                              config_.slicer_mode == PipelineConfig::kLineMode,
                              !restore_needs_.keeps_pipeline_tag};

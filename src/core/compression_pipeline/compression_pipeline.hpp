@@ -60,8 +60,9 @@ private:
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;
     PipelineConfig config_;
-    // Built like the workers' analyzers so a bad configuration fails early;
-    // neither road consults this one.
+    // Built once per call from the call's settings, so that a bad
+    // configuration fails when the pipeline is made, on either road. No
+    // result reads a verdict, so no slice is analyzed.
     ContentAnalyzer analyzer_;
     TextSlicer slicer_;
     PluginContext context_;

@@ -5,9 +5,13 @@
 namespace zantibrel {
 
 PipelineConfig PipelineConfig::defaults() {
-    PipelineConfig config;
-    config.analyzer = ContentAnalyzerConfig::defaults();
-    return config;
+    // Built once; every call gets its own copy, whose patterns are shared.
+    static const PipelineConfig built = [] {
+        PipelineConfig config;
+        config.analyzer = ContentAnalyzerConfig::defaults();
+        return config;
+    }();
+    return built;
 }
 
 bool PipelineConfig::runs_sequentially(std::uint64_t input_bytes) const {
