@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory_resource>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/compression_pipeline/pipeline_config.hpp"
-#include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
-#include "core/plugin_interface/plugin_context.hpp"
-#include "core/stream_reader/input_source.hpp"
-#include "core/stream_reader/line_iter.hpp"
-#include "core/text_slicer/text_slicer.hpp"
-#include "core/timestamp_converter/timestamp_converter.hpp"
 #include "plugins/registry.hpp"
+#include "sample_files.hpp"
+#include "sample_slices.hpp"
 
 namespace zantibrel {
 namespace {
@@ -30,38 +22,14 @@ struct DispatchedSlice {
     std::string plugin;  // empty when the slice was passed through
 };
 
-std::string read_sample(const std::string& name) {
-    std::ifstream in(kReal / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Every slice of the sample as the sequential road cuts and dispatches it.
 std::vector<DispatchedSlice> dispatch_sample(const std::string& name) {
-    const std::string text = read_sample(name);
-    const PipelineConfig config = PipelineConfig::defaults();
-    auto manager = std::make_shared<DictionaryManager>();
     const PluginDispatcher dispatcher(builtin_plugins());
-    TextSlicer slicer = TextSlicer::with_dict_manager(config.suppress_separator_slices, config.slicer_mode, manager);
-    PluginContext context(manager);
-    std::pmr::monotonic_buffer_resource arena;
-    TimestampConverter converter;
     std::vector<DispatchedSlice> slices;
-    const auto dispatch = [&](const SliceInput& slice) {
-        PluginScratch scratch(config.scratch);
-        StickySlot sticky;
-        const PluginOutput output = dispatcher.dispatch(slice, {context, scratch, arena, converter}, sticky);
-        const std::string_view slice_text = slice.text();
-        slices.push_back({std::string(slice_text.substr(0, slice_text.find('\n'))),
-                          output.plugin_name ? std::string(*output.plugin_name) : std::string()});
-    };
-    const InputSource source = InputSource::from_str(text);
-    LineIter lines = iter_lines(source);
-    while (std::optional<InputLine> line = lines.next()) {
-        for (const SliceInput& slice : slicer.push_line(*line)) dispatch(slice);
+    for (const SliceInput& slice : testing::paragraph_slices(testing::read_file(kReal / name))) {
+        const std::string_view text = slice.text();
+        slices.push_back({std::string(text.substr(0, text.find('\n'))), testing::taking_plugin(dispatcher, slice)});
     }
-    for (const SliceInput& slice : slicer.finish()) dispatch(slice);
     return slices;
 }
 

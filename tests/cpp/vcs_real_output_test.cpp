@@ -5,8 +5,6 @@
 #include <string>
 
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
-#include "core/timestamp_converter/timestamp_converter.hpp"
-#include "plugin_harness.hpp"
 #include "plugins/registry.hpp"
 #include "plugins/vcs_plugin/record_openings.hpp"
 #include "sample_slices.hpp"
@@ -47,12 +45,7 @@ TEST(VcsRealOutput, EveryParagraphGoesToTheVersionControlPlugin) {
         const std::string text = testing::read_file(kReal / c.sample);
         ASSERT_FALSE(text.empty()) << c.sample;
         for (const SliceInput& slice : testing::paragraph_slices(text)) {
-            testing::PluginHarness harness;
-            TimestampConverter converter;
-            StickySlot sticky;
-            const PluginOutput out =
-                dispatcher.dispatch(slice, {harness.context, harness.scratch, harness.arena, converter}, sticky);
-            const std::string taker(out.plugin_name.value_or(kNoPlugin));
+            const std::string taker = testing::taking_plugin(dispatcher, slice, kNoPlugin);
             EXPECT_TRUE(c.takers.contains(taker))
                 << c.sample << " line " << slice.start_line << " went to " << taker << ":\n" << slice.text();
         }
