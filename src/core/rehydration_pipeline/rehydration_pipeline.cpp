@@ -54,8 +54,9 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
                                                                              RestoreBudget& budget) const {
     const RestoreMemoScope memo;
     restore_text_replaced(text);
-    for (const auto& [plugin, description] : restore_steps_) {
-        if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, description)) continue;
+    for (const RestoreStep& step : restore_steps_) {
+        const Plugin* plugin = step.plugin;
+        if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, step.description)) continue;
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
