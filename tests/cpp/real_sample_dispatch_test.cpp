@@ -45,6 +45,7 @@ TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
         {"maven/color_build.txt", "\x1b[0m\x1b[0m[\x1b[1;34mINFO\x1b[m] Scanning for projects", "maven"},
         {"go/test_verbose.txt", "=== RUN   TestArea", "rust_go"},
         {"rust/test_failures.txt", "   Compiling ledger_tests", "rust_go"},
+        {"rust/build_errors_color.txt", "\x1b[1m\x1b[92m   Compiling", "rust_go"},
         {"rust/test_failures.txt", "running 4 tests", "rust_go"},
         {"node/test_failures_color.txt", "\u2716 unknown codes", "node_error"},
         {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "artifact_summary"},

@@ -27,6 +27,8 @@ TEST(ShellSessionPlugin, DetectsAnyPromptMarkAtOneLowConfidence) {
         // The marks inside a line or without a prompt before them are not prompts.
         {"a > b", false}, {"C:\\Users", false}, {"# Title\n", false}, {"> quoted text", false},
         {"=> nil", false}, {"total $ 40 in cash", false}, {"see issue # 12", false},
+        // A colour code's letters name no user: a compiler's coloured arrow is no prompt.
+        {"  \x1b[1m\x1b[94m--> \x1b[0msrc/lib.rs:11:57", false}, {"\x1b[32mme@box:~$\x1b[0m ls", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

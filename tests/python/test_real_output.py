@@ -71,10 +71,9 @@ EXPECTED = {
     "pytest/verbose_color.txt": ("pytest", "PYTEST: passed="),
     "python/chained_traceback.txt": ("python_traceback", "$PY|EX|ValueError|invalid literal"),
     "rust/build_errors.txt": ("rust_go", "[ERROR_STATS] error[E0609] occurred 1 times"),
-    # Without its colour codes rust_go claims its slices (a third of their lines
-    # are its own), but shell_session claims them at 0.4, with the codes and
-    # without, for the "> " of every "-->" line.
-    "rust/build_errors_color.txt": ("rust_go", NOT_TAKEN),
+    # Its first block goes to rust_go without its colour codes; the later ones
+    # keep them, as no plugin claims them more surely without.
+    "rust/build_errors_color.txt": ("rust_go", "[ERROR_STATS] error[E0106] occurred 1 times in this block"),
     # Its test block is shorter than the counts and failing names it would
     # become, so the fold of its build lines is what shows.
     "rust/test_failures.txt": ("rust_go", "[CARGO] Compiling 1 crates"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/utils/ansi.hpp"
 #include "core/utils/ascii_classes.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -35,10 +36,10 @@ bool is_prompt_word(std::string_view word) {
                        [](char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '~' || c == ']'; });
 }
 
-// The line opens with a prompt: a prompt word followed by a blank or ending
-// in "~$" or opening with a drive, a bracketed "[user@host dir]" prompt, or
-// PowerShell's "PS ".
-bool opens_with_prompt(std::string_view line) {
+// The line, without colour codes, opens with a prompt: a prompt word
+// followed by a blank or ending in "~$" or opening with a drive, a bracketed
+// "[user@host dir]" prompt, or PowerShell's "PS ".
+bool opens_with_plain_prompt(std::string_view line) {
     std::string_view content = trim_start_unicode_space(line);
     if (content.ends_with('\r')) content.remove_suffix(1);
     if (content.starts_with("PS ")) return true;
@@ -50,6 +51,13 @@ bool opens_with_prompt(std::string_view line) {
     const std::string_view word = content.substr(0, word_end);
     if (!is_prompt_word(word)) return false;
     return word_end != std::string_view::npos || word.ends_with("~$") || word.starts_with("C:\\");
+}
+
+// The letters of a colour code are no user or host: a compiler's coloured
+// "-->" is no prompt.
+bool opens_with_prompt(std::string_view line) {
+    if (!has_escape_sequence(line)) return opens_with_plain_prompt(line);
+    return opens_with_plain_prompt(strip_escape_sequences(line));
 }
 
 }  // namespace
