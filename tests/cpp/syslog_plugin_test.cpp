@@ -22,6 +22,8 @@ TEST(SyslogPlugin, DetectsTheShareOfSyslogLinesAmongTheFirstFive) {
         {syslog + "\r\n" + syslog, {true, 2.0f / 3.0f}},
         {"", {false, 0.0f}},
         {"Mar  3 10:00:01 web01 /usr/sbin/cron[1]: job\n", {false, 0.0f}},
+        // A module named in parentheses is part of the process.
+        {"Jun 14 15:16:01 combo sshd(pam_unix)[19939]: authentication failure\n", {true, 1.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
 }
@@ -81,11 +83,14 @@ TEST(SyslogPlugin, RestoreRewritesEveryLineAndKeepsWhatItDoesNotKnow) {
 }
 
 TEST(SyslogPlugin, RoundTripRestoresSyslogLinesWithSingleBlanks) {
-    const std::string input = std::string(kLine1) + std::string(kLine2) + "Mar  3 10:00:03 webserver01.example worker:  a|b\n";
+    const std::string pam = "Jun 14 15:16:02 webserver01.example sshd(pam_unix)[19937]: check pass; user unknown\n";
+    const std::string input =
+        std::string(kLine1) + std::string(kLine2) + pam + "Mar  3 10:00:03 webserver01.example worker:  a|b\n";
     testing::PluginHarness harness;
     const std::string compact = testing::only_text(harness.run(SyslogPlugin(), input));
+    EXPECT_NE(compact.find("$SYS|Jun 14 15:16:02|"), std::string::npos) << compact;
     EXPECT_EQ(SyslogPlugin().decompress(compact, harness.manager->build_dictionary()),
-              std::string(kLine1) + std::string(kLine2) + "Mar  3 10:00:03 webserver01.example worker: a|b\n");
+              std::string(kLine1) + std::string(kLine2) + pam + "Mar  3 10:00:03 webserver01.example worker: a|b\n");
 }
 
 TEST(SyslogPlugin, DelegatesToSmartPath) {

@@ -130,7 +130,7 @@ EXPECTED = {
     "system_logs/dpkg.log": (GENERAL_ONLY, None),
     "system_logs/handwritten_java_app.log": (GENERAL_ONLY, None),
     "system_logs/handwritten_ras_kernel.log": (GENERAL_ONLY, None),
-    "system_logs/handwritten_syslog_sshd.log": ("syslog", NOT_TAKEN),
+    "system_logs/handwritten_syslog_sshd.log": ("syslog", "$SYS|Jun 14 15:16:01|"),
 }
 
 # Samples whose plugin regroups their lines, so that the line-by-line check below cannot

@@ -27,7 +27,7 @@ constexpr std::size_t kFields = 5;
 // byte of every message.
 constexpr std::string_view kSyslogHeader =
     "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2})\\s+(?P<host>[a-zA-Z0-9_\\-\\.]+)\\s+"
-    "(?P<proc>[a-zA-Z0-9_\\-\\.]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+";
+    "(?P<proc>[a-zA-Z0-9_\\-\\.()]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+";
 
 const Regex& syslog_header_regex() {
     static const Regex regex(unicode_pattern(kSyslogHeader));

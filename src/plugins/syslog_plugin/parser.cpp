@@ -11,6 +11,9 @@ bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_name_char(char c) {
     return is_upper(c) || is_lower(c) || is_digit(c) || c == '_' || c == '-' || c == '.';
 }
+// A process may name the module that speaks for it in parentheses, as
+// "sshd(pam_unix)" does.
+bool is_process_char(char c) { return is_name_char(c) || c == '(' || c == ')'; }
 
 class HeaderReader {
 public:
@@ -61,7 +64,7 @@ bool read_header(HeaderReader& r, SyslogHeader& header) {
     header.host = r.since(start);
     if (!r.some(is_space)) return false;
     start = r.pos();
-    if (!r.some(is_name_char)) return false;
+    if (!r.some(is_process_char)) return false;
     header.proc = r.since(start);
     if (r.literal('[')) {
         start = r.pos();
