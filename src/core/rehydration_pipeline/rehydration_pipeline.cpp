@@ -31,7 +31,7 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
 bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
     if (description.always()) return true;
     if (description.rewrites_line_endings &&
-        (find_carriage_return(text) != std::string_view::npos || (!text.empty() && text.back() != '\n'))) {
+        ((!text.empty() && text.back() != '\n') || find_carriage_return(text) != std::string_view::npos)) {
         return true;
     }
     const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };

@@ -267,9 +267,12 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 }
 
 // A text dense with '$' or carriage returns is searched for them as it is,
-// the lists given up once they pass their bound. Both are listed a stretch at a time, the second
-// search finding the stretch still in the cache, so the text is read from
-// memory once.
+// each list given up once it passes its bound; the carriage returns of a
+// text dense with '$' are listed all the same, since the restores that end
+// every line with a line feed each look for them. Both are listed a stretch
+// at a time, the second search finding the stretch still in the cache, so
+// the text is read from memory once (and once more for what follows each
+// '$' of a text dense with them).
 void list_dollars(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
@@ -290,22 +293,24 @@ void list_dollars(std::string_view text) {
         return true;
     };
     index.carriage_returns_listed = true;
+    bool dollars_listed = true;
     for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
         const std::string_view stretch = text.substr(begin, kStretch);
-        if (!for_each_byte(begin, stretch, '$', list_dollar)) {
+        if (dollars_listed && !for_each_byte(begin, stretch, '$', list_dollar)) {
             std::vector<DollarEntry>().swap(index.positions);
-            std::vector<std::uint32_t>().swap(index.carriage_returns);
-            index.carriage_returns_listed = false;
-            note_dense_dollars(index, text);
-            index.state = DollarIndex::State::too_dense;
-            return;
+            dollars_listed = false;
         }
         if (index.carriage_returns_listed && !for_each_byte(begin, stretch, '\r', list_carriage_return)) {
             std::vector<std::uint32_t>().swap(index.carriage_returns);
             index.carriage_returns_listed = false;
         }
     }
-    index.state = DollarIndex::State::listed;
+    if (dollars_listed) {
+        index.state = DollarIndex::State::listed;
+        return;
+    }
+    note_dense_dollars(index, text);
+    index.state = DollarIndex::State::too_dense;
 }
 
 // The index of the current text, listed on first need; null for any other
@@ -441,7 +446,7 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
 std::size_t find_carriage_return(std::string_view part, std::size_t from) {
     const std::optional<std::size_t> inside = memo.open_scopes > 0 ? offset_within(memo.text, part) : std::nullopt;
     DollarIndex& index = memo.dollars;
-    if (!inside || !both_listed(index) || from >= part.size()) return part.find('\r', from);
+    if (!inside || !index.carriage_returns_listed || from >= part.size()) return part.find('\r', from);
     const std::size_t offset = *inside;
     const std::vector<std::uint32_t>& returns = index.carriage_returns;
     const std::size_t found = first_entry_from(returns, offset + from, index.next_carriage_return);
