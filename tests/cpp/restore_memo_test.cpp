@@ -112,25 +112,38 @@ TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
 }
 
 // A text found too dense with '$' part of the way through still answers for
-// the '$' before that point, and a run of '$' is told from its few heads.
+// the '$' before that point, and a run of '$' is told from its few heads and
+// their places, from any start: before, between and past the places of a
+// head that stands more than once.
 TEST(RestoreMemo, FindDollarWhereInATextDenseWithDollars) {
+    constexpr std::size_t kRun = std::size_t{1} << 20;
     const std::string sparse_start = "$Q1 " + std::string(std::size_t{1} << 17, 'x');
+    const std::string block = std::string(kRun, '$') + "Q1 ";
+    const std::string blocks = block + block + block;
+    const std::size_t last_of_run = kRun - 1;
     struct Case {
         std::string text;
         std::string_view head;
+        std::size_t from;
         std::size_t found;
     };
     const std::vector<Case> cases = {
-        {sparse_start + std::string(std::size_t{1} << 20, '$'), "$Q1 x", 0},
-        {sparse_start + std::string(std::size_t{1} << 20, '$') + "$Q2", "$Q2", sparse_start.size() + (1u << 20)},
-        {std::string(std::size_t{1} << 20, '$'), "$$", (1u << 20) - 2},
-        {std::string(std::size_t{1} << 20, '$'), "$Q", std::string_view::npos},
+        {sparse_start + std::string(kRun, '$'), "$Q1 x", 0, 0},
+        {sparse_start + std::string(kRun, '$') + "$Q2", "$Q2", 0, sparse_start.size() + kRun},
+        {std::string(kRun, '$'), "$$", 0, kRun - 2},
+        {std::string(kRun, '$'), "$", 0, kRun - 1},
+        {std::string(kRun, '$'), "$Q", 0, std::string_view::npos},
+        {blocks, "$Q1 $", 0, last_of_run},
+        {blocks, "$Q1 $", last_of_run + 1, block.size() + last_of_run},
+        {blocks, "$Q1 $", block.size() + last_of_run + 1, std::string_view::npos},
+        {blocks, "$Q1 ", 0, 2 * block.size() + last_of_run},
+        {blocks, "$Q1 ", 2 * block.size() + last_of_run + 1, std::string_view::npos},
     };
     for (const auto& c : cases) {
         const RestoreMemoScope scope;
         restore_text_replaced(c.text);
         const DollarHeadTest is_head = [&](std::string_view head) { return head == c.head; };
-        EXPECT_EQ(find_dollar_where(c.text, 0, is_head), c.found) << c.head;
+        EXPECT_EQ(find_dollar_where(c.text, c.from, is_head), c.found) << c.head << " from " << c.from;
     }
 }
 

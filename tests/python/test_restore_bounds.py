@@ -59,3 +59,26 @@ def test_large_restores_within_the_bound_keep_at_most_two_copies(tokens, restore
         assert len(restored) == {restored_size}
     """)
     assert peak < 2 * restored_size + 64 * MIB
+
+
+# A text dense with the bytes the restore steps look for ('$' starts their
+# markers, carriage returns draw the restores that end every line with a line
+# feed) is searched without lists of its own that grow with it: those alone
+# took a quarter of the text.
+DENSE_SIZE = 1 << 29
+
+
+@pytest.mark.slow
+@pytest.mark.parametrize(
+    "byte, kept",
+    [
+        pytest.param("$", DENSE_SIZE - 1, id="a run of dollar signs gains its final line feed"),
+        pytest.param("\r", DENSE_SIZE - 2, id="the carriage return before the final line feed is dropped"),
+    ],
+)
+def test_texts_dense_with_marker_bytes_keep_at_most_two_copies(byte, kept):
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": byte}, DENSE_SIZE - 1))!r})
+        assert len(restored) == {kept + 1} and restored.count({byte!r}) == {kept} and restored.endswith("\\n")
+    """)
+    assert peak < 2 * (kept + 1) + 64 * MIB

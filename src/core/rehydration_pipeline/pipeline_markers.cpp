@@ -1,8 +1,8 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_memo.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
-#include "core/utils/byte_search.hpp"
 
 #include <utility>
 
@@ -21,22 +21,12 @@ void for_each_marker(std::string_view text, Visit&& visit) {
     }
 }
 
-// Whether "$PL" or "$FL" occurs. A restored text mostly holds few '$', so
-// stepping from '$' to '$' beats a search for each needle; past a few
-// thousand of them, two searches that skip over stretches go on instead of
-// a stop at every '$' of a text dense with them.
+// Whether "$PL" or "$FL" occurs. In the rehydration's current text, what
+// follows its '$' bytes is noted once for every restore step, and tells a
+// text without either at once, however dense with '$' it is.
 bool holds_marker_or_flag(std::string_view text) {
-    constexpr std::size_t kMostSteps = 4096;
-    std::size_t steps = 0;
-    for (std::size_t pos = text.find('$'); pos != std::string_view::npos; pos = text.find('$', pos + 1)) {
-        const std::string_view next = text.substr(pos + 1, 2);
-        if (next == "PL" || next == "FL") return true;
-        if (++steps == kMostSteps) {
-            return find_bytes(text, kPipelineMarker, pos) != std::string_view::npos ||
-                   find_bytes(text, "$FL", pos) != std::string_view::npos;
-        }
-    }
-    return false;
+    return find_marker(text, kPipelineMarker) != std::string_view::npos ||
+           find_marker(text, "$FL") != std::string_view::npos;
 }
 
 }  // namespace

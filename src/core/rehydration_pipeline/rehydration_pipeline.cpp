@@ -31,7 +31,7 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugi
 bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
     if (description.always()) return true;
     if (description.rewrites_line_endings &&
-        (find_carriage_return(text) != std::string_view::npos || (!text.empty() && text.back() != '\n'))) {
+        ((!text.empty() && text.back() != '\n') || find_carriage_return(text) != std::string_view::npos)) {
         return true;
     }
     const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };
@@ -52,7 +52,6 @@ bool needs_restore(const CompressionOutput& output, std::string_view step) {
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(const CompressionOutput& output,
                                                                              std::string text,
                                                                              RestoreBudget& budget) const {
-    const RestoreMemoScope memo;
     restore_text_replaced(text);
     for (const RestoreStep& step : restore_steps_) {
         const Plugin* plugin = step.plugin;
@@ -76,6 +75,9 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
 
 Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const CompressionOutput& output) const {
     const RestoreBufferScope buffers;
+    // The pipeline-marker stage looks for its markers through the lists the
+    // restore steps made of the text.
+    const RestoreMemoScope memo;
     RestoreBudget budget;
     PlaceholderExpander expander(dictionary_, budget);
     const ExpansionScope scope(expander);
@@ -84,6 +86,7 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
     text = run_plugin_restores(output, std::move(text).value(), budget);
     if (text && needs_restore(output, kPipelineMarkersRestore)) {
         text = restore_pipeline_markers(expander, std::move(text).value());
+        if (text) restore_text_replaced(text.value());
     }
     if (text && needs_restore(output, kNearDuplicatesRestore)) {
         text = rebuild_fuzzy_duplicates(expander, std::move(text).value());

@@ -32,6 +32,12 @@ struct DollarEntry {
 // restore step a search of the whole text for a marker it does not hold. The same
 // pass over the text lists its carriage returns, which the restores that
 // end every line with a line feed would otherwise each look for again.
+struct DenseHead {
+    std::string head;
+    std::size_t first;
+    std::size_t last;
+};
+
 struct DollarIndex {
     // too_dense: only what follows each '$' is noted; too_large: nothing.
     enum class State { unlisted, listed, too_dense, too_large };
@@ -43,10 +49,12 @@ struct DollarIndex {
     std::vector<std::uint32_t> carriage_returns;
     bool carriage_returns_listed = false;
     std::size_t next_carriage_return = 0;
-    // For a text too dense to list: the distinct heads of its '$' bytes,
-    // while they are few (a run of '$' has a handful), so that a search
-    // whose test takes none of them ends at once instead of visiting each.
-    std::vector<std::string> dense_heads;
+    // For a text too dense to list: the distinct heads of its '$' bytes and
+    // where each stands first and last, while they are few (a run of '$' has
+    // a handful), so that a search whose test takes none of them, or takes
+    // only heads that stand nowhere else (those at the end of a run or of
+    // the text), ends at once instead of visiting each '$'.
+    std::vector<DenseHead> dense_heads;
     bool dense_heads_known = false;
 };
 
@@ -148,8 +156,15 @@ void forget_text(std::string_view text) {
     take_handed_lists(text);
 }
 
-std::size_t most_listed_dollars(std::size_t text_size) { return text_size / 32; }
-std::size_t most_listed_carriage_returns(std::size_t text_size) { return text_size / 16; }
+// The lists pay where '$' and carriage returns are rare, and stay small
+// beside the text: no more than a sixteenth of it, and never more than a
+// few megabytes, which a text of a gigabyte dense with either would
+// otherwise fill before it is found too dense to list.
+constexpr std::size_t kMostListedEntries = std::size_t{1} << 20;
+std::size_t most_listed_dollars(std::size_t text_size) { return std::min(text_size / 32, kMostListedEntries); }
+std::size_t most_listed_carriage_returns(std::size_t text_size) {
+    return std::min(text_size / 16, 2 * kMostListedEntries);
+}
 
 // Calls `found(at)` for every `byte` of the part of the text that starts
 // at `begin`, in order, until it returns false; false then.
@@ -185,16 +200,19 @@ bool same_head(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Keeps a head of a dense text among its distinct heads, while they are few.
-void keep_dense_head(DollarIndex& index, std::string_view head) {
-    std::vector<std::string>& heads = index.dense_heads;
-    if (!index.dense_heads_known || std::find(heads.begin(), heads.end(), head) != heads.end()) return;
+// The record of a head of a dense text among its distinct heads, first
+// seen at `at` when it is new; null once they are too many to keep.
+DenseHead* dense_head_record(DollarIndex& index, std::string_view head, std::size_t at) {
+    std::vector<DenseHead>& heads = index.dense_heads;
+    if (!index.dense_heads_known) return nullptr;
+    const auto kept = std::find_if(heads.begin(), heads.end(), [&](const DenseHead& dense) { return dense.head == head; });
+    if (kept != heads.end()) return &*kept;
     if (heads.size() == kMostDenseHeads) {
-        std::vector<std::string>().swap(heads);
+        std::vector<DenseHead>().swap(heads);
         index.dense_heads_known = false;
-    } else {
-        heads.emplace_back(head);
+        return nullptr;
     }
+    return &heads.emplace_back(DenseHead{std::string(head), at, at});
 }
 
 // Where the run of '$' bytes that goes on at `at` ends, read a word at a time.
@@ -209,31 +227,52 @@ std::size_t end_of_dollar_run(std::string_view text, std::size_t at) {
 }
 
 // Notes what follows each '$' of a dense text, and keeps its distinct heads
-// while they are few. A '$' whose head is that of the last one adds
-// nothing, and is passed over with one comparison; inside a run of '$'
-// every head is the same, and the run is passed over to where its heads
-// start to change.
+// with their first and last places while they are few. A '$' whose head is
+// that of the last one adds nothing but its place, and is passed over with
+// one comparison; inside a run of '$' every head is the same, and the run
+// is passed over to where its heads start to change.
 void note_dense_dollars(DollarIndex& index, std::string_view text) {
     static const std::string kRunHead(kDollarHeadBytes, '$');
     index.dense_heads_known = true;
+    // Records are pointed at while heads are added: they must not move.
+    index.dense_heads.reserve(kMostDenseHeads);
     std::string_view last_head;
+    DenseHead* record = nullptr;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] != '$') continue;
         const std::string_view head = dollar_head(text, at);
         if (!same_head(head, last_head)) {
             last_head = head;
             noted_dollar(index, text, at);
-            keep_dense_head(index, head);
+            record = dense_head_record(index, head, at);
         }
         if (same_head(head, kRunHead)) at = end_of_dollar_run(text, at) - kDollarHeadBytes;
+        if (record != nullptr) record->last = at;
     }
 }
 
-// The lists pay where '$' and carriage returns are rare; a text dense with
-// either is searched for it as it is, so the lists never take more memory
-// than half the text. Both are listed a stretch at a time, the second
-// search finding the stretch still in the cache, so the text is read from
-// memory once.
+// Where the first '$' at or after `from` whose head `may_start` accepts
+// stands in a dense text whose heads are known, told from their places:
+// npos when none stands there. Unknown (nullopt) while an accepted head
+// stands both before `from` and at or after it, where only a search tells.
+std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index, std::size_t from,
+                                                       const DollarHeadTest& may_start) {
+    std::size_t first = std::string_view::npos;
+    for (const DenseHead& dense : index.dense_heads) {
+        if (dense.last < from || !may_start(dense.head)) continue;
+        if (dense.first < from) return std::nullopt;
+        first = std::min(first, dense.first);
+    }
+    return first;
+}
+
+// A text dense with '$' or carriage returns is searched for them as it is,
+// each list given up once it passes its bound; the carriage returns of a
+// text dense with '$' are listed all the same, since the restores that end
+// every line with a line feed each look for them. Both are listed a stretch
+// at a time, the second search finding the stretch still in the cache, so
+// the text is read from memory once (and once more for what follows each
+// '$' of a text dense with them).
 void list_dollars(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
@@ -254,22 +293,24 @@ void list_dollars(std::string_view text) {
         return true;
     };
     index.carriage_returns_listed = true;
+    bool dollars_listed = true;
     for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
         const std::string_view stretch = text.substr(begin, kStretch);
-        if (!for_each_byte(begin, stretch, '$', list_dollar)) {
+        if (dollars_listed && !for_each_byte(begin, stretch, '$', list_dollar)) {
             std::vector<DollarEntry>().swap(index.positions);
-            std::vector<std::uint32_t>().swap(index.carriage_returns);
-            index.carriage_returns_listed = false;
-            note_dense_dollars(index, text);
-            index.state = DollarIndex::State::too_dense;
-            return;
+            dollars_listed = false;
         }
         if (index.carriage_returns_listed && !for_each_byte(begin, stretch, '\r', list_carriage_return)) {
             std::vector<std::uint32_t>().swap(index.carriage_returns);
             index.carriage_returns_listed = false;
         }
     }
-    index.state = DollarIndex::State::listed;
+    if (dollars_listed) {
+        index.state = DollarIndex::State::listed;
+        return;
+    }
+    note_dense_dollars(index, text);
+    index.state = DollarIndex::State::too_dense;
 }
 
 // The index of the current text, listed on first need; null for any other
@@ -392,10 +433,8 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
         return false;
     };
     if (index != nullptr && index->state == DollarIndex::State::too_dense) {
-        if (index->dense_heads_known &&
-            std::none_of(index->dense_heads.begin(), index->dense_heads.end(),
-                         [&](const std::string& head) { return may_start(head); })) {
-            return std::string_view::npos;
+        if (index->dense_heads_known) {
+            if (const auto known = first_accepted_dense_dollar(*index, from, may_start)) return *known;
         }
         for_each_dense_dollar(text, from, stop_where_it_may_start);
     } else if (from < text.size()) {
@@ -407,7 +446,7 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
 std::size_t find_carriage_return(std::string_view part, std::size_t from) {
     const std::optional<std::size_t> inside = memo.open_scopes > 0 ? offset_within(memo.text, part) : std::nullopt;
     DollarIndex& index = memo.dollars;
-    if (!inside || !both_listed(index) || from >= part.size()) return part.find('\r', from);
+    if (!inside || !index.carriage_returns_listed || from >= part.size()) return part.find('\r', from);
     const std::size_t offset = *inside;
     const std::vector<std::uint32_t>& returns = index.carriage_returns;
     const std::size_t found = first_entry_from(returns, offset + from, index.next_carriage_return);

@@ -59,8 +59,8 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from = 0);
 
 // Exactly part.find('\r', from). For a part of the rehydration's current
-// text, once its '$' places are listed, the carriage returns listed in the
-// same pass answer without reading the part.
+// text, once its '$' places are listed (or found too dense to list), the
+// carriage returns listed in the same pass answer without reading the part.
 std::size_t find_carriage_return(std::string_view part, std::size_t from = 0);
 
 // Writes the result of a restore step from stretches of the text it
