@@ -284,10 +284,8 @@ void append_metadata(Out& out, const CompressionMetadata& m) {
         out += ',';
         append_key(out, "restores");
         out += '[';
-        for (std::size_t i = 0; i < m.restores->size(); ++i) {
-            if (i > 0) out += ',';
-            append_json_string_to(out, (*m.restores)[i]);
-        }
+        append_items(out, m.restores->begin(), 0, m.restores->size(),
+                     [](auto& sink, const std::string& name) { append_json_string_to(sink, name); });
         out += ']';
     }
     out += '}';

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "core/command_line/command_words.hpp"
 #include "core/utils/ascii.hpp"
 #include "core/utils/text_search.hpp"
 
@@ -70,6 +71,13 @@ bool may_name_a_program(std::string_view line) {
     constexpr std::size_t kPathLimitBytes = 4096;
     const std::size_t end = line.find_first_of(" \t");
     return (end == std::string_view::npos ? line.size() : end) <= kPathLimitBytes;
+}
+
+std::optional<std::string> program_name_of(std::string_view line) {
+    if (!may_name_a_program(line)) return std::nullopt;
+    const auto words = split_command_words(line, 1);
+    if (!words || words->empty()) return std::nullopt;
+    return normalize_tool_name(words->front());
 }
 
 }  // namespace zantibrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ std::string normalize_tool_name(std::string_view word);
 // runs one, so a longer word (a line of escape codes, a dump) is never
 // copied to be looked up.
 bool may_name_a_program(std::string_view line);
+
+// The normalised program name of a line's first word, when the word may name
+// a program and the line splits into words.
+std::optional<std::string> program_name_of(std::string_view line);
 
 }  // namespace zantibrel

@@ -71,12 +71,11 @@ std::optional<std::size_t> find_subcommand_index(const RunRouteCapability& capab
 std::optional<ResolvedVcsCommand> resolve_vcs_command(std::string_view line,
                                                       const std::optional<std::filesystem::path>& capability_dir) {
     const std::string_view trimmed = trim_unicode_space(line);
-    if (!may_name_a_program(trimmed)) return std::nullopt;
     // The program alone decides whether a capability reads the line, so the
     // other words of a line no capability lists are never built.
-    const auto program = split_command_words(trimmed, 1);
-    if (!program || program->empty()) return std::nullopt;
-    std::string tool = normalize_tool_name(program->front());
+    const auto program = program_name_of(trimmed);
+    if (!program) return std::nullopt;
+    std::string tool = *program;
     const RouteCapabilityList capabilities = load_route_capabilities(capability_dir);
     const auto candidate = std::find_if(capabilities.begin(), capabilities.end(),
                                         [&](const auto& capability) { return is_vcs_candidate(capability, tool); });

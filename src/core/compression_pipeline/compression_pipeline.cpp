@@ -1,5 +1,7 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 
+#include "core/content_analyzer/content_analyzer.hpp"
+
 #include <algorithm>
 #include <memory_resource>
 
@@ -33,11 +35,14 @@ CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugi
     : dict_manager_(std::make_shared<DictionaryManager>()),
       dispatcher_(std::move(plugins)),
       config_(std::move(config)),
-      analyzer_(ContentAnalyzer::create_or_fatal(config_.analyzer)),
       slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
       context_(dict_manager_),
       reorderer_(config_.log_reorderer),
-      metrics_(std::move(metrics)) {}
+      metrics_(std::move(metrics)) {
+    // No result reads the analyzer's verdict, so no slice is analyzed; it is
+    // built only so that a bad configuration fails when the pipeline is made.
+    static_cast<void>(ContentAnalyzer::create_or_fatal(config_.analyzer));
+}
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
     const InputSource source = InputSource::from_str(text);

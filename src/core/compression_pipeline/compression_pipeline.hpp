@@ -13,7 +13,6 @@
 #include "result/compression_output.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
-#include "core/content_analyzer/content_analyzer.hpp"
 #include "core/log_reorderer/log_reorderer.hpp"
 #include "core/observability/pipeline_metrics.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
@@ -23,8 +22,6 @@
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "core/utils/result.hpp"
-#include "core/compression_pipeline/restore_needs.hpp"
-#include "result/compression_output.hpp"
 
 namespace zantibrel {
 
@@ -60,10 +57,6 @@ private:
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;
     PipelineConfig config_;
-    // Built once per call from the call's settings, so that a bad
-    // configuration fails when the pipeline is made, on either road. No
-    // result reads a verdict, so no slice is analyzed.
-    ContentAnalyzer analyzer_;
     TextSlicer slicer_;
     PluginContext context_;
     LogReorderer reorderer_;

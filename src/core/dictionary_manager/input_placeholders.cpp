@@ -33,7 +33,9 @@ bool escape_may_join(std::string_view text, std::size_t dollar) {
 
 void InputPlaceholders::collect(std::string_view text) {
     collect_words(text);
-    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+    // Only an escape byte can join a word to what follows its sequence.
+    const bool holds_escape = std::memchr(text.data(), kEscape, text.size()) != nullptr;
+    for (std::size_t dollar = holds_escape ? text.find('$') : std::string_view::npos; dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
         if (!escape_may_join(text, dollar)) continue;
         // No escape sequence spans a line feed: the line is cleaned alone,
         // as tidying and the colour-stripping plugins would clean it.

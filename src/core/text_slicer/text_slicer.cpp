@@ -93,7 +93,7 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
     std::vector<SliceInput> slices;
     const bool was_open = paragraph_open();
     const bool breaks = breaks_paragraph(line.text());
-    std::optional<SliceInput> slice = push_paragraph_line(line);
+    std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
     if (!slice) return slices;
     if (!breaks) {
         slices.push_back(std::move(*slice));  // closed at a limit
@@ -112,7 +112,7 @@ bool TextSlicer::breaks_paragraph(std::string_view text) const {
     return is_blank(text) && !xml_document_.open() && !(paragraph_open() && line_in_hunk_ && text.starts_with(' '));
 }
 
-std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line) {
+std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line, bool breaks) {
     const auto started = std::chrono::steady_clock::now();
     const auto sample = [&](std::string_view name) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
@@ -120,7 +120,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line)
                               static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     };
     const std::string_view text = line.text();
-    if (breaks_paragraph(text)) {
+    if (breaks) {
         if (paragraph_open()) {
             auto slice = flush_paragraph(line.line_number > 0 ? line.line_number - 1 : 0, source_name(line));
             sample("slice_paragraph_flush_empty_time");

@@ -57,7 +57,8 @@ private:
                const FrameworkRules* framework_rules);
 
     std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
-    std::optional<SliceInput> push_paragraph_line(const InputLine& line);
+    // `breaks`: whether the line ends the open paragraph (breaks_paragraph).
+    std::optional<SliceInput> push_paragraph_line(const InputLine& line, bool breaks);
     // Whether the line ends the open paragraph (or stands alone): a blank
     // line outside an open XML document that is no blank context line of
     // the paragraph's hunk.

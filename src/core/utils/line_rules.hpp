@@ -21,24 +21,41 @@ struct LinePiece {
     bool has_lf = false;       // the piece ended with a line feed
 };
 
+// The piece of text that starts at `start` (before the text's end).
+inline LinePiece line_piece_at(std::string_view text, std::size_t start) {
+    const std::size_t lf = text.find('\n', start);
+    const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
+    LinePiece piece;
+    piece.raw = text.substr(start, end - start);
+    piece.content = piece.raw;
+    piece.has_lf = lf != std::string_view::npos;
+    if (piece.has_lf) piece.content.remove_suffix(1);
+    piece.has_cr = piece.content.ends_with('\r');
+    if (piece.has_cr) piece.content.remove_suffix(1);
+    return piece;
+}
+
 // Calls fn for every piece of text, in order. The last piece may lack a line
 // feed (a carriage return at its end is still taken off the content).
 template <typename Fn>
 void for_each_line_piece(std::string_view text, Fn&& fn) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t lf = text.find('\n', start);
-        const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
-        LinePiece piece;
-        piece.raw = text.substr(start, end - start);
-        piece.content = piece.raw;
-        piece.has_lf = lf != std::string_view::npos;
-        if (piece.has_lf) piece.content.remove_suffix(1);
-        piece.has_cr = piece.content.ends_with('\r');
-        if (piece.has_cr) piece.content.remove_suffix(1);
+    for (std::size_t start = 0; start < text.size();) {
+        const LinePiece piece = line_piece_at(text, start);
         fn(piece);
-        start = end;
+        start += piece.raw.size();
     }
+}
+
+// Whether `holds` is true of the content of some piece of text, cut as
+// for_each_line_piece cuts it; no piece after the first that holds is read.
+template <typename Pred>
+bool any_line_content(std::string_view text, Pred&& holds) {
+    for (std::size_t start = 0; start < text.size();) {
+        const LinePiece piece = line_piece_at(text, start);
+        if (holds(piece.content)) return true;
+        start += piece.raw.size();
+    }
+    return false;
 }
 
 // One line found by a cursor rule below, and where the next one starts.

@@ -9,7 +9,6 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
-#include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "result/result_json_writer.hpp"
 #include "plugins/plugin_support/error_words.hpp"
 

@@ -107,17 +107,14 @@ void push_first_nonempty_line(OutputLines& lines, std::string_view text) {
 }
 
 bool some_line_opens_with(std::string_view text, std::string_view lower_word) {
-    bool found = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (found) return;
-        std::string_view content = trim_start_unicode_space(piece.content);
+    return any_line_content(text, [&](std::string_view line) {
+        std::string_view content = trim_start_unicode_space(line);
         const std::string_view command = command_word(content);
         if (!command.empty()) content = content.substr(static_cast<std::size_t>(command.data() - content.data()));
-        found = starts_with_ignoring_ascii_case(content, lower_word) ||
-                (content.starts_with("INFO: ") &&
-                 starts_with_ignoring_ascii_case(trim_start_unicode_space(content.substr(6)), lower_word));
+        return starts_with_ignoring_ascii_case(content, lower_word) ||
+               (content.starts_with("INFO: ") &&
+                starts_with_ignoring_ascii_case(trim_start_unicode_space(content.substr(6)), lower_word));
     });
-    return found;
 }
 
 bool is_failure_line(std::string_view line) { return failure_words().contains_any(line); }

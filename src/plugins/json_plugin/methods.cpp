@@ -20,8 +20,9 @@ constexpr float kDocumentConfidence = 1.0f;
 constexpr float kObjectConfidence = 0.85f;
 constexpr float kPatternConfidence = 0.8f;
 
+// A key opening an object or array at the start of the text searched.
 const Regex& key_opening_regex() {
-    static const Regex regex(unicode_pattern("[\\{\\[]\\s*\"[^\"]+\"\\s*:"));
+    static const Regex regex(unicode_pattern("^[\\{\\[]\\s*\"[^\"]+\"\\s*:"));
     return regex;
 }
 
@@ -110,8 +111,7 @@ bool opens_a_key_on_its_own_line(std::string_view text) {
         for (std::size_t at = text.find(opener); at != std::string_view::npos; at = text.find(opener, at + 1)) {
             if (!trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) continue;
             if (!begins_its_line(text, at)) continue;
-            const auto match = key_opening_regex().find(text, at);
-            if (match && match->begin_in(text) == at) return true;
+            if (key_opening_regex().is_match(text.substr(at))) return true;
         }
     }
     return false;

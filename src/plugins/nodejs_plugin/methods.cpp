@@ -54,11 +54,8 @@ bool error_name_opens_line(std::string_view text, std::size_t error_at) {
 bool reads_as_error_with_frames(std::string_view text) {
     const std::size_t error = text.find("Error:");
     if (error == std::string_view::npos) return false;
-    bool frame = false;
-    for_each_line_piece(text.substr(error), [&](const LinePiece& piece) {
-        if (!frame && trim_start_unicode_space(piece.content).starts_with("at ")) frame = true;
-    });
-    return frame;
+    return any_line_content(text.substr(error),
+                            [](std::string_view line) { return trim_start_unicode_space(line).starts_with("at "); });
 }
 
 bool pnpm_trigger(std::string_view line) {

@@ -54,11 +54,7 @@ bool reads_as_protoc_line(std::string_view line) {
 }  // namespace
 
 bool reads_as_protoc_output(std::string_view text) {
-    bool found = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (!found && reads_as_protoc_line(piece.content)) found = true;
-    });
-    return found;
+    return any_line_content(text, reads_as_protoc_line);
 }
 
 bool protobuf_owns_line(std::string_view trimmed_line) { return diagnostic_regex().is_match(trimmed_line); }

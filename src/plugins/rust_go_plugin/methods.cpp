@@ -204,7 +204,7 @@ std::optional<PluginOutput> RustGoPlugin::compress(const SliceInput& slice, Plug
 
 RestoreDescription RustGoPlugin::restore_description() const {
     // The placeholders in file names.
-    return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
+    return RestoreDescription::shared_expansion();
 }
 
 std::optional<std::string> RustGoPlugin::decompress(std::string_view text, const Dictionary& dict) const {

@@ -72,11 +72,7 @@ bool holds_code_words(std::string_view text) {
     const bool any_word = std::any_of(kCodeWords.begin(), kCodeWords.end(),
                                       [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
     if (!any_word) return false;
-    bool found = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (!found && holds_code_line(piece.content)) found = true;
-    });
-    return found;
+    return any_line_content(text, holds_code_line);
 }
 
 template <typename Fn>

@@ -44,14 +44,6 @@ std::string_view without_leading_byte_order_marks(std::string_view line) {
     return line;
 }
 
-// The normalised program name of the first word of a line, if it splits.
-std::optional<std::string> program_name_of(std::string_view line) {
-    if (!may_name_a_program(line)) return std::nullopt;
-    const auto words = split_command_words(line, 1);
-    if (!words || words->empty()) return std::nullopt;
-    return normalize_tool_name(words->front());
-}
-
 VcsCommandFamily family_of_intent(std::string_view intent) {
     const std::string lowered = ascii_lower(intent);
     if (lowered == "status") return VcsCommandFamily::Status;

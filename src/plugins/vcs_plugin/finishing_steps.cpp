@@ -6,6 +6,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel {
 
@@ -21,9 +22,7 @@ bool same_first_two_words(std::string_view a, std::string_view b) {
 std::string_view first_result_line(std::string_view result) {
     const auto line = first_non_blank_line_lead_trimmed(result);
     if (!line) return {};
-    std::string_view trimmed = *line;
-    while (trimmed.ends_with('\r')) trimmed.remove_suffix(1);
-    return trimmed;
+    return without_trailing_carriage_returns(*line);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/looks_like_path.hpp"
 #include "plugins/vcs_plugin/vcs_patterns.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel {
 
@@ -201,8 +202,7 @@ std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLos
     DiffLineState state;
     std::uint64_t blank_run = 0;
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        std::string_view raw = piece.content;
-        while (raw.ends_with('\r')) raw.remove_suffix(1);
+        std::string_view raw = without_trailing_carriage_returns(piece.content);
         strip_diff_path_prefixes(raw, state);
         const std::string line =
             settings.compact_leading_ws ? compact_leading_whitespace(raw, state) : std::string(raw);
