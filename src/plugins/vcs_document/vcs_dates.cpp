@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
