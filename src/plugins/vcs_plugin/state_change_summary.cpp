@@ -48,12 +48,12 @@ struct StateChangeRule;
 using BuildSummary = std::optional<std::string> (*)(const StateChangeRule&, const LinePieces&);
 
 struct StateChangeRule {
-    LineTest test = LineTest::Any;
+    LineTest test;
     std::string_view key = {};
     std::string_view suffix = {};
     // Where not empty, the rule applies only when the part holds this text.
     std::string_view split = {};
-    BuildSummary build = nullptr;
+    BuildSummary build;
     // What the builders write before, between and after the pieces they take.
     std::string_view lead = {};
     std::string_view join = {};
