@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
 
+#include "core/utils/line_rules.hpp"
+#include "core/utils/utf8.hpp"
 #include "plugins/vcs_plugin/state_change_summary.hpp"
+#include "sample_files.hpp"
 
 namespace zantibrel {
 namespace {
@@ -15,6 +19,16 @@ struct SummaryCase {
 
 void expect_summaries(std::span<const SummaryCase> cases) {
     for (const auto& [line, summary] : cases) EXPECT_EQ(summarize_vcs_state_change(line), summary) << line;
+}
+
+// Every line of the text summarised, each followed by a line feed.
+std::string summarized_lines(std::string_view text) {
+    std::string out;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        out += summarize_vcs_state_change(piece.content);
+        out += '\n';
+    });
+    return out;
 }
 
 void expect_unchanged(std::span<const char* const> lines) {
@@ -297,6 +311,32 @@ TEST(VcsStateChangeSummary, RecordRowsCountCharactersAndUnicodeWhiteSpace) {
         {"M\xC2\xA0" "2024-01-15\xE3\x80\x80" "10:20 +0000 bob", "M 2024-01-15 +0000 bob"},
     };
     expect_summaries(cases);
+}
+
+TEST(VcsStateChangeSummary, RealStateChangeOutput) {
+    const std::filesystem::path real = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real";
+    const SummaryCase samples[] = {
+        {"git/merge_conflict.txt",
+         "auto:settings.ini\nconflict(content): settings.ini\nmerge failed: fix conflicts then commit\n"},
+        {"svn/update.txt", "\nU    parser.c\nrev: 6\n"},
+        {"bzr/update.txt", "M  parser.c\nmerged ok\nUpdated to revision 3 of branch /tmp/zantibrel-samples/bzr/trunk\n"},
+        {"darcs/update.txt", "pull \"/tmp/zantibrel-samples/darcs/trunk\"\nFinished pulling.\n"},
+    };
+    for (const auto& [sample, summary] : samples) {
+        EXPECT_EQ(summarized_lines(testing::read_file(real / sample)), summary) << sample;
+    }
+}
+
+TEST(VcsStateChangeSummary, NoLineOfAnySampleGrowsOrLosesItsEncoding) {
+    for (const auto& sample : testing::fixture_and_generated_samples()) {
+        const std::string& path = sample.first;
+        if (!is_valid_utf8(sample.second)) continue;
+        for_each_line_piece(sample.second, [&](const LinePiece& piece) {
+            const std::string summary = summarize_vcs_state_change(piece.content);
+            EXPECT_LE(summary.size(), piece.content.size()) << path << ": " << piece.content;
+            EXPECT_TRUE(is_valid_utf8(summary)) << path << ": " << piece.content;
+        });
+    }
 }
 
 }  // namespace

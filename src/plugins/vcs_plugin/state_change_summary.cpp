@@ -69,16 +69,18 @@ struct SplitText {
     std::string_view after;
 };
 
-std::optional<SplitText> split_at(std::string_view text, std::string_view at) {
-    const std::size_t found = text.find(at);
+// The text around the occurrence of `at` found at `found`, if any.
+std::optional<SplitText> split_around(std::string_view text, std::size_t found, std::string_view at) {
     if (found == std::string_view::npos) return std::nullopt;
     return SplitText{text.substr(0, found), text.substr(found + at.size())};
 }
 
+std::optional<SplitText> split_at(std::string_view text, std::string_view at) {
+    return split_around(text, text.find(at), at);
+}
+
 std::optional<SplitText> split_at_last(std::string_view text, std::string_view at) {
-    const std::size_t found = text.rfind(at);
-    if (found == std::string_view::npos) return std::nullopt;
-    return SplitText{text.substr(0, found), text.substr(found + at.size())};
+    return split_around(text, text.rfind(at), at);
 }
 
 std::optional<std::string_view> rest_after(std::string_view text, std::string_view prefix) {
