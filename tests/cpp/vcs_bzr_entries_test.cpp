@@ -17,8 +17,8 @@ const std::string kLog = "bzr log\n" + std::string(60, '-') +
 
 constexpr std::string_view kCleanStatus = "bzr status\nAll changes applied successfully.\n";
 
-VcsBlockInput with_routes(std::string_view text) { return read_vcs_block_input(text, testing::kVcsToolRoutes); }
-VcsBlockInput without_routes(std::string_view text) { return read_vcs_block_input(text, std::nullopt); }
+using testing::with_routes;
+using testing::without_routes;
 
 TEST(BzrEntries, StatusSaysCleanOnlyForAStatusCommand) {
     EXPECT_EQ(compact_bzr_status_for_ai(with_routes(kCleanStatus)), "bzr status\nST:[CLEAN]");

@@ -12,19 +12,7 @@ namespace {
 
 using testing::expect_text_rows;
 
-// The parser's document as the bzr module writes it.
-template <class Parser>
-auto rendered_by() {
-    return [](std::string_view text) { return process_parser(Parser{}, text); };
-}
-
-// A parser whose one line writes nothing but white space.
-class BlankLineParser final : public VcsCommandParser {
-public:
-    std::optional<VcsDocument> parse(std::string_view) const override {
-        return VcsDocument{{VcsDocLine::Raw{" \t "}}};
-    }
-};
+using testing::BlankRenderingParser;
 
 TEST(BzrParsers, EveryParserGivesNoDocumentForBlankText) {
     const BzrDiffParser diff;
@@ -44,8 +32,8 @@ TEST(BzrParsers, EveryParserGivesNoDocumentForBlankText) {
 }
 
 TEST(BzrParsers, ABlankRenderingSaysClean) {
-    EXPECT_EQ(process_parser(BlankLineParser{}, "\n  bzr status  \r\nx\n"), "bzr status\nST:[CLEAN]");
-    EXPECT_EQ(process_parser(BlankLineParser{}, ""), "\nST:[CLEAN]");
+    EXPECT_EQ(process_parser(BlankRenderingParser{}, "\n  bzr status  \r\nx\n"), "bzr status\nST:[CLEAN]");
+    EXPECT_EQ(process_parser(BlankRenderingParser{}, ""), "\nST:[CLEAN]");
 }
 
 TEST(BzrParsers, RevisionCounts) {
@@ -79,7 +67,7 @@ TEST(BzrParsers, Diff) {
         ASSERT_TRUE(document.has_value()) << line;
         EXPECT_EQ(document->lines, std::vector<VcsDocLine>{expected}) << line;
     }
-    expect_text_rows("BzrDiffParser", rendered_by<BzrDiffParser>(),
+    expect_text_rows("BzrDiffParser", testing::rendered_by<BzrDiffParser>(&process_parser),
                      {
                          {"BZR DIFF -r 1\n=== modified file 'src/a.c'\n=====\n--- src/a.c\t2024\n+++ src/a.c\t2024\n@@ "
                           "-1,2 +1,2 @@\n-old\n+new  \n ctx\n---\nindex 1..2\n",
@@ -89,7 +77,7 @@ TEST(BzrParsers, Diff) {
 }
 
 TEST(BzrParsers, PullSummaryComesFirst) {
-    expect_text_rows("BzrPullParser", rendered_by<BzrPullParser>(),
+    expect_text_rows("BzrPullParser", testing::rendered_by<BzrPullParser>(&process_parser),
                      {
                          {"bzr pull\nTotal 10 revisions\nNow on   revision 10.\nPulled +3 revisions.\n",
                           "pull 3/10 revs\nNow on revision 10."},
@@ -101,7 +89,7 @@ TEST(BzrParsers, PullSummaryComesFirst) {
 }
 
 TEST(BzrParsers, PushSummaryComesFirst) {
-    expect_text_rows("BzrPushParser", rendered_by<BzrPushParser>(),
+    expect_text_rows("BzrPushParser", testing::rendered_by<BzrPushParser>(&process_parser),
                      {
                          {"bzr push\nNo remote branch to push to.\n", "push: no remote"},
                          {"bzr push lp:x\nNO REMOTE BRANCH TO PUSH TO.\nTo push to a branch, use:\n", "push: no remote -> lp:x"},
@@ -111,7 +99,7 @@ TEST(BzrParsers, PushSummaryComesFirst) {
 }
 
 TEST(BzrParsers, Merge) {
-    expect_text_rows("BzrMergeParser", rendered_by<BzrMergeParser>(),
+    expect_text_rows("BzrMergeParser", testing::rendered_by<BzrMergeParser>(&process_parser),
                      {
                          {"bzr merge\nMerging from:   ../trunk\n M  src/a.c\n+N  b.c\nAll changes applied successfully.\n",
                           "merge   ../trunk\nM  src/a.c\n+N b.c\napplied"},
@@ -120,7 +108,7 @@ TEST(BzrParsers, Merge) {
 }
 
 TEST(BzrParsers, Branch) {
-    expect_text_rows("BzrBranchParser", rendered_by<BzrBranchParser>(),
+    expect_text_rows("BzrBranchParser", testing::rendered_by<BzrBranchParser>(&process_parser),
                      {
                          {"bzr branch lp:a\nsome   note\nBranched 42 revisions.\nbzr branch lp:b ../b\n",
                           "branch lp:b ../b\nsome note\n42 revs"},
@@ -129,7 +117,7 @@ TEST(BzrParsers, Branch) {
 }
 
 TEST(BzrParsers, Resolve) {
-    expect_text_rows("BzrResolveParser", rendered_by<BzrResolveParser>(),
+    expect_text_rows("BzrResolveParser", testing::rendered_by<BzrResolveParser>(&process_parser),
                      {
                          {"a.c\nbzr resolve\nResolved conflicts in:\n\n  a.c\nBZR RESOLVE\n  src/b.c\nnot a path here\nc.c\n",
                           "a.c\nST:resolved a.c\nST:resolved src/b.c\nnot a path here\nc.c"},

@@ -14,8 +14,8 @@ const std::string kStatus = "cvs status a.c\n" + std::string(67, '=') +
 
 constexpr std::string_view kUpdate = "cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n";
 
-VcsBlockInput with_routes(std::string_view text) { return read_vcs_block_input(text, testing::kVcsToolRoutes); }
-VcsBlockInput without_routes(std::string_view text) { return read_vcs_block_input(text, std::nullopt); }
+using testing::with_routes;
+using testing::without_routes;
 
 TEST(CvsEntries, StatusWithAndWithoutTheEchoedCommandRead) {
     EXPECT_EQ(compact_cvs_status_for_ai(with_routes(kStatus)),

@@ -12,19 +12,7 @@ namespace {
 
 using testing::expect_text_rows;
 
-// The parser's document as the cvs module writes it.
-template <class Parser>
-auto rendered_by() {
-    return [](std::string_view text) { return process_parser(Parser{}, text); };
-}
-
-// A parser whose one line writes nothing but white space.
-class BlankLineParser final : public VcsCommandParser {
-public:
-    std::optional<VcsDocument> parse(std::string_view) const override {
-        return VcsDocument{{VcsDocLine::Raw{"   "}}};
-    }
-};
+using testing::BlankRenderingParser;
 
 TEST(CvsParserLines, SplitStatusLetterWantsAOneByteFirstWord) {
     const auto split = split_status_letter("U\u00A0 a.c", "UARMDC?!");
@@ -54,11 +42,11 @@ TEST(CvsParsers, ProcessParserGivesTheInputBackWhenNothingIsWritten) {
     for (const std::string_view text : {"", "  \n\t\r\n", "cvs update\n", "CVS Update: updating sub\r\n"}) {
         EXPECT_EQ(process_parser(CvsUpdateParser{}, text), text);
     }
-    EXPECT_EQ(process_parser(BlankLineParser{}, " x \n"), " x \n");
+    EXPECT_EQ(process_parser(BlankRenderingParser{}, " x \n"), " x \n");
 }
 
 TEST(CvsParsers, Update) {
-    expect_text_rows("CvsUpdateParser", rendered_by<CvsUpdateParser>(),
+    expect_text_rows("CvsUpdateParser", testing::rendered_by<CvsUpdateParser>(&process_parser),
                      {
                          {"cvs update\ncvs update: Updating .\nU a.c\nC b.c\n? new.txt\n! gone.c\n", "U a.c\nC b.c\n? new.txt\n! gone.c"},
                          {"CVS UPDATE\nCvs Update: updating sub\nP  x.c\n", "P x.c"},
@@ -90,7 +78,7 @@ TEST(CvsParsers, PathLinesHoldNoColonAndAtMost219Bytes) {
 }
 
 TEST(CvsParsers, Tag) {
-    expect_text_rows("CvsTagParser", rendered_by<CvsTagParser>(),
+    expect_text_rows("CvsTagParser", testing::rendered_by<CvsTagParser>(&process_parser),
                      {
                          {"cvs tag -F -c rel-1\ncvs tag: Tagging .\nT a.c\nT src/b.c\n", "ST:tag(rel-1) a.c\nST:tag(rel-1) src/b.c"},
                          {"T a.c\n", "ST:tag a.c"},
@@ -102,7 +90,7 @@ TEST(CvsParsers, Tag) {
 }
 
 TEST(CvsParsers, Edit) {
-    expect_text_rows("CvsEditParser", rendered_by<CvsEditParser>(),
+    expect_text_rows("CvsEditParser", testing::rendered_by<CvsEditParser>(&process_parser),
                      {
                          {"cvs edit a.c\n", "ST:edit a.c"},
                          {"cvs edit a.c\nsomething   else\n", "something else"},
@@ -115,7 +103,7 @@ TEST(CvsParsers, Edit) {
 }
 
 TEST(CvsParsers, Commit) {
-    expect_text_rows("CvsCommitParser", rendered_by<CvsCommitParser>(),
+    expect_text_rows("CvsCommitParser", testing::rendered_by<CvsCommitParser>(&process_parser),
                      {
                          {"cvs commit -m x\nChecking in a.c;\n1.3\nnew revision: 1.3; previous revision: 1.2\n",
                           "cvs commit -m x\nST:1.3 a.c\nnew revision: 1.3; previous revision: 1.2"},

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "plugins/vcs_document/document.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel::testing {
@@ -30,5 +32,23 @@ void expect_text_rows(std::string_view name, Operation operation, std::initializ
         }
     }
 }
+
+// The slice with its echoed command read through a capability that names
+// every tool, and through none.
+inline VcsBlockInput with_routes(std::string_view text) { return read_vcs_block_input(text, kVcsToolRoutes); }
+inline VcsBlockInput without_routes(std::string_view text) { return read_vcs_block_input(text, std::nullopt); }
+
+// A text operation that writes `Parser`'s document with a tool's
+// `process_parser`.
+template <class Parser, class Process>
+auto rendered_by(Process process) {
+    return [process](std::string_view text) { return process(Parser{}, text); };
+}
+
+// A parser whose one line writes nothing but white space.
+class BlankRenderingParser final : public VcsCommandParser {
+public:
+    std::optional<VcsDocument> parse(std::string_view) const override { return VcsDocument{{VcsDocLine::Raw{" \t "}}}; }
+};
 
 }  // namespace zantibrel::testing

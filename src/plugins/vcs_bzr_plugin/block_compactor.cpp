@@ -8,6 +8,7 @@
 #include "plugins/vcs_bzr_plugin/line_filters.hpp"
 #include "plugins/vcs_bzr_plugin/log_compactor.hpp"
 #include "plugins/vcs_bzr_plugin/methods.hpp"
+#include "plugins/vcs_cvs_plugin/subcommand_dispatch.hpp"
 #include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
 
 namespace zantibrel::vcs_bzr {
@@ -17,14 +18,7 @@ namespace {
 // Output of any other command: the first "bzr " line, noise gone, change
 // lines as status lines, problem lines marked.
 std::string compact_bzr_generic_lines(std::string_view text) {
-    JoinedLines out(text.size());
-    bool echo_seen = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!echo_seen && line.starts_with("bzr ")) {
-            echo_seen = true;
-            out.add(line);
-            return;
-        }
+    return pass_after_first_command_line(text, "bzr ", [](std::string_view line, JoinedLines& out) {
         if (is_bzr_noise_line(line)) return;
         if (auto status = bzr_change_to_status_line(line)) {
             out.add(*status);
@@ -32,17 +26,9 @@ std::string compact_bzr_generic_lines(std::string_view text) {
             out.add(mark_problem_line(line));
         }
     });
-    return std::move(out).take();
 }
 
-using OutputFilter = std::string (*)(std::string_view);
-
-struct SubcommandFilter {
-    std::string_view subcommand;
-    OutputFilter filter;
-};
-
-constexpr std::array<SubcommandFilter, 8> kSubcommandFilters = {{
+constexpr std::array<SubcommandCompactor, 8> kSubcommandFilters = {{
     {"push", compact_bzr_push},
     {"pull", compact_bzr_pull},
     {"merge", compact_bzr_merge},
@@ -53,22 +39,12 @@ constexpr std::array<SubcommandFilter, 8> kSubcommandFilters = {{
     {"log", compact_bzr_log},
 }};
 
-OutputFilter filter_for(const VcsBlockInput& input) {
-    if (const auto subcommand = echoed_subcommand(input, "bzr")) {
-        for (const auto& row : kSubcommandFilters) {
-            if (row.subcommand == *subcommand) return row.filter;
-        }
-    }
-    return compact_bzr_generic_lines;
-}
-
 }  // namespace
 
 std::string compact_bzr_block(std::string_view text) { return compact_bzr_block(read_vcs_block_input(text)); }
 
 std::string compact_bzr_block(const VcsBlockInput& input) {
-    if (input.text.size() < 30) return std::string(input.text);
-    return filter_for(input)(input.text);
+    return compact_by_echoed_subcommand(input, "bzr", kSubcommandFilters, compact_bzr_generic_lines);
 }
 
 std::string clean_status_text(std::string_view heading) {

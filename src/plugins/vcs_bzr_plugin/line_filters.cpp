@@ -68,16 +68,12 @@ std::optional<std::string> short_status_to_status_line(std::string_view line) {
     return status_line(*letter, path);
 }
 
-// Every line starting with `echoed` passes (only the first when
-// `first_echo_only`), noise goes, change lines are rewritten when
-// `rewrite_changes`, the rest passes.
-std::string filter_command_lines(std::string_view text, std::string_view echoed, bool first_echo_only,
-                                 bool rewrite_changes) {
+// Every line starting with `echoed` passes, noise goes, change lines are
+// rewritten when `rewrite_changes`, the rest passes.
+std::string filter_command_lines(std::string_view text, std::string_view echoed, bool rewrite_changes) {
     JoinedLines out(text.size());
-    bool echo_seen = false;
     for_each_trimmed_line(text, [&](std::string_view line) {
-        if (line.starts_with(echoed) && !(first_echo_only && echo_seen)) {
-            echo_seen = true;
+        if (line.starts_with(echoed)) {
             out.add(line);
             return;
         }
@@ -117,13 +113,18 @@ std::optional<std::string> bzr_change_to_status_line(std::string_view line) {
     return std::nullopt;
 }
 
-std::string compact_bzr_pull(std::string_view text) { return filter_command_lines(text, "bzr pull", false, false); }
+std::string compact_bzr_pull(std::string_view text) { return filter_command_lines(text, "bzr pull", false); }
 
-std::string compact_bzr_push(std::string_view text) { return filter_command_lines(text, "bzr push", true, false); }
+std::string compact_bzr_push(std::string_view text) {
+    // A later "bzr push" line is noise.
+    return pass_after_first_command_line(text, "bzr push", [](std::string_view line, JoinedLines& out) {
+        if (!is_bzr_noise_line(line)) out.add(line);
+    });
+}
 
-std::string compact_bzr_merge(std::string_view text) { return filter_command_lines(text, "bzr merge", false, false); }
+std::string compact_bzr_merge(std::string_view text) { return filter_command_lines(text, "bzr merge", false); }
 
-std::string compact_bzr_commit(std::string_view text) { return filter_command_lines(text, "bzr commit", false, true); }
+std::string compact_bzr_commit(std::string_view text) { return filter_command_lines(text, "bzr commit", true); }
 
 std::string compact_bzr_revert(std::string_view text) {
     static constexpr std::string_view kReverted = "reverted";
@@ -141,15 +142,8 @@ std::string compact_bzr_revert(std::string_view text) {
 }
 
 std::string compact_bzr_status_lines(std::string_view text) {
-    JoinedLines out(text.size());
-    bool echo_seen = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (line.starts_with("bzr ")) {
-            if (!echo_seen) out.add(line);
-            echo_seen = true;
-            return;
-        }
-        if (is_bzr_noise_line(line)) return;
+    return pass_after_first_command_line(text, "bzr ", [](std::string_view line, JoinedLines& out) {
+        if (line.starts_with("bzr ") || is_bzr_noise_line(line)) return;
         if (auto status = bzr_change_to_status_line(line)) {
             out.add(*status);
         } else if (auto short_status = short_status_to_status_line(line)) {
@@ -158,7 +152,6 @@ std::string compact_bzr_status_lines(std::string_view text) {
             out.add(line);
         }
     });
-    return std::move(out).take();
 }
 
 }  // namespace zantibrel::vcs_bzr

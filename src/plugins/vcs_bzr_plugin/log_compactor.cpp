@@ -91,17 +91,9 @@ private:
 // Output without entries: the first "bzr " line, then every line that is
 // neither a rule nor noise.
 std::string compact_bzr_log_lines(std::string_view text) {
-    JoinedLines out(text.size());
-    bool echo_seen = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!echo_seen && line.starts_with("bzr ")) {
-            echo_seen = true;
-            out.add(line);
-        } else if (!is_long_rule(line) && !is_bzr_noise_line(line)) {
-            out.add(line);
-        }
+    return pass_after_first_command_line(text, "bzr ", [](std::string_view line, JoinedLines& out) {
+        if (!is_long_rule(line) && !is_bzr_noise_line(line)) out.add(line);
     });
-    return std::move(out).take();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_cvs_plugin/command_compactors.hpp"
 #include "plugins/vcs_cvs_plugin/line_tests.hpp"
+#include "plugins/vcs_cvs_plugin/subcommand_dispatch.hpp"
 #include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
 
 namespace zantibrel::vcs_cvs {
@@ -36,14 +37,7 @@ bool holds_mark_word(std::string_view line) {
 // Output of any other command: noise, rules and RCS header fields gone,
 // status letters rewritten, problem lines marked, the rest squeezed.
 std::string compact_cvs_general_output(std::string_view text) {
-    JoinedLines out(text.size());
-    bool command_seen = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!command_seen && line.starts_with("cvs ")) {
-            command_seen = true;
-            out.add(line);
-            return;
-        }
+    return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
         if (is_cvs_noise_line(line) || is_cvs_rule_line(line, '=')) return;
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
@@ -56,15 +50,7 @@ std::string compact_cvs_general_output(std::string_view text) {
             out.add(squeeze_cvs_line(line));
         }
     });
-    return std::move(out).take();
 }
-
-using OutputCompactor = std::string (*)(std::string_view);
-
-struct SubcommandCompactor {
-    std::string_view subcommand;
-    OutputCompactor compact;
-};
 
 constexpr std::array<SubcommandCompactor, 8> kSubcommandCompactors = {{
     {"tag", compact_cvs_tag_output},
@@ -77,22 +63,12 @@ constexpr std::array<SubcommandCompactor, 8> kSubcommandCompactors = {{
     {"checkout", compact_cvs_update_output},
 }};
 
-OutputCompactor compactor_for(const VcsBlockInput& input) {
-    if (const auto subcommand = echoed_subcommand(input, "cvs")) {
-        for (const auto& row : kSubcommandCompactors) {
-            if (row.subcommand == *subcommand) return row.compact;
-        }
-    }
-    return compact_cvs_general_output;
-}
-
 }  // namespace
 
 std::string compact_cvs_output(std::string_view text) { return compact_cvs_output(read_vcs_block_input(text)); }
 
 std::string compact_cvs_output(const VcsBlockInput& input) {
-    if (input.text.size() < 30) return std::string(input.text);
-    return compactor_for(input)(input.text);
+    return compact_by_echoed_subcommand(input, "cvs", kSubcommandCompactors, compact_cvs_general_output);
 }
 
 std::string compact_cvs_diff_output(std::string_view text) {

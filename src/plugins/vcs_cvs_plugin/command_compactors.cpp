@@ -97,19 +97,14 @@ std::string compact_cvs_status_output(std::string_view text) {
 
 std::string compact_cvs_unedit_output(std::string_view text) {
     static constexpr std::string_view kNoEdits = "You have no outstanding edits to ";
-    JoinedLines out(text.size());
-    bool command_seen = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!command_seen && line.starts_with("cvs ")) {
-            command_seen = true;
-            out.add(line);
-        } else if (!is_cvs_noise_line(line)) {
+    // A later command line is read like any other line.
+    return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
+        if (!is_cvs_noise_line(line)) {
             out.add(line);
         } else if (line.starts_with(kNoEdits)) {
             out.open_line().append("No edits: ").append(trim_unicode_space(line.substr(kNoEdits.size())));
         }
     });
-    return std::move(out).take();
 }
 
 std::string compact_cvs_log_output(std::string_view text) {

@@ -71,13 +71,4 @@ bool is_cvs_rule_line(std::string_view line, char rule_char) {
 
 bool is_kept_problem_line(std::string_view line) { return is_vcs_problem_line(line) && !is_cvs_noise_line(line); }
 
-CvsEchoedLineRule::Verdict CvsEchoedLineRule::judge(std::string_view line) {
-    if (!line.starts_with("cvs ")) return Verdict::NotACommandLine;
-    if (!seen_) {
-        seen_ = true;
-        return Verdict::Keep;
-    }
-    return is_kept_problem_line(line) ? Verdict::Keep : Verdict::Drop;
-}
-
 }  // namespace zantibrel::vcs_cvs

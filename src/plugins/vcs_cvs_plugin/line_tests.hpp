@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
 
@@ -36,36 +35,18 @@ bool is_cvs_rule_line(std::string_view line, char rule_char);
 // or every line they do not recognise, would otherwise lose.
 bool is_kept_problem_line(std::string_view line);
 
-// The echoed command line rule: the first line that opens with "cvs " stays,
-// a later one goes unless it reports a problem.
-class CvsEchoedLineRule {
-public:
-    enum class Verdict { NotACommandLine, Keep, Drop };
-
-    Verdict judge(std::string_view line);
-
-private:
-    bool seen_ = false;
-};
-
-// Runs `rest` over every line the echoed command line rule leaves to it; the
-// lines the rule keeps go out unchanged.
+// The echoed command line rule: the first line that opens with "cvs " goes
+// out unchanged, a later one is dropped unless it reports a problem; `rest`
+// decides every other line.
 template <class Rest>
 std::string pass_after_echoed_line(std::string_view text, Rest&& rest) {
-    JoinedLines out(text.size());
-    CvsEchoedLineRule echoed;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        switch (echoed.judge(line)) {
-            case CvsEchoedLineRule::Verdict::Keep:
-                out.add(line);
-                return;
-            case CvsEchoedLineRule::Verdict::Drop:
-                return;
-            case CvsEchoedLineRule::Verdict::NotACommandLine:
-                rest(line, out);
+    return pass_after_first_command_line(text, "cvs ", [&](std::string_view line, JoinedLines& out) {
+        if (!line.starts_with("cvs ")) {
+            rest(line, out);
+        } else if (is_kept_problem_line(line)) {
+            out.add(line);
         }
     });
-    return std::move(out).take();
 }
 
 }  // namespace zantibrel::vcs_cvs

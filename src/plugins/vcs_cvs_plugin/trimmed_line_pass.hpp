@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -40,5 +41,22 @@ private:
     std::string text_;
     std::size_t lines_ = 0;
 };
+
+// Runs `rest` over every line but the first that opens with
+// `command_prefix`, the echoed command line, which goes out unchanged.
+template <class Rest>
+std::string pass_after_first_command_line(std::string_view text, std::string_view command_prefix, Rest&& rest) {
+    JoinedLines out(text.size());
+    bool command_seen = false;
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (!command_seen && line.starts_with(command_prefix)) {
+            command_seen = true;
+            out.add(line);
+        } else {
+            rest(line, out);
+        }
+    });
+    return std::move(out).take();
+}
 
 }  // namespace zantibrel
