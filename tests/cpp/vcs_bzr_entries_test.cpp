@@ -91,5 +91,18 @@ TEST(BzrEntries, TextFormsReadTheEchoedCommandThemselves) {
     EXPECT_EQ(compact_bzr_block(kLog), compact_bzr_block(without_routes(kLog)));
 }
 
+TEST(BzrEntries, RealOutput) {
+    EXPECT_EQ(compact_bzr_log_for_ai(with_routes("bzr log\n" + testing::real_sample("bzr/log.txt"))),
+              "bzr log\nr3 Fri 2024-01-05 10:00:00 +0000 OW:@Sample Author CM:Lower the argument limit\nr2 Wed "
+              "2024-01-03 10:00:00 +0000 OW:@Sample Author CM:Say what a negative count means\nr1 Tue 2024-01-02 "
+              "10:00:00 +0000 OW:@Sample Author CM:Add the parser and its readme");
+    // No shorter than its input, this one is seen before the length guard.
+    EXPECT_EQ(compact_bzr_block(with_routes("bzr status --short\n" + testing::real_sample("bzr/merge_conflict.txt"))),
+              "bzr status --short\nST:M parser.c\nText conflict in parser.c\n1 conflicts encountered.");
+    EXPECT_EQ(compact_bzr_diff_for_ai(with_routes("bzr diff\n" + testing::real_sample("bzr/diff.txt"))),
+              "bzr diff\nDIFF://README.md\n--- old/README.md\t2024-01-02 10:00:00 +0000\n+++ new/README.md\t2026-12-13 "
+              "12:34:09 +0000\n@@ -1,3 +1,3 @@\n # Parser\n-Reads the arguments.\n+Reads and checks the arguments.");
+}
+
 }  // namespace
 }  // namespace zantibrel::vcs_bzr

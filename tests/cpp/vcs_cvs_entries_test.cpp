@@ -70,5 +70,20 @@ TEST(CvsEntries, TextFormsReadTheEchoedCommandThemselves) {
     EXPECT_EQ(compact_cvs_other_for_ai(kUpdate), compact_cvs_other_for_ai(without_routes(kUpdate)));
 }
 
+TEST(CvsEntries, RealOutput) {
+    EXPECT_EQ(compact_cvs_status_for_ai(with_routes("cvs status\n" + testing::real_sample("cvs/status.txt"))),
+              "cvs status\nFile: README.md Status: M\nWR: 1.1.1.1 2026-12-13 12:33:45 +0000\nRR: 1.1.1.1 "
+              "/tmp/zantibrel-samples/cvs/root/parser/README.md,v\nCommit Identifier: 1006B1E90A9728A58C7\nTag: "
+              "(none)\nDate: (none)\nOpts: (none)\nFile: parser.c Status: NP\nWR: 1.2 2026-12-13 12:33:47 +0000\nRR: "
+              "1.3 /tmp/zantibrel-samples/cvs/root/parser/parser.c,v\nCommit Identifier: 1006B1E90AD72C259D9\nTag: "
+              "(none)\nDate: (none)\nOpts: (none)");
+    // The merge warning and cvs's own conflict report both stay.
+    EXPECT_EQ(compact_cvs_other_for_ai(with_routes("cvs update\n" + testing::real_sample("cvs/update_conflict.txt"))),
+              "cvs update\nST:M README.md\nRCS file: /tmp/zantibrel-samples/cvs/root/parser/parser.c,v\nretrieving "
+              "revision 1.2\nretrieving revision 1.3\nMerging differences between 1.2 and 1.3 into "
+              "parser.c\nrcsmerge: warning: conflicts during merge\ncvs update: conflicts found in parser.c\nST:C "
+              "parser.c");
+}
+
 }  // namespace
 }  // namespace zantibrel::vcs_cvs

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "plugins/vcs_document/document.hpp"
+#include "sample_files.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel::testing {
@@ -37,6 +38,11 @@ void expect_text_rows(std::string_view name, Operation operation, std::initializ
 // every tool, and through none.
 inline VcsBlockInput with_routes(std::string_view text) { return read_vcs_block_input(text, kVcsToolRoutes); }
 inline VcsBlockInput without_routes(std::string_view text) { return read_vcs_block_input(text, std::nullopt); }
+
+// A file of real tool output, named below tests/fixtures/real.
+inline std::string real_sample(std::string_view name) {
+    return read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / name);
+}
 
 // A text operation that writes `Parser`'s document with a tool's
 // `process_parser`.
