@@ -40,6 +40,8 @@ TEST(VcsSizeNotes, ByteCountsAndSizeFieldsAreWrittenShort) {
         {"wrote 2048 bytes, 12 b and 1 byte", "wrote 2K, 12B and 1B"},
         {"99999999999999999999 bytes", "99999999999999999999 bytes"},
         {"2048 bytesx and x2048 bytes", "2048 bytesx and x2048 bytes"},
+        {"\xC3\xA9" "2048 bytes \xE2\x80\x94" "2048 bytes", "\xC3\xA9" "2048 bytes \xE2\x80\x94" "2K"},
+        {"size: 2048\xC3\xA9 size: 2048\xE2\x80\x94", "size: 2048\xC3\xA9 size: 2K\xE2\x80\x94"},
         {"1,2345 bytes", "1,2.3K"},
         {"Content-Length: 1,048,576", "Content-Length: 1M"},
         {"{\"fileSize\": 2048}", "{\"fileSize\": 2K}"},
