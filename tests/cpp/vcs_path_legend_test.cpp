@@ -40,6 +40,24 @@ TEST(VcsPathLegend, TheLongestListedPathTakesADepotPath) {
               "[paths] $P1=//depot/main; $P2=//depot/main/src/lib\n$P1 $P1 $P2 $P2 $P2/a.c $P1/doc/b.md");
 }
 
+TEST(VcsPathLegend, AnEntryTheTextNoLongerUsesFoldsIntoTheOnePathUsingIt) {
+    const auto manager = std::make_shared<DictionaryManager>();
+    ASSERT_EQ(manager->intern_path("/srv/app/one"), "$P1");
+    ASSERT_EQ(manager->intern_path("/srv/$P1/deep"), "$P2");
+    ASSERT_EQ(manager->intern_path("src/components/a"), "$P3");
+    ASSERT_EQ(manager->intern_path("src/components/b"), "$P4");
+    ASSERT_EQ(manager->intern_path("/opt/$P1/other"), "$P5");
+    const PluginContext context{manager};
+    // The rare $P3 and $P4 are written back right after $P1, which then no
+    // longer ends on a token boundary anywhere in the text.
+    EXPECT_EQ(compact_vcs_paths("$P1$P3 $P1$P4 $P2 $P2 $P2", context),
+              "[paths] $P2=/srv//srv/app/one/deep\n$P1src/components/a $P1src/components/b $P2 $P2 $P2");
+    // Used inside two listed paths, it stays listed.
+    EXPECT_EQ(compact_vcs_paths("$P1$P3 $P1$P4 $P2 $P2 $P2 $P2 $P5 $P5 $P5 $P5", context),
+              "[paths] $P1=/srv/app/one; $P2=/srv/$P1/deep; $P5=/opt/$P1/other\n"
+              "$P1src/components/a $P1src/components/b $P2 $P2 $P2 $P2 $P5 $P5 $P5 $P5");
+}
+
 TEST(VcsPathLegend, WithoutADictionaryTheTextStays) {
     const PluginContext no_dictionary{nullptr};
     EXPECT_EQ(compact_vcs_paths("$P1 $P1 $P1 //depot/a", no_dictionary), "$P1 $P1 $P1 //depot/a");

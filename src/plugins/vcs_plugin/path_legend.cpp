@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -10,7 +12,9 @@
 
 #include "core/path_optimizer/path_optimizer_config.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
+#include "core/path_optimizer/token_boundary.hpp"
 #include "core/utils/line_rules.hpp"
+#include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/vcs_patterns.hpp"
@@ -22,6 +26,7 @@ namespace {
 struct CountedPlaceholder {
     std::string token;
     std::uint64_t count = 0;
+    bool used = true;
 };
 
 // The path placeholders of the text with the times each is used, in order
@@ -51,9 +56,22 @@ std::string with_placeholders_written_out(std::string_view text, const PathOfPla
     });
 }
 
+// Which counted placeholders the text uses where they end on a token
+// boundary: a path written back right after one may run on from it.
+void mark_used_placeholders(std::vector<CountedPlaceholder>& counted, std::string_view text) {
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        index.emplace(counted[i].token, i);
+        counted[i].used = false;
+    }
+    for (const std::string_view token : path_placeholders_in(text)) {
+        if (const auto found = index.find(token); found != index.end()) counted[found->second].used = true;
+    }
+}
+
 // A placeholder used too rarely to be worth a legend entry stands as its
 // path again.
-std::string with_rare_placeholders_written_out(std::string text, const std::vector<CountedPlaceholder>& counted,
+std::string with_rare_placeholders_written_out(std::string text, std::vector<CountedPlaceholder>& counted,
                                                const PathOptimizerConfig& config, const DictionaryManager& manager) {
     std::vector<std::pair<std::string_view, std::string>> rare_paths;
     for (const CountedPlaceholder& placeholder : counted) {
@@ -62,12 +80,15 @@ std::string with_rare_placeholders_written_out(std::string text, const std::vect
     }
     if (rare_paths.empty()) return text;
     const PathOfPlaceholder paths(rare_paths.begin(), rare_paths.end());
-    return with_placeholders_written_out(text, paths);
+    text = with_placeholders_written_out(text, paths);
+    mark_used_placeholders(counted, text);
+    return text;
 }
 
 struct LegendEntry {
     std::string_view token;
     std::string path;
+    bool used_in_text = true;
 };
 
 // A placeholder's number orders the legend; one whose number does not fit
@@ -80,17 +101,49 @@ std::pair<bool, std::uint64_t> legend_rank(std::string_view token) {
 // The frequent placeholders that the dictionary knows, by number.
 std::vector<LegendEntry> legend_entries(const std::vector<CountedPlaceholder>& counted,
                                         const PathOptimizerConfig& config, const DictionaryManager& manager) {
-    std::vector<std::string_view> frequent;
+    std::vector<const CountedPlaceholder*> frequent;
     for (const CountedPlaceholder& placeholder : counted) {
-        if (!is_rare(placeholder, config)) frequent.push_back(placeholder.token);
+        if (!is_rare(placeholder, config)) frequent.push_back(&placeholder);
     }
-    std::stable_sort(frequent.begin(), frequent.end(),
-                     [](std::string_view a, std::string_view b) { return legend_rank(a) < legend_rank(b); });
+    std::stable_sort(frequent.begin(), frequent.end(), [](const CountedPlaceholder* a, const CountedPlaceholder* b) {
+        return legend_rank(a->token) < legend_rank(b->token);
+    });
     std::vector<LegendEntry> entries;
-    for (const std::string_view token : frequent) {
-        if (auto path = manager.path_for_token(token)) entries.push_back({token, std::move(*path)});
+    for (const CountedPlaceholder* placeholder : frequent) {
+        if (auto path = manager.path_for_token(placeholder->token)) {
+            entries.push_back({placeholder->token, std::move(*path), placeholder->used});
+        }
     }
     return entries;
+}
+
+// The one listed path, other than the entry's own, that uses the entry's
+// placeholder; none when no path or several do.
+std::optional<std::size_t> only_user_of(const std::vector<LegendEntry>& entries, std::size_t listed) {
+    std::optional<std::size_t> user;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i == listed || !contains_at_token_boundary(entries[i].path, entries[listed].token)) continue;
+        if (user) return std::nullopt;
+        user = i;
+    }
+    return user;
+}
+
+// An entry whose placeholder the text no longer uses, and that serves
+// inside one other listed path only, is written into that path instead of
+// being listed; each fold may free an earlier entry, so the search starts
+// again from the first.
+void fold_entries_used_only_inside_others(std::vector<LegendEntry>& entries) {
+    for (std::size_t i = 0; i < entries.size();) {
+        const auto user = entries[i].used_in_text ? std::nullopt : only_user_of(entries, i);
+        if (!user) {
+            ++i;
+            continue;
+        }
+        entries[*user].path = replace_at_token_boundary(entries[*user].path, entries[i].token, entries[i].path);
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+    }
 }
 
 // The placeholder of the longest listed path that the depot path equals or
@@ -128,19 +181,9 @@ private:
 std::string with_depot_paths_as_placeholders(std::string text, const std::vector<LegendEntry>& entries) {
     const DepotPathLookup lookup(entries);
     if (lookup.empty()) return text;
-    std::string out;
-    std::size_t copied = 0;
-    for (const std::string_view match : vcs_depot_style_path_pattern().find_all_whole(text)) {
-        const auto replacement = lookup.placeholder_form(match);
-        if (!replacement) continue;
-        const auto begin = static_cast<std::size_t>(match.data() - text.data());
-        out.append(text, copied, begin - copied);
-        out.append(*replacement);
-        copied = begin + match.size();
-    }
-    if (copied == 0) return text;
-    out.append(text, copied);
-    return out;
+    return replace_matches(text, vcs_depot_style_path_pattern(), [&](const RegexMatch& match) {
+        return lookup.placeholder_form(match.whole()).value_or(std::string(match.whole()));
+    });
 }
 
 std::string legend_line(const std::vector<LegendEntry>& entries) {
@@ -167,10 +210,11 @@ std::string compact_vcs_paths(std::string text, const PluginContext& context) {
     const PathOptimizerConfig config = PathOptimizerConfig::current();
     const std::shared_ptr<DictionaryManager>& manager = context.dict_manager();
     if (!config.enabled || !manager) return text;
-    const std::vector<CountedPlaceholder> counted = count_placeholders(text);
+    std::vector<CountedPlaceholder> counted = count_placeholders(text);
     text = with_rare_placeholders_written_out(std::move(text), counted, config, *manager);
-    const std::vector<LegendEntry> entries = legend_entries(counted, config, *manager);
+    std::vector<LegendEntry> entries = legend_entries(counted, config, *manager);
     if (entries.empty()) return text;
+    fold_entries_used_only_inside_others(entries);
     text = with_depot_paths_as_placeholders(std::move(text), entries);
     std::string_view body = text;
     body.remove_prefix(std::min(body.find_first_not_of("\r\n"), body.size()));
