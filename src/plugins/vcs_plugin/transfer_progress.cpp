@@ -154,11 +154,9 @@ public:
 
 private:
     std::string compacted_line(std::string_view line) const {
-        std::string out(line);
-        if (settings_.compact_leading_ws) {
-            out = compact_leading_whitespace(line, diff_);
-            if (normalize_columns_) out = even_column_spacing(std::move(out));
-        }
+        if (!settings_.compact_leading_ws) return summarize_state_change_(line);
+        std::string out = compact_leading_whitespace(line, diff_);
+        if (normalize_columns_) out = even_column_spacing(std::move(out));
         return summarize_state_change_(out);
     }
 
