@@ -154,3 +154,21 @@ TEST(VcsTransferProgress, PathsOutsideDiffContentBecomePlaceholders) {
 
 }  // namespace
 }  // namespace zantibrel
+
+namespace zantibrel {
+namespace {
+
+// Without a summary of its own the pass shortens state-change lines with the
+// state-change summariser, as the roads run it.
+TEST(VcsTransferProgress, TheRoadsSummariseStateChangeLines) {
+    const std::string push =
+        "git push\nEnumerating objects: 5, done.\nTotal 3 (delta 1), reused 0 (delta 0)\n"
+        "To https://example.com/r.git\n   1a2b3c4..5d6e7f8  main -> main\n";
+    EXPECT_EQ(compact_transfer_progress({}, push, kNoDictionary, false),
+              "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8  main -> main");
+    EXPECT_EQ(compact_transfer_progress({}, "svn commit\nCommitted revision 42.\n", kNoDictionary, false),
+              "svn commit\nr42");
+}
+
+}  // namespace
+}  // namespace zantibrel

@@ -4,12 +4,14 @@
 #include <string_view>
 
 #include "core/plugin_interface/plugin_context.hpp"
+#include "plugins/vcs_plugin/state_change_summary.hpp"
 #include "plugins/vcs_plugin/types.hpp"
 
 namespace zantibrel {
 
-// The step that shortens one line saying what a command changed (the
-// state-change summariser); an empty answer asks for the line to go.
+// The step that shortens one line saying what a command changed; an empty
+// answer asks for the line to go. The roads use the state-change
+// summariser; the pass's own tests hand in simpler ones to see each step.
 using StateChangeSummary = std::string (*)(std::string_view line);
 
 // The line pass of the AI-compaction roads over a compacted text: drops
@@ -23,6 +25,6 @@ using StateChangeSummary = std::string (*)(std::string_view line);
 // after the last.
 std::string compact_transfer_progress(const VcsLosslessSettings& settings, std::string_view text,
                                       const PluginContext& context, bool normalize_columns,
-                                      StateChangeSummary summarize_state_change);
+                                      StateChangeSummary summarize_state_change = summarize_vcs_state_change);
 
 }  // namespace zantibrel
