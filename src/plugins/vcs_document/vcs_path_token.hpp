@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zantibrel {
+
+// Whether a word of a tool's output (double quotes at its ends ignored) names
+// a file or directory: it holds a separator, ends in a known file suffix, or
+// is a dotted name with a letter; never an address, a web link, code-like
+// text, a dotfile name such as ".hgignore", or a bare version number.
+bool looks_like_vcs_path(std::string_view token);
+
+// Whether a whole line stands for one path: a path by looks_like_vcs_path,
+// no ":" in it, and at most `max_bytes` long.
+bool is_vcs_path_line(std::string_view line, std::size_t max_bytes);
+
+}  // namespace zantibrel
