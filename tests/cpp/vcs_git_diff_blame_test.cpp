@@ -5,26 +5,15 @@
 
 #include "plugins/vcs_git_plugin/parser_blame.hpp"
 #include "plugins/vcs_git_plugin/parser_diff.hpp"
+#include "vcs_git_test_support.hpp"
 
 namespace zantibrel::vcs_git {
 namespace {
 
-using Lines = std::vector<VcsDocLine>;
+using namespace test;
 
-VcsDocLine raw(std::string text) { return VcsDocLine::Raw{std::move(text)}; }
 VcsDocLine text_line(std::string text) { return VcsDocLine::Text{std::move(text)}; }
 VcsDocLine path(std::string status, std::string name) { return VcsDocLine::StatusPath{std::move(status), std::move(name)}; }
-
-struct ParseCase {
-    std::string name;
-    std::string input;
-    Lines expected;
-};
-
-Lines parsed_lines(const VcsCommandParser& parser, const std::string& input) {
-    const std::optional<VcsDocument> doc = parser.parse(input);
-    return doc ? doc->lines : Lines{};
-}
 
 std::string numbered_lines(const std::string& prefix, int count) {
     std::string text;

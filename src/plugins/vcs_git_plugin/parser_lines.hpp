@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/utils/line_rules.hpp"
@@ -30,6 +31,14 @@ inline std::string_view before_first_blank(std::string_view text) { return text.
 inline std::string_view after_first_blank(std::string_view text) {
     const std::size_t blank = first_blank(text);
     return blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+}
+
+// Appends one part of a one-line summary, after a blank when the line holds
+// something already; an empty part adds nothing.
+inline void append_summary_part(std::string& line, std::string_view part) {
+    if (part.empty()) return;
+    if (!line.empty()) line += ' ';
+    line += part;
 }
 
 }  // namespace zantibrel::vcs_git
