@@ -1,0 +1,53 @@
+#include "plugins/vcs_git_plugin/methods.hpp"
+
+#include "core/tree_restructure/tree_restructure.hpp"
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_git_plugin/parser_blame.hpp"
+#include "plugins/vcs_git_plugin/parser_diff.hpp"
+#include "plugins/vcs_git_plugin/parser_log.hpp"
+#include "plugins/vcs_git_plugin/parser_show.hpp"
+#include "plugins/vcs_git_plugin/process_parser.hpp"
+#include "plugins/vcs_git_plugin/text_compactors.hpp"
+
+namespace zantibrel::vcs_git {
+
+std::string compact_git_log_for_ai(std::string_view text) {
+    const GitLogParser parser;
+    std::string compacted = process_parser(parser, text);
+    if (compacted == text) return compacted;
+    return std::string(
+        trim_unicode_space(compact_redundant_git_tag_commands_for_ai(compact_git_rebase_todo_for_ai(compacted))));
+}
+
+std::string compact_git_show_for_ai(std::string_view text) {
+    const GitShowParser parser;
+    return process_parser(parser, text);
+}
+
+std::string compact_git_diff_for_ai(std::string_view text) {
+    const GitDiffParser parser;
+    std::string compacted = process_parser(parser, text);
+    if (!git_diff_listing(text).any()) return compacted;
+    return restructure_git_paths_as_tree(compacted);
+}
+
+std::string compact_git_blame_for_ai(std::string_view text) {
+    const GitBlameParser parser;
+    return process_parser(parser, text);
+}
+
+std::string restructure_git_paths_as_tree(std::string_view text) {
+    // The first run of path characters on each line is its path; the
+    // echoed command's "git" counts as one, which leaves that text a list.
+    static const Regex path_pattern(R"re(([a-zA-Z0-9_./\\-]+))re");
+    TreeRestructureOptions options;
+    options.min_lines = 4;
+    options.min_common_depth = 1;
+    options.collapse = true;
+    options.sort = true;
+    options.style = TreeStyle::BoxDrawing;
+    return restructure_as_tree(text, path_pattern, options);
+}
+
+}  // namespace zantibrel::vcs_git
