@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/tree_restructure/tree_restructure.hpp"
 #include "plugins/vcs_git_plugin/methods.hpp"
 #include "plugins/vcs_git_plugin/text_compactors.hpp"
 
@@ -71,13 +70,8 @@ TEST(VcsGitEntries, PathsSharingADirectoryBecomeATree) {
                              "   \u251C\u2500 main.c\n"
                              "   \u2514\u2500 x.c\n";
     EXPECT_EQ(restructure_git_paths_as_tree(kFiveSourcePaths), tree);
-    // The compiled pattern draws what the pattern written out draws.
-    TreeRestructureOptions written_out;
-    written_out.pattern = "([a-zA-Z0-9_./\\\\-]+)";
-    written_out.min_lines = 4;
-    written_out.min_common_depth = 1;
-    written_out.collapse = true;
-    written_out.sort = true;
+    // The compiled pattern draws what the pattern compiled on every call draws.
+    const TreeRestructureOptions written_out = git_listing_tree_options();
     for (const std::string& text : {kFiveSourcePaths, "git diff\n" + kFiveSourcePaths, std::string("a/b\na/c\na/d\n"),
                                    std::string("lib\\x.c\nlib\\y.c\nlib\\z.c\nlib\\w.c\n")}) {
         EXPECT_EQ(restructure_git_paths_as_tree(text), restructure_as_tree(text, written_out)) << text;

@@ -1,6 +1,5 @@
 #include "plugins/vcs_git_plugin/methods.hpp"
 
-#include "core/tree_restructure/tree_restructure.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_git_plugin/parser_blame.hpp"
@@ -37,16 +36,22 @@ std::string compact_git_blame_for_ai(std::string_view text) {
     return process_parser(parser, text);
 }
 
-std::string restructure_git_paths_as_tree(std::string_view text) {
-    // The first run of path characters on each line is its path; the
-    // echoed command's "git" counts as one, which leaves that text a list.
-    static const Regex path_pattern(R"re(([a-zA-Z0-9_./\\-]+))re");
+TreeRestructureOptions git_listing_tree_options() {
     TreeRestructureOptions options;
+    options.pattern = R"re(([a-zA-Z0-9_./\\-]+))re";
     options.min_lines = 4;
     options.min_common_depth = 1;
     options.collapse = true;
     options.sort = true;
     options.style = TreeStyle::BoxDrawing;
+    return options;
+}
+
+std::string restructure_git_paths_as_tree(std::string_view text) {
+    // The echoed command's "git" is a run of path characters too, which
+    // leaves a listing under its command a list.
+    static const TreeRestructureOptions options = git_listing_tree_options();
+    static const Regex path_pattern(options.pattern);
     return restructure_as_tree(text, path_pattern, options);
 }
 

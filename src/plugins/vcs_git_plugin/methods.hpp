@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tree_restructure/tree_restructure.hpp"
+
 namespace zantibrel::vcs_git {
 
 // The AI road's compactors of git command output: each takes the whole
@@ -23,6 +25,10 @@ std::string compact_git_diff_for_ai(std::string_view text);
 
 // git blame.
 std::string compact_git_blame_for_ai(std::string_view text);
+
+// The tree options of git's path listings: the first run of path characters
+// on a line is its path, four lines and one shared directory make a tree.
+TreeRestructureOptions git_listing_tree_options();
 
 // Lines naming paths drawn as a box-drawing tree of their directories when
 // at least four lines name a path and all paths share a first directory;

@@ -102,9 +102,7 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> GitBlameParser::parse(std::string_view text) const {
-    GitBlameWalk walk(text);
-    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
-    return to_doc_if_any(std::move(walk).finish());
+    return parse_lines_with(text, GitBlameWalk(text));
 }
 
 }  // namespace zantibrel::vcs_git

@@ -36,7 +36,10 @@ std::size_t common_prefix_length(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::vector<std::string_view> collect_commit_ids(std::string_view text) {
-    const bool one_line_mode = contains_ignoring_ascii_case(text, "--oneline");
+    return collect_commit_ids(text, contains_ignoring_ascii_case(text, "--oneline"));
+}
+
+std::vector<std::string_view> collect_commit_ids(std::string_view text, bool one_line_mode) {
     std::vector<std::string_view> ids;
     for_each_trimmed_line(text, [&](std::string_view line) {
         if (const std::string_view id = commit_id_of_line(line, one_line_mode); !id.empty()) ids.push_back(id);

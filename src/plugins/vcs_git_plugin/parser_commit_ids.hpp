@@ -17,6 +17,10 @@ using CommitIdAbbreviations = std::unordered_map<std::string_view, std::string_v
 // for "--oneline"; ids of six bytes or more only.
 std::vector<std::string_view> collect_commit_ids(std::string_view text);
 
+// The same for a caller that has already asked whether the text holds
+// "--oneline" (any ASCII case).
+std::vector<std::string_view> collect_commit_ids(std::string_view text, bool one_line_mode);
+
 // Every distinct id's shortest prefix of at least ten bytes that no other
 // distinct id begins with; the whole id when it is shorter than ten or the
 // beginning of another one.

@@ -109,9 +109,7 @@ GitDiffListing git_diff_listing(std::string_view text) {
 }
 
 std::optional<VcsDocument> GitDiffParser::parse(std::string_view text) const {
-    GitDiffWalk walk(git_diff_listing(text));
-    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
-    return to_doc_if_any(std::move(walk).finish());
+    return parse_lines_with(text, GitDiffWalk(git_diff_listing(text)));
 }
 
 }  // namespace zantibrel::vcs_git

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_document/document.hpp"
 
 namespace zantibrel::vcs_git {
 
@@ -18,6 +21,14 @@ void for_each_trimmed_line(std::string_view text, Visit&& visit) {
         const std::string_view line = trim_unicode_space(piece.content);
         if (!line.empty()) visit(line);
     });
+}
+
+// A parser's one pass: the walk reads every trimmed line in order and then
+// hands over the document lines it made.
+template <class Walk>
+std::optional<VcsDocument> parse_lines_with(std::string_view text, Walk walk) {
+    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
+    return to_doc_if_any(std::move(walk).finish());
 }
 
 // A word of git's output ends at a blank: ids, subjects and annotations are

@@ -84,7 +84,7 @@ struct PendingCommit {
 class GitLogWalk {
 public:
     explicit GitLogWalk(std::string_view text)
-        : modes_(git_log_modes(text)), abbreviations_(abbreviate_commit_ids(collect_commit_ids(text))) {}
+        : modes_(git_log_modes(text)), abbreviations_(abbreviate_commit_ids(collect_commit_ids(text, modes_.one_line))) {}
 
     void read(std::string_view line) {
         if (is_echoed_log_command(line)) return;
@@ -245,9 +245,7 @@ std::string compact_reflog_checkout(std::string_view line) {
 }
 
 std::optional<VcsDocument> GitLogParser::parse(std::string_view text) const {
-    GitLogWalk walk(text);
-    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
-    return to_doc_if_any(std::move(walk).finish());
+    return parse_lines_with(text, GitLogWalk(text));
 }
 
 }  // namespace zantibrel::vcs_git

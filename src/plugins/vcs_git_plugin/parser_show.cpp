@@ -75,9 +75,7 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> GitShowParser::parse(std::string_view text) const {
-    GitShowWalk walk(text);
-    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
-    return to_doc_if_any(std::move(walk).finish());
+    return parse_lines_with(text, GitShowWalk(text));
 }
 
 }  // namespace zantibrel::vcs_git
