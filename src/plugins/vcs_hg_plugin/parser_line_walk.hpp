@@ -17,7 +17,13 @@ namespace zantibrel::vcs_hg {
 // One line of hg output as the command parsers read it.
 struct HgLine {
     std::string_view raw;   // as cut from the text, without its trailing carriage returns
-    std::string_view text;  // without white space at its ends, never empty
+    std::string_view text;  // without white space at its ends
+};
+
+// What the walk does with a line that is blank once trimmed.
+enum class HgBlankLines {
+    skip,
+    hand_on,  // to the rules as well: in a diff a lone blank is an empty context line
 };
 
 // Appends a line kept as text.
@@ -30,18 +36,20 @@ inline void append_raw(std::vector<VcsDocLine>& lines, std::string text) {
 bool is_hg_echo_line(std::string_view line, std::string_view subcommand);
 
 // The way every hg parser but the changeset-record ones reads its input:
-// each line that is not blank and not the echoed "hg {subcommand}" (none
-// when the subcommand is empty) goes to `rules`, which appends what it makes
-// of the line to the list; the lines collected make the document.
+// each line that is not blank (unless blank lines are handed on) and not the
+// echoed "hg {subcommand}" (none when the subcommand is empty) goes to
+// `rules`, which appends what it makes of the line to the list; the lines
+// collected make the document.
 template <class Rules>
-std::optional<VcsDocument> parse_hg_lines(std::string_view text, std::string_view subcommand, Rules&& rules) {
+std::optional<VcsDocument> parse_hg_lines(std::string_view text, std::string_view subcommand, Rules&& rules,
+                                          HgBlankLines blank_lines = HgBlankLines::skip) {
     std::vector<VcsDocLine> lines;
     for (std::size_t start = 0; start < text.size();) {
         const LinePiece piece = line_piece_at(text, start);
         start += piece.raw.size();
         const HgLine line{without_trailing_carriage_returns(piece.content),
                           trim_unicode_space(piece.content)};
-        if (line.text.empty()) continue;
+        if (line.text.empty() && blank_lines == HgBlankLines::skip) continue;
         if (!subcommand.empty() && is_hg_echo_line(line.text, subcommand)) continue;
         rules(line, lines);
     }

@@ -56,10 +56,11 @@ std::optional<std::string> plain_diff_header(std::string_view line) {
     return header;
 }
 
-// A git-style diff's file header, "diff --git a/path b/path", as the path;
-// none when the first word is no path.
+// A git-style diff's file header, "diff --git a/path b/path", as the path
+// (`rest` follows "diff --git " and starts with its first word); none when
+// that word is no path.
 std::optional<std::string> git_diff_header(std::string_view rest) {
-    std::string_view path = first_word(trim_start_unicode_space(rest));
+    std::string_view path = first_word(rest);
     if (path.starts_with("a/")) path.remove_prefix(2);
     if (!looks_like_vcs_path(path)) return std::nullopt;
     return "DIFF://" + std::string(path);
@@ -73,7 +74,9 @@ bool is_status_echo(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> HgDiffParser::parse(std::string_view text) const {
-    return parse_hg_lines(text, "", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
+    const auto rules = [](const HgLine& line, std::vector<VcsDocLine>& lines) {
+        // A line of blanks is kept only where it is a hunk's empty context line.
+        if (line.text.empty() && !line.raw.starts_with(' ')) return;
         if (line.text.starts_with("diff -r ")) {
             if (auto header = plain_diff_header(line.text)) append_raw(lines, std::move(*header));
             return;
@@ -83,7 +86,8 @@ std::optional<VcsDocument> HgDiffParser::parse(std::string_view text) const {
         }
         if (parse_generic_patch_or_stat_line(line.raw, line.text, lines)) return;
         append_path_or_raw(lines, line.text);
-    });
+    };
+    return parse_hg_lines(text, "", rules, HgBlankLines::hand_on);
 }
 
 std::optional<VcsDocument> HgStatusParser::parse(std::string_view text) const {
