@@ -115,6 +115,21 @@ std::string first_keys(const std::vector<AnnotateKey>& by_key) {
     return out;
 }
 
+// The `count` keys with the most lines, most first; of keys in byte order,
+// equal counts stay in that order.
+std::vector<AnnotateKey> most_lines(const std::vector<AnnotateKey>& by_key, std::size_t count) {
+    std::vector<AnnotateKey> top;
+    top.reserve(count + 1);
+    for (const AnnotateKey& key : by_key) {
+        const auto at = std::upper_bound(top.begin(), top.end(), key,
+                                         [](const AnnotateKey& a, const AnnotateKey& b) { return a.lines > b.lines; });
+        if (static_cast<std::size_t>(at - top.begin()) >= count) continue;
+        top.insert(at, key);
+        if (top.size() > count) top.pop_back();
+    }
+    return top;
+}
+
 }  // namespace
 
 std::string compress_commit(std::string_view text) {
@@ -170,14 +185,8 @@ std::string compress_annotate(std::string_view text) {
     append_line(out, head);
     out += "[ANNOTATE] " + std::to_string(total) + " lines (" + std::to_string(keys.size()) +
            " contributors: " + first_keys(keys) + ")\n";
-    // Most lines first, equal counts in byte order.
-    const std::size_t detailed = std::min<std::size_t>(keys.size(), 10);
-    std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(detailed), keys.end(),
-                      [](const AnnotateKey& a, const AnnotateKey& b) {
-                          return a.lines != b.lines ? a.lines > b.lines : *a.key < *b.key;
-                      });
-    for (std::size_t i = 0; i < detailed; ++i) {
-        out += *keys[i].key + " (" + std::to_string(keys[i].lines) + " lines)\n";
+    for (const AnnotateKey& key_lines : most_lines(keys, 10)) {
+        out += *key_lines.key + " (" + std::to_string(key_lines.lines) + " lines)\n";
     }
     if (keys.size() > 10) out += "... and " + std::to_string(keys.size() - 10) + " more contributors\n";
     return trimmed_copy(out);
