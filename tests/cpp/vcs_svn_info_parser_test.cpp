@@ -40,7 +40,8 @@ TEST(SvnInfoParser, OtherLinesAndTheirValues) {
                   {
                       {"svn info\nSVN INFO foo\n", std::nullopt},
                       {"", std::nullopt},
-                      {"Text Last Updated: 2024-03-01 09:15:00 +0100 (Fri)\nCommit Date: 2024-03-01 09:15:00 +0100 (Fri)\n"
+                      {"Text Last Updated: 2024-03-01 09:15:00 +0100 (Fri)\n"
+                       "Commit Date: 2024-03-01 09:15:00 +0100 (Fri)\n"
                        "Size: 2048 bytes\nSize in kB: 12 kB\n",
                        {{"Text:Text Last Updated: 2024-03-01 09:15:00 +0100 (Fri) | Commit Date: 2024-03-01 09:15:00 | "
                          "Size: 2K | Size in kB: 12 kB"}}},

@@ -74,7 +74,8 @@ TEST(SvnStatusParser, StatusLinesPathsAndNoise) {
                   {
                       {"svn status\nM       src/a.c\n?       notes.txt\n",
                        {{"StatusPath:M|src/a.c", "StatusPath:?|notes.txt"}}},
-                      {"Checked out revision 12.\nTRANSMITTING FILE DATA ...done\nCleanup completed.\nExport complete.\n"
+                      {"Checked out revision 12.\nTRANSMITTING FILE DATA ...done\nCleanup completed.\n"
+                       "Export complete.\n"
                        "Updating '.':\nSwitched to branch\nRelocated x\nmerged things\n",
                        std::nullopt},
                       {"Committed revision 13.\nsrc/lib\nsrc/a: b\nwords   with   runs\n",

@@ -43,7 +43,8 @@ TEST(SvnWorkingCopyParsers, LockAndUnlock) {
 TEST(SvnWorkingCopyParsers, ExportRevertCleanupResolve) {
     expect_parses(SvnExportParser{},
                   {
-                      {"Exporting 'out/dir':\nA    out/dir/x.c\nExport complete.\nExported revision 42.\nexport COMPLETE.\n",
+                      {"Exporting 'out/dir':\nA    out/dir/x.c\nExport complete.\nExported revision 42.\n"
+                       "export COMPLETE.\n",
                        {{"StatusPath:|out/dir", "Text:A out/dir/x.c", "Text:ST:[EXPORTED]", "Text:r42"}}},
                   });
     expect_parses(SvnRevertParser{},
@@ -90,11 +91,13 @@ TEST(SvnMergeParser, RangesStatusWordsAndPaths) {
                        "--- Merging r5 through r7 into '.':\n",
                        {{"Text:merge r5..r7", "Text:merge r5..r7 into '.':", "Text:Merging r5.",
                          "Text:--- Merging r5 through r7 into '.':"}}},
-                      {"-- merged: src/a.c\n-- Conflicted: 'src/b.c'\n-- non-conflicting: src/c.c\n-- Skipped: src/d.c\n"
+                      {"-- merged: src/a.c\n-- Conflicted: 'src/b.c'\n-- non-conflicting: src/c.c\n"
+                       "-- Skipped: src/d.c\n"
                        "-- : src/e.c\n-- merged: README\n",
                        {{"StatusWord:merge|src/a.c", "StatusWord:conflict|src/b.c", "StatusWord:ok|src/c.c",
                          "StatusWord:skipped|src/d.c", "StatusWord:|src/e.c", "Text:-- merged: README"}}},
-                      {"U    src/a.c\nSummary of conflicts:\n", {{"StatusPath:|U    src/a.c", "Text:Summary of conflicts:"}}},
+                      {"U    src/a.c\n"
+                       "Summary of conflicts:\n", {{"StatusPath:|U    src/a.c", "Text:Summary of conflicts:"}}},
                   });
 }
 

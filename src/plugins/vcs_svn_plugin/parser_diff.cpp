@@ -44,7 +44,11 @@ public:
             return;
         }
         if (line.size() != 1 && read_header_or_hunk(line)) return;
-        lines_.push_back(is_body_line(raw, line) ? VcsDocLine{VcsDocLine::DiffLine{std::string(raw)}} : other_line(line));
+        if (is_body_line(raw, line)) {
+            lines_.push_back(VcsDocLine::DiffLine{std::string(raw)});
+        } else {
+            lines_.push_back(other_line(line));
+        }
     }
 
     std::optional<VcsDocument> finish() { return to_doc_if_any(std::move(lines_)); }
@@ -82,9 +86,7 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> SvnDiffParser::parse(std::string_view text) const {
-    DiffWalk walk;
-    for_each_svn_raw_line(text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); });
-    return walk.finish();
+    return walk_svn_raw_lines<DiffWalk>(text);
 }
 
 }  // namespace zantibrel::vcs_svn

@@ -107,4 +107,13 @@ std::optional<VcsDocument> parse_svn_lines(std::string_view text, LineRule&& lin
     return to_doc_if_any(std::move(lines));
 }
 
+// The document of a parser that keeps state across lines: a fresh `Walk`
+// reads every raw line with its trimmed form, then finishes the document.
+template <class Walk>
+std::optional<VcsDocument> walk_svn_raw_lines(std::string_view text) {
+    Walk walk;
+    for_each_svn_raw_line(text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); });
+    return walk.finish();
+}
+
 }  // namespace zantibrel::vcs_svn

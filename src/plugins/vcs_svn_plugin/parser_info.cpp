@@ -65,7 +65,9 @@ public:
     std::vector<VcsDocLine> finish() {
         std::vector<VcsDocLine> lines;
         if (auto& path = slot(InfoSlot::Path)) lines.push_back(VcsDocLine::StatusWord{"Path", std::move(*path)});
-        if (auto& root = slot(InfoSlot::WorkingCopyRoot)) lines.push_back(VcsDocLine::StatusWord{"WCRoot", std::move(*root)});
+        if (auto& root = slot(InfoSlot::WorkingCopyRoot)) {
+            lines.push_back(VcsDocLine::StatusWord{"WCRoot", std::move(*root)});
+        }
         std::vector<std::string> location;
         if (!add_part(location, "RelURL: ", InfoSlot::RelativeUrl)) add_part(location, "URL: ", InfoSlot::Url);
         add_part(location, "Repo: ", InfoSlot::RepositoryRoot);

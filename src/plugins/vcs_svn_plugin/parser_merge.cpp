@@ -42,7 +42,9 @@ std::optional<VcsDocLine> merge_line(std::string_view line) {
 
 }  // namespace
 
-std::optional<VcsDocument> SvnMergeParser::parse(std::string_view text) const { return parse_svn_lines(text, merge_line); }
+std::optional<VcsDocument> SvnMergeParser::parse(std::string_view text) const {
+    return parse_svn_lines(text, merge_line);
+}
 
 std::optional<std::string> compact_svn_merge_revision_line(std::string_view line) {
     static constexpr std::string_view kPrefix = "Merging ";

@@ -11,7 +11,8 @@ namespace zantibrel::vcs_svn {
 namespace {
 
 bool is_prop_echo(std::string_view line) {
-    return starts_with_ignoring_ascii_case(line, "svn propget") || starts_with_ignoring_ascii_case(line, "svn propset") ||
+    return starts_with_ignoring_ascii_case(line, "svn propget") ||
+           starts_with_ignoring_ascii_case(line, "svn propset") ||
            starts_with_ignoring_ascii_case(line, "svn proplist");
 }
 
@@ -76,9 +77,7 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> SvnPropParser::parse(std::string_view text) const {
-    PropWalk walk;
-    for_each_svn_raw_line(text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); });
-    return walk.finish();
+    return walk_svn_raw_lines<PropWalk>(text);
 }
 
 }  // namespace zantibrel::vcs_svn

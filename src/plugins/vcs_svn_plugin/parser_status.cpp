@@ -36,6 +36,8 @@ std::optional<VcsDocLine> status_line(std::string_view line) {
 
 }  // namespace
 
-std::optional<VcsDocument> SvnStatusParser::parse(std::string_view text) const { return parse_svn_lines(text, status_line); }
+std::optional<VcsDocument> SvnStatusParser::parse(std::string_view text) const {
+    return parse_svn_lines(text, status_line);
+}
 
 }  // namespace zantibrel::vcs_svn

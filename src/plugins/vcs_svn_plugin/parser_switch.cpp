@@ -36,7 +36,8 @@ std::optional<VcsDocLine> relocate_line(std::string_view line, const std::option
     static constexpr std::string_view kRelocated = "Relocated '";
     static constexpr std::string_view kMarker = "' to new URL ";
     if (is_command_echo(line, "svn relocate")) return std::nullopt;
-    const std::size_t marker = line.starts_with(kRelocated) ? line.find(kMarker, kRelocated.size()) : std::string_view::npos;
+    const std::size_t marker =
+        line.starts_with(kRelocated) ? line.find(kMarker, kRelocated.size()) : std::string_view::npos;
     if (marker == std::string_view::npos) return VcsDocLine::Text{collapse_inline_whitespace(line)};
     const std::string old_url(trim_unicode_space(line.substr(kRelocated.size(), marker - kRelocated.size())));
     const std::string_view new_url = trim_unicode_space(line.substr(marker + kMarker.size()));

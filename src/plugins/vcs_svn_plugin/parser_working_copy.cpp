@@ -101,9 +101,9 @@ std::optional<VcsDocument> SvnRevertParser::parse(std::string_view text) const {
 std::optional<VcsDocument> SvnCleanupParser::parse(std::string_view text) const {
     OnceSummary cleaned("ST:[CLEANED]");
     return parse_command_output(text, "svn cleanup", [&](std::string_view line, DocLines& lines) {
-        if (!equals_ignoring_ascii_case(line, "cleaned up.") && !equals_ignoring_ascii_case(line, "cleanup completed.")) {
-            return false;
-        }
+        const bool completed =
+            equals_ignoring_ascii_case(line, "cleaned up.") || equals_ignoring_ascii_case(line, "cleanup completed.");
+        if (!completed) return false;
         cleaned.take(lines);
         return true;
     });
