@@ -105,8 +105,8 @@ TEST(SvnEntries, MergeSummarisesRangeUpdatesAndConflicts) {
     const TextCase cases[] = {
         {"svn merge ^/trunk\n--- Merging r11 through r20 into '.':\nU    a.c\nU    b.c\n U   c.c\nC    d.c\n",
          "svn merge ^/trunk\n[MERGE] r11-r20: 3 updated, 1 conflicts\nC    d.c"},
-        {"svn merge -c 5 ^/trunk\n--- Merging r5 into '.':\nU    a.c\n", "svn merge -c 5 ^/trunk\n"
-         "[MERGE] merge: 1 updated, 0 conflicts"},
+        {"svn merge -c 5 ^/trunk\n--- Merging r5 into '.':\nU    a.c\n",
+         "svn merge -c 5 ^/trunk\n[MERGE] merge: 1 updated, 0 conflicts"},
         {"svn merge\n--- Merging r5 through r7 into '.':\n--- Merging r8 through r9\nC  x\n",
          "svn merge\n[MERGE] r5-r7: 0 updated, 1 conflicts\nC  x"},
         {"svn merge ^/b\n--- Recording mergeinfo for merge of r2 through r3 into '.':\n G   .\n", "svn merge ^/b"},
@@ -118,14 +118,14 @@ TEST(SvnEntries, MergeSummarisesRangeUpdatesAndConflicts) {
         {"svn merge ^/trunk\n--- Merging r2 through r3 into '.':\nC    d.c\nSummary of conflicts:\n"
          "  Text conflicts: 1\n",
          "svn merge ^/trunk\n[MERGE] r2-r3: 0 updated, 1 conflicts\nC    d.c\nSummary of conflicts:\n"
-          "  Text conflicts: 1"},
+         "  Text conflicts: 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(compress_merge(c.input), c.expected) << c.input;
 }
 
 TEST(SvnEntries, LogOfAnEchoedMergeTakesTheMergeSummaryWhenNotLonger) {
-    const std::string merge = "svn merge ^/trunk\n--- Merging r11 through r20 into '.':\nU    a.c\nU    b.c\n"
-     "C    d.c\n";
+    const std::string merge =
+        "svn merge ^/trunk\n--- Merging r11 through r20 into '.':\nU    a.c\nU    b.c\nC    d.c\n";
     EXPECT_EQ(compact_svn_log_for_ai(read_vcs_block_input(merge, kVcsToolRoutes)),
               "svn merge ^/trunk\n[MERGE] r11-r20: 2 updated, 1 conflicts\nC    d.c");
     const std::string short_merge = "svn merge x\nU a\n";

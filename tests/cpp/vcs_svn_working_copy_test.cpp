@@ -96,8 +96,8 @@ TEST(SvnMergeParser, RangesStatusWordsAndPaths) {
                        "-- : src/e.c\n-- merged: README\n",
                        {{"StatusWord:merge|src/a.c", "StatusWord:conflict|src/b.c", "StatusWord:ok|src/c.c",
                          "StatusWord:skipped|src/d.c", "StatusWord:|src/e.c", "Text:-- merged: README"}}},
-                      {"U    src/a.c\n"
-                       "Summary of conflicts:\n", {{"StatusPath:|U    src/a.c", "Text:Summary of conflicts:"}}},
+                      {"U    src/a.c\nSummary of conflicts:\n",
+                       {{"StatusPath:|U    src/a.c", "Text:Summary of conflicts:"}}},
                   });
 }
 
