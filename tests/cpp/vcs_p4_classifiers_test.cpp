@@ -36,6 +36,7 @@ TEST(P4LineClassifiers, NoiseLines) {
         {"1 conflict remaining", true},
         {"//depot/a.c#1 - edit default change (text)", false},
         {"... //depot/a.c#1 - edit default change (text)", false},
+        {"\u2026 //depot/a.c#1 - edit default change (text)", false},
         {"a.c - opened in default change", true},
         {"//depot/a.c#1 - edit change 3 (text)", false},
         {"", false},

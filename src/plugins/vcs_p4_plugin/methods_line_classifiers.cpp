@@ -60,6 +60,12 @@ std::size_t find_depot_word(std::string_view line) {
     return std::string_view::npos;
 }
 
+// A file line of an opened listing: its depot path, or the path after a
+// "..." or "…" tag. Its "default change" is the change it is opened in.
+bool is_tagged_file_line(std::string_view line) {
+    return line.starts_with("...") || line.starts_with("\u2026") || line.starts_with("//");
+}
+
 bool either_contains(std::string_view first, std::string_view second, std::string_view lower_word) {
     return contains_ignoring_ascii_case(first, lower_word) || contains_ignoring_ascii_case(second, lower_word);
 }
@@ -75,7 +81,7 @@ bool is_p4_noise_line(std::string_view line) {
            ends_with_any_ignoring_ascii_case(line, {"files restored.", "files updated.", "files would be updated.",
                                                     "files reverted.", "files resolved"}) ||
            holds("conflict remaining") ||
-           (holds("default change") && !line.starts_with("...") && !line.starts_with("//"));
+           (holds("default change") && !is_tagged_file_line(line));
 }
 
 bool is_p4_section_title(std::string_view line) {
