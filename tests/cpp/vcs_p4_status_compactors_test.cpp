@@ -1,35 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <string>
-
 #include "plugins/vcs_p4_plugin/methods_status_compactors.hpp"
+#include "vcs_p4_compactor_cases.hpp"
 
 namespace zantibrel::vcs_p4 {
 namespace {
 
-struct Case {
-    const char* input;
-    const char* expected;
-};
-
-template <class Compactor>
-void expect_compacted(const char* name, Compactor compact, std::initializer_list<Case> cases) {
-    for (const auto& c : cases) {
-        EXPECT_EQ(compact(c.input), c.expected) << name << " of " << ::testing::PrintToString(c.input);
-    }
-}
-
-// The same with each input under an echoed command, which each compactor
-// keeps once at the top of a result that is not empty.
-template <class Compactor>
-void expect_compacted_under_echo(const char* name, Compactor compact, std::initializer_list<Case> cases) {
-    for (const auto& c : cases) {
-        const std::string input = std::string("p4 cmd\n") + c.input;
-        const std::string expected = *c.expected == '\0' ? "" : std::string("p4 cmd\n") + c.expected;
-        EXPECT_EQ(compact(input), expected) << name << " of " << ::testing::PrintToString(input);
-    }
-}
+using testing::expect_compacted;
+using testing::expect_compacted_under_echo;
 
 TEST(P4StatusCompactors, Opened) {
     expect_compacted_under_echo("compact_p4_opened", compact_p4_opened,
