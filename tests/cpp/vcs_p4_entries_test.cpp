@@ -15,27 +15,13 @@ using testing::expect_compacted;
 using testing::expect_compacted_under_echo;
 using zantibrel::testing::kVcsToolRoutes;
 
-constexpr const char* kInfoBody =
-    "User name: ann\n"
-    "Client name: ann-ws\n"
-    "Client host: build7\n"
-    "Client root: /home/ann/ws\n"
-    "Current directory: /home/ann/ws/src\n"
-    "Client address: 10.0.0.7:51234\n"
-    "Server address: 1666\n"
-    "Server root: /p4root\n"
-    "Server date: 2024/01/15 10:30:45 -0800 PST\n"
-    "Server uptime: 12:00:00\n"
-    "Server version: P4D/2023.1\n"
-    "Server license: none\n"
-    "Case Handling: sensitive\n";
 
 constexpr const char* kInfoCompacted =
     "p4 info\nUser: ann | Client: ann-ws | Host: build7\nRoot: /home/ann/ws\nCwd: /home/ann/ws/src\n"
     "Server: 1666 | SRoot: /p4root\nSDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive";
 
 TEST(P4Entries, OtherFamilyFoldsInfoOutput) {
-    const std::string info = std::string("p4 info\n") + kInfoBody;
+    const std::string info = std::string("p4 info\n") + testing::kP4InfoBody;
     EXPECT_EQ(compact_p4_other_for_ai(info), kInfoCompacted);
     EXPECT_EQ(compact_p4_other_for_ai(info + "ServerID: main\n"), std::string(kInfoCompacted) + "\nServerID: main");
     EXPECT_EQ(compact_p4_other_for_ai(read_vcs_block_input(info, kVcsToolRoutes)), kInfoCompacted);

@@ -7,6 +7,7 @@
 #include "plugins/vcs_p4_plugin/methods_rendering.hpp"
 #include "plugins/vcs_p4_plugin/parser_commands.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
+#include "vcs_p4_compactor_cases.hpp"
 
 namespace zantibrel::vcs_p4 {
 namespace {
@@ -174,23 +175,8 @@ TEST(P4CommandParsers, ResolveNamesTheMethodAndShortensTheSummary) {
                    });
 }
 
-constexpr const char* kInfo =
-    "User name: ann\n"
-    "Client name: ann-ws\n"
-    "Client host: build7\n"
-    "Client root: /home/ann/ws\n"
-    "Current directory: /home/ann/ws/src\n"
-    "Client address: 10.0.0.7:51234\n"
-    "Server address: 1666\n"
-    "Server root: /p4root\n"
-    "Server date: 2024/01/15 10:30:45 -0800 PST\n"
-    "Server uptime: 12:00:00\n"
-    "Server version: P4D/2023.1\n"
-    "Server license: none\n"
-    "Case Handling: sensitive\n";
-
 TEST(P4InfoParser, FoldsTheKnownFieldsIntoGroups) {
-    EXPECT_EQ(P4InfoParser{}.parse(kInfo),
+    EXPECT_EQ(P4InfoParser{}.parse(testing::kP4InfoBody),
               doc({Line::Text{"User: ann | Client: ann-ws | Host: build7"}, Line::StatusWord{"Root", "/home/ann/ws"},
                    Line::StatusWord{"Cwd", "/home/ann/ws/src"}, Line::Text{"Server: 1666 | SRoot: /p4root"},
                    Line::Text{"SDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive"}}));
