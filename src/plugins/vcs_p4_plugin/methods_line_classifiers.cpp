@@ -18,8 +18,6 @@ bool ends_with_any_ignoring_ascii_case(std::string_view line, std::initializer_l
                        [&](std::string_view suffix) { return ends_with_ignoring_ascii_case(line, suffix); });
 }
 
-bool is_depot_text(std::string_view text) { return text.size() >= 2 && text.starts_with("//"); }
-
 // The path of a header's side: trimmed, without its revision.
 std::string_view header_path(std::string_view side) {
     return trim_unicode_space(cut_at_revision(trim_unicode_space(side)));
@@ -30,9 +28,9 @@ std::string_view header_path(std::string_view side) {
 std::optional<std::string> one_file_header(std::string_view inner) {
     const std::size_t dash = inner.find(" - ");
     const std::string_view path =
-        dash == std::string_view::npos ? (is_depot_text(inner) ? header_path(inner) : std::string_view{})
+        dash == std::string_view::npos ? (is_depot_path(inner) ? header_path(inner) : std::string_view{})
                                        : header_path(inner.substr(0, dash));
-    if (!is_depot_text(path)) return std::nullopt;
+    if (!is_depot_path(path)) return std::nullopt;
     return std::string("DIFF:").append(path);
 }
 
@@ -45,7 +43,7 @@ std::optional<std::string> two_file_header(std::string_view inner) {
     const std::string_view before = inner.substr(0, dash);
     const std::string_view old_path = header_path(before);
     const std::string_view new_path = header_path(inner.substr(dash + 3));
-    if (is_depot_text(old_path) && is_depot_text(new_path)) {
+    if (is_depot_path(old_path) && is_depot_path(new_path)) {
         return std::string("DIFF2:").append(old_path).append(" - ").append(new_path);
     }
     if (before.size() >= 2 && inner.starts_with("//")) return std::string("DIFF2:").append(before);

@@ -26,21 +26,19 @@ std::string rewrite_kept_lines(std::string_view text, Rewrite rewrite) {
     return std::move(out).joined_or(text);
 }
 
-bool is_depot_text(std::string_view text) { return text.size() >= 2 && text.starts_with("//"); }
-
 void push_action_line(OutputLines& out, std::string_view letter, std::string_view path) {
     out.start_line().append(letter).append(":").append(path);
 }
 
-struct SplitAtDash {
+struct SplitLine {
     std::string_view before;
     std::string_view after;
 };
 
-std::optional<SplitAtDash> split_at_first(std::string_view line, std::string_view separator) {
+std::optional<SplitLine> split_at_first(std::string_view line, std::string_view separator) {
     const std::size_t at = line.find(separator);
     if (at == std::string_view::npos) return std::nullopt;
-    return SplitAtDash{line.substr(0, at), line.substr(at + separator.size())};
+    return SplitLine{line.substr(0, at), line.substr(at + separator.size())};
 }
 
 // The opened line without its "... " or "…" tag.
@@ -52,7 +50,7 @@ std::string_view without_opened_marker(std::string_view line) {
 
 void push_opened_line(std::string_view line, OutputLines& out) {
     const std::string_view entry = without_opened_marker(line);
-    if (!is_depot_text(entry)) {
+    if (!is_depot_path(entry)) {
         out.push(entry);
     } else if (const auto split = split_at_first(entry, " default change")) {
         out.push(compact_p4_opened_entry(trim_unicode_space(split->before)));
@@ -95,7 +93,7 @@ std::optional<std::string_view> sync_letter(std::string_view action, bool depot_
 
 void push_sync_line(std::string_view line, OutputLines& out) {
     const auto split = split_at_first(line, " - ");
-    const auto letter = split ? sync_letter(trim_unicode_space(split->after), is_depot_text(line)) : std::nullopt;
+    const auto letter = split ? sync_letter(trim_unicode_space(split->after), is_depot_path(line)) : std::nullopt;
     if (!letter) {
         out.push(line);
         return;
@@ -111,7 +109,7 @@ std::optional<std::string_view> file_action_letter(std::string_view action) {
 }
 
 void push_copy_line(std::string_view line, OutputLines& out) {
-    const auto split = is_depot_text(line) ? split_at_first(line, " -> ") : std::nullopt;
+    const auto split = is_depot_path(line) ? split_at_first(line, " -> ") : std::nullopt;
     if (!split || contains(split->after, " -> ")) {
         out.push(line);
         return;

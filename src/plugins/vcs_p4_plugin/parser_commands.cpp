@@ -39,8 +39,6 @@ auto echo_equal_to(std::string_view lower_command) {
     return [lower_command](std::string_view line) { return equals_ignoring_ascii_case(line, lower_command); };
 }
 
-bool is_depot_word(std::string_view word) { return word.size() >= 2 && word.starts_with("//"); }
-
 VcsDocLine text_line(std::string_view text) { return VcsDocLine::Text{std::string(text)}; }
 
 VcsDocLine squeezed_line(std::string_view text) { return VcsDocLine::Text{collapse_inline_whitespace(text)}; }
@@ -51,7 +49,7 @@ bool push_where_mapping(std::string_view line, Lines& lines) {
     const auto depot = split_leading_token(line);
     if (!depot) return false;
     const auto client = split_leading_token(depot->rest);
-    if (!client || !is_depot_word(depot->token) || !is_depot_word(client->token) || client->rest.empty()) return false;
+    if (!client || !is_depot_path(depot->token) || !is_depot_path(client->token) || client->rest.empty()) return false;
     lines.emplace_back(VcsDocLine::StatusWord{"depot", std::string(depot->token)});
     lines.emplace_back(VcsDocLine::StatusWord{"client", std::string(client->token)});
     lines.emplace_back(VcsDocLine::StatusWord{"local", std::string(client->rest)});

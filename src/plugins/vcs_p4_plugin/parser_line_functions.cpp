@@ -5,12 +5,6 @@
 
 namespace zantibrel::vcs_p4 {
 
-namespace {
-
-bool is_depot_path(std::string_view text) { return text.starts_with("//"); }
-
-}  // namespace
-
 std::optional<LeadingToken> split_leading_token(std::string_view text) {
     const std::string_view rest = trim_start_unicode_space(text);
     if (rest.empty()) return std::nullopt;
@@ -54,7 +48,7 @@ std::vector<std::size_t> depot_path_line_indices(std::span<const std::string_vie
     std::vector<std::size_t> indices;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::string_view trimmed = trim_unicode_space(lines[index]);
-        if (trimmed.size() >= 2 && is_depot_path(trimmed) && !contains(trimmed, " ")) indices.push_back(index);
+        if (is_depot_path(trimmed) && !contains(trimmed, " ")) indices.push_back(index);
     }
     return indices;
 }

@@ -23,6 +23,9 @@ inline bool ends_with_ignoring_ascii_case(std::string_view text, std::string_vie
            starts_with_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
 }
 
+// Whether the text begins with "//", as a depot path does.
+inline bool is_depot_path(std::string_view text) { return text.starts_with("//"); }
+
 // Calls `visit` with every line of the text that is not blank, without white
 // space at its ends: how every p4 parser and compactor reads its command's
 // output.
