@@ -65,8 +65,10 @@ std::size_t common_depth(const std::vector<TreePathEntry>& entries) {
 std::string restructure_as_tree(std::string_view text, const TreeRestructureOptions& options) {
     // A pattern that does not compile gives way to the fallback silently.
     const std::optional<Regex> own_pattern = Regex::try_compile(options.pattern);
-    const Regex& pattern = own_pattern ? *own_pattern : fallback_path_pattern();
+    return restructure_as_tree(text, own_pattern ? *own_pattern : fallback_path_pattern(), options);
+}
 
+std::string restructure_as_tree(std::string_view text, const Regex& pattern, const TreeRestructureOptions& options) {
     std::vector<TreePathEntry> entries;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         if (auto entry = read_path_line(line, pattern)) entries.push_back(std::move(*entry));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/tree_restructure/tree_style.hpp"
+#include "core/utils/regex.hpp"
 
 namespace zantibrel {
 
@@ -27,5 +28,10 @@ struct TreeRestructureOptions {
 // without a path are left out. With too few path lines, or paths sharing too
 // little, the text comes back unchanged.
 std::string restructure_as_tree(std::string_view text, const TreeRestructureOptions& options);
+
+// The same with a path pattern the caller compiled once (kept in a
+// function-local static), so a fixed pattern is not compiled on every call;
+// the options' `pattern` is not read.
+std::string restructure_as_tree(std::string_view text, const Regex& pattern, const TreeRestructureOptions& options);
 
 }  // namespace zantibrel

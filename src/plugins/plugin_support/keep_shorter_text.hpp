@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zantibrel {
+
+// The length of the text without its trailing line feeds and then the
+// carriage returns before them: what the length guards compare.
+std::size_t length_without_trailing_line_breaks(std::string_view text);
 
 // The last step of a plugin's compaction: the compacted text, unless it is
 // longer than the source, in which case a copy of the source. It is kept only

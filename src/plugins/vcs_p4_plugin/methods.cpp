@@ -1,9 +1,14 @@
 #include "plugins/vcs_p4_plugin/methods.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_p4_plugin/methods_change_compactors.hpp"
+#include "plugins/vcs_p4_plugin/methods_parser_compactors.hpp"
+#include "plugins/vcs_p4_plugin/methods_query_compactors.hpp"
+#include "plugins/vcs_p4_plugin/methods_status_compactors.hpp"
 
 namespace zantibrel {
 
@@ -164,3 +169,90 @@ bool is_p4_context_diff_block(const VcsBlockInput& input) {
 }
 
 }  // namespace zantibrel
+
+namespace zantibrel::vcs_p4 {
+
+namespace {
+
+// One row of a router: the compactor for the slices its test claims.
+struct RouterRow {
+    bool (*claims)(const VcsBlockInput& input);
+    std::string (*compact)(std::string_view text);
+};
+
+// The compactor of the first row that claims the slice, else `otherwise`.
+std::string route(const VcsBlockInput& input, std::span<const RouterRow> rows,
+                  std::string (*otherwise)(std::string_view text)) {
+    for (const RouterRow& row : rows) {
+        if (row.claims(input)) return row.compact(input.text);
+    }
+    return otherwise(input.text);
+}
+
+bool claims_integrate(const VcsBlockInput& input) {
+    return is_p4_copy_block(input) || is_p4_command(input, "integrate");
+}
+
+bool claims_file_actions(const VcsBlockInput& input) {
+    return is_p4_edit_block(input) || is_p4_add_block(input) || is_p4_delete_block(input);
+}
+
+constexpr RouterRow kOtherRows[] = {
+    {[](const VcsBlockInput& in) { return is_p4_fstat_block(in); }, compact_p4_fstat},
+    {[](const VcsBlockInput& in) { return is_p4_command(in, "where"); }, compact_p4_where},
+    {[](const VcsBlockInput& in) { return is_p4_info_block(in); }, compact_p4_info},
+    {[](const VcsBlockInput& in) { return is_p4_command(in, "dirs"); }, compact_p4_dirs},
+    {[](const VcsBlockInput& in) { return is_p4_command(in, "users"); }, compact_p4_users},
+    {[](const VcsBlockInput& in) { return is_p4_command(in, "workspaces"); }, compact_p4_workspaces},
+    {[](const VcsBlockInput& in) { return is_p4_command(in, "depot"); }, compact_p4_depot},
+    {[](const VcsBlockInput& in) { return is_p4_context_diff_block(in); }, compact_p4_context_diff},
+    {[](const VcsBlockInput& in) { return is_p4_files_block(in); }, compact_p4_files},
+    {[](const VcsBlockInput& in) { return is_p4_move_block(in); }, compact_p4_move_cmd},
+    {claims_integrate, compact_p4_integrate},
+    {[](const VcsBlockInput& in) { return is_p4_sync_block(in); }, compact_p4_sync},
+    {[](const VcsBlockInput& in) { return is_p4_resolve_block(in); }, compact_p4_resolve},
+    {[](const VcsBlockInput& in) { return is_p4_revert_block(in); }, compact_p4_revert},
+    {claims_file_actions, compact_p4_file_actions},
+};
+
+constexpr RouterRow kStatusRows[] = {
+    {[](const VcsBlockInput& in) { return is_p4_opened_block(in); }, compact_p4_opened},
+    {[](const VcsBlockInput& in) { return is_p4_sync_block(in); }, compact_p4_sync},
+    {[](const VcsBlockInput& in) { return is_p4_move_block(in); }, compact_p4_move_cmd},
+    {claims_integrate, compact_p4_integrate},
+    {claims_file_actions, compact_p4_file_actions},
+};
+
+constexpr RouterRow kLogRows[] = {
+    {[](const VcsBlockInput& in) { return is_p4_labels_block(in); }, compact_p4_labels},
+    {[](const VcsBlockInput& in) { return is_p4_shelve_block(in); }, compact_p4_shelve},
+    {[](const VcsBlockInput& in) { return is_p4_filelog_block(in); }, compact_p4_filelog},
+};
+
+}  // namespace
+
+std::string compact_p4_other_for_ai(std::string_view text) {
+    return compact_p4_other_for_ai(read_vcs_block_input(text));
+}
+
+std::string compact_p4_other_for_ai(const VcsBlockInput& input) {
+    return route(input, kOtherRows, compact_p4_status_lines);
+}
+
+std::string compact_p4_status_for_ai(std::string_view text) {
+    return compact_p4_status_for_ai(read_vcs_block_input(text));
+}
+
+std::string compact_p4_status_for_ai(const VcsBlockInput& input) {
+    return route(input, kStatusRows, compact_p4_status_lines);
+}
+
+std::string compact_p4_log_family_for_ai(std::string_view text) {
+    return compact_p4_log_family_for_ai(read_vcs_block_input(text));
+}
+
+std::string compact_p4_log_family_for_ai(const VcsBlockInput& input) {
+    return route(input, kLogRows, compact_p4_changes);
+}
+
+}  // namespace zantibrel::vcs_p4

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
@@ -69,3 +70,27 @@ bool is_p4_context_diff_block(std::string_view text);
 bool is_p4_context_diff_block(const VcsBlockInput& input);
 
 }  // namespace zantibrel
+
+namespace zantibrel::vcs_p4 {
+
+// The entries of the version-control plugin's AI road for p4 output. Each
+// asks the block tests in a fixed order and hands the text to the compactor
+// of the first that says yes; the last compactor takes everything else. The
+// forms that take a read slice share its echoed command among all the tests.
+// (The diff family's entry is `compact_p4_diff_for_ai`.)
+
+// Query commands: fstat, where, info, dirs, users, workspaces, depot, context
+// diffs, files, and the file actions that reach the query family.
+std::string compact_p4_other_for_ai(std::string_view text);
+std::string compact_p4_other_for_ai(const VcsBlockInput& input);
+
+// Status commands: opened, sync, move, copy and integrate, edit, add, delete.
+std::string compact_p4_status_for_ai(std::string_view text);
+std::string compact_p4_status_for_ai(const VcsBlockInput& input);
+
+// Log commands: labels, shelve, filelog, and change listings and
+// descriptions for everything else.
+std::string compact_p4_log_family_for_ai(std::string_view text);
+std::string compact_p4_log_family_for_ai(const VcsBlockInput& input);
+
+}  // namespace zantibrel::vcs_p4

@@ -5,8 +5,10 @@
 #include "core/utils/ascii.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/vcs_plugin/vcs_patterns.hpp"
 
 namespace zantibrel {
 
@@ -53,6 +55,16 @@ std::string keep_echoed_command_line(std::string_view input, std::string result)
     out.push_back('\n');
     if (body != std::string::npos) out.append(result, body);
     return out;
+}
+
+std::string compact_vcs_timestamps(std::string text) {
+    if (text.empty()) return text;
+    return vcs_date_time_pattern().replace_all(text, "${y}${m}${d} ${h}:${mi}");
+}
+
+std::string keep_input_if_result_longer(std::string_view input, std::string compacted) {
+    if (length_without_trailing_line_breaks(compacted) <= length_without_trailing_line_breaks(input)) return compacted;
+    return std::string(input);
 }
 
 std::string match_trailing_newline(std::string_view input, std::string result) {

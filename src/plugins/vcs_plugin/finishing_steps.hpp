@@ -16,6 +16,14 @@ bool same_words_ignoring_case(std::string_view a, std::string_view b);
 // same first two words).
 std::string keep_echoed_command_line(std::string_view input, std::string result);
 
+// Every date with its time of day written short, "2024-01-15 10:30:45" as
+// "20240115 10:30": the seconds go, a time zone or fraction after them stays.
+std::string compact_vcs_timestamps(std::string text);
+
+// The compacted text, or a copy of the input when the compacted text is
+// longer than it, both measured without their trailing line breaks.
+std::string keep_input_if_result_longer(std::string_view input, std::string compacted);
+
 // The result ending with one line feed when the input does, and with no line
 // feed (nor the carriage return before it) when the input does not.
 std::string match_trailing_newline(std::string_view input, std::string result);

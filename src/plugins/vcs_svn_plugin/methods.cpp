@@ -4,7 +4,13 @@
 
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_document/doc_line_renderers.hpp"
+#include "plugins/vcs_document/doc_rendering.hpp"
+#include "plugins/vcs_svn_plugin/compactors.hpp"
+#include "plugins/vcs_svn_plugin/parsers.hpp"
 
 namespace zantibrel {
 
@@ -89,3 +95,66 @@ bool is_svn_blame_block(const VcsBlockInput& input) {
 }
 
 }  // namespace zantibrel
+
+namespace zantibrel::vcs_svn {
+
+std::string process_parser(const VcsCommandParser& parser, std::string_view text) {
+    return run_doc_parser(parser, text, render_svn_doc_line, "");
+}
+
+std::string process_parser_with_command_line(const VcsCommandParser& parser, std::string_view text) {
+    return apply_echo_line_rule(text, process_parser(parser, text));
+}
+
+std::string compact_svn_log_for_ai(std::string_view text) { return compact_svn_log_for_ai(read_vcs_block_input(text)); }
+
+std::string compact_svn_log_for_ai(const VcsBlockInput& input) {
+    if (svn_echoed_command(input) == "merge") return keep_shorter_text(input.text, compress_merge(input.text));
+    return process_parser_with_command_line(svn_log_parser, input.text);
+}
+
+std::string compact_svn_diff_for_ai(std::string_view text) {
+    return process_parser_with_command_line(svn_diff_parser, text);
+}
+
+std::string compact_svn_diff_for_ai(const VcsBlockInput& input) { return compact_svn_diff_for_ai(input.text); }
+
+std::string compact_svn_info_for_ai(std::string_view text) {
+    return process_parser_with_command_line(svn_info_parser, text);
+}
+
+std::string compact_svn_info_for_ai(const VcsBlockInput& input) { return compact_svn_info_for_ai(input.text); }
+
+std::string compact_svn_list_for_ai(std::string_view text) {
+    return process_parser_with_command_line(svn_list_parser, text);
+}
+
+std::string compact_svn_list_for_ai(const VcsBlockInput& input) { return compact_svn_list_for_ai(input.text); }
+
+std::string compact_svn_prop_for_ai(std::string_view text) {
+    return process_parser_with_command_line(svn_prop_parser, text);
+}
+
+std::string compact_svn_prop_for_ai(const VcsBlockInput& input) { return compact_svn_prop_for_ai(input.text); }
+
+std::string compact_svn_blame_for_ai(std::string_view text) { return keep_shorter_text(text, compress_annotate(text)); }
+
+std::string compact_svn_blame_for_ai(const VcsBlockInput& input) { return compact_svn_blame_for_ai(input.text); }
+
+std::string compact_svn_commit_for_ai(std::string_view text) { return compress_commit(text); }
+
+std::string compact_svn_commit_for_ai(const VcsBlockInput& input) { return compact_svn_commit_for_ai(input.text); }
+
+std::string compact_svn_other_for_ai(std::string_view text) {
+    return compact_svn_other_for_ai(read_vcs_block_input(text));
+}
+
+std::string compact_svn_other_for_ai(const VcsBlockInput& input) {
+    if (is_svn_blame_block(input)) return compact_svn_blame_for_ai(input);
+    if (is_svn_list_block(input)) return compact_svn_list_for_ai(input);
+    if (is_svn_prop_block(input)) return compact_svn_prop_for_ai(input);
+    if (is_svn_info_block(input)) return compact_svn_info_for_ai(input);
+    return std::string(input.text);
+}
+
+}  // namespace zantibrel::vcs_svn

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <string_view>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_document/document.hpp"
+
+namespace zantibrel::vcs_git {
+
+// How the git parsers read their output: each line between line feeds
+// without white space at its ends (so a carriage return before the line feed
+// goes too), blank lines left out.
+template <class Visit>
+void for_each_trimmed_line(std::string_view text, Visit&& visit) {
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        const std::string_view line = trim_unicode_space(piece.content);
+        if (!line.empty()) visit(line);
+    });
+}
+
+// A parser's one pass: the walk reads every trimmed line in order and then
+// hands over the document lines it made.
+template <class Walk>
+std::optional<VcsDocument> parse_lines_with(std::string_view text, Walk walk) {
+    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
+    return to_doc_if_any(std::move(walk).finish());
+}
+
+// A word of git's output ends at a blank: ids, subjects and annotations are
+// written with single blanks between them.
+inline std::size_t first_blank(std::string_view text) { return text.find(' '); }
+
+// The text before the first blank; all of it when there is none.
+inline std::string_view before_first_blank(std::string_view text) { return text.substr(0, first_blank(text)); }
+
+// The text after the first blank; empty when there is none.
+inline std::string_view after_first_blank(std::string_view text) {
+    const std::size_t blank = first_blank(text);
+    return blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+}
+
+// Appends one part of a one-line summary, after a blank when the line holds
+// something already; an empty part adds nothing.
+inline void append_summary_part(std::string& line, std::string_view part) {
+    if (part.empty()) return;
+    if (!line.empty()) line += ' ';
+    line += part;
+}
+
+}  // namespace zantibrel::vcs_git

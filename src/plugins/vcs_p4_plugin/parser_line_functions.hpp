@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+
+namespace zantibrel::vcs_p4 {
+
+// The small text functions the p4 command parsers share. None of them fails:
+// a line that does not fit gives none.
+
+// Whether the text ends with `lower_suffix`, written in lower case, with the
+// ASCII letters A to Z of the text taken as lower case.
+inline bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
+    return text.size() >= lower_suffix.size() &&
+           starts_with_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
+}
+
+// Whether the text begins with "//", as a depot path does.
+inline bool is_depot_path(std::string_view text) { return text.starts_with("//"); }
+
+// Calls `visit` with every line of the text that is not blank, without white
+// space at its ends: how every p4 parser and compactor reads its command's
+// output.
+template <class Visit>
+void for_each_trimmed_p4_line(std::string_view text, Visit&& visit) {
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const std::string_view line = trim_unicode_space(cut->line);
+        if (!line.empty()) visit(line);
+    }
+}
+
+struct LeadingToken {
+    std::string_view token;
+    std::string_view rest;  // after the token and the white space that follows it
+};
+
+// The first word of the text and what follows it; none for a blank text.
+std::optional<LeadingToken> split_leading_token(std::string_view text);
+
+// The depot path of a line: from its first "//" (also inside a word) up to
+// the next white space, a revision such as "#3" included.
+std::optional<std::string_view> extract_depot_path(std::string_view line);
+
+struct DepotPathDetail {
+    std::string_view path;
+    std::string_view detail;
+};
+
+// A per-file line "//depot/a.c#2 - was edit, reverted" as its path and the
+// detail after its first " - ". The path is the depot path before the dash,
+// else the depot path anywhere in the line, else the text before the dash.
+std::optional<DepotPathDetail> split_depot_path_detail(std::string_view line);
+
+// A summary "3 files reverted." as "3 reverted", for `word` in lower case;
+// none when the line is no such count.
+std::optional<std::string> parse_files_count_line(std::string_view line, std::string_view word);
+
+// The positions (from 0) of the lines that are a depot path: trimmed, they
+// begin with "//" and hold no blank (other white space does not count).
+std::vector<std::size_t> depot_path_line_indices(std::span<const std::string_view> lines);
+
+}  // namespace zantibrel::vcs_p4

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plugins/vcs_document/doc_line_renderers.hpp"
+#include "plugins/vcs_document/document.hpp"
+
+namespace zantibrel {
+
+// A document line in a failure message: its kind's position and git's
+// rendering of it.
+inline void PrintTo(const VcsDocLine& line, std::ostream* out) {
+    std::string rendered;
+    render_git_doc_line(line, rendered);
+    *out << "#" << line.kind.index() << " " << ::testing::PrintToString(rendered);
+}
+
+namespace vcs_git::test {
+
+using Lines = std::vector<VcsDocLine>;
+
+inline VcsDocLine raw(std::string text) { return VcsDocLine::Raw{std::move(text)}; }
+
+// A parser's lines of the input; none when it returned no document.
+inline Lines parsed_lines(const VcsCommandParser& parser, const std::string& input) {
+    const std::optional<VcsDocument> doc = parser.parse(input);
+    return doc ? doc->lines : Lines{};
+}
+
+// One row of a parser's table: what it is, the output read, the lines made.
+struct ParseCase {
+    std::string name;
+    std::string input;
+    Lines expected;
+};
+
+}  // namespace vcs_git::test
+}  // namespace zantibrel

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "plugins/vcs_svn_plugin/compactors.hpp"
+#include "plugins/vcs_svn_plugin/methods.hpp"
+#include "plugins/vcs_svn_plugin/parsers.hpp"
+#include "sample_files.hpp"
+
+namespace zantibrel::vcs_svn {
+namespace {
+
+std::string real_svn(const char* name) {
+    return zantibrel::testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "svn" / name);
+}
+
+// Real svn 1.14 output, echoed command put back on top as a shell session
+// shows it: each compaction keeps every revision, path, hunk and conflict.
+TEST(SvnRealOutput, EachCompactionKeepsWhatTheOutputSaid) {
+    EXPECT_EQ(compact_svn_log_for_ai("svn log\n" + real_svn("log.txt")),
+              "svn log\nr5 | author | 2026-12-13 12:33 | CM:Lower the argument limit\n"
+              "r3 | author | 2026-12-13 12:33 | CM:Say what a negative count means\n"
+              "r2 | author | 2026-12-13 12:33 | CM:Add the parser and its readme\n"
+              "r1 | author | 2026-12-13 12:33 | CM:Lay out trunk and branches");
+    EXPECT_EQ(compact_svn_diff_for_ai("svn diff\n" + real_svn("diff.txt")),
+              "svn diff\nDIFF:README.md\n@@ -1,3 +1,3 @@\n # Parser\n-Reads the arguments.\n"
+              "+Reads and checks the arguments.");
+    EXPECT_EQ(process_parser(svn_status_parser, "svn status\n" + real_svn("status.txt")), "M README.md\n? todo.txt");
+    // A dotted name without a directory is no action line of update's own
+    // table; it stays as svn wrote it, its blanks collapsed.
+    EXPECT_EQ(process_parser(svn_update_parser, "svn update\n" + real_svn("update.txt")), "U parser.c\nr6");
+    EXPECT_EQ(compress_merge("svn merge --accept postpone ^/branches/limit\n" + real_svn("merge_conflict.txt")),
+              "svn merge --accept postpone ^/branches/limit\n[MERGE] r4-r6: 1 updated, 1 conflicts\nC    parser.c\n"
+              "Summary of conflicts:\n  Text conflicts: 1");
+    const std::string annotate = "svn annotate parser.c\n" + real_svn("annotate.txt");
+    EXPECT_EQ(compact_svn_blame_for_ai(annotate), annotate);
+}
+
+}  // namespace
+}  // namespace zantibrel::vcs_svn
