@@ -1,0 +1,25 @@
+#include "plugins/vcs_cvs_plugin/subcommand_dispatch.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+OutputCompactor compactor_for(const VcsBlockInput& input, std::string_view tool,
+                              std::span<const SubcommandCompactor> table, OutputCompactor fallback) {
+    if (const auto subcommand = echoed_subcommand(input, tool)) {
+        for (const auto& row : table) {
+            if (row.subcommand == *subcommand) return row.compact;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace
+
+std::string compact_by_echoed_subcommand(const VcsBlockInput& input, std::string_view tool,
+                                         std::span<const SubcommandCompactor> table, OutputCompactor fallback) {
+    if (input.text.size() < 30) return std::string(input.text);
+    return compactor_for(input, tool, table, fallback)(input.text);
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "plugins/vcs_block_support/vcs_block_input.hpp"
+
+namespace zantibrel {
+
+// A compactor of one command's whole output, its echoed command included.
+using OutputCompactor = std::string (*)(std::string_view text);
+
+// The compactor of the output of one subcommand.
+struct SubcommandCompactor {
+    std::string_view subcommand;
+    OutputCompactor compact;
+};
+
+// The block compactors of cvs and bzr: the output compacted by the row of
+// `table` whose subcommand the echoed `tool` command names (byte for byte),
+// or by `fallback`. A text under 30 bytes has too little to gain and comes
+// back unchanged.
+std::string compact_by_echoed_subcommand(const VcsBlockInput& input, std::string_view tool,
+                                         std::span<const SubcommandCompactor> table, OutputCompactor fallback);
+
+}  // namespace zantibrel
