@@ -1,6 +1,14 @@
 #include "plugins/vcs_darcs_plugin/methods.hpp"
 
 #include <array>
+#include <optional>
+
+#include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_darcs_plugin/changes_compactor.hpp"
+#include "plugins/vcs_darcs_plugin/command_compactors.hpp"
+#include "plugins/vcs_darcs_plugin/parser.hpp"
+#include "plugins/vcs_document/doc_line_renderers.hpp"
+#include "plugins/vcs_document/doc_rendering.hpp"
 
 namespace zantibrel {
 
@@ -27,3 +35,86 @@ bool is_darcs_status_block(const VcsBlockInput& input) {
 }
 
 }  // namespace zantibrel
+
+namespace zantibrel::vcs_darcs {
+namespace {
+
+// Shorter output is already about as short as its compact form.
+constexpr std::size_t kMinCompactedBytes = 50;
+
+using LineCompactor = std::string (*)(std::string_view text);
+
+std::optional<LineCompactor> subcommand_compactor(std::string_view subcommand) {
+    struct SubcommandCompactor {
+        std::string_view subcommand;
+        LineCompactor compact;
+    };
+    static constexpr std::array<SubcommandCompactor, 8> kCompactors{{
+        {"log", compact_darcs_changes_output},
+        {"changes", compact_darcs_changes_output},
+        {"amend", compact_darcs_amend_output},
+        {"rebase", compact_darcs_rebase_output},
+        {"record", compact_darcs_record_output},
+        {"status", compact_darcs_status_output},
+        {"whatsnew", compact_darcs_status_output},
+        {"obliterate", compact_darcs_obliterate_output},
+    }};
+    for (const SubcommandCompactor& entry : kCompactors) {
+        if (entry.subcommand == subcommand) return entry.compact;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string process_parser(const VcsCommandParser& parser, std::string_view text) {
+    return run_doc_parser(parser, text, render_p4_doc_line, "");
+}
+
+std::string keep_darcs_first_line(std::string_view text, std::string compacted) {
+    return apply_echo_line_rule(text, std::move(compacted));
+}
+
+std::string compact_darcs_output(std::string_view text) { return compact_darcs_output(read_vcs_block_input(text)); }
+
+std::string compact_darcs_output(const VcsBlockInput& input) {
+    if (input.text.size() < kMinCompactedBytes) return std::string(input.text);
+    if (const std::optional<std::string_view> subcommand = echoed_subcommand(input, "darcs")) {
+        if (const std::optional<LineCompactor> compact = subcommand_compactor(*subcommand)) {
+            return (*compact)(input.text);
+        }
+    }
+    return compact_darcs_general_lines(input.text);
+}
+
+std::string compact_darcs_log_family_for_ai(std::string_view text) { return compact_darcs_log_for_ai(text); }
+
+std::string compact_darcs_log_family_for_ai(const VcsBlockInput& input) { return compact_darcs_log_for_ai(input); }
+
+std::string compact_darcs_log_for_ai(std::string_view text) {
+    return compact_darcs_log_for_ai(read_vcs_block_input(text));
+}
+
+std::string compact_darcs_log_for_ai(const VcsBlockInput& input) {
+    return keep_darcs_first_line(input.text, compact_darcs_output(input));
+}
+
+std::string compact_darcs_diff_for_ai(std::string_view text) {
+    static const DarcsDiffParser kParser;
+    return keep_darcs_first_line(text, process_parser(kParser, text));
+}
+
+std::string compact_darcs_diff_for_ai(const VcsBlockInput& input) { return compact_darcs_diff_for_ai(input.text); }
+
+std::string compact_darcs_status_for_ai(std::string_view text) {
+    static const DarcsStatusParser kParser;
+    return keep_darcs_first_line(text, process_parser(kParser, text));
+}
+
+std::string compact_darcs_status_for_ai(const VcsBlockInput& input) { return compact_darcs_status_for_ai(input.text); }
+
+std::string compact_darcs_other_for_ai(std::string_view text) { return compact_darcs_output(text); }
+
+std::string compact_darcs_other_for_ai(const VcsBlockInput& input) { return compact_darcs_output(input); }
+
+}  // namespace zantibrel::vcs_darcs

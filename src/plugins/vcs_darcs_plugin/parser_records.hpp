@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "core/utils/line_rules.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_document/document.hpp"
+
+// The line readers that darcs and fossil command parsers share: both tools
+// print patch or check-in records, status listings and unified diffs in the
+// same shapes, so one loop reads each shape for both, told only which echoed
+// command lines to skip.
+namespace zantibrel::vcs_darcs {
+
+// Calls `visit(raw, line)` for every line of the text that is not blank:
+// `raw` without its line ending and every carriage return at its end, `line`
+// the same without white space at either end.
+template <class Visit>
+void for_each_output_line(std::string_view text, Visit&& visit) {
+    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
+        const std::string_view raw = without_trailing_carriage_returns(cut->line);
+        const std::string_view line = trim_unicode_space(raw);
+        if (!line.empty()) visit(raw, line);
+    }
+}
+
+// An underline or rule: three or more of "-" and "=" and nothing else.
+bool is_separator_line(std::string_view line);
+
+// Whether the line, ASCII letters taken as lower case, begins with one of
+// the lower-case command literals: an echoed command to skip.
+bool starts_with_command_literal(std::string_view line, std::span<const std::string_view> literals);
+
+// A line that stands for one path alone becomes that path without a status
+// letter; any other line stays as it was written.
+VcsDocLine path_or_raw_line(std::string_view line);
+
+// The unified-diff lines both tools print alike: "index ", "--- " and "+++ "
+// lines as written, "@@" hunk headers, and body lines opening with a blank,
+// "+" or "-" kept untrimmed. None for any other line.
+std::optional<VcsDocLine> read_diff_body_line(std::string_view raw, std::string_view line);
+
+// The text up to its first white-space character, and the rest from that
+// character on (empty when there is none).
+std::pair<std::string_view, std::string_view> split_first_token(std::string_view text);
+
+// "M path", "?? path" and the like: a status token of one or two of the
+// characters "!?ACDIMR~" and a path after it; the first character is the letter.
+std::optional<VcsDocLine> parse_simple_status_path(std::string_view line);
+
+// "modified: path" and its kin, any letter case, a path after the word.
+std::optional<VcsDocLine> parse_status_word_and_path(std::string_view line);
+
+// Patch or check-in records (darcs record, amend and obliterate; fossil
+// timeline, undo, stash, merge and sync): authors, dates, indented message
+// lines, paths, and every other line as written; rules and echoed commands
+// skipped.
+std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<const std::string_view> skip_literals);
+
+// A tool's own reading of a status line the shared rules left, or none.
+using StatusLineReader = std::optional<VcsDocLine> (*)(std::string_view line);
+
+// Status listings: simple status paths, status words, then the tool's own
+// reader (when it has one), then a path or the line as written.
+std::optional<VcsDocument> parse_status_records(std::string_view text, std::span<const std::string_view> skip_literals,
+                                                StatusLineReader tool_reader);
+
+}  // namespace zantibrel::vcs_darcs
