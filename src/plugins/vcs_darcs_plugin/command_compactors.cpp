@@ -79,7 +79,7 @@ bool is_darcs_noise_line(std::string_view line) {
                                                               "deleted "};
     return any_phrase(kContained, [&](std::string_view p) { return contains_ignoring_ascii_case(line, p); }) ||
            any_phrase(kWhole, [&](std::string_view p) { return equals_ignoring_ascii_case(line, p); }) ||
-           any_phrase(kOpeners, [&](std::string_view p) { return starts_with_ignoring_ascii_case(line, p); });
+           starts_with_any_ignoring_ascii_case(line, kOpeners);
 }
 
 std::string compact_darcs_general_lines(std::string_view text) {

@@ -1,6 +1,5 @@
 #include <array>
 #include <string>
-#include <vector>
 
 #include "plugins/vcs_darcs_plugin/parser.hpp"
 #include "plugins/vcs_darcs_plugin/parser_records.hpp"
@@ -28,15 +27,7 @@ std::optional<VcsDocLine> parse_darcs_hunk_record(std::string_view line) {
 
 std::optional<VcsDocument> DarcsDiffParser::parse(std::string_view text) const {
     static constexpr std::array<std::string_view, 1> kSkip{"darcs diff"};
-    std::vector<VcsDocLine> lines;
-    for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
-        if (is_separator_line(line) || starts_with_command_literal(line, kSkip)) return;
-        std::optional<VcsDocLine> read = read_index_header(line);
-        if (!read) read = read_diff_body_line(raw, line);
-        if (!read) read = parse_darcs_hunk_record(line);
-        lines.push_back(read ? std::move(*read) : path_or_raw_line(line));
-    });
-    return to_doc_if_any(std::move(lines));
+    return parse_diff_records(text, kSkip, read_index_header, parse_darcs_hunk_record);
 }
 
 }  // namespace zantibrel::vcs_darcs

@@ -14,6 +14,18 @@ namespace {
 // A line longer than this is prose or a listing, never one path.
 constexpr std::size_t kMaxPathLineBytes = 219;
 
+// An underline or rule: three or more of "-" and "=" and nothing else.
+bool is_separator_line(std::string_view line) {
+    return line.size() >= 3 && line.find_first_not_of("-=") == std::string_view::npos;
+}
+
+// A line that stands for one path alone becomes that path without a status
+// letter; any other line stays as it was written.
+VcsDocLine path_or_raw_line(std::string_view line) {
+    if (is_vcs_path_line(line, kMaxPathLineBytes)) return VcsDocLine::StatusPath{"", std::string(line)};
+    return VcsDocLine::Raw{std::string(line)};
+}
+
 bool is_status_token(std::string_view token) {
     static constexpr std::string_view kStatusChars = "!?ACDIMR~";
     return !token.empty() && token.size() <= 2 &&
@@ -35,28 +47,22 @@ std::optional<VcsDocLine> read_record_field(std::string_view raw, std::string_vi
     return std::nullopt;
 }
 
-}  // namespace
-
-bool is_separator_line(std::string_view line) {
-    return line.size() >= 3 && line.find_first_not_of("-=") == std::string_view::npos;
-}
-
-bool starts_with_command_literal(std::string_view line, std::span<const std::string_view> literals) {
-    return std::any_of(literals.begin(), literals.end(),
-                       [&](std::string_view literal) { return starts_with_ignoring_ascii_case(line, literal); });
-}
-
-VcsDocLine path_or_raw_line(std::string_view line) {
-    if (is_vcs_path_line(line, kMaxPathLineBytes)) return VcsDocLine::StatusPath{"", std::string(line)};
-    return VcsDocLine::Raw{std::string(line)};
-}
-
+// The unified-diff lines every tool prints alike: "index ", "--- " and "+++ "
+// lines as written, "@@" hunk headers, and body lines opening with a blank,
+// "+" or "-" kept untrimmed.
 std::optional<VcsDocLine> read_diff_body_line(std::string_view raw, std::string_view line) {
     if (starts_with_any(line, {"index ", "--- ", "+++ "})) return VcsDocLine::Raw{std::string(line)};
     if (line.starts_with("@@")) return VcsDocLine::DiffLine{std::string(line)};
     const bool body_opener = raw.starts_with(' ') || raw.starts_with('+') || raw.starts_with('-');
     if (body_opener && !starts_with_any(line, {"+++", "---"})) return VcsDocLine::Text{std::string(raw)};
     return std::nullopt;
+}
+
+}  // namespace
+
+bool starts_with_any_ignoring_ascii_case(std::string_view line, std::span<const std::string_view> lower_prefixes) {
+    return std::any_of(lower_prefixes.begin(), lower_prefixes.end(),
+                       [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); });
 }
 
 std::pair<std::string_view, std::string_view> split_first_token(std::string_view text) {
@@ -95,7 +101,7 @@ std::optional<VcsDocLine> parse_status_word_and_path(std::string_view line) {
 std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<const std::string_view> skip_literals) {
     std::vector<VcsDocLine> lines;
     for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
-        if (is_separator_line(line) || starts_with_command_literal(line, skip_literals)) return;
+        if (is_separator_line(line) || starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
         std::optional<VcsDocLine> field = read_record_field(raw, line);
         lines.push_back(field ? std::move(*field) : path_or_raw_line(line));
     });
@@ -103,14 +109,27 @@ std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<
 }
 
 std::optional<VcsDocument> parse_status_records(std::string_view text, std::span<const std::string_view> skip_literals,
-                                                StatusLineReader tool_reader) {
+                                                ToolLineReader tool_reader) {
     std::vector<VcsDocLine> lines;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (starts_with_command_literal(line, skip_literals)) return;
+        if (starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
         std::optional<VcsDocLine> status = parse_simple_status_path(line);
         if (!status) status = parse_status_word_and_path(line);
         if (!status && tool_reader) status = tool_reader(line);
         lines.push_back(status ? std::move(*status) : path_or_raw_line(line));
+    });
+    return to_doc_if_any(std::move(lines));
+}
+
+std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<const std::string_view> skip_literals,
+                                              ToolLineReader read_index_header, ToolLineReader tool_reader) {
+    std::vector<VcsDocLine> lines;
+    for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
+        if (is_separator_line(line) || starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
+        std::optional<VcsDocLine> read = read_index_header(line);
+        if (!read) read = read_diff_body_line(raw, line);
+        if (!read && tool_reader) read = tool_reader(line);
+        lines.push_back(read ? std::move(*read) : path_or_raw_line(line));
     });
     return to_doc_if_any(std::move(lines));
 }

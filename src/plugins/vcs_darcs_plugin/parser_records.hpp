@@ -28,21 +28,9 @@ void for_each_output_line(std::string_view text, Visit&& visit) {
     }
 }
 
-// An underline or rule: three or more of "-" and "=" and nothing else.
-bool is_separator_line(std::string_view line);
-
 // Whether the line, ASCII letters taken as lower case, begins with one of
-// the lower-case command literals: an echoed command to skip.
-bool starts_with_command_literal(std::string_view line, std::span<const std::string_view> literals);
-
-// A line that stands for one path alone becomes that path without a status
-// letter; any other line stays as it was written.
-VcsDocLine path_or_raw_line(std::string_view line);
-
-// The unified-diff lines both tools print alike: "index ", "--- " and "+++ "
-// lines as written, "@@" hunk headers, and body lines opening with a blank,
-// "+" or "-" kept untrimmed. None for any other line.
-std::optional<VcsDocLine> read_diff_body_line(std::string_view raw, std::string_view line);
+// the lower-case prefixes (an echoed command the parsers skip, a label).
+bool starts_with_any_ignoring_ascii_case(std::string_view line, std::span<const std::string_view> lower_prefixes);
 
 // The text up to its first white-space character, and the rest from that
 // character on (empty when there is none).
@@ -61,12 +49,18 @@ std::optional<VcsDocLine> parse_status_word_and_path(std::string_view line);
 // skipped.
 std::optional<VcsDocument> parse_patch_records(std::string_view text, std::span<const std::string_view> skip_literals);
 
-// A tool's own reading of a status line the shared rules left, or none.
-using StatusLineReader = std::optional<VcsDocLine> (*)(std::string_view line);
+// A tool's own reading of a trimmed line, or none.
+using ToolLineReader = std::optional<VcsDocLine> (*)(std::string_view line);
 
 // Status listings: simple status paths, status words, then the tool's own
 // reader (when it has one), then a path or the line as written.
 std::optional<VcsDocument> parse_status_records(std::string_view text, std::span<const std::string_view> skip_literals,
-                                                StatusLineReader tool_reader);
+                                                ToolLineReader tool_reader);
+
+// Unified diffs: rules and echoed commands skipped, the tool's reading of
+// its "Index: " header, the shared hunk and body lines, then the tool's own
+// reader (when it has one), then a path or the line as written.
+std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<const std::string_view> skip_literals,
+                                              ToolLineReader read_index_header, ToolLineReader tool_reader);
 
 }  // namespace zantibrel::vcs_darcs
