@@ -8,20 +8,20 @@
 #include "plugins/vcs_darcs_plugin/changes_compactor.hpp"
 #include "plugins/vcs_darcs_plugin/command_compactors.hpp"
 #include "plugins/vcs_darcs_plugin/methods.hpp"
-#include "vcs_block_test_support.hpp"
+#include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-using testing::kVcsToolRoutes;
+using testing::CompactRow;
+using testing::expect_compacted;
+using testing::with_capability;
 using testing::with_crlf;
+using testing::without_capability;
 
 constexpr std::string_view kChanges =
     "darcs changes -v\npatch 5f1e2d3c4b5a\nAuthor: alice@example.com\nDate:   Mon Jan 15 10:30:00 UTC 2024\n"
     "  * Fix parser crash\n    when input is empty\n    M ./src/parser.c -2 +5\n";
-
-VcsBlockInput with_capability(std::string_view text) { return read_vcs_block_input(text, kVcsToolRoutes); }
-VcsBlockInput without_capability(std::string_view text) { return read_vcs_block_input(text, std::nullopt); }
 
 TEST(DarcsEntries, LogEntryGivesOneLinePerPatchWhenTheCommandIsKnown) {
     EXPECT_EQ(vcs_darcs::compact_darcs_log_for_ai(with_capability(kChanges)),
@@ -65,20 +65,11 @@ TEST(DarcsEntries, FirstLineComesBackOnlyWhenTheResultLostIt) {
     EXPECT_EQ(vcs_darcs::keep_darcs_first_line("darcs x\nfoo\n", ""), "");
 }
 
-struct CompactRow {
-    std::string_view input;
-    std::string_view compacted;
-};
-
 // Each row through the dispatcher, with the echoed command read, in LF and
 // in CR LF line endings.
 void expect_dispatched(const std::vector<CompactRow>& rows) {
-    for (const CompactRow& row : rows) {
-        ASSERT_GE(row.input.size(), 50u) << row.input;
-        EXPECT_EQ(vcs_darcs::compact_darcs_output(with_capability(row.input)), row.compacted) << row.input;
-        EXPECT_EQ(vcs_darcs::compact_darcs_output(with_capability(with_crlf(row.input))), row.compacted)
-            << "CR LF: " << row.input;
-    }
+    for (const CompactRow& row : rows) ASSERT_GE(row.input.size(), 50u) << row.input;
+    expect_compacted([](std::string_view text) { return vcs_darcs::compact_darcs_output(with_capability(text)); }, rows);
 }
 
 TEST(DarcsDispatcher, EachSubcommandHasItsCompactor) {
@@ -151,9 +142,7 @@ TEST(DarcsChanges, PatchAndAuthorRecords) {
         {"darcs log\nno patches here\n", "darcs log"},
         {"just prose\n", ""},
     };
-    for (const CompactRow& row : rows) {
-        EXPECT_EQ(vcs_darcs::compact_darcs_changes_output(row.input), row.compacted) << row.input;
-    }
+    expect_compacted(vcs_darcs::compact_darcs_changes_output, rows);
 }
 
 TEST(DarcsChanges, NotShorterGivesTheInput) {

@@ -6,25 +6,18 @@
 
 #include "plugins/vcs_darcs_plugin/methods.hpp"
 #include "plugins/vcs_darcs_plugin/parser.hpp"
-#include "vcs_block_test_support.hpp"
+#include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-using testing::with_crlf;
+using testing::CompactRow;
+using testing::expect_compacted;
+using testing::FixedParser;
 
-struct ParseRow {
-    std::string_view input;
-    std::string_view rendered;
-};
-
-// Every row rendered through darcs's process_parser, with LF and with CR LF
-// line endings alike.
-void expect_rendered(const VcsCommandParser& parser, const std::vector<ParseRow>& rows) {
-    for (const ParseRow& row : rows) {
-        EXPECT_EQ(vcs_darcs::process_parser(parser, row.input), row.rendered) << row.input;
-        EXPECT_EQ(vcs_darcs::process_parser(parser, with_crlf(row.input)), row.rendered) << "CR LF: " << row.input;
-    }
+// Every row rendered through darcs's process_parser.
+void expect_rendered(const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
+    expect_compacted([&](std::string_view text) { return vcs_darcs::process_parser(parser, text); }, rows);
 }
 
 const std::string kPathOf219 = "a/" + std::string(217, 'x');
@@ -68,7 +61,7 @@ TEST(DarcsParsers, StatusPathLetterOrNoneOnTheDocumentLine) {
 }
 
 TEST(DarcsParsers, PatchRecordsKeepAuthorsDatesAndIndentedMessages) {
-    const std::vector<ParseRow> rows = {
+    const std::vector<CompactRow> rows = {
         {"darcs record -am fix --skip-long-comment\nAuthor: ann\nDate:\n    message body\n\tTabbed\n   three\n"
          "====\n==\n./src/a.c\nFinished recording patch 'fix'\n",
          "au:ann\nDate: \nmessage body\nTabbed\nthree\n==\n./src/a.c\nFinished recording patch 'fix'"},
@@ -88,16 +81,6 @@ TEST(DarcsParsers, NothingRecognisedGivesTheInputBack) {
     }
     EXPECT_EQ(vcs_darcs::process_parser(vcs_darcs::DarcsRecordParser{}, " darcs record\n"), " darcs record\n");
 }
-
-// A parser that recognises the same lines in any text.
-class FixedParser final : public VcsCommandParser {
-public:
-    explicit FixedParser(std::vector<VcsDocLine> lines) : lines_(std::move(lines)) {}
-    std::optional<VcsDocument> parse(std::string_view) const override { return to_doc_if_any(lines_); }
-
-private:
-    std::vector<VcsDocLine> lines_;
-};
 
 TEST(DarcsParsers, DocumentsRenderInDarcsNotation) {
     const FixedParser branch_and_commit({VcsDocLine::Branch{"main"}, VcsDocLine::Changeset{"42"}});

@@ -8,16 +8,16 @@
 #include "plugins/vcs_fossil_plugin/command_compactors.hpp"
 #include "plugins/vcs_fossil_plugin/line_tests.hpp"
 #include "plugins/vcs_fossil_plugin/methods.hpp"
-#include "vcs_block_test_support.hpp"
+#include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-using testing::kVcsToolRoutes;
+using testing::CompactRow;
+using testing::expect_compacted;
+using testing::with_capability;
 using testing::with_crlf;
-
-VcsBlockInput with_capability(std::string_view text) { return read_vcs_block_input(text, kVcsToolRoutes); }
-VcsBlockInput without_capability(std::string_view text) { return read_vcs_block_input(text, std::nullopt); }
+using testing::without_capability;
 
 constexpr std::string_view kTimeline =
     "fossil log\n[abc123] 2024-01-15 10:30 [alice] Fix bug\n2024-01-16 bob def456 Add tests\n";
@@ -66,18 +66,6 @@ TEST(FossilEntries, DiffEntryReadsChangeWordsAsStatusAndAnyOtherDiffAsADiff) {
     // Words without their blank, or another word ending in "ED ", are no change words.
     EXPECT_EQ(vcs_fossil::compact_fossil_diff_for_ai("fossil diff\nDELETEDED x\nSTOPPED y\nEDITED\n@@ -1 @@\n"),
               "fossil diff\nDELETEDED x\nSTOPPED y\nEDITED\n@@ -1 @@");
-}
-
-struct CompactRow {
-    std::string_view input;
-    std::string_view compacted;
-};
-
-void expect_compacted(std::string (*compact)(std::string_view), const std::vector<CompactRow>& rows) {
-    for (const CompactRow& row : rows) {
-        EXPECT_EQ(compact(row.input), row.compacted) << row.input;
-        EXPECT_EQ(compact(with_crlf(row.input)), row.compacted) << "CR LF: " << row.input;
-    }
 }
 
 TEST(FossilCompactors, TimelineEntries) {
@@ -147,11 +135,9 @@ TEST(FossilDispatcher, OtherCommandsGetTheGenericPass) {
         {"fossil Status\nEDITED a.c\nMISSING b.c\nlocal-root: /x\n", "fossil Status\nST:M a.c\nMISSING b.c"},
         {"fossil stat\nEDITED a.c\nMISSING b.c\nSync with x y z\n", "fossil stat\nST:M a.c\nMISSING b.c"},
     };
-    for (const CompactRow& row : rows) {
-        ASSERT_GE(row.input.size(), 50u) << row.input;
-        EXPECT_EQ(vcs_fossil::compact_fossil_other_for_ai(with_capability(row.input)), row.compacted) << row.input;
-        EXPECT_EQ(vcs_fossil::compact_fossil_other_for_ai(with_capability(with_crlf(row.input))), row.compacted);
-    }
+    for (const CompactRow& row : rows) ASSERT_GE(row.input.size(), 50u) << row.input;
+    expect_compacted([](std::string_view text) { return vcs_fossil::compact_fossil_other_for_ai(with_capability(text)); },
+                     rows);
 }
 
 TEST(FossilLineTests, NoiseHeadersAndChangeWords) {

@@ -6,25 +6,18 @@
 
 #include "plugins/vcs_fossil_plugin/methods.hpp"
 #include "plugins/vcs_fossil_plugin/parser.hpp"
-#include "vcs_block_test_support.hpp"
+#include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-using testing::with_crlf;
+using testing::CompactRow;
+using testing::expect_compacted;
+using testing::FixedParser;
 
-struct ParseRow {
-    std::string input;
-    std::string rendered;
-};
-
-// Every row rendered through fossil's process_parser, with LF and with CR LF
-// line endings alike.
-void expect_rendered(const VcsCommandParser& parser, const std::vector<ParseRow>& rows) {
-    for (const ParseRow& row : rows) {
-        EXPECT_EQ(vcs_fossil::process_parser(parser, row.input), row.rendered) << row.input;
-        EXPECT_EQ(vcs_fossil::process_parser(parser, with_crlf(row.input)), row.rendered) << "CR LF: " << row.input;
-    }
+// Every row rendered through fossil's process_parser.
+void expect_rendered(const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
+    expect_compacted([&](std::string_view text) { return vcs_fossil::process_parser(parser, text); }, rows);
 }
 
 TEST(FossilParsers, LogRecordsKeepAuthorsDatesAndIndentedMessages) {
@@ -71,16 +64,6 @@ TEST(FossilParsers, NothingRecognisedGivesTheInputBack) {
     }
     EXPECT_FALSE(vcs_fossil::FossilTimelineParser{}.parse("Fossil Timeline\n---\n").has_value());
 }
-
-// A parser that recognises the same lines in any text.
-class FixedParser final : public VcsCommandParser {
-public:
-    explicit FixedParser(std::vector<VcsDocLine> lines) : lines_(std::move(lines)) {}
-    std::optional<VcsDocument> parse(std::string_view) const override { return to_doc_if_any(lines_); }
-
-private:
-    std::vector<VcsDocLine> lines_;
-};
 
 TEST(FossilParsers, DocumentsRenderInCvsNotation) {
     EXPECT_EQ(vcs_fossil::process_parser(FixedParser({VcsDocLine::Branch{"main"}, VcsDocLine::Changeset{"42"}}), "x"),

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_darcs_plugin/block_dispatch.hpp"
 #include "plugins/vcs_darcs_plugin/changes_compactor.hpp"
 #include "plugins/vcs_darcs_plugin/command_compactors.hpp"
 #include "plugins/vcs_darcs_plugin/parser.hpp"
@@ -39,31 +40,16 @@ bool is_darcs_status_block(const VcsBlockInput& input) {
 namespace zantibrel::vcs_darcs {
 namespace {
 
-// Shorter output is already about as short as its compact form.
-constexpr std::size_t kMinCompactedBytes = 50;
-
-using LineCompactor = std::string (*)(std::string_view text);
-
-std::optional<LineCompactor> subcommand_compactor(std::string_view subcommand) {
-    struct SubcommandCompactor {
-        std::string_view subcommand;
-        LineCompactor compact;
-    };
-    static constexpr std::array<SubcommandCompactor, 8> kCompactors{{
-        {"log", compact_darcs_changes_output},
-        {"changes", compact_darcs_changes_output},
-        {"amend", compact_darcs_amend_output},
-        {"rebase", compact_darcs_rebase_output},
-        {"record", compact_darcs_record_output},
-        {"status", compact_darcs_status_output},
-        {"whatsnew", compact_darcs_status_output},
-        {"obliterate", compact_darcs_obliterate_output},
-    }};
-    for (const SubcommandCompactor& entry : kCompactors) {
-        if (entry.subcommand == subcommand) return entry.compact;
-    }
-    return std::nullopt;
-}
+constexpr std::array<SubcommandCompactor, 8> kDarcsCompactors{{
+    {"log", compact_darcs_changes_output},
+    {"changes", compact_darcs_changes_output},
+    {"amend", compact_darcs_amend_output},
+    {"rebase", compact_darcs_rebase_output},
+    {"record", compact_darcs_record_output},
+    {"status", compact_darcs_status_output},
+    {"whatsnew", compact_darcs_status_output},
+    {"obliterate", compact_darcs_obliterate_output},
+}};
 
 }  // namespace
 
@@ -78,13 +64,7 @@ std::string keep_darcs_first_line(std::string_view text, std::string compacted) 
 std::string compact_darcs_output(std::string_view text) { return compact_darcs_output(read_vcs_block_input(text)); }
 
 std::string compact_darcs_output(const VcsBlockInput& input) {
-    if (input.text.size() < kMinCompactedBytes) return std::string(input.text);
-    if (const std::optional<std::string_view> subcommand = echoed_subcommand(input, "darcs")) {
-        if (const std::optional<LineCompactor> compact = subcommand_compactor(*subcommand)) {
-            return (*compact)(input.text);
-        }
-    }
-    return compact_darcs_general_lines(input.text);
+    return compact_by_subcommand(input, "darcs", kDarcsCompactors, compact_darcs_general_lines);
 }
 
 std::string compact_darcs_log_family_for_ai(std::string_view text) { return compact_darcs_log_for_ai(text); }

@@ -137,11 +137,7 @@ std::string compact_fossil_timeline(std::string_view text) {
         if (command.take(line, kept) || starts_with_ignoring_ascii_case(line, "user:")) return;
         std::optional<std::string> entry = compact_bracketed_entry(line);
         if (!entry) entry = compact_dated_entry(line);
-        if (entry) {
-            kept.add(*entry);
-        } else {
-            kept.add(line);
-        }
+        kept.add(entry ? std::string_view(*entry) : line);
     });
     return std::move(kept).take();
 }
@@ -154,11 +150,7 @@ std::string compact_fossil_status_lines(std::string_view text) {
         if (command.take(line, kept) || is_fossil_checkout_header(line)) return;
         std::optional<std::string> status = fossil_change_to_status_line(line);
         if (!status) status = compact_status_letter_line(line);
-        if (status) {
-            kept.add(*status);
-        } else {
-            kept.add(line);
-        }
+        kept.add(status ? std::string_view(*status) : line);
     });
     return std::move(kept).take();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_darcs_plugin/block_dispatch.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_darcs_plugin/line_pass.hpp"
 #include "plugins/vcs_document/doc_line_renderers.hpp"
@@ -41,31 +42,16 @@ bool is_fossil_status_block(const VcsBlockInput& input) {
 namespace zantibrel::vcs_fossil {
 namespace {
 
-// Shorter output is already about as short as its compact form.
-constexpr std::size_t kMinCompactedBytes = 50;
-
-using LineCompactor = std::string (*)(std::string_view text);
-
-std::optional<LineCompactor> subcommand_compactor(std::string_view subcommand) {
-    struct SubcommandCompactor {
-        std::string_view subcommand;
-        LineCompactor compact;
-    };
-    static constexpr std::array<SubcommandCompactor, 8> kCompactors{{
-        {"log", compact_fossil_timeline},
-        {"timeline", compact_fossil_timeline},
-        {"status", compact_fossil_status_lines},
-        {"changes", compact_fossil_status_lines},
-        {"undo", compact_fossil_undo},
-        {"sync", compact_fossil_sync},
-        {"stash", compact_fossil_stash},
-        {"merge", compact_fossil_merge},
-    }};
-    for (const SubcommandCompactor& entry : kCompactors) {
-        if (entry.subcommand == subcommand) return entry.compact;
-    }
-    return std::nullopt;
-}
+constexpr std::array<vcs_darcs::SubcommandCompactor, 8> kFossilCompactors{{
+    {"log", compact_fossil_timeline},
+    {"timeline", compact_fossil_timeline},
+    {"status", compact_fossil_status_lines},
+    {"changes", compact_fossil_status_lines},
+    {"undo", compact_fossil_undo},
+    {"sync", compact_fossil_sync},
+    {"stash", compact_fossil_stash},
+    {"merge", compact_fossil_merge},
+}};
 
 // Output of a fossil command without a compactor of its own: the first
 // fossil line kept, progress and the checkout summary dropped, trouble
@@ -114,13 +100,7 @@ std::string process_parser(const VcsCommandParser& parser, std::string_view text
 std::string compact_fossil_output(std::string_view text) { return compact_fossil_output(read_vcs_block_input(text)); }
 
 std::string compact_fossil_output(const VcsBlockInput& input) {
-    if (input.text.size() < kMinCompactedBytes) return std::string(input.text);
-    if (const std::optional<std::string_view> subcommand = echoed_subcommand(input, "fossil")) {
-        if (const std::optional<LineCompactor> compact = subcommand_compactor(*subcommand)) {
-            return (*compact)(input.text);
-        }
-    }
-    return compact_fossil_generic_lines(input.text);
+    return vcs_darcs::compact_by_subcommand(input, "fossil", kFossilCompactors, compact_fossil_generic_lines);
 }
 
 std::string keep_fossil_first_line(std::string_view text) { return keep_fossil_first_line(read_vcs_block_input(text)); }
