@@ -17,14 +17,15 @@ bool any_phrase(const std::array<std::string_view, N>& phrases, auto&& holds) {
     return std::any_of(phrases.begin(), phrases.end(), holds);
 }
 
-// The value after a label that starts the line, trimmed; none when the line
-// carries another label.
+// The value after the label that starts the line, trimmed; none when the
+// line does not start with the label.
 std::optional<std::string_view> labelled_value(std::string_view line, std::string_view label) {
     if (!line.starts_with(label)) return std::nullopt;
     return trim_unicode_space(line.substr(label.size()));
 }
 
-// The kept lines and, last, "{tag}{first}->{second}" when both values came.
+// Two values a compactor collects from its lines, written as one last line
+// "{tag}{first}->{second}" only when both came.
 struct PairSummary {
     std::optional<std::string_view> first;
     std::optional<std::string_view> second;

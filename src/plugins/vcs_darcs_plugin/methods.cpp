@@ -1,7 +1,6 @@
 #include "plugins/vcs_darcs_plugin/methods.hpp"
 
 #include <array>
-#include <optional>
 
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_darcs_plugin/block_dispatch.hpp"

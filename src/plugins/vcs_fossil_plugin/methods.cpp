@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
-#include "plugins/vcs_darcs_plugin/block_dispatch.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
+#include "plugins/vcs_darcs_plugin/block_dispatch.hpp"
 #include "plugins/vcs_darcs_plugin/line_pass.hpp"
 #include "plugins/vcs_document/doc_line_renderers.hpp"
 #include "plugins/vcs_document/doc_rendering.hpp"
