@@ -40,8 +40,10 @@ std::string_view after_first_colon(std::string_view line) {
 
 PatchRecord open_patch_record(std::string_view line) {
     PatchRecord record;
-    const std::string_view rest = trim_unicode_space(line.substr(5));
+    const std::string_view rest = trim_unicode_space(line.substr(std::string_view("patch").size()));
     if (rest.size() >= kPatchLineDateBytes && rest.starts_with("20")) {
+        // Cut back to a character boundary: a stray wide character in the
+        // date's place never leaves half a character behind.
         record.date = truncate_utf8(rest, kPatchLineDateBytes);
     } else {
         record.hash = first_word(rest);

@@ -107,7 +107,9 @@ std::optional<std::string> compact_dated_entry(std::string_view line) {
     return entry;
 }
 
-// "M   path" as "M:path": one of the letters A, D, M or R, white space, a path.
+// "M   path" as "M:path": one of the letters A, D, M or R, white space, a
+// path. A word that merely begins with such a letter ("MISSING", "Makefile")
+// is no status letter and stays as written.
 std::optional<std::string> compact_status_letter_line(std::string_view line) {
     if (line.size() <= 2 || !contains("ADMR", line.substr(0, 1)) || unicode_space_length(line, 1) == 0) {
         return std::nullopt;
