@@ -13,7 +13,7 @@
 namespace zantibrel {
 namespace {
 
-using testing::with_capability;
+using testing::darcs_fossil::with_capability;
 
 // A real sample under the command line that printed it: the samples hold
 // the output alone.

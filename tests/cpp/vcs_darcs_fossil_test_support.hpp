@@ -10,7 +10,9 @@
 #include "plugins/vcs_document/document.hpp"
 #include "vcs_block_test_support.hpp"
 
-namespace zantibrel::testing {
+// Names of their own, so that no other tool's test helpers of the same name
+// meet these at link time.
+namespace zantibrel::testing::darcs_fossil {
 
 // A parser that recognises the same lines in any text.
 class FixedParser final : public VcsCommandParser {
@@ -42,4 +44,4 @@ void expect_compacted(Compact compact, const std::vector<CompactRow>& rows) {
     }
 }
 
-}  // namespace zantibrel::testing
+}  // namespace zantibrel::testing::darcs_fossil

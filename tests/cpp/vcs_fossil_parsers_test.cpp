@@ -11,9 +11,9 @@
 namespace zantibrel {
 namespace {
 
-using testing::CompactRow;
-using testing::expect_compacted;
-using testing::FixedParser;
+using testing::darcs_fossil::CompactRow;
+using testing::darcs_fossil::expect_compacted;
+using testing::darcs_fossil::FixedParser;
 
 // Every row rendered through fossil's process_parser.
 void expect_rendered(const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
