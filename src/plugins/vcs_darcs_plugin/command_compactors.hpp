@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The darcs line compactors: each reads the lines that are not blank,
+// without white space at their ends, and keeps what matters of one darcs
+// command's output, joined with line feeds.
+namespace zantibrel::vcs_darcs {
+
+// A darcs prompt, answer or progress line (tested in any ASCII letter case).
+bool is_darcs_noise_line(std::string_view line);
+
+// Any darcs output: the first "darcs " line kept, noise dropped, trouble
+// lines marked with "!", every other line kept.
+std::string compact_darcs_general_lines(std::string_view text);
+
+// darcs amend: "AMEND:old->new" last when both messages came; the message
+// lines themselves go.
+std::string compact_darcs_amend_output(std::string_view text);
+
+// darcs rebase: "REBASE:from->to" last when both ends came.
+std::string compact_darcs_rebase_output(std::string_view text);
+
+// darcs record: noise dropped.
+std::string compact_darcs_record_output(std::string_view text);
+
+// darcs status and whatsnew: the first echoed command once, "M path" as
+// "M:path"; other darcs command lines go unless they report trouble.
+std::string compact_darcs_status_output(std::string_view text);
+
+// darcs obliterate: "D:" before each line naming a patch by a short
+// alphanumeric head before ": ".
+std::string compact_darcs_obliterate_output(std::string_view text);
+
+}  // namespace zantibrel::vcs_darcs

@@ -1,0 +1,33 @@
+#include <array>
+#include <string>
+
+#include "plugins/vcs_darcs_plugin/parser.hpp"
+#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+
+namespace zantibrel::vcs_darcs {
+namespace {
+
+std::optional<VcsDocLine> read_index_header(std::string_view line) {
+    static constexpr std::string_view kIndex = "Index: ";
+    if (!line.starts_with(kIndex)) return std::nullopt;
+    const std::string path(trim_unicode_space(line.substr(kIndex.size())));
+    return VcsDocLine::DiffHeader{path, path};
+}
+
+}  // namespace
+
+std::optional<VcsDocLine> parse_darcs_hunk_record(std::string_view line) {
+    static constexpr std::string_view kHunk = "hunk ";
+    line = trim_unicode_space(line);
+    if (!line.starts_with(kHunk)) return std::nullopt;
+    const std::string_view path = split_first_token(trim_start_unicode_space(line.substr(kHunk.size()))).first;
+    if (path.empty()) return std::nullopt;
+    return VcsDocLine::StatusPath{"", std::string(path)};
+}
+
+std::optional<VcsDocument> DarcsDiffParser::parse(std::string_view text) const {
+    static constexpr std::array<std::string_view, 1> kSkip{"darcs diff"};
+    return parse_diff_records(text, kSkip, read_index_header, parse_darcs_hunk_record);
+}
+
+}  // namespace zantibrel::vcs_darcs
