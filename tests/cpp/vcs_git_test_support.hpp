@@ -24,6 +24,11 @@ namespace vcs_git::test {
 using Lines = std::vector<VcsDocLine>;
 
 inline VcsDocLine raw(std::string text) { return VcsDocLine::Raw{std::move(text)}; }
+inline VcsDocLine status_path(std::string letter, std::string path) {
+    return VcsDocLine::StatusPath{std::move(letter), std::move(path)};
+}
+inline VcsDocLine branch_name(std::string name) { return VcsDocLine::Branch{std::move(name)}; }
+inline VcsDocLine text_doc(std::string text) { return VcsDocLine::Text{std::move(text)}; }
 
 // A parser's lines of the input; none when it returned no document.
 inline Lines parsed_lines(const VcsCommandParser& parser, const std::string& input) {
