@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ struct ParseCase {
     std::string input;
     Lines expected;
 };
+
+// Every row of a parser's table.
+inline void expect_parses(const VcsCommandParser& parser, std::initializer_list<ParseCase> cases) {
+    for (const ParseCase& c : cases) EXPECT_EQ(parsed_lines(parser, c.input), c.expected) << c.name;
+}
 
 }  // namespace vcs_git::test
 }  // namespace zantibrel

@@ -11,10 +11,6 @@ namespace {
 
 using namespace test;
 
-void expect_parses(const VcsCommandParser& parser, std::initializer_list<ParseCase> cases) {
-    for (const ParseCase& c : cases) EXPECT_EQ(parsed_lines(parser, c.input), c.expected) << c.name;
-}
-
 TEST(VcsGitRmTagParsers, RemovedPathsOnceEach) {
     expect_parses(kGitRmParser,
                   {
