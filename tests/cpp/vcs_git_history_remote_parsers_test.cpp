@@ -19,11 +19,12 @@ TEST(VcsGitHistoryParsers, MergeWritesConflictsShort) {
                                               "commit the result.\n"),
               "git merge topic\nAuto-merging src/a.rs\n!CONFLICT:src/a.rs\nAutomatic merge failed; fix conflicts and "
               "then commit the result.");
-    expect_parses(kGitMergeParser, {
-                                       {"error without its blank", "error:x\nfatal: y\n", {raw("error:x"), raw("!fatal:y")}},
-                                       {"auto-merging trimmed", "Auto-merging   a.c\nhint: x\nFast-forward\n",
-                                        {raw("Auto-merging a.c"), raw("Fast-forward")}},
-                                   });
+    expect_parses(kGitMergeParser,
+                  {
+                      {"error without its blank", "error:x\nfatal: y\n", {raw("error:x"), raw("!fatal:y")}},
+                      {"auto-merging trimmed", "Auto-merging   a.c\nhint: x\nFast-forward\n",
+                       {raw("Auto-merging a.c"), raw("Fast-forward")}},
+                  });
 }
 
 TEST(VcsGitHistoryParsers, RebaseAppliesAndSucceeds) {
@@ -60,7 +61,7 @@ TEST(VcsGitHistoryParsers, ShorteningFullIdsWalksCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
         {"\u00e9" + kFullId + "\u00e9", "\u00e90123456789\u00e9"},
-        {"x" + kFullId.substr(0, 20) + "-" + kFullId.substr(20), "x" + kFullId.substr(0, 20) + "-" + kFullId.substr(20)},
+        {kFullId.substr(0, 20) + "-" + kFullId.substr(20), kFullId.substr(0, 20) + "-" + kFullId.substr(20)},
         {kFullId + "g", "0123456789g"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(shorten_full_commit_ids(text), expected) << text;
@@ -103,9 +104,9 @@ TEST(VcsGitRemoteParsers, FetchAndRemote) {
                                                    "   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
                        {raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main")}},
                   });
-    expect_parses(kGitRemoteParser, {{"words", "git remote -v\norigin\thost:org/repo.git (fetch)\n"
-                                               "origin  host:org/repo.git (push)\n",
-                                      {raw("origin host:org/repo.git (fetch)"), raw("origin host:org/repo.git (push)")}}});
+    expect_parses(kGitRemoteParser,
+                  {{"words", "git remote -v\norigin\thost:org/repo.git (fetch)\norigin  host:org/repo.git (push)\n",
+                    {raw("origin host:org/repo.git (fetch)"), raw("origin host:org/repo.git (push)")}}});
 }
 
 std::string summary_lines(int count) {

@@ -109,7 +109,8 @@ TEST(VcsGitOtherEntries, OtherReachesHelpWithoutACapability) {
         {"help run on", "git helpers\n" + options, "git helpers\n" + helped},
     };
     for (const auto& [name, input, expected] : cases) {
-        for (const std::optional<std::filesystem::path>& routes : {std::optional(kVcsToolRoutes), std::optional<std::filesystem::path>()}) {
+        for (const std::optional<std::filesystem::path>& routes :
+             {std::optional(kVcsToolRoutes), std::optional<std::filesystem::path>()}) {
             EXPECT_EQ(compact_git_other_for_ai(read_vcs_block_input(input, routes)), expected) << name;
         }
     }
@@ -132,7 +133,8 @@ TEST(VcsGitTextCompactors, Grep) {
 
 TEST(VcsGitTextCompactors, Help) {
     const TextCase cases[] = {
-        {"aligned options, the indent a run too", "   -v, --verbose        be verbose \n", "  -v, --verbose  be verbose"},
+        {"aligned options, the indent a run too", "   -v, --verbose        be verbose \n",
+         "  -v, --verbose  be verbose"},
         {"a wrapped usage line", "      [--exec-path]    [--html-path]\n", "      [--exec-path]    [--html-path]"},
         {"two spaces of indent", "  a     b\n", "  a     b"},
         {"tabs stay", "   a\t\t b\n", "  a\t\t b"},

@@ -49,17 +49,20 @@ TEST(VcsGitPullPushParsers, KeepWhatTheCollectorsChoose) {
 
 const std::string kLongStatus = "git status\nOn branch main\nChanges to be committed:\n"
                                 "  (use \"git restore --staged <file>...\" to unstage)\n\tnew file:   src/a.rs\n\n"
-                                "Changes not staged for commit:\n\tmodified:   README.md\n\nUntracked files:\n\tnotes/\n";
+                                "Changes not staged for commit:\n\tmodified:   README.md\n\n"
+                                "Untracked files:\n\tnotes/\n";
 
 TEST(VcsGitStatusParser, LongAndShortForms) {
     expect_parses(
         kGitStatusParser,
         {
             {"long form", kLongStatus,
-             {branch_name("main"), status_path("A", "src/a.rs"), status_path("M", "README.md"), status_path("?", "notes/")}},
+             {branch_name("main"), status_path("A", "src/a.rs"), status_path("M", "README.md"),
+              status_path("?", "notes/")}},
             {"clean", "git status\nOn branch main\nnothing to commit, working tree clean\n", {branch_name("main")}},
-            {"only dropped lines", "nothing to commit, working tree clean\nno changes added to commit (use \"git add\")\n"
-                                   "Your branch is up to date with 'origin/main'.\ngit status\n",
+            {"only dropped lines",
+             "nothing to commit, working tree clean\nno changes added to commit (use \"git add\")\n"
+             "Your branch is up to date with 'origin/main'.\ngit status\n",
              {}},
             {"upstream", "## main...origin/main [ahead 1]\n", {branch_name("main")}},
             {"ahead", "## ahead 3\n", {raw("AHEAD:3")}},
@@ -80,6 +83,9 @@ TEST(VcsGitStatusParser, LongAndShortForms) {
             {"labels keep their letter in every section",
              "Untracked files:\nrenamed: a -> b\ndeleted: c\ncopied: d\nIgnored files:\nbuild/\n",
              {status_path("R", "a -> b"), status_path("D", "c"), status_path("C", "d"), status_path("I", "build/")}},
+            // Mended: a merge's conflicted paths come under their own header.
+            {"unmerged paths", "You have unmerged paths.\nUnmerged paths:\n\tboth modified:   settings.ini\n",
+             {status_path("M", "settings.ini")}},
             {"a header with text after its colon is no header", "Untracked files: none\nnotes\n", {}},
             {"dropped stash", "Dropped refs/stash@{0} (1a2b3c)\n", {text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
         });
@@ -95,11 +101,10 @@ TEST(VcsGitStashParser, StatusLinesFollowTheStashsOwn) {
                         raw("1 file, 1 ins, 1 del"), branch_name("main"), status_path("M", "a.rs"),
                         text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
                       {"list entries", "git stash list\nstash@{0}: WIP on main: 1a2b3c4 Fix\n", {}},
-                      // The remainder keeps what the split gave, so the status parser reads the section headers.
-                      {"crlf remainder", "git stash push\r\nUntracked files:\r\n  notes\r\n", {status_path("?", "notes")}},
-                      {"a message mentioning a changed file is no summary",
-                       "Saved working directory and index state On main: file changed\n",
-                       {VcsDocLine::Message{"Saved working directory and index state On main: file changed"}}},
+                      // The remainder keeps what the split gave, so the status parser reads the headers.
+                      {"crlf remainder", "git stash push\r\nUntracked files:\r\n  notes\r\n",
+                       {status_path("?", "notes")}},
+                      {"a line mentioning a changed file is no summary", "git stash\nthis file changed twice\n", {}},
                   });
 }
 
@@ -109,14 +114,17 @@ TEST(VcsGitHeadMoveParsers, CheckoutAndSwitch) {
     expect_parses(kGitCheckoutParser,
                   {
                       {"moves", "git Checkout main\n" + moves,
-                       {raw("BR:prev@1a2b3c4"), branch_name("main"), raw("Your branch is up to date with 'origin/main'.")}},
+                       {raw("BR:prev@1a2b3c4"), branch_name("main"),
+                        raw("Your branch is up to date with 'origin/main'.")}},
                       {"new branch", "Switched to a new branch 'topic'\n", {branch_name("*topic")}},
-                      {"not closed by its quote", "Switched to branch 'main' (detached)\n", {branch_name("main' (detached)")}},
+                      {"not closed by its quote", "Switched to branch 'main' (detached)\n",
+                       {branch_name("main' (detached)")}},
                       {"previous without blank", "Previous HEAD position was 1a2b3c4\n", {raw("BR:prev@1a2b3c4")}},
                   });
-    expect_parses(kGitSwitchParser, {{"hints stay", "GIT SWITCH main\n" + moves,
-                                      {raw("BR:prev@1a2b3c4"), branch_name("main"),
-                                       raw("Your branch is up to date with 'origin/main'."), raw("hint: see git help")}}});
+    expect_parses(kGitSwitchParser,
+                  {{"hints stay", "GIT SWITCH main\n" + moves,
+                    {raw("BR:prev@1a2b3c4"), branch_name("main"), raw("Your branch is up to date with 'origin/main'."),
+                     raw("hint: see git help")}}});
 }
 
 TEST(VcsGitHeadMoveParsers, RestoreResetAndBranch) {

@@ -83,7 +83,9 @@ std::string compact_git_checkout_for_ai(std::string_view text) { return process_
 
 std::string compact_git_checkout_for_ai(const VcsBlockInput& input) { return compact_git_checkout_for_ai(input.text); }
 
-std::string compact_git_other_for_ai(std::string_view text) { return compact_git_other_for_ai(read_vcs_block_input(text)); }
+std::string compact_git_other_for_ai(std::string_view text) {
+    return compact_git_other_for_ai(read_vcs_block_input(text));
+}
 
 std::string compact_git_other_for_ai(const VcsBlockInput& input) {
     if (asks_for_git_help(echoed_line(input.text))) return compact_git_help_for_ai(input.text);

@@ -54,15 +54,18 @@ std::optional<VcsDocLine> short_branch_line(std::string_view rest) {
 std::optional<StatusSection> section_header(std::string_view line) {
     if (line == "Ignored files:") return StatusSection::Ignored;
     if (line == "Untracked files:") return StatusSection::Untracked;
-    if (line == "Changes not staged for commit:" || line == "Changes to be committed:") return StatusSection::Changes;
+    // A merge's conflicted paths stand under "Unmerged paths:": without it
+    // their "both modified:" entries would be lost.
+    if (line == "Changes not staged for commit:" || line == "Changes to be committed:" || line == "Unmerged paths:") {
+        return StatusSection::Changes;
+    }
     return std::nullopt;
 }
 
 std::optional<VcsDocLine> labelled_entry(std::string_view line) {
     for (const auto& [label, letter] : kLabelLetters) {
-        if (line.starts_with(label)) {
-            return VcsDocLine::StatusPath{std::string(letter), std::string(trim_unicode_space(line.substr(label.size())))};
-        }
+        if (!line.starts_with(label)) continue;
+        return VcsDocLine::StatusPath{std::string(letter), std::string(trim_unicode_space(line.substr(label.size())))};
     }
     return std::nullopt;
 }
