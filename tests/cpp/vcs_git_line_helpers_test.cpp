@@ -86,8 +86,9 @@ TEST(VcsGitLineHelpers, ShortStatusLinesNeedAPathLikeName) {
         {"M\tsrc/a.rs", std::nullopt},
         {"M", std::nullopt},
         {"ab", std::nullopt},
-        // A code byte above ASCII is written as the character of its value.
-        {"\xC3 x/y", ShortStatusEntry{"\xC3\x83", "x/y"}},
+        // A code byte above ASCII is written as the character of its value:
+        // the first byte of "\u00e9" (0xC3) as "\u00c3".
+        {"\u00e9 x/y", ShortStatusEntry{"\u00c3", "x/y"}},
     };
     for (const auto& [line, entry] : cases) EXPECT_EQ(parse_short_status_line(line), entry) << line;
 }

@@ -80,7 +80,7 @@ std::optional<VcsDocument> GitResetParser::parse(std::string_view text) const {
 
 std::optional<VcsDocument> GitBranchParser::parse(std::string_view text) const {
     return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "git branch") || is_git_hint_line(line)) return std::nullopt;
+        if (is_echo_or_hint(line, "git branch")) return std::nullopt;
         if (line.starts_with("* ")) return labelled_raw_line("* ", line.substr(2));
         return raw_line(line);
     });

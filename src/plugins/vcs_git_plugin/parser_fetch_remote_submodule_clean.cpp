@@ -52,7 +52,7 @@ std::optional<VcsDocLine> registration_line(std::string_view line) {
 class GitSubmoduleWalk {
 public:
     std::optional<VcsDocLine> read(std::string_view line) {
-        if (starts_with_ignoring_ascii_case(line, "git submodule") || is_git_hint_line(line)) return std::nullopt;
+        if (is_echo_or_hint(line, "git submodule")) return std::nullopt;
         if (auto header = checkout_line(line)) return restart_count(std::move(*header));
         if (auto header = registration_line(line)) return restart_count(std::move(*header));
         if (line.starts_with("Submodule ")) return restart_count(raw_line(line));
@@ -98,7 +98,7 @@ std::optional<VcsDocument> GitCleanParser::parse(std::string_view text) const {
     return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kRemoving = "Removing ";
         constexpr std::string_view kWouldRemove = "Would remove ";
-        if (starts_with_ignoring_ascii_case(line, "git clean") || is_git_hint_line(line)) return std::nullopt;
+        if (is_echo_or_hint(line, "git clean")) return std::nullopt;
         if (line.starts_with(kRemoving)) return labelled_raw_line("D ", line.substr(kRemoving.size()));
         if (line.starts_with(kWouldRemove)) return labelled_raw_line("? ", line.substr(kWouldRemove.size()));
         if (line.starts_with("Dry run complete")) return std::nullopt;

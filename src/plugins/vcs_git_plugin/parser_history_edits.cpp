@@ -23,20 +23,13 @@ bool is_fatal_or_error(std::string_view line) { return starts_with_any(line, {"f
 
 bool is_problem_line(std::string_view line) { return is_fatal_or_error(line) || line.starts_with("CONFLICT"); }
 
-// Lines that merge, rebase and cherry-pick all shorten or drop; none for the rest.
-std::optional<std::optional<VcsDocLine>> decided_by_shared_rules(std::string_view line, std::string_view echo) {
-    if (starts_with_ignoring_ascii_case(line, echo) || is_git_hint_line(line)) return std::optional<VcsDocLine>{};
-    if (is_problem_line(line)) return std::optional<VcsDocLine>{VcsDocLine::Raw{normalize_error_line(line)}};
-    return std::nullopt;
-}
+VcsDocLine error_line(std::string_view line) { return VcsDocLine::Raw{normalize_error_line(line)}; }
 
 std::optional<VcsDocLine> auto_merging_line(std::string_view line) {
     constexpr std::string_view kAutoMerging = "Auto-merging ";
     if (!line.starts_with(kAutoMerging)) return std::nullopt;
     return labelled_raw_line(kAutoMerging, line.substr(kAutoMerging.size()));
 }
-
-bool is_ascii_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // "BR:{name}" of the first "branch '{name}'" in the line; the line itself
 // when it names no branch so.
@@ -61,7 +54,7 @@ std::string shorten_full_commit_ids(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t run_end = at;
-        while (run_end < text.size() && is_ascii_hex_digit(text[run_end])) ++run_end;
+        while (run_end < text.size() && is_ascii_hex(text.substr(run_end, 1))) ++run_end;
         if (run_end == at) {
             out += text[at++];
             continue;
@@ -75,7 +68,8 @@ std::string shorten_full_commit_ids(std::string_view text) {
 
 std::optional<VcsDocument> GitMergeParser::parse(std::string_view text) const {
     return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (auto decided = decided_by_shared_rules(line, "git merge")) return *decided;
+        if (is_echo_or_hint(line, "git merge")) return std::nullopt;
+        if (is_problem_line(line)) return error_line(line);
         if (auto merging = auto_merging_line(line)) return merging;
         return raw_line(line);
     });
@@ -84,8 +78,8 @@ std::optional<VcsDocument> GitMergeParser::parse(std::string_view text) const {
 std::optional<VcsDocument> GitRebaseParser::parse(std::string_view text) const {
     return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kApplying = "Applying: ";
-        if (line.starts_with('#')) return std::nullopt;
-        if (auto decided = decided_by_shared_rules(line, "git rebase")) return *decided;
+        if (is_echo_or_hint(line, "git rebase") || line.starts_with('#')) return std::nullopt;
+        if (is_problem_line(line)) return error_line(line);
         if (line.starts_with(kApplying)) return labelled_raw_line("AP:", line.substr(kApplying.size()));
         if (line.starts_with("Successfully rebased")) return raw_line("OK:rebase");
         return raw_line(line);
@@ -94,8 +88,8 @@ std::optional<VcsDocument> GitRebaseParser::parse(std::string_view text) const {
 
 std::optional<VcsDocument> GitRevertParser::parse(std::string_view text) const {
     return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "git revert") || is_git_hint_line(line)) return std::nullopt;
-        if (is_fatal_or_error(line)) return VcsDocLine::Raw{normalize_error_line(line)};
+        if (is_echo_or_hint(line, "git revert")) return std::nullopt;
+        if (is_fatal_or_error(line)) return error_line(line);
         if (starts_with_any(line, {"Reverting commit ", "Reverted commit "})) {
             return VcsDocLine::Raw{shorten_full_commit_ids(line)};
         }
@@ -107,8 +101,8 @@ std::optional<VcsDocument> GitRevertParser::parse(std::string_view text) const {
 std::optional<VcsDocument> GitCherryPickParser::parse(std::string_view text) const {
     bool header_kept = false;
     return parse_line_by_line(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
-        if (is_git_transfer_noise(line)) return std::nullopt;
-        if (auto decided = decided_by_shared_rules(line, "git cherry-pick")) return *decided;
+        if (is_echo_or_hint(line, "git cherry-pick") || is_git_transfer_noise(line)) return std::nullopt;
+        if (is_problem_line(line)) return error_line(line);
         if (!header_kept && starts_with_any(line, {"From ", "To "})) {
             header_kept = true;
             return raw_line(line);
@@ -127,7 +121,7 @@ std::optional<VcsDocument> GitCherryPickParser::parse(std::string_view text) con
 
 std::optional<VcsDocument> GitBisectParser::parse(std::string_view text) const {
     return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "git bisect") || is_git_hint_line(line)) return std::nullopt;
+        if (is_echo_or_hint(line, "git bisect")) return std::nullopt;
         if (starts_with_any(line, {"Bisecting: ", "We are now on branch "})) return bisect_branch_line(line);
         return raw_line(line);
     });

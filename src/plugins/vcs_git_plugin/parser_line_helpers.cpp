@@ -35,6 +35,10 @@ bool is_short_status_code(char c) { return std::string_view("MADRCUT?!").find(c)
 
 bool is_git_hint_line(std::string_view line) { return starts_with_any(line, {"hint: ", "(use \"git"}); }
 
+bool is_echo_or_hint(std::string_view line, std::string_view lower_echo) {
+    return starts_with_ignoring_ascii_case(line, lower_echo) || is_git_hint_line(line);
+}
+
 std::string normalize_error_line(std::string_view line) {
     if (line.size() < 7) return std::string(line);
     if (line.starts_with("fatal: ")) return "!fatal:" + std::string(line.substr(7));

@@ -15,6 +15,10 @@ namespace zantibrel::vcs_git {
 // git's advice: "hint: ..." and the "(use \"git ...\")" asides of status.
 bool is_git_hint_line(std::string_view line);
 
+// The echoed command, opening with `lower_echo` in any letter case, or a hint:
+// the lines most parsers drop first.
+bool is_echo_or_hint(std::string_view line, std::string_view lower_echo);
+
 // "fatal: x" -> "!fatal:x", "error: x" -> "!error:x", and a CONFLICT line to
 // "!CONFLICT:" and the path after its last " in "; any other line as it is.
 std::string normalize_error_line(std::string_view line);

@@ -32,7 +32,7 @@ std::optional<VcsDocument> GitRmParser::parse(std::string_view text) const {
     // Letters are all "D": a path names the pair.
     std::unordered_set<std::string> seen;
     return parse_line_by_line(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
-        if (starts_with_ignoring_ascii_case(line, "git rm") || is_git_hint_line(line)) return std::nullopt;
+        if (is_echo_or_hint(line, "git rm")) return std::nullopt;
         const std::optional<std::string_view> path = removed_path(line);
         if (!path) return raw_line(line);
         if (!seen.emplace(*path).second) return std::nullopt;
