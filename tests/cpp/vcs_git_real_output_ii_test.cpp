@@ -8,38 +8,32 @@
 #include "plugins/vcs_git_plugin/parsers.hpp"
 #include "plugins/vcs_git_plugin/process_parser.hpp"
 #include "sample_files.hpp"
-#include "vcs_block_test_support.hpp"
 
 namespace zantibrel::vcs_git {
 namespace {
 
-using testing::kVcsToolRoutes;
+// A real git sample under the command that printed it.
+std::string real_sample(std::string_view command, std::string_view file) {
+    return std::string(command) + "\n" +
+           testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "git" / file);
+}
 
-// Real git status and merge output under the command that printed it, as
-// the AI road's git entries and parsers compact it.
-TEST(GitRealOutput, StatusAndMergeCompactRealOutput) {
-    struct Case {
-        std::string_view sample;
-        std::string_view command;
-        std::string (*entry)(const VcsBlockInput&);
-        std::string_view compacted;
-    };
-    const Case cases[] = {
-        {"status.txt", "git status", compact_git_status_for_ai,
-         "git status\nBR:main\nD README.md\nM retry.py\n? README.md\n? todo.txt"},
-        {"docs_status.txt", "git status", compact_git_status_for_ai, "git status\nBR:main\nM index.html\n? notes.txt"},
+TEST(GitRealOutput, StatusKeepsEveryPath) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"status.txt", "git status\nBR:main\nD README.md\nM retry.py\n? README.md\n? todo.txt"},
+        {"docs_status.txt", "git status\nBR:main\nM index.html\n? notes.txt"},
         // The conflicted path under "Unmerged paths:" stays.
-        {"conflict_status.txt", "git status", compact_git_status_for_ai, "git status\nBR:main\nM settings.ini"},
-        {"merge_conflict.txt", "git merge feature",
-         [](const VcsBlockInput& in) { return process_parser(kGitMergeParser, in.text); },
-         "git merge feature\nAuto-merging settings.ini\n!CONFLICT:settings.ini\n"
-         "Automatic merge failed; fix conflicts and then commit the result."},
+        {"conflict_status.txt", "git status\nBR:main\nM settings.ini"},
     };
-    for (const Case& c : cases) {
-        const std::string text = std::string(c.command) + "\n" +
-                                 testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "git" / c.sample);
-        EXPECT_EQ(c.entry(read_vcs_block_input(text, kVcsToolRoutes)), c.compacted) << c.sample;
+    for (const auto& [file, compacted] : cases) {
+        EXPECT_EQ(compact_git_status_for_ai(real_sample("git status", file)), compacted) << file;
     }
+}
+
+TEST(GitRealOutput, MergeConflictWrittenShort) {
+    EXPECT_EQ(process_parser(kGitMergeParser, real_sample("git merge feature", "merge_conflict.txt")),
+              "git merge feature\nAuto-merging settings.ini\n!CONFLICT:settings.ini\n"
+              "Automatic merge failed; fix conflicts and then commit the result.");
 }
 
 }  // namespace
