@@ -33,7 +33,7 @@ std::string compact_git_blame_for_ai(std::string_view text);
 std::string compact_git_blame_for_ai(const VcsBlockInput& input);
 
 // git status; four or more paths sharing a first directory are drawn as a
-// tree of it.
+// tree of it (the echoed command's "git" counts as a path sharing none).
 std::string compact_git_status_for_ai(std::string_view text);
 std::string compact_git_status_for_ai(const VcsBlockInput& input);
 
