@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ namespace vcs_git::test {
 using Lines = std::vector<VcsDocLine>;
 
 inline VcsDocLine raw(std::string text) { return VcsDocLine::Raw{std::move(text)}; }
+inline VcsDocLine status_path(std::string letter, std::string path) {
+    return VcsDocLine::StatusPath{std::move(letter), std::move(path)};
+}
+inline VcsDocLine branch_name(std::string name) { return VcsDocLine::Branch{std::move(name)}; }
+inline VcsDocLine text_doc(std::string text) { return VcsDocLine::Text{std::move(text)}; }
 
 // A parser's lines of the input; none when it returned no document.
 inline Lines parsed_lines(const VcsCommandParser& parser, const std::string& input) {
@@ -37,6 +43,11 @@ struct ParseCase {
     std::string input;
     Lines expected;
 };
+
+// Every row of a parser's table.
+inline void expect_parses(const VcsCommandParser& parser, std::initializer_list<ParseCase> cases) {
+    for (const ParseCase& c : cases) EXPECT_EQ(parsed_lines(parser, c.input), c.expected) << c.name;
+}
 
 }  // namespace vcs_git::test
 }  // namespace zantibrel

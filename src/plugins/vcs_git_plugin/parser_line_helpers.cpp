@@ -1,0 +1,112 @@
+#include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
+
+#include <cstddef>
+
+#include "core/utils/text_search.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_git_plugin/parser_lines.hpp"
+
+namespace zantibrel::vcs_git {
+
+namespace {
+
+// The character whose code point is the byte's value, as UTF-8: a code byte
+// above ASCII becomes that Latin-1 character, never a stray byte.
+std::string byte_as_character(unsigned char byte) {
+    if (byte < 0x80) return std::string(1, static_cast<char>(byte));
+    return {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+}
+
+bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
+    return text.size() >= lower_suffix.size() &&
+           equals_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
+}
+
+// The entry whose path starts at `path_start`, its letter the line's first byte.
+ShortStatusEntry entry_from(std::string_view line, std::size_t path_start) {
+    return {byte_as_character(static_cast<unsigned char>(line.front())),
+            std::string(trim_unicode_space(line.substr(path_start)))};
+}
+
+bool is_short_status_code(char c) { return std::string_view("MADRCUT?!").find(c) != std::string_view::npos; }
+
+}  // namespace
+
+bool is_git_hint_line(std::string_view line) { return starts_with_any(line, {"hint: ", "(use \"git"}); }
+
+bool is_echo_or_hint(std::string_view line, std::string_view lower_echo) {
+    return starts_with_ignoring_ascii_case(line, lower_echo) || is_git_hint_line(line);
+}
+
+std::string normalize_error_line(std::string_view line) {
+    if (line.size() < 7) return std::string(line);
+    if (line.starts_with("fatal: ")) return "!fatal:" + std::string(line.substr(7));
+    if (line.starts_with("error: ")) return "!error:" + std::string(line.substr(7));
+    if (line.starts_with("CONFLICT")) {
+        std::string_view rest = line.substr(8);
+        const std::size_t in = rest.rfind(" in ");
+        if (in != std::string_view::npos) rest.remove_prefix(in + 4);
+        return "!CONFLICT:" + std::string(trim_unicode_space(rest));
+    }
+    return std::string(line);
+}
+
+bool is_git_transfer_noise(std::string_view line) {
+    return starts_with_any(line, {"Counting objects:", "Compressing objects:", "Receiving objects:",
+                                  "Resolving deltas:", "Writing objects:", "Total ", "remote: Counting",
+                                  "remote: Compressing", "remote: Total"});
+}
+
+bool looks_like_status_path(std::string_view text) {
+    if (text.find_first_of("/\\") != std::string_view::npos) return true;
+    return ends_with_ignoring_ascii_case(text, ".rs") || ends_with_ignoring_ascii_case(text, ".md") ||
+           ends_with_ignoring_ascii_case(text, ".txt");
+}
+
+std::optional<ShortStatusEntry> parse_short_status_line(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.size() < 3) return std::nullopt;
+    if (t.size() > 3 && t[2] == ' ') {
+        ShortStatusEntry entry = entry_from(t, 3);
+        if (looks_like_status_path(entry.path)) return entry;
+    }
+    if (t[1] != ' ') return std::nullopt;
+    ShortStatusEntry entry = entry_from(t, 2);
+    if (!looks_like_status_path(entry.path)) return std::nullopt;
+    return entry;
+}
+
+std::optional<ShortStatusEntry> parse_short_status_form(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.size() < 3 || !is_short_status_code(t[0])) return std::nullopt;
+    if (t[1] == ' ') return entry_from(t, 2);
+    if (is_short_status_code(t[1]) && t[2] == ' ') return entry_from(t, 3);
+    return std::nullopt;
+}
+
+std::vector<VcsDocLine> collect_git_pull_lines(std::string_view text) {
+    std::vector<VcsDocLine> lines;
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (starts_with_ignoring_ascii_case(line, "git pull") || is_git_transfer_noise(line)) return;
+        lines.push_back(VcsDocLine::Raw{std::string(line)});
+    });
+    return lines;
+}
+
+std::vector<VcsDocLine> collect_git_ref_update_lines(std::string_view text, std::string_view header_prefix) {
+    std::vector<VcsDocLine> lines;
+    bool header_kept = false;
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (starts_with_ignoring_ascii_case(line, "git ") || is_git_transfer_noise(line)) return;
+        if (!header_kept && line.starts_with(header_prefix)) {
+            header_kept = true;
+        } else if (!contains(line, "..") || !contains(line, " -> ")) {
+            return;
+        }
+        lines.push_back(VcsDocLine::Raw{std::string(line)});
+    });
+    return lines;
+}
+
+}  // namespace zantibrel::vcs_git
