@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 
-#include "core/utils/fatal_error.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/vcs_plugin/block_recognisers_text.hpp"
 #include "plugins/vcs_plugin/thread_switches.hpp"
@@ -219,8 +218,8 @@ TEST(VcsPlugin, EchoedRebaseIsNoStatusBlockWhenTheCapabilityListsGit) {
 TEST(VcsPlugin, AiRoadsAreReachedOnlyWithTheSwitchOn) {
     const ScopedVcsThreadSwitches switches(true, 2);
     EXPECT_EQ(detect_in(VcsPlugin{}, "plain words\n"), (Detection{true, 1.0f}));
-    PluginHarness harness;
-    EXPECT_THROW(harness.compress(VcsPlugin{}, kGitStatusLong), FatalError);
+    EXPECT_EQ(compress_with(VcsPlugin{}, kGitStatusLong).metadata,
+              (Metadata{{"mode", "ai-compact"}, {"tool", "git"}}));
 }
 
 TEST(VcsPlugin, ForcedFamilyCountsOnlyWithTheSwitchOn) {

@@ -53,9 +53,9 @@ TEST(SvnEntries, EchoLineRuleAroundAParser) {
         {"\n  svn log\n" + log_entry(""), "svn log\nr123 | alice | 2024-01-15 10:30"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(process_parser_with_command_line(svn_log_parser, c.input), c.expected) << c.input;
+        EXPECT_EQ(process_parser_with_command_line(kSvnLogParser, c.input), c.expected) << c.input;
     }
-    EXPECT_EQ(process_parser(svn_update_parser, "svn update\nU    a/b.c\n"), "M a/b.c");
+    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\nU    a/b.c\n"), "M a/b.c");
 }
 
 TEST(SvnEntries, ParserEntriesPutTheCommandOnTop) {
@@ -76,10 +76,10 @@ TEST(SvnEntries, ParserEntriesPutTheCommandOnTop) {
 }
 
 TEST(SvnEntries, UpdateThroughProcessParser) {
-    EXPECT_EQ(process_parser(svn_update_parser, "svn update\nUpdating '.':\nU    src/main.c\nC    src/x.c\n"
+    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\nUpdating '.':\nU    src/main.c\nC    src/x.c\n"
                                                 "Updated 1 file\nUpdated to revision 1234.\n"),
               "M src/main.c\n! src/x.c\n1 file\nr1234");
-    EXPECT_EQ(process_parser(svn_update_parser, "svn update\n"), "svn update\n");
+    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n"), "svn update\n");
 }
 
 TEST(SvnEntries, CommitKeepsPathsRevisionAndErrors) {

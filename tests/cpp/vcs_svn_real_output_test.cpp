@@ -26,10 +26,10 @@ TEST(SvnRealOutput, EachCompactionKeepsWhatTheOutputSaid) {
     EXPECT_EQ(compact_svn_diff_for_ai("svn diff\n" + real_svn("diff.txt")),
               "svn diff\nDIFF:README.md\n@@ -1,3 +1,3 @@\n # Parser\n-Reads the arguments.\n"
               "+Reads and checks the arguments.");
-    EXPECT_EQ(process_parser(svn_status_parser, "svn status\n" + real_svn("status.txt")), "M README.md\n? todo.txt");
+    EXPECT_EQ(process_parser(kSvnStatusParser, "svn status\n" + real_svn("status.txt")), "M README.md\n? todo.txt");
     // A dotted name without a directory is no action line of update's own
     // table; it stays as svn wrote it, its blanks collapsed.
-    EXPECT_EQ(process_parser(svn_update_parser, "svn update\n" + real_svn("update.txt")), "U parser.c\nr6");
+    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n" + real_svn("update.txt")), "U parser.c\nr6");
     EXPECT_EQ(compress_merge("svn merge --accept postpone ^/branches/limit\n" + real_svn("merge_conflict.txt")),
               "svn merge --accept postpone ^/branches/limit\n[MERGE] r4-r6: 1 updated, 1 conflicts\nC    parser.c\n"
               "Summary of conflicts:\n  Text conflicts: 1");

@@ -15,9 +15,9 @@ TEST(SvnWorkingCopyParsers, BareEchoedCommandAloneGivesNone) {
         const VcsCommandParser& parser;
         const char* echo;
     } cases[] = {
-        {svn_lock_parser, "SVN LOCK\n\n"},         {svn_unlock_parser, "svn Unlock\n"},
-        {svn_export_parser, "svn export\n"},       {svn_revert_parser, "svn revert\n"},
-        {svn_cleanup_parser, "  svn cleanup  \n"}, {svn_resolve_parser, "svn resolve\r\n"},
+        {kSvnLockParser, "SVN LOCK\n\n"},         {kSvnUnlockParser, "svn Unlock\n"},
+        {kSvnExportParser, "svn export\n"},       {kSvnRevertParser, "svn revert\n"},
+        {kSvnCleanupParser, "  svn cleanup  \n"}, {kSvnResolveParser, "svn resolve\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.parser.parse(c.echo), std::nullopt) << c.echo;
 }

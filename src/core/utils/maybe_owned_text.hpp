@@ -22,6 +22,12 @@ public:
         return std::get<std::string>(storage_);
     }
     bool is_owned() const { return std::holds_alternative<std::string>(storage_); }
+    // The text as a string of its own: an owned buffer is moved out, a view
+    // is copied.
+    std::string into_string() && {
+        if (auto* owned = std::get_if<std::string>(&storage_)) return std::move(*owned);
+        return std::string(text());
+    }
 
 private:
     std::variant<std::string_view, std::string> storage_;

@@ -46,4 +46,13 @@ public:
     std::optional<VcsDocument> parse(std::string_view text) const override;
 };
 
+// One shared instance of each parser: they hold no state, and the routers
+// hand the same one to every command that takes it.
+inline const BzrDiffParser kBzrDiffParser{};
+inline const BzrPullParser kBzrPullParser{};
+inline const BzrPushParser kBzrPushParser{};
+inline const BzrMergeParser kBzrMergeParser{};
+inline const BzrBranchParser kBzrBranchParser{};
+inline const BzrResolveParser kBzrResolveParser{};
+
 }  // namespace zantibrel::vcs_bzr

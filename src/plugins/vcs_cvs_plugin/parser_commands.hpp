@@ -42,4 +42,11 @@ public:
 // Appends the pending commit entry, if a path is pending, and empties it.
 void flush_cvs_commit_entry(std::vector<VcsDocLine>& lines, std::string& path, std::string& revision);
 
+// One shared instance of each parser: they hold no state, and the routers
+// hand the same one to every command that takes it.
+inline const CvsUpdateParser kCvsUpdateParser{};
+inline const CvsTagParser kCvsTagParser{};
+inline const CvsEditParser kCvsEditParser{};
+inline const CvsCommitParser kCvsCommitParser{};
+
 }  // namespace zantibrel::vcs_cvs

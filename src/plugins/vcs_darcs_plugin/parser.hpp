@@ -47,4 +47,13 @@ public:
     std::optional<VcsDocument> parse(std::string_view text) const override;
 };
 
+// One shared instance of each parser: they hold no state, and the routers
+// hand the same one to every command that takes it.
+inline const DarcsDiffParser kDarcsDiffParser{};
+inline const DarcsStatusParser kDarcsStatusParser{};
+inline const DarcsWhatsnewParser kDarcsWhatsnewParser{};
+inline const DarcsRecordParser kDarcsRecordParser{};
+inline const DarcsAmendParser kDarcsAmendParser{};
+inline const DarcsObliterateParser kDarcsObliterateParser{};
+
 }  // namespace zantibrel::vcs_darcs

@@ -50,4 +50,14 @@ public:
     std::optional<VcsDocument> parse(std::string_view text) const override;
 };
 
+// One shared instance of each parser: they hold no state, and the routers
+// hand the same one to every command that takes it.
+inline const FossilTimelineParser kFossilTimelineParser{};
+inline const FossilUndoParser kFossilUndoParser{};
+inline const FossilStashParser kFossilStashParser{};
+inline const FossilMergeParser kFossilMergeParser{};
+inline const FossilSyncParser kFossilSyncParser{};
+inline const FossilChangesParser kFossilChangesParser{};
+inline const FossilDiffParser kFossilDiffParser{};
+
 }  // namespace zantibrel::vcs_fossil

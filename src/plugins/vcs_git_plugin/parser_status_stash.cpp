@@ -13,6 +13,7 @@
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_git_plugin/parser_diffstat.hpp"
 #include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
+#include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_git_plugin/parser_line_rules.hpp"
 
 namespace zantibrel::vcs_git {
@@ -96,7 +97,13 @@ public:
         if (section_ == StatusSection::Changes && line.starts_with("both modified:")) {
             return VcsDocLine::StatusPath{"M", std::string(trim_unicode_space(line.substr(14)))};
         }
-        return short_entry(line);
+        if (auto entry = short_entry(line)) return entry;
+        // A line no rule reads is dropped, unless it reports trouble: the
+        // reader must still see an error that status output carried. Git's
+        // advice in parentheses ("(fix conflicts and run ...)") is no report.
+        const bool advice = line.starts_with('(') && line.ends_with(')');
+        if (!advice && is_vcs_problem_line(line)) return VcsDocLine::Raw{std::string(line)};
+        return std::nullopt;
     }
 
 private:

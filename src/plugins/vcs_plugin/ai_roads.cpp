@@ -1,14 +1,122 @@
 #include "plugins/vcs_plugin/ai_roads.hpp"
 
-#include "core/utils/fatal_error.hpp"
+#include "core/path_compressor/path_compressor.hpp"
+#include "plugins/vcs_cvs_plugin/methods.hpp"
+#include "plugins/vcs_git_plugin/methods.hpp"
+#include "plugins/vcs_plugin/ai_routers.hpp"
+#include "plugins/vcs_plugin/block_recognisers.hpp"
+#include "plugins/vcs_plugin/block_recognisers_command.hpp"
+#include "plugins/vcs_plugin/finishing_steps.hpp"
+#include "plugins/vcs_plugin/path_legend.hpp"
+#include "plugins/vcs_plugin/size_and_revision_notes.hpp"
+#include "plugins/vcs_plugin/transfer_progress.hpp"
 
 namespace zantibrel {
+namespace {
 
-// The AI-compaction roads are not part of this build. Reaching this is a
-// programming error: nothing in the module turns the switch on, and
-// answering with the text unchanged would pass for a compaction.
-std::string run_vcs_ai_road(const VcsAiRoadInput& /*input*/, std::map<std::string, std::string>& /*metadata*/) {
-    throw FatalError("AI-compaction roads not built");
+// Placeholders for the paths of the compacted text, then the legend of the
+// paths it repeats.
+std::string compress_paths(std::string compacted, const PluginContext& context) {
+    MaybeOwnedText placed = compress_paths_in_text(compacted, context);
+    if (placed.is_owned()) compacted = std::move(placed).into_string();
+    return compact_vcs_paths(std::move(compacted), context);
+}
+
+// What every road ends with: the slice itself when the compaction came out
+// longer, the echoed command line on top, short date-times and the slice's
+// own final line feed.
+std::string finish(std::string_view text, std::string compacted) {
+    compacted = keep_input_if_result_longer(text, std::move(compacted));
+    compacted = keep_echoed_command_line(text, std::move(compacted));
+    compacted = compact_vcs_timestamps(std::move(compacted));
+    return match_trailing_newline(text, std::move(compacted));
+}
+
+std::string transfer_pass(const VcsAiRoadInput& input, std::string_view compacted, bool normalize_columns) {
+    return compact_transfer_progress(input.settings, compacted, input.context, normalize_columns);
+}
+
+std::string status_road(const VcsAiRoadInput& input) {
+    std::string compacted = route_vcs_status_command(input.tool, input.echoed, input.block);
+    // A checkout's report names branches and paths the reader types next:
+    // they stay as written.
+    if (input.tool == VcsKind::Git && is_vcs_command(input.echoed, "git", "checkout")) {
+        return finish(input.text(), std::move(compacted));
+    }
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string diff_road(const VcsAiRoadInput& input) {
+    std::string compacted = route_vcs_diff_command(input.tool, input.block);
+    compacted = transfer_pass(input, compacted, false);
+    compacted = compact_revision_lines(input.text(), std::move(compacted));
+    compacted = add_p4_diff2_revision_note(input.block, std::move(compacted));
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+bool holds_path_separator(std::string_view text) { return text.find_first_of("/\\") != std::string_view::npos; }
+
+std::string log_road(const VcsAiRoadInput& input) {
+    std::string compacted = input.show ? vcs_git::compact_git_show_for_ai(input.text())
+                                       : route_vcs_log_command(input.tool, input.echoed, input.block);
+    compacted = compact_generic_vcs_output(compacted);
+    if (holds_path_separator(compacted)) {
+        compacted = transfer_pass(input, compacted, false);
+        MaybeOwnedText placed = compress_paths_in_text(compacted, input.context);
+        if (placed.is_owned()) compacted = std::move(placed).into_string();
+    }
+    compacted = compact_vcs_paths(std::move(compacted), input.context);
+    return finish(input.text(), std::move(compacted));
+}
+
+std::string other_road(const VcsAiRoadInput& input) {
+    if (input.tool == VcsKind::Git &&
+        (is_vcs_command(input.echoed, "git", "grep") || is_vcs_command(input.echoed, "git", "worktree"))) {
+        return finish(input.text(), vcs_git::compact_git_other_for_ai(input.block));
+    }
+    std::string compacted = route_vcs_other_command(input.tool, input.echoed, input.block);
+    compacted = transfer_pass(input, compacted, false);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string cvs_history_road(const VcsAiRoadInput& input) {
+    std::string compacted = transfer_pass(input, vcs_cvs::compact_cvs_history_lines(input.block), false);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string show_fallback_road(const VcsAiRoadInput& input) {
+    std::string compacted = transfer_pass(input, vcs_git::compact_git_show_for_ai(input.text()), false);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string generic_road(const VcsAiRoadInput& input) {
+    std::string compacted = transfer_pass(input, compact_generic_vcs_output(input.text()), true);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+}  // namespace
+
+std::string run_vcs_ai_road(const VcsAiRoadInput& input, std::map<std::string, std::string>& metadata) {
+    const auto taken = [&](std::string_view mode, std::string result) {
+        metadata.insert_or_assign("mode", std::string(mode));
+        return result;
+    };
+    switch (input.road) {
+        case VcsRoad::Status:
+            return taken("ai-compact", status_road(input));
+        case VcsRoad::Diff:
+            return taken("ai-compact-diff", diff_road(input));
+        case VcsRoad::Log:
+            return taken(input.show ? "ai-compact-show" : "ai-compact-log", log_road(input));
+        case VcsRoad::Other:
+            return taken("ai-compact-other", other_road(input));
+        case VcsRoad::CvsHistory:
+            return taken("ai-compact-log-cvs-history", cvs_history_road(input));
+        case VcsRoad::Generic:
+            break;
+    }
+    if (looks_like_git_show(input.view)) return taken("ai-compact-show-fallback", show_fallback_road(input));
+    return taken("ai-compact-generic", generic_road(input));
 }
 
 }  // namespace zantibrel

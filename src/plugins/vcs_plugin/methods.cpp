@@ -88,14 +88,7 @@ std::optional<PluginOutput> VcsPlugin::compress(const SliceInput& slice, PluginC
 
     std::string result;
     if (vcs_ai_compact_enabled()) {
-        const VcsAiRoadInput input{text,
-                                   tool,
-                                   choice.road,
-                                   choice.show,
-                                   is_vcs_command(echoed, "git", "checkout"),
-                                   is_vcs_command(echoed, "git", "grep"),
-                                   is_vcs_command(echoed, "git", "worktree"),
-                                   context};
+        const VcsAiRoadInput input{tool, choice.road, choice.show, echoed, block_input, view, settings_.settings, context};
         result = run_vcs_ai_road(input, metadata);
     } else if (choice.road == VcsRoad::Generic) {
         result = lossless_line_pass(text, tool, settings_.settings, context);

@@ -110,29 +110,29 @@ std::string compact_svn_log_for_ai(std::string_view text) { return compact_svn_l
 
 std::string compact_svn_log_for_ai(const VcsBlockInput& input) {
     if (svn_echoed_command(input) == "merge") return keep_shorter_text(input.text, compress_merge(input.text));
-    return process_parser_with_command_line(svn_log_parser, input.text);
+    return process_parser_with_command_line(kSvnLogParser, input.text);
 }
 
 std::string compact_svn_diff_for_ai(std::string_view text) {
-    return process_parser_with_command_line(svn_diff_parser, text);
+    return process_parser_with_command_line(kSvnDiffParser, text);
 }
 
 std::string compact_svn_diff_for_ai(const VcsBlockInput& input) { return compact_svn_diff_for_ai(input.text); }
 
 std::string compact_svn_info_for_ai(std::string_view text) {
-    return process_parser_with_command_line(svn_info_parser, text);
+    return process_parser_with_command_line(kSvnInfoParser, text);
 }
 
 std::string compact_svn_info_for_ai(const VcsBlockInput& input) { return compact_svn_info_for_ai(input.text); }
 
 std::string compact_svn_list_for_ai(std::string_view text) {
-    return process_parser_with_command_line(svn_list_parser, text);
+    return process_parser_with_command_line(kSvnListParser, text);
 }
 
 std::string compact_svn_list_for_ai(const VcsBlockInput& input) { return compact_svn_list_for_ai(input.text); }
 
 std::string compact_svn_prop_for_ai(std::string_view text) {
-    return process_parser_with_command_line(svn_prop_parser, text);
+    return process_parser_with_command_line(kSvnPropParser, text);
 }
 
 std::string compact_svn_prop_for_ai(const VcsBlockInput& input) { return compact_svn_prop_for_ai(input.text); }

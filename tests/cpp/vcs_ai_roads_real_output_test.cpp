@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/utils/ansi.hpp"
+#include "core/utils/unicode_space.hpp"
+#include "plugin_harness.hpp"
+#include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/vcs_plugin/thread_switches.hpp"
+#include "plugins/vcs_plugin/vcs_plugin.hpp"
+#include "sample_files.hpp"
+
+namespace zantibrel {
+namespace {
+
+const std::filesystem::path kReal = std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real";
+
+// Each real version-control sample with the command that printed it, as
+// the samples' README lists them.
+std::vector<std::pair<std::string, std::string>> samples_with_commands() {
+    static const std::vector<std::string> kTools = {"git", "hg", "svn", "cvs", "bzr", "darcs", "fossil"};
+    const std::string readme = testing::read_file(kReal / "README.md");
+    const std::regex row(R"(\| `([a-z]+)/([a-z_]+\.txt)` \| [^|]+ \| `([^`]+)` \|)");
+    std::vector<std::pair<std::string, std::string>> samples;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it) {
+        const std::string tool = (*it)[1];
+        if (std::find(kTools.begin(), kTools.end(), tool) == kTools.end()) continue;
+        samples.emplace_back(tool + "/" + std::string((*it)[2]), (*it)[3]);
+    }
+    return samples;
+}
+
+std::string ascii_lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The trouble a line reports: "error", "conflict" or "fail", as it stands
+// in the line in any case; none for a line of advice in parentheses.
+std::vector<std::string> trouble_words(std::string_view line) {
+    const std::string trimmed(trim_unicode_space(line));
+    if (trimmed.starts_with("(")) return {};
+    const std::string lower = ascii_lowered(trimmed);
+    std::vector<std::string> words;
+    for (const char* word : {"error", "conflict", "fail"}) {
+        if (lower.find(word) != std::string::npos) words.emplace_back(word);
+    }
+    return words;
+}
+
+// The names a trouble line is about: its words holding a '.' or a '/'
+// inside them (files, paths, versions), without the quotes and the
+// punctuation around them.
+std::vector<std::string> named_things(std::string_view line) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        std::size_t end = line.find_first_of(" \t", start);
+        if (end == std::string_view::npos) end = line.size();
+        std::string_view word = line.substr(start, end - start);
+        while (!word.empty() && std::string_view("'\"`(),;:.").find(word.front()) != std::string_view::npos) {
+            word.remove_prefix(1);
+        }
+        while (!word.empty() && std::string_view("'\"`(),;:.").find(word.back()) != std::string_view::npos) {
+            word.remove_suffix(1);
+        }
+        if (word.find_first_of("./") != std::string_view::npos) names.emplace_back(word);
+        start = end + 1;
+    }
+    return names;
+}
+
+// Every real sample of every tool, under its echoed command, on every road:
+// the road returns, never writes more than it read, and every line that
+// reports an error, a conflict or a failure still says so, with the files
+// it names.
+TEST(VcsAiRoadsRealOutput, EveryRoadKeepsTheTroubleItReads) {
+    static const VcsCommandSource source =
+        vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
+    const VcsPlugin plugin(default_vcs_overridable_settings(), source);
+    const auto samples = samples_with_commands();
+    ASSERT_GE(samples.size(), 40U);
+    for (const auto& [sample, command] : samples) {
+        const std::string text = command + "\n" + testing::read_file(kReal / sample);
+        for (std::uint8_t family = 0; family <= 4; ++family) {
+            const ScopedVcsThreadSwitches switches(true, family);
+            testing::PluginHarness harness;
+            const PluginOutput out = harness.run(plugin, text);
+            const std::string compacted = testing::only_text(out);
+            const std::string where = sample + " family " + std::to_string(family);
+            ASSERT_TRUE(out.metadata.has_value() && out.metadata->contains("mode")) << where;
+            EXPECT_LE(compacted.size(), text.size()) << where;
+            const std::string restored = expand(harness.manager->build_dictionary(), compacted);
+            const std::string lowered = ascii_lowered(restored);
+            std::size_t start = 0;
+            while (start < text.size()) {
+                const std::size_t end = std::min(text.find('\n', start), text.size());
+                const std::string line = strip_ansi_codes(std::string_view(text).substr(start, end - start));
+                const std::vector<std::string> troubles = trouble_words(line);
+                for (const std::string& word : troubles) {
+                    EXPECT_NE(lowered.find(word), std::string::npos)
+                        << where << ": \"" << line << "\" no longer says " << word << ":\n" << compacted;
+                }
+                for (const std::string& name : troubles.empty() ? std::vector<std::string>{} : named_things(line)) {
+                    EXPECT_NE(restored.find(name), std::string::npos)
+                        << where << ": \"" << line << "\" no longer names " << name << ":\n" << compacted;
+                }
+                start = end + 1;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
