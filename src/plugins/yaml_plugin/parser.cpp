@@ -9,6 +9,7 @@
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/yaml_plugin/look_alikes.hpp"
+#include "plugins/yaml_plugin/unreadable_lines.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
@@ -148,7 +149,12 @@ bool has_yaml_lines(std::string_view text) {
 }
 
 std::optional<YAML::Node> read_yaml_document(std::string_view text) {
-    if (text.size() > kMaxDocumentBytes || reads_as_log_lines(text)) return std::nullopt;
+    // The reader is slow beside the tests before it, so it is asked only
+    // where they leave a document possible.
+    if (text.size() > kMaxDocumentBytes || reads_as_log_lines(text) || opens_with_log_entry_key(text) ||
+        has_line_no_yaml_reader_accepts(text)) {
+        return std::nullopt;
+    }
     const std::string source(text);
     try {
         if (!reads_within_budget(source)) return std::nullopt;
