@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/utils/regex.hpp"
 #include "escape_notation.hpp"
 
 namespace zantibrel {
@@ -49,6 +52,21 @@ TEST(StripEscapeSequences, AlsoRemovesTwoByteEscapes) {
     for (const auto& c : cases) {
         EXPECT_EQ(strip_escape_sequences(esc(c.input)), esc(c.expected)) << c.input;
         EXPECT_EQ(has_escape_sequence(esc(c.input)), c.input != c.expected) << c.input;
+    }
+}
+
+// The sequences as patterns, the reference the byte scans must agree with.
+TEST(StripEscapeSequences, AgreesWithThePatternsOnRandomTexts) {
+    const Regex control_sequence(R"re(\x1b\[[0-?]*[ -/]*[@-~])re");
+    const Regex escape_sequence(R"re(\x1B(?:[@-Z\-_]|\[[0-?]*[ -/]*[@-~]))re");
+    const std::string alphabet = "\x1B\x1B[[0;?9 /!@AMZ-_m~]\\x\x01\xC3\xA9";
+    std::mt19937 random(3);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 16, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        EXPECT_EQ(strip_ansi_codes(text), control_sequence.replace_all(text, "")) << text;
+        EXPECT_EQ(strip_escape_sequences(text), escape_sequence.replace_all(text, "")) << text;
+        EXPECT_EQ(has_escape_sequence(text), escape_sequence.is_match(text)) << text;
     }
 }
 

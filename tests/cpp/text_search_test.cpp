@@ -25,6 +25,23 @@ TEST(TextSearch, ContainsIgnoringAsciiCase) {
     for (const auto& c : cases) EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.expected) << c.text;
 }
 
+TEST(TextSearch, StartsWithIgnoringAsciiCase) {
+    struct Case {
+        std::string_view text;
+        std::string_view prefix;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM t", "select", true}, {"Select", "select", true},  {"selec", "select", false},
+        {"x SELECT", "select", false},       {"[PLAN]", "[plan", true},   {"{PLAN]", "[plan", false},
+        {"\u00c9cho", "\u00e9", false},      {"abc", "", true},           {"", "", true},
+        {"abc", "ABC", false},  // the prefix is written in lower case; an upper-case one matches nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(starts_with_ignoring_ascii_case(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
+    }
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The plain count of the longest run, the reference for has_byte_run.

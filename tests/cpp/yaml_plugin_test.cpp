@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
+#include "core/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
 
 namespace zantibrel {
@@ -25,6 +30,22 @@ std::string alias_bomb() {
            "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b]\n"
            "d: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
            "e: [*d, *d, *d, *d, *d, *d, *d, *d, *d]\n";
+}
+
+// The key lines as a pattern, the reference the byte scan must agree with:
+// four copies of a line are YAML lines exactly when the line is one.
+TEST(YamlPlugin, YamlLinesAgreeWithTheKeyLinePattern) {
+    const Regex key_line(unicode_pattern("^[a-zA-Z0-9_-]+\\s*:"));
+    const std::vector<std::string> pieces = {"a", "Z", "9", "_", "-", ":", " ", "\t", "\xC2\xA0", "\xE3\x80\x80",
+                                             "\xC3\xA9", ".", "\xC2\x85", "\v"};
+    std::mt19937 random(9);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (std::size_t i = random() % 7; i > 0; --i) line += pieces[random() % pieces.size()];
+        const std::string_view content = trim_start_unicode_space(line);
+        const bool expected = content.starts_with('-') || key_line.is_match(content);
+        EXPECT_EQ(has_yaml_lines(repeated(line + "\n", 4)), expected) << line;
+    }
 }
 
 TEST(YamlPlugin, DetectNeedsFourYamlLinesAndADocumentItMayRewrite) {

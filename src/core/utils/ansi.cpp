@@ -1,36 +1,71 @@
 #include "core/utils/ansi.hpp"
 
-#include "core/utils/regex.hpp"
+#include <cstddef>
 
 namespace zantibrel {
 
 namespace {
 
-// Both patterns begin with the escape byte, so a text without one needs no
-// pattern run (and the pattern is not compiled until a text has one).
-std::string remove_matches(std::string_view text, const Regex& (*pattern)()) {
-    if (text.find('\x1B') == std::string_view::npos) return std::string(text);
-    return pattern().replace_all(text, "");
+constexpr char kEscape = '\x1B';
+
+bool in_range(char c, char low, char high) { return c >= low && c <= high; }
+
+// The length of the control sequence at `at` (escape, "[", parameter bytes
+// "0".."?", intermediate bytes " ".."/", one final byte "@".."~"), or 0 where
+// none stands. The three byte ranges do not overlap, so the longest run of
+// each is the only reading.
+std::size_t control_sequence_length(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    if (end >= text.size() || text[end] != '[') return 0;
+    ++end;
+    while (end < text.size() && in_range(text[end], '0', '?')) ++end;
+    while (end < text.size() && in_range(text[end], ' ', '/')) ++end;
+    if (end >= text.size() || !in_range(text[end], '@', '~')) return 0;
+    return end + 1 - at;
 }
 
-const Regex& ansi_csi_regex() {
-    static const Regex ANSI_CSI_REGEX(R"re(\x1b\[[0-?]*[ -/]*[@-~])re");
-    return ANSI_CSI_REGEX;
+// The same, also taking a two-byte escape: the escape and one of "@".."Z",
+// "-", "_".
+std::size_t escape_sequence_length(std::string_view text, std::size_t at) {
+    if (at + 1 < text.size()) {
+        const char next = text[at + 1];
+        if (in_range(next, '@', 'Z') || next == '-' || next == '_') return 2;
+    }
+    return control_sequence_length(text, at);
 }
 
-const Regex& escape_sequence_regex() {
-    static const Regex pattern(R"re(\x1B(?:[@-Z\-_]|\[[0-?]*[ -/]*[@-~]))re");
-    return pattern;
+// The text without every sequence `length` finds at an escape byte, each
+// escape tried from left to right after the last sequence removed. A plain
+// byte scan: most texts hold no escape and come back as one copy.
+std::string remove_sequences(std::string_view text, std::size_t (*length)(std::string_view, std::size_t)) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t kept_from = 0;
+    for (std::size_t at = text.find(kEscape); at != std::string_view::npos; at = text.find(kEscape, at)) {
+        const std::size_t sequence = length(text, at);
+        if (sequence == 0) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(kept_from, at - kept_from));
+        at += sequence;
+        kept_from = at;
+    }
+    out.append(text.substr(kept_from));
+    return out;
 }
 
 }  // namespace
 
-std::string strip_ansi_codes(std::string_view text) { return remove_matches(text, ansi_csi_regex); }
+std::string strip_ansi_codes(std::string_view text) { return remove_sequences(text, control_sequence_length); }
 
-std::string strip_escape_sequences(std::string_view text) { return remove_matches(text, escape_sequence_regex); }
+std::string strip_escape_sequences(std::string_view text) { return remove_sequences(text, escape_sequence_length); }
 
 bool has_escape_sequence(std::string_view text) {
-    return text.find('\x1B') != std::string_view::npos && escape_sequence_regex().is_match(text);
+    for (std::size_t at = text.find(kEscape); at != std::string_view::npos; at = text.find(kEscape, at + 1)) {
+        if (escape_sequence_length(text, at) > 0) return true;
+    }
+    return false;
 }
 
 }  // namespace zantibrel

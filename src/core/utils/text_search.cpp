@@ -59,6 +59,10 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
+    return text.size() >= lower_prefix.size() && equal_ignoring_ascii_case(text, lower_prefix);
+}
+
 bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_needle) {
     if (lower_needle.empty()) return true;
     if (text.size() < lower_needle.size()) return false;

@@ -19,11 +19,9 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
 // Whether the text begins with `lower_prefix`, written in lower case, with the
-// ASCII letters A to Z of the text taken as lower case.
-inline bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
-    return text.size() >= lower_prefix.size() &&
-           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
-}
+// ASCII letters A to Z of the text taken as lower case; compares the prefix
+// only, byte by byte.
+bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix);
 
 // Whether the text opens and closes with one kind of bracket: "{…}" or "[…]".
 inline bool is_bracketed(std::string_view text) {

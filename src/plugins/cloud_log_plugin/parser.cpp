@@ -151,11 +151,6 @@ bool contains_any_ignoring_ascii_case(std::string_view text, const std::array<st
     return false;
 }
 
-bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
-    return text.size() >= lower_prefix.size() &&
-           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
-}
-
 }  // namespace
 
 std::optional<CloudRecord> parse_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header) {

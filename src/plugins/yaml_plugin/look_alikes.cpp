@@ -1,5 +1,6 @@
 #include "plugins/yaml_plugin/look_alikes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,15 +65,14 @@ bool rows_numbered_in_order(const YAML::Node& mapping) {
     return previous.has_value() && mapping.size() > 1;
 }
 
+// The keys that open a version-control log entry.
+constexpr std::array<std::string_view, 2> kLogEntryKeys = {"changeset", "revno"};
+
 bool opens_a_log_entry(const YAML::Node& mapping) {
-    static constexpr std::array<std::string_view, 2> kFirstKeys = {"changeset", "revno"};
     const auto first = mapping.begin();
     if (first == mapping.end() || !first->first.IsScalar()) return false;
     const std::string& key = first->first.Scalar();
-    for (const std::string_view known : kFirstKeys) {
-        if (key == known) return true;
-    }
-    return false;
+    return std::find(kLogEntryKeys.begin(), kLogEntryKeys.end(), key) != kLogEntryKeys.end();
 }
 
 }  // namespace
@@ -86,6 +86,12 @@ bool reads_as_log_lines(std::string_view text) {
         if (is_log_line(line)) ++log_lines;
     }
     return log_lines * 2 > looked;
+}
+
+bool opens_with_log_entry_key(std::string_view text) {
+    return std::any_of(kLogEntryKeys.begin(), kLogEntryKeys.end(), [&](std::string_view key) {
+        return text.starts_with(key) && text.substr(key.size()).starts_with(": ");
+    });
 }
 
 bool reads_as_tool_record(const YAML::Node& document) {

@@ -20,6 +20,11 @@ bool reads_as_log_lines(std::string_view text);
 // another (an annotated listing: "1:", "2:", "3:" …).
 bool reads_as_tool_record(const YAML::Node& document);
 
+// The text opens with the first key of a version-control log entry
+// ("changeset: " or "revno: "): whatever document a reader makes of it is
+// such a record, so the reader need not be asked.
+bool opens_with_log_entry_key(std::string_view text);
+
 // A key of four or more words is a sentence, such as a panic message ending
 // in a colon, not a name.
 bool reads_as_prose_key(std::string_view key);

@@ -4,11 +4,11 @@
 
 #include <yaml-cpp/eventhandler.h>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/yaml_plugin/look_alikes.hpp"
+#include "plugins/yaml_plugin/unreadable_lines.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {
@@ -24,14 +24,19 @@ constexpr int kMaxNesting = 128;
 constexpr std::size_t kMaxDocumentBytes = 256 * 1024;
 constexpr std::size_t kMaxNodes = 20000;
 
-const Regex& key_line_regex() {
-    static const Regex regex(unicode_pattern("^[a-zA-Z0-9_-]+\\s*:"));
-    return regex;
+// A name of ASCII letters, digits, "_" and "-", then spaces and a colon. A
+// byte scan: the test runs on the first lines of every slice.
+bool opens_with_key(std::string_view content) {
+    std::size_t at = 0;
+    while (at < content.size() && (is_ascii_word_char(content[at]) || content[at] == '-')) ++at;
+    if (at == 0) return false;
+    while (const std::size_t space = unicode_space_length(content, at)) at += space;
+    return at < content.size() && content[at] == ':';
 }
 
 bool is_yaml_line(std::string_view line) {
     const std::string_view content = trim_start_unicode_space(line);
-    return content.starts_with('-') || key_line_regex().is_match(content);
+    return content.starts_with('-') || opens_with_key(content);
 }
 
 // Thrown to stop the reading early.
@@ -148,7 +153,12 @@ bool has_yaml_lines(std::string_view text) {
 }
 
 std::optional<YAML::Node> read_yaml_document(std::string_view text) {
-    if (text.size() > kMaxDocumentBytes || reads_as_log_lines(text)) return std::nullopt;
+    // The reader is slow beside the tests before it, so it is asked only
+    // where they leave a document possible.
+    if (text.size() > kMaxDocumentBytes || reads_as_log_lines(text) || opens_with_log_entry_key(text) ||
+        has_line_no_yaml_reader_accepts(text)) {
+        return std::nullopt;
+    }
     const std::string source(text);
     try {
         if (!reads_within_budget(source)) return std::nullopt;
