@@ -72,6 +72,15 @@ constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = ma
     return {P::NAME, P::PRIORITY, make_plugin, length_guarded<P>()};
 }
 
+// The row of a plugin built anew for every call; its default-built plugin
+// stands in for it where the list is made once.
+template <typename P>
+constexpr PluginRegistration built_per_call(std::unique_ptr<Plugin> (*make_plugin)()) {
+    PluginRegistration row = built<P>(make_plugin);
+    row.make_stand_in = make<P>;
+    return row;
+}
+
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<AndroidGradlePlugin>(),
     built<AnsiblePlugin>(),
@@ -114,7 +123,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
     built<XmlHtmlPlugin>(),
-    built<VcsPlugin>(make_vcs_plugin),
+    built_per_call<VcsPlugin>(make_vcs_plugin),
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
     built<YamlPlugin>(),
@@ -131,6 +140,63 @@ PluginList builtin_plugins() {
         if (row.make != nullptr) plugins.push_back(row.make());
     }
     return plugins;
+}
+
+namespace {
+
+// The built rows' plugins, the per-call rows by their stand-ins, with the
+// index of that list.
+struct SharedBuiltins {
+    std::vector<const PluginRegistration*> rows;
+    PluginList plugins;
+    std::shared_ptr<const PluginListIndex> index;
+};
+
+SharedBuiltins build_shared_builtins() {
+    SharedBuiltins shared;
+    for (const PluginRegistration& row : kRegistry) {
+        if (row.make == nullptr) continue;
+        shared.rows.push_back(&row);
+        shared.plugins.push_back(row.make_stand_in != nullptr ? row.make_stand_in() : row.make());
+    }
+    shared.index = index_plugin_list(shared.plugins, DetectPrefilterUse::On);
+    return shared;
+}
+
+const SharedBuiltins& shared_builtins() {
+    // Never destroyed: worker threads and calls may still run while the
+    // process's statics go.
+    static const SharedBuiltins* shared = new SharedBuiltins(build_shared_builtins());
+    return *shared;
+}
+
+}  // namespace
+
+CallPlugins builtin_call_plugins() {
+    const SharedBuiltins& shared = shared_builtins();
+    std::vector<const Plugin*> plugins;
+    plugins.reserve(shared.plugins.size());
+    PluginList owned;
+    bool as_indexed = true;
+    for (std::size_t position = 0; position < shared.plugins.size(); ++position) {
+        const PluginRegistration& row = *shared.rows[position];
+        if (row.make_stand_in == nullptr) {
+            plugins.push_back(shared.plugins[position].get());
+            continue;
+        }
+        owned.push_back(row.make());
+        as_indexed = as_indexed && declares_the_same(*owned.back(), *shared.plugins[position]);
+        plugins.push_back(owned.back().get());
+    }
+    if (as_indexed) return CallPlugins(std::move(plugins), std::move(owned), shared.index);
+    // A list of its own, keeping the plugins this call has built already.
+    PluginList fresh;
+    fresh.reserve(plugins.size());
+    auto built_for_call = owned.begin();
+    for (const PluginRegistration* row : shared.rows) {
+        fresh.push_back(row->make_stand_in != nullptr ? std::move(*built_for_call++) : row->make());
+    }
+    return CallPlugins(std::move(fresh));
 }
 
 }  // namespace zantibrel

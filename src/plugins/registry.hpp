@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/plugin_dispatcher/call_plugins.hpp"
 #include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
@@ -21,6 +22,10 @@ struct PluginRegistration {
     // LENGTH_GUARDED where its compaction ends with keep_shorter_text); the
     // conformance test holds every such plugin to it.
     bool length_guarded = false;
+    // Set where the plugin is built anew for every call, because building it
+    // reads files whose changes each call must see: a plugin built once
+    // without them, which declares what every such plugin declares.
+    std::unique_ptr<Plugin> (*make_stand_in)() = nullptr;
 };
 
 // All built-in plugins in registration order. The order breaks ties between
@@ -31,5 +36,13 @@ std::span<const PluginRegistration> plugin_registrations();
 // A fresh list of the built-in plugins, in registration order; built anew on
 // every call, nothing is shared between lists.
 PluginList builtin_plugins();
+
+// The built-in plugins for one compress or decompress call, in registration
+// order: the plugins of every row without a stand-in are built once per
+// process and shared by every call, read-only (as every worker of one call
+// already shares them), with the index of the list; the others are built for
+// the call. Should such a plugin declare other literals or restores than its
+// stand-in, the call gets a fresh list of its own.
+CallPlugins builtin_call_plugins();
 
 }  // namespace zantibrel
