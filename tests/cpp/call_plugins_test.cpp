@@ -11,19 +11,19 @@
 namespace zantibrel {
 namespace {
 
-// A plugin with the name, literals and restore description it is given.
+// A plugin that only declares: the name, literals and restore description
+// it is given. It matches nothing and compacts nothing.
 class DeclaringPlugin : public Plugin {
 public:
     DeclaringPlugin(std::string name, DetectLiterals literals, RestoreDescription restore)
         : name_(std::move(name)), literals_(std::move(literals)), restore_(std::move(restore)) {}
     std::string_view name() const override { return name_; }
-    std::uint8_t priority() const override { return 100; }
-    Detection detect(const SliceInput&) const override { return {}; }
     DetectLiterals detect_literals() const override { return literals_; }
     RestoreDescription restore_description() const override { return restore_; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext&, PluginScratch&,
-                                         Arena&) const override {
-        return PluginOutput::passthrough(slice.text());
+    std::uint8_t priority() const override { return 1; }
+    Detection detect(const SliceInput&) const override { return {}; }
+    std::optional<PluginOutput> compress(const SliceInput&, PluginContext&, PluginScratch&, Arena&) const override {
+        return std::nullopt;
     }
 
 private:
