@@ -142,61 +142,45 @@ PluginList builtin_plugins() {
     return plugins;
 }
 
-namespace {
-
-// The built rows' plugins, the per-call rows by their stand-ins, with the
-// index of that list.
-struct SharedBuiltins {
-    std::vector<const PluginRegistration*> rows;
-    PluginList plugins;
-    std::shared_ptr<const PluginListIndex> index;
-};
-
-SharedBuiltins build_shared_builtins() {
-    SharedBuiltins shared;
-    for (const PluginRegistration& row : kRegistry) {
+SharedPluginTable::SharedPluginTable(std::span<const PluginRegistration> rows) {
+    for (const PluginRegistration& row : rows) {
         if (row.make == nullptr) continue;
-        shared.rows.push_back(&row);
-        shared.plugins.push_back(row.make_stand_in != nullptr ? row.make_stand_in() : row.make());
+        rows_.push_back(&row);
+        plugins_.push_back(row.make_stand_in != nullptr ? row.make_stand_in() : row.make());
     }
-    shared.index = index_plugin_list(shared.plugins, DetectPrefilterUse::On);
-    return shared;
+    index_ = index_plugin_list(plugins_, DetectPrefilterUse::On);
 }
 
-const SharedBuiltins& shared_builtins() {
-    // Never destroyed: worker threads and calls may still run while the
-    // process's statics go.
-    static const SharedBuiltins* shared = new SharedBuiltins(build_shared_builtins());
-    return *shared;
-}
-
-}  // namespace
-
-CallPlugins builtin_call_plugins() {
-    const SharedBuiltins& shared = shared_builtins();
+CallPlugins SharedPluginTable::plugins_for_call() const {
     std::vector<const Plugin*> plugins;
-    plugins.reserve(shared.plugins.size());
+    plugins.reserve(plugins_.size());
     PluginList owned;
     bool as_indexed = true;
-    for (std::size_t position = 0; position < shared.plugins.size(); ++position) {
-        const PluginRegistration& row = *shared.rows[position];
-        if (row.make_stand_in == nullptr) {
-            plugins.push_back(shared.plugins[position].get());
+    for (std::size_t position = 0; position < plugins_.size(); ++position) {
+        if (rows_[position]->make_stand_in == nullptr) {
+            plugins.push_back(plugins_[position].get());
             continue;
         }
-        owned.push_back(row.make());
-        as_indexed = as_indexed && declares_the_same(*owned.back(), *shared.plugins[position]);
+        owned.push_back(rows_[position]->make());
+        as_indexed = as_indexed && declares_the_same(*owned.back(), *plugins_[position]);
         plugins.push_back(owned.back().get());
     }
-    if (as_indexed) return CallPlugins(std::move(plugins), std::move(owned), shared.index);
+    if (as_indexed) return CallPlugins(std::move(plugins), std::move(owned), index_);
     // A list of its own, keeping the plugins this call has built already.
     PluginList fresh;
     fresh.reserve(plugins.size());
     auto built_for_call = owned.begin();
-    for (const PluginRegistration* row : shared.rows) {
+    for (const PluginRegistration* row : rows_) {
         fresh.push_back(row->make_stand_in != nullptr ? std::move(*built_for_call++) : row->make());
     }
     return CallPlugins(std::move(fresh));
+}
+
+CallPlugins builtin_call_plugins() {
+    // Never destroyed: worker threads and calls may still run while the
+    // process's statics go.
+    static const SharedPluginTable* table = new SharedPluginTable(kRegistry);
+    return table->plugins_for_call();
 }
 
 }  // namespace zantibrel

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 #include <string_view>
 
 #include "core/plugin_dispatcher/call_plugins.hpp"
@@ -37,12 +38,28 @@ std::span<const PluginRegistration> plugin_registrations();
 // every call, nothing is shared between lists.
 PluginList builtin_plugins();
 
-// The built-in plugins for one compress or decompress call, in registration
-// order: the plugins of every row without a stand-in are built once per
-// process and shared by every call, read-only (as every worker of one call
-// already shares them), with the index of the list; the others are built for
-// the call. Should such a plugin declare other literals or restores than its
-// stand-in, the call gets a fresh list of its own.
+// Registry rows whose plugins are built once and shared, read-only, by
+// every call (as every worker of one call already shares them), with the
+// index of their list; a row with a stand-in is represented by it here.
+class SharedPluginTable {
+public:
+    // The rows must outlive the table.
+    explicit SharedPluginTable(std::span<const PluginRegistration> rows);
+
+    // The plugins of one call in row order: the shared ones, and the rows
+    // with a stand-in built anew for the call. Should one of those declare
+    // other literals or restores than its stand-in, the call gets a fresh
+    // list of its own, indexed for it.
+    CallPlugins plugins_for_call() const;
+
+private:
+    std::vector<const PluginRegistration*> rows_;
+    PluginList plugins_;
+    std::shared_ptr<const PluginListIndex> index_;
+};
+
+// The built-in plugins for one compress or decompress call, from one table
+// of the registry made once per process.
 CallPlugins builtin_call_plugins();
 
 }  // namespace zantibrel

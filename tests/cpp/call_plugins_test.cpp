@@ -89,5 +89,42 @@ TEST(CallPlugins, BuiltinListSharesEveryPluginButThoseBuiltPerCall) {
     EXPECT_EQ(first.owned[0]->name(), "vcs");
 }
 
+int per_call_builds = 0;
+
+std::unique_ptr<Plugin> make_shared_row() { return declaring("shared", {{"s"}, {}}); }
+std::unique_ptr<Plugin> make_stand_in() { return declaring("per_call", {{"p"}, {}}); }
+std::unique_ptr<Plugin> make_alike() {
+    ++per_call_builds;
+    return declaring("per_call", {{"p"}, {}});
+}
+std::unique_ptr<Plugin> make_unlike() {
+    ++per_call_builds;
+    return declaring("per_call", {{"q"}, {}});
+}
+
+TEST(CallPlugins, PerCallPluginDeclaringOtherwiseThanItsStandInGetsAListOfItsOwn) {
+    struct Case {
+        std::string what;
+        std::unique_ptr<Plugin> (*make_per_call)();
+        bool shares;
+    };
+    const Case cases[] = {{"alike", make_alike, true}, {"unlike", make_unlike, false}};
+    for (const Case& c : cases) {
+        const PluginRegistration rows[] = {{"shared", 1, make_shared_row, false, nullptr},
+                                           {"per_call", 1, c.make_per_call, false, make_stand_in}};
+        const SharedPluginTable table(rows);
+        per_call_builds = 0;
+        const CallPlugins first = table.plugins_for_call();
+        const CallPlugins second = table.plugins_for_call();
+        EXPECT_EQ(per_call_builds, 2) << c.what << ": the per-call plugin is built once per call";
+        EXPECT_EQ(first.index == second.index, c.shares) << c.what;
+        EXPECT_EQ(first.plugins[0] == second.plugins[0], c.shares) << c.what;
+        ASSERT_EQ(first.owned.size(), c.shares ? 1u : 2u) << c.what;
+        EXPECT_EQ(first.plugins[1], first.owned.back().get()) << c.what;
+        const auto prefilter_asks = first.index->prefilter->plugins_to_ask(c.shares ? "p" : "q");
+        EXPECT_EQ(prefilter_asks, (std::vector<bool>{false, true})) << c.what << ": indexed for its own literals";
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel
