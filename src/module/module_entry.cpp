@@ -57,7 +57,7 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
         std::optional<CompressionOutput> output;
         {
-            CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(),
+            CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_call_plugins(),
                                          PipelineMetrics(MetricsSettings{}));
             auto compressed = pipeline.compress(text);
             if (!compressed) {
@@ -79,7 +79,7 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         {
             auto output = read_compression_output(json);
             if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
-            const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_plugins());
+            const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
             auto restored = pipeline.rehydrate(output.value());
             if (!restored) {
                 return raise_error(PyExc_RuntimeError, "Decompression error: ", restored.error().display());

@@ -72,6 +72,15 @@ constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = ma
     return {P::NAME, P::PRIORITY, make_plugin, length_guarded<P>()};
 }
 
+// The row of a plugin built anew for every call; its default-built plugin
+// stands in for it where the list is made once.
+template <typename P>
+constexpr PluginRegistration built_per_call(std::unique_ptr<Plugin> (*make_plugin)()) {
+    PluginRegistration row = built<P>(make_plugin);
+    row.make_stand_in = make<P>;
+    return row;
+}
+
 constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<AndroidGradlePlugin>(),
     built<AnsiblePlugin>(),
@@ -114,7 +123,7 @@ constexpr std::array<PluginRegistration, 45> kRegistry = {{
     built<XcodeLogPlugin>(),
     built<WebpackVitePlugin>(),
     built<XmlHtmlPlugin>(),
-    built<VcsPlugin>(make_vcs_plugin),
+    built_per_call<VcsPlugin>(make_vcs_plugin),
     built<GitDiffPlugin>(),
     built<TemplateDrivenPlugin>(make_template_driven_plugin),
     built<YamlPlugin>(),
@@ -131,6 +140,47 @@ PluginList builtin_plugins() {
         if (row.make != nullptr) plugins.push_back(row.make());
     }
     return plugins;
+}
+
+SharedPluginTable::SharedPluginTable(std::span<const PluginRegistration> rows) {
+    for (const PluginRegistration& row : rows) {
+        if (row.make == nullptr) continue;
+        rows_.push_back(&row);
+        plugins_.push_back(row.make_stand_in != nullptr ? row.make_stand_in() : row.make());
+    }
+    index_ = index_plugin_list(plugins_, DetectPrefilterUse::On);
+}
+
+CallPlugins SharedPluginTable::plugins_for_call() const {
+    std::vector<const Plugin*> plugins;
+    plugins.reserve(plugins_.size());
+    PluginList owned;
+    bool as_indexed = true;
+    for (std::size_t position = 0; position < plugins_.size(); ++position) {
+        if (rows_[position]->make_stand_in == nullptr) {
+            plugins.push_back(plugins_[position].get());
+            continue;
+        }
+        owned.push_back(rows_[position]->make());
+        as_indexed = as_indexed && declares_the_same(*owned.back(), *plugins_[position]);
+        plugins.push_back(owned.back().get());
+    }
+    if (as_indexed) return CallPlugins(std::move(plugins), std::move(owned), index_);
+    // A list of its own, keeping the plugins this call has built already.
+    PluginList fresh;
+    fresh.reserve(plugins.size());
+    auto built_for_call = owned.begin();
+    for (const PluginRegistration* row : rows_) {
+        fresh.push_back(row->make_stand_in != nullptr ? std::move(*built_for_call++) : row->make());
+    }
+    return CallPlugins(std::move(fresh));
+}
+
+CallPlugins builtin_call_plugins() {
+    // Never destroyed: worker threads and calls may still run while the
+    // process's statics go.
+    static const SharedPluginTable* table = new SharedPluginTable(kRegistry);
+    return table->plugins_for_call();
 }
 
 }  // namespace zantibrel

@@ -24,7 +24,7 @@ bool lists(const RestoreNeeds& needs, std::string_view step) {
 // The input alone decides which plugins stand aside and which restores the
 // result lists; placeholder-like words are the dictionary's care, not this.
 TEST(RestoreNeeds, DeclinesThePluginsWhoseMarkersTheInputHolds) {
-    const PluginList plugins = builtin_plugins();
+    const CallPlugins plugins = builtin_call_plugins();
     struct Case {
         std::string input;
         std::vector<std::string> declined;

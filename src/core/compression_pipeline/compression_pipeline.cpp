@@ -31,7 +31,7 @@ constexpr std::size_t kChunkShares = 32;
 
 }  // namespace
 
-CompressionPipeline::CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics)
+CompressionPipeline::CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics)
     : dict_manager_(std::make_shared<DictionaryManager>()),
       dispatcher_(std::move(plugins)),
       config_(std::move(config)),

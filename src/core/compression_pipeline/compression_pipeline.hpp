@@ -31,7 +31,7 @@ namespace zantibrel {
 // on the worker pool.
 class CompressionPipeline {
 public:
-    CompressionPipeline(PipelineConfig config, PluginList plugins, PipelineMetrics metrics);
+    CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics);
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);

@@ -14,15 +14,16 @@ bool holds_any(std::string_view input, const std::vector<std::string_view>& mark
 
 }  // namespace
 
-RestoreNeeds restore_needs(std::string_view input, const PluginList& plugins) {
+RestoreNeeds restore_needs(std::string_view input, const CallPlugins& plugins) {
     RestoreNeeds needs;
     needs.keeps_pipeline_tag = input.find(kPipelineMarker) != std::string_view::npos;
     std::vector<std::string> restores;
-    for (const auto& plugin : plugins) {
-        const RestoreDescription description = plugin->restore_description();
+    for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
+        const Plugin* plugin = plugins.plugins[position];
+        const RestoreDescription& description = plugins.index->restores[position];
         if (description.kind == RestoreKind::nothing) continue;
         if (holds_any(input, description.markers)) {
-            needs.declined.push_back(plugin.get());
+            needs.declined.push_back(plugin);
         } else {
             restores.emplace_back(plugin->name());
         }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "core/plugin_dispatcher/call_plugins.hpp"
 
 namespace zantibrel {
 
@@ -24,6 +24,6 @@ struct RestoreNeeds {
 
 // Decided from the input alone, before either road runs, so that both roads
 // and every worker count agree.
-RestoreNeeds restore_needs(std::string_view input, const PluginList& plugins);
+RestoreNeeds restore_needs(std::string_view input, const CallPlugins& plugins);
 
 }  // namespace zantibrel

@@ -73,19 +73,17 @@ PluginOutput record_dispatch_outcome(PluginOutput output, ParseTier tier, std::s
 }
 
 PluginDispatcher::PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use)
-    : plugins_(std::move(plugins)) {
-    if (prefilter_use == DetectPrefilterUse::On) prefilter_ = shared_detect_prefilter(plugins_);
-    by_name_.reserve(plugins_.size());
-    for (const auto& plugin : plugins_) by_name_.emplace_back(plugin->name(), plugin.get());
-    std::stable_sort(by_name_.begin(), by_name_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-}
+    : PluginDispatcher(CallPlugins(std::move(plugins), prefilter_use)) {}
+
+PluginDispatcher::PluginDispatcher(CallPlugins plugins) : plugins_(std::move(plugins)) {}
 
 const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
-    const auto after = std::upper_bound(by_name_.begin(), by_name_.end(), name,
+    // A repeated name finds the plugin registered last.
+    const auto& by_name = plugins_.index->by_name;
+    const auto after = std::upper_bound(by_name.begin(), by_name.end(), name,
                                         [](std::string_view wanted, const auto& entry) { return wanted < entry.first; });
-    if (after == by_name_.begin() || std::prev(after)->first != name) return nullptr;
-    return std::prev(after)->second;
+    if (after == by_name.begin() || std::prev(after)->first != name) return nullptr;
+    return plugins_.plugins[std::prev(after)->second];
 }
 
 PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchArguments& args,
@@ -137,13 +135,15 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
 
 std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const SliceInput& slice) const {
     std::vector<PluginCandidate> candidates;
+    const std::vector<const Plugin*>& plugins = plugins_.plugins;
+    const DetectPrefilter* prefilter = plugins_.index->prefilter.get();
     const std::vector<bool> asked =
-        prefilter_ ? prefilter_->plugins_to_ask(slice.text()) : std::vector<bool>(plugins_.size(), true);
-    for (std::size_t position = 0; position < plugins_.size(); ++position) {
-        const auto& plugin = plugins_[position];
+        prefilter ? prefilter->plugins_to_ask(slice.text()) : std::vector<bool>(plugins.size(), true);
+    for (std::size_t position = 0; position < plugins.size(); ++position) {
+        const Plugin* plugin = plugins[position];
         if (!asked[position] || !may_take(*plugin, slice)) continue;
         const Detection detection = plugin->detect(slice);
-        if (detection.matched) candidates.push_back({plugin.get(), detection.confidence});
+        if (detection.matched) candidates.push_back({plugin, detection.confidence});
     }
     return candidates;
 }
@@ -192,7 +192,7 @@ bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput
 }
 
 std::optional<std::string> PluginDispatcher::first_preprocess_replacement(std::string_view text) const {
-    for (const auto& plugin : plugins_) {
+    for (const Plugin* plugin : plugins_.plugins) {
         if (auto replacement = plugin->preprocess(text)) return replacement;
     }
     return std::nullopt;

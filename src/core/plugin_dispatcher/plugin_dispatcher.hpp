@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/plugin_dispatcher/detect_prefilter.hpp"
+#include "core/plugin_dispatcher/call_plugins.hpp"
 #include "core/plugin_dispatcher/dispatch_arguments.hpp"
 #include "core/plugin_dispatcher/parse_tier.hpp"
 #include "core/plugin_interface/plugin.hpp"
@@ -21,11 +21,6 @@ namespace zantibrel {
 // an empty one. The name views the plugin's own name, so the slot must not
 // outlive the dispatcher.
 using StickySlot = std::optional<std::string_view>;
-
-// Whether the dispatcher skips the plugins whose detect literals a slice
-// lacks. Either way it chooses the same plugins; off asks every plugin, which
-// is how the filter is checked.
-enum class DetectPrefilterUse : bool { Off, On };
 
 struct PluginCandidate {
     const Plugin* plugin = nullptr;
@@ -53,11 +48,12 @@ public:
     static constexpr std::string_view UNGATED_DELEGATE = "smart_path";
 
     explicit PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use = DetectPrefilterUse::On);
+    explicit PluginDispatcher(CallPlugins plugins);
 
     // Always returns an output whose metadata holds "parse_tier" and "parse_reason".
     PluginOutput dispatch(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const;
 
-    const PluginList& plugins() const { return plugins_; }
+    const CallPlugins& plugins() const { return plugins_; }
     // For the next run: these plugins compact nothing (their restores would
     // read the input's own text as their markers).
     void decline(std::vector<const Plugin*> plugins) { declined_ = std::move(plugins); }
@@ -89,15 +85,10 @@ private:
                               const DispatchArguments& args, std::uint32_t depth) const;
     std::optional<std::string> first_preprocess_replacement(std::string_view text) const;
 
-    PluginList plugins_;
+    // The list never changes afterwards; its index (the pre-filter, the
+    // plugins by name) is shared with every list that declares the same.
+    CallPlugins plugins_;
     std::vector<const Plugin*> declined_;
-    // Made for the plugin list, which never changes afterwards; shared with
-    // every dispatcher whose plugins declare the same literals.
-    std::shared_ptr<const DetectPrefilter> prefilter_;
-    // The plugins by name (views of their own names), sorted by name and,
-    // within one name, in registration order: a repeated name finds the
-    // plugin registered last.
-    std::vector<std::pair<std::string_view, const Plugin*>> by_name_;
 };
 
 // Sets "parse_tier" and "parse_reason" in the output's metadata, keeping its other keys.

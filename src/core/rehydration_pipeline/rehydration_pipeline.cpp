@@ -11,20 +11,12 @@
 
 namespace zantibrel {
 
-RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, PluginList plugins)
-    : dictionary_(std::move(dictionary)) {
-    for (auto& plugin : plugins) {
-        const auto same_name = std::find_if(plugins_.begin(), plugins_.end(),
-                                            [&](const auto& kept) { return kept->name() == plugin->name(); });
-        if (same_name == plugins_.end()) {
-            plugins_.push_back(std::move(plugin));
-        } else {
-            *same_name = std::move(plugin);
-        }
-    }
-    for (const auto& plugin : plugins_) {
-        RestoreDescription description = plugin->restore_description();
-        if (description.kind != RestoreKind::nothing) restore_steps_.push_back({plugin.get(), std::move(description)});
+RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, CallPlugins plugins)
+    : dictionary_(std::move(dictionary)), plugins_(std::move(plugins)) {
+    const PluginListIndex& index = *plugins_.index;
+    restore_steps_.reserve(index.restore_steps.size());
+    for (std::size_t position : index.restore_steps) {
+        restore_steps_.push_back({plugins_.plugins[position], &index.restores[position]});
     }
 }
 
@@ -55,7 +47,7 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
     restore_text_replaced(text);
     for (const RestoreStep& step : restore_steps_) {
         const Plugin* plugin = step.plugin;
-        if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, step.description)) continue;
+        if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, *step.description)) continue;
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/plugin_dispatcher/call_plugins.hpp"
 #include "core/plugin_interface/plugin.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/utils/result.hpp"
@@ -26,7 +27,7 @@ class RehydrationPipeline {
 public:
     // Keeps the plugins in registration order; a later plugin with the name
     // of an earlier one takes its place.
-    RehydrationPipeline(Dictionary dictionary, PluginList plugins);
+    RehydrationPipeline(Dictionary dictionary, CallPlugins plugins);
 
     // Reads the output's tokens, which the pipeline's own dictionary
     // resolves, and the restore steps it lists, if it lists them.
@@ -38,14 +39,14 @@ private:
     // A plugin whose restore step may change a text, with what calls for it.
     struct RestoreStep {
         const Plugin* plugin;
-        RestoreDescription description;
+        const RestoreDescription* description;
     };
 
     Result<std::string, RehydrationError> run_plugin_restores(const CompressionOutput& output, std::string text,
                                                               RestoreBudget& budget) const;
 
     Dictionary dictionary_;
-    PluginList plugins_;
+    CallPlugins plugins_;
     std::vector<RestoreStep> restore_steps_;
 };
 
