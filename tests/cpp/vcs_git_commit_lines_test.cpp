@@ -84,11 +84,13 @@ TEST(VcsGitCommitLines, ShortIdsAreTheShortestUnsharedPrefixOfTenBytesOrMore) {
     // start of the character it would cut.
     const std::string accented = "abcdefghi\xC3\xA9xyz";
     const AbbreviationCase cases[] = {
-        {{kId40}, {{kId40, kId40.substr(0, 10)}}},
-        {{twin_a, twin_b, twin_a}, {{twin_a, twin_a.substr(0, 13)}, {twin_b, twin_b.substr(0, 13)}}},
+        {{kId40}, {{kId40, std::string_view(kId40).substr(0, 10)}}},
+        {{twin_a, twin_b, twin_a},
+         {{twin_a, std::string_view(twin_a).substr(0, 13)}, {twin_b, std::string_view(twin_b).substr(0, 13)}}},
         {{"1a2b3c4d"}, {{"1a2b3c4d", "1a2b3c4d"}}},
         {{ten, eleven}, {{ten, ten}, {eleven, eleven}}},
-        {{kId40, near}, {{kId40, kId40.substr(0, 11)}, {near, near.substr(0, 11)}}},
+        {{kId40, near},
+         {{kId40, std::string_view(kId40).substr(0, 11)}, {near, std::string_view(near).substr(0, 11)}}},
         {{accented}, {{accented, "abcdefghi"}}},
         {{}, {}},
     };
