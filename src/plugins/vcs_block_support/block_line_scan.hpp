@@ -61,8 +61,9 @@ inline std::string_view without_trailing_carriage_returns(std::string_view line)
     return line;
 }
 
-// The text up to its first white-space character (all of it when none).
-inline std::string_view first_word(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
+// The text up to its first Unicode white-space character (all of it when
+// none); a text that opens with white space gives an empty one.
+inline std::string_view text_before_space(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
 
 // A non-empty run of the ASCII digits 0 to 9.
 inline bool is_ascii_digits(std::string_view text) {
