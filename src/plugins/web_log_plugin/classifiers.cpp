@@ -16,7 +16,7 @@ namespace zantibrel::web_log {
 namespace {
 
 bool is_hex_or_dash(char c) {
-    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';
+    return is_ascii_hex_digit(c) || c == '-';
 }
 
 template <class Member>
