@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace zantibrel {
 namespace {
@@ -18,6 +19,15 @@ TEST(AsciiClasses, IsAsciiTextSeesAHighByteAnywhere) {
             EXPECT_FALSE(is_ascii_text(text)) << length << " " << at;
             text[at] = '\x7F';
         }
+    }
+}
+
+// Exactly 0-9, a-f and A-F among all byte values are hexadecimal digits.
+TEST(AsciiClasses, HexDigitsAreTheTwentyTwoOfBothCases) {
+    const std::string_view digits = "0123456789abcdefABCDEF";
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        EXPECT_EQ(is_ascii_hex_digit(c), digits.find(c) != std::string_view::npos) << byte;
     }
 }
 

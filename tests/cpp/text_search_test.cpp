@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace zantibrel {
 namespace {
@@ -107,6 +109,24 @@ TEST(TextSearch, CountsNonOverlappingOccurrences) {
     EXPECT_EQ(count_occurrences("aaaa", "aa"), 2u);
     EXPECT_EQ(count_occurrences("Downloading a\nDownloading b\ndownloading c", "Downloading "), 2u);
     EXPECT_EQ(count_occurrences("abc", ""), 0u);
+}
+
+TEST(TextSearch, EndsWithIgnoringAsciiCase) {
+    const std::tuple<std::string_view, std::string_view, bool> cases[] = {
+        {"3 files Added", "added", true}, {"ADDED", "added", true}, {"dded", "added", false},
+        {"added ", "added", false},       {"x", "", true},
+    };
+    for (const auto& [text, suffix, expected] : cases) {
+        EXPECT_EQ(ends_with_ignoring_ascii_case(text, suffix), expected) << text << " / " << suffix;
+    }
+}
+
+TEST(TextSearch, ContainsAnyIgnoringAsciiCase) {
+    EXPECT_TRUE(contains_any_ignoring_ascii_case("Merge COMPLETED here", {"merging with ", "merge completed"}));
+    EXPECT_FALSE(contains_any_ignoring_ascii_case("merge complete", {"merging with ", "merge completed"}));
+    EXPECT_FALSE(contains_any_ignoring_ascii_case("anything", std::initializer_list<std::string_view>{}));
+    static constexpr std::array<std::string_view, 2> kWords{"abort", "rejected"};
+    EXPECT_TRUE(contains_any_ignoring_ascii_case("push was REJECTED", kWords));
 }
 
 }  // namespace

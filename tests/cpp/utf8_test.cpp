@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace zantibrel {
 namespace {
@@ -53,6 +55,21 @@ TEST(Utf8, TruncationBacksOffToACharacterBoundary) {
     EXPECT_EQ(truncate_utf8(text, 3), "ab");
     EXPECT_EQ(truncate_utf8(text, 4), "ab\xC3\xA9");
     EXPECT_EQ(truncate_utf8(text, 99), text);
+}
+
+TEST(Utf8, AppendsEachCodePointAsItsUtf8Form) {
+    const std::pair<char32_t, std::string_view> cases[] = {
+        {U'M', "M"},       {0xE9, "\xC3\xA9"},           {0x7FF, "\xDF\xBF"},
+        {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& [code_point, expected] : cases) {
+        std::string text = "x";
+        append_utf8(text, code_point);
+        EXPECT_EQ(text, std::string("x").append(expected)) << static_cast<unsigned>(code_point);
+        std::size_t length = 0;
+        EXPECT_EQ(decode_code_point(text, 1, &length), code_point);
+        EXPECT_EQ(length, expected.size());
+    }
 }
 
 }  // namespace

@@ -5,13 +5,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/plugin_config_loader/route_capability_loader.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
+#include "plugins/vcs_document/document.hpp"
 
 namespace zantibrel::testing {
+
+// A parser that recognises the same lines in any text (none when given none).
+class FixedParser final : public VcsCommandParser {
+public:
+    explicit FixedParser(std::vector<VcsDocLine> lines) : lines_(std::move(lines)) {}
+    std::optional<VcsDocument> parse(std::string_view) const override { return to_doc_if_any(lines_); }
+
+private:
+    std::vector<VcsDocLine> lines_;
+};
 
 // A capability directory whose version-control capability lists every tool.
 inline const std::filesystem::path kVcsToolRoutes =

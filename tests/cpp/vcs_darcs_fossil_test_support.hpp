@@ -14,16 +14,6 @@
 // meet these at link time.
 namespace zantibrel::testing::darcs_fossil {
 
-// A parser that recognises the same lines in any text.
-class FixedParser final : public VcsCommandParser {
-public:
-    explicit FixedParser(std::vector<VcsDocLine> lines) : lines_(std::move(lines)) {}
-    std::optional<VcsDocument> parse(std::string_view) const override { return to_doc_if_any(lines_); }
-
-private:
-    std::vector<VcsDocLine> lines_;
-};
-
 // The slice with its echoed command read through a capability that names
 // every tool, and through none.
 inline VcsBlockInput with_capability(std::string_view text) { return read_vcs_block_input(text, kVcsToolRoutes); }

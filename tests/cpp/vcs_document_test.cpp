@@ -7,19 +7,12 @@
 #include "plugins/vcs_document/doc_rendering.hpp"
 #include "plugins/vcs_document/document.hpp"
 #include "plugins/vcs_git_plugin/process_parser.hpp"
+#include "vcs_block_test_support.hpp"
 
 namespace zantibrel {
 namespace {
 
-// A parser that recognises the same lines in any text (none when given none).
-class FixedParser final : public VcsCommandParser {
-public:
-    explicit FixedParser(std::vector<VcsDocLine> lines) : lines_(std::move(lines)) {}
-    std::optional<VcsDocument> parse(std::string_view) const override { return to_doc_if_any(lines_); }
-
-private:
-    std::vector<VcsDocLine> lines_;
-};
+using testing::FixedParser;
 
 // A parser that keeps the whole text it was given as one line.
 class WholeTextParser final : public VcsCommandParser {

@@ -13,7 +13,7 @@ namespace {
 
 using testing::darcs_fossil::CompactRow;
 using testing::darcs_fossil::expect_compacted;
-using testing::darcs_fossil::FixedParser;
+using testing::FixedParser;
 
 // Every row rendered through fossil's process_parser.
 void expect_rendered(const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {

@@ -1,6 +1,7 @@
 #include "core/json/json_cursor.hpp"
 
 #include "core/json/json_string_run.hpp"
+#include "core/utils/utf8.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -19,25 +20,6 @@ int hex_value(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// Writes the code point's UTF-8 form at `out` and moves past it.
-void write_utf8(char*& out, unsigned code_point) {
-    if (code_point < 0x80) {
-        *out++ = static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
-    }
 }
 
 // What the byte after a backslash stands for, for every escape but \\u
@@ -168,7 +150,7 @@ bool JsonCursor::parse_escape(char*& out) {
     if (!parse_hex4(unit)) return false;
     if (is_low_surrogate(unit)) return fail("lone leading surrogate in hex escape");
     if (!is_high_surrogate(unit)) {
-        write_utf8(out, unit);
+        out = write_utf8(out, unit);
         return true;
     }
     if (text_.substr(pos_, 2) != "\\u") return fail_here("unexpected end of hex escape");
@@ -176,7 +158,7 @@ bool JsonCursor::parse_escape(char*& out) {
     unsigned low = 0;
     if (!parse_hex4(low)) return false;
     if (!is_low_surrogate(low)) return fail("lone leading surrogate in hex escape");
-    write_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    out = write_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
     return true;
 }
 

@@ -16,6 +16,9 @@ inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
+// A hexadecimal digit of either letter case.
+inline bool is_ascii_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
 // The white space class restricted to ASCII: tab, line feed, vertical tab,
 // form feed, carriage return and blank.
 inline bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

@@ -86,4 +86,11 @@ std::size_t count_occurrences(std::string_view text, std::string_view needle) {
     return count;
 }
 
+bool contains_any_ignoring_ascii_case(std::string_view text, std::span<const std::string_view> lower_needles) {
+    for (const std::string_view needle : lower_needles) {
+        if (contains_ignoring_ascii_case(text, needle)) return true;
+    }
+    return false;
+}
+
 }  // namespace zantibrel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace zantibrel {
@@ -22,6 +24,22 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 // ASCII letters A to Z of the text taken as lower case; compares the prefix
 // only, byte by byte.
 bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix);
+
+// Whether the text ends with `lower_suffix`, written in lower case, with the
+// ASCII letters A to Z of the text taken as lower case.
+inline bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
+    return text.size() >= lower_suffix.size() &&
+           starts_with_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
+}
+
+// Whether any of the needles, each written in lower case, occurs in the text
+// with the ASCII letters A to Z of the text taken as lower case.
+bool contains_any_ignoring_ascii_case(std::string_view text, std::span<const std::string_view> lower_needles);
+
+inline bool contains_any_ignoring_ascii_case(std::string_view text,
+                                             std::initializer_list<std::string_view> lower_needles) {
+    return contains_any_ignoring_ascii_case(text, std::span(lower_needles.begin(), lower_needles.size()));
+}
 
 // Whether the text opens and closes with one kind of bracket: "{…}" or "[…]".
 inline bool is_bracketed(std::string_view text) {

@@ -23,6 +23,13 @@ std::string_view truncate_utf8(std::string_view text, std::size_t max_bytes);
 // ill-formed sequence reads as U+FFFD over the bytes a lossy decoder skips.
 char32_t decode_code_point(std::string_view text, std::size_t pos, std::size_t* length);
 
+// Writes the code point's UTF-8 form at `out`, which has room for four bytes,
+// and returns the place after it.
+char* write_utf8(char* out, char32_t code_point);
+// Appends the code point's UTF-8 form to the text; a byte value read as a code
+// point becomes its Latin-1 character, never a stray byte.
+void append_utf8(std::string& text, char32_t code_point);
+
 bool is_valid_utf8(std::string_view text);
 // Replaces every ill-formed sequence with U+FFFD, as a lossy decoder does.
 std::string repair_utf8(std::string_view text);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
@@ -33,8 +34,6 @@ const Regex& progress_percentage_regex() {
     return regex;
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 bool holds_control_byte(std::string_view text) {
     // Only bytes below 0x20 can be control bytes: the rest pass one comparison.
     return std::any_of(text.begin(), text.end(), [](char c) {
@@ -45,7 +44,7 @@ bool holds_control_byte(std::string_view text) {
 
 // A plain byte scan for 32 hexadecimal digits in a row, so the pattern
 // runs only over text that may hold a run.
-bool may_hold_hex_run(std::string_view text) { return has_byte_run(text, kMinHexRun, is_hex_digit); }
+bool may_hold_hex_run(std::string_view text) { return has_byte_run(text, kMinHexRun, is_ascii_hex_digit); }
 
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;

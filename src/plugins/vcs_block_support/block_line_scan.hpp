@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -61,20 +62,19 @@ inline std::string_view without_trailing_carriage_returns(std::string_view line)
     return line;
 }
 
-// The text up to its first white-space character (all of it when none).
-inline std::string_view first_word(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
+// The text up to its first Unicode white-space character (all of it when
+// none); a text that opens with white space gives an empty one.
+inline std::string_view text_before_space(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
 
 // A non-empty run of the ASCII digits 0 to 9.
 inline bool is_ascii_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
 // A run of ASCII hexadecimal digits of either letter case (true when empty:
 // callers weigh the length of a hash themselves).
 inline bool is_ascii_hex(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    });
+    return std::all_of(text.begin(), text.end(), is_ascii_hex_digit);
 }
 
 // A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits.

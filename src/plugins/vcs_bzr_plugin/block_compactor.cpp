@@ -8,12 +8,15 @@
 #include "plugins/vcs_bzr_plugin/line_filters.hpp"
 #include "plugins/vcs_bzr_plugin/log_compactor.hpp"
 #include "plugins/vcs_bzr_plugin/methods.hpp"
-#include "plugins/vcs_cvs_plugin/subcommand_dispatch.hpp"
+#include "plugins/vcs_block_support/subcommand_dispatch.hpp"
 #include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
 
 namespace zantibrel::vcs_bzr {
 
 namespace {
+
+// Shorter output is already about as short as its compact form.
+constexpr std::size_t kMinCompactedBytes = 30;
 
 // Output of any other command: the first "bzr " line, noise gone, change
 // lines as status lines, problem lines marked.
@@ -44,7 +47,7 @@ constexpr std::array<SubcommandCompactor, 8> kSubcommandFilters = {{
 std::string compact_bzr_block(std::string_view text) { return compact_bzr_block(read_vcs_block_input(text)); }
 
 std::string compact_bzr_block(const VcsBlockInput& input) {
-    return compact_by_echoed_subcommand(input, "bzr", kSubcommandFilters, compact_bzr_generic_lines);
+    return compact_by_echoed_subcommand(input, "bzr", kSubcommandFilters, compact_bzr_generic_lines, kMinCompactedBytes);
 }
 
 std::string clean_status_text(std::string_view heading) {

@@ -7,7 +7,7 @@ namespace zantibrel::vcs_bzr {
 
 std::optional<std::uint64_t> parse_bzr_revision_count_line(std::string_view line, std::string_view prefix) {
     if (!line.starts_with(prefix)) return std::nullopt;
-    return parse_unsigned_decimal(first_word(trim_unicode_space(line.substr(prefix.size()))));
+    return parse_unsigned_decimal(text_before_space(trim_unicode_space(line.substr(prefix.size()))));
 }
 
 std::optional<std::uint64_t> parse_bzr_total_revisions_line(std::string_view line) {

@@ -6,12 +6,15 @@
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_cvs_plugin/command_compactors.hpp"
 #include "plugins/vcs_cvs_plugin/line_tests.hpp"
-#include "plugins/vcs_cvs_plugin/subcommand_dispatch.hpp"
+#include "plugins/vcs_block_support/subcommand_dispatch.hpp"
 #include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
 
 namespace zantibrel::vcs_cvs {
 
 namespace {
+
+// Shorter output is already about as short as its compact form.
+constexpr std::size_t kMinCompactedBytes = 30;
 
 // cvs update and cvs checkout: status letters rewritten, noise gone.
 std::string compact_cvs_update_output(std::string_view text) {
@@ -68,7 +71,8 @@ constexpr std::array<SubcommandCompactor, 8> kSubcommandCompactors = {{
 std::string compact_cvs_output(std::string_view text) { return compact_cvs_output(read_vcs_block_input(text)); }
 
 std::string compact_cvs_output(const VcsBlockInput& input) {
-    return compact_by_echoed_subcommand(input, "cvs", kSubcommandCompactors, compact_cvs_general_output);
+    return compact_by_echoed_subcommand(input, "cvs", kSubcommandCompactors, compact_cvs_general_output,
+                                        kMinCompactedBytes);
 }
 
 std::string compact_cvs_diff_output(std::string_view text) {

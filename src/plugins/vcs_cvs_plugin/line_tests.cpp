@@ -10,11 +10,6 @@ namespace zantibrel::vcs_cvs {
 
 namespace {
 
-bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
-    return text.size() >= lower_suffix.size() &&
-           equals_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
-}
-
 template <std::size_t N>
 bool starts_with_any_ignoring_ascii_case(std::string_view line, const std::string_view (&lower_prefixes)[N]) {
     return std::any_of(std::begin(lower_prefixes), std::end(lower_prefixes),

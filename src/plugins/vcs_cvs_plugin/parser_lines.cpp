@@ -16,7 +16,7 @@ constexpr std::size_t kMaxPathLineBytes = 219;
 }  // namespace
 
 std::optional<StatusLetterSplit> split_status_letter(std::string_view line, std::string_view letters) {
-    const std::string_view word = first_word(line);
+    const std::string_view word = text_before_space(line);
     if (word.size() != 1 || letters.find(word[0]) == std::string_view::npos) return std::nullopt;
     const std::string_view rest = trim_start_unicode_space(line.substr(1));
     if (rest.empty()) return std::nullopt;

@@ -16,7 +16,7 @@ public:
 
     // The next word; empty when none is left.
     std::string_view next() {
-        const std::string_view word = first_word(rest_);
+        const std::string_view word = text_before_space(rest_);
         rest_ = trim_start_unicode_space(rest_.substr(word.size()));
         return word;
     }

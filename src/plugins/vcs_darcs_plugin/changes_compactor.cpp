@@ -46,7 +46,7 @@ PatchRecord open_patch_record(std::string_view line) {
         // date's place never leaves half a character behind.
         record.date = truncate_utf8(rest, kPatchLineDateBytes);
     } else {
-        record.hash = first_word(rest);
+        record.hash = text_before_space(rest);
     }
     return record;
 }

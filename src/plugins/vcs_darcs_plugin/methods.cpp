@@ -3,7 +3,7 @@
 #include <array>
 
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
-#include "plugins/vcs_darcs_plugin/block_dispatch.hpp"
+#include "plugins/vcs_block_support/subcommand_dispatch.hpp"
 #include "plugins/vcs_darcs_plugin/changes_compactor.hpp"
 #include "plugins/vcs_darcs_plugin/command_compactors.hpp"
 #include "plugins/vcs_darcs_plugin/parser.hpp"
@@ -39,6 +39,9 @@ bool is_darcs_status_block(const VcsBlockInput& input) {
 namespace zantibrel::vcs_darcs {
 namespace {
 
+// Shorter output is already about as short as its compact form.
+constexpr std::size_t kMinCompactedBytes = 50;
+
 constexpr std::array<SubcommandCompactor, 8> kDarcsCompactors{{
     {"log", compact_darcs_changes_output},
     {"changes", compact_darcs_changes_output},
@@ -63,7 +66,8 @@ std::string keep_darcs_first_line(std::string_view text, std::string compacted) 
 std::string compact_darcs_output(std::string_view text) { return compact_darcs_output(read_vcs_block_input(text)); }
 
 std::string compact_darcs_output(const VcsBlockInput& input) {
-    return compact_by_subcommand(input, "darcs", kDarcsCompactors, compact_darcs_general_lines);
+    return compact_by_echoed_subcommand(input, "darcs", kDarcsCompactors, compact_darcs_general_lines,
+                                        kMinCompactedBytes);
 }
 
 std::string compact_darcs_log_family_for_ai(std::string_view text) { return compact_darcs_log_for_ai(text); }

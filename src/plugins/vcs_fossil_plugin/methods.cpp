@@ -5,7 +5,7 @@
 
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
-#include "plugins/vcs_darcs_plugin/block_dispatch.hpp"
+#include "plugins/vcs_block_support/subcommand_dispatch.hpp"
 #include "plugins/vcs_darcs_plugin/line_pass.hpp"
 #include "plugins/vcs_document/doc_line_renderers.hpp"
 #include "plugins/vcs_document/doc_rendering.hpp"
@@ -42,7 +42,10 @@ bool is_fossil_status_block(const VcsBlockInput& input) {
 namespace zantibrel::vcs_fossil {
 namespace {
 
-constexpr std::array<vcs_darcs::SubcommandCompactor, 8> kFossilCompactors{{
+// Shorter output is already about as short as its compact form.
+constexpr std::size_t kMinCompactedBytes = 50;
+
+constexpr std::array<SubcommandCompactor, 8> kFossilCompactors{{
     {"log", compact_fossil_timeline},
     {"timeline", compact_fossil_timeline},
     {"status", compact_fossil_status_lines},
@@ -100,7 +103,8 @@ std::string process_parser(const VcsCommandParser& parser, std::string_view text
 std::string compact_fossil_output(std::string_view text) { return compact_fossil_output(read_vcs_block_input(text)); }
 
 std::string compact_fossil_output(const VcsBlockInput& input) {
-    return vcs_darcs::compact_by_subcommand(input, "fossil", kFossilCompactors, compact_fossil_generic_lines);
+    return compact_by_echoed_subcommand(input, "fossil", kFossilCompactors, compact_fossil_generic_lines,
+                                        kMinCompactedBytes);
 }
 
 std::string keep_fossil_first_line(std::string_view text) { return keep_fossil_first_line(read_vcs_block_input(text)); }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
@@ -54,7 +55,7 @@ std::string shorten_full_commit_ids(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t run_end = at;
-        while (run_end < text.size() && is_ascii_hex(text.substr(run_end, 1))) ++run_end;
+        while (run_end < text.size() && is_ascii_hex_digit(text[run_end])) ++run_end;
         if (run_end == at) {
             out += text[at++];
             continue;

@@ -1,9 +1,11 @@
 #include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
 
 #include <cstddef>
+#include <utility>
 
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_git_plugin/parser_lines.hpp"
 
@@ -11,22 +13,12 @@ namespace zantibrel::vcs_git {
 
 namespace {
 
-// The character whose code point is the byte's value, as UTF-8: a code byte
-// above ASCII becomes that Latin-1 character, never a stray byte.
-std::string byte_as_character(unsigned char byte) {
-    if (byte < 0x80) return std::string(1, static_cast<char>(byte));
-    return {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
-}
-
-bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
-    return text.size() >= lower_suffix.size() &&
-           equals_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
-}
-
-// The entry whose path starts at `path_start`, its letter the line's first byte.
+// The entry whose path starts at `path_start`, its letter the line's first
+// byte read as a code point, so a code byte above ASCII never stands alone.
 ShortStatusEntry entry_from(std::string_view line, std::size_t path_start) {
-    return {byte_as_character(static_cast<unsigned char>(line.front())),
-            std::string(trim_unicode_space(line.substr(path_start)))};
+    std::string letter;
+    append_utf8(letter, static_cast<unsigned char>(line.front()));
+    return {std::move(letter), std::string(trim_unicode_space(line.substr(path_start)))};
 }
 
 bool is_short_status_code(char c) { return std::string_view("MADRCUT?!").find(c) != std::string_view::npos; }

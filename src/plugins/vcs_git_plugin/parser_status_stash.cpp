@@ -15,6 +15,7 @@
 #include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_git_plugin/parser_line_rules.hpp"
+#include "plugins/vcs_git_plugin/parsers.hpp"
 
 namespace zantibrel::vcs_git {
 
@@ -129,7 +130,7 @@ public:
     }
 
     std::vector<VcsDocLine> finish() && {
-        if (std::optional<VcsDocument> status = GitStatusParser{}.parse(remainder_)) {
+        if (std::optional<VcsDocument> status = kGitStatusParser.parse(remainder_)) {
             lines_.insert(lines_.end(), std::make_move_iterator(status->lines.begin()),
                           std::make_move_iterator(status->lines.end()));
         }

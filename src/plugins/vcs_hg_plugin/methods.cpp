@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
@@ -116,11 +115,6 @@ const VcsCommandParser* other_command_parser(const VcsBlockInput& input) {
     const auto* found = std::find_if(kOtherCommands.begin(), kOtherCommands.end(),
                                      [&](const OtherCommand& command) { return command.subcommand == *subcommand; });
     return found == kOtherCommands.end() ? nullptr : found->parser;
-}
-
-bool contains_any_ignoring_ascii_case(std::string_view text, std::initializer_list<std::string_view> lower_phrases) {
-    return std::any_of(lower_phrases.begin(), lower_phrases.end(),
-                       [&](std::string_view phrase) { return contains_ignoring_ascii_case(text, phrase); });
 }
 
 // One choice of the history family: the block test and what it hands the

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "core/utils/unicode_space.hpp"
+#include "core/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
@@ -13,19 +15,15 @@ namespace zantibrel::vcs_hg {
 
 namespace {
 
-// The character whose code point is the byte's value, as UTF-8: a status
-// byte above ASCII is written as that Latin-1 character, never as a stray
-// byte that would break the text.
-std::string byte_as_character(unsigned char byte) {
-    if (byte < 0x80) return std::string(1, static_cast<char>(byte));
-    return {static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
-}
-
-// The status and path of a line whose path starts after `path_start`.
+// The status and path of a line whose path starts after `path_start`; the
+// status is the first byte read as a code point, so a status byte above ASCII
+// never stands alone and breaks the text.
 std::optional<VcsDocLine::StatusPath> status_path_from(std::string_view line, std::size_t path_start) {
     const std::string_view path = trim_unicode_space(line.substr(path_start));
     if (!looks_like_vcs_path(path)) return std::nullopt;
-    return VcsDocLine::StatusPath{byte_as_character(static_cast<unsigned char>(line[0])), std::string(path)};
+    std::string status;
+    append_utf8(status, static_cast<unsigned char>(line[0]));
+    return VcsDocLine::StatusPath{std::move(status), std::string(path)};
 }
 
 // One piece of an update summary, "3 files updated", as "3 updated".

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::string_view kChangesetField = "changeset:";
 
-bool is_ascii_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // Whether the first word at or after `pos` (white space skipped, line ends
 // included) is rev:hash. Reads character by character and stops at the
 // first that does not fit, so no word is cut out first.

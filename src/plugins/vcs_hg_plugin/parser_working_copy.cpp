@@ -60,7 +60,7 @@ std::optional<std::string> plain_diff_header(std::string_view line) {
 // (`rest` follows "diff --git " and starts with its first word); none when
 // that word is no path.
 std::optional<std::string> git_diff_header(std::string_view rest) {
-    std::string_view path = first_word(rest);
+    std::string_view path = text_before_space(rest);
     if (path.starts_with("a/")) path.remove_prefix(2);
     if (!looks_like_vcs_path(path)) return std::nullopt;
     return "DIFF://" + std::string(path);

@@ -30,7 +30,7 @@ bool is_opened_line(std::string_view trimmed) {
 }
 
 bool is_resolve_line(std::string_view trimmed) {
-    return contains_any(trimmed, {" - resolved using ", " - skipped "}) && is_depot_line(first_word(trimmed));
+    return contains_any(trimmed, {" - resolved using ", " - skipped "}) && is_depot_line(text_before_space(trimmed));
 }
 
 // The separator line between the hunks of a context diff.

@@ -148,7 +148,7 @@ std::optional<std::string> compact_filelog_revision(std::string_view line) {
     if (!line.starts_with("... ")) return std::nullopt;
     const std::string_view revision_text = trim_unicode_space(line.substr(4));
     if (!revision_text.starts_with('#') || revision_text.size() < 2) return std::nullopt;
-    const std::string_view revision = first_word(revision_text.substr(1));
+    const std::string_view revision = text_before_space(revision_text.substr(1));
     if (revision.size() + 1 == revision_text.size()) return std::nullopt;
     const std::string_view change = trim_unicode_space(revision_text.substr(1 + revision.size()));
     if (!change.starts_with("change ")) return std::nullopt;
@@ -169,7 +169,7 @@ ChangeField extract_change_field_on(std::string_view text) {
     const auto spot = find_field(trimmed, " on ");
     if (!spot) return {{}, std::string(trimmed)};
     const std::string_view part = trim_unicode_space(spot->part);
-    const std::string_view token = first_word(part);
+    const std::string_view token = text_before_space(part);
     ChangeField field;
     for (const char c : token) {
         if (c != '/') field.value.push_back(c);

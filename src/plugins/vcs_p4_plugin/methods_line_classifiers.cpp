@@ -110,7 +110,7 @@ std::string_view p4_action_letter(std::string_view line) {
     std::string_view after;
     if (const std::size_t path = find_depot_word(line); path != std::string_view::npos) {
         before = line.substr(0, path);
-        after = line.substr(path + first_word(line.substr(path)).size());
+        after = line.substr(path + text_before_space(line.substr(path)).size());
     }
     if (either_contains(before, after, "delete")) return "D";
     if (either_contains(before, after, "add")) return "A";

@@ -67,7 +67,7 @@ std::optional<std::string_view> tagged_field(std::string_view line) {
 }
 
 void read_tagged_field(std::string_view field, FstatRecord& record, OutputLines& out) {
-    const std::string_view name = first_word(field);
+    const std::string_view name = text_before_space(field);
     if (field.empty() || name.size() == field.size()) return;
     const auto code = fstat_field_code(name);
     if (!code) return;
@@ -92,7 +92,7 @@ void read_one_line_record(std::string_view line, std::size_t dots, FstatRecord& 
 
 // "headRev 3" without its tag: written at once as "REV: 3".
 void read_untagged_field(std::string_view line, OutputLines& out) {
-    const std::string_view name = first_word(line);
+    const std::string_view name = text_before_space(line);
     if (name.size() == line.size()) {
         out.push(line);
         return;

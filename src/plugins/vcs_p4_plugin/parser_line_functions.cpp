@@ -8,7 +8,7 @@ namespace zantibrel::vcs_p4 {
 std::optional<LeadingToken> split_leading_token(std::string_view text) {
     const std::string_view rest = trim_start_unicode_space(text);
     if (rest.empty()) return std::nullopt;
-    const std::string_view token = first_word(rest);
+    const std::string_view token = text_before_space(rest);
     return LeadingToken{token, trim_start_unicode_space(rest.substr(token.size()))};
 }
 
@@ -17,7 +17,7 @@ std::optional<std::string_view> extract_depot_path(std::string_view line) {
     if (start == std::string_view::npos) return std::nullopt;
     // The run starts at "//", so only its end can hold white space, and the
     // run stops before the first white space.
-    return first_word(line.substr(start));
+    return text_before_space(line.substr(start));
 }
 
 std::optional<DepotPathDetail> split_depot_path_detail(std::string_view line) {
@@ -39,7 +39,7 @@ std::optional<std::string> parse_files_count_line(std::string_view line, std::st
     std::string_view counted = line;
     if (counted.ends_with('.')) counted.remove_suffix(1);
     if (!ends_with_ignoring_ascii_case(counted, std::string(" files ").append(word))) return std::nullopt;
-    const std::string_view count = first_word(trim_start_unicode_space(line));
+    const std::string_view count = text_before_space(trim_start_unicode_space(line));
     if (!is_ascii_digits(count)) return std::nullopt;
     return std::string(count).append(" ").append(word);
 }

@@ -16,13 +16,6 @@ namespace zantibrel::vcs_p4 {
 // The small text functions the p4 command parsers share. None of them fails:
 // a line that does not fit gives none.
 
-// Whether the text ends with `lower_suffix`, written in lower case, with the
-// ASCII letters A to Z of the text taken as lower case.
-inline bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view lower_suffix) {
-    return text.size() >= lower_suffix.size() &&
-           starts_with_ignoring_ascii_case(text.substr(text.size() - lower_suffix.size()), lower_suffix);
-}
-
 // Whether the text begins with "//", as a depot path does.
 inline bool is_depot_path(std::string_view text) { return text.starts_with("//"); }
 

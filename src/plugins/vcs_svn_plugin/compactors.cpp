@@ -169,8 +169,8 @@ std::string compress_annotate(std::string_view text) {
     std::string key;
     const std::string_view head = split_first_line(text, [&](std::string_view content) {
         const std::string_view line = trim_unicode_space(content);
-        const std::string_view revision = first_word(line);
-        const std::string_view author = first_word(trim_start_unicode_space(line.substr(revision.size())));
+        const std::string_view revision = text_before_space(line);
+        const std::string_view author = text_before_space(trim_start_unicode_space(line.substr(revision.size())));
         if (revision.empty() || author.empty()) return;
         ++total;
         key.assign("r").append(revision).append(" @").append(author);

@@ -27,7 +27,7 @@ bool is_info_field_line(std::string_view start_trimmed) {
 // date and name.
 bool is_list_entry_line(std::string_view trimmed) {
     if (trimmed.ends_with('/')) return true;
-    if (!is_ascii_digits(first_word(trimmed))) return false;
+    if (!is_ascii_digits(text_before_space(trimmed))) return false;
     std::size_t fields = 0;
     for_each_unicode_word(trimmed, [&](std::string_view) { ++fields; });
     return fields >= 5;

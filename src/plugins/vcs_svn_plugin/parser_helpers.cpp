@@ -57,7 +57,7 @@ std::string_view last_word(std::string_view text) {
 std::string summary_of_changes(std::string_view collapsed) {
     const std::string lower = ascii_lower(collapsed);
     if (!contains(lower, "file changed") && !contains(lower, "files changed")) return std::string(collapsed);
-    const auto files = parse_unsigned_decimal(first_word(collapsed));
+    const auto files = parse_unsigned_decimal(text_before_space(collapsed));
     if (!files) return std::string(collapsed);
     const auto count_of = [&](std::string_view one, std::string_view many) {
         auto count = parse_count_before_phrase(lower, collapsed, one);
@@ -155,7 +155,7 @@ std::string compact_diff_stat_line(std::string_view line) {
     if (bar != std::string::npos) {
         const std::string_view view = collapsed;
         const std::string_view name = trim_unicode_space(view.substr(0, bar));
-        const std::string_view count = first_word(trim_unicode_space(view.substr(bar + 1)));
+        const std::string_view count = text_before_space(trim_unicode_space(view.substr(bar + 1)));
         if (!name.empty() && is_ascii_digits(count)) return std::string(name) + ":" + std::string(count);
     }
     return summary_of_changes(collapsed);

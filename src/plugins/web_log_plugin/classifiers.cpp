@@ -16,7 +16,7 @@ namespace zantibrel::web_log {
 namespace {
 
 bool is_hex_or_dash(char c) {
-    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-';
+    return is_ascii_hex_digit(c) || c == '-';
 }
 
 template <class Member>
@@ -30,13 +30,6 @@ bool all_of(std::string_view text, Member member) {
 bool is_identifier_segment(std::string_view segment) {
     return (segment.size() >= 4 && all_of(segment, is_ascii_digit)) ||
            (segment.size() >= 16 && all_of(segment, is_hex_or_dash));
-}
-
-bool contains_any_ignoring_case(std::string_view text, std::initializer_list<std::string_view> lower_needles) {
-    for (const std::string_view needle : lower_needles) {
-        if (contains_ignoring_ascii_case(text, needle)) return true;
-    }
-    return false;
 }
 
 // The second octet of a "172." address lies in the private 16-31 block.
@@ -154,7 +147,7 @@ std::string_view ua_class(std::string_view ua) {
 }
 
 bool is_sensitive_probe(std::string_view route) {
-    return contains_any_ignoring_case(route, {".env", "wp-", "wp/", "admin", "config", "backup", "phpmyadmin",
+    return contains_any_ignoring_ascii_case(route, {".env", "wp-", "wp/", "admin", "config", "backup", "phpmyadmin",
                                               ".git", "passwd", "secret"});
 }
 

@@ -1,4 +1,4 @@
-#include "plugins/vcs_cvs_plugin/subcommand_dispatch.hpp"
+#include "plugins/vcs_block_support/subcommand_dispatch.hpp"
 
 namespace zantibrel {
 
@@ -17,8 +17,9 @@ OutputCompactor compactor_for(const VcsBlockInput& input, std::string_view tool,
 }  // namespace
 
 std::string compact_by_echoed_subcommand(const VcsBlockInput& input, std::string_view tool,
-                                         std::span<const SubcommandCompactor> table, OutputCompactor fallback) {
-    if (input.text.size() < 30) return std::string(input.text);
+                                         std::span<const SubcommandCompactor> table, OutputCompactor fallback,
+                                         std::size_t min_bytes) {
+    if (input.text.size() < min_bytes) return std::string(input.text);
     return compactor_for(input, tool, table, fallback)(input.text);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,11 +18,12 @@ struct SubcommandCompactor {
     OutputCompactor compact;
 };
 
-// The block compactors of cvs and bzr: the output compacted by the row of
+// The block compactor the tools share: the output compacted by the row of
 // `table` whose subcommand the echoed `tool` command names (byte for byte),
-// or by `fallback`. A text under 30 bytes has too little to gain and comes
+// or by `fallback`. A text under `min_bytes` has too little to gain and comes
 // back unchanged.
 std::string compact_by_echoed_subcommand(const VcsBlockInput& input, std::string_view tool,
-                                         std::span<const SubcommandCompactor> table, OutputCompactor fallback);
+                                         std::span<const SubcommandCompactor> table, OutputCompactor fallback,
+                                         std::size_t min_bytes);
 
 }  // namespace zantibrel
