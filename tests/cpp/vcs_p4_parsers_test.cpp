@@ -7,12 +7,14 @@
 #include "plugins/vcs_p4_plugin/methods_rendering.hpp"
 #include "plugins/vcs_p4_plugin/parser_commands.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
+#include "vcs_block_test_support.hpp"
 #include "vcs_p4_compactor_cases.hpp"
 
 namespace zantibrel::vcs_p4 {
 namespace {
 
 using Line = VcsDocLine;
+using zantibrel::testing::FixedParser;
 
 TEST(P4ParserLineFunctions, SplitLeadingToken) {
     struct Case {
@@ -206,24 +208,14 @@ TEST(P4DocumentRendering, AppendsEveryLineWithALineFeed) {
     EXPECT_EQ(one, "au:dev1");
 }
 
-// A parser that hands back a fixed document.
-class FixedParser final : public VcsCommandParser {
-public:
-    explicit FixedParser(std::optional<VcsDocument> doc) : doc_(std::move(doc)) {}
-    std::optional<VcsDocument> parse(std::string_view) const override { return doc_; }
-
-private:
-    std::optional<VcsDocument> doc_;
-};
-
 TEST(P4DocumentRendering, ProcessParserGivesTheInputBackWhenNothingIsPrinted) {
-    EXPECT_EQ(process_parser(FixedParser(std::nullopt), "  raw\n"), "  raw\n");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::Raw{"   "}})), " in \n"), " in \n");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::Branch{"main"}, Line::Changeset{"42"}})), "x"),
+    EXPECT_EQ(process_parser(FixedParser(std::vector<Line>{}), "  raw\n"), "  raw\n");
+    EXPECT_EQ(process_parser(FixedParser({Line::Raw{"   "}}), " in \n"), " in \n");
+    EXPECT_EQ(process_parser(FixedParser({Line::Branch{"main"}, Line::Changeset{"42"}}), "x"),
               "branch: main\ncommit 42");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::Raw{""}, Line::Text{"a"}, Line::Raw{""}, Line::Text{"b  "}})), "x"),
+    EXPECT_EQ(process_parser(FixedParser({Line::Raw{""}, Line::Text{"a"}, Line::Raw{""}, Line::Text{"b  "}}), "x"),
               "a\n\nb");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::DiffHeader{"a", "b"}})), "x"), "--- a\n+++ b");
+    EXPECT_EQ(process_parser(FixedParser({Line::DiffHeader{"a", "b"}}), "x"), "--- a\n+++ b");
 }
 
 }  // namespace
