@@ -60,11 +60,6 @@ std::optional<VcsDocLine> read_diff_body_line(std::string_view raw, std::string_
 
 }  // namespace
 
-bool starts_with_any_ignoring_ascii_case(std::string_view line, std::span<const std::string_view> lower_prefixes) {
-    return std::any_of(lower_prefixes.begin(), lower_prefixes.end(),
-                       [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); });
-}
-
 std::pair<std::string_view, std::string_view> split_first_token(std::string_view text) {
     const std::size_t space = find_unicode_space(text);
     if (space == std::string_view::npos) return {text, {}};
