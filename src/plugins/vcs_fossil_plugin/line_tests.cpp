@@ -4,7 +4,7 @@
 
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel::vcs_fossil {
 bool is_fossil_noise_line(std::string_view line) {

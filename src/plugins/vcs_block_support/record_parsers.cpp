@@ -1,4 +1,4 @@
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/record_parsers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
 
-namespace zantibrel::vcs_darcs {
+namespace zantibrel {
 namespace {
 
 // A line longer than this is prose or a listing, never one path.
@@ -129,4 +129,4 @@ std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<c
     return to_doc_if_any(std::move(lines));
 }
 
-}  // namespace zantibrel::vcs_darcs
+}  // namespace zantibrel

@@ -13,7 +13,7 @@
 // print patch or check-in records, status listings and unified diffs in the
 // same shapes, so one loop reads each shape for both, told only which echoed
 // command lines to skip.
-namespace zantibrel::vcs_darcs {
+namespace zantibrel {
 
 // The text up to its first white-space character, and the rest from that
 // character on (empty when there is none).
@@ -46,4 +46,4 @@ std::optional<VcsDocument> parse_status_records(std::string_view text, std::span
 std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<const std::string_view> skip_literals,
                                               ToolLineReader read_index_header, ToolLineReader tool_reader);
 
-}  // namespace zantibrel::vcs_darcs
+}  // namespace zantibrel
