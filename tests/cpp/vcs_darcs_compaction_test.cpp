@@ -13,11 +13,7 @@
 namespace zantibrel {
 namespace {
 
-using testing::darcs_fossil::CompactRow;
-using testing::darcs_fossil::expect_compacted;
-using testing::with_crlf;
-using testing::darcs_fossil::with_capability;
-using testing::darcs_fossil::without_capability;
+using namespace testing::darcs_fossil;
 
 constexpr std::string_view kChanges =
     "darcs changes -v\npatch 5f1e2d3c4b5a\nAuthor: alice@example.com\nDate:   Mon Jan 15 10:30:00 UTC 2024\n"

@@ -14,6 +14,11 @@
 // meet these at link time.
 namespace zantibrel::testing::darcs_fossil {
 
+// The shared block test helpers both tools' tests use, so that one
+// `using namespace` brings in all they need.
+using testing::FixedParser;
+using testing::with_crlf;
+
 // The slice with its echoed command read through a capability that names
 // every tool, and through none.
 inline VcsBlockInput with_capability(std::string_view text) { return read_vcs_block_input(text, kVcsToolRoutes); }
@@ -32,6 +37,14 @@ void expect_compacted(Compact compact, const std::vector<CompactRow>& rows) {
         EXPECT_EQ(compact(row.input), row.compacted) << row.input;
         EXPECT_EQ(compact(with_crlf(row.input)), row.compacted) << "CR LF: " << row.input;
     }
+}
+
+// A tool's `process_parser`: a parser's document written as that tool writes it.
+using ProcessParser = std::string (*)(const VcsCommandParser& parser, std::string_view text);
+
+// Every row rendered through the tool's `process_parser`.
+inline void expect_rendered(ProcessParser process, const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
+    expect_compacted([&](std::string_view text) { return process(parser, text); }, rows);
 }
 
 }  // namespace zantibrel::testing::darcs_fossil

@@ -11,20 +11,13 @@
 namespace zantibrel {
 namespace {
 
-using testing::darcs_fossil::CompactRow;
-using testing::darcs_fossil::expect_compacted;
-using testing::FixedParser;
-
-// Every row rendered through darcs's process_parser.
-void expect_rendered(const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
-    expect_compacted([&](std::string_view text) { return vcs_darcs::process_parser(parser, text); }, rows);
-}
+using namespace testing::darcs_fossil;
 
 const std::string kPathOf219 = "a/" + std::string(217, 'x');
 const std::string kPathOf220 = "a/" + std::string(218, 'x');
 
 TEST(DarcsParsers, DiffKeepsHeadersHunksAndUntrimmedBodyLines) {
-    expect_rendered(vcs_darcs::DarcsDiffParser{},
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsDiffParser{},
                     {
                         {"darcs diff -u\nIndex: src/a.c\n=====\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n"
                          "-old\n+new\n  context\n--\n  +++b.c\nhunk ./src/b.c 12\n",
@@ -41,9 +34,9 @@ TEST(DarcsParsers, StatusReadsLettersWordsAndHunks) {
                                 kPathOf219 + "\n" + kPathOf220 + "\n";
     const std::string rendered = "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c\nR2 x\nXz y.c\nmodified:\n" + kPathOf219 +
                                  "\n" + kPathOf220;
-    expect_rendered(vcs_darcs::DarcsStatusParser{}, {{listing, rendered}});
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsStatusParser{}, {{listing, rendered}});
     // The whatsnew parser skips its own echoed command only.
-    expect_rendered(vcs_darcs::DarcsWhatsnewParser{}, {{"darcs status\nM a.c\nhunk\n", "darcs status\nM a.c\nhunk"}});
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsWhatsnewParser{}, {{"darcs status\nM a.c\nhunk\n", "darcs status\nM a.c\nhunk"}});
 }
 
 TEST(DarcsParsers, StatusPathLetterOrNoneOnTheDocumentLine) {
@@ -67,9 +60,9 @@ TEST(DarcsParsers, PatchRecordsKeepAuthorsDatesAndIndentedMessages) {
          "au:ann\nDate: \nmessage body\nTabbed\nthree\n==\n./src/a.c\nFinished recording patch 'fix'"},
         {"USER: bob\ncommitter: carol\nTimestamp:  2024-01-15 \n", "au:USER: bob\nau:committer: carol\nDate: 2024-01-15"},
     };
-    expect_rendered(vcs_darcs::DarcsRecordParser{}, rows);
-    expect_rendered(vcs_darcs::DarcsAmendParser{}, {{"Darcs Amend -p x\ndarcs record\n", "darcs record"}});
-    expect_rendered(vcs_darcs::DarcsObliterateParser{},
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsRecordParser{}, rows);
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsAmendParser{}, {{"Darcs Amend -p x\ndarcs record\n", "darcs record"}});
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsObliterateParser{},
                     {{"darcs obliterate -p x\nAuthor: ann\n", "au:ann"}, {"darcs amend\n", "darcs amend"}});
 }
 

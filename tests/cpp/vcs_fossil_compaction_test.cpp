@@ -13,11 +13,7 @@
 namespace zantibrel {
 namespace {
 
-using testing::darcs_fossil::CompactRow;
-using testing::darcs_fossil::expect_compacted;
-using testing::with_crlf;
-using testing::darcs_fossil::with_capability;
-using testing::darcs_fossil::without_capability;
+using namespace testing::darcs_fossil;
 
 constexpr std::string_view kTimeline =
     "fossil log\n[abc123] 2024-01-15 10:30 [alice] Fix bug\n2024-01-16 bob def456 Add tests\n";

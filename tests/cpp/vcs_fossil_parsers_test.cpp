@@ -11,17 +11,10 @@
 namespace zantibrel {
 namespace {
 
-using testing::darcs_fossil::CompactRow;
-using testing::darcs_fossil::expect_compacted;
-using testing::FixedParser;
-
-// Every row rendered through fossil's process_parser.
-void expect_rendered(const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
-    expect_compacted([&](std::string_view text) { return vcs_fossil::process_parser(parser, text); }, rows);
-}
+using namespace testing::darcs_fossil;
 
 TEST(FossilParsers, LogRecordsKeepAuthorsDatesAndIndentedMessages) {
-    expect_rendered(vcs_fossil::FossilTimelineParser{},
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilTimelineParser{},
                     {
                         {"FOSSIL TIMELINE -n 5\n=== 2024-01-15 ===\n==\n-=-=\nuser: bob\nDate:\n\tcomment tabbed\n"
                          "   three\n    four\nsrc/a.c\n10:30:00 [abc123] Fix bug\n",
@@ -29,17 +22,17 @@ TEST(FossilParsers, LogRecordsKeepAuthorsDatesAndIndentedMessages) {
                          "10:30:00 [abc123] Fix bug"},
                     });
     // Each parser skips its own command, also with more after the prefix.
-    expect_rendered(vcs_fossil::FossilSyncParser{},
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilSyncParser{},
                     {{"fossil syncing\nfossil sync -u\nRound-trips: 2\nAuthor:Author:  ann \n", "Round-trips: 2\nOW:@ann"}});
-    expect_rendered(vcs_fossil::FossilUndoParser{}, {{"fossil undo\nfossil stash\n", "fossil stash"}});
-    expect_rendered(vcs_fossil::FossilStashParser{}, {{"fossil stash\nfossil merge\n", "fossil merge"}});
-    expect_rendered(vcs_fossil::FossilMergeParser{}, {{"fossil merge\ncommitter: x\n", "OW:@committer: x"}});
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilUndoParser{}, {{"fossil undo\nfossil stash\n", "fossil stash"}});
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilStashParser{}, {{"fossil stash\nfossil merge\n", "fossil merge"}});
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilMergeParser{}, {{"fossil merge\ncommitter: x\n", "OW:@committer: x"}});
 }
 
 TEST(FossilParsers, ChangesReadStatusLettersAndWords) {
     const std::string path219 = "a/" + std::string(217, 'x');
     const std::string path220 = "a/" + std::string(218, 'x');
-    expect_rendered(vcs_fossil::FossilChangesParser{},
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilChangesParser{},
                     {
                         {"fossil changes\n?? new.txt\nA1 x\nAZ y.c\n==\n===\nmodified:  b.c\nRenamed: \nhunk ./a.c 1\n" +
                              path219 + "\n" + path220 + "\n",
@@ -48,7 +41,7 @@ TEST(FossilParsers, ChangesReadStatusLettersAndWords) {
 }
 
 TEST(FossilParsers, DiffOpensEachFileWithADiffLine) {
-    expect_rendered(vcs_fossil::FossilDiffParser{},
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilDiffParser{},
                     {
                         {"fossil diff\nIndex: src/a.c\n====\n--- src/a.c\n+++ src/a.c\n@@ -1 +1 @@\n-old\n+new\n"
                          "  ctx\n  +++b.c\n--\nIndex: a;b\nFOSSIL GDIFF x\n",

@@ -7,12 +7,14 @@
 #include "plugins/vcs_p4_plugin/methods_rendering.hpp"
 #include "plugins/vcs_p4_plugin/parser_commands.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
+#include "vcs_block_test_support.hpp"
 #include "vcs_p4_compactor_cases.hpp"
 
 namespace zantibrel::vcs_p4 {
 namespace {
 
 using Line = VcsDocLine;
+using zantibrel::testing::FixedParser;
 
 TEST(P4ParserLineFunctions, SplitLeadingToken) {
     struct Case {
@@ -108,16 +110,16 @@ TEST(P4ParserLineFunctions, DepotPathLineIndicesCountOnlyTheBlank) {
 std::optional<VcsDocument> doc(std::vector<Line> lines) { return to_doc_if_any(std::move(lines)); }
 
 TEST(P4CommandParsers, DirsAndWhere) {
-    EXPECT_EQ(P4DirsParser{}.parse("P4 DIRS //depot/*\n//depot/main\n//depot/main/... - no such file(s).\nno such file\n"),
+    EXPECT_EQ(kP4DirsParser.parse("P4 DIRS //depot/*\n//depot/main\n//depot/main/... - no such file(s).\nno such file\n"),
               doc({Line::StatusPath{"", "//depot/main"}, Line::StatusPath{"", "//depot/main/... - no such file(s)."},
                    Line::Text{"no such file"}}));
-    EXPECT_EQ(P4WhereParser{}.parse("p4 where x.c\r\n//depot/a/x.c //ws/a/x.c /home/ann/my ws/a/x.c\r\n"
+    EXPECT_EQ(kP4WhereParser.parse("p4 where x.c\r\n//depot/a/x.c //ws/a/x.c /home/ann/my ws/a/x.c\r\n"
                                     "//depot/a/x.c //ws/a/x.c\n//depot/a/x.c /home/ann/x.c\n"),
               doc({Line::StatusWord{"depot", "//depot/a/x.c"}, Line::StatusWord{"client", "//ws/a/x.c"},
                    Line::StatusWord{"local", "/home/ann/my ws/a/x.c"}, Line::Text{"//depot/a/x.c //ws/a/x.c"},
                    Line::Text{"//depot/a/x.c /home/ann/x.c"}}));
-    EXPECT_EQ(P4DirsParser{}.parse("p4 dirs //depot/*\n\n  \n"), std::nullopt);
-    EXPECT_EQ(P4WhereParser{}.parse(""), std::nullopt);
+    EXPECT_EQ(kP4DirsParser.parse("p4 dirs //depot/*\n\n  \n"), std::nullopt);
+    EXPECT_EQ(kP4WhereParser.parse(""), std::nullopt);
 }
 
 struct PrintedCase {
@@ -132,7 +134,7 @@ void expect_printed(const VcsCommandParser& parser, std::initializer_list<Printe
 }
 
 TEST(P4CommandParsers, LabelsRebuildTheirLinesAndLoseNoTextOfAnOpenQuote) {
-    expect_printed(P4LabelsParser{},
+    expect_printed(kP4LabelsParser,
                    {
                        {"p4 labels\nLabel rel-1.0 2024/01/15 'Release one. '\n", "Label rel-1.0 2024/01/15 Release one."},
                        {"Label nightly 2024/01/15 10:30:00 'Built by ci'", "Label nightly 2024/01/15 10:30:00 Built by ci"},
@@ -148,7 +150,7 @@ TEST(P4CommandParsers, LabelsRebuildTheirLinesAndLoseNoTextOfAnOpenQuote) {
 }
 
 TEST(P4CommandParsers, RevertDropsOnlyTheBareEcho) {
-    expect_printed(P4RevertParser{},
+    expect_printed(kP4RevertParser,
                    {
                        {"P4 REVERT\n//depot/a.c#3 - reverted\n", "R //depot/a.c#3"},
                        {"//depot/a.c#3 - Reverted", "R //depot/a.c#3"},
@@ -159,7 +161,7 @@ TEST(P4CommandParsers, RevertDropsOnlyTheBareEcho) {
 }
 
 TEST(P4CommandParsers, ResolveNamesTheMethodAndShortensTheSummary) {
-    expect_printed(P4ResolveParser{},
+    expect_printed(kP4ResolveParser,
                    {
                        {"p4 resolve\n//ws/a.c - resolved using theirs\n", "theirs: //ws/a.c"},
                        {"//ws/a.c - resolved using \"'yours'\"", "yours: //ws/a.c"},
@@ -176,11 +178,11 @@ TEST(P4CommandParsers, ResolveNamesTheMethodAndShortensTheSummary) {
 }
 
 TEST(P4InfoParser, FoldsTheKnownFieldsIntoGroups) {
-    EXPECT_EQ(P4InfoParser{}.parse(testing::kP4InfoBody),
+    EXPECT_EQ(kP4InfoParser.parse(testing::kP4InfoBody),
               doc({Line::Text{"User: ann | Client: ann-ws | Host: build7"}, Line::StatusWord{"Root", "/home/ann/ws"},
                    Line::StatusWord{"Cwd", "/home/ann/ws/src"}, Line::Text{"Server: 1666 | SRoot: /p4root"},
                    Line::Text{"SDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive"}}));
-    expect_printed(P4InfoParser{},
+    expect_printed(kP4InfoParser,
                    {
                        {"p4 info -s\nServerID: main\n", "ServerID: main"},
                        {"Client unknown.\nClient unknown: x\nUser name: a\nUser name: b",
@@ -192,7 +194,7 @@ TEST(P4InfoParser, FoldsTheKnownFieldsIntoGroups) {
                        {"Peer date: 2024/01/15 10:30:45 +0000\nfile size: 2048\nOwner: 2048\nEmpty:\n: x",
                         "Peer date: 2024/01/15 10:30:45 | file size: 2K | Owner: 2048 | Empty: | : x"},
                    });
-    EXPECT_EQ(P4InfoParser{}.parse("P4 INFO\n\np4 info -s\n"), std::nullopt);
+    EXPECT_EQ(kP4InfoParser.parse("P4 INFO\n\np4 info -s\n"), std::nullopt);
 }
 
 TEST(P4DocumentRendering, AppendsEveryLineWithALineFeed) {
@@ -206,24 +208,14 @@ TEST(P4DocumentRendering, AppendsEveryLineWithALineFeed) {
     EXPECT_EQ(one, "au:dev1");
 }
 
-// A parser that hands back a fixed document.
-class FixedParser final : public VcsCommandParser {
-public:
-    explicit FixedParser(std::optional<VcsDocument> doc) : doc_(std::move(doc)) {}
-    std::optional<VcsDocument> parse(std::string_view) const override { return doc_; }
-
-private:
-    std::optional<VcsDocument> doc_;
-};
-
 TEST(P4DocumentRendering, ProcessParserGivesTheInputBackWhenNothingIsPrinted) {
-    EXPECT_EQ(process_parser(FixedParser(std::nullopt), "  raw\n"), "  raw\n");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::Raw{"   "}})), " in \n"), " in \n");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::Branch{"main"}, Line::Changeset{"42"}})), "x"),
+    EXPECT_EQ(process_parser(FixedParser(std::vector<Line>{}), "  raw\n"), "  raw\n");
+    EXPECT_EQ(process_parser(FixedParser({Line::Raw{"   "}}), " in \n"), " in \n");
+    EXPECT_EQ(process_parser(FixedParser({Line::Branch{"main"}, Line::Changeset{"42"}}), "x"),
               "branch: main\ncommit 42");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::Raw{""}, Line::Text{"a"}, Line::Raw{""}, Line::Text{"b  "}})), "x"),
+    EXPECT_EQ(process_parser(FixedParser({Line::Raw{""}, Line::Text{"a"}, Line::Raw{""}, Line::Text{"b  "}}), "x"),
               "a\n\nb");
-    EXPECT_EQ(process_parser(FixedParser(doc({Line::DiffHeader{"a", "b"}})), "x"), "--- a\n+++ b");
+    EXPECT_EQ(process_parser(FixedParser({Line::DiffHeader{"a", "b"}}), "x"), "--- a\n+++ b");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -46,6 +48,13 @@ inline bool ends_with_any(std::string_view line, std::initializer_list<std::stri
 inline bool contains_any(std::string_view line, std::initializer_list<std::string_view> phrases) {
     return std::any_of(phrases.begin(), phrases.end(),
                        [&](std::string_view phrase) { return line.find(phrase) != std::string_view::npos; });
+}
+
+// Whether the line, ASCII letters taken as lower case, begins with one of
+// the lower-case prefixes (an echoed command to skip, a label, an opening).
+inline bool starts_with_any_ignoring_ascii_case(std::string_view line, std::span<const std::string_view> lower_prefixes) {
+    return std::any_of(lower_prefixes.begin(), lower_prefixes.end(),
+                       [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); });
 }
 
 // Where the first white-space character of the text stands; npos when none.

@@ -9,7 +9,7 @@
 #include "plugins/vcs_bzr_plugin/log_compactor.hpp"
 #include "plugins/vcs_bzr_plugin/methods.hpp"
 #include "plugins/vcs_block_support/subcommand_dispatch.hpp"
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_bzr {
 

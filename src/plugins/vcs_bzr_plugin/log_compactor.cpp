@@ -9,7 +9,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 #include "plugins/vcs_bzr_plugin/line_filters.hpp"
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_bzr {
 

@@ -10,7 +10,7 @@ std::optional<VcsDocument> BzrBranchParser::parse(std::string_view text) const {
     static constexpr std::string_view kEchoedBranch = "bzr branch ";
     std::vector<VcsDocLine> lines;
     std::string_view target;
-    for_each_bzr_line(text, [&](std::string_view, std::string_view line) {
+    for_each_output_line(text, [&](std::string_view, std::string_view line) {
         if (line.starts_with(kEchoedBranch)) {
             const std::string_view named = trim_unicode_space(line.substr(kEchoedBranch.size()));
             if (!named.empty()) target = named;

@@ -41,7 +41,7 @@ bool is_hunk_body_line(std::string_view raw, std::string_view trimmed) {
 
 std::optional<VcsDocument> BzrDiffParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
-    for_each_bzr_line(text, [&](std::string_view raw, std::string_view line) {
+    for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
         if (is_rule(line)) return;
         if (const auto path = modified_file_path(line)) {
             lines.emplace_back(VcsDocLine::Raw{"DIFF://" + std::string(*path)});

@@ -13,7 +13,7 @@ std::optional<VcsDocument> BzrMergeParser::parse(std::string_view text) const {
     // What trimming leaves of a "Merging from: " line that names no source.
     static constexpr std::string_view kMergingFromNothing = "Merging from:";
     std::vector<VcsDocLine> lines;
-    for_each_bzr_line(text, [&](std::string_view, std::string_view line) {
+    for_each_output_line(text, [&](std::string_view, std::string_view line) {
         if (equals_ignoring_ascii_case(line, "bzr merge") || line == kMergingFromNothing) return;
         if (line.starts_with(kMergingFrom)) {
             // The source as written, blanks included; a line naming none says nothing.

@@ -21,7 +21,7 @@ std::optional<VcsDocument> BzrPullParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     std::optional<std::uint64_t> pulled;
     std::optional<std::uint64_t> total;
-    for_each_bzr_line(text, [&](std::string_view, std::string_view line) {
+    for_each_output_line(text, [&](std::string_view, std::string_view line) {
         if (equals_ignoring_ascii_case(line, "bzr pull")) return;
         if (const auto count = parse_bzr_revision_count_line(line, "Pulled ")) {
             pulled = count;

@@ -24,7 +24,7 @@ std::optional<VcsDocument> BzrPushParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     bool no_remote = false;
     std::string_view target;
-    for_each_bzr_line(text, [&](std::string_view, std::string_view line) {
+    for_each_output_line(text, [&](std::string_view, std::string_view line) {
         if (equals_ignoring_ascii_case(line, "bzr push") || equals_ignoring_ascii_case(line, "to push to a branch, use:")) {
             return;
         }

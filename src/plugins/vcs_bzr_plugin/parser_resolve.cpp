@@ -10,7 +10,7 @@ namespace zantibrel::vcs_bzr {
 std::optional<VcsDocument> BzrResolveParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
     bool in_list = false;
-    for_each_bzr_line(text, [&](std::string_view, std::string_view line) {
+    for_each_output_line(text, [&](std::string_view, std::string_view line) {
         // A repeated echoed command leaves the list open.
         if (equals_ignoring_ascii_case(line, "bzr resolve")) return;
         if (equals_ignoring_ascii_case(line, "resolved conflicts in:")) {

@@ -7,7 +7,7 @@
 #include "plugins/vcs_cvs_plugin/command_compactors.hpp"
 #include "plugins/vcs_cvs_plugin/line_tests.hpp"
 #include "plugins/vcs_block_support/subcommand_dispatch.hpp"
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_cvs {
 

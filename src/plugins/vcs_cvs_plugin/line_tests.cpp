@@ -4,19 +4,10 @@
 
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 
 namespace zantibrel::vcs_cvs {
-
-namespace {
-
-template <std::size_t N>
-bool starts_with_any_ignoring_ascii_case(std::string_view line, const std::string_view (&lower_prefixes)[N]) {
-    return std::any_of(std::begin(lower_prefixes), std::end(lower_prefixes),
-                       [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); });
-}
-
-}  // namespace
 
 bool is_cvs_noise_line(std::string_view line) {
     static constexpr std::string_view kOpenings[] = {"checking in", "cvs tag: tagging", "new directory",

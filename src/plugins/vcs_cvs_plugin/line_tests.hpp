@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_cvs {
 

@@ -4,7 +4,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_cvs_plugin/parser_commands.hpp"
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
 
 namespace zantibrel::vcs_cvs {

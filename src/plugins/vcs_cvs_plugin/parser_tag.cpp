@@ -3,7 +3,7 @@
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_cvs_plugin/parser_commands.hpp"
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_cvs {
 

@@ -1,7 +1,7 @@
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_cvs_plugin/parser_commands.hpp"
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"
-#include "plugins/vcs_cvs_plugin/trimmed_line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_cvs {
 

@@ -5,7 +5,7 @@
 
 #include "core/utils/text_search.hpp"
 #include "core/utils/utf8.hpp"
-#include "plugins/vcs_darcs_plugin/line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_darcs {
 namespace {

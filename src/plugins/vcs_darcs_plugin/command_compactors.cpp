@@ -7,7 +7,7 @@
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
-#include "plugins/vcs_darcs_plugin/line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_darcs {
 namespace {
@@ -84,17 +84,9 @@ bool is_darcs_noise_line(std::string_view line) {
 }
 
 std::string compact_darcs_general_lines(std::string_view text) {
-    JoinedLines kept(text.size());
-    bool command_kept = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!command_kept && line.starts_with("darcs ")) {
-            command_kept = true;
-            kept.add(line);
-        } else if (!is_darcs_noise_line(line)) {
-            kept.add(mark_problem_line(line));
-        }
+    return pass_after_first_command_line(text, "darcs ", [](std::string_view line, JoinedLines& kept) {
+        if (!is_darcs_noise_line(line)) kept.add(mark_problem_line(line));
     });
-    return std::move(kept).take();
 }
 
 std::string compact_darcs_amend_output(std::string_view text) {

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "plugins/vcs_darcs_plugin/parser.hpp"
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/record_parsers.hpp"
 
 namespace zantibrel::vcs_darcs {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "plugins/vcs_darcs_plugin/parser.hpp"
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/record_parsers.hpp"
 
 namespace zantibrel::vcs_darcs {
 namespace {

@@ -9,14 +9,12 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/utf8.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
-#include "plugins/vcs_darcs_plugin/line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_fossil_plugin/line_tests.hpp"
 
 namespace zantibrel::vcs_fossil {
 namespace {
 
-using vcs_darcs::for_each_trimmed_line;
-using vcs_darcs::JoinedLines;
 
 // The echoed command of a compactor's own subcommand stays once, at its
 // first appearance; every other fossil command line goes.

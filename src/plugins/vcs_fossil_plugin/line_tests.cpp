@@ -4,19 +4,19 @@
 
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel::vcs_fossil {
 bool is_fossil_noise_line(std::string_view line) {
     static constexpr std::array<std::string_view, 4> kOpeners{"undo successful", "sync with", "pulling from",
                                                               "stash changes:"};
-    return equals_ignoring_ascii_case(line, "done.") || vcs_darcs::starts_with_any_ignoring_ascii_case(line, kOpeners);
+    return equals_ignoring_ascii_case(line, "done.") || starts_with_any_ignoring_ascii_case(line, kOpeners);
 }
 
 bool is_fossil_checkout_header(std::string_view line) {
     static constexpr std::array<std::string_view, 5> kLabels{"repository:", "local-root:", "checkout:", "tags:",
                                                              "comment:"};
-    return vcs_darcs::starts_with_any_ignoring_ascii_case(line, kLabels);
+    return starts_with_any_ignoring_ascii_case(line, kLabels);
 }
 
 std::optional<std::string> fossil_change_to_status_line(std::string_view line) {

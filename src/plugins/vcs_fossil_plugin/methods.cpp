@@ -6,7 +6,7 @@
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_block_support/subcommand_dispatch.hpp"
-#include "plugins/vcs_darcs_plugin/line_pass.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/doc_line_renderers.hpp"
 #include "plugins/vcs_document/doc_rendering.hpp"
 #include "plugins/vcs_fossil_plugin/command_compactors.hpp"
@@ -60,14 +60,7 @@ constexpr std::array<SubcommandCompactor, 8> kFossilCompactors{{
 // fossil line kept, progress and the checkout summary dropped, trouble
 // marked with "!", change words as "ST:" lines.
 std::string compact_fossil_generic_lines(std::string_view text) {
-    vcs_darcs::JoinedLines kept(text.size());
-    bool command_kept = false;
-    vcs_darcs::for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!command_kept && line.starts_with("fossil ")) {
-            command_kept = true;
-            kept.add(line);
-            return;
-        }
+    return pass_after_first_command_line(text, "fossil ", [](std::string_view line, JoinedLines& kept) {
         if (is_fossil_noise_line(line) || is_fossil_checkout_header(line)) return;
         // A line marked as trouble, or one that was marked already, is no
         // change line: change words never open with "!".
@@ -77,7 +70,6 @@ std::string compact_fossil_generic_lines(std::string_view text) {
         }
         kept.add(marked);
     });
-    return std::move(kept).take();
 }
 
 // Whether fossil's change words ("ADDED ", "MODIFIED ", "DELETED ",

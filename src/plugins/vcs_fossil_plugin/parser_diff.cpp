@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/record_parsers.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
 #include "plugins/vcs_fossil_plugin/parser.hpp"
 
@@ -24,7 +24,7 @@ std::optional<VcsDocLine> read_index_header(std::string_view line) {
 
 std::optional<VcsDocument> FossilDiffParser::parse(std::string_view text) const {
     static constexpr std::array<std::string_view, 2> kSkip{"fossil diff", "fossil gdiff"};
-    return vcs_darcs::parse_diff_records(text, kSkip, read_index_header, nullptr);
+    return parse_diff_records(text, kSkip, read_index_header, nullptr);
 }
 
 }  // namespace zantibrel::vcs_fossil

@@ -23,7 +23,7 @@ struct HeadMoveCommand {
 };
 
 std::optional<VcsDocument> parse_head_move(std::string_view text, HeadMoveCommand command) {
-    return parse_line_by_line(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
         if (starts_with_ignoring_ascii_case(line, command.echo)) return std::nullopt;
         if (command.drops_hints && is_git_hint_line(line)) return std::nullopt;
         constexpr std::string_view kSwitched = "Switched to branch '";
@@ -53,7 +53,7 @@ std::optional<VcsDocument> GitSwitchParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitRestoreParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kRestored = "Restored path:";
         constexpr std::string_view kDiscarded = "Discarded changes in";
         if (line.starts_with("git restore")) return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<VcsDocument> GitRestoreParser::parse(std::string_view text) const 
 }
 
 std::optional<VcsDocument> GitResetParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kCommit = "Commit '";
         if (line.starts_with("git reset") || line.starts_with("Unstaged changes after reset:")) return std::nullopt;
         if (line.starts_with(kCommit)) {
@@ -79,7 +79,7 @@ std::optional<VcsDocument> GitResetParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitBranchParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_echo_or_hint(line, "git branch")) return std::nullopt;
         if (line.starts_with("* ")) return labelled_raw_line("* ", line.substr(2));
         return raw_line(line);

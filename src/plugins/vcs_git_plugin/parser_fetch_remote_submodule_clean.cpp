@@ -83,7 +83,7 @@ std::optional<VcsDocument> GitFetchParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitRemoteParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (starts_with_ignoring_ascii_case(line, "git remote")) return std::nullopt;
         return VcsDocLine::Raw{collapse_inline_whitespace(line)};
     });
@@ -91,11 +91,11 @@ std::optional<VcsDocument> GitRemoteParser::parse(std::string_view text) const {
 
 std::optional<VcsDocument> GitSubmoduleParser::parse(std::string_view text) const {
     GitSubmoduleWalk walk;
-    return parse_line_by_line(text, [&](std::string_view line) { return walk.read(line); });
+    return parse_trimmed_lines(text, [&](std::string_view line) { return walk.read(line); });
 }
 
 std::optional<VcsDocument> GitCleanParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kRemoving = "Removing ";
         constexpr std::string_view kWouldRemove = "Would remove ";
         if (is_echo_or_hint(line, "git clean")) return std::nullopt;

@@ -68,7 +68,7 @@ std::string shorten_full_commit_ids(std::string_view text) {
 }
 
 std::optional<VcsDocument> GitMergeParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_echo_or_hint(line, "git merge")) return std::nullopt;
         if (is_problem_line(line)) return error_line(line);
         if (auto merging = auto_merging_line(line)) return merging;
@@ -77,7 +77,7 @@ std::optional<VcsDocument> GitMergeParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitRebaseParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         constexpr std::string_view kApplying = "Applying: ";
         if (is_echo_or_hint(line, "git rebase") || line.starts_with('#')) return std::nullopt;
         if (is_problem_line(line)) return error_line(line);
@@ -88,7 +88,7 @@ std::optional<VcsDocument> GitRebaseParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitRevertParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_echo_or_hint(line, "git revert")) return std::nullopt;
         if (is_fatal_or_error(line)) return error_line(line);
         if (starts_with_any(line, {"Reverting commit ", "Reverted commit "})) {
@@ -101,7 +101,7 @@ std::optional<VcsDocument> GitRevertParser::parse(std::string_view text) const {
 
 std::optional<VcsDocument> GitCherryPickParser::parse(std::string_view text) const {
     bool header_kept = false;
-    return parse_line_by_line(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_echo_or_hint(line, "git cherry-pick") || is_git_transfer_noise(line)) return std::nullopt;
         if (is_problem_line(line)) return error_line(line);
         if (!header_kept && starts_with_any(line, {"From ", "To "})) {
@@ -121,7 +121,7 @@ std::optional<VcsDocument> GitCherryPickParser::parse(std::string_view text) con
 }
 
 std::optional<VcsDocument> GitBisectParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_echo_or_hint(line, "git bisect")) return std::nullopt;
         if (starts_with_any(line, {"Bisecting: ", "We are now on branch "})) return bisect_branch_line(line);
         return raw_line(line);

@@ -6,22 +6,10 @@
 #include <utility>
 #include <string_view>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/document.hpp"
 
 namespace zantibrel::vcs_git {
-
-// How the git parsers read their output: each line between line feeds
-// without white space at its ends (so a carriage return before the line feed
-// goes too), blank lines left out.
-template <class Visit>
-void for_each_trimmed_line(std::string_view text, Visit&& visit) {
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        const std::string_view line = trim_unicode_space(piece.content);
-        if (!line.empty()) visit(line);
-    });
-}
 
 // A parser's one pass: the walk reads every trimmed line in order and then
 // hands over the document lines it made.

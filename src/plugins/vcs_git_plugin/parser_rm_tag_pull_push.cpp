@@ -31,7 +31,7 @@ std::optional<std::string_view> removed_path(std::string_view line) {
 std::optional<VcsDocument> GitRmParser::parse(std::string_view text) const {
     // Letters are all "D": a path names the pair.
     std::unordered_set<std::string> seen;
-    return parse_line_by_line(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [&](std::string_view line) -> std::optional<VcsDocLine> {
         if (is_echo_or_hint(line, "git rm")) return std::nullopt;
         const std::optional<std::string_view> path = removed_path(line);
         if (!path) return raw_line(line);
@@ -41,7 +41,7 @@ std::optional<VcsDocument> GitRmParser::parse(std::string_view text) const {
 }
 
 std::optional<VcsDocument> GitTagParser::parse(std::string_view text) const {
-    return parse_line_by_line(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (starts_with_ignoring_ascii_case(line, "git tag")) return std::nullopt;
         return raw_line(line);
     });

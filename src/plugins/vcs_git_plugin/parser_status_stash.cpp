@@ -11,9 +11,9 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_git_plugin/parser_diffstat.hpp"
 #include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
-#include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_git_plugin/parser_line_rules.hpp"
 #include "plugins/vcs_git_plugin/parsers.hpp"
 
@@ -146,7 +146,7 @@ private:
 
 std::optional<VcsDocument> GitStatusParser::parse(std::string_view text) const {
     GitStatusWalk walk;
-    return parse_line_by_line(text, [&](std::string_view line) { return walk.read(line); });
+    return parse_trimmed_lines(text, [&](std::string_view line) { return walk.read(line); });
 }
 
 std::optional<VcsDocument> GitStashParser::parse(std::string_view text) const {

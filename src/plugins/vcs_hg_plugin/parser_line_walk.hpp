@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,15 +43,12 @@ template <class Rules>
 std::optional<VcsDocument> parse_hg_lines(std::string_view text, std::string_view subcommand, Rules&& rules,
                                           HgBlankLines blank_lines = HgBlankLines::skip) {
     std::vector<VcsDocLine> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const LinePiece piece = line_piece_at(text, start);
-        start += piece.raw.size();
-        const HgLine line{without_trailing_carriage_returns(piece.content),
-                          trim_unicode_space(piece.content)};
-        if (line.text.empty() && blank_lines == HgBlankLines::skip) continue;
-        if (!subcommand.empty() && is_hg_echo_line(line.text, subcommand)) continue;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        const HgLine line{without_trailing_carriage_returns(piece.content), trim_unicode_space(piece.content)};
+        if (line.text.empty() && blank_lines == HgBlankLines::skip) return;
+        if (!subcommand.empty() && is_hg_echo_line(line.text, subcommand)) return;
         rules(line, lines);
-    }
+    });
     return to_doc_if_any(std::move(lines));
 }
 

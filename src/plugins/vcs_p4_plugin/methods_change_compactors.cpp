@@ -7,9 +7,9 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/digit_shape.hpp"
 #include "plugins/vcs_p4_plugin/methods_line_classifiers.hpp"
-#include "plugins/vcs_p4_plugin/methods_output_lines.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {
@@ -19,7 +19,7 @@ namespace {
 // Calls `visit` with every trimmed line that is no echo or noise.
 template <class Visit>
 void for_each_kept_line(std::string_view text, Visit&& visit) {
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!is_echo_or_noise_p4_line(line)) visit(line);
     });
 }
@@ -212,7 +212,7 @@ std::string_view unquoted_description(std::string_view text) {
 }
 
 std::string compact_p4_changes(std::string_view text) {
-    OutputLines out(text.size());
+    JoinedLines out(text.size());
     ChangeRecord record;
     for_each_kept_line(text, [&](std::string_view line) {
         if (is_change_header_line(line)) {
@@ -223,29 +223,29 @@ std::string compact_p4_changes(std::string_view text) {
             if (!joined.empty() && !joined.ends_with(':')) joined.push_back(' ');
             joined.append(line);
         } else {
-            out.push(line);
+            out.add(line);
         }
     });
     record.flush(out);
-    return apply_echo_line_rule(text, std::move(out).joined_or(text));
+    return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
 std::string compact_p4_filelog(std::string_view text) {
-    OutputLines out(text.size());
+    JoinedLines out(text.size());
     for_each_kept_line(text, [&](std::string_view line) {
         if (auto revision = compact_filelog_revision(line)) {
-            out.push(*revision);
+            out.add(*revision);
         } else {
-            out.push(line);
+            out.add(line);
         }
     });
-    return apply_echo_line_rule(text, std::move(out).joined_or(text));
+    return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
 std::string drop_p4_noise_lines(std::string_view text) {
-    OutputLines out(text.size());
-    for_each_kept_line(text, [&](std::string_view line) { out.push(line); });
-    return std::move(out).joined();
+    JoinedLines out(text.size());
+    for_each_kept_line(text, [&](std::string_view line) { out.add(line); });
+    return std::move(out).take();
 }
 
 std::string compact_p4_shelve(std::string_view text) { return apply_echo_line_rule(text, drop_p4_noise_lines(text)); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs_p4_plugin/methods_output_lines.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_p4 {
 
@@ -66,7 +66,7 @@ std::string_view unquoted_description(std::string_view text);
 class ChangeRecord {
 public:
     // Writes the open line out and opens an empty one for the next header.
-    std::string& reopen(OutputLines& out) {
+    std::string& reopen(JoinedLines& out) {
         flush(out);
         open_ = true;
         return line_;
@@ -75,8 +75,8 @@ public:
     bool is_open() const { return open_; }
     std::string& line() { return line_; }
 
-    void flush(OutputLines& out) {
-        if (open_) out.push(line_);
+    void flush(JoinedLines& out) {
+        if (open_) out.add(line_);
         line_.clear();
         open_ = false;
     }

@@ -6,9 +6,9 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_p4_plugin/methods_change_compactors.hpp"
 #include "plugins/vcs_p4_plugin/methods_line_classifiers.hpp"
-#include "plugins/vcs_p4_plugin/methods_output_lines.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {
@@ -41,10 +41,10 @@ void write_described_change(std::string_view after_change, std::string& line) {
 }  // namespace
 
 std::string compact_p4_diff_for_ai(std::string_view text) {
-    OutputLines out(text.size());
+    JoinedLines out(text.size());
     ChangeRecord record;
     bool in_diff = false;
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (is_echoed_p4_line(line)) return;
         if (is_p4_section_title(line)) {
             record.flush(out);
@@ -55,28 +55,28 @@ std::string compact_p4_diff_for_ai(std::string_view text) {
         } else if (in_diff) {
             if (is_unified_file_name_line(line)) return;
             if (!is_diff_file_header(line)) {
-                out.push(line);
+                out.add(line);
             } else if (const auto header = compact_p4_diff_header(line)) {
-                out.push(*header);
+                out.add(*header);
             }
         } else if (is_diff_file_header(line)) {
             if (const auto header = compact_p4_diff_header(line)) {
                 record.flush(out);
-                out.push(*header);
+                out.add(*header);
                 in_diff = true;
             }
         } else if (is_file_line(line)) {
             record.flush(out);
-            out.start_line().append(p4_action_letter(line)).append(":").append(file_line_path(line));
+            out.open_line().append(p4_action_letter(line)).append(":").append(file_line_path(line));
         } else if (record.is_open()) {
             // Description lines follow one blank, the first one too.
             record.line().append(" ").append(line);
         } else {
-            out.push(line);
+            out.add(line);
         }
     });
     record.flush(out);
-    return apply_echo_line_rule(text, std::move(out).joined_or(text));
+    return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
 std::string compact_p4_diff_for_ai(const VcsBlockInput& input) { return compact_p4_diff_for_ai(input.text); }

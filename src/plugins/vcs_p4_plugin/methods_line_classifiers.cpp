@@ -6,7 +6,6 @@
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
-#include "plugins/vcs_p4_plugin/methods_output_lines.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {

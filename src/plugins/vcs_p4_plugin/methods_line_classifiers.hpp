@@ -8,6 +8,9 @@ namespace zantibrel::vcs_p4 {
 
 // Judgements about one line of p4 output that most p4 compactors share.
 
+// An echoed command line such as "p4 opened -c 12".
+inline bool is_echoed_p4_line(std::string_view trimmed) { return trimmed.starts_with("p4 "); }
+
 // Whether a trimmed line is one of the confirmations and progress messages
 // p4 prints around the results ("Change 42 submitted.", "Sync completed.",
 // "2 files reverted.", a section title such as "Affected files ..."); ASCII

@@ -88,20 +88,20 @@ void append_label_line(std::string_view line, std::string& out) {
 
 }  // namespace
 
-std::string compact_p4_info(std::string_view text) { return compact_with_parser(P4InfoParser{}, text); }
+std::string compact_p4_info(std::string_view text) { return compact_with_parser(kP4InfoParser, text); }
 
-std::string compact_p4_where(std::string_view text) { return compact_with_parser(P4WhereParser{}, text); }
+std::string compact_p4_where(std::string_view text) { return compact_with_parser(kP4WhereParser, text); }
 
-std::string compact_p4_revert(std::string_view text) { return compact_with_parser(P4RevertParser{}, text); }
+std::string compact_p4_revert(std::string_view text) { return compact_with_parser(kP4RevertParser, text); }
 
-std::string compact_p4_resolve(std::string_view text) { return compact_with_parser(P4ResolveParser{}, text); }
+std::string compact_p4_resolve(std::string_view text) { return compact_with_parser(kP4ResolveParser, text); }
 
 std::string compact_p4_dirs(std::string_view text) {
-    return apply_echo_line_rule(text, factor_depot_root(process_parser(P4DirsParser{}, text)));
+    return apply_echo_line_rule(text, factor_depot_root(process_parser(kP4DirsParser, text)));
 }
 
 std::string compact_p4_labels(std::string_view text) {
-    const std::string rendered = process_parser(P4LabelsParser{}, text);
+    const std::string rendered = process_parser(kP4LabelsParser, text);
     std::string shortened;
     shortened.reserve(rendered.size() + 1);
     for (const std::string_view line : split_lines_crlf_or_lf(rendered)) {

@@ -7,9 +7,9 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_p4_plugin/methods_line_classifiers.hpp"
-#include "plugins/vcs_p4_plugin/methods_output_lines.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {
@@ -21,18 +21,18 @@ namespace {
 // wrote; the input when no line was written.
 template <class Rewrite>
 std::string compact_query_lines(std::string_view text, bool drop_noise, Rewrite rewrite) {
-    OutputLines out(text.size());
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    JoinedLines out(text.size());
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!is_echoed_p4_line(line) && !(drop_noise && is_p4_noise_line(line))) rewrite(line, out);
     });
-    return apply_echo_line_rule(text, std::move(out).joined_or(text));
+    return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
 // The file whose tagged fields are being read. Fields read before any file
 // wait for the next one.
 class FstatRecord {
 public:
-    void open(std::string_view file, OutputLines& out) {
+    void open(std::string_view file, JoinedLines& out) {
         flush(out);
         file_ = file;
     }
@@ -42,9 +42,9 @@ public:
         fields_.append(code).append(":").append(value);
     }
 
-    void flush(OutputLines& out) {
+    void flush(JoinedLines& out) {
         if (!file_) return;
-        std::string& line = out.start_line();
+        std::string& line = out.open_line();
         if (fields_.empty()) {
             line.append(*file_);
         } else {
@@ -66,7 +66,7 @@ std::optional<std::string_view> tagged_field(std::string_view line) {
     return std::nullopt;
 }
 
-void read_tagged_field(std::string_view field, FstatRecord& record, OutputLines& out) {
+void read_tagged_field(std::string_view field, FstatRecord& record, JoinedLines& out) {
     const std::string_view name = text_before_space(field);
     if (field.empty() || name.size() == field.size()) return;
     const auto code = fstat_field_code(name);
@@ -80,7 +80,7 @@ void read_tagged_field(std::string_view field, FstatRecord& record, OutputLines&
 }
 
 // "//depot/a.c ... headRev 3 headType text": one whole record on its line.
-void read_one_line_record(std::string_view line, std::size_t dots, FstatRecord& record, OutputLines& out) {
+void read_one_line_record(std::string_view line, std::size_t dots, FstatRecord& record, JoinedLines& out) {
     record.open(trim_unicode_space(line.substr(0, dots)), out);
     const std::vector<std::string_view> words = split_unicode_space(trim_unicode_space(line.substr(dots + 5)));
     for (std::size_t key = 0; key + 1 < words.size(); key += 2) {
@@ -91,18 +91,18 @@ void read_one_line_record(std::string_view line, std::size_t dots, FstatRecord& 
 }
 
 // "headRev 3" without its tag: written at once as "REV: 3".
-void read_untagged_field(std::string_view line, OutputLines& out) {
+void read_untagged_field(std::string_view line, JoinedLines& out) {
     const std::string_view name = text_before_space(line);
     if (name.size() == line.size()) {
-        out.push(line);
+        out.add(line);
         return;
     }
     if (const auto code = fstat_field_code(name)) {
-        out.start_line().append(*code).append(": ").append(trim_unicode_space(line.substr(name.size())));
+        out.open_line().append(*code).append(": ").append(trim_unicode_space(line.substr(name.size())));
     }
 }
 
-void push_collapsed(std::string_view line, OutputLines& out) { out.push(collapse_inline_whitespace(line)); }
+void push_collapsed(std::string_view line, JoinedLines& out) { out.add(collapse_inline_whitespace(line)); }
 
 std::optional<std::string_view> file_action_code(std::string_view action) {
     struct FileAction {
@@ -155,36 +155,36 @@ std::optional<std::string_view> fstat_field_code(std::string_view name) {
 }
 
 std::string compact_p4_fstat(std::string_view text) {
-    OutputLines out(text.size());
+    JoinedLines out(text.size());
     FstatRecord record;
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (is_echo_or_noise_p4_line(line)) return;
         if (const auto field = tagged_field(line)) {
             read_tagged_field(*field, record, out);
         } else if (const std::size_t dots = line.find(" ... "); dots != std::string_view::npos) {
             read_one_line_record(line, dots, record, out);
         } else if (line.starts_with("//") && !contains(line, " ")) {
-            out.push(line);
+            out.add(line);
         } else {
             read_untagged_field(line, out);
         }
     });
     record.flush(out);
-    return apply_echo_line_rule(text, std::move(out).joined_or(text));
+    return apply_echo_line_rule(text, std::move(out).take_or(text));
 }
 
 std::string compact_p4_depot(std::string_view text) {
-    return compact_query_lines(text, false, [](std::string_view line, OutputLines& out) {
+    return compact_query_lines(text, false, [](std::string_view line, JoinedLines& out) {
         std::string collapsed = collapse_inline_whitespace(line);
-        if (collapsed != "Depot depottype description") out.push(collapsed);
+        if (collapsed != "Depot depottype description") out.add(collapsed);
     });
 }
 
 std::string compact_p4_workspaces(std::string_view text) { return compact_query_lines(text, false, push_collapsed); }
 
 std::string compact_p4_users(std::string_view text) {
-    return compact_query_lines(text, false, [](std::string_view line, OutputLines& out) {
-        std::string& written = out.start_line();
+    return compact_query_lines(text, false, [](std::string_view line, JoinedLines& out) {
+        std::string& written = out.open_line();
         bool first = true;
         for_each_unicode_word(line, [&](std::string_view word) {
             if (!first) written.push_back(' ');
@@ -195,21 +195,21 @@ std::string compact_p4_users(std::string_view text) {
 }
 
 std::string compact_p4_files(std::string_view text) {
-    return compact_query_lines(text, true, [](std::string_view line, OutputLines& out) {
+    return compact_query_lines(text, true, [](std::string_view line, JoinedLines& out) {
         const std::size_t dash = line.find(" - ");
         const auto code =
             dash == std::string_view::npos ? std::nullopt : file_action_code(trim_unicode_space(line.substr(dash + 3)));
         if (!code) {
-            out.push(line);
+            out.add(line);
             return;
         }
-        out.start_line().append(*code).append(":").append(trim_unicode_space(cut_at_revision(line.substr(0, dash))));
+        out.open_line().append(*code).append(":").append(trim_unicode_space(cut_at_revision(line.substr(0, dash))));
     });
 }
 
 std::string compact_p4_context_diff(std::string_view text) {
-    return compact_query_lines(text, false, [](std::string_view line, OutputLines& out) {
-        if (!is_star_rule(line) && !is_old_range_line(line)) out.push(line);
+    return compact_query_lines(text, false, [](std::string_view line, JoinedLines& out) {
+        if (!is_star_rule(line) && !is_old_range_line(line)) out.add(line);
     });
 }
 

@@ -7,8 +7,8 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_p4_plugin/methods_line_classifiers.hpp"
-#include "plugins/vcs_p4_plugin/methods_output_lines.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {
@@ -19,15 +19,15 @@ namespace {
 // writes what it gives; the input when no line was written.
 template <class Rewrite>
 std::string rewrite_kept_lines(std::string_view text, Rewrite rewrite) {
-    OutputLines out(text.size());
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    JoinedLines out(text.size());
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!is_echo_or_noise_p4_line(line)) rewrite(line, out);
     });
-    return std::move(out).joined_or(text);
+    return std::move(out).take_or(text);
 }
 
-void push_action_line(OutputLines& out, std::string_view letter, std::string_view path) {
-    out.start_line().append(letter).append(":").append(path);
+void push_action_line(JoinedLines& out, std::string_view letter, std::string_view path) {
+    out.open_line().append(letter).append(":").append(path);
 }
 
 struct SplitLine {
@@ -48,18 +48,18 @@ std::string_view without_opened_marker(std::string_view line) {
     return line;
 }
 
-void push_opened_line(std::string_view line, OutputLines& out) {
+void push_opened_line(std::string_view line, JoinedLines& out) {
     const std::string_view entry = without_opened_marker(line);
     if (!is_depot_path(entry)) {
-        out.push(entry);
+        out.add(entry);
     } else if (const auto split = split_at_first(entry, " default change")) {
-        out.push(compact_p4_opened_entry(trim_unicode_space(split->before)));
+        out.add(compact_p4_opened_entry(trim_unicode_space(split->before)));
     } else if (const auto on = split_at_first(entry, " on ")) {
         push_action_line(out, p4_action_letter(entry), trim_unicode_space(cut_at_revision(on->before)));
     } else if (const auto dash = split_at_first(entry, " - ")) {
         push_action_line(out, p4_action_letter(entry), trim_unicode_space(dash->before));
     } else {
-        out.push(compact_p4_opened_entry(entry));
+        out.add(compact_p4_opened_entry(entry));
     }
 }
 
@@ -91,11 +91,11 @@ std::optional<std::string_view> sync_letter(std::string_view action, bool depot_
     return std::nullopt;
 }
 
-void push_sync_line(std::string_view line, OutputLines& out) {
+void push_sync_line(std::string_view line, JoinedLines& out) {
     const auto split = split_at_first(line, " - ");
     const auto letter = split ? sync_letter(trim_unicode_space(split->after), is_depot_path(line)) : std::nullopt;
     if (!letter) {
-        out.push(line);
+        out.add(line);
         return;
     }
     push_action_line(out, *letter, trim_unicode_space(cut_at_revision(trim_unicode_space(split->before))));
@@ -108,28 +108,28 @@ std::optional<std::string_view> file_action_letter(std::string_view action) {
     return std::nullopt;
 }
 
-void push_copy_line(std::string_view line, OutputLines& out) {
+void push_copy_line(std::string_view line, JoinedLines& out) {
     const auto split = is_depot_path(line) ? split_at_first(line, " -> ") : std::nullopt;
     if (!split || contains(split->after, " -> ")) {
-        out.push(line);
+        out.add(line);
         return;
     }
-    out.start_line()
+    out.open_line()
         .append("C:")
         .append(trim_unicode_space(cut_at_revision(split->before)))
         .append(" -> ")
         .append(trim_unicode_space(cut_at_revision(split->after)));
 }
 
-void push_move_line(std::string_view line, OutputLines& out) {
+void push_move_line(std::string_view line, JoinedLines& out) {
     const auto split = split_at_first(line, " - ");
     if (!split) {
-        out.push(line);
+        out.add(line);
         return;
     }
     std::string_view source = trim_unicode_space(split->after);
     if (source.starts_with("moved from ")) source = trim_unicode_space(source.substr(11));
-    out.start_line()
+    out.open_line()
         .append("R:")
         .append(trim_unicode_space(cut_at_revision(split->before)))
         .append(" <- ")
@@ -166,21 +166,21 @@ std::string compact_p4_opened_entry(std::string_view entry) {
 }
 
 std::string compact_p4_sync(std::string_view text) {
-    OutputLines out(text.size());
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    JoinedLines out(text.size());
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!is_echo_or_noise_p4_line(line)) push_sync_line(line, out);
     });
-    return apply_echo_line_rule(text, std::move(out).joined());
+    return apply_echo_line_rule(text, std::move(out).take());
 }
 
 std::string compact_p4_file_action_lines(std::string_view text) {
-    return rewrite_kept_lines(text, [](std::string_view line, OutputLines& out) {
+    return rewrite_kept_lines(text, [](std::string_view line, JoinedLines& out) {
         const auto split = split_at_first(line, " - ");
         const auto letter = split ? file_action_letter(trim_unicode_space(split->after)) : std::nullopt;
         if (letter) {
             push_action_line(out, *letter, trim_unicode_space(split->before));
         } else {
-            out.push(line);
+            out.add(line);
         }
     });
 }
@@ -200,23 +200,23 @@ std::string compact_p4_move_cmd(std::string_view text) {
 }
 
 std::string compact_p4_status_lines(std::string_view text) {
-    OutputLines out(text.size());
+    JoinedLines out(text.size());
     bool echo_kept = false;
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!echo_kept && is_echoed_p4_line(line)) {
             echo_kept = true;
-            out.push(line);
+            out.add(line);
         } else if (is_p4_noise_line(line) && !is_vcs_problem_line(line)) {
             return;
         } else if (auto header = compact_p4_diff_header(line)) {
-            out.push(*header);
+            out.add(*header);
         } else if (line.starts_with("--- ") || line.starts_with("+++ ")) {
             return;
         } else {
-            out.push(line.starts_with("... ") ? line.substr(4) : line);
+            out.add(line.starts_with("... ") ? line.substr(4) : line);
         }
     });
-    return std::move(out).joined();
+    return std::move(out).take();
 }
 
 }  // namespace zantibrel::vcs_p4

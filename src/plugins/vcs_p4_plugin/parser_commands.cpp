@@ -21,7 +21,7 @@ using Lines = std::vector<VcsDocLine>;
 template <class IsEcho, class Rule>
 std::optional<VcsDocument> parse_lines(std::string_view text, IsEcho is_echo, Rule rule) {
     Lines lines;
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!is_echo(line)) rule(line, lines);
     });
     return to_doc_if_any(std::move(lines));

@@ -53,4 +53,13 @@ public:
     std::optional<VcsDocument> parse(std::string_view text) const override;
 };
 
+// One instance of each p4 command parser: they hold no state, so every
+// caller and thread shares these.
+inline const P4DirsParser kP4DirsParser{};
+inline const P4WhereParser kP4WhereParser{};
+inline const P4LabelsParser kP4LabelsParser{};
+inline const P4RevertParser kP4RevertParser{};
+inline const P4ResolveParser kP4ResolveParser{};
+inline const P4InfoParser kP4InfoParser{};
+
 }  // namespace zantibrel::vcs_p4

@@ -110,7 +110,7 @@ private:
 
 std::optional<VcsDocument> P4InfoParser::parse(std::string_view text) const {
     InfoFields fields;
-    for_each_trimmed_p4_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (!starts_with_ignoring_ascii_case(line, "p4 info")) fields.read(line);
     });
     return std::move(fields).document();

@@ -10,6 +10,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_p4 {
 
@@ -18,17 +19,6 @@ namespace zantibrel::vcs_p4 {
 
 // Whether the text begins with "//", as a depot path does.
 inline bool is_depot_path(std::string_view text) { return text.starts_with("//"); }
-
-// Calls `visit` with every line of the text that is not blank, without white
-// space at its ends: how every p4 parser and compactor reads its command's
-// output.
-template <class Visit>
-void for_each_trimmed_p4_line(std::string_view text, Visit&& visit) {
-    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        const std::string_view line = trim_unicode_space(cut->line);
-        if (!line.empty()) visit(line);
-    }
-}
 
 struct LeadingToken {
     std::string_view token;

@@ -9,6 +9,7 @@
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/document.hpp"
 
 namespace zantibrel::vcs_svn {
@@ -78,41 +79,12 @@ std::string strip_svn_seconds(std::string_view text);
 void flush_svn_prop_block(std::optional<std::string>& target, std::vector<std::string>& values,
                           std::vector<VcsDocLine>& lines);
 
-// Calls `visit` with every line of the text that is not blank: the raw line
-// (without its line feed and the carriage returns before it) and the line
-// without white space at its ends.
-template <class Visit>
-void for_each_svn_raw_line(std::string_view text, Visit&& visit) {
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        const std::string_view raw = without_trailing_carriage_returns(piece.content);
-        const std::string_view line = trim_unicode_space(raw);
-        if (!line.empty()) visit(raw, line);
-    });
-}
-
-// The same with the line alone.
-template <class Visit>
-void for_each_trimmed_svn_line(std::string_view text, Visit&& visit) {
-    for_each_svn_raw_line(text, [&](std::string_view, std::string_view line) { visit(line); });
-}
-
-// The document of the lines a parser keeps: `line_rule` gives each line's
-// document line, or none to drop it.
-template <class LineRule>
-std::optional<VcsDocument> parse_svn_lines(std::string_view text, LineRule&& line_rule) {
-    std::vector<VcsDocLine> lines;
-    for_each_trimmed_svn_line(text, [&](std::string_view line) {
-        if (std::optional<VcsDocLine> doc_line = line_rule(line)) lines.push_back(std::move(*doc_line));
-    });
-    return to_doc_if_any(std::move(lines));
-}
-
 // The document of a parser that keeps state across lines: a fresh `Walk`
 // reads every raw line with its trimmed form, then finishes the document.
 template <class Walk>
 std::optional<VcsDocument> walk_svn_raw_lines(std::string_view text) {
     Walk walk;
-    for_each_svn_raw_line(text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); });
+    for_each_output_line(text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); });
     return walk.finish();
 }
 

@@ -133,7 +133,7 @@ private:
 
 std::vector<VcsDocLine> compact_svn_info_records(std::string_view text) {
     InfoRecord record;
-    for_each_trimmed_svn_line(text, [&](std::string_view line) { record.read(line); });
+    for_each_trimmed_line(text, [&](std::string_view line) { record.read(line); });
     return record.finish();
 }
 

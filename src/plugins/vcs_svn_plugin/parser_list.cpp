@@ -57,7 +57,7 @@ VcsDocLine list_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnListParser::parse(std::string_view text) const {
-    return parse_svn_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
+    return parse_trimmed_lines(text, [](std::string_view line) -> std::optional<VcsDocLine> {
         if (starts_with_ignoring_ascii_case(line, "svn list")) return std::nullopt;
         return list_line(line);
     });

@@ -43,7 +43,7 @@ std::optional<VcsDocLine> merge_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnMergeParser::parse(std::string_view text) const {
-    return parse_svn_lines(text, merge_line);
+    return parse_trimmed_lines(text, merge_line);
 }
 
 std::optional<std::string> compact_svn_merge_revision_line(std::string_view line) {

@@ -37,7 +37,7 @@ std::optional<VcsDocLine> status_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnStatusParser::parse(std::string_view text) const {
-    return parse_svn_lines(text, status_line);
+    return parse_trimmed_lines(text, status_line);
 }
 
 }  // namespace zantibrel::vcs_svn

@@ -50,7 +50,7 @@ template <class LineRule>
 std::optional<VcsDocument> parse_against_target(std::string_view text, std::string_view lower_command,
                                                 LineRule line_rule) {
     const std::optional<std::string> target = extract_svn_cmd_target(text, lower_command);
-    return parse_svn_lines(text, [&](std::string_view line) { return line_rule(line, target); });
+    return parse_trimmed_lines(text, [&](std::string_view line) { return line_rule(line, target); });
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::optional<VcsDocLine> update_line(std::string_view line) {
 }  // namespace
 
 std::optional<VcsDocument> SvnUpdateParser::parse(std::string_view text) const {
-    return parse_svn_lines(text, update_line);
+    return parse_trimmed_lines(text, update_line);
 }
 
 std::optional<std::string> compact_svn_file_count_line(std::string_view line) {

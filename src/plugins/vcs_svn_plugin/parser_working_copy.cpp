@@ -20,7 +20,7 @@ template <class OwnRules>
 std::optional<VcsDocument> parse_command_output(std::string_view text, std::string_view bare_command,
                                                 OwnRules&& own_rules) {
     DocLines lines;
-    for_each_trimmed_svn_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(text, [&](std::string_view line) {
         if (equals_ignoring_ascii_case(line, bare_command)) return;
         if (!own_rules(line, lines)) lines.push_back(VcsDocLine::Text{collapse_inline_whitespace(line)});
     });

@@ -1,4 +1,4 @@
-#include "plugins/vcs_darcs_plugin/parser_records.hpp"
+#include "plugins/vcs_block_support/record_parsers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "core/utils/text_search.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
 
-namespace zantibrel::vcs_darcs {
+namespace zantibrel {
 namespace {
 
 // A line longer than this is prose or a listing, never one path.
@@ -59,11 +59,6 @@ std::optional<VcsDocLine> read_diff_body_line(std::string_view raw, std::string_
 }
 
 }  // namespace
-
-bool starts_with_any_ignoring_ascii_case(std::string_view line, std::span<const std::string_view> lower_prefixes) {
-    return std::any_of(lower_prefixes.begin(), lower_prefixes.end(),
-                       [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); });
-}
 
 std::pair<std::string_view, std::string_view> split_first_token(std::string_view text) {
     const std::size_t space = find_unicode_space(text);
@@ -134,4 +129,4 @@ std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<c
     return to_doc_if_any(std::move(lines));
 }
 
-}  // namespace zantibrel::vcs_darcs
+}  // namespace zantibrel

@@ -5,32 +5,15 @@
 #include <string_view>
 #include <utility>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/document.hpp"
 
 // The line readers that darcs and fossil command parsers share: both tools
 // print patch or check-in records, status listings and unified diffs in the
 // same shapes, so one loop reads each shape for both, told only which echoed
 // command lines to skip.
-namespace zantibrel::vcs_darcs {
-
-// Calls `visit(raw, line)` for every line of the text that is not blank:
-// `raw` without its line ending and every carriage return at its end, `line`
-// the same without white space at either end.
-template <class Visit>
-void for_each_output_line(std::string_view text, Visit&& visit) {
-    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        const std::string_view raw = without_trailing_carriage_returns(cut->line);
-        const std::string_view line = trim_unicode_space(raw);
-        if (!line.empty()) visit(raw, line);
-    }
-}
-
-// Whether the line, ASCII letters taken as lower case, begins with one of
-// the lower-case prefixes (an echoed command the parsers skip, a label).
-bool starts_with_any_ignoring_ascii_case(std::string_view line, std::span<const std::string_view> lower_prefixes);
+namespace zantibrel {
 
 // The text up to its first white-space character, and the rest from that
 // character on (empty when there is none).
@@ -63,4 +46,4 @@ std::optional<VcsDocument> parse_status_records(std::string_view text, std::span
 std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<const std::string_view> skip_literals,
                                               ToolLineReader read_index_header, ToolLineReader tool_reader);
 
-}  // namespace zantibrel::vcs_darcs
+}  // namespace zantibrel
