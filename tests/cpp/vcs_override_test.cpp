@@ -514,6 +514,22 @@ TEST_F(VcsOverrideFiles, LoadingAppliesEachLayerBeforeReadingTheNext) {
     EXPECT_EQ(messages[2], "[zantibrel:vcs] no valid local vcs_plugin config found; using previous defaults/overrides");
 }
 
+// The files of a layer are named as a path joins them: a directory given
+// with a separator at its end gets no second one.
+TEST_F(VcsOverrideFiles, ADirectoryEndingInASeparatorNamesItsFilesWithOneSeparator) {
+    write("config/vcs_plugin.json", "{");
+    const std::string expected_file = (root_ / "config" / "vcs_plugin.json").string();
+    for (const fs::path& directory : {root_, fs::path(root_.string() + "/")}) {
+        std::vector<std::string> messages;
+        load_vcs_override_layers(
+            VcsOverrideSources{directory, std::nullopt}, [](VcsOverrideConfig) {},
+            [&](std::string_view message) { messages.emplace_back(message); });
+        ASSERT_FALSE(messages.empty()) << directory;
+        EXPECT_TRUE(messages[0].starts_with("[zantibrel:vcs] invalid repo config " + expected_file + ": "))
+            << messages[0];
+    }
+}
+
 TEST(VcsOverrideMessages, StderrSinkWritesEachMessageAsOneLine) {
     testing::internal::CaptureStderr();
     write_vcs_message_to_stderr("[zantibrel:vcs] first");

@@ -39,9 +39,10 @@ CompressionPipeline::CompressionPipeline(PipelineConfig config, CallPlugins plug
       context_(dict_manager_),
       reorderer_(config_.log_reorderer),
       metrics_(std::move(metrics)) {
-    // No result reads the analyzer's verdict, so no slice is analyzed; it is
-    // built only so that a bad configuration fails when the pipeline is made.
-    static_cast<void>(ContentAnalyzer::create_or_fatal(config_.analyzer));
+    // No result reads the analyzer's verdict, so no slice is analyzed and no
+    // analyzer is built: its settings are only checked, so that a bad
+    // configuration fails when the pipeline is made.
+    ContentAnalyzer::check_or_fatal(config_.analyzer);
 }
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {

@@ -51,21 +51,27 @@ std::string two_decimals(std::string_view label, float value) {
 
 }  // namespace
 
-Result<ContentAnalyzer, AnalyzerError> ContentAnalyzer::create(ContentAnalyzerConfig config) {
+bool ContentAnalyzer::accepts(const ContentAnalyzerConfig& config) {
     OperationMonitor monitor("content_analyzer", "new");
     monitor.add_u64("rule_count", config.rules.size());
     monitor.add_bool("enable_rules", config.enable_rules);
     // `x < 0` is false for NaN, which passes.
-    const bool refused = std::any_of(config.rules.begin(), config.rules.end(),
-                                     [](const AnalyzerRule& rule) { return rule.confidence < 0.0f; });
-    if (refused) return fail(AnalyzerError::invalid_config());
+    return std::none_of(config.rules.begin(), config.rules.end(),
+                        [](const AnalyzerRule& rule) { return rule.confidence < 0.0f; });
+}
+
+Result<ContentAnalyzer, AnalyzerError> ContentAnalyzer::create(ContentAnalyzerConfig config) {
+    if (!accepts(config)) return fail(AnalyzerError::invalid_config());
     return ContentAnalyzer(std::move(config));
 }
 
+void ContentAnalyzer::check_or_fatal(const ContentAnalyzerConfig& config) {
+    if (!accepts(config)) throw FatalError(std::string(kAnalyzerInitFailure));
+}
+
 ContentAnalyzer ContentAnalyzer::create_or_fatal(ContentAnalyzerConfig config) {
-    auto analyzer = create(std::move(config));
-    if (!analyzer) throw FatalError(std::string(kAnalyzerInitFailure));
-    return std::move(analyzer).value();
+    check_or_fatal(config);
+    return ContentAnalyzer(std::move(config));
 }
 
 AnalysisResult ContentAnalyzer::analyze(const SliceInput& slice, const SourceDescriptor* source) const {

@@ -27,6 +27,9 @@ public:
     // For the pipeline, whose settings are fixed: a refusal is a programming
     // error, thrown as FatalError "E_PIPELINE_ANALYZER_INIT".
     static ContentAnalyzer create_or_fatal(ContentAnalyzerConfig config);
+    // The same test and report as building one, without a copy of the
+    // settings: for a pipeline that builds the analyzer only to check them.
+    static void check_or_fatal(const ContentAnalyzerConfig& config);
 
     // `source` is the descriptor of the slice's source, when it has one.
     AnalysisResult analyze(const SliceInput& slice, const SourceDescriptor* source = nullptr) const;
@@ -38,6 +41,9 @@ public:
     const ContentAnalyzerConfig& config() const { return config_; }
 
 private:
+    // Whether `config` is accepted, reported as building an analyzer.
+    static bool accepts(const ContentAnalyzerConfig& config);
+
     explicit ContentAnalyzer(ContentAnalyzerConfig config) : config_(std::move(config)) {}
 
     ContentAnalyzerConfig config_;

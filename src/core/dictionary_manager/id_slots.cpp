@@ -33,11 +33,19 @@ void IdSlots::set(std::uint64_t id, const std::string* text) {
         Slot* fresh = new Slot[std::size_t{1} << place.segment]();
         if (segment.compare_exchange_strong(slots, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
             slots = fresh;
+            take_in_segment(place.segment);
         } else {
             delete[] fresh;  // another thread made it first; `slots` is theirs
         }
     }
     slots[place.offset].store(text, std::memory_order_release);
+}
+
+void IdSlots::take_in_segment(std::size_t segment) {
+    std::size_t end = segments_end_.load(std::memory_order_acquire);
+    while (end <= segment &&
+           !segments_end_.compare_exchange_weak(end, segment + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+    }
 }
 
 const std::string* IdSlots::get(std::uint64_t id) const {

@@ -28,7 +28,8 @@ public:
     // Visits every filled slot in id order.
     template <class Visit>
     void for_each(Visit visit) const {
-        for (std::size_t segment = 0; segment < kSegments; ++segment) {
+        const std::size_t end = segments_end_.load(std::memory_order_acquire);
+        for (std::size_t segment = 0; segment < end; ++segment) {
             const Slot* slots = segments_[segment].load(std::memory_order_acquire);
             if (!slots) continue;
             const std::uint64_t first = (std::uint64_t{1} << segment) - 1;
@@ -43,7 +44,13 @@ private:
     // Segment k holds ids 2^k - 1 up to 2^(k+1) - 2.
     static constexpr std::size_t kSegments = 64;
 
+    // Raises the end of the made segments to take in `segment`.
+    void take_in_segment(std::size_t segment);
+
     std::array<std::atomic<Slot*>, kSegments> segments_{};
+    // One past the last segment made: most kinds make a few low segments or
+    // none, and a visit need not look at the rest.
+    std::atomic<std::size_t> segments_end_{0};
 };
 
 }  // namespace zantibrel

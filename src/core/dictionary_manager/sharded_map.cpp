@@ -13,18 +13,33 @@ std::size_t shard_count() {
     return count;
 }
 
-ShardedMap::ShardedMap() : shards_(std::make_unique<Shard[]>(shard_count())) {}
+namespace {
 
-ShardedMap::Shard& ShardedMap::shard_for(std::string_view key) {
-    return shards_[std::hash<std::string_view>{}(key) & (shard_count() - 1)];
+std::size_t shard_index(std::string_view key) {
+    return std::hash<std::string_view>{}(key) & (shard_count() - 1);
 }
 
-const ShardedMap::Shard& ShardedMap::shard_for(std::string_view key) const {
-    return shards_[std::hash<std::string_view>{}(key) & (shard_count() - 1)];
+}  // namespace
+
+ShardedMap::~ShardedMap() { delete[] shards_.load(std::memory_order_relaxed); }
+
+ShardedMap::Shard* ShardedMap::made_shards() {
+    Shard* shards = shards_.load(std::memory_order_acquire);
+    if (shards) return shards;
+    Shard* fresh = new Shard[shard_count()];
+    if (shards_.compare_exchange_strong(shards, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        return fresh;
+    }
+    delete[] fresh;  // another thread made them first; `shards` are theirs
+    return shards;
 }
+
+ShardedMap::Shard& ShardedMap::shard_for(std::string_view key) { return made_shards()[shard_index(key)]; }
 
 std::optional<std::uint64_t> ShardedMap::find(std::string_view key) const {
-    const Shard& shard = shard_for(key);
+    const Shard* shards = shards_.load(std::memory_order_acquire);
+    if (!shards) return std::nullopt;
+    const Shard& shard = shards[shard_index(key)];
     std::shared_lock guard(shard.lock);
     const auto it = shard.map.find(key);
     if (it == shard.map.end()) return std::nullopt;

@@ -63,15 +63,22 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
         start = end;
     }
     // Checking the text and counting its line feeds are the costly part, and
-    // each piece's are its own.
+    // each piece's are its own. A single piece is read on the caller's thread:
+    // handing it to the pool costs more than it saves and, on a process's
+    // first call, starts the pool.
     chunks.resize(pieces.size());
     std::vector<std::uint64_t> line_feeds(pieces.size(), 0);
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t i) {
+    const auto read_piece = [&](std::size_t i) {
         const auto [start, end] = pieces[i];
         const std::string_view piece = text.substr(start, end - start);
         chunks[i] = InputChunk{valid_utf8_text(piece), start, 1, source.descriptor()};
         line_feeds[i] = count_byte(piece, '\n');
-    });
+    };
+    if (pieces.size() == 1) {
+        read_piece(0);
+    } else {
+        oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), read_piece);
+    }
     for (std::size_t i = 1; i < chunks.size(); ++i) {
         chunks[i].first_line_number = chunks[i - 1].first_line_number + line_feeds[i - 1];
     }

@@ -19,15 +19,27 @@ constexpr const char* kEnvironmentVariable = "ZANTIBREL_VCS_CONFIG";
 
 // Whatever keeps the metadata from being read (absence, no access, a
 // dangling link) counts as "no such file" and is passed over in silence.
-bool has_metadata(const std::filesystem::path& path) {
+bool has_metadata(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 
-void load_directory_layer(const std::filesystem::path& directory, std::string_view layer_name,
-                          const VcsOverrideApplier& apply, const VcsMessageSink& report) {
-    const std::array<std::filesystem::path, 2> candidates{directory / "vcs_plugin.json",
-                                                          directory / "vcs_plugin.toml"};
+// `directory / name` as text, joined as a path joins a relative name: with a
+// separator unless the directory is empty or already ends in one. The files
+// are looked for on every call and are nearly always absent, and a path
+// object parses its components when it is built, which costs more than the
+// look-up.
+std::string joined(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    path.append(name);
+    return path;
+}
+
+void load_directory_layer(std::string_view directory, std::string_view layer_name, const VcsOverrideApplier& apply,
+                          const VcsMessageSink& report) {
+    const std::array<std::string, 2> candidates{joined(directory, "vcs_plugin.json"),
+                                                joined(directory, "vcs_plugin.toml")};
     load_vcs_override_layer(candidates, layer_name, apply, report);
 }
 
@@ -60,17 +72,17 @@ VcsOverrideSources vcs_override_sources_of_process() {
     return sources;
 }
 
-void load_vcs_override_layer(std::span<const std::filesystem::path> candidates, std::string_view layer_name,
+void load_vcs_override_layer(std::span<const std::string> candidates, std::string_view layer_name,
                              const VcsOverrideApplier& apply, const VcsMessageSink& report) {
     bool some_failed = false;
-    for (const auto& candidate : candidates) {
+    for (const std::string& candidate : candidates) {
         if (!has_metadata(candidate)) continue;
-        auto config = read_vcs_override_file(candidate);
+        auto config = read_vcs_override_file(std::filesystem::path(candidate));
         if (config) {
             apply(std::move(config).value());
             return;
         }
-        report(translate("vcs_invalid_layer_config", {layer_name, candidate.string(), config.error()}));
+        report(translate("vcs_invalid_layer_config", {layer_name, candidate, config.error()}));
         some_failed = true;
     }
     if (some_failed) report(translate("vcs_no_valid_layer_config", {layer_name}));
@@ -79,8 +91,9 @@ void load_vcs_override_layer(std::span<const std::filesystem::path> candidates, 
 void load_vcs_override_layers(const VcsOverrideSources& sources, const VcsOverrideApplier& apply,
                               const VcsMessageSink& report) {
     if (sources.directory) {
-        load_directory_layer(*sources.directory / "config", "repo", apply, report);
-        load_directory_layer(*sources.directory / ".zantibrel", "local", apply, report);
+        const std::string& directory = sources.directory->native();
+        load_directory_layer(joined(directory, "config"), "repo", apply, report);
+        load_directory_layer(joined(directory, ".zantibrel"), "local", apply, report);
     }
     load_environment_layer(sources.environment_value, apply, report);
 }

@@ -35,7 +35,7 @@ VcsOverrideSources vcs_override_sources_of_process();
 // Applies at most one file of a layer: the first candidate that exists and
 // reads; every failure is reported, and a layer whose existing files all
 // failed says so once.
-void load_vcs_override_layer(std::span<const std::filesystem::path> candidates, std::string_view layer_name,
+void load_vcs_override_layer(std::span<const std::string> candidates, std::string_view layer_name,
                              const VcsOverrideApplier& apply, const VcsMessageSink& report);
 
 // The "repo" layer (config/), then the "local" layer (.zantibrel/), then the

@@ -1,0 +1,45 @@
+#include "core/dictionary_manager/id_slots.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+std::vector<std::pair<std::uint64_t, std::string>> visited(const IdSlots& slots) {
+    std::vector<std::pair<std::uint64_t, std::string>> seen;
+    slots.for_each([&](std::uint64_t id, const std::string& text) { seen.emplace_back(id, text); });
+    return seen;
+}
+
+// Ids are set out of order and may skip whole segments (a worker's id block
+// can start far above the ids in use); every set id is visited, in id order.
+TEST(IdSlots, VisitsEverySetIdInIdOrderWhateverSegmentsWereMade) {
+    const std::vector<std::uint64_t> cases[] = {
+        {},
+        {1},
+        {1000, 3},
+        {1u << 20, 0, 7, 8},
+        {(std::uint64_t{1} << 16) + 5, 2},
+    };
+    for (const auto& ids : cases) {
+        std::vector<std::string> texts;
+        texts.reserve(ids.size());
+        for (const std::uint64_t id : ids) texts.push_back("t" + std::to_string(id));
+        IdSlots slots;
+        for (std::size_t i = 0; i < ids.size(); ++i) slots.set(ids[i], &texts[i]);
+
+        std::vector<std::pair<std::uint64_t, std::string>> expected;
+        for (std::size_t i = 0; i < ids.size(); ++i) expected.emplace_back(ids[i], texts[i]);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(visited(slots), expected) << ids.size();
+        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(slots.get(ids[i]), &texts[i]);
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel

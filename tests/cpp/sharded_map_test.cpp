@@ -1,0 +1,51 @@
+#include "core/dictionary_manager/sharded_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
+    ShardedMap::Shard& shard = map.shard_for(key);
+    std::unique_lock guard(shard.lock);
+    shard.map.emplace(std::string(key), id);
+}
+
+TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
+    ShardedMap map;
+    EXPECT_EQ(map.find("a"), std::nullopt);
+    EXPECT_EQ(map.find(""), std::nullopt);
+    const std::vector<std::pair<std::string, std::uint64_t>> entries = {{"a", 1}, {"", 2}, {"/usr/lib/x", 3}};
+    for (const auto& [key, id] : entries) store(map, key, id);
+    for (const auto& [key, id] : entries) EXPECT_EQ(map.find(key), id) << key;
+    EXPECT_EQ(map.find("b"), std::nullopt);
+}
+
+// Threads that race to store the first keys of a map must all land in one
+// set of shards: a key stored by any of them is found afterwards.
+TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
+    constexpr std::uint64_t kThreads = 8;
+    constexpr std::uint64_t kKeysPerThread = 64;
+    ShardedMap map;
+    std::vector<std::thread> threads;
+    for (std::uint64_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&map, t] {
+            for (std::uint64_t k = 0; k < kKeysPerThread; ++k) {
+                const std::uint64_t id = t * kKeysPerThread + k;
+                store(map, "key" + std::to_string(id), id);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::uint64_t id = 0; id < kThreads * kKeysPerThread; ++id) {
+        EXPECT_EQ(map.find("key" + std::to_string(id)), id);
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
