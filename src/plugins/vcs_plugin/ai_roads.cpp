@@ -14,12 +14,17 @@
 namespace zantibrel {
 namespace {
 
-// Placeholders for the paths of the compacted text, then the legend of the
-// paths it repeats.
-std::string compress_paths(std::string compacted, const PluginContext& context) {
+// Placeholders for the paths of the compacted text; the text itself when
+// it names none.
+std::string place_paths(std::string compacted, const PluginContext& context) {
     MaybeOwnedText placed = compress_paths_in_text(compacted, context);
-    if (placed.is_owned()) compacted = std::move(placed).into_string();
-    return compact_vcs_paths(std::move(compacted), context);
+    if (placed.is_owned()) return std::move(placed).into_string();
+    return compacted;
+}
+
+// The paths placed, then the legend of the paths the text repeats.
+std::string compress_paths(std::string compacted, const PluginContext& context) {
+    return compact_vcs_paths(place_paths(std::move(compacted), context), context);
 }
 
 // What every road ends with: the slice itself when the compaction came out
@@ -61,9 +66,7 @@ std::string log_road(const VcsAiRoadInput& input) {
                                        : route_vcs_log_command(input.tool, input.echoed, input.block);
     compacted = compact_generic_vcs_output(compacted);
     if (holds_path_separator(compacted)) {
-        compacted = transfer_pass(input, compacted, false);
-        MaybeOwnedText placed = compress_paths_in_text(compacted, input.context);
-        if (placed.is_owned()) compacted = std::move(placed).into_string();
+        compacted = place_paths(transfer_pass(input, compacted, false), input.context);
     }
     compacted = compact_vcs_paths(std::move(compacted), input.context);
     return finish(input.text(), std::move(compacted));

@@ -1,5 +1,6 @@
 #include "plugins/vcs_plugin/ai_routers.hpp"
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -64,10 +65,14 @@ bool takes(const RouteRow& row, const std::optional<VcsCommandLine>& echoed) {
     return row.first_arg.empty() || is_vcs_command_with_arg(echoed, row.subcommand, row.first_arg);
 }
 
-std::string route(std::span<const RouteRow> rows, VcsKind kind, const std::optional<VcsCommandLine>& echoed,
-                  const VcsBlockInput& input) {
-    for (const RouteRow& row : rows) {
-        if (row.kind == kind && takes(row, echoed)) return row.action(input);
+// Tries the tables in order. A command matches at most one row of a tool,
+// so a table of commands two routers share may come before either's own.
+std::string route(std::initializer_list<std::span<const RouteRow>> tables, VcsKind kind,
+                  const std::optional<VcsCommandLine>& echoed, const VcsBlockInput& input) {
+    for (const std::span<const RouteRow> rows : tables) {
+        for (const RouteRow& row : rows) {
+            if (row.kind == kind && takes(row, echoed)) return row.action(input);
+        }
     }
     return unchanged(input);
 }
@@ -97,6 +102,21 @@ constexpr RouteAction fossil = parsed<Parser, vcs_fossil::process_parser>;
 template <const auto& Parser>
 constexpr RouteAction darcs = parsed<Parser, vcs_darcs::process_parser>;
 
+// The state-changing commands whose parser both the log and the status
+// router run.
+const RouteRow kStateChangeRows[] = {
+    {kSvn, "svn", "switch", "", svn<vcs_svn::kSvnSwitchParser>},
+    {kSvn, "svn", "relocate", "", svn<vcs_svn::kSvnRelocateParser>},
+    {kHg, "hg", "clone", "", hg<vcs_hg::kHgCloneParser>},
+    {kHg, "hg", "merge", "", hg<vcs_hg::kHgMergeParser>},
+    {kHg, "hg", "rollback", "", hg<vcs_hg::kHgRollbackParser>},
+    {kHg, "hg", "backout", "", hg<vcs_hg::kHgBackoutParser>},
+    {kHg, "hg", "shelve", "", hg<vcs_hg::kHgShelveParser>},
+    {kHg, "hg", "phase", "", hg<vcs_hg::kHgPhaseParser>},
+    {kHg, "hg", "bookmarks", "", hg<vcs_hg::kHgBookmarksParser>},
+    {kHg, "hg", "tag", "", hg<vcs_hg::kHgTagParser>},
+};
+
 const RouteRow kLogRows[] = {
     {kGit, "git", "revert", "", git<vcs_git::kGitRevertParser>},
     {kGit, "git", "reset", "", git<vcs_git::kGitResetParser>},
@@ -112,21 +132,11 @@ const RouteRow kLogRows[] = {
     {kGit, "git", "rebase", "", git<vcs_git::kGitRebaseParser>},
     {kGit, "", "", "", vcs_git::compact_git_log_for_ai},
     {kSvn, "svn", "commit", "", vcs_svn::compact_svn_commit_for_ai},
-    {kSvn, "svn", "switch", "", svn<vcs_svn::kSvnSwitchParser>},
-    {kSvn, "svn", "relocate", "", svn<vcs_svn::kSvnRelocateParser>},
     {kSvn, "svn", "merge", "", svn<vcs_svn::kSvnMergeParser>},
     {kSvn, "", "", "", vcs_svn::compact_svn_log_for_ai},
-    {kHg, "hg", "clone", "", hg<vcs_hg::kHgCloneParser>},
     {kHg, "hg", "pull", "", hg<vcs_hg::kHgPullParser>},
     {kHg, "hg", "push", "", hg<vcs_hg::kHgPushParser>},
     {kHg, "hg", "commit", "", hg<vcs_hg::kHgCommitParser>},
-    {kHg, "hg", "merge", "", hg<vcs_hg::kHgMergeParser>},
-    {kHg, "hg", "rollback", "", hg<vcs_hg::kHgRollbackParser>},
-    {kHg, "hg", "backout", "", hg<vcs_hg::kHgBackoutParser>},
-    {kHg, "hg", "shelve", "", hg<vcs_hg::kHgShelveParser>},
-    {kHg, "hg", "phase", "", hg<vcs_hg::kHgPhaseParser>},
-    {kHg, "hg", "bookmarks", "", hg<vcs_hg::kHgBookmarksParser>},
-    {kHg, "hg", "tag", "", hg<vcs_hg::kHgTagParser>},
     {kHg, "hg", "branches", "", hg<vcs_hg::kHgBranchesParser>},
     {kHg, "", "", "", vcs_hg::compact_hg_log_family_for_ai},
     {kP4, "", "", "", vcs_p4::compact_p4_log_family_for_ai},
@@ -199,8 +209,6 @@ const RouteRow kStatusRows[] = {
     {kGit, "git", "clean", "", git<vcs_git::kGitCleanParser>},
     {kGit, "", "", "", vcs_git::compact_git_status_for_ai},
     {kSvn, "svn", "update", "", svn<vcs_svn::kSvnUpdateParser>},
-    {kSvn, "svn", "switch", "", svn<vcs_svn::kSvnSwitchParser>},
-    {kSvn, "svn", "relocate", "", svn<vcs_svn::kSvnRelocateParser>},
     {kSvn, "svn", "lock", "", svn<vcs_svn::kSvnLockParser>},
     {kSvn, "svn", "unlock", "", svn<vcs_svn::kSvnUnlockParser>},
     {kSvn, "svn", "revert", "", svn<vcs_svn::kSvnRevertParser>},
@@ -208,15 +216,7 @@ const RouteRow kStatusRows[] = {
     {kSvn, "svn", "resolve", "", svn<vcs_svn::kSvnResolveParser>},
     {kSvn, "svn", "export", "", svn<vcs_svn::kSvnExportParser>},
     {kSvn, "", "", "", svn<vcs_svn::kSvnStatusParser>},
-    {kHg, "hg", "clone", "", hg<vcs_hg::kHgCloneParser>},
     {kHg, "hg", "update", "", hg<vcs_hg::kHgUpdateParser>},
-    {kHg, "hg", "merge", "", hg<vcs_hg::kHgMergeParser>},
-    {kHg, "hg", "rollback", "", hg<vcs_hg::kHgRollbackParser>},
-    {kHg, "hg", "backout", "", hg<vcs_hg::kHgBackoutParser>},
-    {kHg, "hg", "shelve", "", hg<vcs_hg::kHgShelveParser>},
-    {kHg, "hg", "phase", "", hg<vcs_hg::kHgPhaseParser>},
-    {kHg, "hg", "bookmarks", "", hg<vcs_hg::kHgBookmarksParser>},
-    {kHg, "hg", "tag", "", hg<vcs_hg::kHgTagParser>},
     {kHg, "", "", "", vcs_hg::compact_hg_status_for_ai},
     {kP4, "", "", "", vcs_p4::compact_p4_status_for_ai},
     {kCvs, "cvs", "update", "", cvs<vcs_cvs::kCvsUpdateParser>},
@@ -234,7 +234,7 @@ const RouteRow kStatusRows[] = {
 
 std::string route_vcs_log_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,
                                   const VcsBlockInput& input) {
-    std::string result = route(kLogRows, kind, echoed, input);
+    std::string result = route({kStateChangeRows, kLogRows}, kind, echoed, input);
     // Only hg's log-family output gets the size pass here as well, whichever
     // of its parsers wrote it.
     if (kind == VcsKind::Hg) return compact_generic_vcs_output(result);
@@ -242,17 +242,17 @@ std::string route_vcs_log_command(VcsKind kind, const std::optional<VcsCommandLi
 }
 
 std::string route_vcs_diff_command(VcsKind kind, const VcsBlockInput& input) {
-    return route(kDiffRows, kind, std::nullopt, input);
+    return route({kDiffRows}, kind, std::nullopt, input);
 }
 
 std::string route_vcs_other_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,
                                     const VcsBlockInput& input) {
-    return route(kOtherRows, kind, echoed, input);
+    return route({kOtherRows}, kind, echoed, input);
 }
 
 std::string route_vcs_status_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,
                                      const VcsBlockInput& input) {
-    return route(kStatusRows, kind, echoed, input);
+    return route({kStateChangeRows, kStatusRows}, kind, echoed, input);
 }
 
 }  // namespace zantibrel
