@@ -2,12 +2,9 @@
 
 #include "module/module_boundary.hpp"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "core/utils/freed_pages.hpp"
 #include "plugins/registry.hpp"
 #include "result/result_json_reader.hpp"
 #include "result/result_json_writer.hpp"
@@ -18,19 +15,10 @@ namespace {
 constexpr Parameter kCompressParameter{"compress", "text"};
 constexpr Parameter kDecompressParameter{"decompress", "output_json"};
 
-// A large call frees much of what it used, scattered among the pages still
-// in use, and the allocator keeps those pages: handing them back before the
-// result is written keeps the result from coming on top of them. Not worth
-// its cost for a small call.
-constexpr std::size_t kReturnFreedPagesFrom = std::size_t{1} << 20;
-
-void return_freed_pages(std::size_t input_size) {
-#if defined(__GLIBC__)
-    if (input_size >= kReturnFreedPagesFrom) malloc_trim(0);
-#else
-    (void)input_size;
-#endif
-}
+// What the pipeline freed goes back to the system before the result is
+// written, so the result does not come on top of it. Not worth its cost
+// for a small call, whose pages the next call reuses.
+constexpr std::size_t kReturnFreedPagesFrom = std::size_t{64} << 10;
 
 // Both functions release the records and the pipeline before a result
 // leaves them, so a large result is not held twice at its peak. A result
@@ -65,7 +53,7 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
             }
             output = std::move(compressed).value();
         }
-        return_freed_pages(text.size());
+        if (text.size() >= kReturnFreedPagesFrom) return_freed_pages();
         // Writing a result cannot fail, so no serialisation error is raised.
         return result_str(output);
     });

@@ -1,31 +1,45 @@
 """Compress holds little beside its input: the memory it adds while it runs
 stays within three times the input, also on text that is nothing but escape
-codes or blank lines."""
+codes or blank lines, and within two and a half times a mebibyte of tool
+output."""
 import subprocess
 import sys
 import textwrap
+from pathlib import Path
 
 import pytest
 
 MIB = 1 << 20
+BENCH = Path(__file__).resolve().parents[2] / "bench"
 
 
-def added_peak_of(make_text):
-    """Runs compress over the text `make_text` builds in a fresh interpreter
-    and returns how far the process's peak resident bytes (VmHWM) rose
-    during the call, and the input's size."""
+def added_peak_of(make_text, warm_up_bytes=0):
+    """Runs compress over the text `make_text` builds in a fresh interpreter,
+    after a call over its first `warm_up_bytes` when there are any, and
+    returns how far the process's peak resident bytes rose during the call,
+    without the pages of code and libraries mapped on first use (shared with
+    every process, and not memory the call takes), and the input's size."""
     script = textwrap.dedent(f"""
+        import sys
+        sys.path.insert(0, {str(BENCH)!r})
+        from generate_corpus import generate
         import zantibrel
 
-        def peak():
+        def status(key):
             for line in open("/proc/self/status"):
-                if line.startswith("VmHWM:"):
+                if line.startswith(key + ":"):
                     return int(line.split()[1]) * 1024
 
         text = {make_text}
-        before = peak()
+        if {warm_up_bytes}:
+            zantibrel.compress(text[:{warm_up_bytes}])
+        # The peak so far is set back to what is resident now.
+        with open("/proc/self/clear_refs", "w") as refs:
+            refs.write("5")
+        before, files_before = status("VmRSS"), status("RssFile")
         zantibrel.compress(text)
-        print(peak() - before, len(text.encode()))
+        added = status("VmHWM") - before - (status("RssFile") - files_before)
+        print(added, len(text.encode()))
         """)
     # The timeout only keeps a hang from stalling the suite.
     done = subprocess.run([sys.executable, "-"], input=script, capture_output=True, text=True, timeout=600)
@@ -47,3 +61,11 @@ def added_peak_of(make_text):
 def test_compress_adds_at_most_three_times_the_input(make_text):
     added, size = added_peak_of(make_text)
     assert added <= 3 * size, (added, size)
+
+
+def test_a_mebibyte_of_tool_output_adds_at_most_two_and_a_half_times_the_input():
+    # The call over its first 64 KiB builds what every later call of this
+    # kind of text shares (compiled patterns and their matching state); what
+    # the large call adds is its own: its result and its working memory.
+    added, size = added_peak_of(f"generate({MIB}, 0)", warm_up_bytes=64 << 10)
+    assert added <= 2.5 * size, (added, size)

@@ -6,10 +6,12 @@ import sys
 
 import pytest
 
+# What a call over plain text runs: its text is read where it stands, so
+# no owned copy of it is made.
 MONITORED = [
     ("content_analyzer", "new"),
     ("text_slicer", "with_dict_manager"),
-    ("stream_reader", "from_str_owned"),
+    ("stream_reader", "from_str"),
     ("stream_reader", "iter_lines"),
 ]
 START = re.compile(r"^\[ZB_MON\] event=start scope=(\w+) action=(\w+)$")

@@ -14,6 +14,7 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "core/utils/freed_pages.hpp"
 
 namespace zantibrel {
 
@@ -86,8 +87,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         const InputChunk& chunk = chunks[i];
         std::optional<std::string>& replaced = preprocessed[i];
+        // An untouched chunk is read where it stands: the caller's text
+        // outlives the call, and a copy would hold the input twice.
         const InputSource chunk_source =
-            InputSource::from_str_owned(replaced ? std::move(*replaced) : std::string(chunk.text()));
+            replaced ? InputSource::from_str_owned(std::move(*replaced)) : InputSource::from_str(chunk.text());
         const std::string_view chunk_text = chunk_source.text();
         LineIter lines = iter_lines(chunk_source);
         while (std::optional<InputLine> line = lines.next()) {
@@ -153,6 +156,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     });
     for (const ChunkResult& result : results) report_dispatch_stats(result.stats, metrics_);
     metrics_.stop_stage("plugin_dispatcher");
+    // The chunks' working memory is gone; what stays is their tokens.
+    return_freed_pages();
 
     RoadResult road;
     // Room for every token (and a line break between chunks) up front: a
@@ -167,6 +172,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         // A chunk's last line has no line break of its own.
         append_slice_tokens(road.tokens, std::move(result.tokens));
     }
+    // The chunks' token lists, emptied into the road's.
+    return_freed_pages();
     road.renumber_placeholders = true;
     return road;
 }
