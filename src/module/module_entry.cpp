@@ -2,6 +2,8 @@
 
 #include "module/module_boundary.hpp"
 
+#include <cstring>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -51,6 +53,17 @@ PyObject* result_str(std::optional<CompressionOutput>& output) {
     return str;
 }
 
+// A restored text that is all ASCII (one byte for each character) is
+// copied straight into a str of its size, without decoding it again; any
+// other is decoded from its UTF-8.
+PyObject* restored_str(const RestoredText& restored) {
+    if (restored.footprint.chars != restored.footprint.bytes) return to_python_str(restored.text);
+    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(restored.text.size()), 127);
+    if (!str) return nullptr;
+    std::memcpy(PyUnicode_1BYTE_DATA(str), restored.text.data(), restored.text.size());
+    return str;
+}
+
 PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
         std::string_view text;
@@ -75,18 +88,18 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
     return call_guarded([&]() -> PyObject* {
         std::string_view json;
         if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, json)) return nullptr;
-        std::string text;
+        RestoredText restored;
         {
             auto output = read_compression_output(json);
             if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
             const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
-            auto restored = pipeline.rehydrate(output.value());
-            if (!restored) {
-                return raise_error(PyExc_RuntimeError, "Decompression error: ", restored.error().display());
+            auto rehydrated = pipeline.rehydrate_measured(output.value());
+            if (!rehydrated) {
+                return raise_error(PyExc_RuntimeError, "Decompression error: ", rehydrated.error().display());
             }
-            text = std::move(restored).value();
+            restored = std::move(rehydrated).value();
         }
-        return to_python_str(text);
+        return restored_str(restored);
     });
 }
 

@@ -13,6 +13,12 @@ namespace {
 
 using testing::AddressSpaceCap;
 
+std::string repeated(std::string_view piece, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
 TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
     struct Case {
         std::string text;
@@ -28,6 +34,9 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
         {"\xE2\x82\xAC" "abc", 4, 8},         // U+20AC
         {"\xEF\xBF\xBF", 1, 2},               // U+FFFF, the widest of two bytes
         {"\xF0\x9F\x99\x82" "$$$", 4, 16},    // U+1F642 makes every character take four
+        // Long texts are counted in blocks: every block counts, the last too.
+        {repeated("\xC3\xA9", 700), 700, 700},
+        {std::string(1000, 'a') + "\xF0\x9F\x99\x82", 1001, 4004},
     };
     for (const auto& c : cases) {
         const TextFootprint footprint = TextFootprint::of(c.text);
