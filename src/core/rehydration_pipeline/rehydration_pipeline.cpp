@@ -37,7 +37,7 @@ void append_final_line_feed(std::string& text) {
         keep_replaced_text(std::exchange(text, std::move(grown)));
     }
     text += '\n';
-    restore_text_replaced(text);
+    restore_text_gained_line_feed(text);
 }
 
 }  // namespace

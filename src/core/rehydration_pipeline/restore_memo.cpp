@@ -378,6 +378,33 @@ std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::
     return std::string_view::npos;
 }
 
+// The '$' bytes whose heads were cut short by the end of the text before
+// its final line feed: those within a head's length of that end.
+std::size_t first_place_before_line_feed(std::string_view text) {
+    const std::size_t before = text.size() - 1;
+    return before - std::min(before, kDollarHeadBytes - 1);
+}
+
+// The entries of the last '$' bytes now hold the line feed that follows them.
+void note_line_feed_after_listed(DollarIndex& index, std::string_view text) {
+    const std::size_t from = first_place_before_line_feed(text);
+    for (auto entry = index.positions.rbegin(); entry != index.positions.rend() && entry->at >= from; ++entry) {
+        *entry = noted_dollar(index, text, entry->at);
+    }
+}
+
+// The heads cut short by the end of the text stood nowhere else: they give
+// way to the heads of the same '$' bytes with the line feed.
+void note_line_feed_after_dense(DollarIndex& index, std::string_view text) {
+    const std::size_t from = first_place_before_line_feed(text);
+    std::erase_if(index.dense_heads, [](const DenseHead& dense) { return dense.head.size() < kDollarHeadBytes; });
+    for (std::size_t at = from; at + 1 < text.size(); ++at) {
+        if (text[at] != '$') continue;
+        noted_dollar(index, text, at);
+        if (DenseHead* record = dense_head_record(index, dollar_head(text, at), at)) record->last = at;
+    }
+}
+
 }  // namespace
 
 RestoreMemoScope::RestoreMemoScope() { ++memo.open_scopes; }
@@ -391,6 +418,22 @@ RestoreMemoScope::~RestoreMemoScope() {
 }
 
 void restore_text_replaced(std::string_view text) { forget_text(text); }
+
+void restore_text_gained_line_feed(std::string_view text) {
+    DollarIndex& index = memo.dollars;
+    const bool lists_kept = memo.text.size() + 1 == text.size() && text.ends_with('\n') &&
+                            index.state != DollarIndex::State::too_large &&
+                            text.size() <= std::numeric_limits<std::uint32_t>::max();
+    if (!lists_kept) return forget_text(text);
+    memo.text = text;
+    memo.unchanged.clear();
+    memo.handed.done = false;
+    if (index.state == DollarIndex::State::listed) {
+        note_line_feed_after_listed(index, text);
+    } else if (index.state == DollarIndex::State::too_dense) {
+        note_line_feed_after_dense(index, text);
+    }
+}
 
 bool answered_unchanged(std::string_view text, const void* step) {
     return is_current_text(text) && std::find(memo.unchanged.begin(), memo.unchanged.end(), step) != memo.unchanged.end();

@@ -31,6 +31,11 @@ public:
 // from now on, whenever it has been replaced: every answer is forgotten.
 void restore_text_replaced(std::string_view text);
 
+// Called by the rehydration once it has ended the current text with one line
+// feed, which may have moved it to `text`: every answer is forgotten, but
+// the lists are kept, as only what follows its last few '$' bytes changes.
+void restore_text_gained_line_feed(std::string_view text);
+
 // A shared restore step names itself by the address of an object of its
 // own. Whether it answered "unchanged" for exactly this text: the view must
 // be the rehydration's current text itself, not a copy or a part of it.
