@@ -76,6 +76,8 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from = 0);
 // text, so that nobody reads it whole again to list them. `out` starts
 // empty; everything appended to it must go through the writer, or the
 // lists are not taken.
+struct RestoreMemoState;
+
 class ListedTextWriter {
 public:
     ListedTextWriter(std::string_view source, std::string& out);
@@ -104,6 +106,8 @@ private:
 
     std::string_view source_;
     std::string& out_;
+    // The thread's memo, found once: every piece written consults it.
+    RestoreMemoState* memo_;
     std::uint64_t id_ = 0;
     // Where in the current text's lists the last stretch ended.
     std::size_t next_dollar_ = 0;
