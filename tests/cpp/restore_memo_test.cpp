@@ -28,6 +28,15 @@ std::string random_text(std::mt19937& random, std::span<const std::string_view> 
     return text;
 }
 
+// The first '$' at or after `from` whose head the test takes, found by
+// walking the text itself.
+std::size_t plain_dollar_walk(std::string_view text, std::size_t from, const DollarHeadTest& test) {
+    for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (test(text.substr(at, kDollarHeadBytes))) return at;
+    }
+    return std::string_view::npos;
+}
+
 TEST(RestoreMemo, RemembersAnswersForTheCurrentTextOnlyWithinAScope) {
     const std::string text = "a text of the rehydration";
     remember_unchanged(text, &kStep);
@@ -90,12 +99,6 @@ TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
         [](std::string_view head) { return head.size() < kDollarHeadBytes || head.ends_with('2'); },
         [](std::string_view head) { return head == "$M"; },
     };
-    const auto plain_walk = [](std::string_view text, std::size_t from, const DollarHeadTest& test) {
-        for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
-            if (test(text.substr(at, kDollarHeadBytes))) return at;
-        }
-        return std::string_view::npos;
-    };
     std::mt19937 random(9);
     for (int round = 0; round < 2000; ++round) {
         const std::string text = random_text(random, pieces, 24);
@@ -104,8 +107,8 @@ TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
         restore_text_replaced(text);
         for (const DollarHeadTest& test : tests) {
             for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-                ASSERT_EQ(find_dollar_where(text, from, test), plain_walk(text, from, test)) << text << from;
-                ASSERT_EQ(find_dollar_where(copy, from, test), plain_walk(copy, from, test));
+                ASSERT_EQ(find_dollar_where(text, from, test), plain_dollar_walk(text, from, test)) << text << from;
+                ASSERT_EQ(find_dollar_where(copy, from, test), plain_dollar_walk(copy, from, test));
             }
         }
     }
@@ -227,12 +230,6 @@ TEST(RestoreMemo, ListsKeptAcrossAFinalLineFeedFindWhatAPlainSearchFinds) {
         [](std::string_view head) { return head.size() < kDollarHeadBytes; },
         [](std::string_view head) { return head == "$$$$$"; },
     };
-    const auto plain_walk = [](std::string_view text, std::size_t from, const DollarHeadTest& test) {
-        for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
-            if (test(text.substr(at, kDollarHeadBytes))) return at;
-        }
-        return std::string_view::npos;
-    };
     std::mt19937 random(17);
     for (int round = 0; round < 1500; ++round) {
         std::string text = round % 3 == 0 ? std::string(4096, '$') : std::string();
@@ -253,7 +250,7 @@ TEST(RestoreMemo, ListsKeptAcrossAFinalLineFeedFindWhatAPlainSearchFinds) {
         }
         for (const DollarHeadTest& test : tests) {
             for (const std::size_t from : {std::size_t{0}, text.size() / 2, text.size() > 8 ? text.size() - 8 : 0}) {
-                ASSERT_EQ(find_dollar_where(text, from, test), plain_walk(text, from, test)) << text << from;
+                ASSERT_EQ(find_dollar_where(text, from, test), plain_dollar_walk(text, from, test)) << text << from;
             }
         }
         ASSERT_EQ(find_carriage_return(text), text.find('\r')) << text;
