@@ -1,8 +1,7 @@
 // The extension module zantibrel: compress(text) and decompress(output_json).
 
 #include "module/module_boundary.hpp"
-
-#include <cstring>
+#include "module/restored_str.hpp"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -50,17 +49,6 @@ PyObject* result_str(std::optional<CompressionOutput>& output) {
     PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
     if (!str) return nullptr;
     write_compression_output_into(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
-    return str;
-}
-
-// A restored text that is all ASCII (one byte for each character) is
-// copied straight into a str of its size, without decoding it again; any
-// other is decoded from its UTF-8.
-PyObject* restored_str(const RestoredText& restored) {
-    if (restored.footprint.chars != restored.footprint.bytes) return to_python_str(restored.text);
-    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(restored.text.size()), 127);
-    if (!str) return nullptr;
-    std::memcpy(PyUnicode_1BYTE_DATA(str), restored.text.data(), restored.text.size());
     return str;
 }
 

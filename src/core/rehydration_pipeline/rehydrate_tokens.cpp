@@ -159,7 +159,7 @@ private:
         // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
         // The whole text's width is that of the text with the piece in it.
-        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width};
+        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width, written_.ascii};
         TextFootprint total = before;
         total += once.times(t.count);
         const std::uint64_t more = total.bytes - written_.bytes;

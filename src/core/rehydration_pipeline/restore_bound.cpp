@@ -37,19 +37,20 @@ TextFootprint TextFootprint::of(std::string_view text) {
         continuation_bytes += block_continuations;
         highest = std::max(highest, block_highest);
     }
-    return {text.size(), text.size() - continuation_bytes, char_width_of_highest_byte(highest)};
+    return {text.size(), text.size() - continuation_bytes, char_width_of_highest_byte(highest), highest < 0x80};
 }
 
 TextFootprint& TextFootprint::operator+=(const TextFootprint& more) {
     bytes = saturating_sum(bytes, more.bytes);
     chars = saturating_sum(chars, more.chars);
     char_width = std::max(char_width, more.char_width);
+    ascii = ascii && more.ascii;
     return *this;
 }
 
 TextFootprint TextFootprint::times(std::uint64_t count) const {
     if (count == 0) return {};
-    return {saturating_product(bytes, count), saturating_product(chars, count), char_width};
+    return {saturating_product(bytes, count), saturating_product(chars, count), char_width, ascii};
 }
 
 std::uint64_t TextFootprint::python_bytes() const { return saturating_product(chars, char_width); }
