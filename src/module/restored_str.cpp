@@ -1,5 +1,6 @@
 #include "module/restored_str.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -14,10 +15,26 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 // Writes the characters of `text` as units of the str's kind; false, with
 // the str left unfinished, where the text is not well-formed UTF-8 or holds
 // another count of characters than `chars`.
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+// Whether the word of bytes at `pos` is all ASCII.
+bool ascii_word_at(std::string_view text, std::size_t pos) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, kWord);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
 template <class Unit>
 bool write_characters(std::string_view text, Unit* out, std::size_t chars) {
     std::size_t written = 0;
     for (std::size_t pos = 0; pos < text.size(); ++written) {
+        // Runs of ASCII, most of most texts, a word at a time.
+        while (pos + kWord <= text.size() && written + kWord <= chars && ascii_word_at(text, pos)) {
+            for (std::size_t i = 0; i < kWord; ++i) out[written + i] = static_cast<unsigned char>(text[pos + i]);
+            pos += kWord;
+            written += kWord;
+        }
+        if (pos == text.size()) break;
         if (written == chars) return false;
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
