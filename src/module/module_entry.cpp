@@ -1,6 +1,7 @@
 // The extension module zantibrel: compress(text) and decompress(output_json).
 
 #include "module/module_boundary.hpp"
+#include "module/restored_str.hpp"
 
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
@@ -63,18 +64,18 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
     return call_guarded([&]() -> PyObject* {
         std::string_view json;
         if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, json)) return nullptr;
-        std::string text;
+        RestoredText restored;
         {
             auto output = read_compression_output(json);
             if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
             const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
-            auto restored = pipeline.rehydrate(output.value());
-            if (!restored) {
-                return raise_error(PyExc_RuntimeError, "Decompression error: ", restored.error().display());
+            auto rehydrated = pipeline.rehydrate_measured(output.value());
+            if (!rehydrated) {
+                return raise_error(PyExc_RuntimeError, "Decompression error: ", rehydrated.error().display());
             }
-            text = std::move(restored).value();
+            restored = std::move(rehydrated).value();
         }
-        return to_python_str(text);
+        return restored_str(restored);
     });
 }
 

@@ -123,6 +123,25 @@ void check_restore_description(const Plugin& plugin) {
     }
 }
 
+// Where the rehydration ends the last line itself instead of asking the
+// restore, the restore would have done exactly that.
+void check_final_line_feed_left_to_the_rehydration(const Plugin& plugin) {
+    const Dictionary dict;
+    const RestoreDescription description = plugin.restore_description();
+    std::vector<std::string> texts;
+    for (const std::string& text : marker_free_texts()) texts.push_back(text);
+    for (const Slice& slice : slices()) texts.push_back(slice.text);
+    for (const std::string& text : std::vector<std::string>(texts)) {
+        if (text.ends_with('\n')) texts.push_back(text.substr(0, text.size() - 1));
+    }
+    for (const std::string& text : texts) {
+        if (!only_lacks_final_line_feed(text, description)) continue;
+        std::optional<std::string> restored;
+        EXPECT_NO_THROW(restored = plugin.decompress(text, dict)) << text;
+        EXPECT_EQ(restored.value_or(text), text + "\n") << "a restore does more than end the last line";
+    }
+}
+
 void check_normalize(const Plugin& plugin) {
     for (const Slice& slice : slices()) {
         std::string normalized;
@@ -171,6 +190,7 @@ void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, boo
     }
     check_restore_of_marker_free_text(*plugin);
     check_restore_description(*plugin);
+    check_final_line_feed_left_to_the_rehydration(*plugin);
     check_normalize(*plugin);
     check_foreign_configuration(make);
 }

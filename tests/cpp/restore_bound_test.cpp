@@ -13,27 +13,40 @@ namespace {
 
 using testing::AddressSpaceCap;
 
+std::string repeated(std::string_view piece, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
 TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
     struct Case {
         std::string text;
         std::uint64_t chars;
         std::uint64_t python_bytes;
+        bool ascii;
     };
     const std::vector<Case> cases = {
-        {"", 0, 0},
-        {"abc", 3, 3},
-        {"caf\xC3\xA9", 4, 4},                // U+00E9 still takes one byte
-        {"\xC3\xBF\xC3\xBF", 2, 2},           // U+00FF, the widest of one byte
-        {"a\xC4\x80", 2, 4},                  // U+0100 makes every character take two
-        {"\xE2\x82\xAC" "abc", 4, 8},         // U+20AC
-        {"\xEF\xBF\xBF", 1, 2},               // U+FFFF, the widest of two bytes
-        {"\xF0\x9F\x99\x82" "$$$", 4, 16},    // U+1F642 makes every character take four
+        {"", 0, 0, true},
+        {"abc", 3, 3, true},
+        {"caf\xC3\xA9", 4, 4, false},                // U+00E9 still takes one byte
+        {"\xC3\xBF\xC3\xBF", 2, 2, false},           // U+00FF, the widest of one byte
+        {"a\xC4\x80", 2, 4, false},                  // U+0100 makes every character take two
+        {"\xE2\x82\xAC" "abc", 4, 8, false},         // U+20AC
+        {"\xEF\xBF\xBF", 1, 2, false},               // U+FFFF, the widest of two bytes
+        {"\xF0\x9F\x99\x82" "$$$", 4, 16, false},    // U+1F642 makes every character take four
+        {"ab\xC3", 3, 3, false},                      // a lead byte alone is no ASCII
+        // Long texts are counted in blocks: every block counts, the last too.
+        {repeated("\xC3\xA9", 700), 700, 700, false},
+        {std::string(1000, 'a') + "\xF0\x9F\x99\x82", 1001, 4004, false},
+        {std::string(1000, 'a'), 1000, 1000, true},
     };
     for (const auto& c : cases) {
         const TextFootprint footprint = TextFootprint::of(c.text);
         EXPECT_EQ(footprint.bytes, c.text.size()) << c.text;
         EXPECT_EQ(footprint.chars, c.chars) << c.text;
         EXPECT_EQ(footprint.python_bytes(), c.python_bytes) << c.text;
+        EXPECT_EQ(footprint.ascii, c.ascii) << c.text;
     }
 }
 
@@ -43,6 +56,7 @@ TEST(TextFootprint, CopiesAndSumsSaturateAndKeepTheWidestCharacter) {
     EXPECT_EQ(sum.bytes, 14u);
     EXPECT_EQ(sum.chars, 5u);
     EXPECT_EQ(sum.python_bytes(), 20u);
+    EXPECT_FALSE(sum.ascii);
     EXPECT_TRUE(sum.within_restore_bound());
     const TextFootprint huge = TextFootprint::of("ab").times(~0ull);
     EXPECT_EQ(huge.bytes, ~0ull);

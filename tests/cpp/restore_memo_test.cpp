@@ -28,6 +28,15 @@ std::string random_text(std::mt19937& random, std::span<const std::string_view> 
     return text;
 }
 
+// The first '$' at or after `from` whose head the test takes, found by
+// walking the text itself.
+std::size_t plain_dollar_walk(std::string_view text, std::size_t from, const DollarHeadTest& test) {
+    for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
+        if (test(text.substr(at, kDollarHeadBytes))) return at;
+    }
+    return std::string_view::npos;
+}
+
 TEST(RestoreMemo, RemembersAnswersForTheCurrentTextOnlyWithinAScope) {
     const std::string text = "a text of the rehydration";
     remember_unchanged(text, &kStep);
@@ -90,12 +99,6 @@ TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
         [](std::string_view head) { return head.size() < kDollarHeadBytes || head.ends_with('2'); },
         [](std::string_view head) { return head == "$M"; },
     };
-    const auto plain_walk = [](std::string_view text, std::size_t from, const DollarHeadTest& test) {
-        for (std::size_t at = text.find('$', from); at != std::string_view::npos; at = text.find('$', at + 1)) {
-            if (test(text.substr(at, kDollarHeadBytes))) return at;
-        }
-        return std::string_view::npos;
-    };
     std::mt19937 random(9);
     for (int round = 0; round < 2000; ++round) {
         const std::string text = random_text(random, pieces, 24);
@@ -104,8 +107,8 @@ TEST(RestoreMemo, FindDollarWhereStopsWhereAPlainWalkStops) {
         restore_text_replaced(text);
         for (const DollarHeadTest& test : tests) {
             for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-                ASSERT_EQ(find_dollar_where(text, from, test), plain_walk(text, from, test)) << text << from;
-                ASSERT_EQ(find_dollar_where(copy, from, test), plain_walk(copy, from, test));
+                ASSERT_EQ(find_dollar_where(text, from, test), plain_dollar_walk(text, from, test)) << text << from;
+                ASSERT_EQ(find_dollar_where(copy, from, test), plain_dollar_walk(copy, from, test));
             }
         }
     }
@@ -211,6 +214,46 @@ TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
         for (std::size_t from = 0; from <= result.size() + 1; ++from) {
             ASSERT_EQ(find_carriage_return(result, from), result.find('\r', from)) << result << from;
         }
+    }
+}
+
+// Once the current text gains a final line feed, the lists kept for it
+// answer as a plain search of the new text does: the '$' bytes just before
+// the end are now followed by the line feed, in a listed text and in one too
+// dense with '$' to list (a long run of '$' in front), grown in place or
+// moved.
+TEST(RestoreMemo, ListsKeptAcrossAFinalLineFeedFindWhatAPlainSearchFinds) {
+    const std::array<std::string_view, 7> pieces = {"$", "$$", "$W|", "x", "\n", "\r", "$PK1"};
+    const std::array<std::string_view, 8> markers = {"$", "$\n", "$$\n", "$$$$\n", "$W|\n", "$PK1\n", "$W|", "$x"};
+    const std::array<DollarHeadTest, 3> tests = {
+        [](std::string_view head) { return head.ends_with('\n'); },
+        [](std::string_view head) { return head.size() < kDollarHeadBytes; },
+        [](std::string_view head) { return head == "$$$$$"; },
+    };
+    std::mt19937 random(17);
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = round % 3 == 0 ? std::string(4096, '$') : std::string();
+        text += random_text(random, pieces, 12);
+        if (text.empty() || text.back() == '\n') text += '$';
+        if (round % 2 == 0) text.shrink_to_fit();
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        find_marker(text, "$");
+        find_dollar_where(text, 0, tests[0]);
+        text += '\n';
+        restore_text_gained_line_feed(text);
+        for (const std::string_view marker : markers) {
+            for (std::size_t from = text.size() > 64 ? text.size() - 64 : 0; from <= text.size() + 1; ++from) {
+                ASSERT_EQ(find_marker(text, marker, from), std::string_view(text).find(marker, from)) << text << marker << from;
+            }
+            ASSERT_EQ(find_marker(text, marker), std::string_view(text).find(marker)) << text << marker;
+        }
+        for (const DollarHeadTest& test : tests) {
+            for (const std::size_t from : {std::size_t{0}, text.size() / 2, text.size() > 8 ? text.size() - 8 : 0}) {
+                ASSERT_EQ(find_dollar_where(text, from, test), plain_dollar_walk(text, from, test)) << text << from;
+            }
+        }
+        ASSERT_EQ(find_carriage_return(text), text.find('\r')) << text;
     }
 }
 

@@ -116,7 +116,9 @@ TEST(RestorePass, GivesTheBytesOfTheBroadcastRestore) {
 
 // decompress asks a plugin's restore step only where the text, as the
 // earlier steps left it, holds what its description declares: a restore
-// that rewrites its markers away spares every later step.
+// that rewrites its markers away spares every later step. Where all a
+// restore that ends every line with a line feed would do is end the last
+// line, the rehydration appends the line feed itself and asks no one.
 TEST(RestorePass, AsksOnlyTheRestoresWhoseMarkersOccur) {
     // The steps that want a "$", in registry order, up to helm and on.
     const std::vector<std::string> dollar_to_helm = {"ansible", "artifact_summary", "bazel",
@@ -134,10 +136,10 @@ TEST(RestorePass, AsksOnlyTheRestoresWhoseMarkersOccur) {
     const Case cases[] = {
         {"plain text without markers\n", {}},
         {"", {}},
-        {"no final line feed", {"smart_code"}},
+        {"no final line feed", {}},
         {"carriage return\r\n", {"smart_code"}},
         {"cost $5\n", every_dollar},
-        {"$JSON|{}", with(dollar_to_helm, {"json", "smart_code"})},
+        {"$JSON|{}", with(dollar_to_helm, {"json"})},
         {"$PY|EX|ValueError|bad\n", with(dollar_to_pytest, {"ndjson", "python_traceback"})},
         {"$JST|a|b|c|1\n", with(dollar_to_helm, {"java_stack"})},
         {"$S|3\n", with(dollar_to_pytest, {"rust_go", "smart_code"})},

@@ -72,3 +72,30 @@ def test_lone_surrogate_raises_the_interpreters_encoding_error():
         zantibrel.compress("a\ud800b")
     with pytest.raises(UnicodeEncodeError):
         zantibrel.decompress("\udfff")
+
+
+# The restored str is built at its final size and kind: one of each width,
+# the widest character first, last or alone, and a text whose characters sit
+# past the first few kilobytes. A str of the wrong kind would compare unequal.
+@pytest.mark.parametrize(
+    "text",
+    [
+        "plain ascii only\n",
+        "caf\u00e9 \u00ff\n",
+        "\u0100 then ascii\n",
+        "ascii then \u20ac\uffff\n",
+        "\U0001F642",
+        "mixed \u00e9 \u0100 \U0001F642 \u00e9\n",
+        "x" * 5000 + "\u00e9" + "y" * 5000 + "\u4e2d\n",
+        "\ufffd stands for itself\n",
+    ],
+)
+def test_restored_str_holds_each_character_at_its_width(text):
+    import json
+
+    result = json.dumps({"tokens": [{"Text": text}], "dictionary": json.loads(EMPTY_RESULT)["dictionary"],
+                         "metadata": json.loads(EMPTY_RESULT)["metadata"]})
+    restored = zantibrel.decompress(result)
+    expected = text if text.endswith("\n") else text + "\n"
+    assert restored == expected
+    assert len(restored) == len(expected)

@@ -26,6 +26,11 @@ std::optional<TextFootprint> known_footprint(const Token& token) {
     return std::nullopt;
 }
 
+// A token written as it stands: a text or a marker's value.
+bool is_plain(const Token& token) {
+    return std::holds_alternative<Token::Text>(token.value) || std::holds_alternative<Token::Marker>(token.value);
+}
+
 // The restore steps after the walk end the text with a line feed where it
 // has none: the walk keeps room for it, so that a text it accepts is not
 // refused by them once it is built.
@@ -44,6 +49,9 @@ bool fits_with_final_line_feed(TextFootprint written) {
 // refused before anything is built.
 struct WalkPlan {
     std::vector<const std::string*> values;
+    // The footprint of each Text and Marker token, measured once for both
+    // the plan and the walk (empty for every other token).
+    std::vector<TextFootprint> plain_footprints;
     std::uint64_t expected = 0;
     TextFootprint known;
 };
@@ -52,6 +60,7 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
     WalkPlan plan;
     plan.values.assign(tokens.size(), nullptr);
+    plan.plain_footprints.assign(tokens.size(), TextFootprint{});
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::uint64_t size = 0;
         if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
@@ -60,6 +69,7 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
         } else {
             const auto known = known_footprint(tokens[i]);
             if (known) plan.known += *known;
+            if (known && is_plain(tokens[i])) plan.plain_footprints[i] = *known;
             size = known ? known->bytes : 0;
         }
         plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
@@ -82,6 +92,12 @@ public:
         return note_written(begin);
     }
 
+    // Appends a Text or Marker token whose footprint is already measured.
+    std::optional<std::string_view> append_plain_token(const Token& token, const TextFootprint& footprint) {
+        if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
+        return note_written(footprint);
+    }
+
     // Appends a dictionary reference whose whole-placeholder value is known.
     std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
         const std::size_t begin = out_.size();
@@ -93,7 +109,11 @@ private:
     // Counts what was written from `begin` on; fails once the text would
     // pass the bound as the Python string it becomes.
     std::optional<std::string_view> note_written(std::size_t begin) {
-        written_ += TextFootprint::of(std::string_view(out_).substr(begin));
+        return note_written(TextFootprint::of(std::string_view(out_).substr(begin)));
+    }
+
+    std::optional<std::string_view> note_written(const TextFootprint& footprint) {
+        written_ += footprint;
         if (!fits_with_final_line_feed(written_)) return "the restored text";
         return std::nullopt;
     }
@@ -139,7 +159,7 @@ private:
         // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
         // The whole text's width is that of the text with the piece in it.
-        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width};
+        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width, written_.ascii};
         TextFootprint total = before;
         total += once.times(t.count);
         const std::uint64_t more = total.bytes - written_.bytes;
@@ -193,9 +213,15 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string* value = plan.values[i];
-        const auto failure =
-            value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value) : writer.append(tokens[i]);
+        const Token& token = tokens[i];
+        std::optional<std::string_view> failure;
+        if (const std::string* value = plan.values[i]) {
+            failure = writer.append_reference(std::get<Token::DictRef>(token.value), *value);
+        } else if (is_plain(token)) {
+            failure = writer.append_plain_token(token, plan.plain_footprints[i]);
+        } else {
+            failure = writer.append(token);
+        }
         if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;

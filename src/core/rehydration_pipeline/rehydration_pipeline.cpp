@@ -20,14 +20,40 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, CallPlugins plug
     }
 }
 
+namespace {
+
+bool holds_markers_of(std::string_view text, const RestoreDescription& description) {
+    const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };
+    return std::ranges::any_of(description.markers, occurs) || std::ranges::any_of(description.placeholders, occurs);
+}
+
+bool lacks_final_line_feed(std::string_view text) { return !text.empty() && text.back() != '\n'; }
+
+// Ends the text with a line feed, in its own memory where it has room.
+void append_final_line_feed(std::string& text) {
+    if (text.size() == text.capacity()) {
+        std::string grown = take_restore_buffer(text.size() + 1);
+        grown += text;
+        keep_replaced_text(std::exchange(text, std::move(grown)));
+    }
+    text += '\n';
+    restore_text_gained_line_feed(text);
+}
+
+}  // namespace
+
 bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
     if (description.always()) return true;
     if (description.rewrites_line_endings &&
-        ((!text.empty() && text.back() != '\n') || find_carriage_return(text) != std::string_view::npos)) {
+        (lacks_final_line_feed(text) || find_carriage_return(text) != std::string_view::npos)) {
         return true;
     }
-    const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };
-    return std::ranges::any_of(description.markers, occurs) || std::ranges::any_of(description.placeholders, occurs);
+    return holds_markers_of(text, description);
+}
+
+bool only_lacks_final_line_feed(std::string_view text, const RestoreDescription& description) {
+    return description.rewrites_line_endings && !description.always() && lacks_final_line_feed(text) &&
+           find_carriage_return(text) == std::string_view::npos && !holds_markers_of(text, description);
 }
 
 namespace {
@@ -51,6 +77,12 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
+        // Charged and bounded as the copy the restore would make.
+        if (only_lacks_final_line_feed(text, *step.description)) {
+            if (text.size() >= kMaxRestoredBytes || !budget.charge(text.size() + 1)) return too_large();
+            append_final_line_feed(text);
+            continue;
+        }
         std::optional<std::string> restored;
         try {
             restored = plugin->decompress(text, dictionary_);
@@ -66,6 +98,12 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
 }
 
 Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const CompressionOutput& output) const {
+    auto restored = rehydrate_measured(output);
+    if (!restored) return fail(restored.error());
+    return std::move(restored.value().text);
+}
+
+Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(const CompressionOutput& output) const {
     const RestoreBufferScope buffers;
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
@@ -74,7 +112,7 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
     PlaceholderExpander expander(dictionary_, budget);
     const ExpansionScope scope(expander);
     auto text = rehydrate_tokens(expander, output.tokens);
-    if (!text) return text;
+    if (!text) return fail(text.error());
     text = run_plugin_restores(output, std::move(text).value(), budget);
     if (text && needs_restore(output, kPipelineMarkersRestore)) {
         text = restore_pipeline_markers(expander, std::move(text).value());
@@ -85,10 +123,10 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
     }
     // Each step held its text within the bound as UTF-8; the Python string
     // it becomes may take up to four bytes for each character instead.
-    if (text && !TextFootprint::of(text.value()).within_restore_bound()) {
-        return fail(RehydrationError::refused_restore("the restored text", budget));
-    }
-    return text;
+    if (!text) return fail(text.error());
+    const TextFootprint footprint = TextFootprint::of(text.value());
+    if (!footprint.within_restore_bound()) return fail(RehydrationError::refused_restore("the restored text", budget));
+    return RestoredText{std::move(text).value(), footprint};
 }
 
 }  // namespace zantibrel

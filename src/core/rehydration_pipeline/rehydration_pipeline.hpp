@@ -8,6 +8,7 @@
 #include "core/plugin_dispatcher/call_plugins.hpp"
 #include "core/plugin_interface/plugin.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/utils/result.hpp"
 #include "result/compression_output.hpp"
 #include "result/dictionary.hpp"
@@ -18,11 +19,25 @@ namespace zantibrel {
 // restore step; where not, the step is not asked.
 bool calls_for_restore(std::string_view text, const RestoreDescription& description);
 
+// Whether all a restore that ends every line with a line feed would do to
+// the text is end its last line: none of its markers or placeholders and no
+// carriage return occurs, and the last line has no line feed. The
+// rehydration then appends the line feed itself, in place, instead of
+// having the whole text copied.
+bool only_lacks_final_line_feed(std::string_view text, const RestoreDescription& description);
+
 // Turns a compress result back into text: the token walk, the plugins'
 // restore steps, the pipeline markers, then the near-duplicate lines. All of
 // them share one memo of expanded dictionary values and one work budget. A
 // plugin's restore step runs, in registration order, only where the text
 // holds what its restore description says calls for it.
+// A restored text with what it takes as the Python string it becomes,
+// measured once by the final bound check.
+struct RestoredText {
+    std::string text;
+    TextFootprint footprint;
+};
+
 class RehydrationPipeline {
 public:
     // Keeps the plugins in registration order; a later plugin with the name
@@ -32,6 +47,8 @@ public:
     // Reads the output's tokens, which the pipeline's own dictionary
     // resolves, and the restore steps it lists, if it lists them.
     Result<std::string, RehydrationError> rehydrate(const CompressionOutput& output) const;
+    // The same, with the text's measure.
+    Result<RestoredText, RehydrationError> rehydrate_measured(const CompressionOutput& output) const;
 
     const Dictionary& dictionary() const { return dictionary_; }
 

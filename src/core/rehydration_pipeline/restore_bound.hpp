@@ -30,6 +30,8 @@ struct TextFootprint {
     std::uint64_t bytes = 0;
     std::uint64_t chars = 0;
     std::uint8_t char_width = 1;
+    // Every byte below 0x80: the Python string holds the bytes as they are.
+    bool ascii = true;
 
     // The footprint of a UTF-8 text, read once.
     static TextFootprint of(std::string_view text);

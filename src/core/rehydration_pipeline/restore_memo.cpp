@@ -94,7 +94,9 @@ struct HandedLists {
     std::vector<std::size_t> unread;
 };
 
-struct Memo {
+}  // namespace
+
+struct RestoreMemoState {
     int open_scopes = 0;
     std::string_view text;
     std::vector<const void*> unchanged;
@@ -102,7 +104,9 @@ struct Memo {
     HandedLists handed;
 };
 
-thread_local Memo memo;
+namespace {
+
+thread_local RestoreMemoState memo;
 
 // The same bytes at the same place: a view of the current text as a whole.
 bool is_current_text(std::string_view text) {
@@ -378,6 +382,33 @@ std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::
     return std::string_view::npos;
 }
 
+// The '$' bytes whose heads were cut short by the end of the text before
+// its final line feed: those within a head's length of that end.
+std::size_t first_place_before_line_feed(std::string_view text) {
+    const std::size_t before = text.size() - 1;
+    return before - std::min(before, kDollarHeadBytes - 1);
+}
+
+// The entries of the last '$' bytes now hold the line feed that follows them.
+void note_line_feed_after_listed(DollarIndex& index, std::string_view text) {
+    const std::size_t from = first_place_before_line_feed(text);
+    for (auto entry = index.positions.rbegin(); entry != index.positions.rend() && entry->at >= from; ++entry) {
+        *entry = noted_dollar(index, text, entry->at);
+    }
+}
+
+// The heads cut short by the end of the text stood nowhere else: they give
+// way to the heads of the same '$' bytes with the line feed.
+void note_line_feed_after_dense(DollarIndex& index, std::string_view text) {
+    const std::size_t from = first_place_before_line_feed(text);
+    std::erase_if(index.dense_heads, [](const DenseHead& dense) { return dense.head.size() < kDollarHeadBytes; });
+    for (std::size_t at = from; at + 1 < text.size(); ++at) {
+        if (text[at] != '$') continue;
+        noted_dollar(index, text, at);
+        if (DenseHead* record = dense_head_record(index, dollar_head(text, at), at)) record->last = at;
+    }
+}
+
 }  // namespace
 
 RestoreMemoScope::RestoreMemoScope() { ++memo.open_scopes; }
@@ -391,6 +422,22 @@ RestoreMemoScope::~RestoreMemoScope() {
 }
 
 void restore_text_replaced(std::string_view text) { forget_text(text); }
+
+void restore_text_gained_line_feed(std::string_view text) {
+    DollarIndex& index = memo.dollars;
+    const bool lists_kept = memo.text.size() + 1 == text.size() && text.ends_with('\n') &&
+                            index.state != DollarIndex::State::too_large &&
+                            text.size() <= std::numeric_limits<std::uint32_t>::max();
+    if (!lists_kept) return forget_text(text);
+    memo.text = text;
+    memo.unchanged.clear();
+    memo.handed.done = false;
+    if (index.state == DollarIndex::State::listed) {
+        note_line_feed_after_listed(index, text);
+    } else if (index.state == DollarIndex::State::too_dense) {
+        note_line_feed_after_dense(index, text);
+    }
+}
 
 bool answered_unchanged(std::string_view text, const void* step) {
     return is_current_text(text) && std::find(memo.unchanged.begin(), memo.unchanged.end(), step) != memo.unchanged.end();
@@ -455,9 +502,10 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from) {
     return returns[found] - offset;
 }
 
-ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : source_(source), out_(out) {
-    if (source.empty() || !is_current_text(source) || !both_listed(memo.dollars) || !out.empty()) return;
-    HandedLists& handed = memo.handed;
+ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out)
+    : source_(source), out_(out), memo_(&memo) {
+    if (source.empty() || !is_current_text(source) || !both_listed(memo_->dollars) || !out.empty()) return;
+    HandedLists& handed = memo_->handed;
     id_ = ++handed.writer;
     handed.done = false;
     handed.written = 0;
@@ -467,7 +515,7 @@ ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out) : 
 }
 
 bool ListedTextWriter::listing() const {
-    return id_ != 0 && memo.handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
+    return id_ != 0 && memo_->handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
 }
 
 void ListedTextWriter::reserve_more(std::size_t bytes) { reserve_growth(out_, bytes, kMaxRestoredBytes); }
@@ -476,10 +524,10 @@ void ListedTextWriter::copy(std::string_view part) {
     const std::optional<std::size_t> inside = offset_within(source_, part);
     if (!inside) return write(part);
     if (listing()) {
-        HandedLists& handed = memo.handed;
+        HandedLists& handed = memo_->handed;
         const std::size_t from = *inside;
         const std::size_t to = from + part.size();
-        const std::vector<DollarEntry>& positions = memo.dollars.positions;
+        const std::vector<DollarEntry>& positions = memo_->dollars.positions;
         next_dollar_ = first_entry_from(positions, from, next_dollar_);
         for (; next_dollar_ < positions.size() && positions[next_dollar_].at < to; ++next_dollar_) {
             const DollarEntry& entry = positions[next_dollar_];
@@ -488,7 +536,7 @@ void ListedTextWriter::copy(std::string_view part) {
             if (entry.at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
             handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry.at - from)), entry.after});
         }
-        const std::vector<std::uint32_t>& returns = memo.dollars.carriage_returns;
+        const std::vector<std::uint32_t>& returns = memo_->dollars.carriage_returns;
         next_carriage_return_ = first_entry_from(returns, from, next_carriage_return_);
         for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
             handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
@@ -504,7 +552,7 @@ void ListedTextWriter::write(std::string_view piece) {
 }
 
 bool ListedTextWriter::list_piece(std::string_view piece) {
-    HandedLists& handed = memo.handed;
+    HandedLists& handed = memo_->handed;
     // The lists stay as sparse as those of a text the size of the source or
     // the result: a piece dense with '$' or carriage returns, which may come
     // from the input, would otherwise make them many times its own size.
@@ -537,7 +585,7 @@ bool ListedTextWriter::list_piece(std::string_view piece) {
 }
 
 void ListedTextWriter::stop_listing() {
-    HandedLists& handed = memo.handed;
+    HandedLists& handed = memo_->handed;
     handed.writer = 0;
     std::vector<DollarEntry>().swap(handed.positions);
     std::vector<std::uint32_t>().swap(handed.carriage_returns);
@@ -546,7 +594,7 @@ void ListedTextWriter::stop_listing() {
 
 void ListedTextWriter::finish() {
     if (!listing()) return;
-    HandedLists& handed = memo.handed;
+    HandedLists& handed = memo_->handed;
     handed.writer = 0;
     const std::string_view text = out_;
     const bool sparse = handed.positions.size() <= most_listed_dollars(text.size()) &&

@@ -31,6 +31,11 @@ public:
 // from now on, whenever it has been replaced: every answer is forgotten.
 void restore_text_replaced(std::string_view text);
 
+// Called by the rehydration once it has ended the current text with one line
+// feed, which may have moved it to `text`: every answer is forgotten, but
+// the lists are kept, as only what follows its last few '$' bytes changes.
+void restore_text_gained_line_feed(std::string_view text);
+
 // A shared restore step names itself by the address of an object of its
 // own. Whether it answered "unchanged" for exactly this text: the view must
 // be the rehydration's current text itself, not a copy or a part of it.
@@ -71,6 +76,8 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from = 0);
 // text, so that nobody reads it whole again to list them. `out` starts
 // empty; everything appended to it must go through the writer, or the
 // lists are not taken.
+struct RestoreMemoState;
+
 class ListedTextWriter {
 public:
     ListedTextWriter(std::string_view source, std::string& out);
@@ -99,6 +106,8 @@ private:
 
     std::string_view source_;
     std::string& out_;
+    // The thread's memo, found once: every piece written consults it.
+    RestoreMemoState* memo_;
     std::uint64_t id_ = 0;
     // Where in the current text's lists the last stretch ended.
     std::size_t next_dollar_ = 0;

@@ -1,0 +1,16 @@
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+
+namespace zantibrel {
+
+// The Python str of a restored text, built from the measure the rehydration
+// took of it: the str is made at its final size and kind, and the text is
+// written into it once. A text that is not well-formed UTF-8 (which no
+// restore writes) goes to the interpreter's decoder, which refuses it.
+PyObject* restored_str(const RestoredText& restored);
+
+}  // namespace zantibrel
