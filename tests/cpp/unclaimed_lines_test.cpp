@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compress_check.hpp"
+#include "core/compression_pipeline/compression_pipeline.hpp"
+#include "core/compression_pipeline/pipeline_config.hpp"
+#include "plugins/registry.hpp"
+#include "sample_files.hpp"
+#include "unclaimed_lines.hpp"
+
+namespace zantibrel {
+namespace {
+
+// The two roads a compress call can take; the parallel one lowered so that
+// every input takes it, cut into as many chunks as it allows.
+struct Road {
+    const char* name;
+    PipelineConfig config;
+};
+
+std::vector<Road> both_roads() {
+    PipelineConfig parallel = PipelineConfig::defaults();
+    parallel.parallel_threshold = 1;
+    parallel.min_chunk_bytes = 1;
+    return {{"sequential", PipelineConfig::defaults()}, {"parallel", parallel}};
+}
+
+CompressionPipeline pipeline_of(const PipelineConfig& config, PluginList plugins) {
+    return CompressionPipeline(config, std::move(plugins), PipelineMetrics(MetricsSettings{}));
+}
+
+// The non-empty lines of the unclaimed slices, in order.
+std::vector<std::string> unclaimed_lines(const SliceOutcomes& outcomes) {
+    std::vector<std::string> lines;
+    for (const SliceOutcome& outcome : *outcomes) {
+        if (outcome.claimed()) continue;
+        for (std::string_view line : fuzz::lines_between_line_feeds(outcome.text)) {
+            if (!line.empty()) lines.emplace_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST(SliceOutcomes, AreKeptOnlyWhenAskedFor) {
+    CompressionPipeline pipeline = pipeline_of(PipelineConfig::defaults(), PluginList{});
+    ASSERT_TRUE(pipeline.compress("one line\n").ok());
+    EXPECT_FALSE(pipeline.slice_outcomes().has_value());
+}
+
+TEST(SliceOutcomes, HoldEveryUnclaimedSliceInInputOrderOnBothRoads) {
+    // Without plugins nothing is claimed: every line the slicer hands on is
+    // an unclaimed slice's line. The second call's list replaces the first.
+    const std::vector<std::string> expected = {"alpha one", "alpha two", "beta three", "gamma four  "};
+    for (const Road& road : both_roads()) {
+        CompressionPipeline pipeline = pipeline_of(road.config, PluginList{});
+        pipeline.keep_slice_outcomes();
+        ASSERT_TRUE(pipeline.compress("earlier call\n").ok());
+        ASSERT_TRUE(pipeline.compress("alpha one\r\nalpha two\n\nbeta three\n\n\ngamma four  \n").ok());
+        ASSERT_TRUE(pipeline.slice_outcomes().has_value());
+        EXPECT_EQ(unclaimed_lines(pipeline.slice_outcomes()), expected) << road.name;
+    }
+}
+
+TEST(SliceOutcomes, NameThePluginThatClaimedASlice) {
+    const std::string traceback =
+        "Traceback (most recent call last):\n"
+        "  File \"/srv/app/main.py\", line 12, in <module>\n"
+        "    main()\n"
+        "  File \"/srv/app/main.py\", line 8, in main\n"
+        "    raise ValueError(\"bad value\")\n"
+        "ValueError: bad value\n";
+    for (const Road& road : both_roads()) {
+        CompressionPipeline pipeline = pipeline_of(road.config, builtin_plugins());
+        pipeline.keep_slice_outcomes();
+        ASSERT_TRUE(pipeline.compress(traceback).ok());
+        const std::vector<SliceOutcome>& outcomes = *pipeline.slice_outcomes();
+        ASSERT_FALSE(outcomes.empty()) << road.name;
+        EXPECT_TRUE(outcomes.front().claimed()) << road.name;
+        EXPECT_FALSE(outcomes.front().plugin_name->empty()) << road.name;
+    }
+}
+
+TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
+    const auto unclaimed = [](std::string text) { return SliceOutcome{std::move(text), std::nullopt}; };
+    const auto claimed = [](std::string text) { return SliceOutcome{std::move(text), "some_plugin"}; };
+    struct Case {
+        const char* name;
+        std::vector<SliceOutcome> outcomes;
+        std::string restored;
+        std::optional<std::string> lost;
+        std::size_t found;
+    };
+    const Case cases[] = {
+        {"every line back among others", {unclaimed("a one\nb two"), claimed("gone"), unclaimed("c three")},
+         "a one\nb two\nsummary\nc three\n", std::nullopt, 3},
+        {"a line missing", {unclaimed("a one\nb two"), unclaimed("c three")}, "a one\nc three", "b two", 1},
+        {"lines out of order", {unclaimed("a one"), unclaimed("b two")}, "b two\na one", "b two", 1},
+        {"part of a longer line is not the line", {unclaimed("error: x")}, "error: x and more", "error: x", 0},
+        {"a rewritten character", {unclaimed("cost $S|3 here")}, "cost     here", "cost $S|3 here", 0},
+        {"a carriage return belongs to its line", {unclaimed("tail\r")}, "tail\n", "tail\r", 0},
+        {"a claimed slice's lines are not asked for", {claimed("a one\nb two")}, "", std::nullopt, 0},
+        {"empty lines carry nothing to find", {unclaimed("\n\nx\n")}, "x", std::nullopt, 1},
+        {"a line standing twice needs two places", {unclaimed("same"), unclaimed("same")}, "same", "same", 1},
+    };
+    for (const Case& c : cases) {
+        const fuzz::UnclaimedLines result = fuzz::find_unclaimed_lines(c.outcomes, c.restored);
+        EXPECT_EQ(result.lost, c.lost) << c.name;
+        EXPECT_EQ(result.found, c.found) << c.name;
+    }
+}
+
+// Every fixture and real sample, on both roads: the round trip holds and
+// every line that no plugin claimed comes back.
+TEST(UnclaimedLines, ComeBackFromEveryFixtureOnBothRoads) {
+    const auto samples = testing::fixture_and_generated_samples();
+    for (const Road& road : both_roads()) {
+        std::size_t found = 0;
+        for (const auto& [path, text] : samples) {
+            const fuzz::RoundTripReport report = fuzz::compress_round_trip(repair_utf8(text), road.config);
+            EXPECT_EQ(report.fault, std::nullopt) << road.name << ": " << path;
+            found += report.unclaimed_lines_found;
+        }
+        EXPECT_GT(found, 50u) << road.name;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
