@@ -52,13 +52,17 @@ TEST(SliceOutcomes, AreKeptOnlyWhenAskedFor) {
 
 TEST(SliceOutcomes, HoldEveryUnclaimedSliceInInputOrderOnBothRoads) {
     // Without plugins nothing is claimed: every line the slicer hands on is
-    // an unclaimed slice's line. The second call's list replaces the first.
-    const std::vector<std::string> expected = {"alpha one", "alpha two", "beta three", "gamma four  "};
+    // an unclaimed slice's line, and so is a repeat the parallel road sends
+    // as a reference. The second call's list replaces the first.
+    const std::string input =
+        "alpha one\r\nalpha two\n\nbeta three\n\n\ngamma four  \nrepeated line here\nrepeated line here\n";
+    const std::vector<std::string> expected = {"alpha one",    "alpha two",          "beta three",
+                                               "gamma four  ", "repeated line here", "repeated line here"};
     for (const Road& road : both_roads()) {
         CompressionPipeline pipeline = pipeline_of(road.config, PluginList{});
         pipeline.keep_slice_outcomes();
         ASSERT_TRUE(pipeline.compress("earlier call\n").ok());
-        ASSERT_TRUE(pipeline.compress("alpha one\r\nalpha two\n\nbeta three\n\n\ngamma four  \n").ok());
+        ASSERT_TRUE(pipeline.compress(input).ok());
         ASSERT_TRUE(pipeline.slice_outcomes().has_value());
         EXPECT_EQ(unclaimed_lines(pipeline.slice_outcomes()), expected) << road.name;
     }

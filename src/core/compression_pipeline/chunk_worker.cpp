@@ -65,6 +65,7 @@ private:
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.references[index]) {
             append_repeated_line(Token::dict_ref(placeholder_of(line)));
+            record_repeated_line(outcomes_, line.text);
             return;
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,

@@ -1,7 +1,6 @@
 #include "core/compression_pipeline/slice_outcomes.hpp"
 
 #include <iterator>
-#include <string_view>
 #include <utility>
 
 #include "core/plugin_dispatcher/parse_tier.hpp"
@@ -23,6 +22,10 @@ void record_slice_outcome(SliceOutcomes& outcomes, const SliceInput& slice, cons
     SliceOutcome outcome{std::string(slice.text()), std::nullopt};
     if (parsed_in_full(output)) outcome.plugin_name.emplace(output.plugin_name.value_or(std::string_view()));
     outcomes->push_back(std::move(outcome));
+}
+
+void record_repeated_line(SliceOutcomes& outcomes, std::string_view line) {
+    if (outcomes) outcomes->push_back(SliceOutcome{std::string(line), std::nullopt});
 }
 
 void append_slice_outcomes(SliceOutcomes& outcomes, SliceOutcomes later) {
