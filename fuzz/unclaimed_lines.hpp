@@ -23,6 +23,16 @@ inline std::vector<std::string_view> lines_between_line_feeds(std::string_view t
     return lines;
 }
 
+// Whether a restored line gives back a line of an unclaimed slice. Compress
+// drops one carriage return before each line feed; a restore step that ends
+// every line with a line feed drops one more wherever it runs, so a line
+// that still ends with one (its input line ended with two) may come back
+// without it. Nothing else of a line may change.
+inline bool gives_back(std::string_view restored_line, std::string_view line) {
+    if (restored_line == line) return true;
+    return line.ends_with('\r') && restored_line == line.substr(0, line.size() - 1);
+}
+
 // What a restore gave back of the text no plugin claimed.
 struct UnclaimedLines {
     // The first line of an unclaimed slice that the restored text lacks.
@@ -42,7 +52,7 @@ inline UnclaimedLines find_unclaimed_lines(const std::vector<SliceOutcome>& outc
         if (outcome.claimed()) continue;
         for (std::string_view line : lines_between_line_feeds(outcome.text)) {
             if (line.empty()) continue;
-            while (next < restored_lines.size() && restored_lines[next] != line) ++next;
+            while (next < restored_lines.size() && !gives_back(restored_lines[next], line)) ++next;
             if (next == restored_lines.size()) {
                 result.lost.emplace(line);
                 return result;

@@ -104,7 +104,10 @@ TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
         {"lines out of order", {unclaimed("a one"), unclaimed("b two")}, "b two\na one", "b two", 1},
         {"part of a longer line is not the line", {unclaimed("error: x")}, "error: x and more", "error: x", 0},
         {"a rewritten character", {unclaimed("cost $S|3 here")}, "cost     here", "cost $S|3 here", 0},
-        {"a carriage return belongs to its line", {unclaimed("tail\r")}, "tail\n", "tail\r", 0},
+        {"the line-ending restore may drop one final carriage return", {unclaimed("tail\r")}, "tail\n", std::nullopt,
+         1},
+        {"no more than one", {unclaimed("tail\r\r")}, "tail\n", "tail\r\r", 0},
+        {"a carriage return inside a line stays", {unclaimed("a\rb")}, "ab\n", "a\rb", 0},
         {"a claimed slice's lines are not asked for", {claimed("a one\nb two")}, "", std::nullopt, 0},
         {"empty lines carry nothing to find", {unclaimed("\n\nx\n")}, "x", std::nullopt, 1},
         {"a line standing twice needs two places", {unclaimed("same"), unclaimed("same")}, "same", "same", 1},
@@ -113,6 +116,30 @@ TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
         const fuzz::UnclaimedLines result = fuzz::find_unclaimed_lines(c.outcomes, c.restored);
         EXPECT_EQ(result.lost, c.lost) << c.name;
         EXPECT_EQ(result.found, c.found) << c.name;
+    }
+}
+
+// Text that only looks like a marker or a placeholder, carriage returns
+// where compress and the line-ending restores each drop one, repeats and
+// blank lines, in text no plugin claims, on both roads.
+TEST(UnclaimedLines, ComeBackFromHostileTextOnBothRoads) {
+    const std::string texts[] = {
+        "note $P01 here\n\n/srv/app/a/x.py\n/srv/app/a/y.py\n",
+        "note $P1abc here\n\n$M1x and $P1_x\n\n/home/dev/app/main.py\n/home/dev/app/util.py\n",
+        "echo $PL\n\ncost $S|3 here\n\nx // [FUZZY_DUP] base=$P1, patch=0:x->y\n",
+        "$PY|TB|x\n\n$JST|x\n\n$JCB|x\n\n$ND|EX|x\n\n$XC|B|3|x|y\n\n$JSON|x\n\n$YAML|\n\nlast line\n",
+        "$S|18446744073709551616 and $$ and $\n\nthe [Pipeline] tag\n",
+        "word one\r\r\nnext line\r\nthird\r\r\r\n",
+        "x\nword \r \r\r",
+        "mid\rline\nplain \r\r\nplain two\n",
+        "repeated line here\r\n\nrepeated line here\r\r\nrepeated line here\n  \n\t\n",
+    };
+    for (const Road& road : both_roads()) {
+        for (const std::string& text : texts) {
+            const fuzz::RoundTripReport report = fuzz::compress_round_trip(text, road.config);
+            EXPECT_EQ(report.fault, std::nullopt) << road.name << ": " << ::testing::PrintToString(text);
+            EXPECT_GT(report.unclaimed_lines_found, 0u) << road.name << ": " << ::testing::PrintToString(text);
+        }
     }
 }
 
