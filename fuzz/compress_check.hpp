@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,28 +14,54 @@
 #include "plugins/registry.hpp"
 #include "result/result_json_reader.hpp"
 #include "result/result_json_writer.hpp"
+#include "unclaimed_lines.hpp"
 
 namespace zantibrel::fuzz {
 
-// Compresses arbitrary bytes (made valid UTF-8, as every Python str is) the
-// way the module does, and checks that the written result is valid UTF-8,
-// reads back to the same record and restores to valid UTF-8 text.
-inline void check_compress_round_trip(const std::uint8_t* data, std::size_t size, const PipelineConfig& config) {
-    const std::string text = repair_utf8({reinterpret_cast<const char*>(data), size});
+// What one compress round trip showed: the first fault found, and how many
+// lines of unclaimed slices came back.
+struct RoundTripReport {
+    std::optional<std::string> fault;
+    std::size_t unclaimed_lines_found = 0;
+};
+
+// Compresses valid UTF-8 text the way the module does, and checks that the
+// written result is valid UTF-8, reads back to the same record and restores
+// to valid UTF-8 text that holds every line of every slice no plugin claimed.
+inline RoundTripReport compress_round_trip(std::string_view text, const PipelineConfig& config) {
+    RoundTripReport report;
+    const auto fail = [&report](std::string what) {
+        report.fault = std::move(what);
+        return report;
+    };
     CompressionPipeline pipeline(config, builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+    pipeline.keep_slice_outcomes();
     const auto output = pipeline.compress(text);
-    FUZZ_CHECK(output, "compress reported an error");
+    if (!output) return fail("compress reported an error");
 
     const std::string json = write_compression_output(output.value());
-    FUZZ_CHECK(is_valid_utf8(json), "the written result is not valid UTF-8");
+    if (!is_valid_utf8(json)) return fail("the written result is not valid UTF-8");
     const auto read = read_compression_output(json);
-    FUZZ_CHECK(read, "the written result does not read back");
-    FUZZ_CHECK(read.value() == output.value(), "the result read back differs from the one written");
+    if (!read) return fail("the written result does not read back");
+    if (read.value() != output.value()) return fail("the result read back differs from the one written");
 
     const RehydrationPipeline rehydration(read.value().dictionary, builtin_plugins());
     const auto restored = rehydration.rehydrate(read.value());
-    FUZZ_CHECK(restored, "the result does not restore");
-    FUZZ_CHECK(is_valid_utf8(restored.value()), "the restored text is not valid UTF-8");
+    if (!restored) return fail("the result does not restore");
+    if (!is_valid_utf8(restored.value())) return fail("the restored text is not valid UTF-8");
+
+    const UnclaimedLines unclaimed = find_unclaimed_lines(*pipeline.slice_outcomes(), restored.value());
+    report.unclaimed_lines_found = unclaimed.found;
+    if (unclaimed.lost) return fail("a line no plugin claimed is lost: " + *unclaimed.lost);
+    return report;
+}
+
+// The fuzz targets' entry: arbitrary bytes are made valid UTF-8 first, as
+// every Python str is.
+inline void check_compress_round_trip(const std::uint8_t* data, std::size_t size, const PipelineConfig& config) {
+    const std::string text = repair_utf8({reinterpret_cast<const char*>(data), size});
+    const RoundTripReport report = compress_round_trip(text, config);
+    FUZZ_CHECK(!report.fault, report.fault->c_str());
 }
 
 }  // namespace zantibrel::fuzz

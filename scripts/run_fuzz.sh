@@ -21,7 +21,10 @@ corpus=build/fuzz-corpus/$target
 mkdir -p "$corpus" build/fuzz-findings
 
 options=()
-[ "$target" = decompress_fuzzer ] && options+=(-dict=fuzz/decompress.dict)
+case "$target" in
+  decompress_fuzzer) options+=(-dict=fuzz/decompress.dict) ;;
+  compress_fuzzer | parallel_road_fuzzer) options+=(-dict=fuzz/text.dict) ;;
+esac
 # -timeout catches a hang on one input, -rss_limit_mb unbounded memory; both
 # leave room for a legitimate restore near the 1 GiB bound under the sanitizers.
 # The progress lines are left out; the findings and final statistics stay.

@@ -45,6 +45,7 @@ public:
           scratch_(inputs.scratch),
           slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)) {
         tokens_.reserve(kReservedEntries);
+        if (inputs.keeps_slice_outcomes) outcomes_.emplace();
         converter_.set_shortens_pipeline_tag(inputs.shortens_pipeline_tag);
     }
 
@@ -55,7 +56,7 @@ public:
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
         rename_chunk_placeholders(tokens, adopt_chunk_entries(inputs_.dict_manager, *manager_));
-        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_)};
+        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_)};
     }
 
 private:
@@ -64,6 +65,7 @@ private:
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.references[index]) {
             append_repeated_line(Token::dict_ref(placeholder_of(line)));
+            record_repeated_line(outcomes_, line.text);
             return;
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
@@ -95,6 +97,7 @@ private:
         const auto started = Clock::now();
         PluginOutput output = inputs_.dispatcher.dispatch(slice, {context_, scratch_, arena_, converter_}, sticky_);
         stats_.record(output, Clock::now() - started, 1, slice.slice_id);
+        record_slice_outcome(outcomes_, slice, output);
         append_slice_tokens(tokens_, std::move(output.tokens));
     }
 
@@ -110,6 +113,7 @@ private:
     std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> placeholders_;
     TextSlicer slicer_;
     DispatchStats stats_;
+    SliceOutcomes outcomes_;
     TimestampConverter converter_;
     // The plugin that last won stays first in line for the chunk's next slice.
     StickySlot sticky_;

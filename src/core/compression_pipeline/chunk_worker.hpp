@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
+#include "core/compression_pipeline/slice_outcomes.hpp"
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
@@ -30,6 +31,7 @@ struct ChunkInputs {
     const PluginDispatcher& dispatcher;
     bool line_mode;  // every line break becomes a line-feed token
     bool shortens_pipeline_tag;
+    bool keeps_slice_outcomes = false;
 };
 
 // A chunk made ready for the repeat decisions: its text after the plugins'
@@ -54,6 +56,7 @@ struct ChunkResult {
     std::vector<Token> tokens;
     std::optional<UtcInstant> timestamp_base;
     DispatchStats stats;
+    SliceOutcomes outcomes;  // kept only when the inputs ask for them
 };
 
 // Compacts one prepared chunk on the calling thread with state of its own

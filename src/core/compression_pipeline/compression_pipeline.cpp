@@ -55,6 +55,7 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSou
     metrics_.set_input_bytes(source.size());
     metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
+    if (slice_outcomes_) slice_outcomes_->clear();
     dict_manager_->avoid_placeholders_of(source.text());
     restore_needs_ = restore_needs(source.text(), dispatcher_.plugins());
     dispatcher_.decline(restore_needs_.declined);
@@ -133,7 +134,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
                              config_.slicer_mode,
                              dispatcher_,
                              config_.slicer_mode == PipelineConfig::kLineMode,
-                             !restore_needs_.keeps_pipeline_tag};
+                             !restore_needs_.keeps_pipeline_tag,
+                             slice_outcomes_.has_value()};
     // Each worker writes only its own slot, so the results stand in chunk
     // order however the workers finish. An exception on a worker cancels the
     // rest and is thrown again here, on the caller's thread.
@@ -154,7 +156,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         // The tokens own their texts: the preprocessed chunk can go now.
         prepared[i] = PreparedChunk{};
     });
-    for (const ChunkResult& result : results) report_dispatch_stats(result.stats, metrics_);
+    for (ChunkResult& result : results) {
+        report_dispatch_stats(result.stats, metrics_);
+        append_slice_outcomes(slice_outcomes_, std::move(result.outcomes));
+    }
     metrics_.stop_stage("plugin_dispatcher");
     // The chunks' working memory is gone; what stays is their tokens.
     return_freed_pages();
@@ -186,6 +191,7 @@ void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Toke
     StickySlot sticky;
     PluginOutput output = dispatcher_.dispatch(slice, {context_, scratch, arena, converter_}, sticky);
     stats.record(output, Clock::now() - started, 1, slice.slice_id);
+    record_slice_outcome(slice_outcomes_, slice, output);
     append_slice_tokens(tokens, std::move(output.tokens));
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 #include "core/compression_pipeline/restore_needs.hpp"
+#include "core/compression_pipeline/slice_outcomes.hpp"
 #include "result/compression_output.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/compression_pipeline/pipeline_error.hpp"
@@ -37,6 +38,11 @@ public:
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
     // What the calls so far measured, among it which plugin took how many slices.
     const PipelineMetrics& metrics() const { return metrics_; }
+    // From the next call on, keep what became of every slice (for tests and
+    // fuzz targets; the module never asks, so its calls copy nothing).
+    void keep_slice_outcomes() { slice_outcomes_.emplace(); }
+    // The last call's slice outcomes in output order; absent unless kept.
+    const SliceOutcomes& slice_outcomes() const { return slice_outcomes_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -63,6 +69,7 @@ private:
     TimestampConverter converter_;
     PipelineMetrics metrics_;
     RestoreNeeds restore_needs_;
+    SliceOutcomes slice_outcomes_;
 };
 
 }  // namespace zantibrel
