@@ -7,13 +7,13 @@
 #include <system_error>
 #include <variant>
 
+#include "core/utils/ascii_classes.hpp"
 #include "result/result_json_writer.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
 namespace {
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // A JSON number as the reader sees it: an integer when it has no fraction or
 // exponent and fits 64 bits, else a double.
@@ -26,14 +26,14 @@ long long significant_exponent(std::string_view text) {
     std::size_t i = text[0] == '-' ? 1 : 0;
     long long position = 0;  // power of ten of the digit at i
     const std::size_t int_start = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i;
     const std::size_t int_digits = i - int_start;
     long long first_significant = 0;
     bool found = text[int_start] != '0';
     if (found) first_significant = static_cast<long long>(int_digits) - 1;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        for (position = -1; i < text.size() && is_digit(text[i]); ++i, --position) {
+        for (position = -1; i < text.size() && is_ascii_digit(text[i]); ++i, --position) {
             if (!found && text[i] != '0') {
                 found = true;
                 first_significant = position;
@@ -122,14 +122,14 @@ bool describe_value(JsonCursor& cursor, std::string& found) {
         }
         default: break;
     }
-    if (c != '-' && !is_digit(c)) return cursor.fail_here("expected value");
+    if (c != '-' && !is_ascii_digit(c)) return cursor.fail_here("expected value");
     NumberLexeme lexeme;
     if (!cursor.lex_number(lexeme)) return false;
     found = describe_number(convert_number(lexeme));
     return true;
 }
 
-bool starts_number(int c) { return c == '-' || is_digit(c); }
+bool starts_number(int c) { return c == '-' || is_ascii_digit(c); }
 
 }  // namespace
 
@@ -184,14 +184,14 @@ bool read_unsigned128(JsonCursor& cursor, uint128& out) {
     const int c = cursor.peek_after_whitespace();
     if (c == JsonCursor::kEnd) return cursor.fail("EOF while parsing a value");
     if (c == '-') return cursor.fail_here("number out of range");
-    if (!is_digit(c)) return cursor.fail_here("invalid number");
+    if (!is_ascii_digit(c)) return cursor.fail_here("invalid number");
     cursor.advance();
     out = static_cast<uint128>(c - '0');
     if (c == '0') {
-        if (is_digit(cursor.peek())) return cursor.fail_here("invalid number");
+        if (is_ascii_digit(cursor.peek())) return cursor.fail_here("invalid number");
         return true;
     }
-    for (int d = cursor.peek(); is_digit(d); d = cursor.peek()) {
+    for (int d = cursor.peek(); is_ascii_digit(d); d = cursor.peek()) {
         const auto digit = static_cast<unsigned>(d - '0');
         if (out > (kMax - digit) / 10) return cursor.fail_here("number out of range");
         out = out * 10 + digit;

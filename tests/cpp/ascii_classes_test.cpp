@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zantibrel {
 namespace {
@@ -29,6 +30,31 @@ TEST(AsciiClasses, HexDigitsAreTheTwentyTwoOfBothCases) {
         const char c = static_cast<char>(byte);
         EXPECT_EQ(is_ascii_hex_digit(c), digits.find(c) != std::string_view::npos) << byte;
     }
+}
+
+// The letter, case and digit classes and the case mappings over every byte:
+// only A to Z and a to z are letters and change case, only 0 to 9 are digits.
+TEST(AsciiClasses, LettersDigitsAndCaseOverEveryByte) {
+    const std::string_view upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string_view lower = "abcdefghijklmnopqrstuvwxyz";
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const std::size_t up = upper.find(c);
+        const std::size_t low = lower.find(c);
+        EXPECT_EQ(is_ascii_upper(c), up != std::string_view::npos) << byte;
+        EXPECT_EQ(is_ascii_lower(c), low != std::string_view::npos) << byte;
+        EXPECT_EQ(is_ascii_digit(c), byte >= '0' && byte <= '9') << byte;
+        EXPECT_EQ(is_ascii_word_char(c), is_ascii_upper(c) || is_ascii_lower(c) || is_ascii_digit(c) || c == '_');
+        EXPECT_EQ(to_ascii_lower(c), up != std::string_view::npos ? lower[up] : c) << byte;
+        EXPECT_EQ(to_ascii_upper(c), low != std::string_view::npos ? upper[low] : c) << byte;
+    }
+}
+
+TEST(AsciiClasses, DigitRunsAreNonEmpty) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"0", true}, {"2024", true}, {"", false}, {"+1", false}, {"12a", false}, {"\xD9\xA3", false},  // Arabic-Indic 3
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(is_ascii_digits(text), expected) << text;
 }
 
 }  // namespace

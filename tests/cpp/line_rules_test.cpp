@@ -77,5 +77,13 @@ TEST(LineRules, JoinAndOverwrittenLine) {
     EXPECT_EQ(after_last_carriage_return("plain"), "plain");
 }
 
+TEST(LineRules, AppendedLinesEachEndWithOneLineFeed) {
+    std::string out = "head";
+    append_line(out, "");
+    append_line(out, "a\r");
+    append_line(out, "b");
+    EXPECT_EQ(out, "head\na\r\nb\n");
+}
+
 }  // namespace
 }  // namespace zantibrel

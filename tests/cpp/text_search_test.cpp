@@ -1,5 +1,7 @@
 #include "core/utils/text_search.hpp"
 
+#include "core/utils/ascii_classes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,13 +46,11 @@ TEST(TextSearch, StartsWithIgnoringAsciiCase) {
     }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The plain count of the longest run, the reference for has_byte_run.
 bool has_run_by_counting(std::string_view text, std::size_t length) {
     std::size_t run = 0;
     for (const char c : text) {
-        run = is_digit(c) ? run + 1 : 0;
+        run = is_ascii_digit(c) ? run + 1 : 0;
         if (run >= length) return true;
     }
     return length == 0;
@@ -76,7 +76,7 @@ TEST(TextSearch, ByteRunOfAGivenLength) {
         {"12x34", 3, false},    {"x12x345", 3, true},  {"1234x", 4, true},   {"12x3456789", 6, true},
         {"1x2x3x4", 2, false},  {"99", 3, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(has_byte_run(c.text, c.length, is_digit), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(has_byte_run(c.text, c.length, is_ascii_digit), c.expected) << c.text;
 }
 
 TEST(TextSearch, ByteRunAgreesWithCountingOnRandomTexts) {
@@ -86,7 +86,7 @@ TEST(TextSearch, ByteRunAgreesWithCountingOnRandomTexts) {
         // Mostly digits, so that long runs are broken at every place.
         for (char& c : text) c = random() % 5 == 0 ? 'x' : static_cast<char>('0' + random() % 10);
         const std::size_t length = random() % 12;
-        EXPECT_EQ(has_byte_run(text, length, is_digit), has_run_by_counting(text, length)) << text << " " << length;
+        EXPECT_EQ(has_byte_run(text, length, is_ascii_digit), has_run_by_counting(text, length)) << text << " " << length;
     }
 }
 
@@ -127,6 +127,31 @@ TEST(TextSearch, ContainsAnyIgnoringAsciiCase) {
     EXPECT_FALSE(contains_any_ignoring_ascii_case("anything", std::initializer_list<std::string_view>{}));
     static constexpr std::array<std::string_view, 2> kWords{"abort", "rejected"};
     EXPECT_TRUE(contains_any_ignoring_ascii_case("push was REJECTED", kWords));
+}
+
+TEST(TextSearch, PhraseTestsOfALineAreByteForByte) {
+    static constexpr std::array<std::string_view, 3> kPhrases{"--- ", "+++ ", "Index: "};
+    struct Case {
+        std::string_view text;
+        bool starts;
+        bool ends;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"--- a/x", true, false, true},   {"x +++ ", false, true, true},     {"see Index: y", false, false, true},
+        {"index: y", false, false, false}, {"---", false, false, false},     {"", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(starts_with_any(c.text, kPhrases), c.starts) << c.text;
+        EXPECT_EQ(starts_with_any(c.text, {"--- ", "+++ ", "Index: "}), c.starts) << c.text;
+        EXPECT_EQ(ends_with_any(c.text, {"--- ", "+++ ", "Index: "}), c.ends) << c.text;
+        EXPECT_EQ(contains_any(c.text, kPhrases), c.holds) << c.text;
+        EXPECT_EQ(contains_any(c.text, {"--- ", "+++ ", "Index: "}), c.holds) << c.text;
+    }
+    EXPECT_FALSE(contains_any("anything", std::initializer_list<std::string_view>{}));
+    static constexpr std::array<std::string_view, 2> kLowerOpeners{"done.", "pull:"};
+    EXPECT_TRUE(starts_with_any_ignoring_ascii_case("DONE. 3 files", kLowerOpeners));
+    EXPECT_FALSE(starts_with_any_ignoring_ascii_case(" done.", kLowerOpeners));
 }
 
 }  // namespace

@@ -55,5 +55,23 @@ TEST(UnicodeSpace, SplitsIntoTheWordsBetweenWhiteSpace) {
     for (const auto& c : cases) EXPECT_EQ(split_unicode_space(c.input), c.words) << c.input;
 }
 
+TEST(UnicodeSpace, TextBeforeTheFirstWhiteSpace) {
+    struct Case {
+        std::string_view text;
+        std::size_t space_at;
+    };
+    const Case cases[] = {
+        {"", std::string_view::npos},          {"deployment/web", std::string_view::npos},
+        {"a b", 1},                            {" lead", 0},
+        {"x\xC2\xA0y", 1},                      // no-break space
+        {"\xC3\xA0\xE3\x80\x80z", 2},            // a-grave (ends in 0xA0), then an ideographic space
+        {"\xE2\x80\x8B\tz", 3},                  // a zero-width space is no white space
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(find_unicode_space(c.text), c.space_at) << c.text;
+        EXPECT_EQ(text_before_space(c.text), c.text.substr(0, c.space_at)) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
-#include "plugins/vcs_cvs_plugin/methods.hpp"
 #include "plugins/vcs_hg_plugin/methods.hpp"
 #include "plugins/vcs_p4_plugin/methods.hpp"
 #include "plugins/vcs_svn_plugin/methods.hpp"
@@ -79,8 +79,11 @@ TEST(VcsBlockInput, BlockTestsAnswerByTheInjectedCommand) {
     EXPECT_TRUE(is_hg_status_block(injected("hg", "st")));
     EXPECT_EQ(hg_echoed_subcommand(injected("hg", "outgoing")), "outgoing");
     EXPECT_TRUE(is_p4_command(injected("p4", "where"), "where"));
-    EXPECT_TRUE(is_cvs_log_block(injected("cvs", "history")));
-    EXPECT_FALSE(is_cvs_log_block(VcsBlockInput{"cvs history\n", std::nullopt}));
+    EXPECT_TRUE(is_echoed_block(injected("cvs", "history"), "cvs", EchoedBlock::Log));
+    EXPECT_FALSE(is_echoed_block(injected("cvs", "history"), "cvs", EchoedBlock::Status));
+    EXPECT_FALSE(is_echoed_block(injected("cvs", "history"), "bzr", EchoedBlock::Log));
+    EXPECT_FALSE(is_echoed_block(injected("git", "log"), "git", EchoedBlock::Log));  // no row of words for git
+    EXPECT_FALSE(is_echoed_block(VcsBlockInput{"cvs history\n", std::nullopt}, "cvs", EchoedBlock::Log));
 }
 
 }  // namespace

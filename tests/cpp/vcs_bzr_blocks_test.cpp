@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_bzr_plugin/methods.hpp"
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {
@@ -9,7 +9,8 @@ namespace {
 using testing::expect_block_answers;
 
 TEST(BzrBlocks, LogBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_bzr_log_block", [](const auto& in) { return is_bzr_log_block(in); },
+    expect_block_answers("bzr log block",
+                         [](const auto& in) { return is_echoed_block(in, "bzr", EchoedBlock::Log); },
                          {
                              {"bzr log -l 1\n", false, true},
                              {"bzr pull\n", false, true},
@@ -25,7 +26,8 @@ TEST(BzrBlocks, LogBlockReadsTheEchoedCommandOnly) {
 }
 
 TEST(BzrBlocks, StatusBlockAcceptsOnlyItsOwnAbbreviation) {
-    expect_block_answers("is_bzr_status_block", [](const auto& in) { return is_bzr_status_block(in); },
+    expect_block_answers("bzr status block",
+                         [](const auto& in) { return is_echoed_block(in, "bzr", EchoedBlock::Status); },
                          {
                              {"bzr status\nmodified:\n  a.c\n", false, true},
                              {"bzr st\n", false, true},

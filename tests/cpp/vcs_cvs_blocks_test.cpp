@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "plugins/vcs_cvs_plugin/methods.hpp"
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {
@@ -11,7 +11,8 @@ namespace {
 using testing::expect_block_answers;
 
 TEST(CvsBlocks, LogBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_cvs_log_block", [](const auto& in) { return is_cvs_log_block(in); },
+    expect_block_answers("cvs log block",
+                         [](const auto& in) { return is_echoed_block(in, "cvs", EchoedBlock::Log); },
                          {
                              {"cvs log a.c\n", false, true},
                              {"cvs -d :pserver:x@h:/r commit -m y\n", false, true},
@@ -27,7 +28,8 @@ TEST(CvsBlocks, LogBlockReadsTheEchoedCommandOnly) {
 }
 
 TEST(CvsBlocks, StatusBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_cvs_status_block", [](const auto& in) { return is_cvs_status_block(in); },
+    expect_block_answers("cvs status block",
+                         [](const auto& in) { return is_echoed_block(in, "cvs", EchoedBlock::Status); },
                          {
                              {"cvs update\nM a.c\n", false, true},
                              {"cvs status a.c\n", false, true},
@@ -47,12 +49,13 @@ TEST(CvsBlocks, StatusBlockReadsTheEchoedCommandOnly) {
 TEST(CvsBlocks, WordListFunctionTakesAnyList) {
     static constexpr std::array<std::string_view, 2> kWords = {"diff", "rdiff"};
     const std::string_view text = "cvs -d /r rdiff m\n";
-    EXPECT_TRUE(is_cvs_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes), kWords));
-    EXPECT_FALSE(is_cvs_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes),
-                                   std::span<const std::string_view>()));
-    EXPECT_FALSE(is_cvs_command_in(read_vcs_block_input(text, std::nullopt), kWords));
+    EXPECT_TRUE(is_echoed_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes), "cvs", kWords));
+    EXPECT_FALSE(is_echoed_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes), "cvs",
+                                      std::span<const std::string_view>()));
+    EXPECT_FALSE(is_echoed_command_in(read_vcs_block_input(text, testing::kVcsToolRoutes), "bzr", kWords));
+    EXPECT_FALSE(is_echoed_command_in(read_vcs_block_input(text, std::nullopt), "cvs", kWords));
     if (testing::text_forms_read_no_capability()) {
-        EXPECT_FALSE(is_cvs_command_in(text, kWords));
+        EXPECT_FALSE(is_echoed_command_in(read_vcs_block_input(text), "cvs", kWords));
     }
 }
 

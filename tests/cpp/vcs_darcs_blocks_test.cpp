@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_darcs_plugin/methods.hpp"
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {
@@ -9,7 +9,8 @@ namespace {
 using testing::expect_block_answers;
 
 TEST(DarcsBlocks, LogBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_darcs_log_block", [](const auto& in) { return is_darcs_log_block(in); },
+    expect_block_answers("darcs log block",
+                         [](const auto& in) { return is_echoed_block(in, "darcs", EchoedBlock::Log); },
                          {
                              {"darcs log --last 2\n", false, true},
                              {"darcs changes\n", false, true},  // a log word for darcs
@@ -25,7 +26,8 @@ TEST(DarcsBlocks, LogBlockReadsTheEchoedCommandOnly) {
 }
 
 TEST(DarcsBlocks, StatusBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_darcs_status_block", [](const auto& in) { return is_darcs_status_block(in); },
+    expect_block_answers("darcs status block",
+                         [](const auto& in) { return is_echoed_block(in, "darcs", EchoedBlock::Status); },
                          {
                              {"darcs whatsnew -s\nM ./a.c -1 +2\n", false, true},
                              {"darcs status\n", false, true},

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_fossil_plugin/methods.hpp"
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {
@@ -9,7 +9,8 @@ namespace {
 using testing::expect_block_answers;
 
 TEST(FossilBlocks, LogBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_fossil_log_block", [](const auto& in) { return is_fossil_log_block(in); },
+    expect_block_answers("fossil log block",
+                         [](const auto& in) { return is_echoed_block(in, "fossil", EchoedBlock::Log); },
                          {
                              {"fossil timeline -n 3\n", false, true},
                              {"fossil log\n", false, true},
@@ -25,7 +26,8 @@ TEST(FossilBlocks, LogBlockReadsTheEchoedCommandOnly) {
 }
 
 TEST(FossilBlocks, StatusBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("is_fossil_status_block", [](const auto& in) { return is_fossil_status_block(in); },
+    expect_block_answers("fossil status block",
+                         [](const auto& in) { return is_echoed_block(in, "fossil", EchoedBlock::Status); },
                          {
                              {"fossil changes\nEDITED     a.c\n", false, true},  // a status word for fossil
                              {"fossil status\n", false, true},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/json_document.hpp"
+#include "plugins/plugin_support/csv_line.hpp"
 #include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/parser.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"

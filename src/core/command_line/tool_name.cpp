@@ -5,21 +5,20 @@
 
 #include "core/command_line/command_words.hpp"
 #include "core/utils/ascii.hpp"
+#include "core/utils/ascii_classes.hpp"
+#include "core/utils/path_separator.hpp"
 #include "core/utils/text_search.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The next component of `rest` (up to a separator), removed from it together
 // with that separator.
 std::string_view take_component(std::string_view& rest) {
     std::size_t end = 0;
-    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    while (end < rest.size() && !is_path_separator(rest[end])) ++end;
     const std::string_view component = rest.substr(0, end);
     rest.remove_prefix(end < rest.size() ? end + 1 : end);
     return component;

@@ -5,8 +5,8 @@
 
 namespace zantibrel {
 
-// Settings copied into the plugin dispatcher. The dispatcher carries them for
-// callers that build their own configuration; no dispatch decision reads them.
+// Dispatcher settings the pipeline configuration carries for callers that
+// build their own; nothing reads them, and the module never changes them.
 struct DispatcherConfig {
     std::string preferred_plugin;
     std::uint64_t small_slice_bytes = 1000;

@@ -4,7 +4,8 @@
 
 namespace zantibrel {
 
-// Settings of the log reorderer, which is off unless `enabled` is set.
+// Settings of the log reorderer, which is off unless `enabled` is set; the
+// module never sets it.
 struct LogReordererConfig {
     std::uint64_t max_buffered_lines = 100000;
     bool enabled = false;

@@ -19,6 +19,7 @@
 
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
@@ -36,7 +37,7 @@ struct PlaceholderName {
 std::optional<PlaceholderName> parse_placeholder(std::string_view word) {
     if (word.size() < 3 || word[0] != '$') return std::nullopt;
     std::size_t letters = 1;
-    while (letters < word.size() && word[letters] >= 'A' && word[letters] <= 'Z') ++letters;
+    while (letters < word.size() && is_ascii_upper(word[letters])) ++letters;
     if (letters == 1 || letters == word.size() || word[letters] == '0') return std::nullopt;
     std::uint64_t number = 0;
     const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), number);

@@ -10,9 +10,11 @@
 
 namespace zantibrel {
 
-// The expansion of placeholders as plugins and the path legend use it: a
-// pure function of the dictionary and the text. Inside a decompress call
-// (see ExpansionScope) they share the call's memo and work budget.
+// The expansion of placeholders as plugins and the path legend use it. Not
+// a pure function: inside a decompress call it reads the call's scope, which
+// the thread holds (see ExpansionScope), so every expansion of the call
+// shares its memo and spends its one work budget, and a late one may find
+// the budget spent.
 
 // The value stored under one whole placeholder, or none.
 std::optional<std::string> lookup_token(const Dictionary& dict, std::string_view token);

@@ -1,10 +1,10 @@
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 
@@ -50,10 +50,6 @@ bool is_identifier_byte(std::string_view text, std::size_t pos) {
 // text inserted for it could extend.
 bool joins_with_previous(std::string_view text, std::size_t dollar) {
     return dollar > 0 && (text[dollar - 1] == '$' || is_identifier_byte(text, dollar - 1));
-}
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
 thread_local PlaceholderExpander* expander_in_scope = nullptr;
@@ -129,11 +125,11 @@ PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text,
         if (found) found->add(text, {begin, end, &value});
         const Measure inner = measure_value(value, passes - 1);
         placeholder_bytes += end - begin;
-        inserted_bytes = saturating_add(inserted_bytes, inner.size);
+        inserted_bytes = saturating_sum(inserted_bytes, inner.size);
         tangled = tangled || inner.tangled || (joins_with_previous(text, begin) && may_start_identifier(value));
         return true;
     });
-    return {saturating_add(text.size() - placeholder_bytes, inserted_bytes), tangled};
+    return {saturating_sum(text.size() - placeholder_bytes, inserted_bytes), tangled};
 }
 
 PlaceholderExpander::Measure PlaceholderExpander::measure_value(const std::string& value, int passes) {
@@ -244,7 +240,7 @@ bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view te
         bool replaced = false;
         for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
             replaced = true;
-            size = saturating_add(size - (end - begin), value.size());
+            size = saturating_sum(size - (end - begin), value.size());
             return size <= room;
         });
         if (size > room || !budget_.charge(size)) return false;

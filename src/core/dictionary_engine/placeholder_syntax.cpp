@@ -1,5 +1,6 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/utf8.hpp"
 
@@ -8,7 +9,7 @@ namespace zantibrel {
 namespace {
 
 bool is_ascii_identifier_char(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return is_ascii_word_char(c);
 }
 
 bool is_identifier_code_point(std::string_view ch) {

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "core/utils/ansi.hpp"
+#include "core/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_capital_or_digit(char c) { return is_capital(c) || is_digit(c); }
+bool is_capital_or_digit(char c) { return is_ascii_upper(c) || is_ascii_digit(c); }
 
 std::size_t run_end(std::string_view text, std::size_t pos, bool (*in_run)(char)) {
     while (pos < text.size() && in_run(text[pos])) ++pos;
@@ -59,8 +58,8 @@ void InputPlaceholders::collect_words(std::string_view text) {
     for (const char* dollar = begin; (dollar = static_cast<const char*>(std::memchr(dollar, '$', end - dollar)));
          ++dollar) {
         const std::size_t at = static_cast<std::size_t>(dollar - begin);
-        const std::size_t letters_end = run_end(text, at + 1, is_capital);
-        const std::size_t digits_end = run_end(text, letters_end, is_digit);
+        const std::size_t letters_end = run_end(text, at + 1, is_ascii_upper);
+        const std::size_t digits_end = run_end(text, letters_end, is_ascii_digit);
         if (letters_end == at + 1 || digits_end == letters_end) continue;
         const std::string_view prefix = text.substr(at, letters_end - at);
         const auto slot = std::find(kPrefixes.begin(), kPrefixes.end(), prefix);

@@ -1,6 +1,7 @@
 #include "core/json/json_cursor.hpp"
 
 #include "core/json/json_string_run.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/utf8.hpp"
 
 #include <algorithm>
@@ -13,10 +14,9 @@ namespace zantibrel {
 namespace {
 
 bool is_json_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
+    if (is_ascii_digit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
@@ -187,12 +187,12 @@ bool JsonCursor::parse_literal(std::string_view word) {
 bool JsonCursor::lex_number(NumberLexeme& out) {
     const std::size_t start = pos_;
     const auto consume_digits = [this] {
-        while (!at_end() && is_digit(text_[pos_])) advance();
+        while (!at_end() && is_ascii_digit(text_[pos_])) advance();
     };
     // At least one digit must follow a '-', a '.' or an exponent mark.
     const auto require_digit = [this] {
         if (at_end()) return fail("EOF while parsing a value");
-        if (!is_digit(text_[pos_])) return fail_here("invalid number");
+        if (!is_ascii_digit(text_[pos_])) return fail_here("invalid number");
         return true;
     };
     out.integral = true;
@@ -200,7 +200,7 @@ bool JsonCursor::lex_number(NumberLexeme& out) {
     if (!require_digit()) return false;
     if (text_[pos_] == '0') {
         advance();
-        if (!at_end() && is_digit(text_[pos_])) return fail_here("invalid number");
+        if (!at_end() && is_ascii_digit(text_[pos_])) return fail_here("invalid number");
     } else {
         consume_digits();
     }
@@ -248,7 +248,7 @@ bool JsonCursor::skip_value() {
             if (!skip_string()) return false;
         } else if (c == 't' || c == 'f' || c == 'n') {
             if (!parse_literal(c == 't' ? "true" : c == 'f' ? "false" : "null")) return false;
-        } else if (c == '-' || is_digit(c)) {
+        } else if (c == '-' || is_ascii_digit(c)) {
             NumberLexeme ignored;
             if (!lex_number(ignored)) return false;
         } else {

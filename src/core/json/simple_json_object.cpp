@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -103,7 +105,7 @@ private:
         const std::size_t begin = pos_;
         const bool negative = take('-');
         const std::size_t digits = pos_;
-        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+        while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) ++pos_;
         const std::size_t count = pos_ - digits;
         if (count == 0 || count > kMaxIntegerDigits || (count > 1 && text_[digits] == '0')) return false;
         node.number_text = text_.substr(begin, pos_ - begin);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -12,7 +13,7 @@ namespace {
 std::string normalise_locale(std::string_view locale) {
     std::string out(locale);
     for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = to_ascii_lower(c);
         if (c == '_') c = '-';
     }
     return out;

@@ -1,10 +1,11 @@
 #include "core/observability/available_memory.hpp"
 
-#include <limits>
 #include <mutex>
 #include <string>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/guarded_file.hpp"
+#include "core/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 
@@ -26,7 +27,7 @@ std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
     while (pos < meminfo.size() && meminfo[pos] == ' ') ++pos;
     std::uint64_t value = 0;
     std::size_t digits = 0;
-    for (; pos < meminfo.size() && meminfo[pos] >= '0' && meminfo[pos] <= '9'; ++pos, ++digits) {
+    for (; pos < meminfo.size() && is_ascii_digit(meminfo[pos]); ++pos, ++digits) {
         if (__builtin_mul_overflow(value, 10, &value) ||
             __builtin_add_overflow(value, static_cast<std::uint64_t>(meminfo[pos] - '0'), &value)) {
             return std::nullopt;
@@ -35,9 +36,7 @@ std::optional<std::uint64_t> parse_mem_available(std::string_view meminfo) {
     if (digits == 0) return std::nullopt;
     // The kernel writes the value in kibibytes (" kB"); without a unit it is bytes.
     if (meminfo.substr(pos, 3) != " kB") return value;
-    std::uint64_t bytes = 0;
-    if (__builtin_mul_overflow(value, 1024, &bytes)) return std::numeric_limits<std::uint64_t>::max();
-    return bytes;
+    return saturating_product(value, 1024);
 }
 
 std::uint64_t available_memory_bytes() {

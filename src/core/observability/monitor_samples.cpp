@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,7 +17,7 @@ void saturating_add(std::atomic<std::uint64_t>& total, std::uint64_t value) {
     std::uint64_t current = total.load(std::memory_order_relaxed);
     std::uint64_t next = 0;
     do {
-        if (__builtin_add_overflow(current, value, &next)) next = std::numeric_limits<std::uint64_t>::max();
+        next = saturating_sum(current, value);
     } while (!total.compare_exchange_weak(current, next, std::memory_order_relaxed));
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/observability/available_memory.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 
 namespace zantibrel {
@@ -19,7 +20,7 @@ std::optional<unsigned __int128> parse_u128(std::string_view text) {
     if (text.empty()) return std::nullopt;
     unsigned __int128 value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (!is_ascii_digit(c)) return std::nullopt;
         if (__builtin_mul_overflow(value, 10, &value) ||
             __builtin_add_overflow(value, static_cast<unsigned __int128>(c - '0'), &value)) {
             return std::nullopt;

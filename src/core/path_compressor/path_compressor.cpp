@@ -8,6 +8,7 @@
 #include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/path_separator.hpp"
+#include "core/utils/text_search.hpp"
 
 namespace zantibrel {
 
@@ -76,10 +77,7 @@ bool is_vcs_diff_header_line(std::string_view line) {
     // Most lines start with none of the headers' first bytes.
     static constexpr std::string_view kFirstBytes = "-+*=Idcr";
     if (line.size() <= 3 || kFirstBytes.find(line.front()) == std::string_view::npos) return false;
-    for (const std::string_view header : kHeaders) {
-        if (line.starts_with(header)) return true;
-    }
-    return false;
+    return starts_with_any(line, kHeaders);
 }
 
 MaybeOwnedText compress_paths_in_text(std::string_view text, const PluginContext& context, Arena* arena) {

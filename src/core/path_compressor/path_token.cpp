@@ -18,8 +18,6 @@ bool is_component_byte(char c) {
 // A byte of the word that may stand before the first "/" ([\w.-]).
 bool is_leading_word_byte(char c) { return is_ascii_word_char(c) || c == '.' || c == '-'; }
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
 bool has_at(std::string_view text, std::size_t pos, std::string_view literal) {
     return text.substr(std::min(pos, text.size())).starts_with(literal);
 }
@@ -43,7 +41,7 @@ std::size_t ascii_path_components_end(std::string_view text, std::size_t pos) {
     };
     if (pos >= text.size() || !is_component_byte(text[pos])) return kNone;
     std::size_t end = run_end(pos);
-    while (end + 1 < text.size() && is_separator(text[end]) && is_component_byte(text[end + 1])) {
+    while (end + 1 < text.size() && is_path_separator(text[end]) && is_component_byte(text[end + 1])) {
         end = run_end(end + 1);
     }
     return end;

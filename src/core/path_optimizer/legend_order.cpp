@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -17,7 +19,7 @@ std::uint64_t placeholder_number(std::string_view placeholder) {
     if (digits.empty()) return kNoNumber;
     std::uint64_t number = 0;
     for (const char c : digits) {
-        if (c < '0' || c > '9') return kNoNumber;
+        if (!is_ascii_digit(c)) return kNoNumber;
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (number > (kNoNumber - digit) / 10) return kNoNumber;
         number = number * 10 + digit;

@@ -1,12 +1,13 @@
 #include "core/path_optimizer/token_boundary.hpp"
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 bool is_token_boundary(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return true;
     const char c = text[pos];
-    const bool continues = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
+    const bool continues = is_ascii_word_char(c) || c == '-';
     return !continues;
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/utils/ascii.hpp"
+#include "core/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
@@ -44,8 +45,8 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         }
         for (std::string_view literal : literals.any_case) {
             const std::string lower = ascii_lower(literal.substr(0, 1));
-            const bool letter = lower[0] >= 'a' && lower[0] <= 'z';
-            const auto upper = static_cast<unsigned char>(letter ? lower[0] - 'a' + 'A' : lower[0]);
+            const bool letter = is_ascii_lower(lower[0]);
+            const auto upper = static_cast<unsigned char>(to_ascii_upper(lower[0]));
             if (literal.size() == 1) {
                 add_byte_literal(first_byte(lower), position);
                 if (letter) add_byte_literal(upper, position);

@@ -5,8 +5,8 @@
 namespace zantibrel {
 
 // The pipeline configuration's scratch settings, copied into every
-// PluginScratch for the plugins; the configuration defines their values,
-// though no plugin reads them yet.
+// PluginScratch for the plugins; no plugin reads them, and the module never
+// changes them.
 struct ScratchSettings {
     std::uint64_t first_limit = 3;
     std::uint64_t second_limit = 3;

@@ -1,7 +1,6 @@
 #include "core/text_slicer/text_slicer.hpp"
 
 #include <chrono>
-#include <limits>
 #include <utility>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
@@ -9,6 +8,7 @@
 #include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
+#include "core/utils/saturating_sum.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -16,10 +16,6 @@ namespace zantibrel {
 namespace {
 
 constexpr std::size_t kParagraphBufferCapacity = 4096;
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
 
 void set_features(SliceInput& slice, const LineFeatures& features) {
     slice.has_path = features.has_path;
@@ -136,13 +132,13 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
         xml_document_.start(text);
     } else {
         paragraph_buffer_ += '\n';
-        paragraph_byte_count_ = saturating_add(paragraph_byte_count_, 1);
+        paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, 1);
         xml_document_.add(text);
     }
     paragraph_buffer_ += text;
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     ++paragraph_line_count_;
-    paragraph_byte_count_ = saturating_add(paragraph_byte_count_, text.size());
+    paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
     if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
         auto slice = flush_paragraph(line.line_number, source_name(line));
         sample("slice_paragraph_flush_time");
@@ -182,7 +178,7 @@ void TextSlicer::reset_paragraph_buffer() {
 std::optional<SliceInput> TextSlicer::flush_open() {
     const std::uint64_t first_line = paragraph_first_line_.value_or(0);
     const std::uint64_t end_line =
-        paragraph_line_count_ > 0 ? saturating_add(first_line, paragraph_line_count_ - 1) : first_line;
+        paragraph_line_count_ > 0 ? saturating_sum(first_line, paragraph_line_count_ - 1) : first_line;
     return flush_paragraph(end_line, std::nullopt);
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -21,7 +23,7 @@ public:
         int value = 0;
         for (std::size_t i = 0; i < width; ++i) {
             const char c = text_[pos_ + i];
-            if (c < '0' || c > '9') return std::nullopt;
+            if (!is_ascii_digit(c)) return std::nullopt;
             value = value * 10 + (c - '0');
         }
         pos_ += width;
@@ -42,7 +44,7 @@ public:
         std::uint32_t nanos = 0;
         std::uint32_t scale = 100'000'000;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+        while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) {
             nanos += static_cast<std::uint32_t>(text_[pos_] - '0') * scale;
             scale /= 10;
             ++pos_;

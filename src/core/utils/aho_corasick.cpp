@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/fatal_error.hpp"
 
 namespace zantibrel {
@@ -11,7 +12,7 @@ namespace zantibrel {
 namespace {
 
 unsigned char fold(unsigned char byte, AhoCorasick::CaseMode mode) {
-    if (mode == AhoCorasick::CaseMode::AsciiInsensitive && byte >= 'A' && byte <= 'Z') {
+    if (mode == AhoCorasick::CaseMode::AsciiInsensitive && is_ascii_upper(byte)) {
         return static_cast<unsigned char>(byte - 'A' + 'a');
     }
     return byte;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 namespace zantibrel {
@@ -12,19 +13,36 @@ namespace zantibrel {
 // Does the text hold only bytes below 0x80? Eight bytes at a time.
 bool is_ascii_text(std::string_view text);
 
-inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
-inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+constexpr bool is_ascii_letter(char c) { return is_ascii_lower(c) || is_ascii_upper(c); }
+
+constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A hexadecimal digit of either letter case.
-inline bool is_ascii_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool is_ascii_hex_digit(char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // The white space class restricted to ASCII: tab, line feed, vertical tab,
 // form feed, carriage return and blank.
-inline bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The word class (letters, marks, decimal digits, connector punctuation)
 // restricted to ASCII.
-inline bool is_ascii_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
+constexpr bool is_ascii_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
+
+// A non-empty run of the ASCII digits 0 to 9.
+constexpr bool is_ascii_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
+}
+
+// The byte with A to Z lower-cased (or a to z upper-cased); every other byte,
+// UTF-8 included, is kept.
+constexpr char to_ascii_lower(char c) { return is_ascii_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr char to_ascii_upper(char c) { return is_ascii_lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace zantibrel

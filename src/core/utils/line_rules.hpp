@@ -88,6 +88,12 @@ inline std::string_view after_last_carriage_return(std::string_view line) {
     return cr == std::string_view::npos ? line : line.substr(cr + 1);
 }
 
+// Appends the line and a line feed to end it.
+inline void append_line(std::string& out, std::string_view line) {
+    out += line;
+    out += '\n';
+}
+
 // The parts with the separator between each two, none at either end.
 template <typename Parts>
 std::string join_with(const Parts& parts, std::string_view separator) {

@@ -11,6 +11,8 @@ namespace zantibrel {
 // times more on long texts.
 std::size_t find_path_separator(std::string_view text, std::size_t from = 0);
 
+inline bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+
 inline bool contains_path_separator(std::string_view text) {
     return find_path_separator(text) != std::string_view::npos;
 }

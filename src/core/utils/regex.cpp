@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/fatal_error.hpp"
 #include "core/utils/utf8.hpp"
 
@@ -136,11 +137,11 @@ std::string Regex::expand_template(const RegexMatch& match, std::string_view tem
         }
     };
     auto is_name_char = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        return is_ascii_word_char(c);
     };
     auto group_of = [&](std::string_view ref) -> int {
         bool numeric = !ref.empty();
-        for (char c : ref) numeric = numeric && c >= '0' && c <= '9';
+        for (char c : ref) numeric = numeric && is_ascii_digit(c);
         if (numeric) {
             if (ref.size() > 9) return -1;
             return std::stoi(std::string(ref));
@@ -207,7 +208,7 @@ bool is_word_code_point_text(std::string_view ch) {
     // stray byte above 0x7F is no character and matches no class.
     if (ch.size() == 1) {
         const char c = ch[0];
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        return is_ascii_word_char(c);
     }
     return !ch.empty() && word.full_match(ch);
 }

@@ -1,21 +1,20 @@
 #include "core/utils/text_search.hpp"
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 namespace {
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equal_ignoring_ascii_case(std::string_view text, std::string_view lower_needle) {
     for (std::size_t i = 0; i < lower_needle.size(); ++i) {
-        if (lower_ascii(text[i]) != lower_needle[i]) return false;
+        if (to_ascii_lower(text[i]) != lower_needle[i]) return false;
     }
     return true;
 }
 
-char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
 
 // How common each lower-case letter is in English text, rarest first, so that
 // a letter anchor gives memchr few false candidates.
@@ -27,12 +26,12 @@ std::size_t letter_rarity(char c) { return kLettersRarestFirst.find(c); }
 // rarest letter, else its first byte.
 std::size_t anchor_index(std::string_view needle) {
     for (std::size_t i = 0; i < needle.size(); ++i) {
-        if (!is_lower_letter(needle[i]) && needle[i] != ' ') return i;
+        if (!is_ascii_lower(needle[i]) && needle[i] != ' ') return i;
     }
     std::size_t best = 0;
     for (std::size_t i = 0; i < needle.size(); ++i) {
-        if (is_lower_letter(needle[i]) &&
-            (!is_lower_letter(needle[best]) || letter_rarity(needle[i]) < letter_rarity(needle[best]))) {
+        if (is_ascii_lower(needle[i]) &&
+            (!is_ascii_lower(needle[best]) || letter_rarity(needle[i]) < letter_rarity(needle[best]))) {
             best = i;
         }
     }
@@ -54,7 +53,7 @@ bool any_candidate_matches(std::string_view text, std::string_view lower_needle,
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+        if (to_ascii_lower(a[i]) != to_ascii_lower(b[i])) return false;
     }
     return true;
 }
@@ -71,7 +70,7 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_
     // letter, looked for in both cases.
     const std::size_t anchor = anchor_index(lower_needle);
     const char lower = lower_needle[anchor];
-    const char upper = upper_ascii(lower);
+    const char upper = to_ascii_upper(lower);
     return any_candidate_matches(text, lower_needle, anchor, lower) ||
            (upper != lower && any_candidate_matches(text, lower_needle, anchor, upper));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -39,6 +40,37 @@ bool contains_any_ignoring_ascii_case(std::string_view text, std::span<const std
 inline bool contains_any_ignoring_ascii_case(std::string_view text,
                                              std::initializer_list<std::string_view> lower_needles) {
     return contains_any_ignoring_ascii_case(text, std::span(lower_needles.begin(), lower_needles.size()));
+}
+
+// Whether the text begins with, ends with or holds one of the phrases, byte
+// for byte.
+inline bool starts_with_any(std::string_view text, std::span<const std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](std::string_view phrase) { return text.starts_with(phrase); });
+}
+
+inline bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> phrases) {
+    return starts_with_any(text, std::span(phrases.begin(), phrases.size()));
+}
+
+inline bool ends_with_any(std::string_view text, std::initializer_list<std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return text.ends_with(phrase); });
+}
+
+inline bool contains_any(std::string_view text, std::span<const std::string_view> phrases) {
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) { return contains(text, phrase); });
+}
+
+inline bool contains_any(std::string_view text, std::initializer_list<std::string_view> phrases) {
+    return contains_any(text, std::span(phrases.begin(), phrases.size()));
+}
+
+// Whether the text, ASCII letters taken as lower case, begins with one of
+// the lower-case prefixes (an echoed command to skip, a label, an opening).
+inline bool starts_with_any_ignoring_ascii_case(std::string_view text,
+                                                std::span<const std::string_view> lower_prefixes) {
+    return std::any_of(lower_prefixes.begin(), lower_prefixes.end(),
+                       [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(text, prefix); });
 }
 
 // Whether the text opens and closes with one kind of bracket: "{…}" or "[…]".

@@ -48,6 +48,13 @@ std::string_view trim_unicode_space(std::string_view text) {
     return trim_end_unicode_space(trim_start_unicode_space(text));
 }
 
+std::size_t find_unicode_space(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size(); pos = next_char_boundary(text, pos)) {
+        if (unicode_space_length(text, pos) != 0) return pos;
+    }
+    return std::string_view::npos;
+}
+
 std::vector<std::string_view> split_unicode_space(std::string_view text) {
     std::vector<std::string_view> words;
     for_each_unicode_word(text, [&](std::string_view word) { words.push_back(word); });

@@ -28,6 +28,13 @@ std::string_view trim_end_unicode_space(std::string_view text);
 // The text without white space at either end.
 std::string_view trim_unicode_space(std::string_view text);
 
+// Where the first white-space character of the text stands; npos when none.
+std::size_t find_unicode_space(std::string_view text);
+
+// The text up to its first white-space character (all of it when none); a
+// text that opens with white space gives an empty one.
+inline std::string_view text_before_space(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
+
 // Calls `visit` with every word of the text in order: the runs between white
 // space, empty ones dropped.
 template <class Visit>

@@ -1,6 +1,5 @@
 #include "plugins/android_gradle_plugin/parser.hpp"
 
-#include <algorithm>
 #include <array>
 
 #include "core/utils/regex.hpp"
@@ -16,19 +15,6 @@ namespace {
 const Regex& actionable_count_regex() {
     static const Regex regex(unicode_pattern("(?P<count>\\d+)\\s+(?P<label>executed|up-to-date|from cache|skipped)"));
     return regex;
-}
-
-template <std::size_t N>
-bool starts_with_any(std::string_view text, const std::array<std::string_view, N>& prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return text.starts_with(p); });
-}
-
-
-// Needles written in lower case, matched with the text's ASCII case ignored.
-template <std::size_t N>
-bool contains_any_ignoring_case(std::string_view text, const std::array<std::string_view, N>& needles) {
-    return std::any_of(needles.begin(), needles.end(),
-                       [&](std::string_view n) { return contains_ignoring_ascii_case(text, n); });
 }
 
 }  // namespace
@@ -71,7 +57,7 @@ bool is_diagnostic_detail(std::string_view trimmed) {
     static constexpr std::array<std::string_view, 4> kLowerPhrases = {
         "expected", "unresolved reference", "type mismatch", "not found"};
     return starts_with_any(trimmed, kPrefixes) || contains(trimmed, "AssertionError") ||
-           contains(trimmed, "AssertionFailedError") || contains_any_ignoring_case(trimmed, kLowerPhrases);
+           contains(trimmed, "AssertionFailedError") || contains_any_ignoring_ascii_case(trimmed, kLowerPhrases);
 }
 
 bool is_ci_gradle_signal(std::string_view trimmed) {
@@ -86,7 +72,7 @@ bool is_ci_gradle_signal(std::string_view trimmed) {
     const bool test_run = (trimmed.starts_with("Starting ") || trimmed.starts_with("Finished ")) &&
                           contains_ignoring_ascii_case(trimmed, " tests on ");
     return starts_with_any(trimmed, kPrefixes) || test_run || contains(trimmed, " FAILED") ||
-           contains(trimmed, "FAILURE") || contains_any_ignoring_case(trimmed, kLowerPhrases);
+           contains(trimmed, "FAILURE") || contains_any_ignoring_ascii_case(trimmed, kLowerPhrases);
 }
 
 }  // namespace zantibrel

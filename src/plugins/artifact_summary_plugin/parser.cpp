@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/json/json_document.hpp"
+#include "core/utils/ascii.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -222,7 +224,7 @@ private:
 };
 
 bool starts_markup(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c == '?' || c == '!' ||
+    return is_ascii_letter(c) || c == '_' || c == ':' || c == '?' || c == '!' ||
            c >= 0x80;
 }
 
@@ -247,13 +249,6 @@ const JsonNode* at_pointer(const JsonNode& node, std::initializer_list<std::stri
 const std::string* string_at(const JsonNode& node, std::initializer_list<std::string_view> keys) {
     const JsonNode* value = at_pointer(node, keys);
     return value != nullptr && value->kind == JsonNode::Kind::String ? &value->string : nullptr;
-}
-
-std::string ascii_lower_copy(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 void count_level(SarifSummary& summary, std::string_view level) {
@@ -281,7 +276,7 @@ void read_result(SarifSummary& summary, const JsonNode& item) {
     ++summary.total;
     SarifResult result;
     const std::string* level = string_at(item, {"level"});
-    result.level = level != nullptr ? ascii_lower_copy(*level) : std::string("warning");
+    result.level = level != nullptr ? ascii_lower(*level) : std::string("warning");
     count_level(summary, result.level);
     if (summary.results.size() >= kKeptSarifResults) return;
     const std::string* rule = string_at(item, {"ruleId"});

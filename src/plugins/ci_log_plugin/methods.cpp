@@ -7,6 +7,7 @@
 
 #include "core/utils/aho_corasick.hpp"
 #include "core/utils/ansi.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/transparent_string_hash.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -59,7 +60,6 @@ public:
     }
 
 private:
-    static bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
     static bool is_one_word(std::string_view entry) {
         for (const char c : entry) {
             if (!is_ascii_letter(c)) return false;
@@ -278,7 +278,6 @@ std::string keep_dropped_failure_lines(std::string compacted, const std::vector<
 constexpr std::size_t kStampLength = 29;
 constexpr std::string_view kPipelinePrefix = "[Pipeline] ";
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view without_runner_prefixes(std::string_view piece) {
     if (piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' && piece[kStampLength - 1] == ' ' &&

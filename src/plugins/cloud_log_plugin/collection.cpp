@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
@@ -85,7 +86,7 @@ bool may_begin_cloud_record(std::string_view t, bool under_csv_header) {
     if (under_csv_header) return true;
     if (t.empty()) return false;
     const auto first = static_cast<unsigned char>(t.front());
-    return first == '{' || first == '|' || first == '[' || (first >= '0' && first <= '9') || first >= 0x80;
+    return first == '{' || first == '|' || first == '[' || is_ascii_digit(first) || first >= 0x80;
 }
 
 std::optional<CloudRecord> try_collect_record_from_line(const CloudCollectState& state, std::string_view raw,

@@ -94,7 +94,7 @@ std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexM
 // Whether the first byte can begin a digit: an ASCII one, or the lead byte
 // of a character that may be a digit of another script.
 bool may_begin_digit(char c) {
-    return (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80;
+    return is_ascii_digit(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // The bracket patterns need "[" first and the others a digit there, so the
@@ -134,22 +134,6 @@ std::optional<CloudRecord> parse_cloud_record_after_json(std::string_view line,
 
 // Blank lines, table noise and echoed commands are never records.
 bool may_hold_record(std::string_view t) { return !t.empty() && !is_table_noise(t) && !is_cloud_command_line(t); }
-
-template <std::size_t N>
-bool contains_any(std::string_view text, const std::array<std::string_view, N>& parts) {
-    for (const std::string_view part : parts) {
-        if (contains(text, part)) return true;
-    }
-    return false;
-}
-
-template <std::size_t N>
-bool contains_any_ignoring_ascii_case(std::string_view text, const std::array<std::string_view, N>& lower_parts) {
-    for (const std::string_view part : lower_parts) {
-        if (contains_ignoring_ascii_case(text, part)) return true;
-    }
-    return false;
-}
 
 }  // namespace
 

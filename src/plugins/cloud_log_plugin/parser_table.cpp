@@ -11,6 +11,7 @@
 #include "core/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
+#include "plugins/plugin_support/csv_line.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {

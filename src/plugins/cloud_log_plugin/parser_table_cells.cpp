@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/csv_line.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {
@@ -14,8 +16,6 @@ constexpr std::array<std::string_view, 6> TIME_COLUMN_NAMES = {"time",      "__t
                                                                "timestamp", "@timestamp", "timegenerated"};
 constexpr std::array<std::string_view, 9> MESSAGE_COLUMN_NAMES = {
     "msg", "log", "message", "content", "@message", "logmessage", "logcontent", "textpayload", "log_content"};
-
-char lower_ascii_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool has_cell_named(const std::vector<std::string>& cells, std::string_view name) {
     return std::ranges::any_of(cells, [&](const std::string& cell) { return equals_ignoring_ascii_case(cell, name); });
@@ -38,7 +38,7 @@ bool may_name_time_column(std::string_view line) {
     std::size_t matched = 0;
     for (const char c : line) {
         if (c == '"') continue;
-        const char lower = lower_ascii_byte(c);
+        const char lower = to_ascii_lower(c);
         matched = lower == kTime[matched] ? matched + 1 : (lower == kTime.front() ? 1 : 0);
         if (matched == kTime.size()) return true;
     }
@@ -46,32 +46,6 @@ bool may_name_time_column(std::string_view line) {
 }
 
 }  // namespace
-
-std::vector<std::string> split_csv_line(std::string_view line) {
-    std::vector<std::string> cells;
-    std::string field;
-    bool inside_quotes = false;
-    // Runs of plain bytes are copied whole; only quotes and (outside quotes)
-    // commas are looked at one by one.
-    for (std::size_t from = 0;;) {
-        const std::string_view stops = inside_quotes ? "\"" : "\",";
-        std::size_t stop = line.find_first_of(stops, from);
-        field.append(line.substr(from, stop == std::string_view::npos ? stop : stop - from));
-        if (stop == std::string_view::npos) break;
-        if (line[stop] == ',') {
-            cells.emplace_back(trim_unicode_space(field));
-            field.clear();
-        } else if (inside_quotes && stop + 1 < line.size() && line[stop + 1] == '"') {
-            field += '"';
-            ++stop;
-        } else {
-            inside_quotes = !inside_quotes;
-        }
-        from = stop + 1;
-    }
-    cells.emplace_back(trim_unicode_space(field));
-    return cells;
-}
 
 bool names_time_and_message_columns(const std::vector<std::string>& cells) {
     return any_cell_named(cells, TIME_COLUMN_NAMES) && any_cell_named(cells, MESSAGE_COLUMN_NAMES);

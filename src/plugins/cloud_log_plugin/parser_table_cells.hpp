@@ -25,10 +25,6 @@ inline constexpr std::array<std::string_view, 17> SOURCE_HEADER_ALIASES = {
 inline constexpr std::array<std::string_view, 7> LEVEL_HEADER_ALIASES = {
     "level", "severity", "SeverityLevel", "LogLevel", "type", "status", "levelName"};
 
-// The cells of a CSV line: quote-aware ("" inside quotes is one quote), each
-// trimmed; at least one cell ("" gives one empty cell).
-std::vector<std::string> split_csv_line(std::string_view line);
-
 // The cells of a CSV header line (case kept) when the line holds "," and
 // names a time column and a message column (ASCII case ignored).
 std::optional<HeaderCells> parse_csv_header(std::string_view line);

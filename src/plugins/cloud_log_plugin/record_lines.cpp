@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/utils/ascii.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -194,7 +195,7 @@ std::string compact_cloud_time(std::string_view time) {
     // texts that pass for times ("Task: failed", "10:00 UTC") the "T" is a
     // letter of a word and cutting there would lose it.
     const std::string_view date = t.substr(0, separator);
-    if (date.empty() || date.back() < '0' || date.back() > '9') return std::string(t);
+    if (date.empty() || !is_ascii_digit(date.back())) return std::string(t);
     const std::string_view rest = t.substr(separator + 1);
     const std::string_view clock = rest.substr(0, rest.find_first_of("+.Z"));
     if (clock.empty()) return std::string(t);

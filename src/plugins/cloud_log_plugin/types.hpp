@@ -6,8 +6,8 @@
 #include <vector>
 
 // Everything of the cloud log plugin lives in namespace zantibrel::cloud_log:
-// the web log plugin has functions of the same names (split_csv_line,
-// parse_csv_record, parse_json_record, ...) with other rules.
+// the web log plugin has functions of the same names (parse_csv_record,
+// parse_json_record, ...) with other rules.
 namespace zantibrel::cloud_log {
 
 // The clouds a record can be attributed to; "cloud" when none is recognised.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/utils/ascii.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -25,14 +26,6 @@ const Regex& event_regex() {
 
 bool is_table_border(std::string_view t) { return t.find_first_not_of("|-") == std::string_view::npos; }
 
-std::string upper_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 std::string_view first_nonblank_line(const std::vector<std::string_view>& lines) {
     const auto found = std::find_if(lines.begin(), lines.end(), [](std::string_view line) { return !is_blank(line); });
     return found == lines.end() ? std::string_view{} : *found;
@@ -46,7 +39,7 @@ struct EventListing {
 
     void read_line(std::string_view t) {
         if (const auto event = event_regex().find(t)) {
-            const std::string state = upper_ascii(*event->groups[1]);
+            const std::string state = ascii_upper(*event->groups[1]);
             ++state_counts[state];
             body.push_back(collapse_space_runs(t));
             if (state.find("FAILED") != std::string::npos || state.find("ROLLBACK") != std::string::npos) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -77,14 +78,14 @@ bool may_open_with_year(std::string_view line) {
     for (std::size_t i = 0; i < 4; ++i) {
         if (i >= line.size()) return false;
         if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
-        if (line[i] < '0' || line[i] > '9') return false;
+        if (!is_ascii_digit(line[i])) return false;
     }
     return line.size() > 4 && line[4] == '-';
 }
 
 bool may_open_with_process_id(std::string_view line) {
     std::size_t i = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    while (i < line.size() && is_ascii_digit(line[i])) ++i;
     if (i < line.size() && static_cast<unsigned char>(line[i]) >= 0x80) return true;
     return i > 0 && i < line.size() && line[i] == ':';
 }

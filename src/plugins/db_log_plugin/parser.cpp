@@ -102,9 +102,7 @@ std::vector<std::string> mongo_attr_parts(const JsonNode* attr) {
 bool is_db_error_level(std::string_view level) {
     static constexpr std::array<std::string_view, 8> kErrorLevels = {"E",     "W",     "ERR",    "ERROR",
                                                                      "FATAL", "PANIC", "SEVERE", "WARNING"};
-    std::string upper(level);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string upper = ascii_upper(level);
     return std::find(kErrorLevels.begin(), kErrorLevels.end(), upper) != kErrorLevels.end();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -9,10 +10,6 @@
 namespace zantibrel::gcc_log {
 
 namespace {
-
-bool is_ascii_number(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Names of tests keep their words apart without blanks.
 std::string underscored(std::string_view text) { return replace_every(text, " ", "_"); }
@@ -84,7 +81,7 @@ std::optional<std::string> compress_ctest_line(std::string_view line) {
     if (contains(t, "Errors while running CTest")) return "$CTEST error";
     if (const std::size_t dash = t.find(" - "); dash != std::string_view::npos) {
         const std::string_view number = trim_unicode_space(t.substr(0, dash));
-        if (is_ascii_number(number)) return failed_list_entry(number, t.substr(dash + 3));
+        if (is_ascii_digits(number)) return failed_list_entry(number, t.substr(dash + 3));
     }
     if (!contains(t, "Test #") && !contains(t, " Test ") && !t.starts_with("Start ")) return std::nullopt;
     const auto status = test_status(t);

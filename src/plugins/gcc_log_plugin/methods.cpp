@@ -82,11 +82,6 @@ float detect_confidence(std::string_view text) {
     return confidence;
 }
 
-void append_line(std::string& out, std::string_view line) {
-    out += line;
-    out += '\n';
-}
-
 }  // namespace
 
 Detection GccLogPlugin::detect(const SliceInput& slice) const {

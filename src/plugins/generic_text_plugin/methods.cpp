@@ -19,7 +19,7 @@ std::string_view without_trailing_blanks(std::string_view line) {
     return end == std::string_view::npos ? std::string_view{} : line.substr(0, end + 1);
 }
 
-void append_line(std::string& out, std::string_view line, bool tabs_to_spaces) {
+void append_line_content(std::string& out, std::string_view line, bool tabs_to_spaces) {
     const std::size_t start = out.size();
     out.append(line);
     if (tabs_to_spaces) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\t', ' ');
@@ -44,7 +44,7 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
         } else {
             blank_run = 0;
         }
-        append_line(out, line, config.tabs_to_spaces);
+        append_line_content(out, line, config.tabs_to_spaces);
         if (piece.has_lf) out.push_back('\n');
     });
     return out;

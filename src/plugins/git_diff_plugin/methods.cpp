@@ -12,11 +12,6 @@ namespace zantibrel {
 
 namespace {
 
-void write_line(std::string& out, std::string_view line) {
-    out.append(line);
-    out.push_back('\n');
-}
-
 // The body of the hunk at hand: its unchanged lines are written next to a
 // change or counted.
 class HunkFolder {
@@ -33,12 +28,12 @@ public:
             take_context(line.substr(1));
         } else if (line.starts_with('-') || line.starts_with('+')) {
             write_held();
-            write_line(out_, line);
+            append_line(out_, line);
             after_count_ = context_lines_;
         } else {
             // Empty lines and git's "\ No newline" notes go out at once; the
             // context held before them follows them.
-            write_line(out_, line);
+            append_line(out_, line);
         }
     }
 
@@ -76,7 +71,7 @@ private:
 
     void write_context(std::string_view text) {
         out_.append("  ");
-        write_line(out_, text);
+        append_line(out_, text);
     }
 
     std::string& out_;
@@ -105,14 +100,14 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
         const auto hunk_header = leading_hunk_header(line);
         if (hunk_header || line.starts_with(kFileHeaderStart)) hunk.close();
         if (hunk_header) {
-            write_line(out, *hunk_header);
+            append_line(out, *hunk_header);
             hunk.open();
         } else if (hunk.is_open()) {
             hunk.take(line);
         } else {
             // File headers with their index and "---"/"+++" lines, and
             // anything else outside a hunk, stay as they are.
-            write_line(out, line);
+            append_line(out, line);
         }
     }
     hunk.close();

@@ -1,6 +1,5 @@
 #include "plugins/helm_plugin/helm_plugin.hpp"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -19,19 +18,6 @@ constexpr std::array<std::string_view, 9> kStatusPrefixes = {
     "Last Started:", "Last Completed:", "Phase:",
 };
 constexpr std::array<std::string_view, 4> kResourcePrefixes = {"deployment/", "service/", "configmap/", "secret/"};
-
-template <std::size_t N>
-bool starts_with_any(std::string_view t, const std::array<std::string_view, N>& prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](std::string_view prefix) { return t.starts_with(prefix); });
-}
-
-std::string_view first_word(std::string_view t) {
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (unicode_space_length(t, i) > 0) return t.substr(0, i);
-    }
-    return t;
-}
 
 // The one line said about output without a status block: a rollback, a
 // repository update, a dependency download, an uninstall or the version.
@@ -61,7 +47,7 @@ std::string compact_helm(std::string_view text) {
         if (t.size() >= 5 && starts_with_any(t, kStatusPrefixes)) {
             status_parts.push_back(collapse_space_runs(t));
         } else if (starts_with_any(t, kResourcePrefixes)) {
-            resources.emplace(first_word(t));
+            resources.emplace(text_before_space(t));
         } else if (is_failure_line(t)) {
             status_parts.emplace_back(t);
         }

@@ -12,7 +12,7 @@ namespace zantibrel {
 
 namespace {
 
-// Equal for the six tools, so among them registry order decides.
+// Equal for the eight tools, so among them registry order decides.
 constexpr float kConfidence = 0.9f;
 
 }  // namespace

@@ -35,12 +35,11 @@ const Regex& placeholder_token_regex() {
     return regex;
 }
 
-bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The capitals of a token run from just after its "$" as far as they go.
 std::size_t capitals_end(std::string_view text, std::size_t dollar) {
     std::size_t end = dollar + 1;
-    while (end < text.size() && is_ascii_capital(text[end])) ++end;
+    while (end < text.size() && is_ascii_upper(text[end])) ++end;
     return end;
 }
 

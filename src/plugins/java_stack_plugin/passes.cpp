@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::size_t kShownFrames = 20;
 
-void append_line(std::string& out, std::string_view line) {
-    out += line;
-    out += '\n';
-}
-
 // A line outside any trace, or a whole trace from its header line to the
 // line before its closing blank line (or the next header, or the end).
 struct TracePiece {

@@ -13,10 +13,7 @@ namespace {
 // Words around an object that a reader must not lose with them.
 bool holds_failure_word(std::string_view text) {
     static constexpr std::array<std::string_view, 4> kWords = {"error", "fatal", "panic", "exception"};
-    for (const std::string_view word : kWords) {
-        if (contains_ignoring_ascii_case(text, word)) return true;
-    }
-    return false;
+    return contains_any_ignoring_ascii_case(text, kWords);
 }
 
 // The words around the object may be dropped only when they hold no other

@@ -7,6 +7,7 @@
 #include "core/json/json_document.hpp"
 #include "core/json_extractor/json_extractor.hpp"
 #include "core/utils/aho_corasick.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -73,7 +74,7 @@ PhraseHits find_phrase_hits(std::string_view text) {
     return hits;
 }
 
-bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool is_lower_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); }
 
 // Whether the text has a run of lower-case hexadecimal digits long enough
 // to hold an id: a byte scan that spares most texts the pattern.
@@ -87,8 +88,7 @@ bool is_pod_name_byte(char c) {
     static constexpr std::array<bool, 256> kNameBytes = [] {
         std::array<bool, 256> bytes{};
         for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
-            bytes[byte] = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                          byte == '_' || byte == '-' || byte >= 0x80;
+            bytes[byte] = is_ascii_word_char(static_cast<char>(byte)) || byte == '-' || byte >= 0x80;
         }
         return bytes;
     }();

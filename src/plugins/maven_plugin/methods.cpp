@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/utils/line_rules.hpp"
+#include "core/utils/saturating_sum.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/maven_plugin/parser.hpp"
@@ -50,10 +51,6 @@ std::int32_t int32_or_zero(std::string_view digits) {
         return 0;
     }
     return static_cast<std::int32_t>(*value);
-}
-
-std::uint64_t add_saturating(std::uint64_t a, std::uint64_t b) {
-    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
 std::int32_t add_saturating(std::int32_t a, std::int32_t b) {
@@ -188,10 +185,10 @@ BlockResult compress_junit_output(MavenLines lines, std::size_t start) {
         if (contains(line, "T E S T S")) {
             // The section's own banner.
         } else if (const auto match = maven_tests_run_regex().find(line)) {
-            run = add_saturating(run, unsigned_or_zero(*match->groups[1]));
-            failures = add_saturating(failures, unsigned_or_zero(*match->groups[2]));
-            errors = add_saturating(errors, unsigned_or_zero(*match->groups[3]));
-            skipped = add_saturating(skipped, unsigned_or_zero(*match->groups[4]));
+            run = saturating_sum(run, unsigned_or_zero(*match->groups[1]));
+            failures = saturating_sum(failures, unsigned_or_zero(*match->groups[2]));
+            errors = saturating_sum(errors, unsigned_or_zero(*match->groups[3]));
+            skipped = saturating_sum(skipped, unsigned_or_zero(*match->groups[4]));
         } else if (line.starts_with("[ERROR]") && contains(line, "<<<")) {
             failed.push_back(trim_unicode_space(line.substr(0, line.find("<<<"))));
         } else if (!contains(line, "Results:") && !line.starts_with("[INFO]") && !line.starts_with("[ERROR]") &&

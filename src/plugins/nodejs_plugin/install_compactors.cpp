@@ -1,5 +1,6 @@
 #include <string>
 
+#include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
@@ -9,15 +10,9 @@ namespace zantibrel {
 
 namespace {
 
-
 // The input size of an install run counts every line it examined, the one
 // that ended the run included.
 std::size_t examined_size(std::string_view line) { return line.size() + 1; }
-
-void append_line(std::string& out, std::string_view line) {
-    out += line;
-    out += '\n';
-}
 
 FoldResult if_shorter(std::string text, std::size_t consumed, std::size_t input_size) {
     if (text.size() >= input_size) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -9,10 +10,7 @@ namespace zantibrel::nodejs {
 
 std::optional<std::uint64_t> unsigned_number(std::string_view word) {
     if (word.starts_with('+')) word.remove_prefix(1);
-    if (word.empty()) return std::nullopt;
-    for (const char c : word) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
+    if (!is_ascii_digits(word)) return std::nullopt;
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
@@ -22,9 +20,7 @@ std::optional<std::uint64_t> unsigned_number(std::string_view word) {
 std::optional<std::string_view> first_word(std::string_view text) {
     const std::string_view rest = trim_start_unicode_space(text);
     if (rest.empty()) return std::nullopt;
-    std::size_t end = 0;
-    while (end < rest.size() && unicode_space_length(rest, end) == 0) end = next_char_boundary(rest, end);
-    return rest.substr(0, end);
+    return text_before_space(rest);
 }
 
 std::optional<std::string_view> text_after_in(std::string_view line) {
@@ -38,7 +34,7 @@ std::optional<std::string_view> text_after_in(std::string_view line) {
 bool starts_with_numeric(std::string_view line) {
     const std::string_view trimmed = trim_start_unicode_space(line);
     if (trimmed.empty()) return false;
-    if (trimmed.front() >= '0' && trimmed.front() <= '9') return true;
+    if (is_ascii_digit(trimmed.front())) return true;
     if (static_cast<unsigned char>(trimmed.front()) < 0x80) return false;
     static const Regex numeric_start("^\\p{N}");
     return numeric_start.is_match(trimmed);

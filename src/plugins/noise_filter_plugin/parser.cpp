@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/utils/text_search.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 
 namespace zantibrel {
@@ -28,10 +29,7 @@ bool is_control_byte(unsigned char byte) {
 bool is_noise_line(std::string_view line) {
     static constexpr std::array<std::string_view, 6> kNoiseWords = {"Generating", "Copying", "Checking",
                                                                     "Installing", "Skiped",  "skipping"};
-    for (const std::string_view word : kNoiseWords) {
-        if (line.starts_with(word)) return true;
-    }
-    return false;
+    return starts_with_any(line, kNoiseWords);
 }
 
 std::string binary_summary(std::string_view text) {

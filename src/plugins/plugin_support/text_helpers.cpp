@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -15,7 +17,7 @@ std::optional<T> parse_signed_digits(std::string_view text, bool negative_allowe
     if (!digits.empty() && (digits.front() == '+' || (negative_allowed && digits.front() == '-'))) {
         digits.remove_prefix(1);
     }
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!is_ascii_digits(digits)) {
         return std::nullopt;
     }
     if (text.front() == '+') text.remove_prefix(1);

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <limits>
 
 #include "core/utils/line_rules.hpp"
+#include "core/utils/saturating_sum.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -54,11 +54,6 @@ bool is_summary_line(std::string_view line) {
     return line.find(" in ") != std::string_view::npos && !parse_summary_counts(line).empty();
 }
 
-void add_saturating(std::uint64_t& counter, std::uint64_t amount) {
-    counter = amount > std::numeric_limits<std::uint64_t>::max() - counter ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : counter + amount;
-}
-
 // What the report keeps of the lines it reads.
 struct PytestReport {
     PytestCounts counts;
@@ -66,7 +61,8 @@ struct PytestReport {
     std::vector<std::string> failure_lines;
 
     void add_result(const TestResult& result, const PluginContext& context) {
-        add_saturating(counts.of(result.status), 1);
+        std::uint64_t& counter = counts.of(result.status);
+        counter = saturating_sum(counter, 1);
         switch (result.status) {
             case TestStatus::Failed:
                 failure_lines.push_back("FAILED " + compact_test_id(result.test_id, context));
@@ -105,7 +101,7 @@ struct PytestReport {
     // Without a single result line, the counts come from the run's summary line.
     void add_summary_counts(const std::vector<SummaryCount>& pairs) {
         for (const SummaryCount& pair : pairs) {
-            if (std::uint64_t* counter = counts.of_kind(pair.kind)) add_saturating(*counter, pair.count);
+            if (std::uint64_t* counter = counts.of_kind(pair.kind)) *counter = saturating_sum(*counter, pair.count);
         }
     }
 

@@ -30,11 +30,6 @@ constexpr std::string_view kExceptionTag = "$PY|EX";
 constexpr std::size_t kShortestCompactLine = 6;
 
 
-void append_line(std::string& out, std::string_view line) {
-    out += line;
-    out += '\n';
-}
-
 // The deep-stack road's view of the lines: a header opens a traceback, its
 // frame lines are counted, and a line with ':' that is not indented by two
 // blanks (the exception line) closes it.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -37,7 +38,7 @@ std::optional<std::uint64_t> cargo_test_count(std::string_view line) {
     std::string_view number = line.substr(kCargoTestHeaderStart.size(),
                                           line.size() - kCargoTestHeaderStart.size() - kCargoTestHeaderEnd.size());
     if (number.starts_with('+')) number.remove_prefix(1);
-    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!is_ascii_digits(number)) {
         return std::nullopt;
     }
     std::uint64_t count = 0;

@@ -7,8 +7,10 @@
 
 #include "core/utils/ansi.hpp"
 #include "core/utils/ascii.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/regex.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 
@@ -48,7 +50,6 @@ const Regex& archive_entry_regex() {
     return regex;
 }
 
-bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The end of a Unix prompt's match in the line, when it has one. Every Unix
 // prompt holds "@", which spares most lines the pattern.
@@ -108,7 +109,7 @@ constexpr std::array<CommandWord, 17> kCommandWords = {{
 
 bool is_directory_summary(std::string_view clean) {
     const std::string_view rest = trim_start_unicode_space(clean);
-    if (rest.empty() || rest.front() < '0' || rest.front() > '9') return false;
+    if (rest.empty() || !is_ascii_digit(rest.front())) return false;
     return rest.find(" File(s) ") != std::string_view::npos || rest.find(" Dir(s) ") != std::string_view::npos;
 }
 
@@ -146,20 +147,9 @@ std::optional<Assignment> split_assignment(std::string_view clean) {
     const std::size_t eq = clean.find('=');
     if (eq == 0 || eq == std::string_view::npos) return std::nullopt;
     const std::string_view name = clean.substr(0, eq);
-    if (name.front() >= '0' && name.front() <= '9') return std::nullopt;
-    for (const char c : name) {
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!word) return std::nullopt;
-    }
+    if (is_ascii_digit(name.front())) return std::nullopt;
+    if (!std::all_of(name.begin(), name.end(), is_ascii_word_char)) return std::nullopt;
     return Assignment{name, clean.substr(eq + 1)};
-}
-
-template <std::size_t N>
-bool contains_any(std::string_view text, const std::array<std::string_view, N>& needles) {
-    for (const std::string_view needle : needles) {
-        if (text.find(needle) != std::string_view::npos) return true;
-    }
-    return false;
 }
 
 bool should_mask(const Assignment& assignment) {

@@ -132,7 +132,7 @@ std::optional<std::pair<std::size_t, std::size_t>> find_package_token(std::strin
 std::uint64_t blank_count(std::string_view digits) {
     std::uint64_t count = 0;
     for (const char c : digits) {
-        if (c < '0' || c > '9') return 0;
+        if (!is_ascii_digit(c)) return 0;
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (count > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return 0;
         count = count * 10 + digit;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "core/utils/line_rules.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_pattern.hpp"
@@ -16,9 +17,8 @@ namespace {
 // SQL is written in one letter case; a line opening with "Update" or
 // "Select" is a sentence.
 bool written_in_one_case(std::string_view word) {
-    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    return std::all_of(word.begin(), word.end(), upper) || std::all_of(word.begin(), word.end(), lower);
+    return std::all_of(word.begin(), word.end(), is_ascii_upper) ||
+           std::all_of(word.begin(), word.end(), is_ascii_lower);
 }
 
 // The keyword stands alone as a statement's first word: a blank, the line's

@@ -1,16 +1,12 @@
 #include "plugins/syslog_plugin/parser.hpp"
 
+#include "core/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
-bool is_name_char(char c) {
-    return is_upper(c) || is_lower(c) || is_digit(c) || c == '_' || c == '-' || c == '.';
-}
+bool is_name_char(char c) { return is_ascii_word_char(c) || c == '-' || c == '.'; }
 // A process may name the module that speaks for it in parentheses, as
 // "sshd(pam_unix)" does.
 bool is_process_char(char c) { return is_name_char(c) || c == '(' || c == ')'; }
@@ -50,29 +46,30 @@ private:
 };
 
 bool read_time(HeaderReader& r) {
-    return r.one(is_upper) && r.one(is_lower) && r.one(is_lower) && r.some(is_space) && r.some(is_digit) &&
-           r.some(is_space) && r.one(is_digit) && r.one(is_digit) && r.literal(':') && r.one(is_digit) &&
-           r.one(is_digit) && r.literal(':') && r.one(is_digit) && r.one(is_digit);
+    return r.one(is_ascii_upper) && r.one(is_ascii_lower) && r.one(is_ascii_lower) && r.some(is_ascii_space) &&
+           r.some(is_ascii_digit) && r.some(is_ascii_space) && r.one(is_ascii_digit) && r.one(is_ascii_digit) &&
+           r.literal(':') && r.one(is_ascii_digit) && r.one(is_ascii_digit) && r.literal(':') && r.one(is_ascii_digit) &&
+           r.one(is_ascii_digit);
 }
 
 bool read_header(HeaderReader& r, SyslogHeader& header) {
     if (!read_time(r)) return false;
     header.time = r.since(0);
-    if (!r.some(is_space)) return false;
+    if (!r.some(is_ascii_space)) return false;
     std::size_t start = r.pos();
     if (!r.some(is_name_char)) return false;
     header.host = r.since(start);
-    if (!r.some(is_space)) return false;
+    if (!r.some(is_ascii_space)) return false;
     start = r.pos();
     if (!r.some(is_process_char)) return false;
     header.proc = r.since(start);
     if (r.literal('[')) {
         start = r.pos();
-        if (!r.some(is_digit)) return false;
+        if (!r.some(is_ascii_digit)) return false;
         header.pid = r.since(start);
         if (!r.literal(']')) return false;
     }
-    return r.literal(':') && r.some(is_space);
+    return r.literal(':') && r.some(is_ascii_space);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -78,7 +77,7 @@ Detection UnityUnrealPlugin::detect(const SliceInput& slice) const {
         "LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle",
         "Shader compilation"};
     const std::string_view text = slice.text();
-    if (std::any_of(kPhrases.begin(), kPhrases.end(), [&](std::string_view p) { return contains(text, p); })) {
+    if (contains_any(text, kPhrases)) {
         return {true, 0.9f};
     }
     if (contains(text, "Loading") &&

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_bzr_plugin/line_filters.hpp"
 #include "plugins/vcs_bzr_plugin/log_compactor.hpp"
@@ -63,7 +64,7 @@ std::string restore_bzr_echoed_command(const VcsBlockInput& input, std::string b
     const std::string_view heading = echoed_line(input.text);
     const std::string_view kept = body;
     if (kept.starts_with(heading)) {
-        if (!is_blank(kept.substr(heading.size())) || !is_bzr_status_block(input)) return body;
+        if (!is_blank(kept.substr(heading.size())) || !is_echoed_block(input, "bzr", EchoedBlock::Status)) return body;
         return clean_status_text(heading);
     }
     if (body.empty() || kept == input.text) return body;

@@ -50,7 +50,6 @@ std::optional<char> short_status_letter(char first) {
     return std::nullopt;
 }
 
-bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 // "M  a.c" or "+N a.c" as "ST:M a.c" or "ST:A a.c": the code's first
 // character, at most one capital of bzr's second column, then blanks before

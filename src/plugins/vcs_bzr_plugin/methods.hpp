@@ -1,30 +1,10 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 #include "plugins/vcs_document/document.hpp"
-
-namespace zantibrel {
-
-// Bazaar block tests. Only the echoed command tells them apart: each says yes
-// when it is a bzr command whose subcommand is in the test's list. Each comes
-// in two forms: from the text alone, which reads the echoed command itself,
-// and from a slice whose echoed command the caller has read once for all of
-// its tests.
-
-bool is_bzr_command_in(std::string_view text, std::span<const std::string_view> words);
-bool is_bzr_command_in(const VcsBlockInput& input, std::span<const std::string_view> words);
-
-bool is_bzr_log_block(std::string_view text);
-bool is_bzr_log_block(const VcsBlockInput& input);
-
-bool is_bzr_status_block(std::string_view text);
-bool is_bzr_status_block(const VcsBlockInput& input);
-
-}  // namespace zantibrel
 
 namespace zantibrel::vcs_bzr {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kCountedLinesPerFile = 100;
 constexpr std::string_view kTruncated = "<TRUNCATED>";
 
-bool is_ascii_capital(std::string_view word) { return word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z'; }
+bool is_ascii_capital(std::string_view word) { return word.size() == 1 && is_ascii_upper(word[0]); }
 
 // A name-status or name-only entry, when the line has the shape of one.
 std::optional<VcsDocLine> listing_entry(std::string_view line, const GitDiffListing& listing) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -26,7 +27,7 @@ std::string compact_diffstat_phrases(std::string_view line) {
 }
 
 bool is_diffstat_summary_line(std::string_view line) {
-    return !line.empty() && line.front() >= '0' && line.front() <= '9' && contains(line, "file") &&
+    return !line.empty() && is_ascii_digit(line.front()) && contains(line, "file") &&
            contains_any(line, {"changed", "insertion", "deletion"});
 }
 

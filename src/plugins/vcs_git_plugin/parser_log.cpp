@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -64,7 +65,7 @@ std::optional<std::string> shortlog_header(std::string_view message) {
     if (open == std::string_view::npos || open == 0) return std::nullopt;
     const std::string_view name = trim_unicode_space(message.substr(0, open));
     const std::string_view count = message.substr(open + 1, message.size() - 2 - (open + 1));
-    if (name.empty() || !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (name.empty() || !std::all_of(count.begin(), count.end(), is_ascii_digit)) {
         return std::nullopt;
     }
     return std::string(name) + "(" + std::string(count) + "):";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -76,9 +77,9 @@ LabelParts split_label_rest(std::string_view rest) {
 // A time of day such as "10:30:00" or "10:30:00+02".
 bool looks_like_time_of_day(std::string_view word) {
     const bool time_bytes = std::all_of(word.begin(), word.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ':';
+        return is_ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == ':';
     });
-    const auto digits = std::count_if(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto digits = std::count_if(word.begin(), word.end(), is_ascii_digit);
     return word.size() >= 4 && contains(word, ":") && time_bytes && digits >= 4;
 }
 

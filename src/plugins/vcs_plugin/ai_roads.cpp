@@ -1,6 +1,7 @@
 #include "plugins/vcs_plugin/ai_roads.hpp"
 
 #include "core/path_compressor/path_compressor.hpp"
+#include "core/utils/path_separator.hpp"
 #include "plugins/vcs_cvs_plugin/methods.hpp"
 #include "plugins/vcs_git_plugin/methods.hpp"
 #include "plugins/vcs_plugin/ai_routers.hpp"
@@ -59,13 +60,11 @@ std::string diff_road(const VcsAiRoadInput& input) {
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 
-bool holds_path_separator(std::string_view text) { return text.find_first_of("/\\") != std::string_view::npos; }
-
 std::string log_road(const VcsAiRoadInput& input) {
     std::string compacted = input.show ? vcs_git::compact_git_show_for_ai(input.text())
                                        : route_vcs_log_command(input.tool, input.echoed, input.block);
     compacted = compact_generic_vcs_output(compacted);
-    if (holds_path_separator(compacted)) {
+    if (contains_path_separator(compacted)) {
         compacted = place_paths(transfer_pass(input, compacted, false), input.context);
     }
     compacted = compact_vcs_paths(std::move(compacted), input.context);

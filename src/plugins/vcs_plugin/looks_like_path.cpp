@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "core/utils/ascii_classes.hpp"
+#include "core/utils/path_separator.hpp"
 #include "core/utils/text_search.hpp"
 
 namespace zantibrel {
 
 namespace {
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_url_or_code(std::string_view t) {
     if (t.starts_with("http://") || t.starts_with("https://")) return true;
     return t.find_first_of("@();=<>") != std::string_view::npos;
 }
-
-bool has_separator(std::string_view t) { return t.find_first_of("/\\") != std::string_view::npos; }
 
 // ".gitignore", ".env_local": a dotfile name, not a path.
 bool is_plain_dotfile(std::string_view t) {
@@ -36,7 +34,7 @@ bool is_special_file_name(std::string_view t) {
 bool looks_like_path(std::string_view token) {
     const std::string_view t = without_surrounding_double_quotes(token);
     if (is_url_or_code(t)) return false;
-    const bool separator = has_separator(t);
+    const bool separator = contains_path_separator(t);
     if (t.starts_with('.') && !separator && is_plain_dotfile(t)) return false;
     const bool special = is_special_file_name(t);
     const std::size_t dots = count_occurrences(t, ".");

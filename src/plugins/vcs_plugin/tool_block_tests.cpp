@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "plugins/vcs_bzr_plugin/methods.hpp"
-#include "plugins/vcs_cvs_plugin/methods.hpp"
-#include "plugins/vcs_darcs_plugin/methods.hpp"
-#include "plugins/vcs_fossil_plugin/methods.hpp"
+#include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "plugins/vcs_hg_plugin/methods.hpp"
 #include "plugins/vcs_p4_plugin/methods.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
@@ -35,10 +32,10 @@ bool ToolBlockTests::status() const {
         case VcsKind::Hg: return is_hg_status_block(in);
         case VcsKind::P4:
             return echoed("sync") || (!echoed_in({"diff", "describe", "diff2"}) && is_p4_opened_block(in));
-        case VcsKind::Cvs: return is_cvs_status_block(in);
-        case VcsKind::Bzr: return is_bzr_status_block(in);
-        case VcsKind::Fossil: return is_fossil_status_block(in);
-        case VcsKind::Darcs: return is_darcs_status_block(in);
+        case VcsKind::Cvs:
+        case VcsKind::Bzr:
+        case VcsKind::Fossil:
+        case VcsKind::Darcs: return is_echoed_block(in, *vcs_kind_name(tool_), EchoedBlock::Status);
         case VcsKind::Unknown: return false;
     }
     return false;
@@ -81,10 +78,10 @@ bool ToolBlockTests::log() const {
                    is_hg_heads_block(in) || is_hg_outgoing_block(in) || is_hg_incoming_block(in) ||
                    is_hg_parents_block(in);
         case VcsKind::P4: return is_p4_changes_block(in) || is_p4_labels_block(in);
-        case VcsKind::Cvs: return is_cvs_log_block(in);
-        case VcsKind::Bzr: return is_bzr_log_block(in);
-        case VcsKind::Fossil: return is_fossil_log_block(in);
-        case VcsKind::Darcs: return is_darcs_log_block(in);
+        case VcsKind::Cvs:
+        case VcsKind::Bzr:
+        case VcsKind::Fossil:
+        case VcsKind::Darcs: return is_echoed_block(in, *vcs_kind_name(tool_), EchoedBlock::Log);
         case VcsKind::Unknown: return false;
     }
     return false;

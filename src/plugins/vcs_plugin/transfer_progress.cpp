@@ -75,7 +75,7 @@ bool is_time_zone_token(std::string_view token) {
     const bool offset = (token.size() == 5 || token.size() == 6) && (token.front() == '+' || token.front() == '-') &&
                         std::all_of(token.begin() + 1, token.end(), [](char c) { return is_ascii_digit(c) || c == ':'; });
     const bool abbreviation = token.size() >= 2 && token.size() <= 5 &&
-                              std::all_of(token.begin(), token.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+                              std::all_of(token.begin(), token.end(), is_ascii_upper);
     return offset || abbreviation;
 }
 

@@ -56,11 +56,6 @@ std::string_view split_first_line(std::string_view text, Visit&& visit) {
     return first.value_or(std::string_view());
 }
 
-void append_line(std::string& out, std::string_view line) {
-    out += line;
-    out += '\n';
-}
-
 std::string trimmed_copy(std::string_view text) { return std::string(trim_unicode_space(text)); }
 
 // What a merge output said: the revision range, how many paths it updated,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::web_log {
@@ -153,7 +154,7 @@ std::uint64_t aggregate_record_count(std::string_view text) {
     if (at == std::string_view::npos) return 0;
     const std::string_view rest = text.substr(at + kKey.size());
     std::size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    while (digits < rest.size() && is_ascii_digit(rest[digits])) ++digits;
     if (digits == 0) return 0;
     return parse_unsigned_decimal(rest.substr(0, digits)).value_or(0);
 }

@@ -13,10 +13,7 @@ namespace {
 // the first way through is the only one and the groups come out as the
 // pattern's. A line with any other byte goes to the pattern.
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_address_char(char c) {
-    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
-}
+bool is_address_char(char c) { return is_ascii_hex_digit(c) || c == ':' || c == '.'; }
 bool is_not_space(char c) { return !is_ascii_space(c); }
 bool is_not_quote(char c) { return c != '"'; }
 bool is_not_bracket(char c) { return c != ']'; }
@@ -72,7 +69,7 @@ bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
     return cursor.some<is_address_char>(fields.ip) && cursor.spaces() && cursor.some<is_not_space>(ident) &&
            cursor.spaces() && cursor.some<is_not_space>(user) && cursor.spaces() && cursor.literal('[') &&
            cursor.some<is_not_bracket>(fields.time) && cursor.literal(']') && cursor.spaces() &&
-           cursor.literal('"') && cursor.some<is_upper>(fields.method) && cursor.spaces() &&
+           cursor.literal('"') && cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() &&
            cursor.some<is_not_space>(fields.path) && skip_protocol(cursor) && cursor.spaces() &&
            cursor.some<is_ascii_digit>(fields.status) && fields.status.size() == 3 && cursor.spaces() &&
            read_bytes(cursor, fields.bytes);

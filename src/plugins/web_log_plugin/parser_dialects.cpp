@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/utils/ascii_classes.hpp"
+#include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "core/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -114,12 +115,6 @@ bool is_iso_date(std::string_view text) {
     return true;
 }
 
-std::string_view strip_double_quotes(std::string_view text) {
-    while (!text.empty() && text.front() == '"') text.remove_prefix(1);
-    while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-    return text;
-}
-
 // Whether a number too large or too small for a double is tiny (rounds to
 // zero) rather than huge: its decimal magnitude is at most one.
 bool is_below_one(std::string_view number) {
@@ -219,7 +214,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (first == '[') {
         if (const auto match = patterns.envoy().match(m)) return envoy_record(*match, time, raw);
     }
-    if (first >= 'A' && first <= 'Z') {
+    if (is_ascii_upper(first)) {
         if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw);
     }
     if (const auto fields = read_combined_line(m)) {
@@ -233,7 +228,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
 }
 
 std::string compact_time(std::string_view text) {
-    const std::string_view t = strip_double_quotes(trim_unicode_space(text));
+    const std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     const std::size_t separator = t.find('T');
     if (separator != std::string_view::npos && is_iso_date(t.substr(0, separator))) {
         const std::string_view after = t.substr(separator + 1);
@@ -263,7 +258,7 @@ std::string compact_stream(std::string_view stream) {
 }
 
 std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
-    std::string_view t = strip_double_quotes(trim_unicode_space(text));
+    std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     if (t.empty() || t == "-") return std::nullopt;
     if (t.back() == 's') t.remove_suffix(1);
     if (t.empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/utils/ascii.hpp"
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
+#include "plugins/plugin_support/csv_line.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
@@ -91,33 +92,6 @@ std::optional<FieldNames> csv_header(std::string_view line) {
 std::vector<std::string> split_w3c_line(std::string_view line) {
     std::vector<std::string> fields;
     for_each_unicode_word(line, [&fields](std::string_view field) { fields.emplace_back(field); });
-    return fields;
-}
-
-std::vector<std::string> split_csv_line(std::string_view line) {
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    const auto end_field = [&] {
-        fields.emplace_back(trim_unicode_space(field));
-        field.clear();
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == ',' && !quoted) {
-            end_field();
-        } else {
-            field += c;
-        }
-    }
-    end_field();
     return fields;
 }
 

@@ -23,8 +23,6 @@ std::optional<FieldNames> w3c_header(std::string_view line);
 std::optional<FieldNames> csv_header(std::string_view line);
 
 std::vector<std::string> split_w3c_line(std::string_view line);
-// Comma-separated fields, each trimmed; double quotes group and "" escapes one.
-std::vector<std::string> split_csv_line(std::string_view line);
 
 // The field under the first alias the header names; none when the line is
 // too short for that position.

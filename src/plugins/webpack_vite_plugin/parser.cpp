@@ -1,21 +1,11 @@
 #include "plugins/webpack_vite_plugin/parser.hpp"
 
-#include <initializer_list>
-
 #include "core/utils/text_search.hpp"
 #include "core/utils/unicode_space.hpp"
 
 namespace zantibrel::webpack_vite {
 
 namespace {
-
-
-bool contains_any(std::string_view line, std::initializer_list<std::string_view> parts) {
-    for (const std::string_view part : parts) {
-        if (contains(line, part)) return true;
-    }
-    return false;
-}
 
 // The warning sign with its emoji variation selector.
 constexpr std::string_view kWarningSign = "\u26A0\uFE0F";

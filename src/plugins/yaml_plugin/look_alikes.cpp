@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/regex.hpp"
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
@@ -37,8 +38,8 @@ const Regex& level_column_regex() {
 bool is_log_line(std::string_view line) {
     std::string_view content = trim_start_unicode_space(line);
     if (content.starts_with("- ")) content = trim_start_unicode_space(content.substr(2));
-    const bool opens_with_digit = !content.empty() && content.front() >= '0' && content.front() <= '9';
-    const bool opens_with_month = !content.empty() && content.front() >= 'A' && content.front() <= 'Z';
+    const bool opens_with_digit = !content.empty() && is_ascii_digit(content.front());
+    const bool opens_with_month = !content.empty() && is_ascii_upper(content.front());
     if ((opens_with_digit || opens_with_month) && log_line_start_regex().is_match(content)) return true;
     return level_column_regex().is_match(content);
 }
@@ -49,7 +50,7 @@ std::optional<std::uint64_t> row_number(const YAML::Node& key) {
     if (text.empty() || text.size() > 9) return std::nullopt;
     std::uint64_t number = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (!is_ascii_digit(c)) return std::nullopt;
         number = number * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return number;

@@ -100,7 +100,7 @@ bool reads_within_budget(const std::string& text) {
 }
 
 bool looks_like_macro_placeholder(const std::string& key) {
-    return key.size() > 2 && key.starts_with("$M") && key[2] >= '0' && key[2] <= '9';
+    return key.size() > 2 && key.starts_with("$M") && is_ascii_digit(key[2]);
 }
 
 // Walks the tree as the compaction will, aliases expanded, within a node
