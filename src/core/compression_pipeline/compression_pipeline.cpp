@@ -155,18 +155,16 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     metrics_.stop_stage("plugin_dispatcher");
 
     RoadResult road;
-    // Room for every token (and a line break between chunks) up front: a
-    // growing list would hold its tokens twice each time it moves.
-    std::size_t token_count = 0;
-    for (const ChunkResult& result : results) token_count += result.tokens.size() + 1;
-    road.tokens.reserve(token_count);
+    std::vector<std::vector<Token>> chunk_tokens;
+    chunk_tokens.reserve(results.size());
     for (ChunkResult& result : results) {
         if (!road.base_timestamp && result.timestamp_base) {
             road.base_timestamp = format_rfc3339(*result.timestamp_base);
         }
-        // A chunk's last line has no line break of its own.
-        append_slice_tokens(road.tokens, std::move(result.tokens));
+        chunk_tokens.push_back(std::move(result.tokens));
     }
+    // A chunk's last line has no line break of its own.
+    road.tokens = join_chunk_tokens(std::move(chunk_tokens));
     road.renumber_placeholders = true;
     return road;
 }
