@@ -8,6 +8,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "core/compression_pipeline/chunk_worker.hpp"
+#include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/placeholder_renumbering.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/observability/report_dispatch_stats.hpp"
@@ -70,8 +71,15 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     metrics_.start_stage("plugin_dispatcher");
     const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
     const bool reordering = config_.log_reorderer.enabled;
-    const auto slice_line = [&](const InputLine& line) {
-        for (const SliceInput& slice : slicer_.push_line(line)) handle_slice(slice, road.tokens, arena, stats);
+    const LineDispatch dispatch{dispatcher_, stats, road.tokens};
+    const auto handle_slice = [&](const SliceInput& slice) {
+        PluginScratch scratch(config_.scratch);
+        // Every slice of this road starts with an empty sticky slot.
+        StickySlot sticky;
+        dispatch.slice(slice, {context_, scratch, arena, converter_}, sticky);
+    };
+    const auto slice_line = [&](const InputLine& line, bool line_break) {
+        dispatch.line(slicer_, line, line_break, handle_slice);
     };
     std::uint64_t released_lines = 0;
 
@@ -97,13 +105,13 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
             line->source = chunk.source;
             ++road.slice_count;
             if (!reordering) {
-                slice_line(*line);
-                if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+                slice_line(*line, line_mode && followed_by_break);
                 continue;
             }
             for (std::string& text : reorderer_.push_line(std::string(line->text()))) {
                 slice_line(InputLine{MaybeOwnedText(std::move(text)), line->byte_offset,
-                                     chunk.first_line_number + released_lines, chunk.source});
+                                     chunk.first_line_number + released_lines, chunk.source},
+                           false);
                 ++released_lines;
             }
         }
@@ -111,10 +119,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     if (reordering) {
         for (std::string& text : reorderer_.flush_all()) {
             ++released_lines;
-            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr});
+            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr}, false);
         }
     }
-    for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
+    for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
     metrics_.stop_stage("plugin_dispatcher");
     report_dispatch_stats(stats, metrics_);
     metrics_.add_lines_read(road.slice_count);
@@ -167,17 +175,6 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     road.tokens = join_chunk_tokens(std::move(chunk_tokens));
     road.renumber_placeholders = true;
     return road;
-}
-
-void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena,
-                                       DispatchStats& stats) {
-    const auto started = Clock::now();
-    PluginScratch scratch(config_.scratch);
-    // Every slice of this road starts with an empty sticky slot.
-    StickySlot sticky;
-    PluginOutput output = dispatcher_.dispatch(slice, {context_, scratch, arena, converter_}, sticky);
-    stats.record(output, Clock::now() - started, 1, slice.slice_id);
-    append_slice_tokens(tokens, std::move(output.tokens));
 }
 
 CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
