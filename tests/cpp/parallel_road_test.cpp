@@ -100,10 +100,11 @@ std::string numbered_lines_with_repeats() {
     return text;
 }
 
-CompressionOutput compress_with_workers(const std::string& text, int workers) {
+CompressionOutput compress_with_workers(const std::string& text, int workers,
+                                        PipelineConfig config = PipelineConfig::defaults()) {
     oneapi::tbb::task_arena arena(workers);
     return arena.execute([&] {
-        CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        CompressionPipeline pipeline(std::move(config), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
         return pipeline.compress(text).value();
     });
 }
@@ -157,6 +158,21 @@ TEST(ParallelRoad, SameInputGivesTheSameResultOnEveryRunAndWorkerCount) {
             EXPECT_TRUE(written_without_time(compress_with_workers(text, workers)) == expected)
                 << workers << " workers, run " << run;
         }
+    }
+}
+
+// With the chunks' least size lowered, the input is cut into as many chunks
+// as the road makes; it is joined back at every cut the same way whichever
+// worker finished which chunk, and restores in full.
+TEST(ParallelRoad, EveryCutJoinsTheSameOnEveryWorkerCount) {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.min_chunk_bytes = 4096;
+    const std::string text = numbered_lines_with_repeats();
+    const std::string expected = written_without_time(compress_with_workers(text, 1, config));
+    for (const int workers : {1, 2, 8}) {
+        const CompressionOutput output = compress_with_workers(text, workers, config);
+        EXPECT_TRUE(written_without_time(output) == expected) << workers << " workers";
+        EXPECT_TRUE(restore(output) == text + "\n") << workers << " workers";
     }
 }
 

@@ -31,5 +31,31 @@ TEST(SliceJoining, ALineBreakSeparatesSlicesThatDoNotEndALine) {
     }
 }
 
+// Joined at once, the chunks read as appended one after another: a break
+// only where the text before a chunk holding text does not end a line, with
+// chunks of empty texts looked through.
+TEST(SliceJoining, JoiningChunksAtOnceAddsTheBreaksAppendingThemInTurnWould) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Token>> chunks;
+    };
+    const Case cases[] = {
+        {"no chunk", {}},
+        {"one chunk", {{Token::text("a"), Token::text("\n"), Token::text("b")}}},
+        {"chunks without their last break", {{Token::text("a")}, {Token::text("b")}, {Token::text("c")}}},
+        {"chunks ending a line", {{Token::text("a\n")}, {Token::text("b\n")}, {Token::text("c")}}},
+        {"reference ends a chunk", {{Token::text("a\n"), Token::dict_ref("$M1")}, {Token::text("b")}}},
+        {"reference opens a chunk", {{Token::text("a")}, {Token::dict_ref("$M1")}, {Token::text("c")}}},
+        {"empty chunks looked through", {{Token::text("a")}, {}, {Token::text("")}, {Token::text("b")}}},
+        {"empty chunk after a line end", {{Token::text("a\n")}, {Token::text("")}, {Token::text("b")}}},
+        {"marker ends a chunk", {{Token::marker(MarkerKind::StackFrame, "x")}, {Token::text("b")}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Token> appended;
+        for (const std::vector<Token>& chunk : c.chunks) append_slice_tokens(appended, chunk);
+        EXPECT_EQ(join_chunk_tokens(c.chunks), appended) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -1,6 +1,5 @@
 #include "core/compression_pipeline/chunk_worker.hpp"
 
-#include <chrono>
 #include <functional>
 #include <memory_resource>
 #include <string>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "core/compression_pipeline/chunk_placeholders.hpp"
+#include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
@@ -60,8 +60,6 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.references[index]) {
             append_repeated_line(Token::dict_ref(placeholder_of(line)));
@@ -70,8 +68,8 @@ private:
         }
         const InputLine input{MaybeOwnedText(line.text), chunk_.start_offset, chunk_.first_line_number + index,
                               chunk_.source};
-        for (const SliceInput& slice : slicer_.push_line(input)) handle_slice(slice);
-        if (inputs_.line_mode && line.ends_with_line_feed) tokens_.push_back(Token::text("\n"));
+        dispatch_.line(slicer_, input, inputs_.line_mode && line.ends_with_line_feed,
+                       [this](const SliceInput& slice) { handle_slice(slice); });
     }
 
     // The placeholder of a repeated line: the text with its line feed, if it
@@ -93,13 +91,7 @@ private:
         append_slice_tokens(tokens_, std::move(line));
     }
 
-    void handle_slice(const SliceInput& slice) {
-        const auto started = Clock::now();
-        PluginOutput output = inputs_.dispatcher.dispatch(slice, {context_, scratch_, arena_, converter_}, sticky_);
-        stats_.record(output, Clock::now() - started, 1, slice.slice_id);
-        record_slice_outcome(outcomes_, slice, output);
-        append_slice_tokens(tokens_, std::move(output.tokens));
-    }
+    void handle_slice(const SliceInput& slice) { dispatch_.slice(slice, {context_, scratch_, arena_, converter_}, sticky_); }
 
     const InputChunk& chunk_;
     const PreparedChunk& prepared_;
@@ -117,6 +109,7 @@ private:
     TimestampConverter converter_;
     // The plugin that last won stays first in line for the chunk's next slice.
     StickySlot sticky_;
+    const LineDispatch dispatch_{inputs_.dispatcher, stats_, tokens_, outcomes_};
     std::string key_text_;
 };
 

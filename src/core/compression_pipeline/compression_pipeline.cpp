@@ -8,6 +8,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "core/compression_pipeline/chunk_worker.hpp"
+#include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/placeholder_renumbering.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/observability/report_dispatch_stats.hpp"
@@ -72,8 +73,15 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     metrics_.start_stage("plugin_dispatcher");
     const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
     const bool reordering = config_.log_reorderer.enabled;
-    const auto slice_line = [&](const InputLine& line) {
-        for (const SliceInput& slice : slicer_.push_line(line)) handle_slice(slice, road.tokens, arena, stats);
+    const LineDispatch dispatch{dispatcher_, stats, road.tokens, slice_outcomes_};
+    const auto handle_slice = [&](const SliceInput& slice) {
+        PluginScratch scratch(config_.scratch);
+        // Every slice of this road starts with an empty sticky slot.
+        StickySlot sticky;
+        dispatch.slice(slice, {context_, scratch, arena, converter_}, sticky);
+    };
+    const auto slice_line = [&](const InputLine& line, bool line_break) {
+        dispatch.line(slicer_, line, line_break, handle_slice);
     };
     std::uint64_t released_lines = 0;
 
@@ -101,13 +109,13 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
             line->source = chunk.source;
             ++road.slice_count;
             if (!reordering) {
-                slice_line(*line);
-                if (line_mode && followed_by_break) road.tokens.push_back(Token::text("\n"));
+                slice_line(*line, line_mode && followed_by_break);
                 continue;
             }
             for (std::string& text : reorderer_.push_line(std::string(line->text()))) {
                 slice_line(InputLine{MaybeOwnedText(std::move(text)), line->byte_offset,
-                                     chunk.first_line_number + released_lines, chunk.source});
+                                     chunk.first_line_number + released_lines, chunk.source},
+                           false);
                 ++released_lines;
             }
         }
@@ -115,10 +123,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     if (reordering) {
         for (std::string& text : reorderer_.flush_all()) {
             ++released_lines;
-            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr});
+            slice_line(InputLine{MaybeOwnedText(std::move(text)), 0, released_lines, nullptr}, false);
         }
     }
-    for (const SliceInput& slice : slicer_.finish()) handle_slice(slice, road.tokens, arena, stats);
+    for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
     metrics_.stop_stage("plugin_dispatcher");
     report_dispatch_stats(stats, metrics_);
     metrics_.add_lines_read(road.slice_count);
@@ -165,34 +173,20 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     return_freed_pages();
 
     RoadResult road;
-    // Room for every token (and a line break between chunks) up front: a
-    // growing list would hold its tokens twice each time it moves.
-    std::size_t token_count = 0;
-    for (const ChunkResult& result : results) token_count += result.tokens.size() + 1;
-    road.tokens.reserve(token_count);
+    std::vector<std::vector<Token>> chunk_tokens;
+    chunk_tokens.reserve(results.size());
     for (ChunkResult& result : results) {
         if (!road.base_timestamp && result.timestamp_base) {
             road.base_timestamp = format_rfc3339(*result.timestamp_base);
         }
-        // A chunk's last line has no line break of its own.
-        append_slice_tokens(road.tokens, std::move(result.tokens));
+        chunk_tokens.push_back(std::move(result.tokens));
     }
+    // A chunk's last line has no line break of its own.
+    road.tokens = join_chunk_tokens(std::move(chunk_tokens));
     // The chunks' token lists, emptied into the road's.
     return_freed_pages();
     road.renumber_placeholders = true;
     return road;
-}
-
-void CompressionPipeline::handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena,
-                                       DispatchStats& stats) {
-    const auto started = Clock::now();
-    PluginScratch scratch(config_.scratch);
-    // Every slice of this road starts with an empty sticky slot.
-    StickySlot sticky;
-    PluginOutput output = dispatcher_.dispatch(slice, {context_, scratch, arena, converter_}, sticky);
-    stats.record(output, Clock::now() - started, 1, slice.slice_id);
-    record_slice_outcome(slice_outcomes_, slice, output);
-    append_slice_tokens(tokens, std::move(output.tokens));
 }
 
 CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,

@@ -57,7 +57,6 @@ private:
 
     RoadResult run_sequential(const InputSource& source);
     RoadResult run_parallel(const InputSource& source);
-    void handle_slice(const SliceInput& slice, std::vector<Token>& tokens, Arena& arena, DispatchStats& stats);
     CompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started);
 
     std::shared_ptr<DictionaryManager> dict_manager_;

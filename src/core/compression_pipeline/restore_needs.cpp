@@ -2,27 +2,54 @@
 
 #include <algorithm>
 
+#include "core/compression_pipeline/marker_scan.hpp"
+
 namespace zantibrel {
 
 namespace {
 
-bool holds_any(std::string_view input, const std::vector<std::string_view>& markers) {
-    return std::ranges::any_of(markers, [&](std::string_view marker) {
-        return input.find(marker) != std::string_view::npos;
-    });
-}
+// Every marker the decision reads, searched for in one pass over the input:
+// the pipeline marker, the near-duplicate marker, then each restoring
+// plugin's markers in registry order.
+class InputMarkers {
+public:
+    InputMarkers(std::string_view input, const CallPlugins& plugins) {
+        markers_ = {kPipelineMarker, kNearDuplicateMarker};
+        for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
+            const RestoreDescription& description = plugins.index->restores[position];
+            first_of_plugin_.push_back(markers_.size());
+            if (description.kind == RestoreKind::nothing) continue;
+            markers_.insert(markers_.end(), description.markers.begin(), description.markers.end());
+        }
+        first_of_plugin_.push_back(markers_.size());
+        occurring_ = find_occurring_markers(input, markers_);
+    }
+
+    bool holds_pipeline_marker() const { return occurring_[0]; }
+    bool holds_near_duplicate_marker() const { return occurring_[1]; }
+    bool holds_marker_of(std::size_t position) const {
+        const auto begin = occurring_.begin() + static_cast<std::ptrdiff_t>(first_of_plugin_[position]);
+        const auto end = occurring_.begin() + static_cast<std::ptrdiff_t>(first_of_plugin_[position + 1]);
+        return std::find(begin, end, true) != end;
+    }
+
+private:
+    std::vector<std::string_view> markers_;
+    std::vector<std::size_t> first_of_plugin_;
+    std::vector<bool> occurring_;
+};
 
 }  // namespace
 
 RestoreNeeds restore_needs(std::string_view input, const CallPlugins& plugins) {
+    const InputMarkers markers(input, plugins);
     RestoreNeeds needs;
-    needs.keeps_pipeline_tag = input.find(kPipelineMarker) != std::string_view::npos;
+    needs.keeps_pipeline_tag = markers.holds_pipeline_marker();
     std::vector<std::string> restores;
     for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
         const Plugin* plugin = plugins.plugins[position];
-        const RestoreDescription& description = plugins.index->restores[position];
-        if (description.kind == RestoreKind::nothing) continue;
-        if (holds_any(input, description.markers)) {
+        if (plugins.index->restores[position].kind == RestoreKind::nothing) continue;
+        if (markers.holds_marker_of(position)) {
             needs.declined.push_back(plugin);
         } else {
             restores.emplace_back(plugin->name());
@@ -30,8 +57,7 @@ RestoreNeeds restore_needs(std::string_view input, const CallPlugins& plugins) {
     }
     // Compress never writes the near-duplicate marker, so its stage is never
     // among the restores a listed result needs.
-    if (needs.declined.empty() && !needs.keeps_pipeline_tag &&
-        input.find(kNearDuplicateMarker) == std::string_view::npos) {
+    if (needs.declined.empty() && !needs.keeps_pipeline_tag && !markers.holds_near_duplicate_marker()) {
         return needs;
     }
     if (!needs.keeps_pipeline_tag) restores.emplace_back(kPipelineMarkersRestore);

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <iterator>
 
+#include <oneapi/tbb/parallel_for.h>
+
 namespace zantibrel {
 
 namespace {
 
 bool is_empty_text(const Token& token) { return token.is_text() && token.text_value().empty(); }
+
+bool holds_text(const std::vector<Token>& tokens) {
+    return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return !is_empty_text(t); });
+}
 
 // Does the text restored so far end with a line break (or is there none)?
 // A repeated line's reference carries the line feed of the line it stands for.
@@ -20,14 +26,46 @@ bool ends_a_line(const std::vector<Token>& tokens) {
     return true;
 }
 
+// Where one chunk's tokens go in the joined list, after the break it needs.
+struct ChunkPlace {
+    bool holds_text = false;
+    bool ends_a_line = true;
+    bool break_before = false;
+    std::size_t first = 0;
+};
+
 }  // namespace
 
 void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_tokens) {
-    const bool has_content = std::any_of(slice_tokens.begin(), slice_tokens.end(),
-                                         [](const Token& t) { return !is_empty_text(t); });
-    if (has_content && !ends_a_line(tokens)) tokens.push_back(Token::text("\n"));
+    if (holds_text(slice_tokens) && !ends_a_line(tokens)) tokens.push_back(Token::text("\n"));
     tokens.insert(tokens.end(), std::make_move_iterator(slice_tokens.begin()),
                   std::make_move_iterator(slice_tokens.end()));
+}
+
+std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
+    std::vector<ChunkPlace> places(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        places[c].holds_text = holds_text(chunks[c]);
+        places[c].ends_a_line = ends_a_line(chunks[c]);
+    });
+    // Whether the list ends a line before each chunk follows from the last
+    // chunk before it that holds any text.
+    bool joined_ends_a_line = true;
+    std::size_t size = 0;
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        ChunkPlace& place = places[c];
+        place.break_before = place.holds_text && !joined_ends_a_line;
+        if (place.holds_text) joined_ends_a_line = place.ends_a_line;
+        place.first = size + (place.break_before ? 1 : 0);
+        size = place.first + chunks[c].size();
+    }
+    std::vector<Token> joined(size);
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
+        std::move(chunks[c].begin(), chunks[c].end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
+        chunks[c] = {};
+    });
+    return joined;
 }
 
 }  // namespace zantibrel

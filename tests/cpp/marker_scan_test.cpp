@@ -1,0 +1,38 @@
+#include "core/compression_pipeline/marker_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+// Searched in pieces of a few bytes, a text gives the answer one search of
+// the whole text gives, wherever the marker stands against the cuts.
+TEST(MarkerScan, FindsEveryMarkerWhereverItStandsAgainstTheCuts) {
+    const std::vector<std::string_view> markers = {"$PL", "// [FUZZY_DUP]", "$S|", "absent", "x"};
+    constexpr std::size_t kPiece = 8;
+    for (const std::string_view marker : {std::string_view("$PL"), std::string_view("// [FUZZY_DUP]"),
+                                          std::string_view("$S|")}) {
+        for (std::size_t at = 0; at < 3 * kPiece; ++at) {
+            std::string text(4 * kPiece, '.');
+            text.replace(at, marker.size(), marker);
+            const std::vector<bool> found = find_occurring_markers(text, markers, kPiece);
+            ASSERT_EQ(found.size(), markers.size());
+            for (std::size_t m = 0; m < markers.size(); ++m) {
+                EXPECT_EQ(found[m], text.find(markers[m]) != std::string::npos)
+                    << "marker " << markers[m] << " placed " << marker << " at " << at;
+            }
+        }
+    }
+}
+
+TEST(MarkerScan, EmptyTextHoldsOnlyTheEmptyMarker) {
+    const std::vector<std::string_view> markers = {"$PL", ""};
+    EXPECT_EQ(find_occurring_markers("", markers, 4), (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace zantibrel
