@@ -64,6 +64,15 @@ WordHits find_word_hits(std::string_view text) {
     return hits;
 }
 
+// The diagnostic pattern ends at the end of the text, and neither its level
+// nor its message holds a line feed: it can match only where the last line
+// names a level.
+bool last_line_names_a_level(std::string_view text) {
+    const std::size_t feed = text.rfind('\n');
+    const std::string_view last = feed == std::string_view::npos ? text : text.substr(feed + 1);
+    return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
+}
+
 // Each sign adds its weight once, in this order, summed as float so that a
 // progress mark alone comes to exactly 0.3. Cheap byte tests gate every
 // pattern; each pattern searches the whole slice.
@@ -77,7 +86,7 @@ float detect_confidence(std::string_view text) {
     if (text.starts_with('[') && ninja_step_regex().is_match(text)) confidence += 0.5f;
     if (words.build_step) confidence += 0.5f;
     const bool keyword = words.diagnostic;
-    if (keyword && diagnostic_regex().is_match(text)) confidence += 0.8f;
+    if (keyword && last_line_names_a_level(text) && diagnostic_regex().is_match(text)) confidence += 0.8f;
     if (keyword) confidence += 0.5f;
     return confidence;
 }
