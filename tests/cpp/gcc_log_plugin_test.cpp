@@ -217,6 +217,16 @@ TEST(GccLogFolding, DiagnosticContextLines) {
 TEST(GccLogPlugin, DetectSumsItsSigns) {
     const std::pair<std::string_view, Detection> cases[] = {
         {"[ 45%] done", {false, 0.3f}},
+        {"x [ 45%] done", {false, 0.0f}},
+        {"  [ 45%] done", {false, 0.0f}},
+        {"a.py ..F [ 50%]", {false, 0.0f}},
+        {"[45 %] done", {false, 0.0f}},
+        {"[[ 45%] done", {false, 0.0f}},
+        {"step]\n  [\t45%  ] done", {false, 0.3f}},
+        {"[\u00a045%]", {false, 0.3f}},
+        {"[\u0664\u0665%]", {false, 0.3f}},
+        {"x]\u3000[45%]", {false, 0.3f}},
+        {"[45%\u00a0]", {false, 0.3f}},
         {"a.c:3:5: error: x", {true, 1.0f}},
         {"first\na.c:3:5: error: x", {true, 0.5f}},
         {"a.c:3:5: error: x\nnext", {true, 0.5f}},
