@@ -12,6 +12,10 @@ namespace zantibrel {
 // Does the text hold only bytes below 0x80? Eight bytes at a time.
 bool is_ascii_text(std::string_view text);
 
+// A byte of a character beyond ASCII: where a byte scan that stands in for a
+// Unicode class leaves the text to the pattern.
+inline bool is_past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
 inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }

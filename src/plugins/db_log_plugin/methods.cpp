@@ -82,7 +82,7 @@ bool may_open_with_timestamp(std::string_view line) {
     for (std::size_t i = 0; i < kTimestampShape.size(); ++i) {
         if (i >= line.size()) return false;
         const char c = line[i];
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
+        if (is_past_ascii(c)) return true;
         const char shape = kTimestampShape[i];
         const bool fits = shape == 'd' ? is_ascii_digit(c) : shape == ' ' ? is_ascii_space(c) || c == 'T' : c == shape;
         if (!fits) return false;
@@ -94,7 +94,7 @@ bool may_open_with_timestamp(std::string_view line) {
 bool may_open_with_process_id(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
-    if (i < line.size() && static_cast<unsigned char>(line[i]) >= 0x80) return true;
+    if (i < line.size() && is_past_ascii(line[i])) return true;
     return i > 0 && i + 1 < line.size() && line[i] == ':' && line[i + 1] >= 'A' && line[i + 1] <= 'Z';
 }
 

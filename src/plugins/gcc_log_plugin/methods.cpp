@@ -75,8 +75,6 @@ bool last_line_names_a_level(std::string_view text) {
     return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
 }
 
-bool is_past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 // What stands around one "%" of a bracketed percentage: "]" or the start of
 // the text, spaces, "[", spaces, digits, "%", spaces, "]". Over ASCII bytes
 // this is read here; a byte past ASCII may be a digit or a space of another

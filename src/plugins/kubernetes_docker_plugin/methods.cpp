@@ -77,8 +77,6 @@ PhraseHits find_phrase_hits(std::string_view text) {
 
 bool is_lower_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-bool is_past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 // Whether the text holds an id as a word of its own. Only a whole run of
 // hexadecimal digits, 12 to 64 of them, can be one (a longer run leaves the
 // pattern no boundary), so a byte scan decides wherever the bytes beside such

@@ -55,7 +55,7 @@ bool may_hold_level_column(std::string_view content) {
     for (std::size_t at = 1; at + 1 < content.size(); ++at) {
         if (!is_ascii_upper(content[at]) || !is_ascii_upper(content[at + 1])) continue;
         const char before = content[at - 1];
-        if (is_ascii_space(before) || static_cast<unsigned char>(before) >= 0x80) return true;
+        if (is_ascii_space(before) || is_past_ascii(before)) return true;
     }
     return false;
 }
