@@ -39,6 +39,13 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         // patterns leave such lines to them.
         {"\u0661\u0662\u0663\u0664-01-15 10:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
         {"12\u0663\u0664:M 15 Jan 2024 10:00:00.123 * Ready", "REDIS|role=M|INF|Ready"},
+        {"2024-01-15\u00a010:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
+        {"2024-01-15\t10:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
+        {"2024-01-15 10:00:00,123 UTC [42] LOG:  ready", std::nullopt},
+        {"2024-01-15T10:00:00.123Z 8 [Note] short fraction", std::nullopt},
+        {"2024-01-15 10:00:00", std::nullopt},
+        {"12:34:56 M started", std::nullopt},
+        {"1234:m 15 Jan 2024 10:00:00.123 * Ready", std::nullopt},
         {"10.0.0.1 - - [15/Jan/2024:10:00:00 +0000] \"GET / HTTP/1.1\" 200 5", std::nullopt},
         {"2024", std::nullopt},
         {"1234:", std::nullopt},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/utils/regex.hpp"
+#include "core/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
 
 namespace zantibrel {
@@ -10,6 +14,22 @@ namespace {
 Detection detect(std::string_view text) { return testing::detect_in(KubernetesDockerPlugin(), text); }
 
 const std::string kCommit = "3f786850e387550fdab836ed7e6dc881de23001b";
+
+// The pod and id patterns over the whole text, the reference the byte scans
+// before them must agree with.
+TEST(KubernetesDockerPlugin, PodAndIdScoresAgreeWithThePatterns) {
+    const Regex pod(unicode_pattern("(?P<ns>[\\w\\-]+)/(?P<pod>[\\w\\-]+-[a-z0-9]{5,10}-[a-z0-9]{5})"));
+    const Regex id("[0-9a-f]{12,64}");
+    const std::vector<std::string> pieces = {"/", "-", "abcde", "0123456789ab", "cdef", "x", "G", "_", " ", ".",
+                                             "\u00e9", "\u0301", "\u00a0", "\u0663", "7"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (std::size_t i = random() % 12; i > 0; --i) text += pieces[random() % pieces.size()];
+        const float expected = (pod.is_match(text) ? 0.5f : 0.0f) + (id.contains_whole_word(text) ? 0.3f : 0.0f);
+        EXPECT_EQ(kubernetes_docker_score(text), expected) << text;
+    }
+}
 
 TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
     const std::pair<std::string, Detection> cases[] = {
@@ -33,6 +53,25 @@ TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
         {"\u00e9/\u00e9-abcde-fghij", {true, 0.5f}},
         {"ns/a/a-abcde-fghij", {true, 0.5f}},
         {"ns/a-abcde.x-fghij", {false, 0.0f}},
+        // A pod name in a path of several slashes, and one cut by a space.
+        {"/var/log/pods/kube-system/coredns-7zq9xmkp4r-abcde/x", {true, 0.5f}},
+        {"/var/log/kube-system /coredns-7zq9xmkp4r-abcde", {false, 0.0f}},
+        // An id stands as a word of its own: 12 to 64 digits, no word
+        // character beside them, ASCII or not.
+        {"id " + std::string(12, 'a'), {false, 0.3f}},
+        {"id " + std::string(11, 'a'), {false, 0.0f}},
+        {"id " + std::string(64, 'b'), {false, 0.3f}},
+        {"id " + std::string(65, 'b'), {false, 0.0f}},
+        {"/rustc/" + kCommit + "/library", {false, 0.3f}},
+        {"x" + kCommit, {false, 0.0f}},
+        {kCommit + "_", {false, 0.0f}},
+        {kCommit + "G", {false, 0.0f}},
+        {"\u00e9" + kCommit, {false, 0.0f}},
+        {kCommit + "\u00e9", {false, 0.0f}},
+        {"\u00e9" + kCommit + " " + kCommit, {false, 0.3f}},
+        {"\u00a0" + kCommit + "\u00a0", {false, 0.3f}},
+        {"\u0301" + kCommit, {false, 0.0f}},
+        {kCommit + "\u0301", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
     EXPECT_FLOAT_EQ(kubernetes_docker_score("{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " +

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace zantibrel {
 namespace {
@@ -87,6 +89,34 @@ TEST(TextSearch, ByteRunAgreesWithCountingOnRandomTexts) {
         for (char& c : text) c = random() % 5 == 0 ? 'x' : static_cast<char>('0' + random() % 10);
         const std::size_t length = random() % 12;
         EXPECT_EQ(has_byte_run(text, length, is_ascii_digit), has_run_by_counting(text, length)) << text << " " << length;
+    }
+}
+
+// Every longest run of at least the length, by plain counting: the reference
+// for for_each_byte_run.
+std::vector<std::pair<std::size_t, std::size_t>> runs_by_counting(std::string_view text, std::size_t length) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = begin;
+        while (end < text.size() && is_ascii_digit(text[end])) ++end;
+        if (end > begin && end - begin >= length) runs.emplace_back(begin, end);
+        begin = std::max(end, begin + 1);
+    }
+    return runs;
+}
+
+TEST(TextSearch, EveryByteRunAgreesWithCountingOnRandomTexts) {
+    std::mt19937 random(8);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 60, ' ');
+        for (char& c : text) c = random() % 4 == 0 ? 'x' : static_cast<char>('0' + random() % 10);
+        const std::size_t length = 1 + random() % 8;
+        std::vector<std::pair<std::size_t, std::size_t>> visited;
+        for_each_byte_run(text, length, is_ascii_digit, [&](std::size_t begin, std::size_t end) {
+            visited.emplace_back(begin, end);
+            return true;
+        });
+        EXPECT_EQ(visited, runs_by_counting(text, length)) << text << " " << length;
     }
 }
 

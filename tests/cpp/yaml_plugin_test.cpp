@@ -8,6 +8,7 @@
 #include "core/utils/unicode_pattern.hpp"
 #include "core/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
+#include "plugins/yaml_plugin/look_alikes.hpp"
 
 namespace zantibrel {
 namespace {
@@ -45,6 +46,31 @@ TEST(YamlPlugin, YamlLinesAgreeWithTheKeyLinePattern) {
         const std::string_view content = trim_start_unicode_space(line);
         const bool expected = content.starts_with('-') || key_line.is_match(content);
         EXPECT_EQ(has_yaml_lines(repeated(line + "\n", 4)), expected) << line;
+    }
+}
+
+// The log-line patterns, the reference the byte scans before them must agree
+// with: four copies of a line read as log lines exactly when the patterns
+// take the line.
+TEST(YamlPlugin, LogLinesAgreeWithTheLogLinePatterns) {
+    const Regex start(unicode_pattern(
+        "^(?:\\d{9,}|\\d{4}[-./]\\d{2}[-./]\\d{2}|\\d{1,2}:\\d{2}:\\d{2}|[A-Z][a-z]{2} +\\d{1,2} \\d{2}:\\d{2})"
+        "[\\sT,.:-].*\\s.*\\p{L}\\p{L}"));
+    const Regex level(
+        unicode_pattern("\\s(?:TRACE|DEBUG|INFO|NOTICE|WARN|WARNING|ERROR|SEVERE|FATAL|CRITICAL)\\s+\\S"));
+    const std::vector<std::string> pieces = {"INFO", "WARN", "ERROR", "Jun", "Ju", "2005", "06", "-", ":",  " ",
+                                             "\t", "\xC2\xA0", "\xE3\x80\x80", "\xC2\x85", "ab", "x", "- ", "1", "IN"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (std::size_t i = random() % 8; i > 0; --i) line += pieces[random() % pieces.size()];
+        std::string_view content = trim_start_unicode_space(line);
+        if (content.starts_with("- ")) content = trim_start_unicode_space(content.substr(2));
+        const bool opens = !content.empty() && ((content.front() >= '0' && content.front() <= '9') ||
+                                                (content.front() >= 'A' && content.front() <= 'Z'));
+        const bool expected =
+            !trim_unicode_space(line).empty() && ((opens && start.is_match(content)) || level.is_match(content));
+        EXPECT_EQ(reads_as_log_lines(repeated(line + "\n", 4)), expected) << line;
     }
 }
 

@@ -13,6 +13,10 @@ namespace zantibrel {
 // Does the text hold only bytes below 0x80? Eight bytes at a time.
 bool is_ascii_text(std::string_view text);
 
+// A byte of a character beyond ASCII: where a byte scan that stands in for a
+// Unicode class leaves the text to the pattern.
+constexpr bool is_past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
 constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
 constexpr bool is_ascii_lower(char c) { return c >= 'a' && c <= 'z'; }

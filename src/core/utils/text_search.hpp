@@ -85,23 +85,40 @@ inline std::string_view without_surrounding_double_quotes(std::string_view text)
     return text;
 }
 
-// Whether `length` bytes in a row of the text all satisfy `in_run`. Each
-// window is read from its last byte back, and a byte outside the run moves
-// the window past it, so text with few run bytes is passed over reading
-// about one byte per window; no byte is read twice.
-template <class InRun>
-bool has_byte_run(std::string_view text, std::size_t length, InRun in_run) {
+// Calls `visit(begin, end)` for each longest stretch of at least `length`
+// bytes that all satisfy `in_run`, in text order, until it returns false.
+// Each window is read from its last byte back, and a byte outside the run
+// moves the window past it, so text with few run bytes is passed over
+// reading about one byte per window; no byte is read twice.
+template <class InRun, class Visit>
+void for_each_byte_run(std::string_view text, std::size_t length, InRun in_run, Visit visit) {
     std::size_t start = 0;  // where the window under test begins
     std::size_t known = 0;  // the bytes from start up to here are run bytes
     while (text.size() - start >= length) {
         const std::size_t end = start + length;
         std::size_t at = end;
         while (at > known && in_run(text[at - 1])) --at;
-        if (at == known) return true;
+        if (at == known) {
+            // The window is a run's opening: the byte before it is outside.
+            std::size_t run_end = end;
+            while (run_end < text.size() && in_run(text[run_end])) ++run_end;
+            if (!visit(start, run_end) || run_end == text.size()) return;
+            at = run_end + 1;
+        }
         start = at;
-        known = end;
+        known = std::max(end, at);
     }
-    return false;
+}
+
+// Whether `length` bytes in a row of the text all satisfy `in_run`.
+template <class InRun>
+bool has_byte_run(std::string_view text, std::size_t length, InRun in_run) {
+    bool found = false;
+    for_each_byte_run(text, length, in_run, [&](std::size_t, std::size_t) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 // The number of non-overlapping occurrences of a non-empty needle, byte for

@@ -70,24 +70,32 @@ bool is_slow(std::string_view duration) {
     return ec == std::errc() && end == duration.data() + duration.size() && value >= kSlowMilliseconds;
 }
 
-// PostgreSQL and MySQL lines open with four digits and "-", Redis lines
-// with digits and ":". Over ASCII bytes a digit is 0 to 9, so a line whose
-// opening bytes are ASCII is decided here; a byte above ASCII may be a digit
-// of another script, and leaves the line to the pattern.
-bool may_open_with_year(std::string_view line) {
-    for (std::size_t i = 0; i < 4; ++i) {
+// PostgreSQL and MySQL lines open with a date and a clock time to the
+// millisecond: "2024-01-15 10:00:00.123" or "2024-01-15T10:00:00.123456Z"
+// ('d' a digit, ' ' a space or "T"). Over ASCII bytes every character of it
+// stands at a fixed place, so a line whose opening bytes are ASCII is decided
+// here; a byte above ASCII may be a digit or a space of another script, and
+// leaves the line to the patterns.
+constexpr std::string_view kTimestampShape = "dddd-dd-dd dd:dd:dd.";
+
+bool may_open_with_timestamp(std::string_view line) {
+    for (std::size_t i = 0; i < kTimestampShape.size(); ++i) {
         if (i >= line.size()) return false;
-        if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
-        if (!is_ascii_digit(line[i])) return false;
+        const char c = line[i];
+        if (is_past_ascii(c)) return true;
+        const char shape = kTimestampShape[i];
+        const bool fits = shape == 'd' ? is_ascii_digit(c) : shape == ' ' ? is_ascii_space(c) || c == 'T' : c == shape;
+        if (!fits) return false;
     }
-    return line.size() > 4 && line[4] == '-';
+    return true;
 }
 
+// Redis lines open with the process id, ":" and the role letter.
 bool may_open_with_process_id(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && is_ascii_digit(line[i])) ++i;
-    if (i < line.size() && static_cast<unsigned char>(line[i]) >= 0x80) return true;
-    return i > 0 && i < line.size() && line[i] == ':';
+    if (i < line.size() && is_past_ascii(line[i])) return true;
+    return i > 0 && i + 1 < line.size() && line[i] == ':' && is_ascii_upper(line[i + 1]);
 }
 
 bool may_be_json_object(std::string_view line) {
@@ -170,7 +178,7 @@ std::optional<std::string> restore_six_fields(std::string_view line, std::string
 }  // namespace
 
 std::optional<std::string> compact_db_line(std::string_view line) {
-    if (may_open_with_year(line)) {
+    if (may_open_with_timestamp(line)) {
         if (auto compact = compact_postgres_line(line)) return compact;
         if (auto compact = compact_mysql_line(line)) return compact;
     }
@@ -185,7 +193,7 @@ std::optional<std::string> compact_db_line(std::string_view line) {
 bool is_db_line(std::string_view line) {
     // Each source that compact_db_line reads by a pattern rewrites every
     // line its pattern matches, so a match answers for the rewrite.
-    if (may_open_with_year(line) && (postgres_line_regex().is_match(line) || postgres_duration_regex().is_match(line) ||
+    if (may_open_with_timestamp(line) && (postgres_line_regex().is_match(line) || postgres_duration_regex().is_match(line) ||
                                      mysql_line_regex().is_match(line))) {
         return true;
     }

@@ -1,11 +1,13 @@
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
+#include "core/utils/ascii_classes.hpp"
 #include "core/utils/line_rules.hpp"
 #include "core/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
@@ -64,6 +66,46 @@ WordHits find_word_hits(std::string_view text) {
     return hits;
 }
 
+// The diagnostic pattern ends at the end of the text, and neither its level
+// nor its message holds a line feed: it can match only where the last line
+// names a level.
+bool last_line_names_a_level(std::string_view text) {
+    const std::size_t feed = text.rfind('\n');
+    const std::string_view last = feed == std::string_view::npos ? text : text.substr(feed + 1);
+    return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
+}
+
+// What stands around one "%" of a bracketed percentage: "]" or the start of
+// the text, spaces, "[", spaces, digits, "%", spaces, "]". Over ASCII bytes
+// this is read here; a byte past ASCII may be a digit or a space of another
+// script, and leaves the text to the pattern.
+enum class PercentShape : std::uint8_t { No, Yes, AskPattern };
+
+PercentShape percent_shape_at(std::string_view text, std::size_t percent) {
+    std::size_t after = percent + 1;
+    while (after < text.size() && is_ascii_space(text[after])) ++after;
+    if (after < text.size() && is_past_ascii(text[after])) return PercentShape::AskPattern;
+    if (after == text.size() || text[after] != ']') return PercentShape::No;
+    std::size_t at = percent;
+    while (at > 0 && is_ascii_digit(text[at - 1])) --at;
+    const bool digits = at < percent;
+    while (at > 0 && is_ascii_space(text[at - 1])) --at;
+    if (at > 0 && is_past_ascii(text[at - 1])) return PercentShape::AskPattern;
+    if (!digits || at == 0 || text[at - 1] != '[') return PercentShape::No;
+    std::size_t open = at - 1;
+    if (open == 0) return PercentShape::Yes;
+    while (open > 0 && is_ascii_space(text[open - 1])) --open;
+    if (open > 0 && is_past_ascii(text[open - 1])) return PercentShape::AskPattern;
+    return open > 0 && text[open - 1] == ']' ? PercentShape::Yes : PercentShape::No;
+}
+
+bool may_hold_progress_mark(std::string_view text) {
+    for (std::size_t percent = text.find('%'); percent != std::string_view::npos; percent = text.find('%', percent + 1)) {
+        if (percent_shape_at(text, percent) != PercentShape::No) return true;
+    }
+    return false;
+}
+
 // Each sign adds its weight once, in this order, summed as float so that a
 // progress mark alone comes to exactly 0.3. Cheap byte tests gate every
 // pattern; each pattern searches the whole slice.
@@ -71,13 +113,13 @@ float detect_confidence(std::string_view text) {
     float confidence = 0.0f;
     if (contains(text, "gcc") || contains(text, "g++")) confidence = 0.8f;
     if (contains(text, "make[") && make_directory_regex().is_match(text)) confidence += 0.8f;
-    if (contains(text, "%") && progress_regex().is_match(text)) confidence += 0.3f;
+    if (may_hold_progress_mark(text) && progress_regex().is_match(text)) confidence += 0.3f;
     const WordHits words = find_word_hits(text);
     if (words.cmake_ctest) confidence += 0.4f;
     if (text.starts_with('[') && ninja_step_regex().is_match(text)) confidence += 0.5f;
     if (words.build_step) confidence += 0.5f;
     const bool keyword = words.diagnostic;
-    if (keyword && diagnostic_regex().is_match(text)) confidence += 0.8f;
+    if (keyword && last_line_names_a_level(text) && diagnostic_regex().is_match(text)) confidence += 0.8f;
     if (keyword) confidence += 0.5f;
     return confidence;
 }

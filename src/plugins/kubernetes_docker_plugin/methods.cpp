@@ -30,6 +30,7 @@ constexpr std::array<std::string_view, 10> kKubectlPhrases = {
 };
 constexpr std::array<std::string_view, 4> kLogMessageKeys = {"message", "log", "content", "msg"};
 constexpr std::size_t kMinHexId = 12;
+constexpr std::size_t kMaxHexId = 64;
 
 const Regex& pod_name_regex() {
     static const Regex regex(
@@ -76,9 +77,27 @@ PhraseHits find_phrase_hits(std::string_view text) {
 
 bool is_lower_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); }
 
-// Whether the text has a run of lower-case hexadecimal digits long enough
-// to hold an id: a byte scan that spares most texts the pattern.
-bool has_hex_run(std::string_view text) { return has_byte_run(text, kMinHexId, is_lower_hex); }
+// Whether the text holds an id as a word of its own. Only a whole run of
+// hexadecimal digits, 12 to 64 of them, can be one (a longer run leaves the
+// pattern no boundary), so a byte scan decides wherever the bytes beside such
+// a run are ASCII; a byte past ASCII beside it may begin or end a letter of
+// another script, and leaves the text to the pattern.
+bool holds_hex_id(std::string_view text) {
+    bool found = false;
+    bool ask_pattern = false;
+    for_each_byte_run(text, kMinHexId, is_lower_hex, [&](std::size_t begin, std::size_t end) {
+        if (end - begin > kMaxHexId) return true;
+        const char before = begin > 0 ? text[begin - 1] : ' ';
+        const char after = end < text.size() ? text[end] : ' ';
+        if (is_past_ascii(before) || is_past_ascii(after)) {
+            ask_pattern = true;
+        } else if (!is_ascii_word_char(before) && !is_ascii_word_char(after)) {
+            found = true;
+        }
+        return !found;
+    });
+    return found || (ask_pattern && hex_id_regex().contains_whole_word(text));
+}
 
 // A byte that may belong to a name of the pod pattern: an ASCII word byte,
 // "-", or any byte of a character beyond ASCII (where the pattern's word
@@ -98,16 +117,21 @@ bool is_pod_name_byte(char c) {
 // The shortest pod part the pattern takes: a name byte, "-", five, "-", five.
 constexpr std::size_t kMinPodNameBytes = 13;
 
-// Whether some "/" has a name byte before it and, after it, a run of name
-// bytes long enough for a pod part with both its dashes: the pod pattern
-// can match nowhere else, so most texts are spared it.
-bool may_hold_pod_name(std::string_view text) {
+// Whether the text holds a pod name. A match stands around one "/", with a
+// name byte before it and, after it, a run of name bytes long enough for a
+// pod part with both its dashes; it lies within the name bytes on both sides
+// of that "/", so the pattern reads only those stretches and most texts are
+// spared it.
+bool holds_pod_name(std::string_view text) {
     for (std::size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
         if (slash == 0 || !is_pod_name_byte(text[slash - 1])) continue;
         std::size_t end = slash + 1;
         std::size_t dashes = 0;
         for (; end < text.size() && is_pod_name_byte(text[end]); ++end) dashes += text[end] == '-' ? 1 : 0;
-        if (dashes >= 2 && end - slash - 1 >= kMinPodNameBytes) return true;
+        if (dashes < 2 || end - slash - 1 < kMinPodNameBytes) continue;
+        std::size_t begin = slash - 1;
+        while (begin > 0 && is_pod_name_byte(text[begin - 1])) --begin;
+        if (pod_name_regex().is_match(text.substr(begin, end - begin))) return true;
     }
     return false;
 }
@@ -135,8 +159,8 @@ std::optional<std::string> json_log_message(std::string_view text) {
 
 float kubernetes_docker_score(std::string_view text) {
     float score = 0.0f;
-    if (may_hold_pod_name(text) && pod_name_regex().is_match(text)) score = 0.5f;
-    if (has_hex_run(text) && hex_id_regex().contains_whole_word(text)) score += 0.3f;
+    if (holds_pod_name(text)) score = 0.5f;
+    if (holds_hex_id(text)) score += 0.3f;
     const PhraseHits phrases = find_phrase_hits(text);
     if (phrases.docker) score += 0.5f;
     if (phrases.kubectl) score += 0.5f;

@@ -7,14 +7,12 @@ namespace zantibrel {
 
 namespace {
 
-bool is_non_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
 // Whether a token may start at a '$' with this head: its letters read from
 // the head end at a digit, at a byte past ASCII, or at the head's end.
 bool may_start_token(std::string_view head, TokenLettersEnd letters_end) {
     const std::size_t end = letters_end(head, 0);
     if (end == std::string_view::npos) return false;
-    return end == head.size() || is_ascii_digit(head[end]) || is_non_ascii(head[end]);
+    return end == head.size() || is_ascii_digit(head[end]) || is_past_ascii(head[end]);
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_
         // A byte past ASCII may start a digit of another script: the pattern
         // decides from here, as it would have from `from`, since no token
         // starts between the two.
-        if (end < text.size() && is_non_ascii(text[end])) {
+        if (end < text.size() && is_past_ascii(text[end])) {
             const auto match = pattern.find(text, at);
             if (!match) return std::nullopt;
             return std::pair{match->begin_in(text), match->end_in(text)};

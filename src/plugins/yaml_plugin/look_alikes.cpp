@@ -35,13 +35,32 @@ const Regex& level_column_regex() {
     return regex;
 }
 
+// The month alternative of the log-line start wants "Abc " with a capital,
+// two small letters and a blank; the others open with a digit.
+bool may_open_log_line(std::string_view content) {
+    if (content.empty()) return false;
+    if (is_ascii_digit(content.front())) return true;
+    return content.size() > 3 && is_ascii_upper(content[0]) && is_ascii_lower(content[1]) &&
+           is_ascii_lower(content[2]) && content[3] == ' ';
+}
+
+// Every level word is two capitals or more after a white space character,
+// whose last byte is an ASCII space or, for the wider spaces, a byte past
+// ASCII: a byte scan that spares most lines the pattern.
+bool may_hold_level_column(std::string_view content) {
+    for (std::size_t at = 1; at + 1 < content.size(); ++at) {
+        if (!is_ascii_upper(content[at]) || !is_ascii_upper(content[at + 1])) continue;
+        const char before = content[at - 1];
+        if (is_ascii_space(before) || is_past_ascii(before)) return true;
+    }
+    return false;
+}
+
 bool is_log_line(std::string_view line) {
     std::string_view content = trim_start_unicode_space(line);
     if (content.starts_with("- ")) content = trim_start_unicode_space(content.substr(2));
-    const bool opens_with_digit = !content.empty() && is_ascii_digit(content.front());
-    const bool opens_with_month = !content.empty() && is_ascii_upper(content.front());
-    if ((opens_with_digit || opens_with_month) && log_line_start_regex().is_match(content)) return true;
-    return level_column_regex().is_match(content);
+    if (may_open_log_line(content) && log_line_start_regex().is_match(content)) return true;
+    return may_hold_level_column(content) && level_column_regex().is_match(content);
 }
 
 std::optional<std::uint64_t> row_number(const YAML::Node& key) {
