@@ -52,27 +52,27 @@ std::size_t next_word_boundary_after(std::string_view text, std::size_t pos) {
 }  // namespace
 
 Regex::Regex(std::string_view pattern, bool case_insensitive)
-    : Regex(pattern, case_insensitive, NoThrow{}) {
+    : Regex(std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive), true)) {
     if (!re_->compiled().ok()) {
         throw FatalError("fixed pattern failed to compile: " + std::string(pattern) + ": " + re_->compiled().error());
     }
 }
 
-Regex::Regex(std::string_view pattern, bool case_insensitive, NoThrow)
-    : re_(std::make_shared<const PerThreadPattern>(pattern, options_for(case_insensitive))) {}
+Regex::Regex(std::shared_ptr<const TwinnedPattern> re) : re_(std::move(re)) {}
 
 std::optional<Regex> Regex::try_compile(std::string_view pattern, bool case_insensitive) {
-    Regex r(pattern, case_insensitive, NoThrow{});
+    // Compiled in full at once: its error is the answer.
+    Regex r(std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive), false));
     if (!r.re_->compiled().ok()) return std::nullopt;
     return r;
 }
 
 bool Regex::is_match(std::string_view text) const {
-    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance());
+    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance_for(text));
 }
 
 bool Regex::full_match(std::string_view text) const {
-    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), instance());
+    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), instance_for(text));
 }
 
 std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) const {
@@ -80,8 +80,13 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) 
 }
 
 std::optional<RegexMatch> Regex::find_groups(std::string_view text, std::size_t start, int groups_wanted) const {
+    return find_groups_with(instance_for(text, start), text, start, groups_wanted);
+}
+
+std::optional<RegexMatch> Regex::find_groups_with(const re2::RE2& instance, std::string_view text, std::size_t start,
+                                                  int groups_wanted) const {
     if (start > text.size()) return std::nullopt;
-    return capture_groups(instance(), text, start, groups_wanted);
+    return capture_groups(instance, text, start, groups_wanted);
 }
 
 std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
@@ -110,7 +115,8 @@ bool Regex::contains_whole_word(std::string_view text) const {
 
 std::optional<RegexMatch> Regex::find_whole_word_groups(std::string_view text, std::size_t start,
                                                         int groups_wanted) const {
-    while (auto m = find_groups(text, start, groups_wanted)) {
+    const re2::RE2& instance = instance_for(text, start);
+    while (auto m = find_groups_with(instance, text, start, groups_wanted)) {
         const std::size_t b = m->begin_in(text);
         if (is_word_boundary(text, b) && is_word_boundary(text, m->end_in(text))) return m;
         if (b >= text.size()) break;
