@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/utils/fatal_error.hpp"
 #include "core/utils/regex.hpp"
 
 namespace zantibrel {
@@ -31,12 +32,14 @@ TEST(TwinnedPattern, CompilesTheFullPatternOnlyForTextTheTwinCannotRead) {
         {"more than the twin's share of bytes", std::string((1 << 20) + 1, 'a'), true},
     };
     for (const auto& c : cases) {
-        const TwinnedPattern pattern(kWordRun, quiet_options(), true);
+        const TwinnedPattern pattern(kWordRun, quiet_options(), TwinnedPattern::Origin::fixed);
         EXPECT_FALSE(pattern.holds_full()) << c.name;
         pattern.for_text(c.text);
         EXPECT_EQ(pattern.holds_full(), c.full_after) << c.name;
     }
-    const TwinnedPattern without_twin(kWordRun, quiet_options(), false);
+    const TwinnedPattern without_twin(kWordRun, quiet_options(), TwinnedPattern::Origin::configuration);
+    EXPECT_FALSE(without_twin.holds_full()) << "nothing is compiled before it is used";
+    without_twin.for_text("plain words");
     EXPECT_TRUE(without_twin.holds_full());
 }
 
@@ -53,6 +56,15 @@ TEST(TwinnedPattern, AnswersAsTheFullPatternBeforeAndAfterItIsCompiled) {
     EXPECT_EQ(matches("\xE2\x80\x98main\xE2\x80\x99 x"), quoted);
     EXPECT_EQ(word.group_count(), 0);
     EXPECT_EQ(word.pattern(), kWordRun);
+}
+
+TEST(TwinnedPattern, ADeferredPatternIsCompiledOnItsFirstUse) {
+    const Regex faulty = Regex::deferred("(unclosed" + kWordRun);
+    EXPECT_THROW(faulty.is_match("text"), FatalError);
+    EXPECT_THROW(Regex("(unclosed"), FatalError) << "a pattern made at once fails at once";
+    const Regex digits = Regex::deferred("(?P<n>\\p{Nd}+)");
+    EXPECT_EQ(digits.group_index("n"), 1);
+    EXPECT_EQ(*digits.find("ab 42")->groups[1], "42");
 }
 
 // Threads meet the pattern while one of them makes it compile in full.

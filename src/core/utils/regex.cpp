@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/utils/fatal_error.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -51,18 +50,22 @@ std::size_t next_word_boundary_after(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-Regex::Regex(std::string_view pattern, bool case_insensitive)
-    : Regex(std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive), true)) {
-    if (!re_->compiled().ok()) {
-        throw FatalError("fixed pattern failed to compile: " + std::string(pattern) + ": " + re_->compiled().error());
-    }
+Regex::Regex(std::string_view pattern, bool case_insensitive) : Regex(deferred(pattern, case_insensitive)) {
+    // Compiled now, so that a fault in the pattern shows where it is made.
+    re_->compiled();
+}
+
+Regex Regex::deferred(std::string_view pattern, bool case_insensitive) {
+    return Regex(
+        std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive), TwinnedPattern::Origin::fixed));
 }
 
 Regex::Regex(std::shared_ptr<const TwinnedPattern> re) : re_(std::move(re)) {}
 
 std::optional<Regex> Regex::try_compile(std::string_view pattern, bool case_insensitive) {
     // Compiled in full at once: its error is the answer.
-    Regex r(std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive), false));
+    Regex r(std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive),
+                                                   TwinnedPattern::Origin::configuration));
     if (!r.re_->compiled().ok()) return std::nullopt;
     return r;
 }

@@ -46,6 +46,10 @@ class Regex {
 public:
     explicit Regex(std::string_view pattern, bool case_insensitive = false);
 
+    // A fixed pattern compiled on its first use rather than here: for sets of
+    // patterns of which a call may read none.
+    static Regex deferred(std::string_view pattern, bool case_insensitive = false);
+
     // For patterns read from configuration: empty when they do not compile.
     static std::optional<Regex> try_compile(std::string_view pattern, bool case_insensitive = false);
 

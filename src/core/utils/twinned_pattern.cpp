@@ -22,17 +22,20 @@ std::unique_ptr<PerThreadPattern> compiled_twin(std::string_view pattern, const 
 
 }  // namespace
 
-TwinnedPattern::TwinnedPattern(std::string_view pattern, const re2::RE2::Options& options, bool with_twin)
-    : pattern_(pattern), options_(options), twin_budget_(kTwinBudgetBytes) {
-    if (with_twin) twin_ = compiled_twin(pattern, options);
-    if (!twin_) full();
+TwinnedPattern::TwinnedPattern(std::string_view pattern, const re2::RE2::Options& options, Origin origin)
+    : pattern_(pattern), options_(options), origin_(origin), twin_budget_(kTwinBudgetBytes) {}
+
+void TwinnedPattern::prepare() const {
+    std::call_once(prepared_once_, [this] {
+        if (origin_ == Origin::fixed) twin_ = compiled_twin(pattern_, options_);
+        if (!twin_) full();
+    });
 }
 
 const PerThreadPattern& TwinnedPattern::full() const {
     std::call_once(full_once_, [this] {
         auto owner = std::make_unique<PerThreadPattern>(pattern_, options_);
-        // Only a fixed pattern has a twin, so a failure here is ours.
-        if (twin_ && !owner->compiled().ok()) {
+        if (origin_ == Origin::fixed && !owner->compiled().ok()) {
             throw FatalError("fixed pattern failed to compile: " + pattern_ + ": " + owner->compiled().error());
         }
         full_owner_ = std::move(owner);
@@ -41,7 +44,10 @@ const PerThreadPattern& TwinnedPattern::full() const {
     return *full_owner_;
 }
 
-const re2::RE2& TwinnedPattern::compiled() const { return twin_ ? twin_->compiled() : full().compiled(); }
+const re2::RE2& TwinnedPattern::compiled() const {
+    prepare();
+    return twin_ ? twin_->compiled() : full().compiled();
+}
 
 bool TwinnedPattern::twin_may_read(std::string_view text) const {
     const auto size = static_cast<std::int64_t>(text.size());
@@ -52,6 +58,7 @@ const re2::RE2& TwinnedPattern::for_text(std::string_view text) const {
     if (const PerThreadPattern* full_pattern = full_.load(std::memory_order_acquire)) {
         return full_pattern->for_this_thread();
     }
+    prepare();
     if (twin_ && twin_may_read(text)) return twin_->for_this_thread();
     return full().for_this_thread();
 }

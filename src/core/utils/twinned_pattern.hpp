@@ -20,30 +20,40 @@ namespace zantibrel {
 // finds the same matches and compiles at once. The full pattern is compiled
 // once, on the first text the twin cannot read, or once the twin has read
 // its share of bytes; from then on every match uses it and no text is read
-// twice. A pattern without a twin is compiled in full at construction.
+// twice. Nothing is compiled before the first match or question: a pattern
+// made but never used costs no compilation.
 class TwinnedPattern {
 public:
-    TwinnedPattern(std::string_view pattern, const re2::RE2::Options& options, bool with_twin);
+    // A fixed pattern may have a twin, and failing to compile is a
+    // programming error (FatalError); a pattern from configuration is
+    // compiled in full, and a failure leaves it invalid.
+    enum class Origin { fixed, configuration };
+
+    TwinnedPattern(std::string_view pattern, const re2::RE2::Options& options, Origin origin);
     TwinnedPattern(const TwinnedPattern&) = delete;
     TwinnedPattern& operator=(const TwinnedPattern&) = delete;
 
     // The calling thread's instance fit to match `text` (the text from where
     // the search starts to its end).
     const re2::RE2& for_text(std::string_view text) const;
-    // Compiled at construction: its error, group names and counts, which the
-    // twin shares with the full pattern.
+    // The first instance compiled: its error, group names and counts, which
+    // the twin shares with the full pattern.
     const re2::RE2& compiled() const;
     const std::string& pattern() const { return pattern_; }
     // Has the full pattern been compiled?
     bool holds_full() const { return full_.load(std::memory_order_acquire) != nullptr; }
 
 private:
+    // Compiles the twin, or the full pattern where there is none.
+    void prepare() const;
     bool twin_may_read(std::string_view text) const;
     const PerThreadPattern& full() const;
 
     std::string pattern_;
     re2::RE2::Options options_;
-    std::unique_ptr<PerThreadPattern> twin_;
+    Origin origin_;
+    mutable std::once_flag prepared_once_;
+    mutable std::unique_ptr<PerThreadPattern> twin_;
     mutable std::once_flag full_once_;
     mutable std::unique_ptr<PerThreadPattern> full_owner_;
     mutable std::atomic<const PerThreadPattern*> full_{nullptr};
