@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "quiet_re2_options.hpp"
 #include <re2/re2.h>
 
 #include "core/utils/class_free_text.hpp"
@@ -16,12 +18,6 @@
 
 namespace zantibrel {
 namespace {
-
-re2::RE2::Options quiet_options() {
-    re2::RE2::Options options;
-    options.set_log_errors(false);
-    return options;
-}
 
 struct TwinCase {
     const char* name;

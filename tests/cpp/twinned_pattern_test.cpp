@@ -6,17 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "quiet_re2_options.hpp"
+
 #include "core/utils/fatal_error.hpp"
 #include "core/utils/regex.hpp"
 
 namespace zantibrel {
 namespace {
-
-re2::RE2::Options quiet_options() {
-    re2::RE2::Options options;
-    options.set_log_errors(false);
-    return options;
-}
 
 const std::string kWordRun = std::string(re::kWord) + "+";
 
