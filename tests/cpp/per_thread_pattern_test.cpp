@@ -9,14 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "quiet_re2_options.hpp"
+
 namespace zantibrel {
 namespace {
-
-re2::RE2::Options quiet_options() {
-    re2::RE2::Options options;
-    options.set_log_errors(false);
-    return options;
-}
 
 // The instances that `count` threads, all alive at once, match with; each
 // thread first checks that its instance finds `text`, and that it keeps the

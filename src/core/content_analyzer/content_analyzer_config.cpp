@@ -95,7 +95,7 @@ std::vector<AnalyzerRule> word_rules(const std::vector<WordRuleSpec>& specs) {
             pattern += spec.words[i];
         }
         pattern += ')';
-        AnalyzerRule rule{std::string(spec.name), Regex(pattern), spec.confidence, spec.kind, true, ""};
+        AnalyzerRule rule{std::string(spec.name), Regex::deferred(pattern), spec.confidence, spec.kind, true, ""};
         rule.words = words;
         rule.word_list = list;
         rule.words_ignore_case = spec.case_insensitive;
@@ -123,8 +123,8 @@ const std::vector<AnalyzerRule>& default_rules() {
         }};
         std::vector<AnalyzerRule> built;
         for (const RuleSpec& spec : specs) {
-            built.push_back({std::string(spec.name), Regex(spec.pattern), spec.confidence, spec.kind, spec.whole_words,
-                             std::string(spec.needed_literal), spec.may_match});
+            built.push_back({std::string(spec.name), Regex::deferred(spec.pattern), spec.confidence, spec.kind,
+                             spec.whole_words, std::string(spec.needed_literal), spec.may_match});
         }
         std::vector<AnalyzerRule> with_words = word_rules({
             {"code_keywords",
@@ -165,8 +165,7 @@ TokenPatternSet build_token_patterns() {
         }};
         TokenPatternSet set;
         for (const auto& [name, pattern] : specs) {
-            // A shape that does not compile is simply not looked for.
-            if (auto regex = Regex::try_compile(pattern)) set.patterns.insert_or_assign(std::string(name), *regex);
+            set.patterns.insert_or_assign(std::string(name), Regex::deferred(pattern));
         }
         return set;
     }();

@@ -62,7 +62,7 @@ struct TokenPatternSet {
 };
 
 // The six shape patterns of tokens (paths, packages, coordinates, macros),
-// compiled once per process; the copy shares them.
+// compiled once per process, when first used; the copy shares them.
 TokenPatternSet build_token_patterns();
 
 // Settings of the content analyzer.
@@ -76,7 +76,8 @@ struct ContentAnalyzerConfig {
     SliceType default_kind = SliceType::Unknown;
 
     // The eight default rules and the token patterns, sharing patterns
-    // compiled once per process.
+    // compiled once per process, when first used: the pipeline only checks
+    // the rules' settings and never matches them.
     static ContentAnalyzerConfig defaults();
 };
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/utils/ascii_classes.hpp"
-#include "core/utils/fatal_error.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -52,28 +51,32 @@ std::size_t next_word_boundary_after(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-Regex::Regex(std::string_view pattern, bool case_insensitive)
-    : Regex(pattern, case_insensitive, NoThrow{}) {
-    if (!re_->compiled().ok()) {
-        throw FatalError("fixed pattern failed to compile: " + std::string(pattern) + ": " + re_->compiled().error());
-    }
+Regex::Regex(std::string_view pattern, bool case_insensitive) : Regex(deferred(pattern, case_insensitive)) {
+    // Compiled now, so that a fault in the pattern shows where it is made.
+    re_->compiled();
 }
 
-Regex::Regex(std::string_view pattern, bool case_insensitive, NoThrow)
-    : re_(std::make_shared<const PerThreadPattern>(pattern, options_for(case_insensitive))) {}
+Regex Regex::deferred(std::string_view pattern, bool case_insensitive) {
+    return Regex(
+        std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive), TwinnedPattern::Origin::fixed));
+}
+
+Regex::Regex(std::shared_ptr<const TwinnedPattern> re) : re_(std::move(re)) {}
 
 std::optional<Regex> Regex::try_compile(std::string_view pattern, bool case_insensitive) {
-    Regex r(pattern, case_insensitive, NoThrow{});
+    // Compiled in full at once: its error is the answer.
+    Regex r(std::make_shared<const TwinnedPattern>(pattern, options_for(case_insensitive),
+                                                   TwinnedPattern::Origin::configuration));
     if (!r.re_->compiled().ok()) return std::nullopt;
     return r;
 }
 
 bool Regex::is_match(std::string_view text) const {
-    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance());
+    return re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance_for(text));
 }
 
 bool Regex::full_match(std::string_view text) const {
-    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), instance());
+    return re2::RE2::FullMatch(re2::StringPiece(text.data(), text.size()), instance_for(text));
 }
 
 std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) const {
@@ -81,8 +84,13 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) 
 }
 
 std::optional<RegexMatch> Regex::find_groups(std::string_view text, std::size_t start, int groups_wanted) const {
+    return find_groups_with(instance_for(text, start), text, start, groups_wanted);
+}
+
+std::optional<RegexMatch> Regex::find_groups_with(const re2::RE2& instance, std::string_view text, std::size_t start,
+                                                  int groups_wanted) const {
     if (start > text.size()) return std::nullopt;
-    return capture_groups(instance(), text, start, groups_wanted);
+    return capture_groups(instance, text, start, groups_wanted);
 }
 
 std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
@@ -111,7 +119,8 @@ bool Regex::contains_whole_word(std::string_view text) const {
 
 std::optional<RegexMatch> Regex::find_whole_word_groups(std::string_view text, std::size_t start,
                                                         int groups_wanted) const {
-    while (auto m = find_groups(text, start, groups_wanted)) {
+    const re2::RE2& instance = instance_for(text, start);
+    while (auto m = find_groups_with(instance, text, start, groups_wanted)) {
         const std::size_t b = m->begin_in(text);
         if (is_word_boundary(text, b) && is_word_boundary(text, m->end_in(text))) return m;
         if (b >= text.size()) break;

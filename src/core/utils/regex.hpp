@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "core/utils/capture_list.hpp"
-#include "core/utils/per_thread_pattern.hpp"
+#include "core/utils/twinned_pattern.hpp"
 #include "core/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -45,6 +46,10 @@ class Regex {
 public:
     explicit Regex(std::string_view pattern, bool case_insensitive = false);
 
+    // A fixed pattern compiled on its first use rather than here: for sets of
+    // patterns of which a call may read none.
+    static Regex deferred(std::string_view pattern, bool case_insensitive = false);
+
     // For patterns read from configuration: empty when they do not compile.
     static std::optional<Regex> try_compile(std::string_view pattern, bool case_insensitive = false);
 
@@ -72,12 +77,13 @@ public:
     std::string replace_all(std::string_view text, std::string_view templ) const;
     // Expands $1, $name, ${name} and $$ in `templ` from one match.
     std::string expand_template(const RegexMatch& match, std::string_view templ) const;
-    const std::string& pattern() const { return re_->compiled().pattern(); }
+    const std::string& pattern() const { return re_->pattern(); }
 
 private:
-    struct NoThrow {};
-    Regex(std::string_view pattern, bool case_insensitive, NoThrow);
+    explicit Regex(std::shared_ptr<const TwinnedPattern> re);
     std::optional<RegexMatch> find_groups(std::string_view text, std::size_t start, int groups_wanted) const;
+    std::optional<RegexMatch> find_groups_with(const re2::RE2& instance, std::string_view text, std::size_t start,
+                                               int groups_wanted) const;
     std::vector<RegexMatch> find_all_groups(std::string_view text, int groups_wanted) const;
     // Calls `on_match` with each match find_all finds, in order, holding
     // only one match at a time.
@@ -85,16 +91,22 @@ private:
     void for_each_match(std::string_view text, int groups_wanted, OnMatch&& on_match) const;
     std::optional<RegexMatch> find_whole_word_groups(std::string_view text, std::size_t start,
                                                      int groups_wanted) const;
-    const re2::RE2& instance() const { return re_->for_this_thread(); }
-    std::shared_ptr<const PerThreadPattern> re_;
+    // The calling thread's instance fit to search `text` from `start`.
+    const re2::RE2& instance_for(std::string_view text, std::size_t start = 0) const {
+        return re_->for_text(text.substr(std::min(start, text.size())));
+    }
+    std::shared_ptr<const TwinnedPattern> re_;
 };
 
 template <class OnMatch>
 void Regex::for_each_match(std::string_view text, int groups_wanted, OnMatch&& on_match) const {
+    // One instance for the whole walk: the text is read for its characters
+    // once, not at every match.
+    const re2::RE2& instance = instance_for(text);
     std::size_t pos = 0;
     std::optional<std::size_t> previous_end;
     while (pos <= text.size()) {
-        auto m = find_groups(text, pos, groups_wanted);
+        auto m = find_groups_with(instance, text, pos, groups_wanted);
         if (!m) break;
         const std::size_t b = m->begin_in(text);
         const std::size_t e = m->end_in(text);
