@@ -11,19 +11,19 @@ namespace zantibrel {
 namespace {
 
 void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
-    ShardedMap::Shard& shard = map.shard_for(key);
+    ShardedMap::Shard& shard = map.shard_for(HashedText(key));
     std::unique_lock guard(shard.lock);
     shard.map.emplace(std::string(key), id);
 }
 
 TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
     ShardedMap map;
-    EXPECT_EQ(map.find("a"), std::nullopt);
-    EXPECT_EQ(map.find(""), std::nullopt);
+    EXPECT_EQ(map.find(HashedText("a")), std::nullopt);
+    EXPECT_EQ(map.find(HashedText("")), std::nullopt);
     const std::vector<std::pair<std::string, std::uint64_t>> entries = {{"a", 1}, {"", 2}, {"/usr/lib/x", 3}};
     for (const auto& [key, id] : entries) store(map, key, id);
-    for (const auto& [key, id] : entries) EXPECT_EQ(map.find(key), id) << key;
-    EXPECT_EQ(map.find("b"), std::nullopt);
+    for (const auto& [key, id] : entries) EXPECT_EQ(map.find(HashedText(key)), id) << key;
+    EXPECT_EQ(map.find(HashedText("b")), std::nullopt);
 }
 
 // Threads that race to store the first keys of a map must all land in one
@@ -43,7 +43,7 @@ TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
     }
     for (auto& thread : threads) thread.join();
     for (std::uint64_t id = 0; id < kThreads * kKeysPerThread; ++id) {
-        EXPECT_EQ(map.find("key" + std::to_string(id)), id);
+        EXPECT_EQ(map.find(HashedText("key" + std::to_string(id))), id);
     }
 }
 

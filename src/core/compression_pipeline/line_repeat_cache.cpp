@@ -7,7 +7,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "core/utils/siphash.hpp"
+#include "core/utils/fast_hash.hpp"
 
 namespace zantibrel {
 
@@ -107,12 +107,8 @@ void ChunkLineKeys::add_line(std::string_view line_text, bool line_feed) {
 }
 
 std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
-    // The bytes, the line feed if any, then 0xFF, hashed with both keys 0.
-    SipHasher13 hasher(0, 0);
-    hasher.write(key.text);
-    if (key.line_feed) hasher.write("\n");
-    hasher.write("\xFF");
-    return hasher.finish();
+    // Lines that differ only in their line feed hash apart.
+    return fast_hash(key.text, key.line_feed ? 1 : 0);
 }
 
 std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {

@@ -37,10 +37,11 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
 // slot points at it, so a text never gets two placeholders, even when
 // threads race on it.
 std::string intern_into(EntryKind& kind, const IdSource& source, std::string_view text) {
-    if (const auto known = kind.by_value.find(text)) return kind.placeholder(*known);
-    ShardedMap::Shard& shard = kind.by_value.shard_for(text);
+    const HashedText key(text);
+    if (const auto known = kind.by_value.find(key)) return kind.placeholder(*known);
+    ShardedMap::Shard& shard = kind.by_value.shard_for(key);
     std::unique_lock guard(shard.lock);
-    if (const auto it = shard.map.find(text); it != shard.map.end()) return kind.placeholder(it->second);
+    if (const auto it = shard.map.find(key); it != shard.map.end()) return kind.placeholder(it->second);
     const std::uint64_t id = take_id(kind, source);
     const auto stored = shard.map.emplace(std::string(text), id).first;
     kind.texts.set(id, &stored->first);

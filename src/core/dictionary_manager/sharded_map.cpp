@@ -3,6 +3,8 @@
 #include <bit>
 #include <thread>
 
+#include "core/utils/fast_hash.hpp"
+
 namespace zantibrel {
 
 std::size_t shard_count() {
@@ -13,11 +15,11 @@ std::size_t shard_count() {
     return count;
 }
 
+HashedText::HashedText(std::string_view text) : text(text), hash(fast_hash(text)) {}
+
 namespace {
 
-std::size_t shard_index(std::string_view key) {
-    return std::hash<std::string_view>{}(key) & (shard_count() - 1);
-}
+std::size_t shard_index(const HashedText& key) { return key.hash & (shard_count() - 1); }
 
 }  // namespace
 
@@ -34,9 +36,9 @@ ShardedMap::Shard* ShardedMap::made_shards() {
     return shards;
 }
 
-ShardedMap::Shard& ShardedMap::shard_for(std::string_view key) { return made_shards()[shard_index(key)]; }
+ShardedMap::Shard& ShardedMap::shard_for(const HashedText& key) { return made_shards()[shard_index(key)]; }
 
-std::optional<std::uint64_t> ShardedMap::find(std::string_view key) const {
+std::optional<std::uint64_t> ShardedMap::find(const HashedText& key) const {
     const Shard* shards = shards_.load(std::memory_order_acquire);
     if (!shards) return std::nullopt;
     const Shard& shard = shards[shard_index(key)];

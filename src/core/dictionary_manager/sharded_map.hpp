@@ -10,9 +10,22 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/utils/transparent_string_hash.hpp"
-
 namespace zantibrel {
+
+// A text with its hash, made once: it picks the shard and searches it.
+struct HashedText {
+    explicit HashedText(std::string_view text);
+    std::string_view text;
+    std::size_t hash;
+
+    friend bool operator==(const HashedText& key, const std::string& stored) { return key.text == stored; }
+};
+
+struct HashedTextHash {
+    using is_transparent = void;
+    std::size_t operator()(const HashedText& key) const { return key.hash; }
+    std::size_t operator()(const std::string& text) const { return HashedText(text).hash; }
+};
 
 // A text -> id map split into shards, each a hash table behind its own
 // reader-writer lock. A stored text never moves (the tables keep their nodes
@@ -23,8 +36,9 @@ class ShardedMap {
 public:
     struct Shard {
         mutable std::shared_mutex lock;
-        // Searched with views: a lookup builds no key.
-        std::unordered_map<std::string, std::uint64_t, TransparentStringHash, std::equal_to<>> map;
+        // Searched with hashed views: a lookup builds no key and hashes
+        // nothing again.
+        std::unordered_map<std::string, std::uint64_t, HashedTextHash, std::equal_to<>> map;
     };
 
     ShardedMap() = default;
@@ -33,9 +47,9 @@ public:
     ShardedMap& operator=(const ShardedMap&) = delete;
 
     // The shard that stores `key`, made with its siblings on first use.
-    Shard& shard_for(std::string_view key);
+    Shard& shard_for(const HashedText& key);
 
-    std::optional<std::uint64_t> find(std::string_view key) const;
+    std::optional<std::uint64_t> find(const HashedText& key) const;
 
 private:
     Shard* made_shards();

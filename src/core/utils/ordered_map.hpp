@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/utils/fast_hash.hpp"
+
 namespace zantibrel {
 
 // A string-keyed map that visits its entries in insertion order, so that a
@@ -90,7 +92,7 @@ private:
     static constexpr Slot kFree = 0;
     static constexpr std::size_t kMaxEntries = 0xFFFFFFFEu;
 
-    static std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static std::size_t hash_of(std::string_view key) { return fast_hash(key); }
 
     // `hash` is hash_of(key), computed once by callers that also place the key.
     std::optional<std::size_t> position_of(std::string_view key, std::size_t hash) const {

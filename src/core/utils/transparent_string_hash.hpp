@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/utils/fast_hash.hpp"
+
 namespace zantibrel {
 
 // Hashes std::string and std::string_view alike, so that an unordered map
@@ -12,9 +14,9 @@ namespace zantibrel {
 // no key is built just to look it up.
 struct TransparentStringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    std::size_t operator()(const std::string& text) const { return std::hash<std::string_view>{}(text); }
-    std::size_t operator()(const char* text) const { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const { return fast_hash(text); }
+    std::size_t operator()(const std::string& text) const { return fast_hash(text); }
+    std::size_t operator()(const char* text) const { return fast_hash(text); }
 };
 
 }  // namespace zantibrel
