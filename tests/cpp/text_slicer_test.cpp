@@ -242,9 +242,9 @@ TEST(LineFeatures, TableOfTexts) {
     };
     for (const Case& c : cases) {
         auto manager = new_manager();
-        EXPECT_EQ(analyze_line_features(c.text, manager.get()), c.with_manager) << c.text;
+        EXPECT_EQ(analyze_features_and_intern_commands(c.text, manager.get()), c.with_manager) << c.text;
         const LineFeatures path_only{c.with_manager.has_path, false, false, false, false};
-        EXPECT_EQ(analyze_line_features(c.text, nullptr), path_only) << c.text;
+        EXPECT_EQ(analyze_features_and_intern_commands(c.text, nullptr), path_only) << c.text;
     }
 }
 

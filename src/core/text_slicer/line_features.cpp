@@ -46,7 +46,7 @@ const Regex& log_header_regex() {
 
 }  // namespace
 
-LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dict_manager) {
+LineFeatures analyze_features_and_intern_commands(std::string_view text, DictionaryManager* dict_manager) {
     LineFeatures features;
     if (!trigger_automaton().contains_any(text)) return features;
     features.has_path = contains(text, "/") || (text.size() >= 4 && text[1] == ':');

@@ -17,9 +17,9 @@ struct LineFeatures {
     friend bool operator==(const LineFeatures&, const LineFeatures&) = default;
 };
 
-// Computes the features of a slice text. With a manager, the compiler flags
-// and compile commands found on the way are interned into it, so they reach
-// the result's dictionary; without one, only `has_path` can be true.
-LineFeatures analyze_line_features(std::string_view text, DictionaryManager* dict_manager);
+// Computes the features of a slice text and, with a manager, interns the
+// compiler flags and compile commands found on the way into it, so they
+// reach the result's dictionary; without one, only `has_path` can be true.
+LineFeatures analyze_features_and_intern_commands(std::string_view text, DictionaryManager* dict_manager);
 
 }  // namespace zantibrel

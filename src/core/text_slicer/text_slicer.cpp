@@ -154,7 +154,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.slice_id = take_slice_id();
     slice.text_storage = std::move(paragraph_buffer_);
     reset_paragraph_buffer();
-    set_features(slice, analyze_line_features(slice.text(), dict_manager_.get()));
+    set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
     slice.start_line = paragraph_first_line_.value_or(end_line);
     slice.byte_offset = paragraph_start_offset_.value_or(0);
     paragraph_first_line_.reset();
@@ -196,7 +196,7 @@ SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_t
     } else {
         slice.text_storage = line.text();
     }
-    set_features(slice, analyze_line_features(line.text(), dict_manager_.get()));
+    set_features(slice, analyze_features_and_intern_commands(line.text(), dict_manager_.get()));
     slice.in_diff_hunk = line_in_hunk_;
     return slice;
 }
