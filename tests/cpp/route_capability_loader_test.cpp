@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/plugin_config_loader/route_capability_reader.hpp"
-#include "core/utils/guarded_file.hpp"
+#include "base/utils/guarded_file.hpp"
 #include "scratch_directory.hpp"
 
 namespace zantibrel {

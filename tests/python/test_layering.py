@@ -1,6 +1,6 @@
 """The source layout is the design: every include points to the same layer or a lower one.
 
-From the bottom: the core foundation (core/utils, core/json, core/slice), the
+From the bottom: the core foundation (base/utils, base/json, base/slice), the
 result records (result), the core machinery (every other folder of core, the
 plugin interface included), the plugins (plugins) and the module entry
 (module).
@@ -11,7 +11,7 @@ import re
 import pytest
 
 SRC = pathlib.Path(__file__).resolve().parents[2] / "src"
-FOUNDATION = ("core/utils/", "core/json/", "core/slice/")
+FOUNDATION = ("base/utils/", "base/json/", "base/slice/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -48,14 +48,14 @@ def test_no_include_points_up():
 @pytest.mark.parametrize(
     "relative, include, upward",
     [
-        ("core/utils/a.hpp", "result/token.hpp", True),
+        ("base/utils/a.hpp", "result/token.hpp", True),
         ("result/token.hpp", "core/plugin_interface/plugin.hpp", True),
         ("core/plugin_dispatcher/a.cpp", "plugins/registry.hpp", True),
         ("plugins/x_plugin/methods.cpp", "module/module_entry.hpp", True),
-        ("plugins/x_plugin/methods.cpp", "core/utils/regex.hpp", False),
+        ("plugins/x_plugin/methods.cpp", "base/utils/regex.hpp", False),
         ("core/plugin_dispatcher/a.cpp", "result/token.hpp", False),
         ("module/module_entry.cpp", "plugins/registry.hpp", False),
-        ("core/json/a.cpp", "core/utils/utf8.hpp", False),
+        ("base/json/a.cpp", "base/utils/utf8.hpp", False),
     ],
 )
 def test_the_check_tells_upward_includes(relative, include, upward):

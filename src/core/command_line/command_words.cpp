@@ -1,8 +1,8 @@
 #include "core/command_line/command_words.hpp"
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/command_line/command_words.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/path_separator.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/path_separator.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

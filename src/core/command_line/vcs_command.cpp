@@ -5,9 +5,9 @@
 #include "core/command_line/command_words.hpp"
 #include "core/command_line/tool_name.hpp"
 #include "core/plugin_config_loader/route_capability_loader.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

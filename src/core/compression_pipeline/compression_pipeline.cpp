@@ -14,7 +14,7 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
-#include "core/utils/freed_pages.hpp"
+#include "base/utils/freed_pages.hpp"
 
 namespace zantibrel {
 

@@ -7,7 +7,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "core/utils/siphash.hpp"
+#include "base/utils/siphash.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/coded_error.hpp"
+#include "base/utils/coded_error.hpp"
 
 namespace zantibrel {
 

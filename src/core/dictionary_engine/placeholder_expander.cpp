@@ -4,7 +4,7 @@
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/saturating_sum.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 

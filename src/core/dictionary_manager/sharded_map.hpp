@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/utils/transparent_string_hash.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/plugin_config_loader/route_capability_reader.hpp"
-#include "core/utils/guarded_file.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/guarded_file.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

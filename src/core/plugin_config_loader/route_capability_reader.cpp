@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
-#include "core/utils/ansi.hpp"
+#include "base/utils/ansi.hpp"
 
 namespace zantibrel {
 

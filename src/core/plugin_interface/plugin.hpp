@@ -15,8 +15,8 @@
 #include "core/plugin_interface/plugin_output.hpp"
 #include "core/plugin_interface/plugin_scratch.hpp"
 #include "core/plugin_interface/restore_description.hpp"
-#include "core/slice/arena.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/slice/arena.hpp"
+#include "base/slice/slice_input.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {

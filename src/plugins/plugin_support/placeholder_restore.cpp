@@ -7,8 +7,8 @@
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
 
 namespace zantibrel {

@@ -2,9 +2,9 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/tagged_line_restore.hpp"

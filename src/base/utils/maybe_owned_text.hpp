@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
-#include "core/utils/duration.hpp"
+#include "base/utils/duration.hpp"
 
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 
 namespace zantibrel {
 

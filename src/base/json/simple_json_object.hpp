@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/utils/result.hpp"
+#include "base/utils/result.hpp"
 
 namespace zantibrel {
 

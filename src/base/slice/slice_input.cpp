@@ -1,8 +1,8 @@
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 
 #include <array>
 
-#include "core/utils/ascii.hpp"
+#include "base/utils/ascii.hpp"
 
 namespace zantibrel {
 

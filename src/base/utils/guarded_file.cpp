@@ -1,4 +1,4 @@
-#include "core/utils/guarded_file.hpp"
+#include "base/utils/guarded_file.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/utils/fill_marks.hpp"
+#include "base/utils/fill_marks.hpp"
 
 namespace zantibrel {
 

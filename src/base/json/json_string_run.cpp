@@ -1,4 +1,4 @@
-#include "core/json/json_string_run.hpp"
+#include "base/json/json_string_run.hpp"
 
 #include <bit>
 #include <cstdint>

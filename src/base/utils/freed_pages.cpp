@@ -1,4 +1,4 @@
-#include "core/utils/freed_pages.hpp"
+#include "base/utils/freed_pages.hpp"
 
 // Any standard header says whether the C library is glibc.
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "core/json/simple_json_object.hpp"
+#include "base/json/simple_json_object.hpp"
 
 #include <charconv>
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

@@ -1,10 +1,10 @@
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 #include <array>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/fatal_error.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/fatal_error.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

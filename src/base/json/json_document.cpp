@@ -1,6 +1,6 @@
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 
-#include "core/json/simple_json_object.hpp"
+#include "base/json/simple_json_object.hpp"
 
 #include <nlohmann/json.hpp>
 

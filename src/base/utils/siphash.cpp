@@ -1,4 +1,4 @@
-#include "core/utils/siphash.hpp"
+#include "base/utils/siphash.hpp"
 
 #include <bit>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "core/json/json_cursor.hpp"
+#include "base/json/json_cursor.hpp"
 
-#include "core/json/json_string_run.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/json/json_string_run.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/utf8.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

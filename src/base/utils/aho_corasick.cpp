@@ -1,11 +1,11 @@
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 
 #include <algorithm>
 #include <deque>
 #include <limits>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/fatal_error.hpp"
 
 namespace zantibrel {
 

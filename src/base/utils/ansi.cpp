@@ -1,4 +1,4 @@
-#include "core/utils/ansi.hpp"
+#include "base/utils/ansi.hpp"
 
 #include <cstddef>
 

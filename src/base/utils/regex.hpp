@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/capture_list.hpp"
-#include "core/utils/per_thread_pattern.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/capture_list.hpp"
+#include "base/utils/per_thread_pattern.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

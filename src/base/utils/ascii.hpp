@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
