@@ -1,6 +1,6 @@
 #include "plugins/plugin_support/digit_token_search.hpp"
 
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {

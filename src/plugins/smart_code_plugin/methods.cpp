@@ -4,7 +4,7 @@
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"

@@ -1,7 +1,7 @@
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"

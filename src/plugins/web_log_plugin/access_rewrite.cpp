@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
