@@ -1,4 +1,4 @@
-#include "core/plugin_config_loader/route_capability_reader.hpp"
+#include "plugins/vcs_route_capability/route_capability_reader.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "core/command_line/tool_name.hpp"
+#include "plugins/vcs_command_line/tool_name.hpp"
 
 #include <array>
 #include <optional>
 
-#include "core/command_line/command_words.hpp"
+#include "plugins/vcs_command_line/command_words.hpp"
 #include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/path_separator.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plugin_config_loader/run_route_capability.hpp"
+#include "plugins/vcs_route_capability/run_route_capability.hpp"
 
 namespace zantibrel {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/plugin_config_loader/run_route_capability.hpp"
+#include "plugins/vcs_route_capability/run_route_capability.hpp"
 
 namespace zantibrel {
 

@@ -1,11 +1,11 @@
-#include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
 
 #include <algorithm>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "core/plugin_config_loader/route_capability_reader.hpp"
+#include "plugins/vcs_route_capability/route_capability_reader.hpp"
 #include "base/utils/guarded_file.hpp"
 #include "base/utils/utf8.hpp"
 

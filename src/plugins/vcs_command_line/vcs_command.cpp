@@ -1,10 +1,10 @@
-#include "core/command_line/vcs_command.hpp"
+#include "plugins/vcs_command_line/vcs_command.hpp"
 
 #include <algorithm>
 
-#include "core/command_line/command_words.hpp"
-#include "core/command_line/tool_name.hpp"
-#include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "plugins/vcs_command_line/command_words.hpp"
+#include "plugins/vcs_command_line/tool_name.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
 #include "base/utils/ascii.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"

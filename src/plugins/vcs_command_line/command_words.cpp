@@ -1,4 +1,4 @@
-#include "core/command_line/command_words.hpp"
+#include "plugins/vcs_command_line/command_words.hpp"
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/unicode_space.hpp"
