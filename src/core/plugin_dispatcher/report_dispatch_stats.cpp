@@ -1,4 +1,4 @@
-#include "core/observability/report_dispatch_stats.hpp"
+#include "core/plugin_dispatcher/report_dispatch_stats.hpp"
 
 namespace zantibrel {
 
