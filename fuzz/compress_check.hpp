@@ -9,7 +9,7 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/observability/pipeline_metrics.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "fuzz_check.hpp"
 #include "plugins/registry.hpp"
 #include "result/result_json_reader.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "fuzz_check.hpp"
 #include "plugins/registry.hpp"
 #include "result/result_json_reader.hpp"

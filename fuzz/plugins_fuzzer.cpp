@@ -16,7 +16,7 @@
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "fuzz_check.hpp"
 #include "plugins/registry.hpp"
 

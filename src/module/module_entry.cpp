@@ -5,7 +5,7 @@
 
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
-#include "core/utils/freed_pages.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "plugins/registry.hpp"
 #include "result/result_json_reader.hpp"
 #include "result/result_json_writer.hpp"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "module/module_boundary.hpp"
 
 namespace zantibrel {

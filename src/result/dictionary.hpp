@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/ordered_map.hpp"
+#include "base/utils/ordered_map.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/json_cursor.hpp"
+#include "base/json/json_cursor.hpp"
 
 namespace zantibrel {
 

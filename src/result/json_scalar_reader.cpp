@@ -7,7 +7,7 @@
 #include <system_error>
 #include <variant>
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "result/result_json_writer.hpp"
 #include "result/shortest_number_text.hpp"
 

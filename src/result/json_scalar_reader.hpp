@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "result/compression_output.hpp"
-#include "core/json/json_cursor.hpp"
+#include "base/json/json_cursor.hpp"
 
 namespace zantibrel {
 

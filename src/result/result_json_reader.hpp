@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "result/compression_output.hpp"
-#include "core/utils/result.hpp"
-#include "core/json/json_cursor.hpp"
+#include "base/utils/result.hpp"
+#include "base/json/json_cursor.hpp"
 
 namespace zantibrel {
 

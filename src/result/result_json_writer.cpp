@@ -7,8 +7,8 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "core/json/json_string_run.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "base/json/json_string_run.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {

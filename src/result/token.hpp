@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/utils/box.hpp"
+#include "base/utils/box.hpp"
 
 namespace zantibrel {
 

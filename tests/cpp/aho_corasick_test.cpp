@@ -1,4 +1,4 @@
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/utils/ansi.hpp"
+#include "base/utils/ansi.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 #include "escape_notation.hpp"
 
 namespace zantibrel {

@@ -1,4 +1,4 @@
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 #include <gtest/gtest.h>
 

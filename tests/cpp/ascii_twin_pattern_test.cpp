@@ -1,4 +1,4 @@
-#include "core/utils/ascii_twin_pattern.hpp"
+#include "base/utils/ascii_twin_pattern.hpp"
 
 #include <optional>
 #include <random>
@@ -11,10 +11,10 @@
 #include "quiet_re2_options.hpp"
 #include <re2/re2.h>
 
-#include "core/utils/class_free_text.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/class_free_text.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 namespace {

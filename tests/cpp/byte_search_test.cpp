@@ -1,4 +1,4 @@
-#include "core/utils/byte_search.hpp"
+#include "base/utils/byte_search.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_json.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 #include "plugins/registry.hpp"
 
 namespace zantibrel {

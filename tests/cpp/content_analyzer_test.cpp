@@ -1,6 +1,6 @@
 #include "core/content_analyzer/content_analyzer.hpp"
 #include "core/content_analyzer/script_profile.hpp"
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 
 #include "core/plugin_dispatcher/parse_tier.hpp"
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 
 namespace zantibrel {
 namespace {

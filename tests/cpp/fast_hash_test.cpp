@@ -1,4 +1,4 @@
-#include "core/utils/fast_hash.hpp"
+#include "base/utils/fast_hash.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"

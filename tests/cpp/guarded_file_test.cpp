@@ -1,4 +1,4 @@
-#include "core/utils/guarded_file.hpp"
+#include "base/utils/guarded_file.hpp"
 
 #include <gtest/gtest.h>
 

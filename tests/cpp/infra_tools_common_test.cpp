@@ -7,7 +7,7 @@
 
 #include "address_space_cap.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"

@@ -1,4 +1,4 @@
-#include "core/json/json_cursor.hpp"
+#include "base/json/json_cursor.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
 
 namespace zantibrel {

@@ -1,4 +1,4 @@
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 

@@ -1,8 +1,8 @@
 #include "core/messages/message_catalog.hpp"
 #include "core/messages/message_language.hpp"
 #include "core/messages/translate.hpp"
-#include "core/utils/fill_marks.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/fill_marks.hpp"
+#include "base/utils/utf8.hpp"
 
 #include <map>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 

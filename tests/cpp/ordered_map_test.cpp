@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/ordered_map.hpp"
+#include "base/utils/ordered_map.hpp"
 
 namespace zantibrel {
 namespace {

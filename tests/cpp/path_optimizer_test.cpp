@@ -12,7 +12,7 @@
 #include "core/path_optimizer/path_optimizer_config.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
 #include "core/path_optimizer/token_boundary.hpp"
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel {
 namespace {

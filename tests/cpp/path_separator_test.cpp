@@ -1,4 +1,4 @@
-#include "core/utils/path_separator.hpp"
+#include "base/utils/path_separator.hpp"
 
 #include <gtest/gtest.h>
 

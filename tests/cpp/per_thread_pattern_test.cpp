@@ -1,4 +1,4 @@
-#include "core/utils/per_thread_pattern.hpp"
+#include "base/utils/per_thread_pattern.hpp"
 
 #include <latch>
 #include <optional>

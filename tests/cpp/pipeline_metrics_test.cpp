@@ -1,6 +1,6 @@
 #include "core/observability/pipeline_metrics.hpp"
-#include "core/observability/report_dispatch_stats.hpp"
-#include "core/utils/fatal_error.hpp"
+#include "core/plugin_dispatcher/report_dispatch_stats.hpp"
+#include "base/utils/fatal_error.hpp"
 
 #include <chrono>
 #include <limits>

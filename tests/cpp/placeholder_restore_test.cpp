@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel {
 namespace {

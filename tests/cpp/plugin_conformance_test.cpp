@@ -10,7 +10,7 @@
 
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/registry.hpp"
 

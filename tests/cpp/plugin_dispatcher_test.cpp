@@ -39,6 +39,7 @@ public:
     }
     std::vector<std::string_view> delegate_plugins() const override { return delegates; }
     bool reads_diff_hunks() const override { return diff_reader; }
+    bool delegates_on_every_part() const override { return ungated; }
     std::optional<std::string> preprocess(std::string_view input) const override {
         return preprocessor ? preprocessor(input) : std::nullopt;
     }
@@ -56,6 +57,7 @@ public:
     Detector detector;
     std::vector<std::string_view> delegates;
     bool diff_reader = false;
+    bool ungated = false;
     mutable int detect_calls = 0;
     mutable int process_calls = 0;
     mutable std::uint64_t last_slice_id = 0;
@@ -379,9 +381,10 @@ TEST(PluginDispatcher, ADelegateLeavesThePartsItsDetectRefusesAsTheyAreExceptSma
     FakePlugin& picky = rig.add("picky", {false, 0.9f});
     FakePlugin& later = rig.add("later", {true, 0.2f});
     FakePlugin& paths = rig.add("smart_path", {false, 0.0f});
+    paths.ungated = true;
 
     // A refused part counts as returned unchanged, so the next delegate is
-    // still tried; smart_path runs on every part without being asked.
+    // still tried; smart_path, which says it runs on every part, is not asked.
     EXPECT_EQ(texts(rig.dispatch("x: y")),
               (std::vector<std::string>{"smart_path(later(> quoted.))", "smart_path(later(more text.))"}));
     EXPECT_EQ(picky.process_calls, 0);

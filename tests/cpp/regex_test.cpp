@@ -1,4 +1,4 @@
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 
 namespace zantibrel {
 namespace {

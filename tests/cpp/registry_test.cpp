@@ -113,5 +113,16 @@ TEST(Registry, BuildsEveryPluginThatExistsInTableOrder) {
     }
 }
 
+// The dispatcher asks a delegate's detect before each text part unless the
+// plugin says it runs on every part; of the registry's plugins only the path
+// compactor does, and it is the registry, not the dispatcher, that knows it.
+TEST(Registry, OnlySmartPathRunsOnEveryPartAsADelegate) {
+    std::vector<std::string_view> ungated;
+    for (const auto& plugin : builtin_plugins()) {
+        if (plugin->delegates_on_every_part()) ungated.push_back(plugin->name());
+    }
+    EXPECT_EQ(ungated, std::vector<std::string_view>{"smart_path"});
+}
+
 }  // namespace
 }  // namespace zantibrel

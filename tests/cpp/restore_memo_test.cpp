@@ -1,4 +1,4 @@
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/plugin_config_loader/route_capability_reader.hpp"
-#include "core/utils/guarded_file.hpp"
+#include "plugins/vcs_route_capability/route_capability_reader.hpp"
+#include "base/utils/guarded_file.hpp"
 #include "scratch_directory.hpp"
 
 namespace zantibrel {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 #include "core/stream_reader/input_source.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"

@@ -1,4 +1,4 @@
-#include "core/json/simple_json_object.hpp"
+#include "base/json/simple_json_object.hpp"
 
 #include <random>
 

@@ -1,6 +1,6 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/utils/twinned_pattern.hpp"
+#include "base/utils/twinned_pattern.hpp"
 
 #include <string>
 #include <thread>
@@ -8,8 +8,8 @@
 
 #include "quiet_re2_options.hpp"
 
-#include "core/utils/fatal_error.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/fatal_error.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 namespace {

@@ -1,8 +1,8 @@
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 #include <gtest/gtest.h>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 namespace {

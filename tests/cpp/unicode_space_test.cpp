@@ -1,4 +1,4 @@
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_manager/dictionary_manager.hpp"
-#include "core/utils/ansi.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ansi.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/thread_switches.hpp"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 #include "plugins/vcs_document/document.hpp"
 

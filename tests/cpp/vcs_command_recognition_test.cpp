@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 
 namespace zantibrel {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_darcs_plugin/changes_compactor.hpp"
 #include "plugins/vcs_darcs_plugin/command_compactors.hpp"
 #include "plugins/vcs_darcs_plugin/methods.hpp"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_fossil_plugin/command_compactors.hpp"
 #include "plugins/vcs_fossil_plugin/line_tests.hpp"
 #include "plugins/vcs_fossil_plugin/methods.hpp"

@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-#include "core/utils/guarded_file.hpp"
+#include "base/utils/guarded_file.hpp"
 #include "plugins/vcs_plugin/override_apply.hpp"
 #include "plugins/vcs_plugin/override_config.hpp"
 #include "plugins/vcs_plugin/override_file.hpp"

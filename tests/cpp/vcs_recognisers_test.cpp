@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/plugin_config_loader/route_capability_loader.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_command.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"

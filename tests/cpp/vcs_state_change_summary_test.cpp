@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_plugin/state_change_summary.hpp"
 #include "sample_files.hpp"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/transfer_progress.hpp"
 
 namespace zantibrel {

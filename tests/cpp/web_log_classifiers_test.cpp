@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel::web_log {
 namespace {

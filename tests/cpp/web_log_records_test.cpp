@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 #include "plugins/plugin_support/csv_line.hpp"
 #include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/parser.hpp"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel::testing {
 

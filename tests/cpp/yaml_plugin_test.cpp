@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/yaml_plugin/look_alikes.hpp"
 

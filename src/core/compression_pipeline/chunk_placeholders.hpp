@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
-#include "core/utils/transparent_string_hash.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {

@@ -17,7 +17,7 @@
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/transparent_string_hash.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 

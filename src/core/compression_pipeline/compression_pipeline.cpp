@@ -11,11 +11,11 @@
 #include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/placeholder_renumbering.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
-#include "core/observability/report_dispatch_stats.hpp"
+#include "core/plugin_dispatcher/report_dispatch_stats.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
-#include "core/utils/freed_pages.hpp"
+#include "base/utils/freed_pages.hpp"
 
 namespace zantibrel {
 

@@ -22,7 +22,7 @@
 #include "core/stream_reader/input_source.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/result.hpp"
+#include "base/utils/result.hpp"
 
 namespace zantibrel {
 

@@ -7,7 +7,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "core/utils/fast_hash.hpp"
+#include "base/utils/fast_hash.hpp"
 
 namespace zantibrel {
 

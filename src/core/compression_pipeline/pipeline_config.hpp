@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/compression_pipeline/dispatcher_config.hpp"
-#include "core/compression_pipeline/log_reorderer_config.hpp"
+#include "core/log_reorderer/log_reorderer_config.hpp"
 #include "core/content_analyzer/content_analyzer_config.hpp"
 #include "core/plugin_interface/scratch_settings.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/utils/coded_error.hpp"
+#include "base/utils/coded_error.hpp"
 
 namespace zantibrel {
 

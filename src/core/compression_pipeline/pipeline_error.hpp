@@ -9,10 +9,6 @@
 
 namespace zantibrel {
 
-// The message of the fatal error raised when a content analyzer cannot be
-// built from its settings: a programming error, never caused by input.
-inline constexpr std::string_view kAnalyzerInitFailure = "E_PIPELINE_ANALYZER_INIT";
-
 // The pipeline's error. Every variant carries a detail, which is the display
 // form of the underlying error (or plain text), so the whole error displays
 // as "E_PIPELINE_<WHAT>:<detail>", e.g. "E_PIPELINE_STREAM:E_STREAM_IO:...".

@@ -19,8 +19,8 @@
 
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/transparent_string_hash.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/plugin_interface/plugin_output.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

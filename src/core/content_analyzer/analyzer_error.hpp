@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/coded_error.hpp"
+#include "base/utils/coded_error.hpp"
 
 namespace zantibrel {
+
+// The message of the fatal error raised when a content analyzer cannot be
+// built from its settings: a programming error, never caused by input.
+inline constexpr std::string_view kAnalyzerInitFailure = "E_PIPELINE_ANALYZER_INIT";
 
 // Why a content analyzer could not be built from its settings.
 class AnalyzerError {

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <utility>
 
-#include "core/compression_pipeline/pipeline_error.hpp"
+#include "core/content_analyzer/analyzer_error.hpp"
 #include "core/content_analyzer/script_profile.hpp"
 #include "core/observability/operation_monitor.hpp"
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 
 namespace zantibrel {
 

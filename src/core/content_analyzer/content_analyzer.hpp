@@ -7,8 +7,8 @@
 #include "core/content_analyzer/analyzer_error.hpp"
 #include "core/content_analyzer/content_analyzer_config.hpp"
 #include "core/stream_reader/input_source.hpp"
-#include "core/utils/result.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/utils/result.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

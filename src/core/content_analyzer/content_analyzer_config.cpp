@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string_view>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/content_analyzer/word_lists.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/ordered_map.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/ordered_map.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/fatal_error.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/fatal_error.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

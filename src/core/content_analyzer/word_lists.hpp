@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 
 namespace zantibrel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/saturating_sum.hpp"
+#include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 

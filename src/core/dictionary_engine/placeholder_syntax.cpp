@@ -1,8 +1,8 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

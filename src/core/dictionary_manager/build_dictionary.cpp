@@ -6,7 +6,7 @@
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
-#include "core/utils/transparent_string_hash.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/dictionary_manager/input_placeholders.hpp"
-#include "core/utils/ordered_map.hpp"
+#include "base/utils/ordered_map.hpp"
 
 namespace zantibrel {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/utils/ansi.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ansi.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

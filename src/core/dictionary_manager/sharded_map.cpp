@@ -3,7 +3,7 @@
 #include <bit>
 #include <thread>
 
-#include "core/utils/fast_hash.hpp"
+#include "base/utils/fast_hash.hpp"
 
 namespace zantibrel {
 

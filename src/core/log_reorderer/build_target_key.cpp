@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

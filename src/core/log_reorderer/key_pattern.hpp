@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 
 #include "core/log_reorderer/build_target_key.hpp"
 #include "core/log_reorderer/key_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/compression_pipeline/log_reorderer_config.hpp"
+#include "core/log_reorderer/log_reorderer_config.hpp"
 
 namespace zantibrel {
 

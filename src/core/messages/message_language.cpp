@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 namespace {

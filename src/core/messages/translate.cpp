@@ -1,6 +1,6 @@
 #include "core/messages/translate.hpp"
 
-#include "core/utils/fill_marks.hpp"
+#include "base/utils/fill_marks.hpp"
 
 namespace zantibrel {
 

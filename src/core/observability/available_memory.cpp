@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/guarded_file.hpp"
-#include "core/utils/saturating_sum.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/guarded_file.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 

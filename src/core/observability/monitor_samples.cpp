@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/utils/saturating_sum.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 

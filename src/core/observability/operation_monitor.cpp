@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "core/observability/available_memory.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

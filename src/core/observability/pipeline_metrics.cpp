@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/utils/saturating_sum.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 

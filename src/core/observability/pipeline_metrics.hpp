@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/duration.hpp"
+#include "base/utils/duration.hpp"
 
 namespace zantibrel {
 

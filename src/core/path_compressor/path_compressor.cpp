@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "core/path_compressor/path_token.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/path_separator.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/path_separator.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

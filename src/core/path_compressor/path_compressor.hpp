@@ -4,7 +4,7 @@
 
 #include "core/plugin_interface/plugin.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
-#include "core/utils/maybe_owned_text.hpp"
+#include "base/utils/maybe_owned_text.hpp"
 
 namespace zantibrel {
 

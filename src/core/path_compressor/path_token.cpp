@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utils/path_separator.hpp"
+#include "base/utils/path_separator.hpp"
 
 namespace zantibrel {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/text_span.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_span.hpp"
 
 namespace zantibrel {
 

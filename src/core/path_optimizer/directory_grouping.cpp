@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "core/path_optimizer/legend_order.hpp"
 #include "core/path_optimizer/path_legend_rewrite.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"

@@ -9,8 +9,8 @@
 #include "core/path_optimizer/path_line.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
 #include "core/path_optimizer/token_boundary.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/path_separator.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/path_separator.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -1,7 +1,7 @@
 #include "core/path_optimizer/placeholder_scan.hpp"
 
 #include "core/path_optimizer/token_boundary.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
 #include "core/path_optimizer/token_boundary.hpp"
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

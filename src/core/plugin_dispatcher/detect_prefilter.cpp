@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

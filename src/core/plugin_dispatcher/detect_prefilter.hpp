@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 #include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {

@@ -2,7 +2,7 @@
 
 #include "core/plugin_interface/plugin_context.hpp"
 #include "core/plugin_interface/plugin_scratch.hpp"
-#include "core/slice/arena.hpp"
+#include "base/slice/arena.hpp"
 
 namespace zantibrel {
 

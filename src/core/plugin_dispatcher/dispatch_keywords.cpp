@@ -1,6 +1,6 @@
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
 
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 
 namespace zantibrel {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/plugin_interface/plugin_output.hpp"
-#include "core/utils/duration.hpp"
+#include "base/utils/duration.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
-#include "core/utils/ansi.hpp"
+#include "base/utils/ansi.hpp"
 
 namespace zantibrel {
 
@@ -167,7 +167,7 @@ bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput
     std::vector<Token> rebuilt;
     rebuilt.reserve(output.tokens.size());
     bool replaced = false;
-    const bool gated = delegate.name() != UNGATED_DELEGATE;
+    const bool gated = !delegate.delegates_on_every_part();
     for (Token& token : output.tokens) {
         // The part views the token's own text, which stays in place until
         // the delegate has finished with it.

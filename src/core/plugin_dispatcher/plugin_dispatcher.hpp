@@ -41,11 +41,6 @@ public:
     // A run deeper than this yields no output, which ends delegation cycles.
     static constexpr std::uint32_t MAX_DELEGATION_DEPTH = 5;
     static constexpr int PREPROCESS_ROUNDS = 5;
-    // The one delegate that runs on every text part without being asked: it
-    // only replaces paths, which any text may hold. Every other delegate
-    // runs only on the parts its detect matches, so that it never rewrites
-    // text that is not its tool's.
-    static constexpr std::string_view UNGATED_DELEGATE = "smart_path";
 
     explicit PluginDispatcher(PluginList plugins, DetectPrefilterUse prefilter_use = DetectPrefilterUse::On);
     explicit PluginDispatcher(CallPlugins plugins);

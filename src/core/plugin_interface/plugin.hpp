@@ -15,8 +15,8 @@
 #include "core/plugin_interface/plugin_output.hpp"
 #include "core/plugin_interface/plugin_scratch.hpp"
 #include "core/plugin_interface/restore_description.hpp"
-#include "core/slice/arena.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/slice/arena.hpp"
+#include "base/slice/slice_input.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
@@ -70,6 +70,11 @@ public:
         return std::nullopt;
     }
     virtual std::vector<std::string_view> delegate_plugins() const { return {}; }
+    // Whether, as another plugin's delegate, it runs on every text part
+    // without its detect being asked. Every other delegate runs only on the
+    // parts its detect matches, so that it never rewrites text that is not
+    // its tool's; only a plugin that rewrites what any text may hold says yes.
+    virtual bool delegates_on_every_part() const { return false; }
     virtual std::string normalize(std::string_view text) const { return std::string(text); }
     // Recognises its own configuration type; returns an error message when
     // it refuses the value, which then leaves the plugin unchanged.

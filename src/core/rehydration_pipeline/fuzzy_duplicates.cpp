@@ -2,9 +2,9 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
-#include "core/utils/byte_search.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/byte_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

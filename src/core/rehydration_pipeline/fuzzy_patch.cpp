@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

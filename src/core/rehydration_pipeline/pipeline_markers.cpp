@@ -1,7 +1,7 @@
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 
 #include <utility>

@@ -5,7 +5,7 @@
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
-#include "core/utils/result.hpp"
+#include "base/utils/result.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {

@@ -1,6 +1,6 @@
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 
-#include "core/utils/coded_error.hpp"
+#include "base/utils/coded_error.hpp"
 
 namespace zantibrel {
 

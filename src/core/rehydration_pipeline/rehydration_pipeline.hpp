@@ -9,7 +9,7 @@
 #include "core/plugin_interface/plugin.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
-#include "core/utils/result.hpp"
+#include "base/utils/result.hpp"
 #include "result/compression_output.hpp"
 #include "result/dictionary.hpp"
 

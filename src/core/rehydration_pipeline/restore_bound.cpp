@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utils/saturating_sum.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
 #include "core/stream_reader/chunk_line_iter.hpp"
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel {
 

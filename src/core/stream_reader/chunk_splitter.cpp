@@ -5,7 +5,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "core/utils/byte_search.hpp"
+#include "base/utils/byte_search.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/stream_reader/input_source.hpp"
-#include "core/utils/maybe_owned_text.hpp"
+#include "base/utils/maybe_owned_text.hpp"
 
 namespace zantibrel {
 

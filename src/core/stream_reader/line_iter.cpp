@@ -1,7 +1,7 @@
 #include "core/stream_reader/line_iter.hpp"
 
 #include "core/observability/operation_monitor.hpp"
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel {
 

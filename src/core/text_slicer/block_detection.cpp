@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text_slicer/fixed_patterns.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

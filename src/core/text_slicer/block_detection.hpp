@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/text_slicer/framework_config_loader.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

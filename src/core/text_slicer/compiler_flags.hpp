@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "core/utils/fatal_error.hpp"
+#include "base/utils/fatal_error.hpp"
 
 namespace zantibrel {
 

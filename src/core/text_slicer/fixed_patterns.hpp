@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

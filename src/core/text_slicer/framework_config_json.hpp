@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/text_slicer/framework_rule.hpp"
-#include "core/utils/result.hpp"
+#include "base/utils/result.hpp"
 
 namespace zantibrel {
 

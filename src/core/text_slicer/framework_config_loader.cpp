@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/text_slicer/framework_config_json.hpp"
-#include "core/utils/guarded_file.hpp"
+#include "base/utils/guarded_file.hpp"
 
 namespace zantibrel {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/text_slicer/framework_rule.hpp"
-#include "core/utils/coded_error.hpp"
-#include "core/utils/result.hpp"
+#include "base/utils/coded_error.hpp"
+#include "base/utils/result.hpp"
 
 namespace zantibrel {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

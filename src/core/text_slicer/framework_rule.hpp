@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

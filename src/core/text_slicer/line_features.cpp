@@ -7,8 +7,8 @@
 #include "core/text_slicer/compiler_flags.hpp"
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "core/text_slicer/stack_frame_words.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

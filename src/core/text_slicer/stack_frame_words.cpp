@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/text_slicer/fixed_patterns.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

@@ -8,8 +8,8 @@
 #include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
-#include "core/utils/saturating_sum.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/saturating_sum.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

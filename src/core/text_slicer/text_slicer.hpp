@@ -12,7 +12,7 @@
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

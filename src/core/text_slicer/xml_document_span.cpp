@@ -1,6 +1,6 @@
 #include "core/text_slicer/xml_document_span.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

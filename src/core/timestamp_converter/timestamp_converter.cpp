@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/timestamp_converter/rfc3339.hpp"
-#include "core/utils/maybe_owned_text.hpp"
+#include "base/utils/maybe_owned_text.hpp"
 
 namespace zantibrel {
 

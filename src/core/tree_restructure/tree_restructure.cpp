@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/tree_restructure/tree_trie.hpp"
-#include "core/utils/path_separator.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/path_separator.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

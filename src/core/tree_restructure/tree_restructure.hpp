@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/tree_restructure/tree_style.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -1,4 +1,4 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
 
@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/android_gradle_plugin/parser.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"

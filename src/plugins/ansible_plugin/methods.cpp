@@ -3,9 +3,9 @@
 #include <map>
 #include <unordered_set>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/ansible_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel::ansible {
 

@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "core/utils/ansi.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
-#include "core/slice/slice_input.hpp"
+#include "base/utils/ansi.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
+#include "base/slice/slice_input.hpp"
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
 #include "plugins/artifact_summary_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"

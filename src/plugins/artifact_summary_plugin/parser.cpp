@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "core/json/json_document.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/json/json_document.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 

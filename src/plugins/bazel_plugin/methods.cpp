@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/bazel_plugin/bazel_plugin.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 

@@ -5,12 +5,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/ansi.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/transparent_string_hash.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ansi.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/transparent_string_hash.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"

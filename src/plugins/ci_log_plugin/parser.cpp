@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 namespace zantibrel {

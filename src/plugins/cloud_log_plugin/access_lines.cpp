@@ -1,8 +1,8 @@
 #include "plugins/cloud_log_plugin/access_lines.hpp"
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
 
 namespace zantibrel::cloud_log {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"

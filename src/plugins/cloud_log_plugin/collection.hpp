@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/cloud_log_plugin/access_lines.hpp"
 #include "plugins/cloud_log_plugin/types.hpp"
 

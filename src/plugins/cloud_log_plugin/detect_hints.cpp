@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 

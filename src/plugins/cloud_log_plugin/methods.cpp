@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/access_summary.hpp"
 #include "plugins/cloud_log_plugin/cloud_log_plugin.hpp"
 #include "plugins/cloud_log_plugin/collection.hpp"

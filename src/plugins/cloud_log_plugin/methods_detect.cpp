@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/collection.hpp"
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 #include "plugins/cloud_log_plugin/cloud_log_plugin.hpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 

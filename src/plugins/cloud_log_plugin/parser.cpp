@@ -4,12 +4,12 @@
 #include <array>
 #include <cstddef>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser_json.hpp"
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <system_error>
 
-#include "core/json/simple_json_object.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/json/simple_json_object.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "result/shortest_number_text.hpp"
 

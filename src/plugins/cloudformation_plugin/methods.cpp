@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 namespace zantibrel {

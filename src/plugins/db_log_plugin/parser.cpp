@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "core/json/simple_json_object.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/json/simple_json_object.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "result/result_json_writer.hpp"
 #include "plugins/plugin_support/error_words.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 
 namespace zantibrel {
 

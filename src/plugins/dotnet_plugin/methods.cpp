@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/dotnet_plugin/dotnet_plugin.hpp"
 #include "plugins/dotnet_plugin/parser.hpp"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel::dotnet {
 

@@ -1,7 +1,7 @@
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 namespace zantibrel::gcc_log {

@@ -6,7 +6,7 @@
 
 #include "core/path_optimizer/path_legend.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/legend_renumbering.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"

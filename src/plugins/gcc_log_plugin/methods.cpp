@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"

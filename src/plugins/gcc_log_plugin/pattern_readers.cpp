@@ -1,7 +1,7 @@
 #include "plugins/gcc_log_plugin/pattern_readers.hpp"
 
 #include "core/path_compressor/path_token.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 namespace zantibrel::gcc_log {

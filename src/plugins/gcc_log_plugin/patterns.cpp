@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel::gcc_log {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel::gcc_log {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/maybe_owned_text.hpp"
+#include "base/utils/maybe_owned_text.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
 
 namespace zantibrel::gcc_log {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/copy_config.hpp"

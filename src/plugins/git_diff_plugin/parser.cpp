@@ -1,6 +1,6 @@
 #include "plugins/git_diff_plugin/parser.hpp"
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 namespace zantibrel {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/ansi.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ansi.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"

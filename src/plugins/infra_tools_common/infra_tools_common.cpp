@@ -4,12 +4,12 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/command_word.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"

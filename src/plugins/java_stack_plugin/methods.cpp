@@ -2,9 +2,9 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/java_stack_plugin/parser.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::java_stack {
 

@@ -3,8 +3,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/java_stack_plugin/parser.hpp"
 #include "plugins/plugin_support/stack_trace_folding.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 #include "core/plugin_interface/plugin.hpp"
 #include "plugins/json_plugin/types.hpp"
 

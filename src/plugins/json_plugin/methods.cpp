@@ -2,10 +2,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"

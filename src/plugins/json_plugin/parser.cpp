@@ -2,8 +2,8 @@
 #include <array>
 
 #include "core/json_extractor/json_extractor.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
 
 namespace zantibrel {

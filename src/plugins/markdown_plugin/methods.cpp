@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"

@@ -1,4 +1,4 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/maven_plugin/maven_plugin.hpp"
 
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/saturating_sum.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/saturating_sum.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/maven_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"

@@ -1,6 +1,6 @@
 #include "plugins/maven_plugin/parser.hpp"
 
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel {
 

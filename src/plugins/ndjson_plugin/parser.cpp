@@ -4,12 +4,12 @@
 #include <array>
 #include <charconv>
 
-#include "core/json/json_document.hpp"
-#include "core/json/simple_json_object.hpp"
+#include "base/json/json_document.hpp"
+#include "base/json/simple_json_object.hpp"
 #include "core/json_extractor/json_extractor.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

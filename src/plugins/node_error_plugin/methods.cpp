@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/node_error_plugin/parser.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"

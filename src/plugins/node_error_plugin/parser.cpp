@@ -1,8 +1,8 @@
 #include "plugins/node_error_plugin/parser.hpp"
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::nodejs {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel::nodejs {
 

@@ -1,12 +1,12 @@
 #include <array>
 
 #include "core/path_compressor/path_compressor.hpp"
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 
 namespace zantibrel {

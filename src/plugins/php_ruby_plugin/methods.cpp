@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/regex.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/copy_config.hpp"

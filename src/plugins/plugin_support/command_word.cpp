@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
 #include "plugins/plugin_support/csv_line.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -1,7 +1,7 @@
 #include "plugins/plugin_support/digit_token_search.hpp"
 
-#include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/ascii_classes.hpp"
+#include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
 #include "plugins/plugin_support/error_words.hpp"
 
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/rehydration_pipeline/restore_memo.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 // Folds that the stack-trace plugins share: a deep stack cut after its first
 // frames, and a closing count of exception types.

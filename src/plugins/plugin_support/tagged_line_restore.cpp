@@ -5,8 +5,8 @@
 
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/line_rules.hpp"
+#include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 namespace zantibrel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

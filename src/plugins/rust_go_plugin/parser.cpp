@@ -1,7 +1,7 @@
 #include "plugins/rust_go_plugin/parser.hpp"
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugins/rust_go_plugin/blocks.hpp"
 
 namespace zantibrel {

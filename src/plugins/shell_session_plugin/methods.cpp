@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/ansi.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ansi.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
 
-#include "core/utils/aho_corasick.hpp"
+#include "base/utils/aho_corasick.hpp"
 #include "plugins/shell_session_plugin/parser.hpp"
 
 namespace zantibrel {

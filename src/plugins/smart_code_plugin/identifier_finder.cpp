@@ -1,7 +1,7 @@
 #include "plugins/smart_code_plugin/identifier_finder.hpp"
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/text_span.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_span.hpp"
 
 namespace zantibrel {
 

@@ -25,6 +25,9 @@ public:
     // references, so no other step would restore them.
     RestoreDescription restore_description() const override;
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
+    // As a delegate it runs on every text part without being asked: it only
+    // replaces paths, which any text may hold.
+    bool delegates_on_every_part() const override { return true; }
 };
 
 }  // namespace zantibrel

@@ -1,12 +1,12 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 
 #include <algorithm>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {

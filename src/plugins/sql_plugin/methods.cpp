@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/sql_plugin/sql_plugin.hpp"

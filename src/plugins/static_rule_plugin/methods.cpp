@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/static_rule_plugin/parser.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

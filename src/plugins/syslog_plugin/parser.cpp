@@ -1,6 +1,6 @@
 #include "plugins/syslog_plugin/parser.hpp"
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 

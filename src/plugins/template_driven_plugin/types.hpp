@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 namespace zantibrel {

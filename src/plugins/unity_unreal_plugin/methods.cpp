@@ -1,4 +1,4 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/path_compressor/path_compressor.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {

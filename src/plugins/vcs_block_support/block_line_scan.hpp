@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,6 @@
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 
 namespace zantibrel {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
 
 namespace zantibrel {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/command_line/vcs_command.hpp"
+#include "plugins/vcs_command_line/vcs_command.hpp"
 
 namespace zantibrel {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/echoed_block_words.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_bzr_plugin/line_filters.hpp"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_bzr_plugin/parser_commands.hpp"
 #include "plugins/vcs_bzr_plugin/parser_lines.hpp"
 

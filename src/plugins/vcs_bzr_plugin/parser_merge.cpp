@@ -1,7 +1,7 @@
 #include <string>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_bzr_plugin/parser_commands.hpp"
 #include "plugins/vcs_bzr_plugin/parser_lines.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"

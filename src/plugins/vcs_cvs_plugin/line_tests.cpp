@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 

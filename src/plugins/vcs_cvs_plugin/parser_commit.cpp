@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_cvs_plugin/parser_commands.hpp"
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"

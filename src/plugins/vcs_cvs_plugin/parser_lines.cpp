@@ -1,6 +1,6 @@
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"

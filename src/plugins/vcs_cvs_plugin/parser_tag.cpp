@@ -1,5 +1,5 @@
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_cvs_plugin/parser_commands.hpp"
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"

@@ -1,4 +1,4 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_cvs_plugin/parser_commands.hpp"
 #include "plugins/vcs_cvs_plugin/parser_lines.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_darcs {

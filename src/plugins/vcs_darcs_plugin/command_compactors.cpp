@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_document/vcs_authors.hpp"
 #include "plugins/vcs_document/vcs_dates.hpp"
 

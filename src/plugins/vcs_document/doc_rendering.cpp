@@ -1,6 +1,6 @@
 #include "plugins/vcs_document/doc_rendering.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_document/digit_shape.hpp"
 #include "plugins/vcs_document/size_units.hpp"

@@ -1,6 +1,6 @@
 #include "plugins/vcs_document/inline_whitespace.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 

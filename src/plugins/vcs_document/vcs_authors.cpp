@@ -1,6 +1,6 @@
 #include "plugins/vcs_document/vcs_authors.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_document/label_strip.hpp"
 
 namespace zantibrel {

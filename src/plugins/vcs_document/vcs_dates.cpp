@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_document/digit_shape.hpp"
 #include "plugins/vcs_document/label_strip.hpp"

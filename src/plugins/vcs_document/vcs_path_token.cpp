@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 namespace {

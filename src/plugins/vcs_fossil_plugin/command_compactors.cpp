@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_fossil_plugin/line_tests.hpp"

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_git_plugin/parser_diff.hpp"
 #include "plugins/vcs_git_plugin/parsers.hpp"
 #include "plugins/vcs_git_plugin/process_parser.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_git_plugin/parser_lines.hpp"
 

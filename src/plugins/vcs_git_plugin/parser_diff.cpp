@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_git_plugin/parser_diffstat.hpp"
 #include "plugins/vcs_git_plugin/parser_diff_path.hpp"

@@ -1,6 +1,6 @@
 #include "plugins/vcs_git_plugin/parser_diff_path.hpp"
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::vcs_git {
 

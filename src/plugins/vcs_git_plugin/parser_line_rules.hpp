@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_document/document.hpp"
 #include "plugins/vcs_git_plugin/parser_lines.hpp"
 

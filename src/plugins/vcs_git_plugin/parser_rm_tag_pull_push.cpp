@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
 #include "plugins/vcs_git_plugin/parser_line_rules.hpp"
 

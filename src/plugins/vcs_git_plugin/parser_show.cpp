@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_document/vcs_authors.hpp"
 #include "plugins/vcs_document/vcs_dates.hpp"

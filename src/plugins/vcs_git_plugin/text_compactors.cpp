@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 
 namespace zantibrel::vcs_git {

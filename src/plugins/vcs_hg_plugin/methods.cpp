@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_document/doc_line_renderers.hpp"
 #include "plugins/vcs_document/doc_rendering.hpp"

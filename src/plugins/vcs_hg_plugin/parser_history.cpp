@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_hg_plugin/parser_line_helpers.hpp"
 #include "plugins/vcs_hg_plugin/parser_line_walk.hpp"
 #include "plugins/vcs_hg_plugin/parser_records.hpp"

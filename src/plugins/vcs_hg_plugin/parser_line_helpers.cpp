@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"

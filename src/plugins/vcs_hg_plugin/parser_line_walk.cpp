@@ -1,6 +1,6 @@
 #include "plugins/vcs_hg_plugin/parser_line_walk.hpp"
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel::vcs_hg {
 

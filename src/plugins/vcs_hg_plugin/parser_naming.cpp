@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_hg_plugin/parser_line_helpers.hpp"
 #include "plugins/vcs_hg_plugin/parser_line_walk.hpp"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_document/vcs_dates.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"

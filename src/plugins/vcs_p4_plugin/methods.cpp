@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_p4_plugin/methods_change_compactors.hpp"
 #include "plugins/vcs_p4_plugin/methods_parser_compactors.hpp"

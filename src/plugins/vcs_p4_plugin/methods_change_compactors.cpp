@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_p4_plugin/methods_rendering.hpp"
 #include "plugins/vcs_p4_plugin/parser_commands.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"

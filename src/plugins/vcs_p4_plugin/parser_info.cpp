@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_document/info_fields.hpp"
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 

@@ -1,6 +1,6 @@
 #include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel::vcs_p4 {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"
 
 namespace zantibrel::vcs_p4 {

@@ -1,7 +1,7 @@
 #include "plugins/vcs_plugin/ai_roads.hpp"
 
 #include "core/path_compressor/path_compressor.hpp"
-#include "core/utils/path_separator.hpp"
+#include "base/utils/path_separator.hpp"
 #include "plugins/vcs_cvs_plugin/methods.hpp"
 #include "plugins/vcs_git_plugin/methods.hpp"
 #include "plugins/vcs_plugin/ai_routers.hpp"

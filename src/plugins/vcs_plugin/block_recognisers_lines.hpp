@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/utils/byte_search.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/byte_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 
 namespace zantibrel {

@@ -1,4 +1,4 @@
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 #include "plugins/vcs_plugin/looks_like_path.hpp"

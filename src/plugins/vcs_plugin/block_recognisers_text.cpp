@@ -1,6 +1,6 @@
 #include "plugins/vcs_plugin/block_recognisers_text.hpp"
 
-#include "core/utils/ascii.hpp"
+#include "base/utils/ascii.hpp"
 
 namespace zantibrel {
 

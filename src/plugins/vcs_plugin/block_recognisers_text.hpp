@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/slice/slice_input.hpp"
+#include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
 

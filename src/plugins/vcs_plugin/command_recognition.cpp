@@ -4,12 +4,12 @@
 #include <array>
 #include <utility>
 
-#include "core/command_line/command_words.hpp"
-#include "core/command_line/tool_name.hpp"
-#include "core/command_line/vcs_command.hpp"
-#include "core/plugin_config_loader/route_capability_loader.hpp"
-#include "core/utils/ascii.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "plugins/vcs_command_line/command_words.hpp"
+#include "plugins/vcs_command_line/tool_name.hpp"
+#include "plugins/vcs_command_line/vcs_command.hpp"
+#include "plugins/vcs_route_capability/route_capability_loader.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 

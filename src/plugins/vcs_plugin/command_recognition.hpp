@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_config_loader/run_route_capability.hpp"
+#include "plugins/vcs_route_capability/run_route_capability.hpp"
 #include "plugins/vcs_plugin/types.hpp"
 
 namespace zantibrel {

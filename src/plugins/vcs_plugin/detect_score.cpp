@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"

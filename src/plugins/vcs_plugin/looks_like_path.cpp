@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/path_separator.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/path_separator.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 

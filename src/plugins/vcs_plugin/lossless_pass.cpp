@@ -3,11 +3,11 @@
 #include <array>
 #include <optional>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/looks_like_path.hpp"
 #include "plugins/vcs_plugin/vcs_patterns.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/ordered_map.hpp"
+#include "base/utils/ordered_map.hpp"
 
 namespace zantibrel {
 

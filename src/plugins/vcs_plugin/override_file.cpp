@@ -1,8 +1,8 @@
 #include "plugins/vcs_plugin/override_file.hpp"
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/coded_error.hpp"
-#include "core/utils/guarded_file.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/coded_error.hpp"
+#include "base/utils/guarded_file.hpp"
 #include "plugins/vcs_plugin/override_json_reader.hpp"
 #include "plugins/vcs_plugin/override_toml_reader.hpp"
 

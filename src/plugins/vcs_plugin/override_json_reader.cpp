@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/json/json_cursor.hpp"
+#include "base/json/json_cursor.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 #include "core/messages/translate.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/vcs_plugin/override_file.hpp"
 
 namespace zantibrel {

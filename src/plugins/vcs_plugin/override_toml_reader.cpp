@@ -5,7 +5,7 @@
 
 #include <toml++/toml.h>
 
-#include "core/utils/utf8.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/toml_reading.hpp"
 
 namespace zantibrel {

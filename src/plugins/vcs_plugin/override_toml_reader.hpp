@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/result.hpp"
+#include "base/utils/result.hpp"
 #include "plugins/vcs_plugin/override_config.hpp"
 
 namespace zantibrel {

@@ -13,7 +13,7 @@
 #include "core/path_optimizer/path_optimizer_config.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
 #include "core/path_optimizer/token_boundary.hpp"
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/byte_search.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/byte_search.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 #include "plugins/vcs_plugin/record_openings.hpp"

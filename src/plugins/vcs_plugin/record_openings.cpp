@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "core/utils/byte_search.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/byte_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 
 namespace zantibrel {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <span>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel {
 

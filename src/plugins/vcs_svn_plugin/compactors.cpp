@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/echo_line_rule.hpp"
 #include "plugins/vcs_block_support/problem_lines.hpp"

@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"

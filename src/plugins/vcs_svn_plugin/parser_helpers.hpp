@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/document.hpp"

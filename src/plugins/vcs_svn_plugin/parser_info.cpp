@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_document/info_fields.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
 
 namespace zantibrel::vcs_svn {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_document/vcs_dates.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/utils/ascii.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/ascii.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
 

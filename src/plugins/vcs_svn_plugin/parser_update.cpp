@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/utils/text_search.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::web_log {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 

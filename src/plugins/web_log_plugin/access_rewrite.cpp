@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
-#include "core/rehydration_pipeline/restore_memo.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
+#include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/web_log_plugin/common_log_line.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel::web_log {
 

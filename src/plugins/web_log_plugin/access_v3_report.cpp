@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "core/utils/saturating_sum.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/saturating_sum.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/web_log_plugin/access_v3_lines.hpp"
 #include "plugins/web_log_plugin/access_v3_tokens.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/text_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 
 namespace zantibrel::web_log {

@@ -4,11 +4,11 @@
 #include <array>
 #include <utility>
 
-#include "core/utils/aho_corasick.hpp"
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::web_log {

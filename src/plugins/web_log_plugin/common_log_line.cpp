@@ -1,6 +1,6 @@
 #include "plugins/web_log_plugin/common_log_line.hpp"
 
-#include "core/utils/ascii_classes.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 namespace zantibrel::web_log {

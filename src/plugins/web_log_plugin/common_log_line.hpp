@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/utils/capture_list.hpp"
+#include "base/utils/capture_list.hpp"
 #include "plugins/web_log_plugin/named_pattern.hpp"
 
 namespace zantibrel::web_log {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/web_log_plugin/access_report.hpp"

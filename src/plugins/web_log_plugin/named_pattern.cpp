@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/utils/fatal_error.hpp"
-#include "core/utils/unicode_pattern.hpp"
+#include "base/utils/fatal_error.hpp"
+#include "base/utils/unicode_pattern.hpp"
 
 namespace zantibrel::web_log {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/utils/regex.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel::web_log {
 

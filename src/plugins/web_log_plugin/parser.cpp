@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 #include "plugins/web_log_plugin/parser_json.hpp"

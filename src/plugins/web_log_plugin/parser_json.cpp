@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/json/simple_json_object.hpp"
+#include "base/json/simple_json_object.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"

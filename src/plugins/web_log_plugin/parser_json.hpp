@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/json_document.hpp"
+#include "base/json/json_document.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 
 namespace zantibrel::web_log {

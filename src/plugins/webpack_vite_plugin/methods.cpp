@@ -3,11 +3,11 @@
 
 #include <fmt/format.h>
 
-#include "core/utils/line_rules.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/webpack_vite_plugin/parser.hpp"

@@ -1,7 +1,7 @@
 #include "plugins/webpack_vite_plugin/parser.hpp"
 
-#include "core/utils/text_search.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::webpack_vite {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/utf8.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/xml_html_plugin/xml_html_plugin.hpp"
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/regex.hpp"
-#include "core/utils/unicode_pattern.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"
 
 namespace zantibrel {

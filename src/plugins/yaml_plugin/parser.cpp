@@ -4,9 +4,9 @@
 
 #include <yaml-cpp/eventhandler.h>
 
-#include "core/utils/ascii_classes.hpp"
-#include "core/utils/line_rules.hpp"
-#include "core/utils/unicode_space.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/yaml_plugin/look_alikes.hpp"
 #include "plugins/yaml_plugin/unreadable_lines.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/utils/line_rules.hpp"
+#include "base/utils/line_rules.hpp"
 
 namespace zantibrel {
 

@@ -1,0 +1,186 @@
+#include "base/json/json_document.hpp"
+
+#include "base/json/simple_json_object.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace zantibrel {
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 128;
+
+JsonNode node_of(JsonNode::Kind kind) {
+    JsonNode node;
+    node.kind = kind;
+    return node;
+}
+
+// Builds a JsonNode tree from the parser's events. The stack holds the open
+// arrays and objects; a child is added to its parent only when the parent has
+// no open child, so the pointers on the stack stay valid.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<JsonNode> root;
+
+    bool null() override { return add(JsonNode{}); }
+    bool boolean(bool value) override {
+        JsonNode node = node_of(JsonNode::Kind::Boolean);
+        node.boolean = value;
+        return add(std::move(node));
+    }
+    // The parser reports a number written with a minus sign here, so zero
+    // is "-0"; JSON integers have no other spelling, so the text is exact.
+    bool number_integer(number_integer_t value) override {
+        JsonNode node = node_of(value == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative);
+        node.number_text = value == 0 ? "-0" : std::to_string(value);
+        return add(std::move(node));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        JsonNode node = node_of(JsonNode::Kind::Unsigned);
+        node.unsigned_value = value;
+        node.number_text = std::to_string(value);
+        return add(std::move(node));
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        JsonNode node = node_of(JsonNode::Kind::Float);
+        node.number_text = text;
+        return add(std::move(node));
+    }
+    bool string(string_t& value) override {
+        JsonNode node = node_of(JsonNode::Kind::String);
+        node.string = std::move(value);
+        return add(std::move(node));
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
+    bool key(string_t& value) override {
+        pending_key_ = std::move(value);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonNode::Kind::Array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<JsonNode*> open_;
+    std::string pending_key_;
+
+    JsonNode* add_node(JsonNode node) {
+        if (open_.empty()) {
+            root = std::move(node);
+            return &*root;
+        }
+        JsonNode& parent = *open_.back();
+        if (parent.kind == JsonNode::Kind::Object) parent.keys.push_back(std::move(pending_key_));
+        parent.items.push_back(std::move(node));
+        return &parent.items.back();
+    }
+    bool add(JsonNode node) {
+        add_node(std::move(node));
+        return true;
+    }
+    bool open(JsonNode::Kind kind) {
+        if (open_.size() >= kMaxDepth) return false;
+        open_.push_back(add_node(node_of(kind)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+};
+
+// Follows the parser's events for the members of the top-level object
+// only, refusing nesting where the tree builder does, so it accepts exactly
+// the texts parse_json_document accepts.
+class TopLevelMemberKind : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TopLevelMemberKind(std::string_view key) : key_(key) {}
+
+    // The kind of the last member named `key` seen so far.
+    std::optional<JsonNode::Kind> kind;
+
+    bool null() override { return value(JsonNode::Kind::Null); }
+    bool boolean(bool) override { return value(JsonNode::Kind::Boolean); }
+    bool number_integer(number_integer_t value_read) override {
+        return value(value_read == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative);
+    }
+    bool number_unsigned(number_unsigned_t) override { return value(JsonNode::Kind::Unsigned); }
+    bool number_float(number_float_t, const string_t&) override { return value(JsonNode::Kind::Float); }
+    bool string(string_t&) override { return value(JsonNode::Kind::String); }
+    bool binary(binary_t&) override { return false; }
+    // Keys at depth one are the top-level object's own: the root is open
+    // then, and only an object has keys.
+    bool key(string_t& name) override {
+        wanted_ = depth_ == 1 && name == key_;
+        return true;
+    }
+    bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonNode::Kind::Array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::string_view key_;
+    std::size_t depth_ = 0;
+    bool wanted_ = false;
+
+    bool value(JsonNode::Kind value_kind) {
+        if (wanted_) kind = value_kind;
+        wanted_ = false;
+        return true;
+    }
+    bool open(JsonNode::Kind container) {
+        if (depth_ >= kMaxDepth) return false;
+        value(container);
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        return true;
+    }
+};
+
+bool parse_events(std::string_view text, nlohmann::json_sax<nlohmann::json>& handler) {
+    return nlohmann::json::sax_parse(text, &handler, nlohmann::json::input_format_t::json,
+                                     /*strict=*/true, /*ignore_comments=*/false);
+}
+
+}  // namespace
+
+bool JsonNode::written_as_integer() const {
+    return is_number() && number_text.find_first_of(".eE") == std::string::npos;
+}
+
+const JsonNode* JsonNode::member(std::string_view key) const {
+    if (kind != Kind::Object) return nullptr;
+    for (std::size_t i = keys.size(); i-- > 0;) {
+        if (keys[i] == key) return &items[i];
+    }
+    return nullptr;
+}
+
+std::optional<JsonNode> parse_json_document(std::string_view text) {
+    TreeBuilder builder;
+    if (!parse_events(text, builder)) return std::nullopt;
+    return std::move(builder.root);
+}
+
+std::optional<JsonNode::Kind> top_level_member_kind(std::string_view text, std::string_view key) {
+    // The common flat record is read by hand many times faster than events
+    // come from the full reader.
+    if (const std::optional<JsonNode> simple = read_simple_json_object(text)) {
+        const JsonNode* member = simple->member(key);
+        if (member == nullptr) return std::nullopt;
+        return member->kind;
+    }
+    TopLevelMemberKind finder(key);
+    if (!parse_events(text, finder)) return std::nullopt;
+    return finder.kind;
+}
+
+}  // namespace zantibrel

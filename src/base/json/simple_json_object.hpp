@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "base/json/json_document.hpp"
+
+namespace zantibrel {
+
+// The tree `parse_json_document` builds, for the common one-line record: an
+// object whose members are strings of printable ASCII without escapes,
+// integers of up to 18 digits, true, false or null, with JSON white space
+// around its parts. Read by hand, many times faster than the full reader.
+// Empty for any other text, valid JSON or not: read that with
+// `parse_json_document`.
+std::optional<JsonNode> read_simple_json_object(std::string_view text);
+
+// `read_simple_json_object`, else `parse_json_document`.
+std::optional<JsonNode> parse_json_line(std::string_view text);
+
+}  // namespace zantibrel

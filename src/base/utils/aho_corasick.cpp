@@ -1,0 +1,155 @@
+#include "base/utils/aho_corasick.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/fatal_error.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+unsigned char fold(unsigned char byte, AhoCorasick::CaseMode mode) {
+    if (mode == AhoCorasick::CaseMode::AsciiInsensitive && is_ascii_upper(byte)) {
+        return static_cast<unsigned char>(byte - 'A' + 'a');
+    }
+    return byte;
+}
+
+}  // namespace
+
+AhoCorasick::AhoCorasick(std::initializer_list<std::string_view> patterns, CaseMode case_mode)
+    : AhoCorasick(std::span<const std::string_view>(patterns.begin(), patterns.size()), case_mode) {}
+
+AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode case_mode)
+    : case_mode_(case_mode) {
+    // Bytes that occur in no keyword share class 0; each other byte (after
+    // case folding) gets a class of its own, which keeps the table small.
+    for (std::string_view pattern : patterns) {
+        for (char c : pattern) {
+            const unsigned char folded = fold(static_cast<unsigned char>(c), case_mode_);
+            if (byte_class_[folded] == 0) byte_class_[folded] = static_cast<std::uint16_t>(class_count_++);
+        }
+    }
+    if (case_mode_ == CaseMode::AsciiInsensitive) {
+        for (unsigned char c = 'A'; c <= 'Z'; ++c) byte_class_[c] = byte_class_[fold(c, case_mode_)];
+    }
+    add_state();
+    pattern_lengths_.reserve(patterns.size());
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        pattern_lengths_.push_back(patterns[i].size());
+        insert(patterns[i], i);
+    }
+    link_states();
+    mark_edges();
+}
+
+AhoCorasick::State AhoCorasick::add_state() {
+    if (output_.size() >= static_cast<std::size_t>(std::numeric_limits<State>::max())) {
+        throw FatalError("aho_corasick: too many states");
+    }
+    transitions_.resize(transitions_.size() + class_count_, kNone);
+    output_.push_back(-1);
+    output_link_.push_back(kNone);
+    return static_cast<State>(output_.size() - 1);
+}
+
+void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
+    State state = 0;
+    for (char c : pattern) {
+        const std::size_t slot =
+            static_cast<std::size_t>(state) * class_count_ + byte_class_[static_cast<unsigned char>(c)];
+        if (transitions_[slot] == kNone) {
+            const State created = add_state();
+            transitions_[slot] = created;
+        }
+        state = transitions_[slot];
+    }
+    if (output_[static_cast<std::size_t>(state)] < 0) output_[static_cast<std::size_t>(state)] = static_cast<std::int32_t>(index);
+}
+
+void AhoCorasick::link_states() {
+    // Breadth-first over the trie: each missing edge takes the edge of the
+    // state's failure state, so the table becomes a complete automaton.
+    std::vector<State> failure(output_.size(), 0);
+    std::deque<State> queue;
+    for (std::size_t cls = 0; cls < class_count_; ++cls) {
+        State& next = transitions_[cls];
+        if (next == kNone) {
+            next = 0;
+        } else {
+            output_link_[static_cast<std::size_t>(next)] = output_[0] >= 0 ? 0 : kNone;
+            queue.push_back(next);
+        }
+    }
+    while (!queue.empty()) {
+        const State state = queue.front();
+        queue.pop_front();
+        const auto row = static_cast<std::size_t>(state) * class_count_;
+        const auto fail = failure[static_cast<std::size_t>(state)];
+        const auto fail_row = static_cast<std::size_t>(fail) * class_count_;
+        for (std::size_t cls = 0; cls < class_count_; ++cls) {
+            State& next = transitions_[row + cls];
+            if (next == kNone) {
+                next = transitions_[fail_row + cls];
+                continue;
+            }
+            const State next_fail = transitions_[fail_row + cls];
+            failure[static_cast<std::size_t>(next)] = next_fail;
+            output_link_[static_cast<std::size_t>(next)] =
+                output_[static_cast<std::size_t>(next_fail)] >= 0 ? next_fail
+                                                                  : output_link_[static_cast<std::size_t>(next_fail)];
+            queue.push_back(next);
+        }
+    }
+    for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
+        starts_keyword_[byte] = transitions_[byte_class_[byte]] != 0;
+    }
+}
+
+void AhoCorasick::mark_edges() {
+    if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
+        throw FatalError("aho_corasick: transition table too large");
+    }
+    edges_.reserve(transitions_.size());
+    for (const State next : transitions_) {
+        const auto state = static_cast<std::size_t>(next);
+        const auto row = static_cast<Edge>(row_of(next));
+        const bool ends_keyword = output_[state] >= 0 || output_link_[state] != kNone;
+        edges_.push_back(ends_keyword ? ~row : row);
+    }
+    transitions_ = {};
+}
+
+bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }
+
+std::optional<std::size_t> AhoCorasick::first_listed_in(std::string_view text) const {
+    std::optional<std::size_t> best;
+    for_each_match(text, [&](const Match& match) {
+        best = std::min(best.value_or(match.pattern), match.pattern);
+        return *best != 0;
+    });
+    return best;
+}
+
+std::optional<AhoCorasick::Match> AhoCorasick::find_first(std::string_view text) const {
+    std::optional<Match> first;
+    for_each_match(text, [&](const Match& m) {
+        first = m;
+        return false;
+    });
+    return first;
+}
+
+std::vector<AhoCorasick::Match> AhoCorasick::find_all(std::string_view text) const {
+    std::vector<Match> matches;
+    for_each_match(text, [&](const Match& m) {
+        matches.push_back(m);
+        return true;
+    });
+    return matches;
+}
+
+}  // namespace zantibrel

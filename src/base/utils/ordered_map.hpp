@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/utils/fast_hash.hpp"
+
+namespace zantibrel {
+
+// A string-keyed map that visits its entries in insertion order, so that a
+// result written from it depends on the input only, never on hash seeds.
+// Each key is held once, in its entry: the index beside the entries holds
+// only positions (open addressing, at most half full), so a dictionary of
+// many short paths costs little more than its texts, and a lookup by view
+// builds no key.
+template <class V>
+class OrderedMap {
+public:
+    using Entry = std::pair<std::string, V>;
+
+    OrderedMap() = default;
+
+    // The entries in their order, as if each were inserted in turn (a later
+    // equal key gives the earlier entry its value), taken over without
+    // copying a key or value.
+    explicit OrderedMap(std::vector<Entry> entries) : entries_(std::move(entries)) {
+        if (entries_.size() > kMaxEntries) throw std::length_error("OrderedMap: too many entries");
+        clear_index(entries_.size());
+        std::size_t kept = 0;
+        for (std::size_t next = 0; next < entries_.size(); ++next) {
+            const std::size_t hash = hash_of(entries_[next].first);
+            if (const auto position = position_of(entries_[next].first, hash)) {
+                entries_[*position].second = std::move(entries_[next].second);
+                continue;
+            }
+            if (kept != next) entries_[kept] = std::move(entries_[next]);
+            place(hash, kept);
+            ++kept;
+        }
+        entries_.resize(kept);
+    }
+
+    // Hands the entries over in their order and leaves the map empty.
+    std::vector<Entry> release_entries() {
+        slots_ = {};
+        return std::exchange(entries_, {});
+    }
+
+    // Room for `count` entries without moving the ones already held.
+    void reserve(std::size_t count) {
+        entries_.reserve(count);
+        if (count * 2 > slots_.size()) rebuild_index(count);
+    }
+
+    // Inserts a new entry at the end, or replaces the value of an existing
+    // key in place (its position is kept).
+    void insert_or_assign(std::string key, V value) {
+        const std::size_t hash = hash_of(key);
+        if (const auto position = position_of(key, hash)) {
+            entries_[*position].second = std::move(value);
+            return;
+        }
+        if (entries_.size() >= kMaxEntries) throw std::length_error("OrderedMap: too many entries");
+        if ((entries_.size() + 1) * 2 > slots_.size()) rebuild_index(entries_.size() + 1);
+        place(hash, entries_.size());
+        entries_.emplace_back(std::move(key), std::move(value));
+    }
+
+    const V* find(std::string_view key) const {
+        const auto position = position_of(key, hash_of(key));
+        return position ? &entries_[*position].second : nullptr;
+    }
+
+    bool contains(std::string_view key) const { return position_of(key, hash_of(key)).has_value(); }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries_ == b.entries_; }
+
+private:
+    // A slot holds an entry's position + 1; 0 marks it free.
+    using Slot = std::uint32_t;
+    static constexpr Slot kFree = 0;
+    static constexpr std::size_t kMaxEntries = 0xFFFFFFFEu;
+
+    static std::size_t hash_of(std::string_view key) { return fast_hash(key); }
+
+    // `hash` is hash_of(key), computed once by callers that also place the key.
+    std::optional<std::size_t> position_of(std::string_view key, std::size_t hash) const {
+        if (slots_.empty()) return std::nullopt;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot held = slots_[slot];
+            if (held == kFree) return std::nullopt;
+            if (entries_[held - 1].first == key) return held - 1;
+        }
+    }
+
+    void place(std::size_t hash, std::size_t position) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hash & mask;
+        while (slots_[slot] != kFree) slot = (slot + 1) & mask;
+        slots_[slot] = static_cast<Slot>(position + 1);
+    }
+
+    // An empty index of at least twice `count` slots (a power of two).
+    void clear_index(std::size_t count) {
+        std::size_t slot_count = 8;
+        while (slot_count < count * 2) slot_count *= 2;
+        slots_.assign(slot_count, kFree);
+    }
+
+    // An index of at least twice `count` slots, refilled from the entries.
+    void rebuild_index(std::size_t count) {
+        clear_index(count);
+        for (std::size_t position = 0; position < entries_.size(); ++position) place(hash_of(entries_[position].first), position);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
+};
+
+using StringMap = OrderedMap<std::string>;
+
+}  // namespace zantibrel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/utf8.hpp"
+
+namespace zantibrel {
+
+// Unicode White_Space, the meaning of "white space" throughout the system.
+
+// Byte length of the white-space character at `pos`, or 0 when there is none.
+std::size_t unicode_space_length(std::string_view text, std::size_t pos);
+
+// The text without its leading white space.
+std::string_view trim_start_unicode_space(std::string_view text);
+// True for the empty text and for a text of Unicode white space only.
+bool is_blank(std::string_view text);
+
+// The byte length of the white-space character that ends at `end`, or 0.
+std::size_t unicode_space_length_before(std::string_view text, std::size_t end);
+
+// The text without its trailing white space.
+std::string_view trim_end_unicode_space(std::string_view text);
+
+// The text without white space at either end.
+std::string_view trim_unicode_space(std::string_view text);
+
+// Where the first white-space character of the text stands; npos when none.
+std::size_t find_unicode_space(std::string_view text);
+
+// The text up to its first white-space character (all of it when none); a
+// text that opens with white space gives an empty one.
+inline std::string_view text_before_space(std::string_view text) { return text.substr(0, find_unicode_space(text)); }
+
+// Calls `visit` with every word of the text in order: the runs between white
+// space, empty ones dropped.
+template <class Visit>
+void for_each_unicode_word(std::string_view text, Visit&& visit);
+
+// The words of the text, as for_each_unicode_word visits them.
+std::vector<std::string_view> split_unicode_space(std::string_view text);
+
+template <class Visit>
+void for_each_unicode_word(std::string_view text, Visit&& visit) {
+    std::size_t pos = 0;
+    std::size_t word_begin = 0;
+    while (pos < text.size()) {
+        // An ASCII byte is white space exactly when it is a blank, tab or
+        // one of line feed to carriage return, and otherwise the next
+        // character starts after it and any continuation bytes: only bytes
+        // above ASCII are decoded.
+        const char c = text[pos];
+        const bool ascii = static_cast<unsigned char>(c) < 0x80;
+        if (const std::size_t length = ascii ? (is_ascii_space(c) ? 1 : 0) : unicode_space_length(text, pos)) {
+            if (pos > word_begin) visit(text.substr(word_begin, pos - word_begin));
+            pos += length;
+            word_begin = pos;
+        } else if (ascii) {
+            ++pos;
+            while (pos < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[pos]))) ++pos;
+        } else {
+            pos = next_char_boundary(text, pos);
+        }
+    }
+    if (pos > word_begin) visit(text.substr(word_begin, pos - word_begin));
+}
+
+}  // namespace zantibrel

@@ -1,0 +1,613 @@
+#include "core/restore_memo/restore_memo.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/dictionary_engine/placeholder_expander.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// A '$' of the current text and the bytes that follow it (zero past the
+// end): a search compares a marker with these first, so that it reads the
+// text only where they agree. The text is far larger than any cache, and
+// each '$' it looked at would cost a trip to memory.
+struct DollarEntry {
+    std::uint32_t at;
+    std::array<char, kDollarHeadBytes - 1> after;
+};
+
+// Where the '$' bytes of the current text stand, listed on first need, and
+// where in the list the last search ended: searches mostly go on from there.
+// Beside the list, which bytes and which pairs of bytes follow a '$'
+// somewhere, so that a marker that occurs nowhere is told at once; these are
+// noted for a text too dense with '$' to list too, where they spare each
+// restore step a search of the whole text for a marker it does not hold. The same
+// pass over the text lists its carriage returns, which the restores that
+// end every line with a line feed would otherwise each look for again.
+struct DenseHead {
+    std::string head;
+    std::size_t first;
+    std::size_t last;
+};
+
+struct DollarIndex {
+    // too_dense: only what follows each '$' is noted; too_large: nothing.
+    enum class State { unlisted, listed, too_dense, too_large };
+    State state = State::unlisted;
+    std::vector<DollarEntry> positions;
+    std::size_t next = 0;
+    std::bitset<256> bytes_after;
+    std::bitset<65536> pairs_after;
+    std::vector<std::uint32_t> carriage_returns;
+    bool carriage_returns_listed = false;
+    std::size_t next_carriage_return = 0;
+    // For a text too dense to list: the distinct heads of its '$' bytes and
+    // where each stands first and last, while they are few (a run of '$' has
+    // a handful), so that a search whose test takes none of them, or takes
+    // only heads that stand nowhere else (those at the end of a run or of
+    // the text), ends at once instead of visiting each '$'.
+    std::vector<DenseHead> dense_heads;
+    bool dense_heads_known = false;
+};
+
+// Beyond this many distinct heads a dense text's heads are not kept.
+constexpr std::size_t kMostDenseHeads = 16;
+
+std::size_t byte_at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
+
+// Whether the index knows what follows each '$' of its text.
+bool followers_noted(const DollarIndex& index) {
+    return index.state == DollarIndex::State::listed || index.state == DollarIndex::State::too_dense;
+}
+
+// Whether some '$' is followed by what follows the '$' of the marker, as
+// far as the two bytes after it go.
+bool may_follow_a_dollar(const DollarIndex& index, std::string_view marker) {
+    if (marker.size() >= 3) return index.pairs_after[byte_at(marker, 1) << 8 | byte_at(marker, 2)];
+    if (marker.size() == 2) return index.bytes_after[byte_at(marker, 1)];
+    return true;
+}
+
+// The lists a writer makes for the text it writes, handed over when that
+// text becomes the current one. `writer` names the writer that makes them;
+// `done` holds once it has finished, with where its text stands.
+struct HandedLists {
+    std::uint64_t writer = 0;
+    bool done = false;
+    // How many bytes the writer appended: a text that holds others has
+    // been appended to past it, and its lists are not handed over.
+    std::size_t written = 0;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::vector<DollarEntry> positions;
+    std::vector<std::uint32_t> carriage_returns;
+    // The entries whose following bytes are read from the finished text:
+    // those of written pieces and those at the end of a copied stretch.
+    std::vector<std::size_t> unread;
+};
+
+}  // namespace
+
+struct RestoreMemoState {
+    int open_scopes = 0;
+    std::string_view text;
+    std::vector<const void*> unchanged;
+    DollarIndex dollars;
+    HandedLists handed;
+};
+
+namespace {
+
+thread_local RestoreMemoState memo;
+
+// The same bytes at the same place: a view of the current text as a whole.
+bool is_current_text(std::string_view text) {
+    return memo.open_scopes > 0 && text.data() == memo.text.data() && text.size() == memo.text.size();
+}
+
+// Notes the bytes that follow a listed '$', read from its entry.
+void note_bytes_after(DollarIndex& index, std::size_t text_size, const DollarEntry& entry) {
+    const auto first = static_cast<unsigned char>(entry.after[0]);
+    const auto second = static_cast<unsigned char>(entry.after[1]);
+    if (entry.at + 1 < text_size) index.bytes_after[first] = true;
+    if (entry.at + 2 < text_size) index.pairs_after[first << 8 | second] = true;
+}
+
+// The entry of the '$' at `at`, its following bytes noted.
+DollarEntry noted_dollar(DollarIndex& index, std::string_view text, std::size_t at) {
+    DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+    text.copy(entry.after.data(), entry.after.size(), at + 1);
+    note_bytes_after(index, text.size(), entry);
+    return entry;
+}
+
+// Takes the lists a writer made for exactly this text.
+bool take_handed_lists(std::string_view text) {
+    HandedLists& handed = memo.handed;
+    const bool fits = handed.done && handed.data == text.data() && handed.size == text.size();
+    handed.done = false;
+    if (!fits) return false;
+    DollarIndex& index = memo.dollars;
+    index.positions.swap(handed.positions);
+    index.carriage_returns.swap(handed.carriage_returns);
+    for (const DollarEntry& entry : index.positions) note_bytes_after(index, text.size(), entry);
+    index.carriage_returns_listed = true;
+    index.state = DollarIndex::State::listed;
+    return true;
+}
+
+void forget_text(std::string_view text) {
+    memo.text = text;
+    memo.unchanged.clear();
+    memo.dollars.state = DollarIndex::State::unlisted;
+    memo.dollars.positions.clear();
+    memo.dollars.carriage_returns.clear();
+    memo.dollars.carriage_returns_listed = false;
+    memo.dollars.next = 0;
+    memo.dollars.next_carriage_return = 0;
+    memo.dollars.bytes_after.reset();
+    memo.dollars.pairs_after.reset();
+    memo.dollars.dense_heads.clear();
+    memo.dollars.dense_heads_known = false;
+    take_handed_lists(text);
+}
+
+// The lists pay where '$' and carriage returns are rare, and stay small
+// beside the text: no more than a sixteenth of it, and never more than a
+// few megabytes, which a text of a gigabyte dense with either would
+// otherwise fill before it is found too dense to list.
+constexpr std::size_t kMostListedEntries = std::size_t{1} << 20;
+std::size_t most_listed_dollars(std::size_t text_size) { return std::min(text_size / 32, kMostListedEntries); }
+std::size_t most_listed_carriage_returns(std::size_t text_size) {
+    return std::min(text_size / 16, 2 * kMostListedEntries);
+}
+
+// Calls `found(at)` for every `byte` of the part of the text that starts
+// at `begin`, in order, until it returns false; false then.
+template <class Found>
+bool for_each_byte(std::size_t begin, std::string_view part, char byte, Found&& found) {
+    for (std::size_t at = part.find(byte); at != std::string_view::npos; at = part.find(byte, at + 1)) {
+        if (!found(begin + at)) return false;
+    }
+    return true;
+}
+
+// The same for the '$' bytes of a text dense with them, from `from`: one
+// look at each byte costs less there than a search for each '$'.
+template <class Found>
+bool for_each_dense_dollar(std::string_view text, std::size_t from, Found&& found) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '$' && !found(at)) return false;
+    }
+    return true;
+}
+
+// The '$' at `at` and the bytes after it, as many as a head holds and the
+// text has.
+std::string_view dollar_head(std::string_view text, std::size_t at) { return text.substr(at, kDollarHeadBytes); }
+
+// Whether two heads hold the same bytes: a few bytes compared in place,
+// which a call to a general comparison would cost many times over.
+bool same_head(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+// The record of a head of a dense text among its distinct heads, first
+// seen at `at` when it is new; null once they are too many to keep.
+DenseHead* dense_head_record(DollarIndex& index, std::string_view head, std::size_t at) {
+    std::vector<DenseHead>& heads = index.dense_heads;
+    if (!index.dense_heads_known) return nullptr;
+    const auto kept = std::find_if(heads.begin(), heads.end(), [&](const DenseHead& dense) { return dense.head == head; });
+    if (kept != heads.end()) return &*kept;
+    if (heads.size() == kMostDenseHeads) {
+        std::vector<DenseHead>().swap(heads);
+        index.dense_heads_known = false;
+        return nullptr;
+    }
+    return &heads.emplace_back(DenseHead{std::string(head), at, at});
+}
+
+// Where the run of '$' bytes that goes on at `at` ends, read a word at a time.
+std::size_t end_of_dollar_run(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kEightDollars = 0x2424242424242424ull;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word != kEightDollars) break;
+    }
+    while (at < text.size() && text[at] == '$') ++at;
+    return at;
+}
+
+// Notes what follows each '$' of a dense text, and keeps its distinct heads
+// with their first and last places while they are few. A '$' whose head is
+// that of the last one adds nothing but its place, and is passed over with
+// one comparison; inside a run of '$' every head is the same, and the run
+// is passed over to where its heads start to change.
+void note_dense_dollars(DollarIndex& index, std::string_view text) {
+    static const std::string kRunHead(kDollarHeadBytes, '$');
+    index.dense_heads_known = true;
+    // Records are pointed at while heads are added: they must not move.
+    index.dense_heads.reserve(kMostDenseHeads);
+    std::string_view last_head;
+    DenseHead* record = nullptr;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '$') continue;
+        const std::string_view head = dollar_head(text, at);
+        if (!same_head(head, last_head)) {
+            last_head = head;
+            noted_dollar(index, text, at);
+            record = dense_head_record(index, head, at);
+        }
+        if (same_head(head, kRunHead)) at = end_of_dollar_run(text, at) - kDollarHeadBytes;
+        if (record != nullptr) record->last = at;
+    }
+}
+
+// Where the first '$' at or after `from` whose head `may_start` accepts
+// stands in a dense text whose heads are known, told from their places:
+// npos when none stands there. Unknown (nullopt) while an accepted head
+// stands both before `from` and at or after it, where only a search tells.
+std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index, std::size_t from,
+                                                       const DollarHeadTest& may_start) {
+    std::size_t first = std::string_view::npos;
+    for (const DenseHead& dense : index.dense_heads) {
+        if (dense.last < from || !may_start(dense.head)) continue;
+        if (dense.first < from) return std::nullopt;
+        first = std::min(first, dense.first);
+    }
+    return first;
+}
+
+// A text dense with '$' or carriage returns is searched for them as it is,
+// each list given up once it passes its bound; the carriage returns of a
+// text dense with '$' are listed all the same, since the restores that end
+// every line with a line feed each look for them. Both are listed a stretch
+// at a time, the second search finding the stretch still in the cache, so
+// the text is read from memory once (and once more for what follows each
+// '$' of a text dense with them).
+void list_dollars(std::string_view text) {
+    constexpr std::size_t kStretch = std::size_t{1} << 16;
+    DollarIndex& index = memo.dollars;
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        index.state = DollarIndex::State::too_large;
+        return;
+    }
+    const std::size_t most_dollars = most_listed_dollars(text.size());
+    const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
+    const auto list_dollar = [&](std::size_t at) {
+        if (index.positions.size() == most_dollars) return false;
+        index.positions.push_back(noted_dollar(index, text, at));
+        return true;
+    };
+    const auto list_carriage_return = [&](std::size_t at) {
+        if (index.carriage_returns.size() == most_carriage_returns) return false;
+        index.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+        return true;
+    };
+    index.carriage_returns_listed = true;
+    bool dollars_listed = true;
+    for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
+        const std::string_view stretch = text.substr(begin, kStretch);
+        if (dollars_listed && !for_each_byte(begin, stretch, '$', list_dollar)) {
+            std::vector<DollarEntry>().swap(index.positions);
+            dollars_listed = false;
+        }
+        if (index.carriage_returns_listed && !for_each_byte(begin, stretch, '\r', list_carriage_return)) {
+            std::vector<std::uint32_t>().swap(index.carriage_returns);
+            index.carriage_returns_listed = false;
+        }
+    }
+    if (dollars_listed) {
+        index.state = DollarIndex::State::listed;
+        return;
+    }
+    note_dense_dollars(index, text);
+    index.state = DollarIndex::State::too_dense;
+}
+
+// The index of the current text, listed on first need; null for any other
+// text.
+DollarIndex* noted_dollars(std::string_view text) {
+    // A search means the rehydration goes on with the current text: lists
+    // handed over for a result it did not take are stale.
+    memo.handed.done = false;
+    if (!is_current_text(text)) return nullptr;
+    if (memo.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
+    return &memo.dollars;
+}
+
+// Where `part` starts inside `whole`, when it lies wholly within it.
+std::optional<std::size_t> offset_within(std::string_view whole, std::string_view part) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(whole.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    if (at < begin || at - begin > whole.size() || part.size() > whole.size() - (at - begin)) return std::nullopt;
+    return static_cast<std::size_t>(at - begin);
+}
+
+// Whether both lists of the current text are made.
+bool both_listed(const DollarIndex& index) {
+    return index.state == DollarIndex::State::listed && index.carriage_returns_listed;
+}
+
+std::size_t place_of(const DollarEntry& entry) { return entry.at; }
+std::size_t place_of(std::uint32_t at) { return at; }
+
+// The first entry of a list at or after `from`: `hint`, where the last walk
+// of the list ended, or one of the few entries after it, when that is it
+// (walks mostly go on from there, past what they replaced), else found by
+// halving.
+template <class Entry>
+std::size_t first_entry_from(const std::vector<Entry>& list, std::size_t from, std::size_t hint) {
+    constexpr std::size_t kSteps = 4;
+    if (hint == 0 || place_of(list[hint - 1]) < from) {
+        for (std::size_t step = 0; step < kSteps && hint < list.size() && place_of(list[hint]) < from; ++step) ++hint;
+        if (hint == list.size() || place_of(list[hint]) >= from) return hint;
+    }
+    const auto before = [](const Entry& entry, std::size_t pos) { return place_of(entry) < pos; };
+    return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), from, before) - list.begin());
+}
+
+// The same from a listed entry, without reading the text.
+std::string_view dollar_head(std::string_view text, const DollarEntry& entry, std::array<char, kDollarHeadBytes>& head) {
+    head[0] = '$';
+    std::copy(entry.after.begin(), entry.after.end(), head.begin() + 1);
+    return std::string_view(head.data(), std::min(head.size(), text.size() - entry.at));
+}
+
+// The first listed '$' at or after `from` whose head `accepts`, remembered
+// as where the next search goes on; npos when there is none.
+template <class Accepts>
+std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::size_t from, Accepts&& accepts) {
+    const std::vector<DollarEntry>& positions = index.positions;
+    std::array<char, kDollarHeadBytes> head{};
+    for (std::size_t entry = first_entry_from(positions, from, index.next); entry < positions.size(); ++entry) {
+        if (accepts(dollar_head(text, positions[entry], head), positions[entry].at)) {
+            index.next = entry + 1;
+            return positions[entry].at;
+        }
+    }
+    index.next = positions.size();
+    return std::string_view::npos;
+}
+
+// The '$' bytes whose heads were cut short by the end of the text before
+// its final line feed: those within a head's length of that end.
+std::size_t first_place_before_line_feed(std::string_view text) {
+    const std::size_t before = text.size() - 1;
+    return before - std::min(before, kDollarHeadBytes - 1);
+}
+
+// The entries of the last '$' bytes now hold the line feed that follows them.
+void note_line_feed_after_listed(DollarIndex& index, std::string_view text) {
+    const std::size_t from = first_place_before_line_feed(text);
+    for (auto entry = index.positions.rbegin(); entry != index.positions.rend() && entry->at >= from; ++entry) {
+        *entry = noted_dollar(index, text, entry->at);
+    }
+}
+
+// The heads cut short by the end of the text stood nowhere else: they give
+// way to the heads of the same '$' bytes with the line feed.
+void note_line_feed_after_dense(DollarIndex& index, std::string_view text) {
+    const std::size_t from = first_place_before_line_feed(text);
+    std::erase_if(index.dense_heads, [](const DenseHead& dense) { return dense.head.size() < kDollarHeadBytes; });
+    for (std::size_t at = from; at + 1 < text.size(); ++at) {
+        if (text[at] != '$') continue;
+        noted_dollar(index, text, at);
+        if (DenseHead* record = dense_head_record(index, dollar_head(text, at), at)) record->last = at;
+    }
+}
+
+}  // namespace
+
+RestoreMemoScope::RestoreMemoScope() { ++memo.open_scopes; }
+
+RestoreMemoScope::~RestoreMemoScope() {
+    if (--memo.open_scopes > 0) return;
+    forget_text({});
+    std::vector<DollarEntry>().swap(memo.dollars.positions);
+    std::vector<std::uint32_t>().swap(memo.dollars.carriage_returns);
+    memo.handed = HandedLists();
+}
+
+void restore_text_replaced(std::string_view text) { forget_text(text); }
+
+void restore_text_gained_line_feed(std::string_view text) {
+    DollarIndex& index = memo.dollars;
+    const bool lists_kept = memo.text.size() + 1 == text.size() && text.ends_with('\n') &&
+                            index.state != DollarIndex::State::too_large &&
+                            text.size() <= std::numeric_limits<std::uint32_t>::max();
+    if (!lists_kept) return forget_text(text);
+    memo.text = text;
+    memo.unchanged.clear();
+    memo.handed.done = false;
+    if (index.state == DollarIndex::State::listed) {
+        note_line_feed_after_listed(index, text);
+    } else if (index.state == DollarIndex::State::too_dense) {
+        note_line_feed_after_dense(index, text);
+    }
+}
+
+bool answered_unchanged(std::string_view text, const void* step) {
+    return is_current_text(text) && std::find(memo.unchanged.begin(), memo.unchanged.end(), step) != memo.unchanged.end();
+}
+
+void remember_unchanged(std::string_view text, const void* step) {
+    if (is_current_text(text)) memo.unchanged.push_back(step);
+}
+
+std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
+    DollarIndex* index = marker.starts_with('$') ? noted_dollars(text) : nullptr;
+    if (index == nullptr || !followers_noted(*index)) return text.find(marker, from);
+    if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
+    if (index->state == DollarIndex::State::too_dense) return text.find(marker, from);
+    const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
+    return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
+        // A marker no longer than a head is told by the head alone.
+        return head.starts_with(marker_head) &&
+               (marker.size() <= kDollarHeadBytes || text.substr(at).starts_with(marker));
+    });
+}
+
+std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
+    DollarIndex* index = noted_dollars(text);
+    if (index != nullptr && index->state == DollarIndex::State::listed) {
+        return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t) { return may_start(head); });
+    }
+    std::size_t found = std::string_view::npos;
+    // A run of '$' bytes has one head over and over: a head just refused is
+    // refused again without asking.
+    std::string_view refused;
+    const auto stop_where_it_may_start = [&](std::size_t at) {
+        const std::string_view head = dollar_head(text, at);
+        if (same_head(head, refused)) return true;
+        if (!may_start(head)) {
+            refused = head;
+            return true;
+        }
+        found = at;
+        return false;
+    };
+    if (index != nullptr && index->state == DollarIndex::State::too_dense) {
+        if (index->dense_heads_known) {
+            if (const auto known = first_accepted_dense_dollar(*index, from, may_start)) return *known;
+        }
+        for_each_dense_dollar(text, from, stop_where_it_may_start);
+    } else if (from < text.size()) {
+        for_each_byte(from, text.substr(from), '$', stop_where_it_may_start);
+    }
+    return found;
+}
+
+std::size_t find_carriage_return(std::string_view part, std::size_t from) {
+    const std::optional<std::size_t> inside = memo.open_scopes > 0 ? offset_within(memo.text, part) : std::nullopt;
+    DollarIndex& index = memo.dollars;
+    if (!inside || !index.carriage_returns_listed || from >= part.size()) return part.find('\r', from);
+    const std::size_t offset = *inside;
+    const std::vector<std::uint32_t>& returns = index.carriage_returns;
+    const std::size_t found = first_entry_from(returns, offset + from, index.next_carriage_return);
+    index.next_carriage_return = found;
+    if (found == returns.size() || returns[found] >= offset + part.size()) return std::string_view::npos;
+    return returns[found] - offset;
+}
+
+ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out)
+    : source_(source), out_(out), memo_(&memo) {
+    if (source.empty() || !is_current_text(source) || !both_listed(memo_->dollars) || !out.empty()) return;
+    HandedLists& handed = memo_->handed;
+    id_ = ++handed.writer;
+    handed.done = false;
+    handed.written = 0;
+    handed.positions.clear();
+    handed.carriage_returns.clear();
+    handed.unread.clear();
+}
+
+bool ListedTextWriter::listing() const {
+    return id_ != 0 && memo_->handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+void ListedTextWriter::reserve_more(std::size_t bytes) { reserve_growth(out_, bytes, kMaxRestoredBytes); }
+
+void ListedTextWriter::copy(std::string_view part) {
+    const std::optional<std::size_t> inside = offset_within(source_, part);
+    if (!inside) return write(part);
+    if (listing()) {
+        HandedLists& handed = memo_->handed;
+        const std::size_t from = *inside;
+        const std::size_t to = from + part.size();
+        const std::vector<DollarEntry>& positions = memo_->dollars.positions;
+        next_dollar_ = first_entry_from(positions, from, next_dollar_);
+        for (; next_dollar_ < positions.size() && positions[next_dollar_].at < to; ++next_dollar_) {
+            const DollarEntry& entry = positions[next_dollar_];
+            // The bytes after a '$' near the end of the stretch are those of
+            // what follows it in the new text.
+            if (entry.at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
+            handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry.at - from)), entry.after});
+        }
+        const std::vector<std::uint32_t>& returns = memo_->dollars.carriage_returns;
+        next_carriage_return_ = first_entry_from(returns, from, next_carriage_return_);
+        for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
+            handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
+        }
+        handed.written += part.size();
+    }
+    out_.append(part);
+}
+
+void ListedTextWriter::write(std::string_view piece) {
+    if (listing() && !list_piece(piece)) stop_listing();
+    out_.append(piece);
+}
+
+bool ListedTextWriter::list_piece(std::string_view piece) {
+    HandedLists& handed = memo_->handed;
+    // The lists stay as sparse as those of a text the size of the source or
+    // the result: a piece dense with '$' or carriage returns, which may come
+    // from the input, would otherwise make them many times its own size.
+    const std::size_t longest = std::max(source_.size(), out_.size() + piece.size());
+    const auto list_dollar = [&](std::size_t at) {
+        if (handed.positions.size() >= most_listed_dollars(longest)) return false;
+        handed.unread.push_back(handed.positions.size());
+        handed.positions.push_back({static_cast<std::uint32_t>(at), {}});
+        return true;
+    };
+    const auto list_carriage_return = [&](std::size_t at) {
+        if (handed.carriage_returns.size() >= most_listed_carriage_returns(longest)) return false;
+        handed.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+        return true;
+    };
+    // Most pieces are short (a value, a rewritten line): one look at each
+    // byte costs less than two searches there.
+    constexpr std::size_t kShortPiece = 64;
+    if (piece.size() < kShortPiece) {
+        for (std::size_t at = 0; at < piece.size(); ++at) {
+            if (piece[at] == '$' && !list_dollar(out_.size() + at)) return false;
+            if (piece[at] == '\r' && !list_carriage_return(out_.size() + at)) return false;
+        }
+    } else if (!for_each_byte(out_.size(), piece, '$', list_dollar) ||
+               !for_each_byte(out_.size(), piece, '\r', list_carriage_return)) {
+        return false;
+    }
+    handed.written += piece.size();
+    return true;
+}
+
+void ListedTextWriter::stop_listing() {
+    HandedLists& handed = memo_->handed;
+    handed.writer = 0;
+    std::vector<DollarEntry>().swap(handed.positions);
+    std::vector<std::uint32_t>().swap(handed.carriage_returns);
+    std::vector<std::size_t>().swap(handed.unread);
+}
+
+void ListedTextWriter::finish() {
+    if (!listing()) return;
+    HandedLists& handed = memo_->handed;
+    handed.writer = 0;
+    const std::string_view text = out_;
+    const bool sparse = handed.positions.size() <= most_listed_dollars(text.size()) &&
+                        handed.carriage_returns.size() <= most_listed_carriage_returns(text.size());
+    if (!sparse || handed.written != text.size()) return;
+    for (const std::size_t unread : handed.unread) {
+        DollarEntry& entry = handed.positions[unread];
+        entry.after.fill(0);
+        text.copy(entry.after.data(), entry.after.size(), entry.at + 1);
+    }
+    handed.done = true;
+    handed.data = text.data();
+    handed.size = text.size();
+}
+
+}  // namespace zantibrel
