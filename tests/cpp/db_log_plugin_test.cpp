@@ -131,5 +131,15 @@ TEST(DbLogPlugin, RestoreRebuildsSixFieldLinesOnly) {
     EXPECT_EQ(plugin.decompress("PG|pid=42|ERROR|x\n", empty), std::nullopt);
 }
 
+// The restore is handed only lines that open with the marker, so no other
+// line may be rewritten.
+TEST(DbLogPlugin, OnlyLinesOpeningWithTheMarkerAreRestored) {
+    for (const std::string_view line : {" $DB|PG|t|42|LOG|a", "x$DB|MY|t|8|Warning|a", "DB|PG|t|42|LOG|a",
+                                        "2024-01-15T10:00:00Z 8 [Warning] a"}) {
+        EXPECT_EQ(restore_db_line(line), std::nullopt) << line;
+    }
+    EXPECT_EQ(restore_db_line("$DB|MY|t|8|Warning|a"), Expected("t 8 [Warning] a"));
+}
+
 }  // namespace
 }  // namespace zantibrel

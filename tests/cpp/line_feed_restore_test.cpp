@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "escape_notation.hpp"
@@ -35,6 +37,37 @@ TEST(LineFeedRestore, EveryLineEndsInOneLineFeed) {
         std::string kept;
         append_with_lf_endings(kept, c.text, FinalCarriageReturn::kept);
         EXPECT_EQ(kept, c.kept) << testing::esc(c.text);
+    }
+}
+
+// A restore that rewrites only lines opening with its marker is handed just
+// those lines; everything else keeps the line-ending rule, as when every line
+// was handed over.
+TEST(LineFeedRestore, MarkedLinesAloneAreRewrittenTheRestKeepTheLineEndingRule) {
+    constexpr std::string_view marker = "$M|";
+    const LineRestore restore = [&](std::string_view line) -> std::optional<std::string> {
+        if (!line.starts_with(marker)) return std::nullopt;
+        return "<" + std::string(line.substr(marker.size())) + ">";
+    };
+    struct Case {
+        std::string text;
+        std::optional<std::string> restored;
+    };
+    const std::vector<Case> cases = {
+        {"plain\r\n", std::nullopt},
+        {"$M|a", "<a>\n"},
+        {"$M|a\r", "<a>\n"},
+        {"x\r\n$M|a\r\ny\rz\r\n$M|b\n\r\n$M|c\r", "x\n<a>\ny\rz\n<b>\n\n<c>\n"},
+        {"x $M|a\r\n\r\r\nlast\r", "x $M|a\n\r\nlast\n"},
+        {"$M|a\n$M|b\r\n tail", "<a>\n<b>\n tail\n"},
+        {"\n\n$M|\n$M", "\n\n<>\n$M\n"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> restored = restore_lines_ending_with_lf(c.text, marker, restore);
+        EXPECT_EQ(restored, c.restored) << testing::esc(c.text);
+        if (restored) {
+            EXPECT_EQ(*restored, rewrite_each_line(c.text, restore)) << testing::esc(c.text);
+        }
     }
 }
 

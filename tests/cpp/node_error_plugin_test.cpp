@@ -134,6 +134,17 @@ TEST(NodeErrorPlugin, RestoreRewritesMarkedLinesAndEndsEveryLineWithLf) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.decompress(text, empty), expected) << text;
 }
 
+// The restore is handed only lines that open with the marker, so no other
+// line may be rewritten.
+TEST(NodeErrorPlugin, OnlyLinesOpeningWithTheMarkerAreRestored) {
+    const Dictionary empty;
+    for (const std::string_view line : {" $ND|EX|TypeError|m", "x$ND|FL|4|f|file.js", "ND|EX|TypeError|m",
+                                        "TypeError: m", "    at f (file.js)"}) {
+        EXPECT_EQ(restore_node_line(line, empty), std::nullopt) << line;
+    }
+    EXPECT_EQ(restore_node_line("$ND|EX|TypeError|m", empty), std::optional<std::string>("TypeError: m"));
+}
+
 TEST(NodeErrorPlugin, UnrecognisedSliceComesBackUnchanged) {
     testing::PluginHarness harness;
     const NodeErrorPlugin plugin;

@@ -77,7 +77,9 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
 std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,
                                                         const LineRestore& restore) {
     if (find_marker(text, marker) == std::string_view::npos) return std::nullopt;
-    return rewrite_each_line(text, restore);
+    // The restore rewrites only lines that open with the marker: the lines
+    // between them need no call, only the line-ending rule, stretch by stretch.
+    return rewrite_lines_starting_with(text, marker, restore);
 }
 
 }  // namespace zantibrel

@@ -44,7 +44,9 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
 
 // The restore of a plugin that rewrites a text holding its marker line by
 // line: every line, rewritten or not, ends with one line feed, the carriage
-// return before it (and at the end of a last line) dropped. A text without
+// return before it (and at the end of a last line) dropped. `restore` must
+// rewrite no line that does not begin with the marker: only those lines are
+// handed to it. A text without
 // the marker, found by a plain byte search before anything is copied, is
 // "unchanged" (empty) whatever its line endings: a text that never met the
 // plugin comes back byte for byte. Throws RestoreBoundExceeded rather than
