@@ -1,8 +1,9 @@
 #include "base/utils/aho_corasick.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/fatal_error.hpp"
@@ -36,6 +37,7 @@ AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode ca
     if (case_mode_ == CaseMode::AsciiInsensitive) {
         for (unsigned char c = 'A'; c <= 'Z'; ++c) byte_class_[c] = byte_class_[fold(c, case_mode_)];
     }
+    reserve_states(patterns);
     add_state();
     pattern_lengths_.reserve(patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
@@ -44,6 +46,17 @@ AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode ca
     }
     link_states();
     mark_edges();
+}
+
+void AhoCorasick::reserve_states(std::span<const std::string_view> patterns) {
+    // At most one state per keyword byte, plus the root: reserving that
+    // once spares the table its regrowth copies, and pages never written
+    // cost nothing.
+    std::size_t most_states = 1;
+    for (std::string_view pattern : patterns) most_states += pattern.size();
+    transitions_.reserve(most_states * class_count_);
+    output_.reserve(most_states);
+    output_link_.reserve(most_states);
 }
 
 AhoCorasick::State AhoCorasick::add_state() {
@@ -74,7 +87,10 @@ void AhoCorasick::link_states() {
     // Breadth-first over the trie: each missing edge takes the edge of the
     // state's failure state, so the table becomes a complete automaton.
     std::vector<State> failure(output_.size(), 0);
-    std::deque<State> queue;
+    // Each state is queued once: a list read from its front serves as the queue.
+    std::vector<State> queue;
+    queue.reserve(output_.size());
+    std::size_t head = 0;
     for (std::size_t cls = 0; cls < class_count_; ++cls) {
         State& next = transitions_[cls];
         if (next == kNone) {
@@ -84,9 +100,8 @@ void AhoCorasick::link_states() {
             queue.push_back(next);
         }
     }
-    while (!queue.empty()) {
-        const State state = queue.front();
-        queue.pop_front();
+    while (head < queue.size()) {
+        const State state = queue[head++];
         const auto row = static_cast<std::size_t>(state) * class_count_;
         const auto fail = failure[static_cast<std::size_t>(state)];
         const auto fail_row = static_cast<std::size_t>(fail) * class_count_;
@@ -113,13 +128,17 @@ void AhoCorasick::mark_edges() {
     if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
         throw FatalError("aho_corasick: transition table too large");
     }
-    edges_.reserve(transitions_.size());
-    for (const State next : transitions_) {
-        const auto state = static_cast<std::size_t>(next);
-        const auto row = static_cast<Edge>(row_of(next));
+    // Each state's edge is worked out once; the table is then rewritten in
+    // place rather than copied into a second one of the same size.
+    std::vector<Edge> edge_to(output_.size());
+    for (std::size_t state = 0; state < edge_to.size(); ++state) {
+        const auto row = static_cast<Edge>(row_of(static_cast<State>(state)));
         const bool ends_keyword = output_[state] >= 0 || output_link_[state] != kNone;
-        edges_.push_back(ends_keyword ? ~row : row);
+        edge_to[state] = ends_keyword ? ~row : row;
     }
+    static_assert(std::is_same_v<State, Edge>, "the table is rewritten in place");
+    for (State& next : transitions_) next = edge_to[static_cast<std::size_t>(next)];
+    edges_ = std::move(transitions_);
     transitions_ = {};
 }
 

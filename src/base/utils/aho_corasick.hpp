@@ -72,6 +72,7 @@ private:
     // complemented (negative) when some keyword ends in that state.
     using Edge = std::int32_t;
 
+    void reserve_states(std::span<const std::string_view> patterns);
     State add_state();
     void insert(std::string_view pattern, std::size_t index);
     void link_states();
