@@ -45,7 +45,6 @@ AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode ca
         insert(patterns[i], i);
     }
     link_states();
-    mark_edges();
 }
 
 void AhoCorasick::reserve_states(std::span<const std::string_view> patterns) {
@@ -84,62 +83,67 @@ void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
 }
 
 void AhoCorasick::link_states() {
-    // Breadth-first over the trie: each missing edge takes the edge of the
-    // state's failure state, so the table becomes a complete automaton.
+    if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
+        throw FatalError("aho_corasick: transition table too large");
+    }
+    static_assert(std::is_same_v<State, Edge>, "the table is rewritten in place");
+    // Breadth-first over the trie, each row rewritten in place into edges:
+    // a missing edge takes the edge of the state's failure state, whose
+    // shallower row is already finished, so the table becomes a complete
+    // automaton in one pass. A child's edge is known once its output link is.
     std::vector<State> failure(output_.size(), 0);
     // Each state is queued once: a list read from its front serves as the queue.
     std::vector<State> queue;
     queue.reserve(output_.size());
-    std::size_t head = 0;
+    const Edge to_root = edge_to(0);
     for (std::size_t cls = 0; cls < class_count_; ++cls) {
-        State& next = transitions_[cls];
-        if (next == kNone) {
-            next = 0;
-        } else {
-            output_link_[static_cast<std::size_t>(next)] = output_[0] >= 0 ? 0 : kNone;
-            queue.push_back(next);
+        State& entry = transitions_[cls];
+        if (entry == kNone) {
+            entry = to_root;
+            continue;
         }
+        const State child = entry;
+        output_link_[static_cast<std::size_t>(child)] = output_[0] >= 0 ? 0 : kNone;
+        entry = edge_to(child);
+        queue.push_back(child);
     }
-    while (head < queue.size()) {
-        const State state = queue[head++];
-        const auto row = static_cast<std::size_t>(state) * class_count_;
-        const auto fail = failure[static_cast<std::size_t>(state)];
-        const auto fail_row = static_cast<std::size_t>(fail) * class_count_;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const State state = queue[head];
+        const std::size_t row = row_of(state);
+        const std::size_t fail_row = row_of(failure[static_cast<std::size_t>(state)]);
         for (std::size_t cls = 0; cls < class_count_; ++cls) {
-            State& next = transitions_[row + cls];
-            if (next == kNone) {
-                next = transitions_[fail_row + cls];
+            State& entry = transitions_[row + cls];
+            const Edge fail_edge = transitions_[fail_row + cls];
+            if (entry == kNone) {
+                entry = fail_edge;
                 continue;
             }
-            const State next_fail = transitions_[fail_row + cls];
-            failure[static_cast<std::size_t>(next)] = next_fail;
-            output_link_[static_cast<std::size_t>(next)] =
-                output_[static_cast<std::size_t>(next_fail)] >= 0 ? next_fail
-                                                                  : output_link_[static_cast<std::size_t>(next_fail)];
-            queue.push_back(next);
+            const State child = entry;
+            const State next_fail = state_at(fail_edge);
+            const auto next_fail_index = static_cast<std::size_t>(next_fail);
+            failure[static_cast<std::size_t>(child)] = next_fail;
+            output_link_[static_cast<std::size_t>(child)] =
+                output_[next_fail_index] >= 0 ? next_fail : output_link_[next_fail_index];
+            entry = edge_to(child);
+            queue.push_back(child);
         }
     }
     for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
-        starts_keyword_[byte] = transitions_[byte_class_[byte]] != 0;
+        starts_keyword_[byte] = state_at(transitions_[byte_class_[byte]]) != 0;
     }
-}
-
-void AhoCorasick::mark_edges() {
-    if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
-        throw FatalError("aho_corasick: transition table too large");
-    }
-    // Each state's edge is worked out once; the table is then rewritten in
-    // place rather than copied into a second one of the same size.
-    std::vector<Edge> edge_to(output_.size());
-    for (std::size_t state = 0; state < edge_to.size(); ++state) {
-        const auto row = static_cast<Edge>(row_of(static_cast<State>(state)));
-        const bool ends_keyword = output_[state] >= 0 || output_link_[state] != kNone;
-        edge_to[state] = ends_keyword ? ~row : row;
-    }
-    static_assert(std::is_same_v<State, Edge>, "the table is rewritten in place");
-    for (State& next : transitions_) next = edge_to[static_cast<std::size_t>(next)];
     edges_ = std::move(transitions_);
     transitions_ = {};
+}
+
+AhoCorasick::Edge AhoCorasick::edge_to(State state) const {
+    const auto index = static_cast<std::size_t>(state);
+    const auto row = static_cast<Edge>(row_of(state));
+    const bool ends_keyword = output_[index] >= 0 || output_link_[index] != kNone;
+    return ends_keyword ? ~row : row;
+}
+
+AhoCorasick::State AhoCorasick::state_at(Edge edge) const {
+    return static_cast<State>(static_cast<std::size_t>(edge < 0 ? ~edge : edge) / class_count_);
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }
