@@ -1,8 +1,9 @@
 #include "base/utils/aho_corasick.hpp"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/fatal_error.hpp"
@@ -36,6 +37,7 @@ AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode ca
     if (case_mode_ == CaseMode::AsciiInsensitive) {
         for (unsigned char c = 'A'; c <= 'Z'; ++c) byte_class_[c] = byte_class_[fold(c, case_mode_)];
     }
+    reserve_states(patterns);
     add_state();
     pattern_lengths_.reserve(patterns.size());
     for (std::size_t i = 0; i < patterns.size(); ++i) {
@@ -43,7 +45,17 @@ AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode ca
         insert(patterns[i], i);
     }
     link_states();
-    mark_edges();
+}
+
+void AhoCorasick::reserve_states(std::span<const std::string_view> patterns) {
+    // At most one state per keyword byte, plus the root: reserving that
+    // once spares the table its regrowth copies, and pages never written
+    // cost nothing.
+    std::size_t most_states = 1;
+    for (std::string_view pattern : patterns) most_states += pattern.size();
+    transitions_.reserve(most_states * class_count_);
+    output_.reserve(most_states);
+    output_link_.reserve(most_states);
 }
 
 AhoCorasick::State AhoCorasick::add_state() {
@@ -71,56 +83,67 @@ void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
 }
 
 void AhoCorasick::link_states() {
-    // Breadth-first over the trie: each missing edge takes the edge of the
-    // state's failure state, so the table becomes a complete automaton.
-    std::vector<State> failure(output_.size(), 0);
-    std::deque<State> queue;
-    for (std::size_t cls = 0; cls < class_count_; ++cls) {
-        State& next = transitions_[cls];
-        if (next == kNone) {
-            next = 0;
-        } else {
-            output_link_[static_cast<std::size_t>(next)] = output_[0] >= 0 ? 0 : kNone;
-            queue.push_back(next);
-        }
-    }
-    while (!queue.empty()) {
-        const State state = queue.front();
-        queue.pop_front();
-        const auto row = static_cast<std::size_t>(state) * class_count_;
-        const auto fail = failure[static_cast<std::size_t>(state)];
-        const auto fail_row = static_cast<std::size_t>(fail) * class_count_;
-        for (std::size_t cls = 0; cls < class_count_; ++cls) {
-            State& next = transitions_[row + cls];
-            if (next == kNone) {
-                next = transitions_[fail_row + cls];
-                continue;
-            }
-            const State next_fail = transitions_[fail_row + cls];
-            failure[static_cast<std::size_t>(next)] = next_fail;
-            output_link_[static_cast<std::size_t>(next)] =
-                output_[static_cast<std::size_t>(next_fail)] >= 0 ? next_fail
-                                                                  : output_link_[static_cast<std::size_t>(next_fail)];
-            queue.push_back(next);
-        }
-    }
-    for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
-        starts_keyword_[byte] = transitions_[byte_class_[byte]] != 0;
-    }
-}
-
-void AhoCorasick::mark_edges() {
     if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
         throw FatalError("aho_corasick: transition table too large");
     }
-    edges_.reserve(transitions_.size());
-    for (const State next : transitions_) {
-        const auto state = static_cast<std::size_t>(next);
-        const auto row = static_cast<Edge>(row_of(next));
-        const bool ends_keyword = output_[state] >= 0 || output_link_[state] != kNone;
-        edges_.push_back(ends_keyword ? ~row : row);
+    static_assert(std::is_same_v<State, Edge>, "the table is rewritten in place");
+    // Breadth-first over the trie, each row rewritten in place into edges:
+    // a missing edge takes the edge of the state's failure state, whose
+    // shallower row is already finished, so the table becomes a complete
+    // automaton in one pass. A child's edge is known once its output link is.
+    std::vector<State> failure(output_.size(), 0);
+    // Each state is queued once: a list read from its front serves as the queue.
+    std::vector<State> queue;
+    queue.reserve(output_.size());
+    const Edge to_root = edge_to(0);
+    for (std::size_t cls = 0; cls < class_count_; ++cls) {
+        State& entry = transitions_[cls];
+        if (entry == kNone) {
+            entry = to_root;
+            continue;
+        }
+        const State child = entry;
+        output_link_[static_cast<std::size_t>(child)] = output_[0] >= 0 ? 0 : kNone;
+        entry = edge_to(child);
+        queue.push_back(child);
     }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const State state = queue[head];
+        const std::size_t row = row_of(state);
+        const std::size_t fail_row = row_of(failure[static_cast<std::size_t>(state)]);
+        for (std::size_t cls = 0; cls < class_count_; ++cls) {
+            State& entry = transitions_[row + cls];
+            const Edge fail_edge = transitions_[fail_row + cls];
+            if (entry == kNone) {
+                entry = fail_edge;
+                continue;
+            }
+            const State child = entry;
+            const State next_fail = state_at(fail_edge);
+            const auto next_fail_index = static_cast<std::size_t>(next_fail);
+            failure[static_cast<std::size_t>(child)] = next_fail;
+            output_link_[static_cast<std::size_t>(child)] =
+                output_[next_fail_index] >= 0 ? next_fail : output_link_[next_fail_index];
+            entry = edge_to(child);
+            queue.push_back(child);
+        }
+    }
+    for (std::size_t byte = 0; byte < starts_keyword_.size(); ++byte) {
+        starts_keyword_[byte] = state_at(transitions_[byte_class_[byte]]) != 0;
+    }
+    edges_ = std::move(transitions_);
     transitions_ = {};
+}
+
+AhoCorasick::Edge AhoCorasick::edge_to(State state) const {
+    const auto index = static_cast<std::size_t>(state);
+    const auto row = static_cast<Edge>(row_of(state));
+    const bool ends_keyword = output_[index] >= 0 || output_link_[index] != kNone;
+    return ends_keyword ? ~row : row;
+}
+
+AhoCorasick::State AhoCorasick::state_at(Edge edge) const {
+    return static_cast<State>(static_cast<std::size_t>(edge < 0 ? ~edge : edge) / class_count_);
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }

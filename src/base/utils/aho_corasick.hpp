@@ -72,10 +72,13 @@ private:
     // complemented (negative) when some keyword ends in that state.
     using Edge = std::int32_t;
 
+    void reserve_states(std::span<const std::string_view> patterns);
     State add_state();
     void insert(std::string_view pattern, std::size_t index);
     void link_states();
-    void mark_edges();
+    // The edge into a state, its output links set; and the state an edge leads to.
+    Edge edge_to(State state) const;
+    State state_at(Edge edge) const;
     std::size_t row_of(State state) const { return static_cast<std::size_t>(state) * class_count_; }
     // The first position at or after `from` whose byte begins some keyword
     // (text.size() for none).
