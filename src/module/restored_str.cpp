@@ -12,9 +12,6 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-// Writes the characters of `text` as units of the str's kind; false, with
-// the str left unfinished, where the text is not well-formed UTF-8 or holds
-// another count of characters than `chars`.
 constexpr std::size_t kWord = sizeof(std::uint64_t);
 
 // Whether the word of bytes at `pos` is all ASCII.
@@ -24,6 +21,9 @@ bool ascii_word_at(std::string_view text, std::size_t pos) {
     return (word & 0x8080808080808080ull) == 0;
 }
 
+// Writes the characters of `text` as units of the str's kind; false, with
+// the str left unfinished, where the text is not well-formed UTF-8 or holds
+// another count of characters than `chars`.
 template <class Unit>
 bool write_characters(std::string_view text, Unit* out, std::size_t chars) {
     std::size_t written = 0;
