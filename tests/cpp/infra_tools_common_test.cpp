@@ -9,7 +9,7 @@
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "base/utils/regex.hpp"
 #include "plugin_harness.hpp"
-#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/plugin_support/shared_placeholder_restore.hpp"
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
 
 namespace zantibrel {
@@ -209,32 +209,25 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensHoldsNoListOfTheTokens) {
 
 TEST(InfraToolsCommon, SharedRestoreAnswersUnchangedWithoutAKnownToken) {
     const Dictionary dict = sample_dictionary();
-    EXPECT_FALSE(infra_plugin_decompress("PLAN: +1 ~0 -0\n", dict).has_value());
-    EXPECT_FALSE(infra_plugin_decompress("cost $5 and $X1\n", dict).has_value());
-    EXPECT_EQ(infra_plugin_decompress("A $P1\n", dict), "A /home/user/project\n");
+    EXPECT_FALSE(shared_placeholder_restore("PLAN: +1 ~0 -0\n", dict).has_value());
+    EXPECT_FALSE(shared_placeholder_restore("cost $5 and $X1\n", dict).has_value());
+    EXPECT_EQ(shared_placeholder_restore("A $P1\n", dict), "A /home/user/project\n");
 }
 
 constexpr std::array<std::string_view, 4> kKeywords = {"play [", "task [", "play recap", "ansible-playbook"};
 
 // A tool whose compactor returns a fixed text, to show the shared road.
-class FixedTextPlugin final : public InfraToolPlugin {
-public:
-    explicit FixedTextPlugin(std::string compacted) : compacted_(std::move(compacted)) {}
-    std::string_view name() const override { return "fixed"; }
-    std::uint8_t priority() const override { return 1; }
-
-protected:
-    std::span<const std::string_view> keywords() const override { return kKeywords; }
-    std::string compact(std::string_view /*text*/, const PluginContext& /*context*/) const override {
-        return compacted_;
-    }
-
-private:
-    std::string compacted_;
+struct FixedTextTool {
+    static constexpr std::string_view NAME = "fixed";
+    static constexpr std::uint8_t PRIORITY = 1;
+    static constexpr auto KEYWORDS = kKeywords;
+    static inline std::string compacted;
+    static std::string compact(std::string_view /*text*/, const PluginContext& /*context*/) { return compacted; }
 };
+using FixedTextPlugin = InfraToolPluginOf<FixedTextTool>;
 
 TEST(InfraToolPlugin, DetectSearchesTheKeywordsIgnoringAsciiCase) {
-    const FixedTextPlugin plugin("");
+    const FixedTextPlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {
         {"PLAY [web] ****", true}, {"x\nRunning Ansible-Playbook site.yml", true}, {"play", false}, {"", false},
     };
@@ -263,7 +256,8 @@ TEST(InfraToolPlugin, CompressKeepsTheShorterOfSliceAndCompactedText) {
     };
     for (const auto& c : cases) {
         testing::PluginHarness harness;
-        const FixedTextPlugin plugin(c.compacted);
+        FixedTextTool::compacted = c.compacted;
+        const FixedTextPlugin plugin;
         const PluginOutput out = harness.run(plugin, c.slice);
         EXPECT_EQ(testing::only_text(out), c.expected) << c.slice;
         EXPECT_EQ(out.plugin_name, "fixed");

@@ -11,7 +11,7 @@
 #include "base/slice/slice_input.hpp"
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
 #include "plugins/artifact_summary_plugin/parser.hpp"
-#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/plugin_support/shared_placeholder_restore.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -161,7 +161,7 @@ RestoreDescription ArtifactSummaryPlugin::restore_description() const {
 }
 
 std::optional<std::string> ArtifactSummaryPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    return infra_plugin_decompress(text, dict);
+    return shared_placeholder_restore(text, dict);
 }
 
 }  // namespace zantibrel

@@ -13,7 +13,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
-#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/plugin_support/shared_placeholder_restore.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -346,7 +346,7 @@ RestoreDescription CiLogPlugin::restore_description() const {
 }
 
 std::optional<std::string> CiLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    return infra_plugin_decompress(text, dict);
+    return shared_placeholder_restore(text, dict);
 }
 
 std::optional<std::string> CiLogPlugin::preprocess(std::string_view input) const {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/generic_text_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,33 +12,24 @@ namespace zantibrel {
 // confidence just above the dispatcher's admission threshold, so every more
 // confident plugin is tried first. It recognises no format; it tidies text.
 //
-// It is also the plugin to copy when adding one: its identity is written once
+// It is also the plugin to copy when adding one: it is a description
+// (PluginOf answers the interface from it), its identity is written once
 // here (the registry row reads NAME and PRIORITY), its compaction is a plain
 // function of the text (tidy_text, testable without a dispatcher), and it
-// builds its output with the kit in plugins/plugin_support.
-class GenericTextPlugin final : public Plugin {
-public:
+// builds its output with the kit in plugins/plugin_support. It declares no
+// detect literals, since the catch-all must be asked about every slice, and
+// no restore, since it writes no markers.
+struct GenericTextSpec {
     static constexpr std::string_view NAME = "generic_text";
     static constexpr std::uint8_t PRIORITY = 160;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type for GenericTextPlugin";
 
-    GenericTextPlugin() = default;
+    GenericTextConfig config;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    // None: the catch-all must be asked about every slice.
-    DetectLiterals detect_literals() const override { return {}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    // No decompress: it writes no markers, so the interface's "unchanged" serves.
-
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const GenericTextConfig& config() const { return config_; }
-
-private:
-    GenericTextConfig config_;
+    static Detection detect(const SliceInput& slice);
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
 };
+using GenericTextPlugin = PluginOf<GenericTextSpec>;
 
 // Escape sequences removed, carriage-return overwrites resolved (a progress
 // line keeps its final state), then, as configured, tabs made blanks,

@@ -6,7 +6,6 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -50,18 +49,14 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     return out;
 }
 
-Detection GenericTextPlugin::detect(const SliceInput& slice) const {
+Detection GenericTextSpec::detect(const SliceInput& slice) {
     return {!is_blank(slice.text()), kConfidence};
 }
 
-std::optional<PluginOutput> GenericTextPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> GenericTextSpec::compress(const SliceInput& slice,
+                                                      const PluginContext& /*context*/) const {
     // Tidying never lengthens a text, so no length guard is needed.
-    return text_output(NAME, tidy_text(slice.text(), config_));
-}
-
-std::optional<std::string> GenericTextPlugin::configure(const std::any& config) {
-    return copy_config(config, config_, "Invalid config type for GenericTextPlugin");
+    return text_output(NAME, tidy_text(slice.text(), config));
 }
 
 }  // namespace zantibrel

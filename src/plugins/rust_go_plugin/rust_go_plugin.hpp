@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <span>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
@@ -13,21 +14,18 @@ namespace zantibrel {
 // the files of rustc locations and Go frames made placeholders, and rustc
 // error codes counted in one "[ERROR_STATS]" line that leads each distinct
 // error and its first location. The restore puts the files back.
-class RustGoPlugin final : public Plugin {
-public:
+struct RustGoSpec {
     static constexpr std::string_view NAME = "rust_go";
     static constexpr std::uint8_t PRIORITY = 185;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using RustGoPlugin = PluginOf<RustGoSpec>;
 
 // The whole compaction of one slice.
 std::string apply_advanced_compression(std::string_view text, const PluginContext& context);

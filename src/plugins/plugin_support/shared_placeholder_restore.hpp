@@ -15,6 +15,6 @@ namespace zantibrel {
 // dictionary does not know is answered "unchanged" too, without a copy, and
 // the same text, asked again by the next of these plugins during one
 // rehydration, is answered "unchanged" without a second scan.
-std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict);
+std::optional<std::string> shared_placeholder_restore(std::string_view text, const Dictionary& dict);
 
 }  // namespace zantibrel

@@ -1,4 +1,4 @@
-#include "plugins/infra_tools_common/infra_plugin_decompress.hpp"
+#include "plugins/plugin_support/shared_placeholder_restore.hpp"
 
 #include "core/restore_memo/restore_memo.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -12,7 +12,7 @@ constexpr char kStep = 0;
 
 }  // namespace
 
-std::optional<std::string> infra_plugin_decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> shared_placeholder_restore(std::string_view text, const Dictionary& dict) {
     if (find_marker(text, "$") == std::string_view::npos || answered_unchanged(text, &kStep)) return std::nullopt;
     auto expanded = expand_known_placeholder_tokens(text, dict);
     if (!expanded) remember_unchanged(text, &kStep);

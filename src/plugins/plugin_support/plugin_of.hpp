@@ -1,0 +1,178 @@
+#pragma once
+
+#include <any>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/copy_config.hpp"
+#include "plugins/plugin_support/shared_placeholder_restore.hpp"
+
+namespace zantibrel {
+
+// The restore a plugin names as `using Restore = SharedPlaceholderRestore;`:
+// every placeholder the dictionary knows is expanded wherever it stands.
+struct SharedPlaceholderRestore {
+    static RestoreDescription restore_description() { return RestoreDescription::shared_expansion(); }
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) {
+        return shared_placeholder_restore(text, dict);
+    }
+};
+
+// The plugin a description states. A Spec says what its plugin is and does;
+// the plugin answers every operation of the interface from it, and where the
+// Spec is silent, with the interface's own answer.
+//
+// Every Spec states:
+//   NAME, PRIORITY                   its identity (the registry row reads them);
+//   detect(slice)                    how surely a slice is its tool's output;
+//   compress(slice, context[, scratch, arena])  its compaction.
+// It may state:
+//   LENGTH_GUARDED                   its output is never longer than the slice;
+//   detect_literals()                the literals without which detect fails;
+//   READS_DIFF_HUNKS, DELEGATES, DELEGATES_ON_EVERY_PART;
+//   its restore, as `using Restore = SharedPlaceholderRestore;` or as its own
+//     restore_description() with decompress(text, dict);
+//   process(slice, context, scratch, arena, converter), normalize(text),
+//     preprocess(input);
+//   a `config` member with CONFIG_REFUSAL, the message with which configure
+//     refuses a value of another type (or a configure(config) of its own);
+//   name() and priority() of its own where configuration renames it.
+// A Spec holding no member is empty; one holding `config` is the plugin's
+// whole state. Spec functions may be static or const members.
+template <class Spec>
+class PluginOf final : public Plugin {
+public:
+    static constexpr std::string_view NAME = Spec::NAME;
+    static constexpr std::uint8_t PRIORITY = Spec::PRIORITY;
+    static constexpr bool LENGTH_GUARDED = [] {
+        if constexpr (requires { Spec::LENGTH_GUARDED; }) {
+            return Spec::LENGTH_GUARDED;
+        } else {
+            return false;
+        }
+    }();
+
+    PluginOf() = default;
+    template <class... Args>
+        requires(sizeof...(Args) > 0 && std::constructible_from<Spec, Args...>)
+    explicit PluginOf(Args&&... args) : spec_(std::forward<Args>(args)...) {}
+
+    const Spec& spec() const { return spec_; }
+    const auto& config() const
+        requires requires(const Spec& spec) { spec.config; }
+    {
+        return spec_.config;
+    }
+
+    std::string_view name() const override {
+        if constexpr (requires(const Spec& s) { s.name(); }) {
+            return spec_.name();
+        } else {
+            return NAME;
+        }
+    }
+    std::uint8_t priority() const override {
+        if constexpr (requires(const Spec& s) { s.priority(); }) {
+            return spec_.priority();
+        } else {
+            return PRIORITY;
+        }
+    }
+    Detection detect(const SliceInput& slice) const override { return spec_.detect(slice); }
+    DetectLiterals detect_literals() const override {
+        if constexpr (requires(const Spec& s) { s.detect_literals(); }) {
+            return spec_.detect_literals();
+        } else {
+            return {};
+        }
+    }
+    bool reads_diff_hunks() const override {
+        if constexpr (requires { Spec::READS_DIFF_HUNKS; }) {
+            return Spec::READS_DIFF_HUNKS;
+        } else {
+            return false;
+        }
+    }
+    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                         Arena& arena) const override {
+        if constexpr (requires(const Spec& s) { s.compress(slice, context, scratch, arena); }) {
+            return spec_.compress(slice, context, scratch, arena);
+        } else {
+            return spec_.compress(slice, context);
+        }
+    }
+    std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                        Arena& arena, TimestampConverter& converter) const override {
+        if constexpr (requires(const Spec& s) { s.process(slice, context, scratch, arena, converter); }) {
+            return spec_.process(slice, context, scratch, arena, converter);
+        } else {
+            return compress(slice, context, scratch, arena);
+        }
+    }
+    RestoreDescription restore_description() const override {
+        if constexpr (requires { typename Spec::Restore; }) {
+            return Spec::Restore::restore_description();
+        } else if constexpr (requires(const Spec& s) { s.restore_description(); }) {
+            return spec_.restore_description();
+        } else {
+            return {};
+        }
+    }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override {
+        if constexpr (requires { typename Spec::Restore; }) {
+            return Spec::Restore::decompress(text, dict);
+        } else if constexpr (requires(const Spec& s) { s.decompress(text, dict); }) {
+            return spec_.decompress(text, dict);
+        } else {
+            return std::nullopt;
+        }
+    }
+    std::vector<std::string_view> delegate_plugins() const override {
+        if constexpr (requires { Spec::DELEGATES; }) {
+            return {Spec::DELEGATES.begin(), Spec::DELEGATES.end()};
+        } else {
+            return {};
+        }
+    }
+    bool delegates_on_every_part() const override {
+        if constexpr (requires { Spec::DELEGATES_ON_EVERY_PART; }) {
+            return Spec::DELEGATES_ON_EVERY_PART;
+        } else {
+            return false;
+        }
+    }
+    std::string normalize(std::string_view text) const override {
+        if constexpr (requires(const Spec& s) { s.normalize(text); }) {
+            return spec_.normalize(text);
+        } else {
+            return std::string(text);
+        }
+    }
+    std::optional<std::string> configure(const std::any& config) override {
+        if constexpr (requires(Spec& s) { s.configure(config); }) {
+            return spec_.configure(config);
+        } else if constexpr (requires(Spec& s) { s.config; }) {
+            return copy_config(config, spec_.config, Spec::CONFIG_REFUSAL);
+        } else {
+            return std::nullopt;
+        }
+    }
+    std::optional<std::string> preprocess(std::string_view input) const override {
+        if constexpr (requires(const Spec& s) { s.preprocess(input); }) {
+            return spec_.preprocess(input);
+        } else {
+            return std::nullopt;
+        }
+    }
+
+private:
+    Spec spec_;
+};
+
+}  // namespace zantibrel
