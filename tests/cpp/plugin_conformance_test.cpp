@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "base/utils/utf8.hpp"
@@ -123,22 +124,35 @@ void check_restore_description(const Plugin& plugin) {
     }
 }
 
-// Where the rehydration ends the last line itself instead of asking the
-// restore, the restore would have done exactly that.
-void check_final_line_feed_left_to_the_rehydration(const Plugin& plugin) {
+// The line endings the rehydration's own rewrite meets: carriage returns
+// before line feeds, alone, in runs, and ending a last line.
+std::vector<std::string> with_line_ending_variants(std::vector<std::string> texts) {
+    for (const std::string& text : std::vector<std::string>(texts)) {
+        std::string crlf;
+        for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        texts.push_back(crlf);
+        if (text.ends_with('\n')) texts.push_back(text.substr(0, text.size() - 1));
+        texts.push_back(text + "\r");
+    }
+    for (const char* odd : {"\r", "\r\r\r", "a\r\r\n", "a\rb\n\r\r\nc\r", "\r\n\r\n", "x\r\ry"}) texts.push_back(odd);
+    return texts;
+}
+
+// Where the rehydration rewrites the line endings itself instead of asking
+// the restore, the restore would have done exactly that.
+void check_line_endings_left_to_the_rehydration(const Plugin& plugin) {
     const Dictionary dict;
     const RestoreDescription description = plugin.restore_description();
-    std::vector<std::string> texts;
-    for (const std::string& text : marker_free_texts()) texts.push_back(text);
+    std::vector<std::string> texts = marker_free_texts();
     for (const Slice& slice : slices()) texts.push_back(slice.text);
-    for (const std::string& text : std::vector<std::string>(texts)) {
-        if (text.ends_with('\n')) texts.push_back(text.substr(0, text.size() - 1));
-    }
-    for (const std::string& text : texts) {
-        if (!only_lacks_final_line_feed(text, description)) continue;
+    for (const std::string& text : with_line_ending_variants(std::move(texts))) {
+        if (!calls_for_restore(text, description) || !only_rewrites_line_endings(text, description)) continue;
+        std::string in_place = text;
+        drop_carriage_returns_in_place(in_place, description.final_carriage_return);
+        if (gains_final_line_feed(text)) in_place += '\n';
         std::optional<std::string> restored;
         EXPECT_NO_THROW(restored = plugin.decompress(text, dict)) << text;
-        EXPECT_EQ(restored.value_or(text), text + "\n") << "a restore does more than end the last line";
+        EXPECT_EQ(restored.value_or(text), in_place) << "a restore does more than rewrite line endings: " << text;
     }
 }
 
@@ -190,7 +204,7 @@ void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, boo
     }
     check_restore_of_marker_free_text(*plugin);
     check_restore_description(*plugin);
-    check_final_line_feed_left_to_the_rehydration(*plugin);
+    check_line_endings_left_to_the_rehydration(*plugin);
     check_normalize(*plugin);
     check_foreign_configuration(make);
 }

@@ -24,7 +24,7 @@ std::vector<std::size_t> restore_step_positions(const PluginList& plugins,
 
 bool same_description(const RestoreDescription& a, const RestoreDescription& b) {
     return a.kind == b.kind && a.markers == b.markers && a.placeholders == b.placeholders &&
-           a.rewrites_line_endings == b.rewrites_line_endings;
+           a.rewrites_line_endings == b.rewrites_line_endings && a.final_carriage_return == b.final_carriage_return;
 }
 
 }  // namespace

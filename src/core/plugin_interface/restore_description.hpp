@@ -21,6 +21,10 @@ enum class RestoreKind {
     own_markers,
 };
 
+// What becomes of a carriage return that ends a last line without a line
+// feed when a restore ends every line with one line feed.
+enum class FinalCarriageReturn { dropped, kept };
+
 struct RestoreDescription {
     RestoreKind kind = RestoreKind::nothing;
     // The plugin's own markers: byte strings that only its compaction
@@ -34,8 +38,10 @@ struct RestoreDescription {
     std::vector<std::string_view> placeholders;
     // The restore also ends every line with one line feed: it is asked, too,
     // where the text holds a carriage return or its last line has no line
-    // feed.
+    // feed. On a text holding none of its markers and placeholders that is
+    // all it does, so the rehydration does it in place instead of asking.
     bool rewrites_line_endings = false;
+    FinalCarriageReturn final_carriage_return = FinalCarriageReturn::dropped;
 
     static RestoreDescription shared_expansion() { return {RestoreKind::placeholder_expansion, {}, {"$"}, false}; }
     static RestoreDescription tagged_lines_with(std::vector<std::string_view> tags) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
@@ -27,8 +28,6 @@ bool holds_markers_of(std::string_view text, const RestoreDescription& descripti
     return std::ranges::any_of(description.markers, occurs) || std::ranges::any_of(description.placeholders, occurs);
 }
 
-bool lacks_final_line_feed(std::string_view text) { return !text.empty() && text.back() != '\n'; }
-
 // Ends the text with a line feed, in its own memory where it has room.
 void append_final_line_feed(std::string& text) {
     if (text.size() == text.capacity()) {
@@ -40,20 +39,34 @@ void append_final_line_feed(std::string& text) {
     restore_text_gained_line_feed(text);
 }
 
+// Does to the text what a restore that ends every line with one line feed
+// would, in the text's own memory: a gigabyte of carriage returns is not
+// copied to drop one. Bounded and charged as the copy the restore would
+// make; false when that is refused.
+bool end_lines_with_line_feed_in_place(std::string& text, FinalCarriageReturn final_cr, RestoreBudget& budget) {
+    const bool gains_line_feed = gains_final_line_feed(text);
+    if (text.size() + (gains_line_feed ? 1 : 0) > kMaxRestoredBytes) return false;
+    if (find_carriage_return(text) != std::string_view::npos && drop_carriage_returns_in_place(text, final_cr) > 0) {
+        restore_text_replaced(text);
+    }
+    if (!budget.charge(text.size() + (gains_line_feed ? 1 : 0))) return false;
+    if (gains_line_feed) append_final_line_feed(text);
+    return true;
+}
+
 }  // namespace
 
 bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
     if (description.always()) return true;
     if (description.rewrites_line_endings &&
-        (lacks_final_line_feed(text) || find_carriage_return(text) != std::string_view::npos)) {
+        (gains_final_line_feed(text) || find_carriage_return(text) != std::string_view::npos)) {
         return true;
     }
     return holds_markers_of(text, description);
 }
 
-bool only_lacks_final_line_feed(std::string_view text, const RestoreDescription& description) {
-    return description.rewrites_line_endings && !description.always() && lacks_final_line_feed(text) &&
-           find_carriage_return(text) == std::string_view::npos && !holds_markers_of(text, description);
+bool only_rewrites_line_endings(std::string_view text, const RestoreDescription& description) {
+    return description.rewrites_line_endings && !description.always() && !holds_markers_of(text, description);
 }
 
 namespace {
@@ -77,10 +90,10 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
-        // Charged and bounded as the copy the restore would make.
-        if (only_lacks_final_line_feed(text, *step.description)) {
-            if (text.size() >= kMaxRestoredBytes || !budget.charge(text.size() + 1)) return too_large();
-            append_final_line_feed(text);
+        if (only_rewrites_line_endings(text, *step.description)) {
+            if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {
+                return too_large();
+            }
             continue;
         }
         std::optional<std::string> restored;

@@ -20,11 +20,10 @@ namespace zantibrel {
 bool calls_for_restore(std::string_view text, const RestoreDescription& description);
 
 // Whether all a restore that ends every line with a line feed would do to
-// the text is end its last line: none of its markers or placeholders and no
-// carriage return occurs, and the last line has no line feed. The
-// rehydration then appends the line feed itself, in place, instead of
-// having the whole text copied.
-bool only_lacks_final_line_feed(std::string_view text, const RestoreDescription& description);
+// the text is that: none of its markers or placeholders occurs. The
+// rehydration then rewrites the line endings itself, in place, by the rule
+// the description names, instead of having the whole text copied.
+bool only_rewrites_line_endings(std::string_view text, const RestoreDescription& description);
 
 // Turns a compress result back into text: the token walk, the plugins'
 // restore steps, the pipeline markers, then the near-duplicate lines. All of

@@ -1,5 +1,6 @@
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
+#include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
@@ -8,30 +9,11 @@
 namespace zantibrel {
 
 void append_with_lf_endings(ListedTextWriter& out, std::string_view text, FinalCarriageReturn final_cr) {
-    const bool gains_line_feed = !text.empty() && text.back() != '\n';
+    const bool gains_line_feed = gains_final_line_feed(text);
     // Dropped carriage returns only shrink it: checked before a byte is copied.
     ensure_within_restore_bound(out.size() + text.size() + (gains_line_feed ? 1 : 0));
-    const bool drop_final = final_cr == FinalCarriageReturn::dropped;
-    const std::size_t final_cr_at = drop_final && text.ends_with('\r') ? text.size() - 1 : std::string_view::npos;
-    std::size_t copied = 0;
-    for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;) {
-        if ((cr + 1 < text.size() && text[cr + 1] == '\n') || cr == final_cr_at) {
-            out.copy(text.substr(copied, cr - copied));
-            copied = cr + 1;
-            cr = find_carriage_return(text, copied);
-            continue;
-        }
-        // Only the carriage return just before the next line feed (or the
-        // final one) is dropped: a run of others is passed over at once,
-        // not one search each.
-        const std::size_t lf = text.find('\n', cr + 1);
-        if (lf == std::string_view::npos) {
-            cr = final_cr_at;
-        } else {
-            cr = text[lf - 1] == '\r' ? lf - 1 : find_carriage_return(text, lf + 1);
-        }
-    }
-    out.copy(text.substr(copied));
+    for_each_stretch_kept_by_line_feed_endings(
+        text, final_cr, [&](std::size_t begin, std::size_t end) { out.copy(text.substr(begin, end - begin)); });
     if (gains_line_feed) out.write("\n");
 }
 

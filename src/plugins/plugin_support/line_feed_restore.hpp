@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/plugin_interface/restore_description.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 
 namespace zantibrel {
@@ -13,10 +14,6 @@ namespace zantibrel {
 // The replacement a restore writes for one line it recognises (without the
 // line ending), or none to copy the line.
 using LineRestore = std::function<std::optional<std::string>(std::string_view line)>;
-
-// What becomes of a carriage return that ends a last line without a line
-// feed.
-enum class FinalCarriageReturn { dropped, kept };
 
 // Appends the text with every line ending in one line feed: the carriage
 // return before a line feed (and, unless kept, at the end of a last line) is

@@ -242,7 +242,7 @@ std::optional<PluginOutput> SmartCodePlugin::compress(const SliceInput& slice, P
 }
 
 RestoreDescription SmartCodePlugin::restore_description() const {
-    return {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true};
+    return {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true, FinalCarriageReturn::kept};
 }
 
 std::optional<std::string> SmartCodePlugin::decompress(std::string_view text, const Dictionary& dict) const {
