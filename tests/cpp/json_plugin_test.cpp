@@ -111,9 +111,9 @@ TEST(JsonPlugin, RestoreTouchesOnlyTextThatBeginsWithTheMarker) {
 TEST(JsonPlugin, ConfigureTakesOnlyJsonSettings) {
     JsonPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(5)), "Invalid config");
-    EXPECT_EQ(plugin.settings().max_string_len, 100u);
+    EXPECT_EQ(plugin.config().max_string_len, 100u);
     EXPECT_EQ(plugin.configure(std::any(JsonSettings{10, 3, 2, false})), std::nullopt);
-    EXPECT_EQ(plugin.settings().max_string_len, 3u);
+    EXPECT_EQ(plugin.config().max_string_len, 3u);
     PluginHarness harness;
     EXPECT_EQ(only_text(harness.run(plugin, "{   \"longer_key_here\"   :    \"/usr/local/lib/abcd\"   }")),
               "$JSON|{\"longer_key_here\":\"$P1/abcd\"}\n");

@@ -44,7 +44,7 @@ TEST(MarkdownPlugin, CompressDropsOneLineCommentsOnly) {
 TEST(MarkdownPlugin, ConfigureCanKeepCommentsAndNormalizeDropsQueries) {
     MarkdownPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(true)), "Invalid config type");
-    EXPECT_TRUE(plugin.settings().strip_comments);
+    EXPECT_TRUE(plugin.config().strip_comments);
     EXPECT_EQ(plugin.configure(std::any(MarkdownSettings{true, true, false})), std::nullopt);
     PluginHarness harness;
     EXPECT_EQ(only_text(harness.run(plugin, "a <!-- x --> b")), "a <!-- x --> b");

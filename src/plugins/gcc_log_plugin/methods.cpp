@@ -124,24 +124,9 @@ float detect_confidence(std::string_view text) {
     return confidence;
 }
 
-}  // namespace
-
-Detection GccLogPlugin::detect(const SliceInput& slice) const {
-    const float confidence = detect_confidence(slice.text());
-    return {confidence > 0.3f, std::min(confidence, 1.0f)};
-}
-
-DetectLiterals GccLogPlugin::detect_literals() const {
-    // A ninja step needs only its brackets, so "]" stands for it; every
-    // other sign above the threshold holds one of these words.
-    DetectLiterals literals;
-    literals.exact = {"gcc", "g++", "make[", "]", "error:", "warning:", "note:"};
-    literals.exact.insert(literals.exact.end(), std::begin(kCmakeCtestWords), std::end(kCmakeCtestWords));
-    return literals;
-}
-
-PluginOutput GccLogPlugin::compact_slice(std::string_view text, const PluginContext& context,
-                                         TimestampConverter* converter) const {
+// The whole compaction of one slice; with a converter, each line's time
+// stamp or "[Pipeline]" prefix is converted first.
+PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& context, TimestampConverter* converter) {
     const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
     GccCompactionState state;
     for (std::size_t index = 0; index < lines.size(); ++index) classify(state, lines[index], index);
@@ -166,21 +151,36 @@ PluginOutput GccLogPlugin::compact_slice(std::string_view text, const PluginCont
     }
     if (const auto summary = generate_summary(state)) append_line(compacted, *summary);
 
-    return text_output(NAME, finalize_gcc_compaction(compacted, text, context));
+    return text_output(GccLogSpec::NAME, finalize_gcc_compaction(compacted, text, context));
 }
 
-std::optional<PluginOutput> GccLogPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    return compact_slice(slice.text(), context, nullptr);
+}  // namespace
+
+Detection GccLogSpec::detect(const SliceInput& slice) {
+    const float confidence = detect_confidence(slice.text());
+    return {confidence > 0.3f, std::min(confidence, 1.0f)};
 }
 
-std::optional<PluginOutput> GccLogPlugin::process(const SliceInput& slice, PluginContext& context,
-                                                  PluginScratch& /*scratch*/, Arena& /*arena*/,
-                                                  TimestampConverter& converter) const {
-    return compact_slice(slice.text(), context, &converter);
+DetectLiterals GccLogSpec::detect_literals() {
+    // A ninja step needs only its brackets, so "]" stands for it; every
+    // other sign above the threshold holds one of these words.
+    DetectLiterals literals;
+    literals.exact = {"gcc", "g++", "make[", "]", "error:", "warning:", "note:"};
+    literals.exact.insert(literals.exact.end(), std::begin(kCmakeCtestWords), std::end(kCmakeCtestWords));
+    return literals;
 }
 
-std::optional<std::string> GccLogPlugin::configure(const std::any& config) {
+std::optional<PluginOutput> GccLogSpec::compress(const SliceInput& slice, const PluginContext& context) {
+    return compact_gcc_slice(slice.text(), context, nullptr);
+}
+
+std::optional<PluginOutput> GccLogSpec::process(const SliceInput& slice, const PluginContext& context,
+                                                PluginScratch& /*scratch*/, Arena& /*arena*/,
+                                                TimestampConverter& converter) {
+    return compact_gcc_slice(slice.text(), context, &converter);
+}
+
+std::optional<std::string> GccLogSpec::configure(const std::any& config) {
     if (std::any_cast<PluginConfig>(&config) != nullptr) return std::nullopt;
     return "Invalid config type";
 }

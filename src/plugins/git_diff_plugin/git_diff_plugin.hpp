@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/git_diff_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,29 +12,23 @@ namespace zantibrel {
 // stay, each hunk header is cut to its four numbers, and of every run of
 // unchanged lines inside a hunk only those next to a change survive; the
 // rest become one line that counts them.
-class GitDiffPlugin final : public Plugin {
-public:
+struct GitDiffSpec {
     static constexpr std::string_view NAME = "git_diff";
     static constexpr std::uint8_t PRIORITY = 160;
     // A fold that would lengthen the slice is refused.
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr bool READS_DIFF_HUNKS = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    bool reads_diff_hunks() const override { return true; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    GitDiffConfig config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
     // It writes no markers that need restoring: the interface's restore
     // ("unchanged") serves, as do its process, normalize and preprocess.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const GitDiffConfig& config() const { return config_; }
-
-private:
-    GitDiffConfig config_;
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
 };
+using GitDiffPlugin = PluginOf<GitDiffSpec>;
 
 // The diff with its hunks folded as configured; every line it writes ends
 // with a line feed. No length guard is applied.

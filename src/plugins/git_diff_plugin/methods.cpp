@@ -6,7 +6,6 @@
 #include "base/utils/line_rules.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -114,7 +113,7 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
     return out;
 }
 
-Detection GitDiffPlugin::detect(const SliceInput& slice) const {
+Detection GitDiffSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     // A slice that opens with git's file header is a diff by its structure,
     // however few of the other signs its files show (a new file has no
@@ -128,17 +127,12 @@ Detection GitDiffPlugin::detect(const SliceInput& slice) const {
     return {sum > 0.4f, std::min(sum, 1.0f)};
 }
 
-DetectLiterals GitDiffPlugin::detect_literals() const { return {{kFileHeaderStart, kHunkHeaderStart}, {}}; }
+DetectLiterals GitDiffSpec::detect_literals() { return {{kFileHeaderStart, kHunkHeaderStart}, {}}; }
 
-std::optional<PluginOutput> GitDiffPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> GitDiffSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (walk_keeps_text(text)) return text_output(NAME, std::string(text));
-    return shorter_text_output(NAME, text, fold_git_diff(text, config_));
-}
-
-std::optional<std::string> GitDiffPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
+    return shorter_text_output(NAME, text, fold_git_diff(text, config));
 }
 
 }  // namespace zantibrel

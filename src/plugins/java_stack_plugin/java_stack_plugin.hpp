@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "plugins/java_stack_plugin/types.hpp"
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
@@ -14,31 +14,25 @@ namespace zantibrel {
 // types added; then uncaught-exception, frame and "Caused by:" lines become
 // "$JEX", "$JST" and "$JCB" lines with their packages as placeholders, which
 // the restore turns back into trace lines.
-class JavaStackPlugin final : public Plugin {
-public:
+struct JavaStackSpec {
     static constexpr std::string_view NAME = "java_stack";
     static constexpr std::uint8_t PRIORITY = 86;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    // Kept as configured; nothing reads it.
+    JavaStackConfig config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     // As compress, with every line's leading timestamp made relative first.
-    std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                        Arena& arena, TimestampConverter& converter) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    // Takes a JavaStackConfig and keeps it; nothing reads it.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const JavaStackConfig& config() const { return config_; }
-
-private:
-    JavaStackConfig config_;
+    static std::optional<PluginOutput> process(const SliceInput& slice, const PluginContext& context,
+                                               PluginScratch& scratch, Arena& arena, TimestampConverter& converter);
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using JavaStackPlugin = PluginOf<JavaStackSpec>;
 
 // "java.lang.IllegalStateException" as the package's placeholder, '.' and the
 // simple name when that names an exception; any other class name as one

@@ -5,7 +5,6 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/java_stack_plugin/java_stack_plugin.hpp"
 #include "plugins/java_stack_plugin/parser.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
@@ -120,40 +119,35 @@ std::string compact_exception_class(std::string_view class_name, const PluginCon
     return context.intern_package(class_name.substr(0, dot)) + "." + std::string(simple_name);
 }
 
-Detection JavaStackPlugin::detect(const SliceInput& slice) const {
+Detection JavaStackSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     if (contains(text, "at ") && (contains(text, ".java:") || contains(text, ".kt:"))) return {true, kFrameConfidence};
     if (contains(text, kTraceHeader) || contains(text, "Caused by:")) return {true, kHeaderConfidence};
     return {false, 0.0f};
 }
 
-DetectLiterals JavaStackPlugin::detect_literals() const {
+DetectLiterals JavaStackSpec::detect_literals() {
     return {{".java:", ".kt:", kTraceHeader, "Caused by:"}, {}};
 }
 
-std::optional<PluginOutput> JavaStackPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                      PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    return shorter_text_output(name(), slice.text(), compact_trace_text(slice.text(), context, nullptr));
+std::optional<PluginOutput> JavaStackSpec::compress(const SliceInput& slice, const PluginContext& context) {
+    return shorter_text_output(NAME, slice.text(), compact_trace_text(slice.text(), context, nullptr));
 }
 
-std::optional<PluginOutput> JavaStackPlugin::process(const SliceInput& slice, PluginContext& context,
-                                                     PluginScratch& /*scratch*/, Arena& /*arena*/,
-                                                     TimestampConverter& converter) const {
-    return shorter_text_output(name(), slice.text(), compact_trace_text(slice.text(), context, &converter));
+std::optional<PluginOutput> JavaStackSpec::process(const SliceInput& slice, const PluginContext& context,
+                                                   PluginScratch& /*scratch*/, Arena& /*arena*/,
+                                                   TimestampConverter& converter) {
+    return shorter_text_output(NAME, slice.text(), compact_trace_text(slice.text(), context, &converter));
 }
 
-RestoreDescription JavaStackPlugin::restore_description() const {
+RestoreDescription JavaStackSpec::restore_description() {
     return RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
 }
 
-std::optional<std::string> JavaStackPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> JavaStackSpec::decompress(std::string_view text, const Dictionary& dict) {
     static constexpr std::array<std::string_view, 3> kTags = {kExceptionTag, kFrameTag, kCauseTag};
     return restore_tagged_lines(text, kTags, RestoredLineEndings::lf_without_cr,
                                 [&dict](std::string_view line) { return restore_line(line, dict); });
-}
-
-std::optional<std::string> JavaStackPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/json/json_document.hpp"
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/json_plugin/types.hpp"
 
 namespace zantibrel {
@@ -13,29 +13,22 @@ namespace zantibrel {
 // "$JSON|" block: the value written compactly with its object members in
 // key order, long string values as path placeholders and long keys as macro
 // placeholders. Its restore removes the marker and puts the values back.
-class JsonPlugin final : public Plugin {
-public:
+struct JsonSpec {
     static constexpr std::string_view NAME = "json";
     static constexpr std::uint8_t PRIORITY = 146;
     static constexpr bool LENGTH_GUARDED = true;
     static constexpr std::string_view MARKER = "$JSON|";
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override { return {{"{", "["}, {}}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    // Takes a whole JsonSettings; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
+    JsonSettings config;
 
-    const JsonSettings& settings() const { return settings_; }
-
-private:
-    JsonSettings settings_;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals() { return {{"{", "["}, {}}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using JsonPlugin = PluginOf<JsonSpec>;
 
 // Whether only white space stands before byte `at` on its line.
 bool begins_its_line(std::string_view text, std::size_t at);

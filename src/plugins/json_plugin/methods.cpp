@@ -6,7 +6,6 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -144,34 +143,29 @@ std::string write_compact_json(const JsonNode& value) {
     return out;
 }
 
-Detection JsonPlugin::detect(const SliceInput& slice) const {
+Detection JsonSpec::detect(const SliceInput& slice) {
     const std::string_view text = trim_unicode_space(slice.text());
     if (is_bracketed(text) && parse_json_document(text)) return {true, kDocumentConfidence};
     if (read_single_object(text)) return {true, kObjectConfidence};
     return {opens_a_key_on_its_own_line(text), kPatternConfidence};
 }
 
-std::optional<PluginOutput> JsonPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                 PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> JsonSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     const std::optional<JsonNode> value = read_json_slice(text);
     if (!value) return text_output(NAME, std::string(text));
     std::string block(MARKER);
-    block += write_compact_json(compact_json_value(*value, settings_, context));
+    block += write_compact_json(compact_json_value(*value, config, context));
     block.push_back('\n');
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription JsonPlugin::restore_description() const {
+RestoreDescription JsonSpec::restore_description() {
     return RestoreDescription::own_markers_of({MARKER});
 }
 
-std::optional<std::string> JsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> JsonSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_block_after_marker(text, MARKER, dict);
-}
-
-std::optional<std::string> JsonPlugin::configure(const std::any& config) {
-    return copy_config(config, settings_, "Invalid config");
 }
 
 }  // namespace zantibrel

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/kubernetes_docker_plugin/types.hpp"
 
 namespace zantibrel {
@@ -11,26 +11,20 @@ namespace zantibrel {
 // Container tooling output (docker builds, kubectl rollouts, pod listings,
 // container logs): namespace-qualified pod names and long hexadecimal ids
 // become dictionary placeholders, whose values the dictionary restores.
-class KubernetesDockerPlugin final : public Plugin {
-public:
+struct KubernetesDockerSpec {
     static constexpr std::string_view NAME = "kubernetes_docker";
     static constexpr std::uint8_t PRIORITY = 130;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    KubernetesDockerConfig config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Ids and IPv4 addresses as fixed marks.
-    std::string normalize(std::string_view text) const override;
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const KubernetesDockerConfig& config() const { return config_; }
-
-private:
-    KubernetesDockerConfig config_;
+    static std::string normalize(std::string_view text);
 };
+using KubernetesDockerPlugin = PluginOf<KubernetesDockerSpec>;
 
 // The detect score before its cap: pod names 0.5, a hexadecimal id 0.3, a
 // docker phrase 0.5, a kubectl phrase 0.5, a JSON log record 0.6.

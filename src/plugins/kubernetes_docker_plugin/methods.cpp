@@ -14,7 +14,6 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -168,12 +167,12 @@ float kubernetes_docker_score(std::string_view text) {
     return score;
 }
 
-Detection KubernetesDockerPlugin::detect(const SliceInput& slice) const {
+Detection KubernetesDockerSpec::detect(const SliceInput& slice) {
     const float score = kubernetes_docker_score(slice.text());
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 
-DetectLiterals KubernetesDockerPlugin::detect_literals() const {
+DetectLiterals KubernetesDockerSpec::detect_literals() {
     // A lone id scores 0.3, not enough. Every other telltale holds one of
     // these: a pod name, the resource phrases and naming to docker.io "/",
     // a JSON record "{", and each remaining phrase one of the words.
@@ -201,19 +200,15 @@ std::string tokenize_container_ids(std::string_view text, const KubernetesDocker
     return out;
 }
 
-std::optional<PluginOutput> KubernetesDockerPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                             PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    return text_output(NAME, tokenize_container_ids(slice.text(), config_, context));
+std::optional<PluginOutput> KubernetesDockerSpec::compress(const SliceInput& slice,
+                                                           const PluginContext& context) const {
+    return text_output(NAME, tokenize_container_ids(slice.text(), config, context));
 }
 
-std::string KubernetesDockerPlugin::normalize(std::string_view text) const {
+std::string KubernetesDockerSpec::normalize(std::string_view text) {
     const std::string ids =
         replace_whole_word_matches(text, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
     return replace_whole_word_matches(ids, ipv4_regex(), [](const RegexMatch&) { return std::string("[IP]"); });
-}
-
-std::optional<std::string> KubernetesDockerPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

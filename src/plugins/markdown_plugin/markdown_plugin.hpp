@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/markdown_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,29 +12,22 @@ namespace zantibrel {
 // Markdown, known by its headings, web links, web images and list items,
 // loses its one-line HTML comments. Nothing to restore: they are not meant
 // to come back.
-class MarkdownPlugin final : public Plugin {
-public:
+struct MarkdownSpec {
     static constexpr std::string_view NAME = "markdown";
     static constexpr std::uint8_t PRIORITY = 110;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
+    MarkdownSettings config;
+
+    static Detection detect(const SliceInput& slice);
     // Without a heading or a web link the score stays at or below 0.3.
-    DetectLiterals detect_literals() const override { return {{"# ", "](http"}, {}}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    static DetectLiterals detect_literals() { return {{"# ", "](http"}, {}}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Link targets lose their query strings.
-    std::string normalize(std::string_view text) const override;
-    // Takes a whole MarkdownSettings; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const MarkdownSettings& settings() const { return settings_; }
-
-private:
-    MarkdownSettings settings_;
+    static std::string normalize(std::string_view text);
 };
+using MarkdownPlugin = PluginOf<MarkdownSpec>;
 
 // Heading 0.4, web link 0.3, web image 0.3 more, list items 0.2.
 float markdown_score(std::string_view text);

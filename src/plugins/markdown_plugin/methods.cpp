@@ -2,7 +2,6 @@
 
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -55,24 +54,19 @@ float markdown_score(std::string_view text) {
 
 std::string strip_one_line_comments(std::string_view text) { return comment_regex().replace_all(text, ""); }
 
-Detection MarkdownPlugin::detect(const SliceInput& slice) const {
+Detection MarkdownSpec::detect(const SliceInput& slice) {
     const float score = markdown_score(slice.text());
     return {score > kThreshold, std::min(score, 1.0f)};
 }
 
-std::optional<PluginOutput> MarkdownPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                     PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> MarkdownSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
-    if (!settings_.strip_comments) return text_output(NAME, std::string(text));
+    if (!config.strip_comments) return text_output(NAME, std::string(text));
     return shorter_text_output(NAME, text, strip_one_line_comments(text));
 }
 
-std::string MarkdownPlugin::normalize(std::string_view text) const {
+std::string MarkdownSpec::normalize(std::string_view text) {
     return link_query_regex().replace_all(text, "$1?...)$2");
-}
-
-std::optional<std::string> MarkdownPlugin::configure(const std::any& config) {
-    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

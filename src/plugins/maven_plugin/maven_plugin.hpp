@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/maven_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,26 +12,20 @@ namespace zantibrel {
 // Maven console output: dependency downloads, javac diagnostics, the surefire
 // section and javadoc progress each become a few tagged summary lines, every
 // other line is copied, and one build summary line closes the text.
-class MavenPlugin final : public Plugin {
-public:
+struct MavenSpec {
     static constexpr std::string_view NAME = "maven";
     static constexpr std::uint8_t PRIORITY = 210;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    MavenConfig config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
     // Its only markers are path placeholders, which the dictionary restores.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const MavenConfig& config() const { return config_; }
-
-private:
-    MavenConfig config_;
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
 };
+using MavenPlugin = PluginOf<MavenSpec>;
 
 using MavenLines = std::span<const std::string_view>;
 

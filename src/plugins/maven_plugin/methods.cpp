@@ -1,5 +1,4 @@
 #include "base/utils/text_search.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/maven_plugin/maven_plugin.hpp"
 
 #include <algorithm>
@@ -294,7 +293,7 @@ std::string compact_maven(std::string_view text, const MavenConfig& config, cons
     return out;
 }
 
-Detection MavenPlugin::detect(const SliceInput& slice) const {
+Detection MavenSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     float score = 0.0f;
     if (contains(text, "[INFO] Building") || contains(text, "from pom.xml")) score = 0.5f;
@@ -304,21 +303,16 @@ Detection MavenPlugin::detect(const SliceInput& slice) const {
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 
-DetectLiterals MavenPlugin::detect_literals() const {
+DetectLiterals MavenSpec::detect_literals() {
     return {{"[INFO] Building", "from pom.xml", "Generating", "Download"}, {}};
 }
 
-std::optional<PluginOutput> MavenPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                  PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> MavenSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     if (text.size() < kMinSliceBytes) return text_output(NAME, std::string(text));
     // An error the slice reported stays readable: its first line is kept when
     // the blocks folded every mention away.
-    return shorter_text_output(NAME, text, retain_first_error_line(text, compact_maven(text, config_, context)));
-}
-
-std::optional<std::string> MavenPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
+    return shorter_text_output(NAME, text, retain_first_error_line(text, compact_maven(text, config, context)));
 }
 
 }  // namespace zantibrel
