@@ -182,7 +182,7 @@ TEST(VcsPlugin, OtherOutputGoesThroughTheLinePass) {
 TEST(VcsPlugin, ConfigureTakesSwitchesAndOverridesOnly) {
     VcsPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
-    EXPECT_EQ(plugin.settings().settings, VcsLosslessSettings{});
+    EXPECT_EQ(plugin.config().settings, VcsLosslessSettings{});
     const char* text = "svn commit\na\n\n\n\n\nb\n";
     EXPECT_EQ(compress_with(plugin, text).text, "$VCS svn\nsvn commit\na\n\nb\n");
     EXPECT_EQ(plugin.configure(std::any(VcsLosslessSettings{.max_blank_lines = 3})), std::nullopt);
@@ -191,7 +191,7 @@ TEST(VcsPlugin, ConfigureTakesSwitchesAndOverridesOnly) {
     overrides.collapse_blank_lines = false;
     EXPECT_EQ(plugin.configure(std::any(overrides)), std::nullopt);
     EXPECT_EQ(compress_with(plugin, text).text, "$VCS svn\nsvn commit\na\n\n\n\n\nb\n");
-    EXPECT_EQ(plugin.settings().settings.max_blank_lines, 3u);
+    EXPECT_EQ(plugin.config().settings.max_blank_lines, 3u);
 }
 
 TEST(VcsPlugin, CapabilityListingTheToolLetsEchoedCommandsDecide) {

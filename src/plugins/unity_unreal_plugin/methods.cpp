@@ -1,5 +1,4 @@
 #include "base/utils/text_search.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 
 #include <array>
@@ -72,7 +71,7 @@ std::string compact_engine_log(std::string_view text, const PluginContext& conte
     return out;
 }
 
-Detection UnityUnrealPlugin::detect(const SliceInput& slice) const {
+Detection UnityUnrealSpec::detect(const SliceInput& slice) {
     static constexpr std::array<std::string_view, 7> kPhrases = {
         "LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle",
         "Shader compilation"};
@@ -87,27 +86,22 @@ Detection UnityUnrealPlugin::detect(const SliceInput& slice) const {
     return {false, 0.9f};
 }
 
-DetectLiterals UnityUnrealPlugin::detect_literals() const {
+DetectLiterals UnityUnrealSpec::detect_literals() {
     return {{"LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle",
              "Shader compilation", "Loading"},
             {}};
 }
 
-std::optional<PluginOutput> UnityUnrealPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> UnityUnrealSpec::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     // Every line gains a line feed, so a slice without one at its end could
     // come out longer: the slice is kept then, as in the rest of the family.
     return shorter_text_output(NAME, text, compact_engine_log(text, context));
 }
 
-std::string UnityUnrealPlugin::normalize(std::string_view text) const {
+std::string UnityUnrealSpec::normalize(std::string_view text) {
     const std::string guids = replace_engine_guids(text, [](std::string_view) { return std::string("[GUID]"); });
     return hex_address_regex().replace_all(guids, "0x[ADDR]");
-}
-
-std::optional<std::string> UnityUnrealPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

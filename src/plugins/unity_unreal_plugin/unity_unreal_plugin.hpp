@@ -4,34 +4,28 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/unity_unreal_plugin/types.hpp"
 
 namespace zantibrel {
 
 // Unity and Unreal engine logs: long runs of asset loading lines become one
 // count line, GUIDs become macro placeholders and paths path placeholders.
-class UnityUnrealPlugin final : public Plugin {
-public:
+struct UnityUnrealSpec {
     static constexpr std::string_view NAME = "unity_unreal";
     static constexpr std::uint8_t PRIORITY = 88;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    UnityUnrealConfig config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     // GUIDs and hexadecimal addresses replaced by fixed markers.
-    std::string normalize(std::string_view text) const override;
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const UnityUnrealConfig& config() const { return config_; }
-
-private:
-    UnityUnrealConfig config_;
+    static std::string normalize(std::string_view text);
 };
+using UnityUnrealPlugin = PluginOf<UnityUnrealSpec>;
 
 // The compaction of a slice, before the length guard; every line it writes
 // ends with a line feed.

@@ -39,39 +39,38 @@ std::optional<float> git_block_confidence(const VcsText& text) {
 
 }  // namespace
 
-Detection VcsPlugin::detect(const SliceInput& slice) const {
+Detection VcsSpec::detect(const SliceInput& slice) const {
     if (vcs_ai_compact_enabled() && forced_family() != 0) return {true, 1.0f};
     const std::string_view text = slice.text();
     // Most slices begin with a line that reads as a command of another
     // program; they are refused before the lowered view is made, unless a
     // tool's own record opens them: its output shown without the command, or
     // a later paragraph of it. Such a record is as telling as a commit list.
-    if (vcs_kind_of_command_line(text, commands_->tables) == VcsKind::Unknown &&
-        is_non_vcs_command_line(text, commands_->tables)) {
+    if (vcs_kind_of_command_line(text, commands->tables) == VcsKind::Unknown &&
+        is_non_vcs_command_line(text, commands->tables)) {
         if (vcs_kind_of_opening_record(text) == VcsKind::Unknown) return {};
         return {true, kOpeningRecordConfidence};
     }
     const VcsText view(slice);
     const VcsKind tool =
-        detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view, commands_->tables);
+        detect_vcs_kind_from_output(config.signatures, config.command_whitelists, view, commands->tables);
     if (tool == VcsKind::Unknown) return {};
     if (tool == VcsKind::Git) {
         if (const auto confidence = git_block_confidence(view)) return {true, *confidence};
     }
     std::optional<std::size_t> hits;
-    if (const auto* words = vcs_tool_words(settings_.command_whitelists, tool)) {
+    if (const auto* words = vcs_tool_words(config.command_whitelists, tool)) {
         hits = count_command_word_hits(view.lower(), *words);
     }
     return {true, score_vcs_output(view.lower(), hits)};
 }
 
-std::optional<PluginOutput> VcsPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> VcsSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     const VcsText view(slice);
-    VcsKind tool = vcs_kind_of_command_line(text, commands_->tables);
+    VcsKind tool = vcs_kind_of_command_line(text, commands->tables);
     if (tool == VcsKind::Unknown) {
-        tool = detect_vcs_kind_from_output(settings_.signatures, settings_.command_whitelists, view, commands_->tables);
+        tool = detect_vcs_kind_from_output(config.signatures, config.command_whitelists, view, commands->tables);
     }
 
     std::map<std::string, std::string> metadata;
@@ -79,19 +78,19 @@ std::optional<PluginOutput> VcsPlugin::compress(const SliceInput& slice, PluginC
 
     // Read once for every test of the slice: without a byte-order mark for
     // the subcommand tests, as written for the per-tool block tests.
-    const std::optional<VcsCommandLine> echoed = parse_vcs_command_line(text, commands_->capability_dir);
-    const VcsBlockInput block_input = read_vcs_block_input(text, commands_->capability_dir);
+    const std::optional<VcsCommandLine> echoed = parse_vcs_command_line(text, commands->capability_dir);
+    const VcsBlockInput block_input = read_vcs_block_input(text, commands->capability_dir);
     const ToolBlockTests tests(tool, view, echoed, block_input);
-    const VcsRoadFacts facts{tool, vcs_command_family_of(echoed, commands_->tables), forced_family(),
+    const VcsRoadFacts facts{tool, vcs_command_family_of(echoed, commands->tables), forced_family(),
                              is_vcs_command(echoed, "cvs", "history")};
     const VcsRoadChoice choice = choose_vcs_road(facts, tests);
 
     std::string result;
     if (vcs_ai_compact_enabled()) {
-        const VcsAiRoadInput input{tool, choice.road, choice.show, echoed, block_input, view, settings_.settings, context};
+        const VcsAiRoadInput input{tool, choice.road, choice.show, echoed, block_input, view, config.settings, context};
         result = run_vcs_ai_road(input, metadata);
     } else if (choice.road == VcsRoad::Generic) {
-        result = lossless_line_pass(text, tool, settings_.settings, context);
+        result = lossless_line_pass(text, tool, config.settings, context);
     } else {
         metadata.emplace("mode", "lossless");
         result = match_trailing_newline(text, keep_echoed_command_line(text, std::string(text)));
@@ -101,13 +100,13 @@ std::optional<PluginOutput> VcsPlugin::compress(const SliceInput& slice, PluginC
     return out;
 }
 
-std::optional<std::string> VcsPlugin::configure(const std::any& config) {
-    if (const auto* settings = std::any_cast<VcsLosslessSettings>(&config)) {
-        settings_.settings = *settings;
+std::optional<std::string> VcsSpec::configure(const std::any& value) {
+    if (const auto* settings = std::any_cast<VcsLosslessSettings>(&value)) {
+        config.settings = *settings;
         return std::nullopt;
     }
-    if (const auto* overrides = std::any_cast<VcsOverrideConfig>(&config)) {
-        apply_vcs_overrides(settings_, *overrides, write_vcs_message_to_stderr);
+    if (const auto* overrides = std::any_cast<VcsOverrideConfig>(&value)) {
+        apply_vcs_overrides(config, *overrides, write_vcs_message_to_stderr);
         return std::nullopt;
     }
     return "Invalid config type";

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/override_apply.hpp"
 #include "plugins/vcs_plugin/types.hpp"
@@ -21,36 +21,29 @@ namespace zantibrel {
 // version-control tool goes through the lossless line pass under a
 // "$VCS {tool}" header. The metadata names the tool and the road. Its
 // detect declares no pre-filter literals: its body tests have none.
-class VcsPlugin final : public Plugin {
-public:
+struct VcsSpec {
     static constexpr std::string_view NAME = "vcs";
     static constexpr std::uint8_t PRIORITY = 150;
+    static constexpr bool READS_DIFF_HUNKS = true;
 
     // The built-in settings and word tables, no override file applied.
-    VcsPlugin() : VcsPlugin(default_vcs_overridable_settings()) {}
-    // Given settings; echoed command lines read through `commands` (the
+    VcsSpec() : VcsSpec(default_vcs_overridable_settings()) {}
+    // Given settings; echoed command lines read through `source` (the
     // build-time capability directory unless a test names another), which
     // must outlive the plugin.
-    explicit VcsPlugin(VcsOverridableSettings settings,
-                       const VcsCommandSource& commands = builtin_vcs_command_source())
-        : settings_(std::move(settings)), commands_(&commands) {}
+    explicit VcsSpec(VcsOverridableSettings settings, const VcsCommandSource& source = builtin_vcs_command_source())
+        : config(std::move(settings)), commands(&source) {}
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    bool reads_diff_hunks() const override { return true; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    VcsOverridableSettings config;
+    const VcsCommandSource* commands;
+
+    Detection detect(const SliceInput& slice) const;
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Takes VcsLosslessSettings (replacing the switches whole) or a
     // VcsOverrideConfig (merged as an override file would be).
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const VcsOverridableSettings& settings() const { return settings_; }
-
-private:
-    VcsOverridableSettings settings_;
-    const VcsCommandSource* commands_;
+    std::optional<std::string> configure(const std::any& value);
 };
+using VcsPlugin = PluginOf<VcsSpec>;
 
 // The plugin as every plugin list builds it: the built-in settings with the
 // override layers of the current directory and the environment applied,

@@ -115,7 +115,7 @@ bool access_report_chosen(std::string_view text, const std::optional<std::string
 
 using namespace web_log;
 
-Detection WebLogPlugin::detect(const SliceInput& slice) const {
+Detection WebLogSpec::detect(const SliceInput& slice) {
     HeaderState state;
     const std::optional<float> ratio = share_of_first_lines(
         slice.text(), kDetectLines, [&](std::string_view line) { return is_detect_hit(state, line); });
@@ -126,10 +126,9 @@ Detection WebLogPlugin::detect(const SliceInput& slice) const {
 // Every line that can count as a hit holds one of these: the text dialects
 // quote their request, JSON records open a brace, W3C headers and nginx
 // error lines hold "#", and CSV headers a comma.
-DetectLiterals WebLogPlugin::detect_literals() const { return {{"\"", "{", "#", ","}, {}}; }
+DetectLiterals WebLogSpec::detect_literals() { return {{"\"", "{", "#", ","}, {}}; }
 
-std::optional<PluginOutput> WebLogPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> WebLogSpec::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     std::optional<std::string> report = compress_access_records(text);
     std::string rewrite = rewrite_access_lines(text, context);
@@ -137,11 +136,11 @@ std::optional<PluginOutput> WebLogPlugin::compress(const SliceInput& slice, Plug
     return shorter_text_output(NAME, text, std::move(chosen));
 }
 
-RestoreDescription WebLogPlugin::restore_description() const {
+RestoreDescription WebLogSpec::restore_description() {
     return {RestoreKind::own_markers, {"$W|"}, {}, true};
 }
 
-std::optional<std::string> WebLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> WebLogSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_access_lines(text, dict);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
@@ -15,26 +15,23 @@ namespace zantibrel {
 // report of their records or "$W|A|"/"$W|E|" lines with the long values as
 // placeholders, whichever reads shorter. Only the "$W|A|"/"$W|E|" lines are
 // restored; the report is meant to be read as it stands.
-class WebLogPlugin final : public Plugin {
-public:
+struct WebLogSpec {
     static constexpr std::string_view NAME = "web_log";
     static constexpr std::uint8_t PRIORITY = 170;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
     // Matched when at least a quarter of the first 12 lines are access
     // records, header lines or nginx error lines.
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     // Every line comes back ending with one line feed, whether or not it was
     // a "$W|A|"/"$W|E|" line: the restore does not know which lines it wrote.
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using WebLogPlugin = PluginOf<WebLogSpec>;
 
 namespace web_log {
 

@@ -8,7 +8,6 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/webpack_vite_plugin/parser.hpp"
 #include "plugins/webpack_vite_plugin/webpack_vite_plugin.hpp"
@@ -225,7 +224,7 @@ std::string compact_build_output(std::string_view text, const PluginContext& con
     return std::move(walk.out);
 }
 
-Detection WebpackVitePlugin::detect(const SliceInput& slice) const {
+Detection WebpackViteSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     for (const std::string_view marker : kStrongMarkers) {
         if (contains(text, marker)) return {true, 0.9f};
@@ -238,28 +237,23 @@ Detection WebpackVitePlugin::detect(const SliceInput& slice) const {
     return {false, 0.9f};
 }
 
-DetectLiterals WebpackVitePlugin::detect_literals() const {
+DetectLiterals WebpackViteSpec::detect_literals() {
     DetectLiterals literals;
     literals.exact.assign(std::begin(kStrongMarkers), std::end(kStrongMarkers));
     literals.exact.push_back(kDistMarker);
     return literals;
 }
 
-std::optional<PluginOutput> WebpackVitePlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> WebpackViteSpec::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     if (text.size() < kSmallestCompactedSlice) return text_output(NAME, std::string(text));
     return shorter_text_output(NAME, text, compact_build_output(text, context));
 }
 
-std::string WebpackVitePlugin::normalize(std::string_view text) const {
+std::string WebpackViteSpec::normalize(std::string_view text) {
     static const Regex time_pattern(unicode_pattern("\\d+ms|\\d+\\.\\d+s"));
     const std::string hashless = replace_hashes(text, [](std::string_view) { return std::string_view("[HASH]"); });
     return time_pattern.replace_all(hashless, "[TIME]");
-}
-
-std::optional<std::string> WebpackVitePlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

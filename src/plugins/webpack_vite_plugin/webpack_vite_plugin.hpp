@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/webpack_vite_plugin/types.hpp"
 
 namespace zantibrel {
@@ -13,29 +13,21 @@ namespace zantibrel {
 // lines dropped; HMR updates, module lists, module groups and asset tables
 // folded into one count line each; long hexadecimal hashes interned as "$M"
 // placeholders; a build summary of the error and warning lines at the end.
-class WebpackVitePlugin final : public Plugin {
-public:
+struct WebpackViteSpec {
     static constexpr std::string_view NAME = "webpack_vite";
     static constexpr std::uint8_t PRIORITY = 82;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    WebpackVitePlugin() = default;
+    WebpackViteConfig config;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     // Hashes become "[HASH]" and durations "[TIME]", so two builds compare.
-    std::string normalize(std::string_view text) const override;
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const WebpackViteConfig& config() const { return config_; }
-
-private:
-    WebpackViteConfig config_;
+    static std::string normalize(std::string_view text);
 };
+using WebpackVitePlugin = PluginOf<WebpackViteSpec>;
 
 // The compaction of one slice, before the length guard.
 std::string compact_build_output(std::string_view text, const PluginContext& context);

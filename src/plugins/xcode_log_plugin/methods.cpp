@@ -181,32 +181,31 @@ std::string compact_xcode_log(std::string_view text, const PluginContext& contex
     return out;
 }
 
-Detection XcodeLogPlugin::detect(const SliceInput& slice) const {
+Detection XcodeLogSpec::detect(const SliceInput& slice) {
     const std::optional<float> share = share_of_first_lines(slice.text(), kDetectLines, counts_for_detect);
     if (!share) return {};
     return {*share >= kShareThreshold, *share};
 }
 
-DetectLiterals XcodeLogPlugin::detect_literals() const {
+DetectLiterals XcodeLogSpec::detect_literals() {
     return {{"(in target", "/Applications/Xcode.app/", "/usr/bin/", "xcodebuild", "CompileC ", "Linking "}, {}};
 }
 
-std::optional<PluginOutput> XcodeLogPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                     PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> XcodeLogSpec::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_xcode_log(slice.text(), context));
 }
 
-RestoreDescription XcodeLogPlugin::restore_description() const {
+RestoreDescription XcodeLogSpec::restore_description() {
     return RestoreDescription::tagged_lines_with({kMarker});
 }
 
-std::optional<std::string> XcodeLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> XcodeLogSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kMarker, RestoredLineEndings::lf_on_tagged_lines, [&](std::string_view line) {
         return restore_fields(line, dict).value_or(std::string(line));
     });
 }
 
-std::string XcodeLogPlugin::normalize(std::string_view text) const {
+std::string XcodeLogSpec::normalize(std::string_view text) {
     return derived_data_regex().replace_all(text, "/DerivedData/[PROJECT]/");
 }
 

@@ -1,35 +1,32 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
 // xcodebuild logs: build steps, tool calls, cd and response-file lines become
 // "$XC|…" lines whose paths are placeholders, and come back on restore; runs
 // of compiler probes against /dev/null are only counted.
-class XcodeLogPlugin final : public Plugin {
-public:
+struct XcodeLogSpec {
     static constexpr std::string_view NAME = "xcode_log";
     static constexpr std::uint8_t PRIORITY = 195;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
-    std::string normalize(std::string_view text) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
+    static std::string normalize(std::string_view text);
 };
+using XcodeLogPlugin = PluginOf<XcodeLogSpec>;
 
 // Every line of the text, compacted where a rule applies, each followed by a
 // line feed.

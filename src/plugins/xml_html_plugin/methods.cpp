@@ -27,20 +27,19 @@ bool has_tag_shape(std::string_view head) {
 
 std::string join_adjacent_tags(std::string_view text) { return blank_between_tags_regex().replace_all(text, "><"); }
 
-Detection XmlHtmlPlugin::detect(const SliceInput& slice) const {
+Detection XmlHtmlSpec::detect(const SliceInput& slice) {
     const std::string_view head = truncate_utf8(slice.text(), kHeadBytes);
     return {has_tag_shape(head) && first_markup_event_reads(head), kConfidence};
 }
 
-std::optional<PluginOutput> XmlHtmlPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> XmlHtmlSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), join_adjacent_tags(slice.text()));
 }
 
-std::optional<std::string> XmlHtmlPlugin::configure(const std::any& config) {
-    const auto* record = std::any_cast<PluginConfig>(&config);
+std::optional<std::string> XmlHtmlSpec::configure(const std::any& value) {
+    const auto* record = std::any_cast<PluginConfig>(&value);
     if (record == nullptr) return std::string("Invalid config type");
-    config_ = *record;
+    config = *record;
     return std::nullopt;
 }
 

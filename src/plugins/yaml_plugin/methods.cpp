@@ -1,6 +1,5 @@
 #include <set>
 
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -119,17 +118,16 @@ std::optional<YAML::Node> compact_yaml_value(const YAML::Node& value, const Yaml
     return compact_at(value, 0, settings, context);
 }
 
-Detection YamlPlugin::detect(const SliceInput& slice) const {
+Detection YamlSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     return {has_yaml_lines(text) && read_yaml_document(text).has_value(), kConfidence};
 }
 
-std::optional<PluginOutput> YamlPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                 PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> YamlSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     const std::optional<YAML::Node> document = read_yaml_document(text);
     std::optional<YAML::Node> compacted;
-    if (document) compacted = compact_yaml_value(*document, settings_, context);
+    if (document) compacted = compact_yaml_value(*document, config, context);
     if (!compacted) return text_output(NAME, std::string(text));
     std::string block(MARKER);
     block += write_yaml(*compacted);
@@ -137,24 +135,20 @@ std::optional<PluginOutput> YamlPlugin::compress(const SliceInput& slice, Plugin
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription YamlPlugin::restore_description() const {
+RestoreDescription YamlSpec::restore_description() {
     return RestoreDescription::own_markers_of({MARKER});
 }
 
-std::optional<std::string> YamlPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> YamlSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_block_after_marker(text, MARKER, dict);
 }
 
-std::string YamlPlugin::normalize(std::string_view text) const {
+std::string YamlSpec::normalize(std::string_view text) {
     try {
         return write_yaml(YAML::Load(std::string(text)));
     } catch (const YAML::Exception&) {
         return std::string(text);
     }
-}
-
-std::optional<std::string> YamlPlugin::configure(const std::any& config) {
-    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,7 +9,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/yaml_plugin/types.hpp"
 
 namespace zantibrel {
@@ -16,32 +18,26 @@ namespace zantibrel {
 // nesting and sequence length limited, long strings as path placeholders and
 // long keys as macro placeholders. Its restore removes the marker line and
 // puts the values back.
-class YamlPlugin final : public Plugin {
-public:
+struct YamlSpec {
     static constexpr std::string_view NAME = "yaml";
     static constexpr std::uint8_t PRIORITY = 145;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
     static constexpr std::string_view MARKER = "$YAML|\n";
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
+    // Configure takes a whole YamlSettings and refuses anything else.
+    YamlSettings config;
+
+    static Detection detect(const SliceInput& slice);
     // Every counted line holds a key's colon or an item's hyphen.
-    DetectLiterals detect_literals() const override { return {{":", "-"}, {}}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
-    std::string normalize(std::string_view text) const override;
-    // Takes a whole YamlSettings; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const YamlSettings& settings() const { return settings_; }
-
-private:
-    YamlSettings settings_;
+    static DetectLiterals detect_literals() { return {{":", "-"}, {}}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
+    static std::string normalize(std::string_view text);
 };
+using YamlPlugin = PluginOf<YamlSpec>;
 
 // The first twenty lines of the text, which detection looks at (a carriage
 // return before a line feed is no part of a line).
