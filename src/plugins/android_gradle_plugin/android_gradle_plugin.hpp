@@ -10,7 +10,8 @@ namespace zantibrel {
 
 // Gradle console output, Android builds above all: task lines become one
 // count line, and only failures, diagnostics, the closing block and CI
-// signals stay; resource-shrinker warnings and environment dumps fold.
+// signals stay; resource-shrinker warnings and environment dumps fold. It
+// writes plain text, so nothing is restored.
 struct AndroidGradleSpec {
     static constexpr std::string_view NAME = "android_gradle";
     static constexpr std::uint8_t PRIORITY = 80;
@@ -22,7 +23,6 @@ struct AndroidGradleSpec {
     static Detection detect(const SliceInput& slice);
     static DetectLiterals detect_literals();
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
-    // It writes plain text, so nothing is restored.
 };
 using AndroidGradlePlugin = PluginOf<AndroidGradleSpec>;
 
