@@ -90,6 +90,11 @@ TEST(AnsiCleanerPlugin, ConfigureTakesNameAndPriorityFromAPluginConfig) {
     ASSERT_TRUE(plugin.config().has_value());
     EXPECT_EQ(plugin.config()->name, "x");
     EXPECT_EQ(plugin.normalize(esc("{ESC}[1mA")), "A");
+
+    const AnsiCleanerPlugin built(PluginConfig{"y", 9});
+    EXPECT_EQ(built.name(), "y");
+    EXPECT_EQ(built.priority(), 9);
+    EXPECT_EQ(built.config()->name, "y");
 }
 
 }  // namespace

@@ -3,34 +3,28 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/android_gradle_plugin/types.hpp"
 
 namespace zantibrel {
 
 // Gradle console output, Android builds above all: task lines become one
 // count line, and only failures, diagnostics, the closing block and CI
-// signals stay; resource-shrinker warnings and environment dumps fold.
-class AndroidGradlePlugin final : public Plugin {
-public:
+// signals stay; resource-shrinker warnings and environment dumps fold. It
+// writes plain text, so nothing is restored.
+struct AndroidGradleSpec {
     static constexpr std::string_view NAME = "android_gradle";
     static constexpr std::uint8_t PRIORITY = 80;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    // It writes plain text, so nothing is restored.
-    std::optional<std::string> configure(const std::any& config) override;
+    AndroidGradleConfig config;
 
-    const AndroidGradleConfig& config() const { return config_; }
-
-private:
-    AndroidGradleConfig config_;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
+using AndroidGradlePlugin = PluginOf<AndroidGradleSpec>;
 
 // The main pass: with five or more task lines, the report of the lines that
 // matter; with fewer, the text unchanged.

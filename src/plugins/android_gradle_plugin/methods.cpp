@@ -1,5 +1,4 @@
 #include "base/utils/text_search.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
 
 #include <algorithm>
@@ -242,23 +241,19 @@ std::string compact_env_blocks(std::string_view text) {
     return out;
 }
 
-Detection AndroidGradlePlugin::detect(const SliceInput& slice) const {
+Detection AndroidGradleSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     const bool matched = contains(text, "Task :") || contains(text, "android") || contains(text, "gradle");
     return {matched, 0.8f};
 }
 
-DetectLiterals AndroidGradlePlugin::detect_literals() const { return {{"Task :", "android", "gradle"}, {}}; }
+DetectLiterals AndroidGradleSpec::detect_literals() { return {{"Task :", "android", "gradle"}, {}}; }
 
-std::optional<PluginOutput> AndroidGradlePlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                          PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> AndroidGradleSpec::compress(const SliceInput& slice,
+                                                        const PluginContext& /*context*/) {
     const std::string_view text = slice.text();
     const std::string folded = aggregate_resource_warnings(text);
     return shorter_text_output(NAME, text, compact_env_blocks(optimize_generic_gradle(folded)));
-}
-
-std::optional<std::string> AndroidGradlePlugin::configure(const std::any& config) {
-    return copy_config(config, config_, "Invalid config");
 }
 
 }  // namespace zantibrel

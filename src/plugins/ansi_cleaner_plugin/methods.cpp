@@ -50,29 +50,25 @@ std::string clean_ansi_text(std::string_view text) {
     return keep_shorter_text(text, std::move(out));
 }
 
-AnsiCleanerPlugin AnsiCleanerPlugin::with_config(PluginConfig config) {
-    AnsiCleanerPlugin plugin;
-    plugin.name_ = config.name;
-    plugin.priority_ = config.priority;
-    plugin.config_ = std::move(config);
-    return plugin;
-}
+std::string_view AnsiCleanerSpec::name() const { return config ? std::string_view(config->name) : NAME; }
 
-Detection AnsiCleanerPlugin::detect(const SliceInput& slice) const {
+std::uint8_t AnsiCleanerSpec::priority() const { return config ? config->priority : PRIORITY; }
+
+Detection AnsiCleanerSpec::detect(const SliceInput& slice) {
     return {has_escape_sequence(slice.text()), kConfidence};
 }
 
-std::optional<PluginOutput> AnsiCleanerPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> AnsiCleanerSpec::compress(const SliceInput& slice,
+                                                      const PluginContext& /*context*/) const {
     return text_output(name(), clean_ansi_text(slice.text()));
 }
 
-std::string AnsiCleanerPlugin::normalize(std::string_view text) const { return strip_escape_sequences(text); }
+std::string AnsiCleanerSpec::normalize(std::string_view text) { return strip_escape_sequences(text); }
 
-std::optional<std::string> AnsiCleanerPlugin::configure(const std::any& config) {
-    const auto* record = std::any_cast<PluginConfig>(&config);
+std::optional<std::string> AnsiCleanerSpec::configure(const std::any& value) {
+    const auto* record = std::any_cast<PluginConfig>(&value);
     if (record == nullptr) return std::string("Failed");
-    *this = with_config(*record);
+    *this = AnsiCleanerSpec(*record);
     return std::nullopt;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/artifact_summary_plugin/types.hpp"
 
 namespace zantibrel {
@@ -14,21 +14,17 @@ namespace zantibrel {
 // JUnit XML test reports and SARIF result files pasted into a log: a few
 // summary lines of counts, failing tests or findings. The lines are for
 // reading; nothing restores the artifact.
-class ArtifactSummaryPlugin final : public Plugin {
-public:
+struct ArtifactSummarySpec {
     static constexpr std::string_view NAME = "artifact_summary";
     static constexpr std::uint8_t PRIORITY = 55;
     static constexpr bool LENGTH_GUARDED = true;
+    using Restore = SharedPlaceholderRestore;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
+using ArtifactSummaryPlugin = PluginOf<ArtifactSummarySpec>;
 
 // The first line of the text, then the JUnit or the SARIF summary; the text
 // itself when neither reads.

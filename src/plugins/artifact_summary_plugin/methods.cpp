@@ -11,7 +11,6 @@
 #include "base/slice/slice_input.hpp"
 #include "plugins/artifact_summary_plugin/artifact_summary_plugin.hpp"
 #include "plugins/artifact_summary_plugin/parser.hpp"
-#include "plugins/plugin_support/shared_placeholder_restore.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -142,26 +141,18 @@ std::string compact_artifact_summary(std::string_view text) {
     return join_lines_or_original(std::move(out), text);
 }
 
-Detection ArtifactSummaryPlugin::detect(const SliceInput& slice) const {
+Detection ArtifactSummarySpec::detect(const SliceInput& slice) {
     const std::string_view lower = trim_unicode_space(slice.lower_text());
     return {looks_like_junit(lower) || looks_like_sarif(lower), kConfidence};
 }
 
-DetectLiterals ArtifactSummaryPlugin::detect_literals() const { return {{}, {"<testsuite", "\"runs\""}}; }
+DetectLiterals ArtifactSummarySpec::detect_literals() { return {{}, {"<testsuite", "\"runs\""}}; }
 
-std::optional<PluginOutput> ArtifactSummaryPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                            PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> ArtifactSummarySpec::compress(const SliceInput& slice,
+                                                          const PluginContext& /*context*/) {
     const std::string stripped = strip_ansi_codes(slice.text());
     return shorter_text_output(NAME, slice.text(),
                                retain_first_error_line(stripped, compact_artifact_summary(stripped)));
-}
-
-RestoreDescription ArtifactSummaryPlugin::restore_description() const {
-    return RestoreDescription::shared_expansion();
-}
-
-std::optional<std::string> ArtifactSummaryPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    return shared_placeholder_restore(text, dict);
 }
 
 }  // namespace zantibrel

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
@@ -13,22 +13,18 @@ namespace zantibrel {
 // and counts, the steps worth reading and the first error. Before slicing it
 // takes the runner's time stamps and Jenkins' "[Pipeline] " off every line,
 // so every plugin sees the lines the tools printed.
-class CiLogPlugin final : public Plugin {
-public:
+struct CiLogSpec {
     static constexpr std::string_view NAME = "ci_log";
     static constexpr std::uint8_t PRIORITY = 40;
     static constexpr bool LENGTH_GUARDED = true;
+    using Restore = SharedPlaceholderRestore;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::optional<std::string> preprocess(std::string_view input) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
+    static std::optional<std::string> preprocess(std::string_view input);
 };
+using CiLogPlugin = PluginOf<CiLogSpec>;
 
 // The whole compaction of one slice of a CI log.
 std::string compact_ci_log(std::string_view text);

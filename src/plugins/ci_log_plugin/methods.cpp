@@ -13,7 +13,6 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
-#include "plugins/plugin_support/shared_placeholder_restore.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -330,26 +329,17 @@ std::optional<std::string> strip_runner_prefixes(std::string_view text) {
     return out;
 }
 
-Detection CiLogPlugin::detect(const SliceInput& slice) const {
+Detection CiLogSpec::detect(const SliceInput& slice) {
     return {marker_search().contains_any(slice.text()), kConfidence};
 }
 
-DetectLiterals CiLogPlugin::detect_literals() const { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }
+DetectLiterals CiLogSpec::detect_literals() { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }
 
-std::optional<PluginOutput> CiLogPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                  PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> CiLogSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), compact_ci_log(slice.text()));
 }
 
-RestoreDescription CiLogPlugin::restore_description() const {
-    return RestoreDescription::shared_expansion();
-}
-
-std::optional<std::string> CiLogPlugin::decompress(std::string_view text, const Dictionary& dict) const {
-    return shared_placeholder_restore(text, dict);
-}
-
-std::optional<std::string> CiLogPlugin::preprocess(std::string_view input) const {
+std::optional<std::string> CiLogSpec::preprocess(std::string_view input) {
     return strip_runner_prefixes(input);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
@@ -13,25 +13,22 @@ namespace zantibrel {
 // Before slicing, a chunk of such output has its records cut to their
 // messages in place; a slice of records becomes grouped access lines or
 // de-duplicated record lines. Nothing is restored.
-class CloudLogPlugin final : public Plugin {
-public:
+struct CloudLogSpec {
     static constexpr std::string_view NAME = "cloud_log";
     static constexpr std::uint8_t PRIORITY = 41;
     static constexpr bool LENGTH_GUARDED = true;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
     // Command, structured-field and table hints plus the share of the first
     // lines that read as records; matched from 0.35.
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     // A chunk of cloud tool output with its records cut to their messages,
     // every line in its place; none when the chunk is no such output or
     // nothing would change.
-    std::optional<std::string> preprocess(std::string_view input) const override;
+    static std::optional<std::string> preprocess(std::string_view input);
 };
+using CloudLogPlugin = PluginOf<CloudLogSpec>;
 
 namespace cloud_log {
 

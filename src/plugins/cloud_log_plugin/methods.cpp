@@ -120,7 +120,7 @@ std::string compress_cloud_records(std::string_view text) {
 
 }  // namespace cloud_log
 
-DetectLiterals CloudLogPlugin::detect_literals() const {
+DetectLiterals CloudLogSpec::detect_literals() {
     // Below the hints, only lines that parse lift the score to a match, and
     // every parsed line holds one of the first four bytes: a date's "-", a
     // JSON "{", a table "|" or a CSV ",".
@@ -130,12 +130,11 @@ DetectLiterals CloudLogPlugin::detect_literals() const {
     return {std::move(literals), {}};
 }
 
-std::optional<PluginOutput> CloudLogPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                     PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> CloudLogSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), cloud_log::compress_cloud_records(slice.text()));
 }
 
-std::optional<std::string> CloudLogPlugin::preprocess(std::string_view input) const {
+std::optional<std::string> CloudLogSpec::preprocess(std::string_view input) {
     using namespace cloud_log;
     if (!is_cloud_tool_output(input)) return std::nullopt;
     // The replacement is begun at the first line that changes, so a chunk

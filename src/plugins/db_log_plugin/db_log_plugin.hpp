@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
@@ -13,22 +14,19 @@ namespace zantibrel {
 // front for an error line); other lines pass unchanged. The restore rebuilds
 // only "$DB|PG|…" and "$DB|MY|…" lines, never the lines compress writes,
 // whose time stamps are gone.
-class DbLogPlugin final : public Plugin {
-public:
+struct DbLogSpec {
     static constexpr std::string_view NAME = "db_log";
     static constexpr std::uint8_t PRIORITY = 165;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using DbLogPlugin = PluginOf<DbLogSpec>;
 
 // The compact line of one database log line, or none when no source
 // recognises it.

@@ -207,7 +207,7 @@ std::optional<std::string> restore_db_line(std::string_view line) {
     return restore_six_fields(line, kMysqlTag, false);
 }
 
-Detection DbLogPlugin::detect(const SliceInput& slice) const {
+Detection DbLogSpec::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t recognised = 0;
     for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
@@ -219,7 +219,7 @@ Detection DbLogPlugin::detect(const SliceInput& slice) const {
     return {share >= kShareThreshold, share};
 }
 
-DetectLiterals DbLogPlugin::detect_literals() const {
+DetectLiterals DbLogSpec::detect_literals() {
     // PostgreSQL and MySQL lines hold "[", MongoDB lines a "msg" key, Redis
     // lines a role letter after the process id.
     return {{"[", "\"msg\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L", ":M",
@@ -227,16 +227,15 @@ DetectLiterals DbLogPlugin::detect_literals() const {
             {}};
 }
 
-std::optional<PluginOutput> DbLogPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                  PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> DbLogSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), rewrite_each_line(slice.text(), compact_db_line));
 }
 
-RestoreDescription DbLogPlugin::restore_description() const {
+RestoreDescription DbLogSpec::restore_description() {
     return RestoreDescription::own_markers_of({kRestoreMarker});
 }
 
-std::optional<std::string> DbLogPlugin::decompress(std::string_view text, const Dictionary& /*dict*/) const {
+std::optional<std::string> DbLogSpec::decompress(std::string_view text, const Dictionary& /*dict*/) {
     return restore_lines_ending_with_lf(text, kRestoreMarker, restore_db_line);
 }
 

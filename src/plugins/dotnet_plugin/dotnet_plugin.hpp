@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/dotnet_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,29 +12,21 @@ namespace zantibrel {
 // .NET output: every stack frame line becomes "  at M(...) in F:line N"
 // without its argument list, and every C# compiler error one canonical line.
 // Everything else passes through.
-class DotnetPlugin final : public Plugin {
-public:
+struct DotnetSpec {
     static constexpr std::string_view NAME = "dotnet";
     static constexpr std::uint8_t PRIORITY = 120;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    DotnetPlugin() = default;
+    DotnetConfig config;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Windows user directories become one fixed marker.
-    std::string normalize(std::string_view text) const override;
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const DotnetConfig& config() const { return config_; }
-
-private:
-    DotnetConfig config_;
+    static std::string normalize(std::string_view text);
 };
+using DotnetPlugin = PluginOf<DotnetSpec>;
 
 // The rewrite of one slice as configured, before the length guard.
 std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& config);

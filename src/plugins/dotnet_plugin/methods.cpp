@@ -4,7 +4,6 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/dotnet_plugin/dotnet_plugin.hpp"
 #include "plugins/dotnet_plugin/parser.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -60,7 +59,7 @@ std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& con
     return rewritten;
 }
 
-Detection DotnetPlugin::detect(const SliceInput& slice) const {
+Detection DotnetSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     float score = contains(text, "System.") || contains(text, "Microsoft.") ? kNamespaceScore : 0.0f;
     if (dotnet::has_frame(text)) score += kFrameScore;
@@ -68,25 +67,20 @@ Detection DotnetPlugin::detect(const SliceInput& slice) const {
     return {score > kNamespaceScore, std::min(score, 1.0f)};
 }
 
-DetectLiterals DotnetPlugin::detect_literals() const {
+DetectLiterals DotnetSpec::detect_literals() {
     // A match needs a frame ("at") or a compiler error ("error").
     return {{"at", "error"}, {}};
 }
 
-std::optional<PluginOutput> DotnetPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> DotnetSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     // Frames without arguments grow to "(...)" and rebuilt lines gain a
     // final line feed: the slice itself is kept when it is shorter.
-    return shorter_text_output(NAME, slice.text(), rewrite_dotnet_output(slice.text(), config_));
+    return shorter_text_output(NAME, slice.text(), rewrite_dotnet_output(slice.text(), config));
 }
 
-std::string DotnetPlugin::normalize(std::string_view text) const {
+std::string DotnetSpec::normalize(std::string_view text) {
     static const Regex user_dir(R"([a-zA-Z]:\\Users\\[^\\]+\\)");
     return user_dir.replace_all(text, R"(C:\Users\[USER]\)");
-}
-
-std::optional<std::string> DotnetPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel
