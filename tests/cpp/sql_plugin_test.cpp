@@ -77,7 +77,7 @@ TEST(SqlPlugin, ConfigureAndNormalize) {
     SqlPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(1)), "Invalid config type");
     EXPECT_EQ(plugin.configure(std::any(SqlSettings{10, 5, false, true})), std::nullopt);
-    EXPECT_EQ(plugin.settings().min_detect_len, 5u);
+    EXPECT_EQ(plugin.config().min_detect_len, 5u);
     EXPECT_EQ(plugin.normalize("WHERE a = 'x' AND b = 12 AND c = 1.5"), "WHERE a = '?' AND b = ? AND c = ?.?");
 }
 

@@ -22,7 +22,7 @@ Detection detect(const Plugin& plugin, std::string_view text) {
 }
 
 TEST(TemplateDrivenPlugin, RewritesAMatchWithCapturesInterned) {
-    TemplateDrivenPlugin plugin({rule("user=([a-z_]+)<*> id=(\\d+)?<*> host=(\\S+)<*>")});
+    TemplateDrivenPlugin plugin(std::vector{rule("user=([a-z_]+)<*> id=(\\d+)?<*> host=(\\S+)<*>")});
     testing::PluginHarness h;
     const auto out = h.run(plugin, "login user=administrator> id=> host=build-server-01.example>");
     // Long values become macro placeholders; the group that did not take
@@ -92,7 +92,7 @@ TEST(TemplateDrivenPlugin, NormalizeExpandsGroupReferences) {
 }
 
 TEST(TemplateDrivenPlugin, ConfigureAcceptsOnlyARuleList) {
-    TemplateDrivenPlugin plugin({});
+    TemplateDrivenPlugin plugin(std::vector<TemplateRule>{});
     EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
     EXPECT_EQ(plugin.configure(std::any(rule("x"))), "Invalid config type");
     EXPECT_FALSE(detect(plugin, "x").matched);

@@ -232,29 +232,21 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     return out;
 }
 
-Detection SmartCodePlugin::detect(const SliceInput& slice) const {
+Detection SmartCodeSpec::detect(const SliceInput& slice) {
     return {is_code_slice_type(slice.slice_type) || holds_code_words(slice.text()), kConfidence};
 }
 
-std::optional<PluginOutput> SmartCodePlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                      PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> SmartCodeSpec::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_code(slice.text(), context));
 }
 
-RestoreDescription SmartCodePlugin::restore_description() const {
+RestoreDescription SmartCodeSpec::restore_description() {
     return {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true, FinalCarriageReturn::kept};
 }
 
-std::optional<std::string> SmartCodePlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> SmartCodeSpec::decompress(std::string_view text, const Dictionary& dict) {
     if (restore_leaves_unchanged(text)) return std::nullopt;
     return expand_code_tokens(text, dict);
-}
-
-std::optional<std::string> SmartCodePlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<SmartCodeSettings>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    settings_ = *settings;
-    return std::nullopt;
 }
 
 }  // namespace zantibrel

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/smart_code_plugin/types.hpp"
 
 namespace zantibrel {
@@ -13,32 +13,24 @@ namespace zantibrel {
 // longer than eight bytes become "$PK{n}" placeholders, keywords and error
 // type names excepted. Its restore expands both tokens over every line of
 // every restored text, which therefore always ends its lines with a line
-// feed.
-class SmartCodePlugin final : public Plugin {
-public:
+// feed. It declares no detect literals: a slice typed as code is recognised
+// whatever it holds.
+struct SmartCodeSpec {
     static constexpr std::string_view NAME = "smart_code";
     static constexpr std::uint8_t PRIORITY = 200;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    // None: a slice typed as code is recognised whatever it holds.
-    DetectLiterals detect_literals() const override { return {}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    SmartCodeSettings config;
+
+    static Detection detect(const SliceInput& slice);
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     // Unchanged only for text without tokens and carriage returns that ends
     // with a line feed (or is empty); every other text is rewritten.
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    // Takes a whole SmartCodeSettings; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const SmartCodeSettings& settings() const { return settings_; }
-
-private:
-    SmartCodeSettings settings_;
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using SmartCodePlugin = PluginOf<SmartCodeSpec>;
 
 // Keywords, error and exception type names and names of eight bytes or
 // fewer stay readable.

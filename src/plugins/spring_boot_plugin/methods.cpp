@@ -1,5 +1,4 @@
 #include "base/utils/text_search.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 
 #include <algorithm>
@@ -96,12 +95,12 @@ float spring_boot_score(std::string_view text) {
     return score;
 }
 
-Detection SpringBootPlugin::detect(const SliceInput& slice) const {
+Detection SpringBootSpec::detect(const SliceInput& slice) {
     const float score = spring_boot_score(slice.text());
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 
-DetectLiterals SpringBootPlugin::detect_literals() const {
+DetectLiterals SpringBootSpec::detect_literals() {
     // A log line alone scores enough, and it names its level; both download
     // phrases begin with "Download".
     return {{"Download", "Spring Boot", "Starting application", "INFO", "DEBUG"}, {}};
@@ -129,17 +128,12 @@ std::string compact_spring_boot_lines(std::string_view text, const SpringBootCon
     return out;
 }
 
-std::optional<PluginOutput> SpringBootPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                       PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    return text_output(NAME, compact_spring_boot_lines(slice.text(), config_, context));
+std::optional<PluginOutput> SpringBootSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+    return text_output(NAME, compact_spring_boot_lines(slice.text(), config, context));
 }
 
-std::string SpringBootPlugin::normalize(std::string_view text) const {
+std::string SpringBootSpec::normalize(std::string_view text) {
     return context_id_regex().replace_all(thread_name_regex().replace_all(text, "[THREAD]"), "/[CTX]/");
-}
-
-std::optional<std::string> SpringBootPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

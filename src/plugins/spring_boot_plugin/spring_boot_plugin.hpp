@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/spring_boot_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,26 +12,20 @@ namespace zantibrel {
 // log lines keep only logger and message (bean initialisations shrink to the
 // bean's name), artifact downloads keep their verb and URL; warnings, errors
 // and stack traces stay whole. Lossy: nothing is restored.
-class SpringBootPlugin final : public Plugin {
-public:
+struct SpringBootSpec {
     static constexpr std::string_view NAME = "spring_boot";
     static constexpr std::uint8_t PRIORITY = 115;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    SpringBootConfig config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Thread names and context ids as fixed marks.
-    std::string normalize(std::string_view text) const override;
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const SpringBootConfig& config() const { return config_; }
-
-private:
-    SpringBootConfig config_;
+    static std::string normalize(std::string_view text);
 };
+using SpringBootPlugin = PluginOf<SpringBootSpec>;
 
 // The detect score before its cap: download phrases 0.6, Spring Boot phrases
 // 0.5, an INFO or DEBUG log line 0.4.

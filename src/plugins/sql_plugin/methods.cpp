@@ -3,7 +3,6 @@
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/sql_plugin/sql_plugin.hpp"
 
@@ -86,9 +85,9 @@ std::string shape_sql(std::string_view text, const SqlSettings& settings) {
     return replace_whole_words(number_regex(), without_literals, "?");
 }
 
-Detection SqlPlugin::detect(const SliceInput& slice) const {
+Detection SqlSpec::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
-    if (text.size() < settings_.min_detect_len || !has_statement_line(text)) return {};
+    if (text.size() < config.min_detect_len || !has_statement_line(text)) return {};
     const std::size_t keywords = count_sql_keywords(text);
     if (keywords == 0) return {};
     const float score = std::min(static_cast<float>(keywords) * kScorePerKeyword / static_cast<float>(text.size()),
@@ -97,21 +96,16 @@ Detection SqlPlugin::detect(const SliceInput& slice) const {
     return {true, std::max(score, kMinConfidence)};
 }
 
-DetectLiterals SqlPlugin::detect_literals() const {
+DetectLiterals SqlSpec::detect_literals() {
     return {{}, {kSqlStatementKeywords.begin(), kSqlStatementKeywords.end()}};
 }
 
-std::optional<PluginOutput> SqlPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                PluginScratch& /*scratch*/, Arena& /*arena*/) const {
-    return text_output(NAME, shape_sql(slice.text(), settings_));
+std::optional<PluginOutput> SqlSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+    return text_output(NAME, shape_sql(slice.text(), config));
 }
 
-std::string SqlPlugin::normalize(std::string_view text) const {
+std::string SqlSpec::normalize(std::string_view text) {
     return one_line_quoted_regex().replace_all(replace_whole_words(whole_number_regex(), text, "?"), "'?'");
-}
-
-std::optional<std::string> SqlPlugin::configure(const std::any& config) {
-    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

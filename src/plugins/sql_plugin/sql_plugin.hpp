@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/sql_plugin/types.hpp"
 
 namespace zantibrel {
@@ -15,27 +15,20 @@ namespace zantibrel {
 // size and, in texts of 51 bytes or more, their string literals and numbers
 // to "?", so statements differing only in values share one shape. Nothing
 // to restore: the values are not meant to come back.
-class SqlPlugin final : public Plugin {
-public:
+struct SqlSpec {
     static constexpr std::string_view NAME = "sql";
     static constexpr std::uint8_t PRIORITY = 110;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    SqlSettings config;
+
+    Detection detect(const SliceInput& slice) const;
+    static DetectLiterals detect_literals();
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Numbers, then one-line quoted runs, become "?" and "'?'".
-    std::string normalize(std::string_view text) const override;
-    // Takes a whole SqlSettings; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const SqlSettings& settings() const { return settings_; }
-
-private:
-    SqlSettings settings_;
+    static std::string normalize(std::string_view text);
 };
+using SqlPlugin = PluginOf<SqlSpec>;
 
 // The keywords that open a statement, in lower case.
 inline constexpr std::array<std::string_view, 10> kSqlStatementKeywords = {

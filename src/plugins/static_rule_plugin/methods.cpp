@@ -119,10 +119,10 @@ std::vector<CompiledRuleSection> compile_rule_sections(const std::vector<RuleSec
     return compiled;
 }
 
-StaticRulePlugin::StaticRulePlugin(StaticRuleConfig config)
+StaticRuleSpec::StaticRuleSpec(StaticRuleConfig config)
     : config_(std::move(config)), sections_(compile_rule_sections(config_.sections)) {}
 
-Detection StaticRulePlugin::detect(const SliceInput& slice) const {
+Detection StaticRuleSpec::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     for (const auto& section : sections_) {
         if (section.enter && section.enter->is_match(text)) return {true, 0.75f};
@@ -131,8 +131,8 @@ Detection StaticRulePlugin::detect(const SliceInput& slice) const {
     return {false, 0.0f};
 }
 
-std::optional<PluginOutput> StaticRulePlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                       PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> StaticRuleSpec::compress(const SliceInput& slice,
+                                                     const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (sections_.empty()) return PluginOutput::passthrough(text);
     const auto lines = split_lines_crlf_or_lf(text);
@@ -145,7 +145,7 @@ std::optional<PluginOutput> StaticRulePlugin::compress(const SliceInput& slice, 
                                                      : render_summary(body, totals));
 }
 
-std::optional<std::string> StaticRulePlugin::configure(const std::any& config) {
+std::optional<std::string> StaticRuleSpec::configure(const std::any& config) {
     if (const auto* given = std::any_cast<StaticRuleConfig>(&config)) {
         replace_config(*given);
         return std::nullopt;
@@ -158,7 +158,7 @@ std::optional<std::string> StaticRulePlugin::configure(const std::any& config) {
     return std::nullopt;
 }
 
-void StaticRulePlugin::replace_config(StaticRuleConfig config) {
+void StaticRuleSpec::replace_config(StaticRuleConfig config) {
     sections_ = compile_rule_sections(config.sections);
     config_ = std::move(config);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/static_rule_plugin/types.hpp"
 
 namespace zantibrel {
@@ -14,20 +14,16 @@ std::vector<CompiledRuleSection> compile_rule_sections(const std::vector<RuleSec
 
 // Compacts text by user-written rules: named sections of lines, filtered by
 // drop/keep patterns and summed up by count and sum totals.
-class StaticRulePlugin final : public Plugin {
-public:
-    explicit StaticRulePlugin(StaticRuleConfig config);
-
+struct StaticRuleSpec {
     static constexpr std::string_view NAME = "static_rule";
     static constexpr std::uint8_t PRIORITY = 95;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    explicit StaticRuleSpec(StaticRuleConfig config);
+
+    Detection detect(const SliceInput& slice) const;
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Accepts a StaticRuleConfig, or its TOML text as a string.
-    std::optional<std::string> configure(const std::any& config) override;
+    std::optional<std::string> configure(const std::any& config);
 
 private:
     // The configuration and its compiled sections always change together.
@@ -36,6 +32,7 @@ private:
     StaticRuleConfig config_;
     std::vector<CompiledRuleSection> sections_;
 };
+using StaticRulePlugin = PluginOf<StaticRuleSpec>;
 
 // The plugin as registered: no sections, so it never matches.
 std::unique_ptr<Plugin> make_static_rule_plugin();

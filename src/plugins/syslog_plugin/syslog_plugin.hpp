@@ -1,33 +1,31 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
 // BSD syslog lines become "$SYS|time|host|process|pid|message" lines with
 // long host and process names as placeholders, so a log repeating a few
 // long names shrinks; its restore turns them back into syslog lines.
-class SyslogPlugin final : public Plugin {
-public:
+struct SyslogSpec {
     static constexpr std::string_view NAME = "syslog";
     static constexpr std::uint8_t PRIORITY = 160;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
     // Matched when at least half of the first five lines are syslog lines.
-    Detection detect(const SliceInput& slice) const override;
+    static Detection detect(const SliceInput& slice);
     // Every syslog line holds a time of day.
-    DetectLiterals detect_literals() const override { return {{":"}, {}}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
+    static DetectLiterals detect_literals() { return {{":"}, {}}; }
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using SyslogPlugin = PluginOf<SyslogSpec>;
 
 // Each syslog line of the text as a "$SYS|" line (host and process through
 // the context's macros), every other line as it is; every line ends with a

@@ -19,7 +19,7 @@ std::vector<CompiledTemplate> compile_templates(const std::vector<TemplateRule>&
 // Fills the first remaining mark with each captured value in group order;
 // a group that did not take part is skipped. Every value goes through the
 // dictionary, also when no mark is left for it.
-std::string fill_template(const CompiledTemplate& templ, const RegexMatch& match, PluginContext& context) {
+std::string fill_template(const CompiledTemplate& templ, const RegexMatch& match, const PluginContext& context) {
     std::string out = templ.pattern;
     for (std::size_t group = 1; group < match.groups.size(); ++group) {
         if (!match.groups[group]) continue;
@@ -32,17 +32,16 @@ std::string fill_template(const CompiledTemplate& templ, const RegexMatch& match
 
 }  // namespace
 
-TemplateDrivenPlugin::TemplateDrivenPlugin(std::vector<TemplateRule> rules) { replace_rules(std::move(rules)); }
+TemplateDrivenSpec::TemplateDrivenSpec(std::vector<TemplateRule> rules) { replace_rules(std::move(rules)); }
 
-Detection TemplateDrivenPlugin::detect(const SliceInput& slice) const {
+Detection TemplateDrivenSpec::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     const bool matched = std::any_of(templates_.begin(), templates_.end(),
                                      [&](const CompiledTemplate& templ) { return templ.regex.is_match(text); });
     return {matched, 0.9f};
 }
 
-std::optional<PluginOutput> TemplateDrivenPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                           PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> TemplateDrivenSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     for (const auto& templ : templates_) {
         const auto match = templ.regex.find(text);
@@ -55,20 +54,20 @@ std::optional<PluginOutput> TemplateDrivenPlugin::compress(const SliceInput& sli
     return PluginOutput::passthrough(text);
 }
 
-std::string TemplateDrivenPlugin::normalize(std::string_view text) const {
+std::string TemplateDrivenSpec::normalize(std::string_view text) const {
     std::string out(text);
     for (const auto& templ : templates_) out = templ.regex.replace_all(out, templ.pattern);
     return out;
 }
 
-std::optional<std::string> TemplateDrivenPlugin::configure(const std::any& config) {
+std::optional<std::string> TemplateDrivenSpec::configure(const std::any& config) {
     const auto* rules = std::any_cast<std::vector<TemplateRule>>(&config);
     if (rules == nullptr) return "Invalid config type";
     replace_rules(*rules);
     return std::nullopt;
 }
 
-void TemplateDrivenPlugin::replace_rules(std::vector<TemplateRule> rules) {
+void TemplateDrivenSpec::replace_rules(std::vector<TemplateRule> rules) {
     templates_ = compile_templates(rules);
     rules_ = std::move(rules);
 }

@@ -3,30 +3,26 @@
 #include <memory>
 #include <vector>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/template_driven_plugin/types.hpp"
 
 namespace zantibrel {
 
 // Rewrites a slice that one of its templates matches as that template's
 // pattern text, with the captured values filled into its "<*>" marks.
-class TemplateDrivenPlugin final : public Plugin {
-public:
-    explicit TemplateDrivenPlugin(std::vector<TemplateRule> rules);
-
+struct TemplateDrivenSpec {
     static constexpr std::string_view NAME = "template_driven";
     static constexpr std::uint8_t PRIORITY = 100;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
+    explicit TemplateDrivenSpec(std::vector<TemplateRule> rules);
+
+    Detection detect(const SliceInput& slice) const;
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Each template in turn replaces its matches by its pattern text, with
     // $1, $name, ${name} and $$ expanded.
-    std::string normalize(std::string_view text) const override;
+    std::string normalize(std::string_view text) const;
     // Accepts a std::vector<TemplateRule>.
-    std::optional<std::string> configure(const std::any& config) override;
+    std::optional<std::string> configure(const std::any& config);
 
 private:
     void replace_rules(std::vector<TemplateRule> rules);
@@ -36,6 +32,7 @@ private:
     // Only the rules whose pattern compiled, in rule order.
     std::vector<CompiledTemplate> templates_;
 };
+using TemplateDrivenPlugin = PluginOf<TemplateDrivenSpec>;
 
 // The plugin as registered: no templates, so it never matches.
 std::unique_ptr<Plugin> make_template_driven_plugin();
