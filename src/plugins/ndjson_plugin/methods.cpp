@@ -9,7 +9,6 @@
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
@@ -68,7 +67,7 @@ std::string summarize_go_test_stream(std::string_view text, const PluginContext&
         is_object_line);
 }
 
-Detection NdjsonPlugin::detect(const SliceInput& slice) const {
+Detection NdjsonSpec::detect(const SliceInput& slice) {
     const std::string_view trimmed = trim_unicode_space(slice.text());
     std::size_t lines = 0;
     std::size_t objects = 0;
@@ -82,25 +81,20 @@ Detection NdjsonPlugin::detect(const SliceInput& slice) const {
     return {true, is_go_test_json(trimmed) ? kGoTestConfidence : kNdjsonConfidence};
 }
 
-std::optional<PluginOutput> NdjsonPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> NdjsonSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
-    std::string result = config_.summarize_go_test_events && is_go_test_json(text)
-                             ? summarize_go_test_stream(text, context, config_)
+    std::string result = config.summarize_go_test_events && is_go_test_json(text)
+                             ? summarize_go_test_stream(text, context, config)
                              : compress_generic_ndjson(text);
     return shorter_text_output(NAME, text, std::move(result));
 }
 
-RestoreDescription NdjsonPlugin::restore_description() const {
+RestoreDescription NdjsonSpec::restore_description() {
     return {RestoreKind::placeholder_expansion, {}, {"$P", "$M"}, false};
 }
 
-std::optional<std::string> NdjsonPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> NdjsonSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_path_and_macro_tokens(text, dict);
-}
-
-std::optional<std::string> NdjsonPlugin::configure(const std::any& config) {
-    return copy_config(config, config_, "Invalid config");
 }
 
 }  // namespace zantibrel

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/ndjson_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,28 +12,21 @@ namespace zantibrel {
 // report, any other stream keeps its first and last five lines around a
 // count of the lines left out. Its restore puts "$M" and "$P" placeholders
 // back.
-class NdjsonPlugin final : public Plugin {
-public:
+struct NdjsonSpec {
     static constexpr std::string_view NAME = "ndjson";
     static constexpr std::uint8_t PRIORITY = 145;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override { return {{"{"}, {}}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    // Takes a whole NdjsonConfig; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
+    NdjsonConfig config;
 
-    const NdjsonConfig& config() const { return config_; }
-
-private:
-    NdjsonConfig config_;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals() { return {{"{"}, {}}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using NdjsonPlugin = PluginOf<NdjsonSpec>;
 
 // More than ten lines: the first five, "... {n} lines truncated ...", the
 // last five, joined without a final line feed; else the text itself.

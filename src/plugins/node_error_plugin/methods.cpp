@@ -84,7 +84,7 @@ std::optional<std::string> restore_node_line(std::string_view line, const Dictio
     return std::nullopt;
 }
 
-Detection NodeErrorPlugin::detect(const SliceInput& slice) const {
+Detection NodeErrorSpec::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t counted = 0;
     bool error_seen = false;
@@ -103,33 +103,23 @@ Detection NodeErrorPlugin::detect(const SliceInput& slice) const {
     return {share >= kShareThreshold, share};
 }
 
-DetectLiterals NodeErrorPlugin::detect_literals() const {
+DetectLiterals NodeErrorSpec::detect_literals() {
     return {{"Error: ", "Exception: ", "Error [", "Exception [", "at "}, {}};
 }
 
-std::optional<PluginOutput> NodeErrorPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                      PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> NodeErrorSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     std::string compacted = rewrite_each_line(
         slice.text(), [&context](std::string_view line) { return compact_node_line(line, context); });
-    return shorter_text_output(name_, slice.text(), std::move(compacted));
+    return shorter_text_output(name(), slice.text(), std::move(compacted));
 }
 
-RestoreDescription NodeErrorPlugin::restore_description() const {
+RestoreDescription NodeErrorSpec::restore_description() {
     return RestoreDescription::own_markers_of({kMarker});
 }
 
-std::optional<std::string> NodeErrorPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> NodeErrorSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_lines_ending_with_lf(text, kMarker,
                                         [&dict](std::string_view line) { return restore_node_line(line, dict); });
-}
-
-std::optional<std::string> NodeErrorPlugin::configure(const std::any& config) {
-    const auto* settings = std::any_cast<PluginConfig>(&config);
-    if (settings == nullptr) return std::string("Invalid config type");
-    name_ = settings->name;
-    priority_ = settings->priority;
-    config_ = *settings;
-    return std::nullopt;
 }
 
 }  // namespace zantibrel

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/plugin_support/plugin_config.hpp"
 
 namespace zantibrel {
@@ -13,31 +14,25 @@ namespace zantibrel {
 // ("    at main (/app/src/index.js:10:5)") become "$ND|EX|…" and "$ND|FL|…"
 // lines with each frame's file as a path placeholder; the restore turns them
 // back into the lines they were made from.
-class NodeErrorPlugin final : public Plugin {
-public:
+struct NodeErrorSpec {
     static constexpr std::string_view NAME = "node_error";
     static constexpr std::uint8_t PRIORITY = 85;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    NodeErrorPlugin() = default;
+    // A configured record renames the plugin and sets its priority.
+    PluginConfig config{std::string(NAME), PRIORITY};
 
-    std::string_view name() const override { return name_; }
-    std::uint8_t priority() const override { return priority_; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
-    std::vector<std::string_view> delegate_plugins() const override { return {"smart_path"}; }
-    // Takes its name and priority from a PluginConfig; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
-
-private:
-    std::string name_{NAME};
-    std::uint8_t priority_ = PRIORITY;
-    std::optional<PluginConfig> config_;
+    std::string_view name() const { return config.name; }
+    std::uint8_t priority() const { return config.priority; }
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
+using NodeErrorPlugin = PluginOf<NodeErrorSpec>;
 
 // The compact form of one Node.js line, or none when it is neither an error
 // line nor a frame line that survives the round trip.

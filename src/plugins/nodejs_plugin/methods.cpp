@@ -7,7 +7,6 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
 #include "plugins/nodejs_plugin/nodejs_plugin.hpp"
@@ -148,7 +147,7 @@ std::string apply_advanced_compression(std::string_view text) {
     return out;
 }
 
-Detection NodejsPlugin::detect(const SliceInput& slice) const {
+Detection NodejsSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     bool tool_hit = false;
     bool exact_hit = false;
@@ -166,22 +165,17 @@ Detection NodejsPlugin::detect(const SliceInput& slice) const {
     return {tool_hit || (exact_hit && !reads_as_error_with_frames(text)), kConfidence};
 }
 
-DetectLiterals NodejsPlugin::detect_literals() const {
+DetectLiterals NodejsSpec::detect_literals() {
     return {{kExactKeywords.begin(), kExactKeywords.end()}, {kAnyCaseKeywords.begin(), kAnyCaseKeywords.end()}};
 }
 
-std::optional<PluginOutput> NodejsPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                   PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> NodejsSpec::compress(const SliceInput& slice, const PluginContext& context) {
     std::string walked = apply_advanced_compression(slice.text());
     const MaybeOwnedText with_paths = compress_paths_in_text(walked, context);
     std::string compacted = with_paths.is_owned() ? std::string(with_paths.text()) : std::move(walked);
     // The walk ends every line with a line feed and a folded run may say
     // more than it replaced: the slice itself is kept when it is shorter.
     return shorter_text_output(NAME, slice.text(), std::move(compacted));
-}
-
-std::optional<std::string> NodejsPlugin::configure(const std::any& config) {
-    return copy_config(config, config_, "Invalid config");
 }
 
 }  // namespace zantibrel

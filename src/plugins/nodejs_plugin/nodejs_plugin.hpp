@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/nodejs_plugin/types.hpp"
 
 namespace zantibrel {
@@ -12,27 +12,19 @@ namespace zantibrel {
 // and ESLint reports, webpack builds and jest runs are folded into
 // "[TAG]" summary lines; every other line is kept, with its paths in
 // placeholder form. The summaries are not restored.
-class NodejsPlugin final : public Plugin {
-public:
+struct NodejsSpec {
     static constexpr std::string_view NAME = "nodejs";
     static constexpr std::uint8_t PRIORITY = 90;
     static constexpr bool LENGTH_GUARDED = true;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config";
 
-    NodejsPlugin() = default;
+    NodejsConfig config;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const NodejsConfig& config() const { return config_; }
-
-private:
-    NodejsConfig config_;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
+using NodejsPlugin = PluginOf<NodejsSpec>;
 
 // The line walk: at each line the first compactor whose trigger holds and
 // which folds a run takes over; other lines are copied, each ending in a

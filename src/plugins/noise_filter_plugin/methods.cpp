@@ -7,7 +7,6 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -107,7 +106,7 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     return out;
 }
 
-Detection NoiseFilterPlugin::detect(const SliceInput& slice) const {
+Detection NoiseFilterSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     if (holds_control_byte(text.substr(0, std::min(text.size(), kControlScanBytes)))) return {true, kControlConfidence};
     if (text.find('\r') != std::string_view::npos) return {true, kCarriageReturnConfidence};
@@ -121,19 +120,14 @@ Detection NoiseFilterPlugin::detect(const SliceInput& slice) const {
     return {};
 }
 
-std::optional<PluginOutput> NoiseFilterPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                        PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> NoiseFilterSpec::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     if (holds_control_byte(text)) return text_output(NAME, binary_summary(text));
-    return text_output(NAME, filter_noise_lines(text, settings_, context));
+    return text_output(NAME, filter_noise_lines(text, config, context));
 }
 
-std::string NoiseFilterPlugin::normalize(std::string_view text) const {
+std::string NoiseFilterSpec::normalize(std::string_view text) {
     return progress_percentage_regex().replace_all(text, "[...%]");
-}
-
-std::optional<std::string> NoiseFilterPlugin::configure(const std::any& config) {
-    return copy_config(config, settings_);
 }
 
 }  // namespace zantibrel

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/noise_filter_plugin/types.hpp"
 
 namespace zantibrel {
@@ -15,28 +15,21 @@ namespace zantibrel {
 // of more than five status lines (generating, copying, checking,
 // installing, skipping) become their first line and a count. Nothing to
 // restore: the noise is not meant to come back.
-class NoiseFilterPlugin final : public Plugin {
-public:
+struct NoiseFilterSpec {
     static constexpr std::string_view NAME = "noise_filter";
     static constexpr std::uint8_t PRIORITY = 200;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
+    NoiseFilterSettings config;
+
+    static Detection detect(const SliceInput& slice);
     // None: control bytes and hexadecimal runs have no literal to look for.
-    DetectLiterals detect_literals() const override { return {}; }
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
-                                         PluginScratch& scratch, Arena& arena) const override;
+    static DetectLiterals detect_literals() { return {}; }
+    std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     // Bracketed progress percentages become "[...%]".
-    std::string normalize(std::string_view text) const override;
-    // Takes a whole NoiseFilterSettings; refuses anything else.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const NoiseFilterSettings& settings() const { return settings_; }
-
-private:
-    NoiseFilterSettings settings_;
+    static std::string normalize(std::string_view text);
 };
+using NoiseFilterPlugin = PluginOf<NoiseFilterSpec>;
 
 // A byte below 0x20 that is not tab, line feed, carriage return, nor the
 // escape, backspace, vertical tab and form feed of terminal output.

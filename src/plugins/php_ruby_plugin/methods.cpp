@@ -6,7 +6,6 @@
 #include "base/utils/regex.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "plugins/plugin_support/copy_config.hpp"
 
 namespace zantibrel {
 
@@ -61,7 +60,7 @@ std::string strip_html_tags(std::string_view text) {
     return replace_matches(text, tag_regex(), [](const RegexMatch&) { return std::string(); });
 }
 
-Detection PhpRubyPlugin::detect(const SliceInput& slice) const {
+Detection PhpRubySpec::detect(const SliceInput& slice) {
     // One pass finds every phrase; the earliest row among them decides.
     std::size_t first_row = kPhrases.size();
     phrase_searcher().for_each_match(slice.text(), [&](const AhoCorasick::Match& match) {
@@ -72,22 +71,18 @@ Detection PhpRubyPlugin::detect(const SliceInput& slice) const {
     return {true, kPhrases[first_row].confidence};
 }
 
-DetectLiterals PhpRubyPlugin::detect_literals() const { return {phrase_texts(), {}}; }
+DetectLiterals PhpRubySpec::detect_literals() { return {phrase_texts(), {}}; }
 
-std::optional<PluginOutput> PhpRubyPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                    PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> PhpRubySpec::compress(const SliceInput& slice,
+                                                  const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
-    if (config_.strip_html_pages && is_html_page(text)) return text_output(NAME, strip_html_tags(text));
+    if (config.strip_html_pages && is_html_page(text)) return text_output(NAME, strip_html_tags(text));
     return text_output(NAME, std::string(text));
 }
 
-std::string PhpRubyPlugin::normalize(std::string_view text) const {
-    const std::string stripped = config_.strip_html_pages ? strip_html_tags(text) : std::string(text);
+std::string PhpRubySpec::normalize(std::string_view text) const {
+    const std::string stripped = config.strip_html_pages ? strip_html_tags(text) : std::string(text);
     return replace_whole_word_matches(stripped, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
-}
-
-std::optional<std::string> PhpRubyPlugin::configure(const std::any& config) {
-    return copy_config(config, config_);
 }
 
 }  // namespace zantibrel

@@ -179,15 +179,14 @@ std::string write_traceback_compact_lines(std::string_view text, const PluginCon
     return out;
 }
 
-Detection PythonTracebackPlugin::detect(const SliceInput& slice) const {
+Detection PythonTracebackSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     return {contains(text, kTracebackHeader) || contains(text, ".py\", line "), kConfidence};
 }
 
-DetectLiterals PythonTracebackPlugin::detect_literals() const { return {{kTracebackHeader, ".py\", line "}, {}}; }
+DetectLiterals PythonTracebackSpec::detect_literals() { return {{kTracebackHeader, ".py\", line "}, {}}; }
 
-std::optional<PluginOutput> PythonTracebackPlugin::compress(const SliceInput& slice, PluginContext& context,
-                                                            PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> PythonTracebackSpec::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     std::string folded;
     if (count_occurrences(text, kTracebackHeader) >= 2) {
@@ -199,22 +198,22 @@ std::optional<PluginOutput> PythonTracebackPlugin::compress(const SliceInput& sl
     } else {
         folded = text;
     }
-    return shorter_text_output(name(), text, write_traceback_compact_lines(folded, context));
+    return shorter_text_output(NAME, text, write_traceback_compact_lines(folded, context));
 }
 
-RestoreDescription PythonTracebackPlugin::restore_description() const {
+RestoreDescription PythonTracebackSpec::restore_description() {
     return RestoreDescription::tagged_lines_with({kTag});
 }
 
-std::optional<std::string> PythonTracebackPlugin::decompress(std::string_view text, const Dictionary& dict) const {
+std::optional<std::string> PythonTracebackSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
                                 [&dict](std::string_view line) { return restore_line(line, dict); });
 }
 
-std::optional<std::string> PythonTracebackPlugin::configure(const std::any& config) {
-    const auto* record = std::any_cast<PluginConfig>(&config);
+std::optional<std::string> PythonTracebackSpec::configure(const std::any& value) {
+    const auto* record = std::any_cast<PluginConfig>(&value);
     if (record == nullptr) return std::string("Invalid config");
-    config_ = *record;
+    config = *record;
     return std::nullopt;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <any>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/plugin_support/plugin_config.hpp"
 
 namespace zantibrel {
@@ -14,28 +15,22 @@ namespace zantibrel {
 // after its first frames, or a chain of "During handling" markers is folded;
 // then every traceback's header, frame and exception lines become "$PY|"
 // compact lines, which the restore turns back into traceback lines.
-class PythonTracebackPlugin final : public Plugin {
-public:
+struct PythonTracebackSpec {
     static constexpr std::string_view NAME = "python_traceback";
     static constexpr std::uint8_t PRIORITY = 80;
     static constexpr bool LENGTH_GUARDED = true;
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
-    RestoreDescription restore_description() const override;
-    std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override;
+    std::optional<PluginConfig> config;
+
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
     // Takes a PluginConfig record and keeps it; nothing reads it.
-    std::optional<std::string> configure(const std::any& config) override;
-
-    const std::optional<PluginConfig>& config() const { return config_; }
-
-private:
-    std::optional<PluginConfig> config_;
+    std::optional<std::string> configure(const std::any& value);
 };
+using PythonTracebackPlugin = PluginOf<PythonTracebackSpec>;
 
 // The three roads; each rewrites the text line by line, every line ending
 // with a line feed.

@@ -62,7 +62,7 @@ bool opens_with_prompt(std::string_view line) {
 
 }  // namespace
 
-Detection ShellSessionPlugin::detect(const SliceInput& slice) const {
+Detection ShellSessionSpec::detect(const SliceInput& slice) {
     // Only the lines holding a mark are read, each once.
     const std::string_view text = slice.text();
     bool found = false;
@@ -78,20 +78,16 @@ Detection ShellSessionPlugin::detect(const SliceInput& slice) const {
     return {found, kConfidence};
 }
 
-DetectLiterals ShellSessionPlugin::detect_literals() const {
+DetectLiterals ShellSessionSpec::detect_literals() {
     return {{kPromptMarks.begin(), kPromptMarks.end()}, {}};
 }
 
-std::optional<PluginOutput> ShellSessionPlugin::compress(const SliceInput& slice, PluginContext& /*context*/,
-                                                         PluginScratch& /*scratch*/, Arena& /*arena*/) const {
+std::optional<PluginOutput> ShellSessionSpec::compress(const SliceInput& slice,
+                                                       const PluginContext& /*context*/) {
     PluginOutput out;
     out.plugin_name = NAME;
     for (std::string& segment : parse_shell_session(slice.text())) out.tokens.push_back(Token::text(std::move(segment)));
     return out;
-}
-
-std::vector<std::string_view> ShellSessionPlugin::delegate_plugins() const {
-    return {"rust_go", "git_diff", "kubernetes_docker", "pytest", "nodejs", "terraform", "maven", "bazel"};
 }
 
 }  // namespace zantibrel

@@ -1,27 +1,26 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
-#include "core/plugin_interface/plugin.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
 
 // Terminal transcripts: one Text token per command, so that each command's
 // output reaches, through delegation, the plugin of the tool that wrote it.
 // Counted, masked and dropped lines are gone, so nothing is restored.
-class ShellSessionPlugin final : public Plugin {
-public:
+struct ShellSessionSpec {
     static constexpr std::string_view NAME = "shell_session";
     static constexpr std::uint8_t PRIORITY = 200;
+    static constexpr std::array<std::string_view, 8> DELEGATES = {
+        "rust_go", "git_diff", "kubernetes_docker", "pytest", "nodejs", "terraform", "maven", "bazel"};
 
-    std::string_view name() const override { return NAME; }
-    std::uint8_t priority() const override { return PRIORITY; }
     // A loose, low claim for any slice holding a prompt-like mark.
-    Detection detect(const SliceInput& slice) const override;
-    DetectLiterals detect_literals() const override;
-    std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
-                                         Arena& arena) const override;
-    std::vector<std::string_view> delegate_plugins() const override;
+    static Detection detect(const SliceInput& slice);
+    static DetectLiterals detect_literals();
+    static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
+using ShellSessionPlugin = PluginOf<ShellSessionSpec>;
 
 }  // namespace zantibrel
