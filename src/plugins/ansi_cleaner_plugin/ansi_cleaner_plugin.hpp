@@ -28,7 +28,10 @@ struct AnsiCleanerSpec {
     // A plugin that takes its name and priority from the record and keeps it.
     explicit AnsiCleanerSpec(PluginConfig record) : config(std::move(record)) {}
 
+    // A PluginConfig record gives the plugin its name and priority; any
+    // other value is refused and changes nothing.
     std::optional<PluginConfig> config;
+    static constexpr std::string_view CONFIG_REFUSAL = "Failed";
 
     std::string_view name() const;
     std::uint8_t priority() const;
@@ -37,9 +40,6 @@ struct AnsiCleanerSpec {
     static DetectLiterals detect_literals() { return {{"\x1B"}, {}}; }
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     static std::string normalize(std::string_view text);
-    // A PluginConfig makes the plugin anew from the record; any other value
-    // is refused with "Failed" and changes nothing.
-    std::optional<std::string> configure(const std::any& value);
 };
 using AnsiCleanerPlugin = PluginOf<AnsiCleanerSpec>;
 

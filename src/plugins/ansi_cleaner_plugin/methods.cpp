@@ -65,11 +65,5 @@ std::optional<PluginOutput> AnsiCleanerSpec::compress(const SliceInput& slice,
 
 std::string AnsiCleanerSpec::normalize(std::string_view text) { return strip_escape_sequences(text); }
 
-std::optional<std::string> AnsiCleanerSpec::configure(const std::any& value) {
-    const auto* record = std::any_cast<PluginConfig>(&value);
-    if (record == nullptr) return std::string("Failed");
-    *this = AnsiCleanerSpec(*record);
-    return std::nullopt;
-}
 
 }  // namespace zantibrel

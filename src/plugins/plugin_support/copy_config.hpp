@@ -18,4 +18,14 @@ std::optional<std::string> copy_config(const std::any& config, Config& target,
     return std::nullopt;
 }
 
+// The same for a plugin that holds no configuration until it is given one.
+template <typename Config>
+std::optional<std::string> copy_config(const std::any& config, std::optional<Config>& target,
+                                       std::string_view refusal = "Invalid config type") {
+    const auto* value = std::any_cast<Config>(&config);
+    if (value == nullptr) return std::string(refusal);
+    target = *value;
+    return std::nullopt;
+}
+
 }  // namespace zantibrel

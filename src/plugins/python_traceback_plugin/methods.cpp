@@ -210,11 +210,5 @@ std::optional<std::string> PythonTracebackSpec::decompress(std::string_view text
                                 [&dict](std::string_view line) { return restore_line(line, dict); });
 }
 
-std::optional<std::string> PythonTracebackSpec::configure(const std::any& value) {
-    const auto* record = std::any_cast<PluginConfig>(&value);
-    if (record == nullptr) return std::string("Invalid config");
-    config = *record;
-    return std::nullopt;
-}
 
 }  // namespace zantibrel

@@ -20,15 +20,15 @@ struct PythonTracebackSpec {
     static constexpr std::uint8_t PRIORITY = 80;
     static constexpr bool LENGTH_GUARDED = true;
 
+    // A PluginConfig record, kept; nothing reads it.
     std::optional<PluginConfig> config;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config";
 
     static Detection detect(const SliceInput& slice);
     static DetectLiterals detect_literals();
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
-    // Takes a PluginConfig record and keeps it; nothing reads it.
-    std::optional<std::string> configure(const std::any& value);
 };
 using PythonTracebackPlugin = PluginOf<PythonTracebackSpec>;
 

@@ -36,11 +36,5 @@ std::optional<PluginOutput> XmlHtmlSpec::compress(const SliceInput& slice, const
     return shorter_text_output(NAME, slice.text(), join_adjacent_tags(slice.text()));
 }
 
-std::optional<std::string> XmlHtmlSpec::configure(const std::any& value) {
-    const auto* record = std::any_cast<PluginConfig>(&value);
-    if (record == nullptr) return std::string("Invalid config type");
-    config = *record;
-    return std::nullopt;
-}
 
 }  // namespace zantibrel

@@ -21,13 +21,13 @@ struct XmlHtmlSpec {
     static constexpr bool LENGTH_GUARDED = true;
     static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
+    // A PluginConfig record, kept; nothing reads it.
     std::optional<PluginConfig> config;
+    static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
 
     static Detection detect(const SliceInput& slice);
     static DetectLiterals detect_literals() { return {{"</"}, {}}; }
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
-    // Takes a PluginConfig record and keeps it; nothing reads it.
-    std::optional<std::string> configure(const std::any& value);
 };
 using XmlHtmlPlugin = PluginOf<XmlHtmlSpec>;
 
