@@ -66,7 +66,7 @@ constexpr bool length_guarded() {
     }
 }
 
-// The row of a built plugin, from the class that owns its identity.
+// The row of a built plugin, from the description that owns its identity.
 template <typename P>
 constexpr PluginRegistration built(std::unique_ptr<Plugin> (*make_plugin)() = make<P>) {
     return {P::NAME, P::PRIORITY, make_plugin, length_guarded<P>()};
@@ -136,15 +136,12 @@ std::span<const PluginRegistration> plugin_registrations() { return kRegistry; }
 PluginList builtin_plugins() {
     PluginList plugins;
     plugins.reserve(kRegistry.size());
-    for (const PluginRegistration& row : kRegistry) {
-        if (row.make != nullptr) plugins.push_back(row.make());
-    }
+    for (const PluginRegistration& row : kRegistry) plugins.push_back(row.make());
     return plugins;
 }
 
 SharedPluginTable::SharedPluginTable(std::span<const PluginRegistration> rows) {
     for (const PluginRegistration& row : rows) {
-        if (row.make == nullptr) continue;
         rows_.push_back(&row);
         plugins_.push_back(row.make_stand_in != nullptr ? row.make_stand_in() : row.make());
     }

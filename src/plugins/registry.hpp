@@ -12,14 +12,13 @@
 namespace zantibrel {
 
 // One row of the registry: a built-in plugin's name and priority, and how to
-// build it (null while that plugin is not part of the build yet). A built
-// plugin's row reads its name and priority from the class's NAME and
+// build it. The row reads its name and priority from the plugin's NAME and
 // PRIORITY, so they are written once.
 struct PluginRegistration {
     std::string_view name;
     std::uint8_t priority = 0;
     std::unique_ptr<Plugin> (*make)() = nullptr;
-    // The plugin's output text is never longer than its slice (its class sets
+    // The plugin's output text is never longer than its slice (its Spec sets
     // LENGTH_GUARDED where its compaction ends with keep_shorter_text); the
     // conformance test holds every such plugin to it.
     bool length_guarded = false;

@@ -216,19 +216,17 @@ TEST_P(PluginConformance, KeepsTheInterfacePromises) {
     check_conformance(row.make, row.length_guarded);
 }
 
-std::vector<PluginRegistration> built_rows() {
-    std::vector<PluginRegistration> rows;
-    for (const PluginRegistration& row : plugin_registrations()) {
-        if (row.make != nullptr) rows.push_back(row);
-    }
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryBuiltPlugin, PluginConformance, ::testing::ValuesIn(built_rows()),
+INSTANTIATE_TEST_SUITE_P(EveryBuiltPlugin, PluginConformance, ::testing::ValuesIn(plugin_registrations()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PluginConformanceRows, CoverEveryPluginThatBuiltinPluginsBuilds) {
-    EXPECT_EQ(built_rows().size(), builtin_plugins().size());
+    const PluginList plugins = builtin_plugins();
+    const auto rows = plugin_registrations();
+    ASSERT_EQ(rows.size(), plugins.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].name, plugins[i]->name());
+        EXPECT_EQ(rows[i].priority, plugins[i]->priority());
+    }
 }
 
 // A plugin that keeps every promise, and deliberately broken variants that
