@@ -50,6 +50,8 @@ TEST(LineRules, EachRuleTreatsCarriageReturnsAsItsNameSays) {
                   c.lone_cr_after_last_lf);
         const auto split = split_lines_crlf_or_lf(c.text);
         EXPECT_EQ(Lines(split.begin(), split.end()), c.crlf_or_lf);
+        const auto split_dropping = split_lines_dropping_final_cr(c.text);
+        EXPECT_EQ(Lines(split_dropping.begin(), split_dropping.end()), c.dropping_final_cr);
     }
 }
 

@@ -67,6 +67,14 @@ TEST(TextHelpers, ParseUnsignedDecimalTakesThePlusAndTheWholeRange) {
     for (const auto& c : cases) EXPECT_EQ(parse_unsigned_decimal(c.text), c.value) << c.text;
 }
 
+TEST(TextHelpers, IsoDateIsFourTwoAndTwoAsciiDigits) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"2024-01-31", true},  {"0000-00-00", true},  {"2024-1-31", false},  {"2024/01/31", false},
+        {"2024-01-31T", false}, {"20x4-01-31", false}, {"2024-01-3\xD9\xA1", false}, {"", false},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(is_iso_date(text), expected) << text;
+}
+
 TEST(TextHelpers, ReplaceEveryAndJoinWords) {
     struct Case {
         std::string_view text, from, to, expected;

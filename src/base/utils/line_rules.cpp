@@ -48,4 +48,10 @@ std::vector<std::string_view> split_lines_crlf_or_lf(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string_view> split_lines_dropping_final_cr(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for_each_line_piece(text, [&](const LinePiece& piece) { lines.push_back(piece.content); });
+    return lines;
+}
+
 }  // namespace zantibrel

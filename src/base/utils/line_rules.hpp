@@ -80,6 +80,9 @@ std::optional<LineCut> next_line_lone_cr_after_last_lf(std::string_view text, st
 
 // The lines of a text by the line-feed-or-CRLF rule.
 std::vector<std::string_view> split_lines_crlf_or_lf(std::string_view text);
+// The lines of a text as for_each_line_piece gives their content: one
+// carriage return dropped from the end of every line, the last included.
+std::vector<std::string_view> split_lines_dropping_final_cr(std::string_view text);
 
 // What a terminal shows of a line rewritten in place: the part after its last
 // carriage return (the whole line when it holds none).

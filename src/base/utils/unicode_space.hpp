@@ -43,6 +43,14 @@ void for_each_unicode_word(std::string_view text, Visit&& visit);
 // The words of the text, as for_each_unicode_word visits them.
 std::vector<std::string_view> split_unicode_space(std::string_view text);
 
+// The last word of the text, as for_each_unicode_word finds it; empty when
+// the text is blank.
+inline std::string_view last_unicode_word(std::string_view text) {
+    std::string_view last;
+    for_each_unicode_word(text, [&](std::string_view word) { last = word; });
+    return last;
+}
+
 template <class Visit>
 void for_each_unicode_word(std::string_view text, Visit&& visit) {
     std::size_t pos = 0;

@@ -20,12 +20,6 @@ constexpr float kGoTestConfidence = 0.95f;
 constexpr float kNdjsonConfidence = 0.85f;
 constexpr std::size_t kKeptLinesEachEnd = 5;
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for_each_line_piece(text, [&](const LinePiece& piece) { lines.push_back(piece.content); });
-    return lines;
-}
-
 bool is_object_line(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);
     return !trimmed.empty() && trimmed.front() == '{' && trimmed.back() == '}';
@@ -34,7 +28,7 @@ bool is_object_line(std::string_view line) {
 }  // namespace
 
 std::string compress_generic_ndjson(std::string_view text) {
-    const std::vector<std::string_view> lines = lines_of(text);
+    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
     if (lines.size() <= 2 * kKeptLinesEachEnd) return std::string(text);
     std::vector<std::string> kept(lines.begin(), lines.begin() + kKeptLinesEachEnd);
     // The middle goes, but for the records that report an error: each stays

@@ -50,12 +50,6 @@ private:
     std::unordered_map<std::string_view, std::size_t> index_;
 };
 
-std::string_view last_word(std::string_view line) {
-    std::string_view last;
-    for_each_unicode_word(line, [&](std::string_view word) { last = word; });
-    return last;
-}
-
 struct KeptLine {
     std::string_view line;
     bool is_problem = false;
@@ -101,7 +95,7 @@ FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_line
         } else if (nodejs::starts_with_numeric(line)) {
             if (contains(line, "  error  ")) {
                 ++errors;
-                rules.add(last_word(line));
+                rules.add(last_unicode_word(line));
             } else if (contains(line, "  warning  ")) {
                 ++warnings;
             }

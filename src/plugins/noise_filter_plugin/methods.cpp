@@ -45,16 +45,6 @@ bool holds_control_byte(std::string_view text) {
 // runs only over text that may hold a run.
 bool may_hold_hex_run(std::string_view text) { return has_byte_run(text, kMinHexRun, is_ascii_hex_digit); }
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos)) {
-        lines.push_back(cut->line);
-        pos = cut->next;
-    }
-    return lines;
-}
-
 std::string replace_hex_runs(std::string_view line, const PluginContext& context) {
     if (!may_hold_hex_run(line)) return std::string(line);
     std::string out;
@@ -82,7 +72,7 @@ std::size_t noise_run_length(const std::vector<std::string_view>& lines, std::si
 
 std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings& settings,
                                const PluginContext& context) {
-    const std::vector<std::string_view> lines = lines_of(text);
+    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
     std::string out;
     out.reserve(text.size() + 1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -110,7 +100,7 @@ Detection NoiseFilterSpec::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     if (holds_control_byte(text.substr(0, std::min(text.size(), kControlScanBytes)))) return {true, kControlConfidence};
     if (text.find('\r') != std::string_view::npos) return {true, kCarriageReturnConfidence};
-    const std::vector<std::string_view> lines = lines_of(text);
+    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
     const auto noise_lines = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), is_noise_line));
     if (noise_lines > 0) {
         const float share = static_cast<float>(noise_lines) / static_cast<float>(lines.size());

@@ -35,6 +35,11 @@ std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text) {
     return parse_signed_digits<std::uint64_t>(text, false);
 }
 
+bool is_iso_date(std::string_view text) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' && is_ascii_digits(text.substr(0, 4)) &&
+           is_ascii_digits(text.substr(5, 2)) && is_ascii_digits(text.substr(8, 2));
+}
+
 std::string replace_every(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) return std::string(text);
     std::string out;

@@ -16,6 +16,10 @@ std::optional<std::int64_t> parse_decimal(std::string_view text);
 // for anything else, or when the value does not fit.
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text);
 
+// A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits (the part of
+// an ISO stamp before its "T").
+bool is_iso_date(std::string_view text);
+
 // Replaces every occurrence in one left-to-right pass; inserted text is not
 // searched again. An empty `from` matches nowhere.
 std::string replace_every(std::string_view text, std::string_view from, std::string_view to);

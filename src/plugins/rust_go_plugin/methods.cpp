@@ -27,12 +27,6 @@ constexpr float kShareThreshold = 0.3f;
 constexpr float kFullConfidence = 1.0f;
 constexpr std::string_view kErrorHeadline = "error[E";
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for_each_line_piece(text, [&](const LinePiece& piece) { lines.push_back(piece.content); });
-    return lines;
-}
-
 bool is_cargo_test_start(std::string_view line) {
     return line.starts_with("running ") && line.find(" tests") != std::string_view::npos;
 }
@@ -167,7 +161,7 @@ std::string extract_error_code_stats(std::span<const std::string_view> lines, co
 }
 
 std::string apply_advanced_compression(std::string_view text, const PluginContext& context) {
-    const std::vector<std::string_view> lines = lines_of(text);
+    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
     const std::string folded = fold_blocks(lines);
     std::string located = rewrite_each_line(
         folded, [&context](std::string_view line) { return rewrite_rust_go_line(line, tokenizing(context)); });

@@ -46,10 +46,4 @@ inline bool is_ascii_hex(std::string_view text) {
     return std::all_of(text.begin(), text.end(), is_ascii_hex_digit);
 }
 
-// A day written 2024-01-31: parts of 4, 2 and 2 ASCII digits.
-inline bool is_iso_date(std::string_view word) {
-    return word.size() == 10 && word[4] == '-' && word[7] == '-' && is_ascii_digits(word.substr(0, 4)) &&
-           is_ascii_digits(word.substr(5, 2)) && is_ascii_digits(word.substr(8, 2));
-}
-
 }  // namespace zantibrel

@@ -35,11 +35,4 @@ bool holds_any(std::string_view text, std::initializer_list<std::string_view> ph
     return false;
 }
 
-std::string_view last_word(std::string_view line) {
-    const std::string_view trimmed = trim_end_unicode_space(line);
-    std::size_t begin = trimmed.size();
-    while (begin > 0 && unicode_space_length_before(trimmed, begin) == 0) begin = prev_char_boundary(trimmed, begin);
-    return trimmed.substr(begin);
-}
-
 }  // namespace zantibrel

@@ -97,7 +97,5 @@ LeadingWords<N> leading_words(std::string_view line) {
     return found;
 }
 
-// The last word of a line, empty for a blank line.
-std::string_view last_word(std::string_view line);
 
 }  // namespace zantibrel

@@ -1,7 +1,9 @@
 #include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
 #include "plugins/vcs_plugin/looks_like_path.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
 
@@ -17,7 +19,7 @@ bool is_listing_line(std::string_view line) {
     if (first.count == 0) return false;
     if (first.words[0].size() == trimmed.size()) return names_listed_entry(trimmed);
     if (first.words[0] != "-" && !is_iso_date(first.words[0])) return false;
-    return leading_words<4>(trimmed).count == 4 && names_listed_entry(last_word(trimmed));
+    return leading_words<4>(trimmed).count == 4 && names_listed_entry(last_unicode_word(trimmed));
 }
 
 // An annotated line: a revision number (or "-" for an uncommitted one), the

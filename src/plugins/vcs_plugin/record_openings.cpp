@@ -7,6 +7,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_plugin/block_recognisers_lines.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
 

@@ -6,6 +6,7 @@
 
 #include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
@@ -45,13 +46,6 @@ bool is_status_code(std::string_view code) {
     }
     return (code[0] == 'R' || code[0] == 'C') &&
            std::all_of(code.begin() + 1, code.end(), is_ascii_digit);
-}
-
-// The last word of the text; empty when it has none.
-std::string_view last_word(std::string_view text) {
-    std::string_view last;
-    for_each_unicode_word(text, [&](std::string_view word) { last = word; });
-    return last;
 }
 
 std::string summary_of_changes(std::string_view collapsed) {
@@ -139,7 +133,7 @@ std::optional<std::string> parse_svn_revision_line(std::string_view line, std::s
 std::optional<std::string> extract_svn_cmd_target(std::string_view text, std::string_view prefix) {
     const std::string_view command = echoed_line(text);
     if (command.empty() || !starts_with_ignoring_ascii_case(command, prefix)) return std::nullopt;
-    const std::string_view target = last_word(command.substr(prefix.size()));
+    const std::string_view target = last_unicode_word(command.substr(prefix.size()));
     if (target.empty()) return std::nullopt;
     return std::string(target);
 }
@@ -165,7 +159,7 @@ std::optional<std::uint64_t> parse_count_before_phrase(std::string_view lower, s
                                                        std::string_view phrase) {
     const std::size_t at = lower.find(phrase);
     if (at == std::string_view::npos) return std::nullopt;
-    const std::string_view word = last_word(text.substr(0, at));
+    const std::string_view word = last_unicode_word(text.substr(0, at));
     if (word.empty()) return std::nullopt;
     return parse_unsigned_decimal(word);
 }

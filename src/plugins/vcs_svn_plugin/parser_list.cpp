@@ -5,6 +5,7 @@
 
 #include "base/utils/text_search.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::vcs_svn {
 

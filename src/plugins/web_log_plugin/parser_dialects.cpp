@@ -106,15 +106,6 @@ AccessRecord common_log_record(const CommonLogFields& fields, std::string_view s
     return record;
 }
 
-// A "YYYY-MM-DD" date, the part of an ISO stamp before its "T".
-bool is_iso_date(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!is_ascii_digit(text[i])) return false;
-    }
-    return true;
-}
-
 // Whether a number too large or too small for a double is tiny (rounds to
 // zero) rather than huge: its decimal magnitude is at most one.
 bool is_below_one(std::string_view number) {
