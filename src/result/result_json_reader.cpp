@@ -1,5 +1,6 @@
 #include "result/result_json_reader.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "result/json_record_reader.hpp"
@@ -193,11 +194,22 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out) {
     });
 }
 
+// As many tokens as the text can hold: each is an object, opened by a '{'
+// and written in at least the bytes of {"Text":""} and a comma. The token
+// list takes room for them up front and never moves while millions are
+// read; room that is never written takes no memory.
+std::size_t most_tokens(std::string_view json) {
+    constexpr std::size_t kLeastTokenBytes = std::string_view(R"({"Text":""},)").size();
+    const auto braces = static_cast<std::size_t>(std::ranges::count(json, '{'));
+    return std::min(braces, json.size() / kLeastTokenBytes);
+}
+
 }  // namespace
 
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json) {
     JsonCursor cursor(json);
     CompressionOutput output;
+    output.tokens.reserve(most_tokens(json));
     if (read_output(cursor, output)) {
         if (cursor.peek_after_whitespace() == JsonCursor::kEnd) return output;
         cursor.fail_here("trailing characters");
