@@ -49,8 +49,9 @@ bool fits_with_final_line_feed(TextFootprint written) {
 // refused before anything is built.
 struct WalkPlan {
     std::vector<const std::string*> values;
-    // The footprint of each Text and Marker token, measured once for both
-    // the plan and the walk (empty for every other token).
+    // The footprint of each Text and Marker token in turn, measured once for
+    // both the plan and the walk: listed for those tokens alone, as a stream
+    // of millions of references holds few of them.
     std::vector<TextFootprint> plain_footprints;
     std::uint64_t expected = 0;
     TextFootprint known;
@@ -60,7 +61,6 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
     WalkPlan plan;
     plan.values.assign(tokens.size(), nullptr);
-    plan.plain_footprints.assign(tokens.size(), TextFootprint{});
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::uint64_t size = 0;
         if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
@@ -69,7 +69,7 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
         } else {
             const auto known = known_footprint(tokens[i]);
             if (known) plan.known += *known;
-            if (known && is_plain(tokens[i])) plan.plain_footprints[i] = *known;
+            if (known && is_plain(tokens[i])) plan.plain_footprints.push_back(*known);
             size = known ? known->bytes : 0;
         }
         plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
@@ -212,13 +212,14 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     }
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
+    auto plain_footprint = plan.plain_footprints.begin();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& token = tokens[i];
         std::optional<std::string_view> failure;
         if (const std::string* value = plan.values[i]) {
             failure = writer.append_reference(std::get<Token::DictRef>(token.value), *value);
         } else if (is_plain(token)) {
-            failure = writer.append_plain_token(token, plan.plain_footprints[i]);
+            failure = writer.append_plain_token(token, *plain_footprint++);
         } else {
             failure = writer.append(token);
         }
