@@ -26,11 +26,6 @@ std::optional<TextFootprint> known_footprint(const Token& token) {
     return std::nullopt;
 }
 
-// A token written as it stands: a text or a marker's value.
-bool is_plain(const Token& token) {
-    return std::holds_alternative<Token::Text>(token.value) || std::holds_alternative<Token::Marker>(token.value);
-}
-
 // The restore steps after the walk end the text with a line feed where it
 // has none: the walk keeps room for it, so that a text it accepts is not
 // refused by them once it is built.
@@ -49,10 +44,6 @@ bool fits_with_final_line_feed(TextFootprint written) {
 // refused before anything is built.
 struct WalkPlan {
     std::vector<const std::string*> values;
-    // The footprint of each Text and Marker token in turn, measured once for
-    // both the plan and the walk: listed for those tokens alone, as a stream
-    // of millions of references holds few of them.
-    std::vector<TextFootprint> plain_footprints;
     std::uint64_t expected = 0;
     TextFootprint known;
 };
@@ -69,7 +60,6 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
         } else {
             const auto known = known_footprint(tokens[i]);
             if (known) plan.known += *known;
-            if (known && is_plain(tokens[i])) plan.plain_footprints.push_back(*known);
             size = known ? known->bytes : 0;
         }
         plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
@@ -85,36 +75,35 @@ public:
 
     // Appends the token's text; on failure names where the bound was met.
     std::optional<std::string_view> append(const Token& token) {
-        const std::size_t begin = out_.size();
         if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
-        // A repeat counts what it writes as it goes.
-        if (std::holds_alternative<Token::Repeat>(token.value)) return std::nullopt;
-        return note_written(begin);
-    }
-
-    // Appends a Text or Marker token whose footprint is already measured.
-    std::optional<std::string_view> append_plain_token(const Token& token, const TextFootprint& footprint) {
-        if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
-        return note_written(footprint);
+        return check_bound();
     }
 
     // Appends a dictionary reference whose whole-placeholder value is known.
     std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
-        const std::size_t begin = out_.size();
         if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
-        return note_written(begin);
+        return check_bound();
     }
 
 private:
-    // Counts what was written from `begin` on; fails once the text would
-    // pass the bound as the Python string it becomes.
-    std::optional<std::string_view> note_written(std::size_t begin) {
-        return note_written(TextFootprint::of(std::string_view(out_).substr(begin)));
+    // The footprint of the text written so far. What was written since it
+    // was last asked for is measured now: a text far within the bound is
+    // never measured piece by piece.
+    const TextFootprint& written() {
+        if (measured_ < out_.size()) {
+            written_ += TextFootprint::of(std::string_view(out_).substr(measured_));
+            measured_ = out_.size();
+        }
+        return written_;
     }
 
-    std::optional<std::string_view> note_written(const TextFootprint& footprint) {
-        written_ += footprint;
-        if (!fits_with_final_line_feed(written_)) return "the restored text";
+    // Fails once the text would pass the bound as the Python string it
+    // becomes. A text of at most a quarter of the bound fits whatever its
+    // characters, at four bytes each at most, so only a larger one is
+    // measured.
+    std::optional<std::string_view> check_bound() {
+        if (out_.size() + 1 <= kMaxRestoredBytes / 4) return std::nullopt;
+        if (!fits_with_final_line_feed(written())) return "the restored text";
         return std::nullopt;
     }
 
@@ -143,7 +132,7 @@ private:
     // copies made so far are copied after themselves until there are `count`:
     // a few large copies instead of `count` small ones.
     std::optional<std::string_view> append_variant(const Token::Repeat& t) {
-        const TextFootprint before = written_;
+        const TextFootprint before = written();
         const auto known = known_footprint(*t.token);
         if (known && t.count > 0 && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
             return "a repeat";
@@ -154,15 +143,17 @@ private:
         if (t.count == 0) {
             out_.resize(begin);
             written_ = before;
+            measured_ = begin;
             return std::nullopt;
         }
         // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
         // The whole text's width is that of the text with the piece in it.
-        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width, written_.ascii};
+        const TextFootprint& with_piece = written();
+        const TextFootprint once{piece, with_piece.chars - before.chars, with_piece.char_width, with_piece.ascii};
         TextFootprint total = before;
         total += once.times(t.count);
-        const std::uint64_t more = total.bytes - written_.bytes;
+        const std::uint64_t more = total.bytes - with_piece.bytes;
         if (!fits_with_final_line_feed(total) || !expander_.budget().charge(more)) return "a repeat";
         // Room for every copy first, so the piece stays where it is while it
         // is copied.
@@ -170,6 +161,7 @@ private:
         const std::size_t end = begin + static_cast<std::size_t>(total.bytes - before.bytes);
         while (out_.size() < end) out_.append(out_.data() + begin, std::min(out_.size() - begin, end - out_.size()));
         written_ = total;
+        measured_ = out_.size();
         return std::nullopt;
     }
 
@@ -178,6 +170,8 @@ private:
     PlaceholderExpander& expander_;
     std::string& out_;
     TextFootprint written_;
+    // How much of the text written_ measures.
+    std::size_t measured_ = 0;
 };
 
 }  // namespace
@@ -212,17 +206,10 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     }
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
-    auto plain_footprint = plan.plain_footprints.begin();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const Token& token = tokens[i];
-        std::optional<std::string_view> failure;
-        if (const std::string* value = plan.values[i]) {
-            failure = writer.append_reference(std::get<Token::DictRef>(token.value), *value);
-        } else if (is_plain(token)) {
-            failure = writer.append_plain_token(token, *plain_footprint++);
-        } else {
-            failure = writer.append(token);
-        }
+        const std::string* value = plan.values[i];
+        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value)
+                                   : writer.append(tokens[i]);
         if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;
