@@ -105,9 +105,33 @@ bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
     }
 }
 
+// The forms of the tokens nearly every result is made of, as this system
+// writes them: read without looking their name up, millions of times. In
+// the order of kTokenVariants.
+constexpr std::array<std::string_view, 2> kWrittenOpenings = {R"({"Text":)", R"({"DictRef":)"};
+
+// A token in one of the written forms, read as the tagged object it is;
+// false in `matched` where the token is in another form.
+bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
+    for (std::size_t variant = 0; variant < kWrittenOpenings.size(); ++variant) {
+        if (!cursor.next_bytes_are(kWrittenOpenings[variant])) continue;
+        matched = true;
+        // The nesting budget is taken at the '{', as for any other form.
+        cursor.advance();
+        if (!cursor.enter_nested()) return false;
+        cursor.advance_by(kWrittenOpenings[variant].size() - 1);
+        return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
+    }
+    matched = false;
+    return false;
+}
+
 bool read_token(JsonCursor& cursor, Token& out) {
     const int c = cursor.peek_after_whitespace();
     if (c == '{') {
+        bool matched = false;
+        const bool read = read_written_token(cursor, out, matched);
+        if (matched) return read;
         return read_tagged_object(cursor, kTokenVariants,
                                   [&](std::size_t variant) { return read_token_payload(cursor, variant, out); });
     }
