@@ -12,14 +12,21 @@ namespace zantibrel {
 
 namespace {
 
+// The footprint of a text, read.
+TextFootprint measured(std::string_view text) { return TextFootprint::of(text); }
+
+// The footprint of a text as if each byte were a character of one byte: its
+// size alone, told without reading it.
+TextFootprint size_only(std::string_view text) { return {text.size(), text.size(), 1, true}; }
+
 // The footprint of a token's text when it can be told without the
 // dictionary, so that a repeat too large to build is refused before
-// anything is built.
-std::optional<TextFootprint> known_footprint(const Token& token) {
-    if (const auto* text = std::get_if<Token::Text>(&token.value)) return TextFootprint::of(text->text);
-    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return TextFootprint::of(marker->value);
+// anything is built; `measure` tells that of a text.
+std::optional<TextFootprint> known_footprint(const Token& token, TextFootprint (*measure)(std::string_view) = measured) {
+    if (const auto* text = std::get_if<Token::Text>(&token.value)) return measure(text->text);
+    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return measure(marker->value);
     if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
-        const auto inner = known_footprint(*repeat->token);
+        const auto inner = known_footprint(*repeat->token, measure);
         if (!inner) return std::nullopt;
         return inner->times(repeat->count);
     }
@@ -45,6 +52,7 @@ bool fits_with_final_line_feed(TextFootprint written) {
 struct WalkPlan {
     std::vector<const std::string*> values;
     std::uint64_t expected = 0;
+    // Measured only where the known size passes a quarter of the bound.
     TextFootprint known;
 };
 
@@ -57,12 +65,17 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
         if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
             plan.values[i] = expander.whole_placeholder_value(ref->token);
             size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
-        } else {
-            const auto known = known_footprint(tokens[i]);
-            if (known) plan.known += *known;
-            size = known ? known->bytes : 0;
+        } else if (const auto known = known_footprint(tokens[i], size_only)) {
+            size = known->bytes;
         }
         plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
+    }
+    // Tokens of known size that make at most a quarter of the bound fit
+    // whatever their characters, at four bytes each at most; only more are
+    // read, to tell what they take as the Python string they become.
+    if (plan.expected + 1 <= kMaxRestoredBytes / 4) return plan;
+    for (const Token& token : tokens) {
+        if (const auto known = known_footprint(token)) plan.known += *known;
     }
     return plan;
 }
