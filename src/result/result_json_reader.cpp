@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/utils/byte_search.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
 
@@ -224,8 +225,7 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out) {
 // read; room that is never written takes no memory.
 std::size_t most_tokens(std::string_view json) {
     constexpr std::size_t kLeastTokenBytes = std::string_view(R"({"Text":""},)").size();
-    const auto braces = static_cast<std::size_t>(std::ranges::count(json, '{'));
-    return std::min(braces, json.size() / kLeastTokenBytes);
+    return std::min(count_byte(json, '{'), json.size() / kLeastTokenBytes);
 }
 
 }  // namespace
