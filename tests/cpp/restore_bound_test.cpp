@@ -36,8 +36,6 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
         {"\xEF\xBF\xBF", 1, 2, false},               // U+FFFF, the widest of two bytes
         {"\xF0\x9F\x99\x82" "$$$", 4, 16, false},    // U+1F642 makes every character take four
         {"ab\xC3", 3, 3, false},                      // a lead byte alone is no ASCII
-        {"abcdefg\xC3\xA9z", 9, 9, false},            // a character across two words of eight
-        {"abcdefg\xE2\x82\xAC", 8, 16, false},
         // Long texts are counted in blocks: every block counts, the last too.
         {repeated("\xC3\xA9", 700), 700, 700, false},
         {std::string(1000, 'a') + "\xF0\x9F\x99\x82", 1001, 4004, false},

@@ -1,9 +1,6 @@
 #include "core/rehydration_pipeline/restore_bound.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
 
 #include "base/utils/saturating_sum.hpp"
 
@@ -19,44 +16,27 @@ std::uint8_t char_width_of_highest_byte(unsigned char highest) {
     return highest < 0xF0 ? 2 : 4;
 }
 
-constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each byte of the word that continues a character
-// (0b10xxxxxx): shifting the word by one sets a byte's high bit from its own
-// second bit, whatever the byte order.
-std::uint64_t continuation_bits(std::uint64_t word) { return word & ~(word << 1) & kHighBits; }
-
-unsigned char highest_byte(std::string_view bytes) {
-    unsigned char highest = 0;
-    for (const char c : bytes) highest = std::max(highest, static_cast<unsigned char>(c));
-    return highest;
-}
-
 }  // namespace
 
 TextFootprint TextFootprint::of(std::string_view text) {
-    // Eight bytes at a time: a word of ASCII, most words of most texts, costs
-    // one test, so a gigabyte is read at the speed of memory.
+    // Plain loops the compiler turns into vector code. Counting a block of
+    // at most 255 bytes in one byte, which cannot overflow, lets it count in
+    // byte lanes: a gigabyte is read at the speed of memory.
+    constexpr std::size_t kBlock = 255;
     std::uint64_t continuation_bytes = 0;
     unsigned char highest = 0;
-    const auto count_word = [&](std::uint64_t word, std::string_view bytes) {
-        if ((word & kHighBits) == 0) return;
-        continuation_bytes += static_cast<std::uint64_t>(std::popcount(continuation_bits(word)));
-        highest = std::max(highest, highest_byte(bytes));
-    };
-    std::size_t pos = 0;
-    for (; pos + kWordBytes <= text.size(); pos += kWordBytes) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + pos, kWordBytes);
-        count_word(word, text.substr(pos, kWordBytes));
+    for (std::size_t begin = 0; begin < text.size(); begin += kBlock) {
+        const std::string_view block = text.substr(begin, kBlock);
+        std::uint8_t block_continuations = 0;
+        unsigned char block_highest = 0;
+        for (const char c : block) {
+            const auto byte = static_cast<unsigned char>(c);
+            block_continuations += (byte & 0xC0) == 0x80 ? 1 : 0;
+            block_highest = std::max(block_highest, byte);
+        }
+        continuation_bytes += block_continuations;
+        highest = std::max(highest, block_highest);
     }
-    // The last bytes are read as a word padded with zeros, which are ASCII.
-    std::array<char, kWordBytes> last{};
-    std::ranges::copy(text.substr(pos), last.begin());
-    std::uint64_t word = 0;
-    std::memcpy(&word, last.data(), kWordBytes);
-    count_word(word, text.substr(pos));
     return {text.size(), text.size() - continuation_bytes, char_width_of_highest_byte(highest), highest < 0x80};
 }
 
