@@ -1,5 +1,6 @@
 #include "module/restored_str.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -21,31 +22,35 @@ bool ascii_word_at(std::string_view text, std::size_t pos) {
     return (word & 0x8080808080808080ull) == 0;
 }
 
+// The end of the run of ASCII bytes that starts at `pos`, taking at most
+// `most` bytes: a word at a time, then byte by byte.
+std::size_t ascii_run_end(std::string_view text, std::size_t pos, std::size_t most) {
+    const std::size_t end = pos + std::min(most, text.size() - pos);
+    while (pos + kWord <= end && ascii_word_at(text, pos)) pos += kWord;
+    while (pos < end && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    return pos;
+}
+
 // Writes the characters of `text` as units of the str's kind; false, with
 // the str left unfinished, where the text is not well-formed UTF-8 or holds
 // another count of characters than `chars`.
 template <class Unit>
 bool write_characters(std::string_view text, Unit* out, std::size_t chars) {
     std::size_t written = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++written) {
-        // Runs of ASCII, most of most texts, a word at a time.
-        while (pos + kWord <= text.size() && written + kWord <= chars && ascii_word_at(text, pos)) {
-            for (std::size_t i = 0; i < kWord; ++i) out[written + i] = static_cast<unsigned char>(text[pos + i]);
-            pos += kWord;
-            written += kWord;
-        }
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Runs of ASCII, most of most texts, are widened in one plain loop
+        // the compiler turns into vector code.
+        const std::size_t run_end = ascii_run_end(text, pos, chars - written);
+        Unit* const run_out = out + written;
+        for (std::size_t i = 0; i < run_end - pos; ++i) run_out[i] = static_cast<unsigned char>(text[pos + i]);
+        written += run_end - pos;
+        pos = run_end;
         if (pos == text.size()) break;
         if (written == chars) return false;
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            out[written] = byte;
-            ++pos;
-            continue;
-        }
         std::size_t length = 0;
         const char32_t code_point = decode_code_point(text, pos, &length);
         if (code_point == U'\uFFFD' && text.substr(pos, length) != kReplacementCharacter) return false;
-        out[written] = static_cast<Unit>(code_point);
+        out[written++] = static_cast<Unit>(code_point);
         pos += length;
     }
     return written == chars;

@@ -94,18 +94,10 @@ bool read_map(JsonCursor& cursor, const MemberReader& read_member) {
     return read_object_members(cursor, read_member);
 }
 
-bool read_list(JsonCursor& cursor, const ElementReader& read_element) {
+bool open_list(JsonCursor& cursor) {
     if (cursor.peek_after_whitespace() != '[') return fail_invalid_type(cursor, "a sequence");
     cursor.advance();
-    if (!cursor.enter_nested()) return false;
-    for (bool first = true;; first = false) {
-        const auto step = cursor.next_list_element(first);
-        if (step == JsonCursor::Step::Failed) return false;
-        if (step == JsonCursor::Step::End) break;
-        if (!read_element()) return false;
-    }
-    cursor.leave_nested();
-    return true;
+    return cursor.enter_nested();
 }
 
 bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> names,
@@ -124,16 +116,16 @@ bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> nam
     return cursor.fail(message);
 }
 
-bool read_tagged_object(JsonCursor& cursor, std::span<const std::string_view> names,
-                        const FieldReader& read_payload) {
+bool open_tagged_object(JsonCursor& cursor, std::span<const std::string_view> names, std::size_t& index) {
     cursor.advance();
     if (!cursor.enter_nested()) return false;
     const int c = cursor.peek_after_whitespace();
     if (c == JsonCursor::kEnd) return cursor.fail("EOF while parsing a value");
     if (c != '"') return cursor.fail_here("key must be a string");
-    std::size_t index = 0;
-    if (!read_variant_name(cursor, names, index) || !cursor.expect_colon()) return false;
-    if (!read_payload(index)) return false;
+    return read_variant_name(cursor, names, index) && cursor.expect_colon();
+}
+
+bool close_tagged_object(JsonCursor& cursor) {
     const int after = cursor.peek_after_whitespace();
     if (after == JsonCursor::kEnd) return cursor.fail("EOF while parsing an object");
     if (after != '}') return cursor.fail_here("expected value");

@@ -31,7 +31,6 @@ struct RecordShape {
 using FieldReader = std::function<bool(std::size_t field)>;
 // Called with a member's key; the member's value starts at the cursor.
 using MemberReader = std::function<bool(std::string key)>;
-using ElementReader = std::function<bool()>;
 
 // A record given as an object with its field names as keys (any order,
 // unknown keys skipped) or as an array of all its field values in order.
@@ -40,15 +39,40 @@ bool read_record(JsonCursor& cursor, const RecordShape& shape, const FieldReader
 // An object whose members are all read by read_member ("a map" otherwise).
 bool read_map(JsonCursor& cursor, const MemberReader& read_member);
 
+// At an array: consumes its '[' ("a sequence" otherwise).
+bool open_list(JsonCursor& cursor);
+
 // An array whose elements are all read by read_element ("a sequence"
-// otherwise).
-bool read_list(JsonCursor& cursor, const ElementReader& read_element);
+// otherwise). The readers are templates, not std::function: the token list
+// calls them once for each of millions of tokens.
+template <class ReadElement>
+bool read_list(JsonCursor& cursor, ReadElement&& read_element) {
+    if (!open_list(cursor)) return false;
+    for (bool first = true;; first = false) {
+        const auto step = cursor.next_list_element(first);
+        if (step == JsonCursor::Step::Failed) return false;
+        if (step == JsonCursor::Step::End) break;
+        if (!read_element()) return false;
+    }
+    cursor.leave_nested();
+    return true;
+}
+
+// The opening of the externally tagged form of an enumeration, up to its
+// payload: the '{', the one key, a name from `names` whose index it gives,
+// and the ':'. The cursor stands at the '{'.
+bool open_tagged_object(JsonCursor& cursor, std::span<const std::string_view> names, std::size_t& index);
+// After the payload: the '}' that closes the object.
+bool close_tagged_object(JsonCursor& cursor);
 
 // The externally tagged form of an enumeration: an object with exactly one
-// key, a name from `names`, whose value read_payload reads. The cursor stands
-// at the '{'.
-bool read_tagged_object(JsonCursor& cursor, std::span<const std::string_view> names,
-                        const FieldReader& read_payload);
+// key, a name from `names`, whose value read_payload reads (given the name's
+// index). The cursor stands at the '{'.
+template <class ReadPayload>
+bool read_tagged_object(JsonCursor& cursor, std::span<const std::string_view> names, ReadPayload&& read_payload) {
+    std::size_t index = 0;
+    return open_tagged_object(cursor, names, index) && read_payload(index) && close_tagged_object(cursor);
+}
 
 // At a string: the index of the name it holds in `names`, or an
 // "unknown variant" failure.

@@ -1,7 +1,9 @@
 #include "result/result_json_reader.hpp"
 
+#include <algorithm>
 #include <array>
 
+#include "base/utils/byte_search.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
 
@@ -104,9 +106,33 @@ bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
     }
 }
 
+// The forms of the tokens nearly every result is made of, as this system
+// writes them: read without looking their name up, millions of times. In
+// the order of kTokenVariants.
+constexpr std::array<std::string_view, 2> kWrittenOpenings = {R"({"Text":)", R"({"DictRef":)"};
+
+// A token in one of the written forms, read as the tagged object it is;
+// false in `matched` where the token is in another form.
+bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
+    for (std::size_t variant = 0; variant < kWrittenOpenings.size(); ++variant) {
+        if (!cursor.next_bytes_are(kWrittenOpenings[variant])) continue;
+        matched = true;
+        // The nesting budget is taken at the '{', as for any other form.
+        cursor.advance();
+        if (!cursor.enter_nested()) return false;
+        cursor.advance_by(kWrittenOpenings[variant].size() - 1);
+        return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
+    }
+    matched = false;
+    return false;
+}
+
 bool read_token(JsonCursor& cursor, Token& out) {
     const int c = cursor.peek_after_whitespace();
     if (c == '{') {
+        bool matched = false;
+        const bool read = read_written_token(cursor, out, matched);
+        if (matched) return read;
         return read_tagged_object(cursor, kTokenVariants,
                                   [&](std::size_t variant) { return read_token_payload(cursor, variant, out); });
     }
@@ -193,11 +219,21 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out) {
     });
 }
 
+// As many tokens as the text can hold: each is an object, opened by a '{'
+// and written in at least the bytes of {"Text":""} and a comma. The token
+// list takes room for them up front and never moves while millions are
+// read; room that is never written takes no memory.
+std::size_t most_tokens(std::string_view json) {
+    constexpr std::size_t kLeastTokenBytes = std::string_view(R"({"Text":""},)").size();
+    return std::min(count_byte(json, '{'), json.size() / kLeastTokenBytes);
+}
+
 }  // namespace
 
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json) {
     JsonCursor cursor(json);
     CompressionOutput output;
+    output.tokens.reserve(most_tokens(json));
     if (read_output(cursor, output)) {
         if (cursor.peek_after_whitespace() == JsonCursor::kEnd) return output;
         cursor.fail_here("trailing characters");

@@ -128,5 +128,30 @@ TEST(RestoreBound, RepeatsWithinTheBoundAreWrittenWhole) {
     EXPECT_EQ(TextFootprint::of(wide.value()).python_bytes(), std::uint64_t{1} << 28);
 }
 
+// References are measured only once the text nears the bound: a wide
+// character before them still makes the text they build too large as the
+// Python string it becomes, though it fits as UTF-8, and the walk stops
+// there rather than at the bound of the UTF-8 text.
+TEST(RestoreBound, ReferencesPastTheBoundAsAPythonStringAreRefused) {
+    const std::string smile = "\xF0\x9F\x99\x82";
+    Dictionary dict;
+    dict.macros.insert_or_assign("$M1", std::string(std::size_t{1} << 26, 'a'));
+    const RehydrationPipeline pipeline(std::move(dict), {});
+    for (const std::size_t references : {3, 16}) {
+        CompressionOutput output;
+        output.tokens = {Token::text(smile)};
+        output.tokens.insert(output.tokens.end(), references, Token::dict_ref("$M1"));
+        const auto text = pipeline.rehydrate(output);
+        if (references == 3) {
+            ASSERT_TRUE(text.ok()) << text.error().display();
+            EXPECT_EQ(text.value().size(), 4 + 3 * (std::size_t{1} << 26));
+            continue;
+        }
+        ASSERT_FALSE(text.ok());
+        EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge);
+        EXPECT_NE(text.error().display().find("the restored text"), std::string::npos) << text.error().display();
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

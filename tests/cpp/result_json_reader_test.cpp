@@ -136,6 +136,12 @@ TEST(ResultJsonReader, FailurePositionCountsLinesAndBytes) {
         {"{\n  \"tokens\": x", "expected value at line 2 column 13"},
         {output("") + "\n\n  x", "trailing characters at line 3 column 3"},
         {"{\"tokens\":[\n{\"Text\":\"é\",", "expected value at line 2 column 13"},
+        // The forms this system writes are read by a path of their own, which
+        // fails where the path of any other form does, a blank further on.
+        {output(R"({"DictRef":"a" x})"), "expected value at line 1 column 27"},
+        {output(R"({"DictRef" :"a" x})"), "expected value at line 1 column 28"},
+        {output(R"({"Text":"a"},{"DictRef":7})"), "invalid type: integer `7`, expected a string at line 1 column 36"},
+        {output(R"({"Text":"a"},{"DictRef" :7})"), "invalid type: integer `7`, expected a string at line 1 column 37"},
     };
     for (const auto& c : cases) {
         const auto read = read_compression_output(c.json);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ public:
     // The next byte as it stands, or kEnd.
     int peek() const { return at_end() ? kEnd : static_cast<unsigned char>(text_[pos_]); }
     void advance() { ++pos_; }
+    // Whether the bytes at the cursor are `raw`, as they stand; for a reader's
+    // fast path through the forms it writes itself.
+    bool next_bytes_are(std::string_view raw) const { return text_.substr(std::min(pos_, text_.size())).starts_with(raw); }
+    void advance_by(std::size_t bytes) { pos_ += bytes; }
     bool at_end() const { return pos_ >= text_.size(); }
 
     // Records the first error at the current position; always returns false.

@@ -12,23 +12,25 @@ namespace zantibrel {
 
 namespace {
 
+// The footprint of a text, read.
+TextFootprint measured(std::string_view text) { return TextFootprint::of(text); }
+
+// The footprint of a text as if each byte were a character of one byte: its
+// size alone, told without reading it.
+TextFootprint size_only(std::string_view text) { return {text.size(), text.size(), 1, true}; }
+
 // The footprint of a token's text when it can be told without the
 // dictionary, so that a repeat too large to build is refused before
-// anything is built.
-std::optional<TextFootprint> known_footprint(const Token& token) {
-    if (const auto* text = std::get_if<Token::Text>(&token.value)) return TextFootprint::of(text->text);
-    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return TextFootprint::of(marker->value);
+// anything is built; `measure` tells that of a text.
+std::optional<TextFootprint> known_footprint(const Token& token, TextFootprint (*measure)(std::string_view) = measured) {
+    if (const auto* text = std::get_if<Token::Text>(&token.value)) return measure(text->text);
+    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return measure(marker->value);
     if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
-        const auto inner = known_footprint(*repeat->token);
+        const auto inner = known_footprint(*repeat->token, measure);
         if (!inner) return std::nullopt;
         return inner->times(repeat->count);
     }
     return std::nullopt;
-}
-
-// A token written as it stands: a text or a marker's value.
-bool is_plain(const Token& token) {
-    return std::holds_alternative<Token::Text>(token.value) || std::holds_alternative<Token::Marker>(token.value);
 }
 
 // The restore steps after the walk end the text with a line feed where it
@@ -49,10 +51,8 @@ bool fits_with_final_line_feed(TextFootprint written) {
 // refused before anything is built.
 struct WalkPlan {
     std::vector<const std::string*> values;
-    // The footprint of each Text and Marker token, measured once for both
-    // the plan and the walk (empty for every other token).
-    std::vector<TextFootprint> plain_footprints;
     std::uint64_t expected = 0;
+    // Measured only where the known size passes a quarter of the bound.
     TextFootprint known;
 };
 
@@ -60,19 +60,22 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
     WalkPlan plan;
     plan.values.assign(tokens.size(), nullptr);
-    plan.plain_footprints.assign(tokens.size(), TextFootprint{});
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::uint64_t size = 0;
         if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
             plan.values[i] = expander.whole_placeholder_value(ref->token);
             size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
-        } else {
-            const auto known = known_footprint(tokens[i]);
-            if (known) plan.known += *known;
-            if (known && is_plain(tokens[i])) plan.plain_footprints[i] = *known;
-            size = known ? known->bytes : 0;
+        } else if (const auto known = known_footprint(tokens[i], size_only)) {
+            size = known->bytes;
         }
         plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
+    }
+    // Tokens of known size that make at most a quarter of the bound fit
+    // whatever their characters, at four bytes each at most; only more are
+    // read, to tell what they take as the Python string they become.
+    if (plan.expected + 1 <= kMaxRestoredBytes / 4) return plan;
+    for (const Token& token : tokens) {
+        if (const auto known = known_footprint(token)) plan.known += *known;
     }
     return plan;
 }
@@ -85,36 +88,35 @@ public:
 
     // Appends the token's text; on failure names where the bound was met.
     std::optional<std::string_view> append(const Token& token) {
-        const std::size_t begin = out_.size();
         if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
-        // A repeat counts what it writes as it goes.
-        if (std::holds_alternative<Token::Repeat>(token.value)) return std::nullopt;
-        return note_written(begin);
-    }
-
-    // Appends a Text or Marker token whose footprint is already measured.
-    std::optional<std::string_view> append_plain_token(const Token& token, const TextFootprint& footprint) {
-        if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
-        return note_written(footprint);
+        return check_bound();
     }
 
     // Appends a dictionary reference whose whole-placeholder value is known.
     std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
-        const std::size_t begin = out_.size();
         if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
-        return note_written(begin);
+        return check_bound();
     }
 
 private:
-    // Counts what was written from `begin` on; fails once the text would
-    // pass the bound as the Python string it becomes.
-    std::optional<std::string_view> note_written(std::size_t begin) {
-        return note_written(TextFootprint::of(std::string_view(out_).substr(begin)));
+    // The footprint of the text written so far. What was written since it
+    // was last asked for is measured now: a text far within the bound is
+    // never measured piece by piece.
+    const TextFootprint& written() {
+        if (measured_ < out_.size()) {
+            written_ += TextFootprint::of(std::string_view(out_).substr(measured_));
+            measured_ = out_.size();
+        }
+        return written_;
     }
 
-    std::optional<std::string_view> note_written(const TextFootprint& footprint) {
-        written_ += footprint;
-        if (!fits_with_final_line_feed(written_)) return "the restored text";
+    // Fails once the text would pass the bound as the Python string it
+    // becomes. A text of at most a quarter of the bound fits whatever its
+    // characters, at four bytes each at most, so only a larger one is
+    // measured.
+    std::optional<std::string_view> check_bound() {
+        if (out_.size() + 1 <= kMaxRestoredBytes / 4) return std::nullopt;
+        if (!fits_with_final_line_feed(written())) return "the restored text";
         return std::nullopt;
     }
 
@@ -143,7 +145,7 @@ private:
     // copies made so far are copied after themselves until there are `count`:
     // a few large copies instead of `count` small ones.
     std::optional<std::string_view> append_variant(const Token::Repeat& t) {
-        const TextFootprint before = written_;
+        const TextFootprint before = written();
         const auto known = known_footprint(*t.token);
         if (known && t.count > 0 && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
             return "a repeat";
@@ -154,15 +156,17 @@ private:
         if (t.count == 0) {
             out_.resize(begin);
             written_ = before;
+            measured_ = begin;
             return std::nullopt;
         }
         // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
         // The whole text's width is that of the text with the piece in it.
-        const TextFootprint once{piece, written_.chars - before.chars, written_.char_width, written_.ascii};
+        const TextFootprint& with_piece = written();
+        const TextFootprint once{piece, with_piece.chars - before.chars, with_piece.char_width, with_piece.ascii};
         TextFootprint total = before;
         total += once.times(t.count);
-        const std::uint64_t more = total.bytes - written_.bytes;
+        const std::uint64_t more = total.bytes - with_piece.bytes;
         if (!fits_with_final_line_feed(total) || !expander_.budget().charge(more)) return "a repeat";
         // Room for every copy first, so the piece stays where it is while it
         // is copied.
@@ -170,6 +174,7 @@ private:
         const std::size_t end = begin + static_cast<std::size_t>(total.bytes - before.bytes);
         while (out_.size() < end) out_.append(out_.data() + begin, std::min(out_.size() - begin, end - out_.size()));
         written_ = total;
+        measured_ = out_.size();
         return std::nullopt;
     }
 
@@ -178,6 +183,8 @@ private:
     PlaceholderExpander& expander_;
     std::string& out_;
     TextFootprint written_;
+    // How much of the text written_ measures.
+    std::size_t measured_ = 0;
 };
 
 }  // namespace
@@ -213,15 +220,9 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const Token& token = tokens[i];
-        std::optional<std::string_view> failure;
-        if (const std::string* value = plan.values[i]) {
-            failure = writer.append_reference(std::get<Token::DictRef>(token.value), *value);
-        } else if (is_plain(token)) {
-            failure = writer.append_plain_token(token, plan.plain_footprints[i]);
-        } else {
-            failure = writer.append(token);
-        }
+        const std::string* value = plan.values[i];
+        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value)
+                                   : writer.append(tokens[i]);
         if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;
