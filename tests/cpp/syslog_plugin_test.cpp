@@ -24,6 +24,9 @@ TEST(SyslogPlugin, DetectsTheShareOfSyslogLinesAmongTheFirstFive) {
         {"Mar  3 10:00:01 web01 /usr/sbin/cron[1]: job\n", {false, 0.0f}},
         // A module named in parentheses is part of the process.
         {"Jun 14 15:16:01 combo sshd(pam_unix)[19939]: authentication failure\n", {true, 1.0f}},
+        // A header with Unicode digits or spaces counts as one written in ASCII.
+        {"Mar \u0663 10:00:01 web01 cron: ok\nMar  3 10:00:01 web01 cron:\u00A0ok\n", {true, 1.0f}},
+        {"Mar  3 10:00:01 w\u00E9b cron: x\n", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
 }

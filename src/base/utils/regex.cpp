@@ -131,11 +131,7 @@ std::optional<RegexMatch> Regex::find_whole_word_groups(std::string_view text, s
     return std::nullopt;
 }
 
-int Regex::group_index(std::string_view name) const {
-    const auto& names = re_->compiled().NamedCapturingGroups();
-    auto it = names.find(std::string(name));
-    return it == names.end() ? -1 : it->second;
-}
+int Regex::group_index(std::string_view name) const { return re_->group_index(name); }
 
 std::string Regex::expand_template(const RegexMatch& match, std::string_view templ) const {
     std::string out;

@@ -5,6 +5,7 @@
 #include "base/utils/ascii_twin_pattern.hpp"
 #include "base/utils/class_free_text.hpp"
 #include "base/utils/fatal_error.hpp"
+#include "base/utils/group_names.hpp"
 
 namespace zantibrel {
 
@@ -23,18 +24,38 @@ std::unique_ptr<PerThreadPattern> compiled_twin(std::string_view pattern, const 
 }  // namespace
 
 TwinnedPattern::TwinnedPattern(std::string_view pattern, const re2::RE2::Options& options, Origin origin)
-    : pattern_(pattern), options_(options), origin_(origin), twin_budget_(kTwinBudgetBytes) {}
+    : pattern_(pattern), compiled_pattern_(pattern), options_(options), origin_(origin), twin_budget_(kTwinBudgetBytes) {
+    // A pattern from configuration keeps its names, so that the library
+    // still judges them.
+    if (origin_ != Origin::fixed) return;
+    if (std::optional<UnnamedGroups> unnamed = without_group_names(pattern)) {
+        compiled_pattern_ = std::move(unnamed->pattern);
+        group_names_ = std::move(unnamed->names);
+    }
+}
+
+int TwinnedPattern::group_index(std::string_view name) const {
+    if (group_names_.empty()) {
+        const auto& names = compiled().NamedCapturingGroups();
+        const auto it = names.find(std::string(name));
+        return it == names.end() ? -1 : it->second;
+    }
+    for (const auto& [known, index] : group_names_) {
+        if (known == name) return index;
+    }
+    return -1;
+}
 
 void TwinnedPattern::prepare() const {
     std::call_once(prepared_once_, [this] {
-        if (origin_ == Origin::fixed) twin_ = compiled_twin(pattern_, options_);
+        if (origin_ == Origin::fixed) twin_ = compiled_twin(compiled_pattern_, options_);
         if (!twin_) full();
     });
 }
 
 const PerThreadPattern& TwinnedPattern::full() const {
     std::call_once(full_once_, [this] {
-        auto owner = std::make_unique<PerThreadPattern>(pattern_, options_);
+        auto owner = std::make_unique<PerThreadPattern>(compiled_pattern_, options_);
         if (origin_ == Origin::fixed && !owner->compiled().ok()) {
             throw FatalError("fixed pattern failed to compile: " + pattern_ + ": " + owner->compiled().error());
         }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <re2/re2.h>
 
@@ -40,6 +42,8 @@ public:
     // the twin shares with the full pattern.
     const re2::RE2& compiled() const;
     const std::string& pattern() const { return pattern_; }
+    // The number of the group of that name, or -1.
+    int group_index(std::string_view name) const;
     // Has the full pattern been compiled?
     bool holds_full() const { return full_.load(std::memory_order_acquire) != nullptr; }
 
@@ -50,6 +54,10 @@ private:
     const PerThreadPattern& full() const;
 
     std::string pattern_;
+    // What the library compiles: a fixed pattern without its group names,
+    // which stay in `group_names_`.
+    std::string compiled_pattern_;
+    std::vector<std::pair<std::string, int>> group_names_;
     re2::RE2::Options options_;
     Origin origin_;
     mutable std::once_flag prepared_once_;

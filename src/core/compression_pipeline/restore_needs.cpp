@@ -15,6 +15,7 @@ class InputMarkers {
 public:
     InputMarkers(std::string_view input, const CallPlugins& plugins) {
         markers_ = {kPipelineMarker, kNearDuplicateMarker};
+        first_of_plugin_.reserve(plugins.plugins.size() + 1);
         for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
             const RestoreDescription& description = plugins.index->restores[position];
             first_of_plugin_.push_back(markers_.size());
@@ -43,22 +44,27 @@ private:
 
 RestoreNeeds restore_needs(std::string_view input, const CallPlugins& plugins) {
     const InputMarkers markers(input, plugins);
+    const auto restores_in_list = [&](std::size_t position) {
+        return plugins.index->restores[position].kind != RestoreKind::nothing;
+    };
     RestoreNeeds needs;
     needs.keeps_pipeline_tag = markers.holds_pipeline_marker();
-    std::vector<std::string> restores;
     for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
-        const Plugin* plugin = plugins.plugins[position];
-        if (plugins.index->restores[position].kind == RestoreKind::nothing) continue;
-        if (markers.holds_marker_of(position)) {
-            needs.declined.push_back(plugin);
-        } else {
-            restores.emplace_back(plugin->name());
+        if (restores_in_list(position) && markers.holds_marker_of(position)) {
+            needs.declined.push_back(plugins.plugins[position]);
         }
     }
     // Compress never writes the near-duplicate marker, so its stage is never
-    // among the restores a listed result needs.
+    // among the restores a listed result needs. Most inputs hold no marker:
+    // their result lists no restores, and none are named.
     if (needs.declined.empty() && !needs.keeps_pipeline_tag && !markers.holds_near_duplicate_marker()) {
         return needs;
+    }
+    std::vector<std::string> restores;
+    for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
+        if (restores_in_list(position) && !markers.holds_marker_of(position)) {
+            restores.emplace_back(plugins.plugins[position]->name());
+        }
     }
     if (!needs.keeps_pipeline_tag) restores.emplace_back(kPipelineMarkersRestore);
     needs.restores = std::move(restores);

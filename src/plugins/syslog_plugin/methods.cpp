@@ -29,8 +29,11 @@ constexpr std::string_view kSyslogHeader =
     "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2})\\s+(?P<host>[a-zA-Z0-9_\\-\\.]+)\\s+"
     "(?P<proc>[a-zA-Z0-9_\\-\\.()]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+";
 
+// Compiled on the first line the hand reader leaves undecided: with its
+// Unicode spaces and digits the pattern costs more to compile than a call
+// on a few kilobytes takes, and most texts never need it.
 const Regex& syslog_header_regex() {
-    static const Regex regex(unicode_pattern(kSyslogHeader));
+    static const Regex regex = Regex::deferred(unicode_pattern(kSyslogHeader));
     return regex;
 }
 
@@ -87,7 +90,7 @@ Detection SyslogSpec::detect(const SliceInput& slice) {
         const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
         if (!cut) break;
         ++taken;
-        if (syslog_header_regex().is_match(cut->line)) ++matched;
+        if (find_syslog_header(cut->line)) ++matched;
         pos = cut->next;
     }
     if (taken == 0) return {false, 0.0f};
