@@ -11,9 +11,10 @@ namespace zantibrel {
 namespace {
 
 void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
-    ShardedMap::Shard& shard = map.shard_for(HashedText(key));
+    const HashedText hashed(key);
+    ShardedMap::Shard& shard = map.shard_for(hashed);
     std::unique_lock guard(shard.lock);
-    shard.map.emplace(std::string(key), id);
+    shard.map.emplace(hashed, id);
 }
 
 TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {

@@ -79,10 +79,15 @@ TEST(VcsRecognition, ToolOfTheEchoedCommandLine) {
         {"\n\n", VcsKind::Unknown, false},
         {"On branch main\n", VcsKind::Unknown, true},
         {"\"\"\n", VcsKind::Unknown, false},
+        {"npm test \t\r\n", VcsKind::Unknown, true},
+        {"  git log  \n", VcsKind::Git, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vcs_kind_of_command_line(c.text, none), c.kind) << c.text;
         EXPECT_EQ(is_non_vcs_command_line(c.text, none), c.non_vcs) << c.text;
+        const FirstCommandLine first = read_first_command_line(c.text, none);
+        EXPECT_EQ(first.kind, c.kind) << c.text;
+        EXPECT_EQ(first.non_vcs, c.non_vcs) << c.text;
     }
 }
 

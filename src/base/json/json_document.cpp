@@ -173,11 +173,7 @@ std::optional<JsonNode> parse_json_document(std::string_view text) {
 std::optional<JsonNode::Kind> top_level_member_kind(std::string_view text, std::string_view key) {
     // The common flat record is read by hand many times faster than events
     // come from the full reader.
-    if (const std::optional<JsonNode> simple = read_simple_json_object(text)) {
-        const JsonNode* member = simple->member(key);
-        if (member == nullptr) return std::nullopt;
-        return member->kind;
-    }
+    if (const auto simple = simple_json_member_kind(text, key)) return *simple;
     TopLevelMemberKind finder(key);
     if (!parse_events(text, finder)) return std::nullopt;
     return finder.kind;

@@ -11,37 +11,35 @@ namespace {
 constexpr std::size_t kMaxIntegerDigits = 18;  // always within 64 bits
 constexpr std::size_t kUsualMembers = 8;
 
+// Reads the simple form, handing each member to `Sink`: `value_slot()` names
+// the node the next value fills (nullptr: the value is only read), and
+// `member_read(key, kind)` follows each value.
+template <class Sink>
 class SimpleObjectReader {
 public:
-    explicit SimpleObjectReader(std::string_view text) : text_(text) {}
+    SimpleObjectReader(std::string_view text, Sink& sink) : text_(text), sink_(sink) {}
 
-    std::optional<JsonNode> read() {
-        JsonNode object;
-        object.kind = JsonNode::Kind::Object;
-        // Room for a usual record, so the members are not moved as it grows.
-        object.keys.reserve(kUsualMembers);
-        object.items.reserve(kUsualMembers);
+    bool read() {
         skip_whitespace();
-        if (!take('{')) return std::nullopt;
+        if (!take('{')) return false;
         skip_whitespace();
         if (!take('}')) {
             do {
                 skip_whitespace();
                 std::string_view key;
-                if (!read_string(key)) return std::nullopt;
+                if (!read_string(key)) return false;
                 skip_whitespace();
-                if (!take(':')) return std::nullopt;
+                if (!take(':')) return false;
                 skip_whitespace();
-                // Read in place: a node is large, and a record has a few.
-                if (!read_value(object.items.emplace_back())) return std::nullopt;
-                object.keys.emplace_back(key);
+                const std::optional<JsonNode::Kind> kind = read_value(sink_.value_slot());
+                if (!kind) return false;
+                sink_.member_read(key, *kind);
                 skip_whitespace();
             } while (take(','));
-            if (!take('}')) return std::nullopt;
+            if (!take('}')) return false;
         }
         skip_whitespace();
-        if (pos_ != text_.size()) return std::nullopt;
-        return object;
+        return pos_ == text_.size();
     }
 
 private:
@@ -79,21 +77,26 @@ private:
         return true;
     }
 
-    // Fills `node`, a null node to begin with.
-    bool read_value(JsonNode& node) {
+    // The kind of the value read, filling `node` (a null node to begin
+    // with) unless it is nullptr.
+    std::optional<JsonNode::Kind> read_value(JsonNode* node) {
         std::string_view string;
         if (pos_ < text_.size() && text_[pos_] == '"') {
-            if (!read_string(string)) return false;
-            node.kind = JsonNode::Kind::String;
-            node.string = string;
-            return true;
+            if (!read_string(string)) return std::nullopt;
+            if (node) {
+                node->kind = JsonNode::Kind::String;
+                node->string = string;
+            }
+            return JsonNode::Kind::String;
         }
-        if (take_word("null")) return true;
+        if (take_word("null")) return JsonNode::Kind::Null;
         for (const bool value : {true, false}) {
             if (take_word(value ? "true" : "false")) {
-                node.kind = JsonNode::Kind::Boolean;
-                node.boolean = value;
-                return true;
+                if (node) {
+                    node->kind = JsonNode::Kind::Boolean;
+                    node->boolean = value;
+                }
+                return JsonNode::Kind::Boolean;
             }
         }
         return read_integer(node);
@@ -101,32 +104,75 @@ private:
 
     // -?(0|[1-9][0-9]*) of at most 18 digits, as the full reader reports it:
     // unsigned without a sign, negative with one, and "-0" as unsigned zero.
-    bool read_integer(JsonNode& node) {
+    std::optional<JsonNode::Kind> read_integer(JsonNode* node) {
         const std::size_t begin = pos_;
         const bool negative = take('-');
         const std::size_t digits = pos_;
         while (pos_ < text_.size() && is_ascii_digit(text_[pos_])) ++pos_;
         const std::size_t count = pos_ - digits;
-        if (count == 0 || count > kMaxIntegerDigits || (count > 1 && text_[digits] == '0')) return false;
-        node.number_text = text_.substr(begin, pos_ - begin);
+        if (count == 0 || count > kMaxIntegerDigits || (count > 1 && text_[digits] == '0')) return std::nullopt;
         std::uint64_t value = 0;
         std::from_chars(text_.data() + digits, text_.data() + pos_, value);
-        if (!negative) {
-            node.kind = JsonNode::Kind::Unsigned;
-            node.unsigned_value = value;
-        } else {
-            node.kind = value == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative;
+        const JsonNode::Kind kind = negative && value != 0 ? JsonNode::Kind::Negative : JsonNode::Kind::Unsigned;
+        if (node) {
+            node->kind = kind;
+            node->number_text = text_.substr(begin, pos_ - begin);
+            if (!negative) node->unsigned_value = value;
         }
-        return true;
+        return kind;
     }
 
     std::string_view text_;
+    Sink& sink_;
     std::size_t pos_ = 0;
+};
+
+// Builds the object's tree.
+class TreeSink {
+public:
+    TreeSink() {
+        object_.kind = JsonNode::Kind::Object;
+        // Room for a usual record, so the members are not moved as it grows;
+        // each value is read in place, as a node is large.
+        object_.keys.reserve(kUsualMembers);
+        object_.items.reserve(kUsualMembers);
+    }
+    JsonNode* value_slot() { return &object_.items.emplace_back(); }
+    void member_read(std::string_view key, JsonNode::Kind) { object_.keys.emplace_back(key); }
+    JsonNode take() { return std::move(object_); }
+
+private:
+    JsonNode object_;
+};
+
+// Keeps only the kind of the last member named `key`, building nothing.
+class MemberKindSink {
+public:
+    explicit MemberKindSink(std::string_view key) : key_(key) {}
+    JsonNode* value_slot() { return nullptr; }
+    void member_read(std::string_view key, JsonNode::Kind kind) {
+        if (key == key_) kind_ = kind;
+    }
+    std::optional<JsonNode::Kind> kind() const { return kind_; }
+
+private:
+    std::string_view key_;
+    std::optional<JsonNode::Kind> kind_;
 };
 
 }  // namespace
 
-std::optional<JsonNode> read_simple_json_object(std::string_view text) { return SimpleObjectReader(text).read(); }
+std::optional<JsonNode> read_simple_json_object(std::string_view text) {
+    TreeSink sink;
+    if (!SimpleObjectReader(text, sink).read()) return std::nullopt;
+    return sink.take();
+}
+
+std::optional<std::optional<JsonNode::Kind>> simple_json_member_kind(std::string_view text, std::string_view key) {
+    MemberKindSink sink(key);
+    if (!SimpleObjectReader(text, sink).read()) return std::nullopt;
+    return sink.kind();
+}
 
 std::optional<JsonNode> parse_json_line(std::string_view text) {
     if (std::optional<JsonNode> simple = read_simple_json_object(text)) return simple;

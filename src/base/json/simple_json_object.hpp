@@ -15,6 +15,11 @@ namespace zantibrel {
 // `parse_json_document`.
 std::optional<JsonNode> read_simple_json_object(std::string_view text);
 
+// For a text `read_simple_json_object` accepts, what its tree's
+// member(key) would tell: the member's kind, or none where it has no such
+// member; found without building the tree. Empty for any other text.
+std::optional<std::optional<JsonNode::Kind>> simple_json_member_kind(std::string_view text, std::string_view key);
+
 // `read_simple_json_object`, else `parse_json_document`.
 std::optional<JsonNode> parse_json_line(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <iterator>
+#include <limits>
 #include <mutex>
 
 #include "core/dictionary_manager/id_block.hpp"
@@ -43,8 +44,8 @@ std::string intern_into(EntryKind& kind, const IdSource& source, std::string_vie
     std::unique_lock guard(shard.lock);
     if (const auto it = shard.map.find(key); it != shard.map.end()) return kind.placeholder(it->second);
     const std::uint64_t id = take_id(kind, source);
-    const auto stored = shard.map.emplace(std::string(text), id).first;
-    kind.texts.set(id, &stored->first);
+    const auto stored = shard.map.emplace(key, id).first;
+    kind.texts.set(id, &stored->first.text);
     return kind.placeholder(id);
 }
 
@@ -66,12 +67,11 @@ std::optional<std::uint64_t> id_of_placeholder(const EntryKind& kind, std::strin
 }  // namespace
 
 std::string EntryKind::placeholder(std::uint64_t id) const {
-    char digits[20];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), id);
-    std::string out;
-    out.reserve(prefix.size() + static_cast<std::size_t>(written.ptr - digits));
-    out.append(prefix).append(digits, written.ptr);
-    return out;
+    // Written whole in place, then made a string once: a placeholder is
+    // short enough to need no allocation.
+    char written[kMaxPrefixBytes + std::numeric_limits<std::uint64_t>::digits10 + 1];
+    const auto end = std::to_chars(std::copy(prefix.begin(), prefix.end(), written), std::end(written), id).ptr;
+    return std::string(written, end);
 }
 
 std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {

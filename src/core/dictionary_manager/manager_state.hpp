@@ -20,8 +20,15 @@ namespace zantibrel {
 // The entries of one placeholder kind and its id counter. Each text is held
 // once, as a key of the value map; the id slots point at it.
 struct EntryKind {
-    EntryKind(std::string_view placeholder_prefix, std::optional<std::size_t> id_block_kind)
-        : prefix(placeholder_prefix), block_kind(id_block_kind) {}
+    // The longest prefix ("$PK"): a placeholder is written in a buffer of
+    // fixed size.
+    static constexpr std::size_t kMaxPrefixBytes = 3;
+
+    template <std::size_t Size>
+    EntryKind(const char (&placeholder_prefix)[Size], std::optional<std::size_t> id_block_kind)
+        : prefix(placeholder_prefix, Size - 1), block_kind(id_block_kind) {
+        static_assert(Size - 1 <= kMaxPrefixBytes);
+    }
 
     std::string_view prefix;
     // Which per-thread id block the kind draws from; none: one id at a time.

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -17,14 +16,27 @@ struct HashedText {
     explicit HashedText(std::string_view text);
     std::string_view text;
     std::size_t hash;
+};
 
-    friend bool operator==(const HashedText& key, const std::string& stored) { return key.text == stored; }
+// A stored text keeps the hash it was stored under, so storing it hashes
+// nothing again.
+struct StoredText {
+    StoredText(const HashedText& key) : text(key.text), hash(key.hash) {}
+    std::string text;
+    std::size_t hash;
 };
 
 struct HashedTextHash {
     using is_transparent = void;
     std::size_t operator()(const HashedText& key) const { return key.hash; }
-    std::size_t operator()(const std::string& text) const { return HashedText(text).hash; }
+    std::size_t operator()(const StoredText& stored) const { return stored.hash; }
+};
+
+struct SameText {
+    using is_transparent = void;
+    bool operator()(const HashedText& key, const StoredText& stored) const { return key.text == stored.text; }
+    bool operator()(const StoredText& stored, const HashedText& key) const { return key.text == stored.text; }
+    bool operator()(const StoredText& a, const StoredText& b) const { return a.text == b.text; }
 };
 
 // A text -> id map split into shards, each a hash table behind its own
@@ -38,7 +50,7 @@ public:
         mutable std::shared_mutex lock;
         // Searched with hashed views: a lookup builds no key and hashes
         // nothing again.
-        std::unordered_map<std::string, std::uint64_t, HashedTextHash, std::equal_to<>> map;
+        std::unordered_map<StoredText, std::uint64_t, HashedTextHash, SameText> map;
     };
 
     ShardedMap() = default;

@@ -38,9 +38,14 @@ const AhoCorasick& hint_search() {
 std::span<const std::string_view> structured_hints() { return std::span(kHints).subspan(kCommandHints, kStructuredHints); }
 
 // Texts without which no line is an echoed command or a header: every
-// command rule needs one of these, every time column holds "time".
-constexpr std::array<std::string_view, 8> kCommandLineTexts = {
-    " logs ", "gcloud logging", "az monitor", "aliyun ", "oci logging", "tccli cls", "hcloud lts", "wrangler tail"};
+// command rule holds one of these, every time column holds "time". Each is
+// a tail of a command's text (" logs ", "gcloud logging" and "oci logging",
+// "az monitor", "aliyun ", "tccli cls", "hcloud lts", "wrangler tail") that
+// begins with a rarer byte than a space or a common letter, so the pass over
+// the whole input stops at fewer bytes; a line holding only the tail is read
+// and refused.
+constexpr std::array<std::string_view, 7> kCommandLineTexts = {"logs ",  "logging", "z monitor", "liyun ",
+                                                                "li cls", "d lts",   "ler tail"};
 constexpr std::string_view kTimeColumnText = "time";
 
 // The structured-field hints, then the command texts, then "time", all

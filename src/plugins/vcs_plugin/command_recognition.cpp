@@ -110,19 +110,33 @@ VcsKind lookup_vcs_kind(std::string_view program, const VcsRouteTables& tables) 
     return vcs_kind_from_name(lowered);
 }
 
+FirstCommandLine read_first_command_line(std::string_view text, const VcsRouteTables& tables) {
+    FirstCommandLine reading;
+    const std::string_view line = first_non_empty_line(text);
+    // The tool is read from the line without byte-order marks and white
+    // space around it; the other program from the line as written after its
+    // leading white space. Mostly the two are one text, read once.
+    const std::string_view command =
+        trim_unicode_space(without_trailing_carriage_returns(without_leading_byte_order_marks(line)));
+    const std::optional<std::string> program = program_name_of(command);
+    if (program) reading.kind = lookup_vcs_kind(*program, tables);
+    if (line.empty()) return reading;
+    const std::string_view lead_trimmed = trim_start_unicode_space(line);
+    if (lead_trimmed == command) {
+        reading.non_vcs = program && !program->empty() && reading.kind == VcsKind::Unknown;
+        return reading;
+    }
+    const std::optional<std::string> other = program_name_of(lead_trimmed);
+    reading.non_vcs = other && !other->empty() && lookup_vcs_kind(*other, tables) == VcsKind::Unknown;
+    return reading;
+}
+
 VcsKind vcs_kind_of_command_line(std::string_view text, const VcsRouteTables& tables) {
-    const std::string_view command = trim_unicode_space(
-        without_trailing_carriage_returns(without_leading_byte_order_marks(first_non_empty_line(text))));
-    const auto program = program_name_of(command);
-    if (!program) return VcsKind::Unknown;
-    return lookup_vcs_kind(*program, tables);
+    return read_first_command_line(text, tables).kind;
 }
 
 bool is_non_vcs_command_line(std::string_view text, const VcsRouteTables& tables) {
-    const auto line = first_non_blank_line_lead_trimmed(text);
-    if (!line) return false;
-    const auto program = program_name_of(*line);
-    return program && !program->empty() && lookup_vcs_kind(*program, tables) == VcsKind::Unknown;
+    return read_first_command_line(text, tables).non_vcs;
 }
 
 std::optional<VcsCommandLine> parse_vcs_command_line(std::string_view text,

@@ -54,6 +54,14 @@ VcsKind vcs_kind_from_name(std::string_view name);
 // The tool of a program name: an alias of the tables first, then the name.
 VcsKind lookup_vcs_kind(std::string_view program, const VcsRouteTables& tables = vcs_route_tables());
 
+// The first non-blank line read as a command line: the tool it runs, and
+// whether it runs a program that is no version-control tool.
+struct FirstCommandLine {
+    VcsKind kind = VcsKind::Unknown;
+    bool non_vcs = false;
+};
+FirstCommandLine read_first_command_line(std::string_view text, const VcsRouteTables& tables = vcs_route_tables());
+
 // The tool of the first non-blank line read as a command line.
 VcsKind vcs_kind_of_command_line(std::string_view text, const VcsRouteTables& tables = vcs_route_tables());
 

@@ -46,8 +46,8 @@ Detection VcsSpec::detect(const SliceInput& slice) const {
     // program; they are refused before the lowered view is made, unless a
     // tool's own record opens them: its output shown without the command, or
     // a later paragraph of it. Such a record is as telling as a commit list.
-    if (vcs_kind_of_command_line(text, commands->tables) == VcsKind::Unknown &&
-        is_non_vcs_command_line(text, commands->tables)) {
+    const FirstCommandLine first = read_first_command_line(text, commands->tables);
+    if (first.kind == VcsKind::Unknown && first.non_vcs) {
         if (vcs_kind_of_opening_record(text) == VcsKind::Unknown) return {};
         return {true, kOpeningRecordConfidence};
     }

@@ -111,8 +111,9 @@ std::size_t count_command_word_hits(std::string_view lowered, std::span<const st
 
 VcsKind detect_vcs_kind_from_output(const VcsToolWordLists& signatures, const VcsToolWordLists& command_whitelists,
                                     const VcsText& text, const VcsRouteTables& tables) {
-    if (const VcsKind echoed = vcs_kind_of_command_line(text.text(), tables); echoed != VcsKind::Unknown) return echoed;
-    if (is_non_vcs_command_line(text.text(), tables)) return vcs_kind_of_opening_record(text.text());
+    const FirstCommandLine first = read_first_command_line(text.text(), tables);
+    if (first.kind != VcsKind::Unknown) return first.kind;
+    if (first.non_vcs) return vcs_kind_of_opening_record(text.text());
     if (const VcsKind body = kind_from_body(text); body != VcsKind::Unknown) return body;
     return kind_from_signatures(signatures, command_whitelists, text.lower());
 }
