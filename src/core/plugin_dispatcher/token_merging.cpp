@@ -9,9 +9,28 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::size_t kBatchTokenReserve = 128;
-
 std::string& text_of(Token& token) { return std::get<Token::Text>(token.value).text; }
+
+// Where the text run that starts at `run` ends.
+std::vector<Token>::iterator text_run_end(std::vector<Token>::iterator run, std::vector<Token>::iterator end) {
+    return std::find_if(run, end, [](const Token& token) { return !token.is_text(); });
+}
+
+// How many tokens batch_text_tokens makes of `tokens`.
+std::size_t batched_count(std::vector<Token>& tokens) {
+    std::size_t count = 0;
+    for (auto run = tokens.begin(); run != tokens.end();) {
+        if (!run->is_text()) {
+            ++count;
+            ++run;
+            continue;
+        }
+        const auto end = text_run_end(run, tokens.end());
+        if (std::any_of(run, end, [](const Token& token) { return !token.text_value().empty(); })) ++count;
+        run = end;
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -28,7 +47,7 @@ std::vector<Token> merge_adjacent_text_tokens(std::vector<Token> tokens) {
             keep(run++);
             continue;
         }
-        const auto end = std::find_if(run, tokens.end(), [](const Token& token) { return !token.is_text(); });
+        const auto end = text_run_end(run, tokens.end());
         std::size_t bytes = 0;
         for (auto it = run; it != end; ++it) bytes += it->text_value().size();
         std::string& text = text_of(*run);
@@ -44,14 +63,17 @@ std::vector<Token> merge_adjacent_text_tokens(std::vector<Token> tokens) {
 std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
     std::vector<Token> batched;
     if (tokens.empty()) return batched;
-    batched.reserve(kBatchTokenReserve);
+    // Sized once: a chunk's list lives until the chunks are joined, and
+    // growing it by doubling would keep up to half of it spare, besides the
+    // lists it outgrew.
+    batched.reserve(batched_count(tokens));
     auto run = tokens.begin();
     while (run != tokens.end()) {
         if (!run->is_text()) {
             batched.push_back(std::move(*run++));
             continue;
         }
-        const auto end = std::find_if(run, tokens.end(), [](const Token& token) { return !token.is_text(); });
+        const auto end = text_run_end(run, tokens.end());
         // Each run's text is gathered into a string of just its size: one
         // allocation, and no spare room kept alive in the result.
         std::size_t bytes = 0;
