@@ -5,6 +5,8 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include "base/utils/freed_pages.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -31,7 +33,6 @@ struct ChunkPlace {
     bool holds_text = false;
     bool ends_a_line = true;
     bool break_before = false;
-    std::size_t first = 0;
 };
 
 }  // namespace
@@ -56,15 +57,21 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
         ChunkPlace& place = places[c];
         place.break_before = place.holds_text && !joined_ends_a_line;
         if (place.holds_text) joined_ends_a_line = place.ends_a_line;
-        place.first = size + (place.break_before ? 1 : 0);
-        size = place.first + chunks[c].size();
+        size += chunks[c].size() + (place.break_before ? 1 : 0);
     }
-    std::vector<Token> joined(size);
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
-        std::move(chunks[c].begin(), chunks[c].end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
-        chunks[c] = {};
-    });
+    // Reserved, the joined list takes memory only as it is filled, and each
+    // chunk's list gives its pages back once moved: the tokens are never
+    // held twice.
+    std::vector<Token> joined;
+    joined.reserve(size);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        if (places[c].break_before) joined.push_back(Token::text("\n"));
+        std::vector<Token>& chunk = chunks[c];
+        joined.insert(joined.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+        chunk.clear();
+        return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
+        chunk = {};
+    }
     return joined;
 }
 
