@@ -1,9 +1,13 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_reduce.h>
 
 namespace zantibrel {
 
@@ -31,6 +35,32 @@ std::size_t batched_count(std::vector<Token>& tokens) {
     }
     return count;
 }
+
+// A rough byte size of one token as written.
+std::uint64_t estimated_size(const Token& outer) {
+    std::uint64_t size = 0;
+    // A Repeat adds 4 around whatever it holds; walk nested ones without recursion.
+    const Token* token = &outer;
+    while (const auto* repeat = std::get_if<Token::Repeat>(&token->value)) {
+        size += 4;
+        token = &*repeat->token;
+    }
+    return size + std::visit(
+                      [](const auto& value) -> std::uint64_t {
+                          using T = std::decay_t<decltype(value)>;
+                          if constexpr (std::is_same_v<T, Token::Text>) return value.text.size();
+                          if constexpr (std::is_same_v<T, Token::DictRef>) return value.token.size();
+                          if constexpr (std::is_same_v<T, Token::Marker>) return value.value.size() + 4;
+                          if constexpr (std::is_same_v<T, Token::Diff>) {
+                              return value.base.size() + value.patch.size() + 10;
+                          }
+                          return 0;  // Repeat: unwrapped above
+                      },
+                      token->value);
+}
+
+// Tokens per task of the estimate: a small output is summed on one.
+constexpr std::size_t kEstimateGrain = 65536;
 
 }  // namespace
 
@@ -92,26 +122,15 @@ std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
 }
 
 std::uint64_t estimate_output_size(const std::vector<Token>& tokens) {
-    std::uint64_t size = 0;
-    for (const Token& outer : tokens) {
-        // A Repeat adds 4 around whatever it holds; walk nested ones without recursion.
-        const Token* token = &outer;
-        while (const auto* repeat = std::get_if<Token::Repeat>(&token->value)) {
-            size += 4;
-            token = &*repeat->token;
-        }
-        size += std::visit(
-            [](const auto& value) -> std::uint64_t {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, Token::Text>) return value.text.size();
-                if constexpr (std::is_same_v<T, Token::DictRef>) return value.token.size();
-                if constexpr (std::is_same_v<T, Token::Marker>) return value.value.size() + 4;
-                if constexpr (std::is_same_v<T, Token::Diff>) return value.base.size() + value.patch.size() + 10;
-                return 0;  // Repeat: unwrapped above
-            },
-            token->value);
-    }
-    return size;
+    // A large output is summed on all cores: this runs after the chunks,
+    // where every serial pass shows in the call's time.
+    return oneapi::tbb::parallel_reduce(
+        oneapi::tbb::blocked_range<std::size_t>(0, tokens.size(), kEstimateGrain), std::uint64_t{0},
+        [&](const oneapi::tbb::blocked_range<std::size_t>& range, std::uint64_t size) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i) size += estimated_size(tokens[i]);
+            return size;
+        },
+        std::plus<>());
 }
 
 }  // namespace zantibrel
