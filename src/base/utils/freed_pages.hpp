@@ -19,4 +19,11 @@ void return_freed_pages();
 // then drop each as it goes. The block must be freed next, its contents unread.
 void return_pages_of_block(void* block, std::size_t bytes);
 
+// Makes the pages of a range of an allocated block resident and writable
+// before it is filled: a large list filled by one thread otherwise takes
+// each page's fault on that thread, one after another, while faults taken
+// for several ranges at once run on as many cores. Where the system cannot,
+// the pages fault in as they are written, as they would have.
+void make_pages_resident(void* begin, std::size_t bytes);
+
 }  // namespace zantibrel
