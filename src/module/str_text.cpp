@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -20,22 +21,51 @@ constexpr bool is_surrogate(Py_UCS4 c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 constexpr std::size_t utf8_length(Py_UCS4 c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
+// Runs of ASCII, most of most texts, are read a word of units at a time: a
+// unit is ASCII when no bit above the lowest seven is set.
+template <class Unit>
+constexpr std::uint64_t kNonAsciiBits = sizeof(Unit) == 1   ? 0x8080808080808080ull
+                                        : sizeof(Unit) == 2 ? 0xFF80FF80FF80FF80ull
+                                                            : 0xFFFFFF80FFFFFF80ull;
+
+template <class Unit>
+constexpr std::size_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(Unit);
+
+// Whether the word of units at `units` (of which there are enough) is ASCII.
+template <class Unit>
+bool ascii_word(const Unit* units) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, units, sizeof(word));
+    return (word & kNonAsciiBits<Unit>) == 0;
+}
+
 // The UTF-8 byte size of the characters, or 0 when one is a surrogate,
 // which UTF-8 cannot hold.
 template <class Unit>
 std::size_t utf8_size(const Unit* units, std::size_t count) {
     std::size_t size = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count;) {
+        if (i + kUnitsPerWord<Unit> <= count && ascii_word(units + i)) {
+            size += kUnitsPerWord<Unit>;
+            i += kUnitsPerWord<Unit>;
+            continue;
+        }
         if (is_surrogate(units[i])) return 0;
-        size += utf8_length(units[i]);
+        size += utf8_length(units[i++]);
     }
     return size;
 }
 
 template <class Unit>
 void write_utf8(const Unit* units, std::size_t count, char* out) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Py_UCS4 c = units[i];
+    for (std::size_t i = 0; i < count;) {
+        if (i + kUnitsPerWord<Unit> <= count && ascii_word(units + i)) {
+            for (std::size_t k = 0; k < kUnitsPerWord<Unit>; ++k) out[k] = static_cast<char>(units[i + k]);
+            out += kUnitsPerWord<Unit>;
+            i += kUnitsPerWord<Unit>;
+            continue;
+        }
+        const Py_UCS4 c = units[i++];
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
         } else if (c < 0x800) {
