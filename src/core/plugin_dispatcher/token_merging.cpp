@@ -9,6 +9,8 @@
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_reduce.h>
 
+#include "base/utils/freed_pages.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -118,6 +120,11 @@ std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
         }
         run = end;
     }
+    // The emptied list's pages go back now: a worker holds on to what it
+    // frees until the call ends, and each worker's list would stay resident
+    // on top of every chunk's tokens.
+    tokens.clear();
+    return_pages_of_block(tokens.data(), tokens.capacity() * sizeof(Token));
     return batched;
 }
 
