@@ -47,7 +47,7 @@ PyObject* panic_exception_type() {
 }  // namespace
 
 bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames, std::string_view& out) {
+                       PyObject* kwnames, StrText& out) {
     PyObject* argument = single_argument(parameter, args, nargs, kwnames);
     if (!argument) return false;
     if (!PyUnicode_Check(argument)) {
@@ -55,11 +55,7 @@ bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssi
                      parameter.name, Py_TYPE(argument)->tp_name);
         return false;
     }
-    Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(argument, &size);
-    if (!utf8) return false;
-    out = std::string_view(utf8, static_cast<std::size_t>(size));
-    return true;
+    return out.read(argument);
 }
 
 PyObject* to_python_str(std::string_view text) {

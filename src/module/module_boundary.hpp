@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "module/str_text.hpp"
+
 // What every module function does at the edge between the interpreter and
 // the C++ code: take its one str argument, hand back a str, and turn every
 // failure into a Python exception.
@@ -20,12 +22,12 @@ struct Parameter {
     const char* name;
 };
 
-// Takes the single argument, by position or by name, and views the UTF-8
-// form of the str in `out` without copying it: the view lives as long as the
-// argument, that is for the whole call. On failure a Python exception is set
-// (TypeError, or the interpreter's UnicodeEncodeError) and false returned.
+// Takes the single argument, by position or by name, and reads the UTF-8
+// form of the str into `out` (see StrText), valid for the whole call. On
+// failure a Python exception is set (TypeError, or the interpreter's
+// UnicodeEncodeError) and false returned.
 bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames, std::string_view& out);
+                       PyObject* kwnames, StrText& out);
 
 // A new Python str holding the UTF-8 text.
 PyObject* to_python_str(std::string_view text);

@@ -42,8 +42,9 @@ PyObject* result_str(std::optional<CompressionOutput>& output) {
 
 PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
-        std::string_view text;
-        if (!take_str_argument(kCompressParameter, args, nargs, kwnames, text)) return nullptr;
+        StrText argument;
+        if (!take_str_argument(kCompressParameter, args, nargs, kwnames, argument)) return nullptr;
+        const std::string_view text = argument.view();
         std::optional<CompressionOutput> output;
         {
             CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_call_plugins(),
@@ -62,8 +63,9 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
 
 PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
-        std::string_view json;
-        if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, json)) return nullptr;
+        StrText argument;
+        if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, argument)) return nullptr;
+        const std::string_view json = argument.view();
         RestoredText restored;
         {
             auto output = read_compression_output(json);

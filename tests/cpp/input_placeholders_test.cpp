@@ -49,6 +49,14 @@ TEST(InputPlaceholders, CollectsWholePlaceholderLikeWordsPerPrefix) {
         InputPlaceholders placeholders;
         placeholders.collect(c.text);
         EXPECT_EQ(placeholders.occurs(c.prefix, c.id), c.occurs) << c.text << " " << c.prefix << c.id;
+        // A large text is read in pieces of whole lines on all cores: the
+        // text across the first piece's end, opening the next and closing
+        // the last is read the same.
+        const std::string large = std::string((1 << 20) - 3, 'x') + " " + c.text + "\n" + c.text + "\n" +
+                                  std::string(1 << 20, 'y') + "\n" + c.text;
+        InputPlaceholders in_pieces;
+        in_pieces.collect(large);
+        EXPECT_EQ(in_pieces.occurs(c.prefix, c.id), c.occurs) << "large: " << c.text << " " << c.prefix << c.id;
     }
 }
 

@@ -67,6 +67,46 @@ def test_argument_errors_name_the_function_and_parameter(call, words):
         assert word in str(error.value)
 
 
+class TextSubclass(str):
+    pass
+
+
+def interpreters_utf8_made(text):
+    """The same characters in a new str that already holds the UTF-8 form the
+    interpreter makes of it, which a call then reads as it stands."""
+    import ctypes
+
+    copy = "".join([text[:1], text[1:]])
+    as_utf8 = ctypes.pythonapi.PyUnicode_AsUTF8AndSize
+    as_utf8.restype = ctypes.c_char_p
+    as_utf8.argtypes = [ctypes.py_object, ctypes.c_void_p]
+    assert as_utf8(copy, None) is not None
+    return copy
+
+
+# A large str that is not all ASCII is encoded on all cores: each width of
+# character, the widest at a piece's edge and at the very end, and a str of
+# a subclass, give the same result as the interpreter's own UTF-8 form.
+@pytest.mark.parametrize(
+    "line, tail",
+    [("caf\xe9 ready\n", "\xff"), ("\u2192 step done\n", "\uffff"), ("\U0001F600 all green\n", "\U0010FFFF")],
+    ids=["one byte", "two bytes", "four bytes"],
+)
+@pytest.mark.parametrize("as_subclass", [False, True], ids=["str", "subclass"])
+def test_large_text_of_each_width_reads_as_the_interpreters_utf8(line, tail, as_subclass):
+    import json
+
+    text = "".join(f"{index % 977} {line}" for index in range(90_000)) + tail
+    assert len(text) >= 1 << 20
+    ours = json.loads(zantibrel.compress(TextSubclass(text) if as_subclass else text))
+    theirs = json.loads(zantibrel.compress(interpreters_utf8_made(text)))
+    for result in (ours, theirs):
+        result["metadata"]["processing_time_ms"] = 0
+    assert ours == theirs
+    assert ours["metadata"]["original_size"] == len(text.encode())
+    assert zantibrel.decompress(json.dumps(ours)).splitlines()[-1] == tail
+
+
 def test_lone_surrogate_raises_the_interpreters_encoding_error():
     with pytest.raises(UnicodeEncodeError):
         zantibrel.compress("a\ud800b")

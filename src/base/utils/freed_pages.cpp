@@ -3,8 +3,12 @@
 // Any standard header says whether the C library is glibc.
 #include <cstdlib>
 
+#include <cstdint>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace zantibrel {
@@ -12,6 +16,34 @@ namespace zantibrel {
 void return_freed_pages() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void return_pages_of_block(void* block, std::size_t bytes) {
+#if defined(__GLIBC__)
+    // The allocator keeps its own records in the block's first bytes once
+    // it is freed, so those stay; only pages wholly inside go.
+    constexpr std::uintptr_t kKeptHead = 64;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (begin + kKeptHead + page - 1) / page * page;
+    const std::uintptr_t last = (begin + bytes) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void make_pages_resident(void* begin, std::size_t bytes) {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(begin) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(begin) + bytes;
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)bytes;
 #endif
 }
 

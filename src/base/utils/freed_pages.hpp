@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace zantibrel {
 
 // Hands the pages of memory freed so far back to the system. The allocator
@@ -9,5 +11,19 @@ namespace zantibrel {
 // the stages from adding up at the call's peak. Costs a walk of the
 // allocator's free lists, so only calls with much to free use it.
 void return_freed_pages();
+
+// Hands back the whole pages inside one allocated block whose contents are
+// no longer needed, before the block is freed: the allocator may keep a
+// freed block's pages (a block of a worker thread's heap, which only that
+// heap reuses), and a stage that moves a large list out of many blocks can
+// then drop each as it goes. The block must be freed next, its contents unread.
+void return_pages_of_block(void* block, std::size_t bytes);
+
+// Makes the pages of a range of an allocated block resident and writable
+// before it is filled: a large list filled by one thread otherwise takes
+// each page's fault on that thread, one after another, while faults taken
+// for several ranges at once run on as many cores. Where the system cannot,
+// the pages fault in as they are written, as they would have.
+void make_pages_resident(void* begin, std::size_t bytes);
 
 }  // namespace zantibrel

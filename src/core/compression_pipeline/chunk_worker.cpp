@@ -1,5 +1,6 @@
 #include "core/compression_pipeline/chunk_worker.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory_resource>
 #include <string>
@@ -29,8 +30,17 @@ std::shared_ptr<DictionaryManager> chunk_manager(const DictionaryManager& call_m
     return manager;
 }
 
-// Most chunks need no more; reserving spares the early regrowth.
-constexpr std::size_t kReservedEntries = 16384;
+// A chunk makes about as many tokens as it has lines, seldom more: its list
+// is reserved for that many, within these bounds, so that it is not grown,
+// as a worker would hold the lists it outgrew until the call ends. Reserved
+// room takes memory only once it is used.
+constexpr std::uint64_t kLeastReservedEntries = 16384;
+constexpr std::uint64_t kMostReservedEntries = std::uint64_t{1} << 20;
+
+std::size_t reserved_entries(const PreparedChunk& prepared) {
+    return static_cast<std::size_t>(
+        std::clamp(prepared.keys.line_count + 1, kLeastReservedEntries, kMostReservedEntries));
+}
 
 // The state of one chunk's compaction. Nothing here is shared with another
 // worker but what ChunkInputs lends.
@@ -44,7 +54,7 @@ public:
           context_(manager_),
           scratch_(inputs.scratch),
           slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)) {
-        tokens_.reserve(kReservedEntries);
+        tokens_.reserve(reserved_entries(prepared));
         if (inputs.keeps_slice_outcomes) outcomes_.emplace();
         converter_.set_shortens_pipeline_tag(inputs.shortens_pipeline_tag);
     }

@@ -181,10 +181,9 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         }
         chunk_tokens.push_back(std::move(result.tokens));
     }
-    // A chunk's last line has no line break of its own.
+    // A chunk's last line has no line break of its own. The join hands back
+    // each chunk's list as it goes, so nothing is left to return after it.
     road.tokens = join_chunk_tokens(std::move(chunk_tokens));
-    // The chunks' token lists, emptied into the road's.
-    return_freed_pages();
     road.renumber_placeholders = true;
     return road;
 }

@@ -5,6 +5,8 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include "base/utils/freed_pages.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -26,12 +28,24 @@ bool ends_a_line(const std::vector<Token>& tokens) {
     return true;
 }
 
+// Where a chunk's tokens are about to go, the pages are made resident on
+// all cores, in pieces of this size: the filling, done in order, then
+// takes no page faults of its own.
+constexpr std::size_t kResidentPieceBytes = std::size_t{256} << 10;
+
+void make_resident_on_all_cores(Token* begin, std::size_t bytes) {
+    const std::size_t pieces = (bytes + kResidentPieceBytes - 1) / kResidentPieceBytes;
+    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+        const std::size_t first = p * kResidentPieceBytes;
+        make_pages_resident(reinterpret_cast<char*>(begin) + first, std::min(kResidentPieceBytes, bytes - first));
+    });
+}
+
 // Where one chunk's tokens go in the joined list, after the break it needs.
 struct ChunkPlace {
     bool holds_text = false;
     bool ends_a_line = true;
     bool break_before = false;
-    std::size_t first = 0;
 };
 
 }  // namespace
@@ -56,15 +70,22 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
         ChunkPlace& place = places[c];
         place.break_before = place.holds_text && !joined_ends_a_line;
         if (place.holds_text) joined_ends_a_line = place.ends_a_line;
-        place.first = size + (place.break_before ? 1 : 0);
-        size = place.first + chunks[c].size();
+        size += chunks[c].size() + (place.break_before ? 1 : 0);
     }
-    std::vector<Token> joined(size);
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
-        std::move(chunks[c].begin(), chunks[c].end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
-        chunks[c] = {};
-    });
+    // Reserved, the joined list takes memory only as it is filled, and each
+    // chunk's list gives its pages back once moved: the tokens are never
+    // held twice.
+    std::vector<Token> joined;
+    joined.reserve(size);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        if (places[c].break_before) joined.push_back(Token::text("\n"));
+        std::vector<Token>& chunk = chunks[c];
+        make_resident_on_all_cores(joined.data() + joined.size(), chunk.size() * sizeof(Token));
+        joined.insert(joined.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+        chunk.clear();
+        return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
+        chunk = {};
+    }
     return joined;
 }
 

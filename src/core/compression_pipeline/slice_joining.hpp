@@ -14,8 +14,8 @@ namespace zantibrel {
 void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_tokens);
 
 // The chunks' tokens in chunk order, with the breaks append_slice_tokens
-// would add appending them one after another to an empty list. Where each
-// chunk's tokens go is settled first, so the tokens are moved on all cores.
+// would add appending them one after another to an empty list. The joined
+// list is sized once, and each chunk's list is given back as it is emptied.
 std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks);
 
 }  // namespace zantibrel

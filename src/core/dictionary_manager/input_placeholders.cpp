@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include <oneapi/tbb/parallel_for.h>
+
 #include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
 
@@ -28,9 +30,43 @@ bool escape_may_join(std::string_view text, std::size_t dollar) {
     return end < text.size() && text[end] == kEscape;
 }
 
+// A large input is read in pieces of whole lines on all cores: no word and
+// no escape sequence spans a line feed, so each piece finds its own words.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+std::vector<std::string_view> line_pieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t line_feed = start + kPieceBytes < text.size() ? text.find('\n', start + kPieceBytes) : text.npos;
+        const std::size_t end = line_feed == text.npos ? text.size() : line_feed + 1;
+        pieces.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
+
 }  // namespace
 
 void InputPlaceholders::collect(std::string_view text) {
+    const std::vector<std::string_view> pieces = line_pieces(text);
+    if (pieces.size() <= 1) {
+        collect_unsorted(text);
+    } else {
+        std::vector<InputPlaceholders> found(pieces.size());
+        oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t p) { found[p].collect_unsorted(pieces[p]); });
+        for (const InputPlaceholders& piece : found) {
+            for (std::size_t prefix = 0; prefix < ids_.size(); ++prefix) {
+                ids_[prefix].insert(ids_[prefix].end(), piece.ids_[prefix].begin(), piece.ids_[prefix].end());
+            }
+        }
+    }
+    for (auto& ids : ids_) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+}
+
+void InputPlaceholders::collect_unsorted(std::string_view text) {
     collect_words(text);
     // Only an escape byte can join a word to what follows its sequence.
     const bool holds_escape = std::memchr(text.data(), kEscape, text.size()) != nullptr;
@@ -45,10 +81,6 @@ void InputPlaceholders::collect(std::string_view text) {
         collect_words(strip_escape_sequences(line));
         collect_words(strip_ansi_codes(line));
         dollar = end;
-    }
-    for (auto& ids : ids_) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
 }
 

@@ -29,6 +29,8 @@ public:
     bool occurs(std::string_view prefix, std::uint64_t id) const;
 
 private:
+    // Adds the words of `text`, and those its escape sequences hide, unsorted.
+    void collect_unsorted(std::string_view text);
     // Adds the words of `text` as they stand, unsorted.
     void collect_words(std::string_view text);
 
