@@ -40,7 +40,22 @@ struct AccessSummaryStats {
 // The count under `key`, 0 when absent.
 std::uint64_t count_of(const ViewCounts& counts, std::string_view key);
 
-AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records);
+// The route of each record's path (normalize_route), in record order: the
+// summary and the dense view both count by it, so it is made once.
+using RecordRoutes = std::vector<std::string>;
+RecordRoutes record_routes(const std::vector<AccessRecord>& records);
+
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records,
+                                                const RecordRoutes& routes);
+
+// The value under `key`, inserted value-initialized when absent; the key is
+// copied only then, so a caller may build it in a reused buffer.
+template <class Map>
+typename Map::mapped_type& entry_for(Map& map, std::string_view key) {
+    auto at = map.lower_bound(key);
+    if (at == map.end() || at->first != key) at = map.emplace_hint(at, std::string(key), typename Map::mapped_type{});
+    return at->second;
+}
 
 // "key:count" for the n largest counts (count descending, key ascending),
 // keys cut to 80 bytes, joined with ",".

@@ -23,21 +23,16 @@ bool is_health_path(std::string_view route) {
            contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping");
 }
 
-void join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string route,
-                  std::string_view kind) {
-    std::string key;
-    key.reserve(kind.size() + record.status.size() + record.method.size() + route.size() + 3);
-    key.append(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
-    auto found = collection.routine_groups.find(key);
-    if (found == collection.routine_groups.end()) {
-        AccessRoutine routine;
+void join_routine(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
+                  std::string_view kind, std::string& key) {
+    key.assign(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
+    AccessRoutine& routine = entry_for(collection.routine_groups, key);
+    if (routine.count == 0) {
         routine.status = record.status;
         routine.method = record.method;
-        routine.route = std::move(route);
+        routine.route = route;
         routine.kind = kind;
-        found = collection.routine_groups.emplace(std::move(key), std::move(routine)).first;
     }
-    AccessRoutine& routine = found->second;
     ++routine.count;
     routine.ips.insert(record.ip);
     routine.uas.insert(record.ua);
@@ -47,8 +42,9 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, st
     }
 }
 
-void collect_record(AccessV3Collection& collection, const AccessRecord& record) {
-    std::string route = normalize_route(record.path);
+// `key` is a buffer the caller reuses for the composite keys.
+void collect_record(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
+                    std::string& key) {
     const std::string_view kind = routine_kind(route, record.ua);
     ++collection.ip_counts[record.ip];
     ++collection.ua_counts[record.ua];
@@ -58,13 +54,17 @@ void collect_record(AccessV3Collection& collection, const AccessRecord& record) 
     if (kind == "bot") ++collection.bot_count;
     const std::string_view status = record.status;
     if (!status.empty()) {
-        if (status == "404" || status == "403") collection.scan_groups[record.ip + "|" + record.ua].push_back(&record);
+        if (status == "404" || status == "403") {
+            key.assign(record.ip).append("|").append(record.ua);
+            entry_for(collection.scan_groups, key).push_back(&record);
+        }
         if (status.front() == '5') {
-            collection.burst_groups[record.status + "|" + record.method + "|" + route].push_back(&record);
+            key.assign(record.status).append("|").append(record.method).append("|").append(route);
+            entry_for(collection.burst_groups, key).push_back(&record);
         }
         if (status.front() == '4' || status.front() == '5') return;
     }
-    join_routine(collection, record, std::move(route), kind);
+    join_routine(collection, record, route, kind, key);
 }
 
 std::optional<ScanCandidate> scan_candidate(const AccessRecordRefs& group) {
@@ -121,9 +121,10 @@ std::string_view routine_kind(std::string_view route, std::string_view ua) {
     return "routine";
 }
 
-AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records) {
+AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     AccessV3Collection collection;
-    for (const AccessRecord& record : records) collect_record(collection, record);
+    std::string key;
+    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, records[i], routes[i], key);
     return collection;
 }
 
@@ -164,9 +165,9 @@ void emit_access_diag(std::string& out, const AccessV3Collection& collection,
     out += '\n';
 }
 
-void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records) {
+void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     if (!should_emit_access_v3(records)) return;
-    const AccessV3Collection collection = collect_access_v3_collection(records);
+    const AccessV3Collection collection = collect_access_v3_collection(records, routes);
     const std::vector<ScanCandidate> scans = scan_candidates(collection);
     const std::vector<const AccessRecordRefs*> bursts = burst_candidates(collection);
     const RankedCounts ranked_ips = sorted_counts(collection.ip_counts);

@@ -47,10 +47,10 @@ struct AccessV3Collection {
 // The dense view between the summary block and the anomaly lines, for 24
 // records or more: token legends, the error-rate line, routines, scans and
 // bursts. Writes nothing for fewer records.
-void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records);
+void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes);
 
 bool should_emit_access_v3(const std::vector<AccessRecord>& records);
-AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records);
+AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes);
 
 bool is_static_route(std::string_view route);
 // "health", "static", "bot" or "routine".
