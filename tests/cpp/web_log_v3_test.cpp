@@ -47,7 +47,8 @@ std::vector<AccessRecord> joined(std::initializer_list<std::vector<AccessRecord>
 
 std::string v3_of(const std::vector<AccessRecord>& records) {
     std::string out;
-    append_access_v3_ir(out, records, record_routes(records));
+    const RecordRoutes routes = record_routes(records);
+    append_access_v3_ir(out, records, routes, collect_access_summary_stats(records, routes));
     return out;
 }
 

@@ -46,9 +46,6 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, co
 void collect_record(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
                     std::string& key) {
     const std::string_view kind = routine_kind(route, record.ua);
-    ++collection.ip_counts[record.ip];
-    ++collection.ua_counts[record.ua];
-    ++collection.status_counts[status_bucket(record.status)];
     if (kind == "health") ++collection.health_count;
     if (kind == "static") ++collection.static_count;
     if (kind == "bot") ++collection.bot_count;
@@ -150,10 +147,10 @@ std::set<std::string_view> scan_source_ips(const std::vector<ScanCandidate>& can
     return sources;
 }
 
-void emit_access_diag(std::string& out, const AccessV3Collection& collection,
+void emit_access_diag(std::string& out, const AccessV3Collection& collection, const ViewCounts& status_buckets,
                       const std::vector<AccessRecord>& records) {
-    const std::uint64_t four = count_of(collection.status_counts, "4xx");
-    const std::uint64_t five = count_of(collection.status_counts, "5xx");
+    const std::uint64_t four = count_of(status_buckets, "4xx");
+    const std::uint64_t five = count_of(status_buckets, "5xx");
     const double err_rate =
         (static_cast<double>(four) + static_cast<double>(five)) * 100.0 / static_cast<double>(records.size());
     out += "$W|DIAG|err_rate=" + one_decimal(err_rate) + "%|4xx=" + std::to_string(four) +
@@ -165,18 +162,19 @@ void emit_access_diag(std::string& out, const AccessV3Collection& collection,
     out += '\n';
 }
 
-void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
+void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes,
+                         const AccessSummaryStats& stats) {
     if (!should_emit_access_v3(records)) return;
     const AccessV3Collection collection = collect_access_v3_collection(records, routes);
     const std::vector<ScanCandidate> scans = scan_candidates(collection);
     const std::vector<const AccessRecordRefs*> bursts = burst_candidates(collection);
-    const RankedCounts ranked_ips = sorted_counts(collection.ip_counts);
-    const RankedCounts ranked_uas = sorted_counts(collection.ua_counts);
+    const RankedCounts ranked_ips = sorted_counts(stats.ips);
+    const RankedCounts ranked_uas = sorted_counts(stats.uas);
     const AccessTokens ip_tokens = build_ip_tokens(ranked_ips, scan_source_ips(scans));
     const AccessTokens ua_tokens = build_ua_tokens(ranked_uas);
     if (const auto line = render_access_ip_dict_line(ranked_ips, ip_tokens)) out += *line;
     if (const auto line = render_access_ua_dict_line(ranked_uas, ua_tokens)) out += *line;
-    emit_access_diag(out, collection, records);
+    emit_access_diag(out, collection, stats.status_buckets, records);
     emit_access_routines(out, collection.routine_groups, ip_tokens, ua_tokens);
     emit_access_scans(out, scans, ip_tokens, ua_tokens);
     emit_access_bursts(out, bursts, ip_tokens);

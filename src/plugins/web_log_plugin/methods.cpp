@@ -99,7 +99,7 @@ std::optional<std::string> compress_access_records(std::string_view text) {
     emit_passthrough_lines(report, parsed.passthrough);
     if (try_emit_compact_health_summary(report, parsed.records, stats)) return report;
     emit_access_summary_block(report, parsed.records, stats);
-    append_access_v3_ir(report, parsed.records, routes);
+    append_access_v3_ir(report, parsed.records, routes, stats);
     emit_access_anomaly_lines(report, stats.error_groups);
     emit_access_slow_lines(report, stats.slow);
     return report;
