@@ -29,7 +29,7 @@ AccessRecord record(std::string_view method, std::string_view path, std::string_
 }
 
 std::string report_of(const std::vector<AccessRecord>& records) {
-    const AccessSummaryStats stats = collect_access_summary_stats(records);
+    const AccessSummaryStats stats = collect_access_summary_stats(records, record_routes(records));
     std::string out;
     if (try_emit_compact_health_summary(out, records, stats)) return out;
     emit_access_summary_block(out, records, stats);
@@ -93,7 +93,7 @@ TEST(AccessReport, BytesAddOnlyWhenTheyReadAsAnUnsignedNumber) {
     std::vector<AccessRecord> records = {record("GET", "/", "200"), record("GET", "/", "200")};
     records[0].bytes = "18446744073709551615";
     records[1].bytes = "2";
-    EXPECT_EQ(collect_access_summary_stats(records).total_bytes, 1u);
+    EXPECT_EQ(collect_access_summary_stats(records, record_routes(records)).total_bytes, 1u);
 }
 
 TEST(AccessReport, TopEntriesRankByCountThenKeyAndCutLongKeysOnACharacter) {

@@ -47,7 +47,8 @@ std::vector<AccessRecord> joined(std::initializer_list<std::vector<AccessRecord>
 
 std::string v3_of(const std::vector<AccessRecord>& records) {
     std::string out;
-    append_access_v3_ir(out, records);
+    const RecordRoutes routes = record_routes(records);
+    append_access_v3_ir(out, records, routes, collect_access_summary_stats(records, routes));
     return out;
 }
 
@@ -221,7 +222,7 @@ TEST(AccessV3, AverageIsOverTimedRecordsAndSaturatesRatherThanWraps) {
             records.push_back(record("10.0.0.1", "/t", "200", "Java/17"));
             records.back().duration_ms = d;
         }
-        const AccessV3Collection collection = collect_access_v3_collection(records);
+        const AccessV3Collection collection = collect_access_v3_collection(records, record_routes(records));
         return render_routine_avg_ms(collection.routine_groups.begin()->second);
     };
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();

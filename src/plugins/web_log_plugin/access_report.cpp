@@ -19,19 +19,21 @@ bool is_error_status(std::string_view status) {
     return !status.empty() && (status.front() == '4' || status.front() == '5');
 }
 
-void count_record(AccessSummaryStats& stats, const AccessRecord& record) {
-    const std::string route = normalize_route(record.path);
+// `key` is a buffer the caller reuses for the composite keys.
+void count_record(AccessSummaryStats& stats, const AccessRecord& record, const std::string& route, std::string& key) {
     if (record.duration_ms && *record.duration_ms >= kSlowMs) stats.slow.push_back(&record);
     ++stats.status_buckets[status_bucket(record.status)];
     ++stats.methods[record.method];
-    ++stats.method_routes[record.method + " " + route];
+    key.assign(record.method).append(" ").append(route);
+    ++entry_for(stats.method_routes, key);
     ++stats.ips[record.ip];
     ++stats.uas[record.ua];
     if (!record.referer.empty() && record.referer != "-") ++stats.referers[record.referer];
     ++stats.sources[record.source];
     ++stats.statuses[record.status];
     if (is_error_status(record.status)) {
-        stats.error_groups[record.status + " " + record.method + " " + route].push_back(&record);
+        key.assign(record.status).append(" ").append(record.method).append(" ").append(route);
+        entry_for(stats.error_groups, key).push_back(&record);
     }
     stats.route_set.insert(route);
     stats.total_bytes += access_bytes_value(record.bytes);  // wraps by design
@@ -82,9 +84,18 @@ std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
 
 std::uint64_t access_bytes_value(std::string_view bytes) { return parse_unsigned_decimal(bytes).value_or(0); }
 
-AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records) {
+RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
+    RecordRoutes routes;
+    routes.reserve(records.size());
+    for (const AccessRecord& record : records) routes.push_back(normalize_route(record.path));
+    return routes;
+}
+
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records,
+                                                const RecordRoutes& routes) {
     AccessSummaryStats stats;
-    for (const AccessRecord& record : records) count_record(stats, record);
+    std::string key;
+    for (std::size_t i = 0; i < records.size(); ++i) count_record(stats, records[i], routes[i], key);
     return stats;
 }
 

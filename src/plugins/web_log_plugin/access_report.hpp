@@ -7,17 +7,28 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/utils/line_rules.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 
 namespace zantibrel::web_log {
 
 // Counts keyed by views into the records (or into the stats' own texts),
-// ordered bytewise.
-using ViewCounts = std::map<std::string_view, std::uint64_t>;
+// hashed: every reader that lists them ranks them first (count_ranks_before),
+// so their order never reaches a report.
+using ViewCounts = std::unordered_map<std::string_view, std::uint64_t, TransparentStringHash>;
+using CountEntry = std::pair<std::string_view, std::uint64_t>;
+
+// Count descending, then key ascending bytewise: a total order, since keys
+// are unique.
+inline bool count_ranks_before(const CountEntry& a, const CountEntry& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+}
 using AccessRecordRefs = std::vector<const AccessRecord*>;
 
 // What the report says about one slice's records. It borrows the records
@@ -40,7 +51,22 @@ struct AccessSummaryStats {
 // The count under `key`, 0 when absent.
 std::uint64_t count_of(const ViewCounts& counts, std::string_view key);
 
-AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records);
+// The route of each record's path (normalize_route), in record order: the
+// summary and the dense view both count by it, so it is made once.
+using RecordRoutes = std::vector<std::string>;
+RecordRoutes record_routes(const std::vector<AccessRecord>& records);
+
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records,
+                                                const RecordRoutes& routes);
+
+// The value under `key`, inserted value-initialized when absent; the key is
+// copied only then, so a caller may build it in a reused buffer.
+template <class Map>
+typename Map::mapped_type& entry_for(Map& map, std::string_view key) {
+    auto at = map.lower_bound(key);
+    if (at == map.end() || at->first != key) at = map.emplace_hint(at, std::string(key), typename Map::mapped_type{});
+    return at->second;
+}
 
 // "key:count" for the n largest counts (count descending, key ascending),
 // keys cut to 80 bytes, joined with ",".
@@ -65,15 +91,12 @@ std::uint64_t access_bytes_value(std::string_view bytes);
 
 template <class CountMap>
 std::string top_entries(const CountMap& counts, std::size_t n) {
-    using Entry = std::pair<std::string_view, std::uint64_t>;
-    std::vector<Entry> entries;
+    std::vector<CountEntry> entries;
     entries.reserve(counts.size());
     for (const auto& [key, count] : counts) entries.emplace_back(key, count);
     const std::size_t kept = std::min(n, entries.size());
-    // The map is in key order already, so a stable sort by count keeps the
-    // key order among equal counts.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.second > b.second; });
+    std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end(),
+                      count_ranks_before);
     std::vector<std::string> pieces;
     pieces.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) {

@@ -23,21 +23,16 @@ bool is_health_path(std::string_view route) {
            contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping");
 }
 
-void join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string route,
-                  std::string_view kind) {
-    std::string key;
-    key.reserve(kind.size() + record.status.size() + record.method.size() + route.size() + 3);
-    key.append(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
-    auto found = collection.routine_groups.find(key);
-    if (found == collection.routine_groups.end()) {
-        AccessRoutine routine;
+void join_routine(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
+                  std::string_view kind, std::string& key) {
+    key.assign(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
+    AccessRoutine& routine = entry_for(collection.routine_groups, key);
+    if (routine.count == 0) {
         routine.status = record.status;
         routine.method = record.method;
-        routine.route = std::move(route);
+        routine.route = route;
         routine.kind = kind;
-        found = collection.routine_groups.emplace(std::move(key), std::move(routine)).first;
     }
-    AccessRoutine& routine = found->second;
     ++routine.count;
     routine.ips.insert(record.ip);
     routine.uas.insert(record.ua);
@@ -47,24 +42,26 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, st
     }
 }
 
-void collect_record(AccessV3Collection& collection, const AccessRecord& record) {
-    std::string route = normalize_route(record.path);
+// `key` is a buffer the caller reuses for the composite keys.
+void collect_record(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
+                    std::string& key) {
     const std::string_view kind = routine_kind(route, record.ua);
-    ++collection.ip_counts[record.ip];
-    ++collection.ua_counts[record.ua];
-    ++collection.status_counts[status_bucket(record.status)];
     if (kind == "health") ++collection.health_count;
     if (kind == "static") ++collection.static_count;
     if (kind == "bot") ++collection.bot_count;
     const std::string_view status = record.status;
     if (!status.empty()) {
-        if (status == "404" || status == "403") collection.scan_groups[record.ip + "|" + record.ua].push_back(&record);
+        if (status == "404" || status == "403") {
+            key.assign(record.ip).append("|").append(record.ua);
+            entry_for(collection.scan_groups, key).push_back(&record);
+        }
         if (status.front() == '5') {
-            collection.burst_groups[record.status + "|" + record.method + "|" + route].push_back(&record);
+            key.assign(record.status).append("|").append(record.method).append("|").append(route);
+            entry_for(collection.burst_groups, key).push_back(&record);
         }
         if (status.front() == '4' || status.front() == '5') return;
     }
-    join_routine(collection, record, std::move(route), kind);
+    join_routine(collection, record, route, kind, key);
 }
 
 std::optional<ScanCandidate> scan_candidate(const AccessRecordRefs& group) {
@@ -121,9 +118,10 @@ std::string_view routine_kind(std::string_view route, std::string_view ua) {
     return "routine";
 }
 
-AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records) {
+AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     AccessV3Collection collection;
-    for (const AccessRecord& record : records) collect_record(collection, record);
+    std::string key;
+    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, records[i], routes[i], key);
     return collection;
 }
 
@@ -149,10 +147,10 @@ std::set<std::string_view> scan_source_ips(const std::vector<ScanCandidate>& can
     return sources;
 }
 
-void emit_access_diag(std::string& out, const AccessV3Collection& collection,
+void emit_access_diag(std::string& out, const AccessV3Collection& collection, const ViewCounts& status_buckets,
                       const std::vector<AccessRecord>& records) {
-    const std::uint64_t four = count_of(collection.status_counts, "4xx");
-    const std::uint64_t five = count_of(collection.status_counts, "5xx");
+    const std::uint64_t four = count_of(status_buckets, "4xx");
+    const std::uint64_t five = count_of(status_buckets, "5xx");
     const double err_rate =
         (static_cast<double>(four) + static_cast<double>(five)) * 100.0 / static_cast<double>(records.size());
     out += "$W|DIAG|err_rate=" + one_decimal(err_rate) + "%|4xx=" + std::to_string(four) +
@@ -164,18 +162,19 @@ void emit_access_diag(std::string& out, const AccessV3Collection& collection,
     out += '\n';
 }
 
-void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records) {
+void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes,
+                         const AccessSummaryStats& stats) {
     if (!should_emit_access_v3(records)) return;
-    const AccessV3Collection collection = collect_access_v3_collection(records);
+    const AccessV3Collection collection = collect_access_v3_collection(records, routes);
     const std::vector<ScanCandidate> scans = scan_candidates(collection);
     const std::vector<const AccessRecordRefs*> bursts = burst_candidates(collection);
-    const RankedCounts ranked_ips = sorted_counts(collection.ip_counts);
-    const RankedCounts ranked_uas = sorted_counts(collection.ua_counts);
+    const RankedCounts ranked_ips = sorted_counts(stats.ips);
+    const RankedCounts ranked_uas = sorted_counts(stats.uas);
     const AccessTokens ip_tokens = build_ip_tokens(ranked_ips, scan_source_ips(scans));
     const AccessTokens ua_tokens = build_ua_tokens(ranked_uas);
     if (const auto line = render_access_ip_dict_line(ranked_ips, ip_tokens)) out += *line;
     if (const auto line = render_access_ua_dict_line(ranked_uas, ua_tokens)) out += *line;
-    emit_access_diag(out, collection, records);
+    emit_access_diag(out, collection, stats.status_buckets, records);
     emit_access_routines(out, collection.routine_groups, ip_tokens, ua_tokens);
     emit_access_scans(out, scans, ip_tokens, ua_tokens);
     emit_access_bursts(out, bursts, ip_tokens);

@@ -30,12 +30,10 @@ struct ScanCandidate {
     std::set<std::string> routes;
 };
 
-// Everything the dense report needs, gathered in one pass over the records.
-// Keys are views into the records where they are record fields.
+// What the dense report needs beside the summary's counts, gathered in one
+// pass over the records. Keys are views into the records where they are
+// record fields.
 struct AccessV3Collection {
-    ViewCounts ip_counts;
-    ViewCounts ua_counts;
-    ViewCounts status_counts;  // by status bucket
     std::uint64_t health_count = 0;
     std::uint64_t static_count = 0;
     std::uint64_t bot_count = 0;
@@ -46,11 +44,13 @@ struct AccessV3Collection {
 
 // The dense view between the summary block and the anomaly lines, for 24
 // records or more: token legends, the error-rate line, routines, scans and
-// bursts. Writes nothing for fewer records.
-void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records);
+// bursts. Writes nothing for fewer records. It ranks addresses and agents
+// and reads the status buckets from the summary's counts of the same records.
+void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes,
+                         const AccessSummaryStats& stats);
 
 bool should_emit_access_v3(const std::vector<AccessRecord>& records);
-AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records);
+AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes);
 
 bool is_static_route(std::string_view route);
 // "health", "static", "bot" or "routine".
@@ -65,7 +65,7 @@ std::set<std::string_view> scan_source_ips(const std::vector<ScanCandidate>& can
 
 // "$W|DIAG|" with the error rate to one decimal (halves to even), and the
 // noise counts when some record came from Envoy, IIS or CloudFront.
-void emit_access_diag(std::string& out, const AccessV3Collection& collection,
+void emit_access_diag(std::string& out, const AccessV3Collection& collection, const ViewCounts& status_buckets,
                       const std::vector<AccessRecord>& records);
 
 }  // namespace zantibrel::web_log

@@ -52,9 +52,10 @@ std::vector<std::string> dict_entries(const RankedCounts& ranked, const AccessTo
 
 RankedCounts sorted_counts(const ViewCounts& counts) {
     RankedCounts ranked(counts.begin(), counts.end());
-    // Key order already holds among equal counts: the map is in key order.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (ranked.size() > kRanked) ranked.resize(kRanked);
+    const std::size_t kept = std::min(kRanked, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
+                      count_ranks_before);
+    ranked.resize(kept);
     return ranked;
 }
 

@@ -1,5 +1,7 @@
 #include "plugins/web_log_plugin/common_log_line.hpp"
 
+#include <algorithm>
+
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
@@ -15,8 +17,6 @@ namespace {
 
 bool is_address_char(char c) { return is_ascii_hex_digit(c) || c == ':' || c == '.'; }
 bool is_not_space(char c) { return !is_ascii_space(c); }
-bool is_not_quote(char c) { return c != '"'; }
-bool is_not_bracket(char c) { return c != ']'; }
 
 class Cursor {
 public:
@@ -33,9 +33,20 @@ public:
         while (pos_ < text_.size() && Member(text_[pos_])) ++pos_;
         return text_.substr(start, pos_ - start);
     }
+    // The run up to the next `stop` byte, or to the end: a plain byte search,
+    // for the long quoted and bracketed fields.
+    std::string_view run_to(char stop) {
+        const std::size_t start = pos_;
+        pos_ = std::min(text_.find(stop, pos_), text_.size());
+        return text_.substr(start, pos_ - start);
+    }
     template <bool (*Member)(char)>
     bool some(std::string_view& out) {
         out = run<Member>();
+        return !out.empty();
+    }
+    bool some_to(char stop, std::string_view& out) {
+        out = run_to(stop);
         return !out.empty();
     }
     bool spaces() { return !run<is_ascii_space>().empty(); }
@@ -53,7 +64,7 @@ private:
 // `\s+(?P<proto>[^"]+)"`: the text before the next quote holds the blanks
 // and at least one character more.
 bool skip_protocol(Cursor& cursor) {
-    return cursor.run<is_not_quote>().size() >= 2 && cursor.literal('"');
+    return cursor.run_to('"').size() >= 2 && cursor.literal('"');
 }
 
 // `\d+|-`; what follows must be white space or the end, which the caller reads.
@@ -68,7 +79,7 @@ bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
     std::string_view ident, user;
     return cursor.some<is_address_char>(fields.ip) && cursor.spaces() && cursor.some<is_not_space>(ident) &&
            cursor.spaces() && cursor.some<is_not_space>(user) && cursor.spaces() && cursor.literal('[') &&
-           cursor.some<is_not_bracket>(fields.time) && cursor.literal(']') && cursor.spaces() &&
+           cursor.some_to(']', fields.time) && cursor.literal(']') && cursor.spaces() &&
            cursor.literal('"') && cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() &&
            cursor.some<is_not_space>(fields.path) && skip_protocol(cursor) && cursor.spaces() &&
            cursor.some<is_ascii_digit>(fields.status) && fields.status.size() == 3 && cursor.spaces() &&
@@ -77,7 +88,7 @@ bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
 
 bool read_quoted(Cursor& cursor, std::string_view& out) {
     if (!cursor.literal('"')) return false;
-    out = cursor.run<is_not_quote>();
+    out = cursor.run_to('"');
     return cursor.literal('"');
 }
 

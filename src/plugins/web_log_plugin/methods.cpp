@@ -93,12 +93,13 @@ RecordsAndPassthrough parse_access_records_and_passthrough(std::string_view text
 std::optional<std::string> compress_access_records(std::string_view text) {
     const RecordsAndPassthrough parsed = parse_access_records_and_passthrough(text);
     if (parsed.records.size() < kMinReportRecords) return std::nullopt;
-    const AccessSummaryStats stats = collect_access_summary_stats(parsed.records);
+    const RecordRoutes routes = record_routes(parsed.records);
+    const AccessSummaryStats stats = collect_access_summary_stats(parsed.records, routes);
     std::string report;
     emit_passthrough_lines(report, parsed.passthrough);
     if (try_emit_compact_health_summary(report, parsed.records, stats)) return report;
     emit_access_summary_block(report, parsed.records, stats);
-    append_access_v3_ir(report, parsed.records);
+    append_access_v3_ir(report, parsed.records, routes, stats);
     emit_access_anomaly_lines(report, stats.error_groups);
     emit_access_slow_lines(report, stats.slow);
     return report;
