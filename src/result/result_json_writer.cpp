@@ -231,13 +231,17 @@ std::size_t item_start_from(const std::vector<Token>& tokens, std::size_t i) {
 // Frees the texts written so far. The allocator keeps small freed texts
 // among pages still in use, so every so many bytes of them the pages go back
 // to the system, and the result grows into memory the texts left; a large
-// text has pages of its own, which go back as it is freed.
+// text has pages of its own, which go back as it is freed. Only a list
+// written whole on the caller's thread hands pages back: ranges written at
+// once on all cores would queue at the allocator's locks.
 class WrittenTextReleaser {
 public:
+    explicit WrittenTextReleaser(bool returns_pages) : returns_pages_(returns_pages) {}
+
     void release(std::string& text) {
         if (text.capacity() < kOwnPagesFrom) pending_ += text.capacity();
         std::string().swap(text);
-        if (pending_ < kReturnPagesEvery) return;
+        if (!returns_pages_ || pending_ < kReturnPagesEvery) return;
         return_freed_pages();
         pending_ = 0;
     }
@@ -245,6 +249,7 @@ public:
 private:
     static constexpr std::size_t kOwnPagesFrom = std::size_t{128} << 10;
     static constexpr std::size_t kReturnPagesEvery = std::size_t{256} << 10;
+    bool returns_pages_;
     std::size_t pending_ = 0;
 };
 
@@ -253,7 +258,7 @@ private:
 // result and the texts it holds do not add up.
 template <class Out, class Tokens>
 void append_token_items(Out& out, Tokens& tokens, std::size_t first, std::size_t end) {
-    WrittenTextReleaser releaser;
+    WrittenTextReleaser releaser(first == 0 && end == tokens.size());
     const std::size_t stop = item_start_from(tokens, end);
     for (std::size_t i = item_start_from(tokens, first); i < stop; ++i) {
         auto& token = tokens[i];
