@@ -30,13 +30,14 @@ PyObject* result_str(std::optional<CompressionOutput>& output) {
     JsonListPlans plans;
     const JsonTextShape shape = measure_compression_output(*output, plans);
     if (!shape.ascii) {
-        const std::string json = write_compression_output(*output);
+        std::string json(shape.size, '\0');
+        write_compression_output_releasing(*output, plans, json.data());
         output.reset();
         return to_python_str(json);
     }
     PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
     if (!str) return nullptr;
-    write_compression_output_into(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+    write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
     return str;
 }
 
@@ -47,8 +48,10 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         const std::string_view text = argument.view();
         std::optional<CompressionOutput> output;
         {
-            CompressionPipeline pipeline(PipelineConfig::defaults(), builtin_call_plugins(),
-                                         PipelineMetrics(MetricsSettings{}));
+            // The result writer gathers the runs of Text tokens as it writes.
+            PipelineConfig config = PipelineConfig::defaults();
+            config.merges_text_runs = false;
+            CompressionPipeline pipeline(std::move(config), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
             auto compressed = pipeline.compress(text);
             if (!compressed) {
                 return raise_error(PyExc_RuntimeError, "Compression error: ", compressed.error().display());

@@ -9,6 +9,7 @@
 
 #include "base/json/json_string_run.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
@@ -75,18 +76,19 @@ void append_items(Out& out, It begin, std::size_t first, std::size_t end, const 
     }
 }
 
-// The items of [begin, begin + count) joined by ','.
-template <class It, class AppendItem>
-void append_joined(CountingSink& out, It begin, std::size_t count, const AppendItem& append_item) {
+// The items [0, count) joined by ',', each range [first, end) written by
+// `append_range`.
+template <class AppendRange>
+void append_joined(CountingSink& out, std::size_t count, const AppendRange& append_range) {
     const std::size_t ranges = (count + kItemsPerRange - 1) / kItemsPerRange;
     if (ranges < 2) {
-        append_items(out, begin, 0, count, append_item);
+        append_range(out, 0, count);
         return;
     }
     std::vector<JsonTextShape> shapes(ranges);
     oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t range) {
         CountingSink local{{}, nullptr};
-        append_items(local, begin, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange), append_item);
+        append_range(local, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange));
         shapes[range] = local.shape;
     });
     std::vector<std::size_t>& sizes = out.plans->emplace_back();
@@ -97,11 +99,11 @@ void append_joined(CountingSink& out, It begin, std::size_t count, const AppendI
     }
 }
 
-template <class It, class AppendItem>
-void append_joined(BufferSink& out, It begin, std::size_t count, const AppendItem& append_item) {
+template <class AppendRange>
+void append_joined(BufferSink& out, std::size_t count, const AppendRange& append_range) {
     const std::size_t ranges = (count + kItemsPerRange - 1) / kItemsPerRange;
     if (ranges < 2) {
-        append_items(out, begin, 0, count, append_item);
+        append_range(out, 0, count);
         return;
     }
     const std::vector<std::size_t>& sizes = (*out.plans)[out.next_plan++];
@@ -112,12 +114,22 @@ void append_joined(BufferSink& out, It begin, std::size_t count, const AppendIte
     }
     oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t range) {
         BufferSink local{starts[range], nullptr};
-        append_items(local, begin, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange), append_item);
+        append_range(local, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange));
+    });
+}
+
+// The items of [begin, begin + count) joined by ','.
+template <class Out, class It, class AppendItem>
+void append_joined_items(Out& out, It begin, std::size_t count, const AppendItem& append_item) {
+    append_joined(out, count, [&](auto& sink, std::size_t first, std::size_t end) {
+        append_items(sink, begin, first, end, append_item);
     });
 }
 
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text);
+template <class Out>
+void append_json_string_body(Out& out, std::string_view text);
 
 template <class Out>
 void append_key(Out& out, std::string_view key) {
@@ -147,7 +159,7 @@ void append_number(Out& out, uint128 value) {
 template <class Out>
 void append_string_map(Out& out, const StringMap& map) {
     out += '{';
-    append_joined(out, map.begin(), map.size(), [](auto& sink, const StringMap::Entry& entry) {
+    append_joined_items(out, map.begin(), map.size(), [](auto& sink, const StringMap::Entry& entry) {
         append_json_string_to(sink, entry.first);
         sink += ':';
         append_json_string_to(sink, entry.second);
@@ -203,10 +215,71 @@ void append_token(Out& out, const Token& token) {
     }
 }
 
-template <class Out>
-void append_tokens(Out& out, const std::vector<Token>& tokens) {
+// A Text token right after another belongs to the same run: each run is
+// written as one Text token holding its texts in order, so a list whose runs
+// were never gathered into one string reads as the gathered list.
+bool continues_text_run(const std::vector<Token>& tokens, std::size_t i) {
+    return i != 0 && tokens[i].is_text() && tokens[i - 1].is_text();
+}
+
+// The first token at or after `i` that starts an item of the written list.
+std::size_t item_start_from(const std::vector<Token>& tokens, std::size_t i) {
+    while (i < tokens.size() && continues_text_run(tokens, i)) ++i;
+    return i;
+}
+
+// Frees the texts written so far. The allocator keeps small freed texts
+// among pages still in use, so every so many bytes of them the pages go back
+// to the system, and the result grows into memory the texts left; a large
+// text has pages of its own, which go back as it is freed. Only a list
+// written whole on the caller's thread hands pages back: ranges written at
+// once on all cores would queue at the allocator's locks.
+class WrittenTextReleaser {
+public:
+    explicit WrittenTextReleaser(bool returns_pages) : returns_pages_(returns_pages) {}
+
+    void release(std::string& text) {
+        if (text.capacity() < kOwnPagesFrom) pending_ += text.capacity();
+        std::string().swap(text);
+        if (!returns_pages_ || pending_ < kReturnPagesEvery) return;
+        return_freed_pages();
+        pending_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kOwnPagesFrom = std::size_t{128} << 10;
+    static constexpr std::size_t kReturnPagesEvery = std::size_t{256} << 10;
+    bool returns_pages_;
+    std::size_t pending_ = 0;
+};
+
+// The items that start in [first, end), each with all of its run. A text is
+// released once written where the caller hands its tokens over, so the
+// result and the texts it holds do not add up.
+template <class Out, class Tokens>
+void append_token_items(Out& out, Tokens& tokens, std::size_t first, std::size_t end) {
+    WrittenTextReleaser releaser(first == 0 && end == tokens.size());
+    const std::size_t stop = item_start_from(tokens, end);
+    for (std::size_t i = item_start_from(tokens, first); i < stop; ++i) {
+        auto& token = tokens[i];
+        if (!token.is_text()) {
+            if (i != 0) out += ',';
+            append_token(out, token);
+            continue;
+        }
+        if (!continues_text_run(tokens, i)) out += i != 0 ? ",{\"Text\":\"" : "{\"Text\":\"";
+        append_json_string_body(out, token.text_value());
+        if constexpr (!std::is_const_v<Tokens>) releaser.release(std::get<Token::Text>(token.value).text);
+        if (i + 1 == tokens.size() || !continues_text_run(tokens, i + 1)) out += "\"}";
+    }
+}
+
+template <class Out, class Tokens>
+void append_tokens(Out& out, Tokens& tokens) {
     out += '[';
-    append_joined(out, tokens.begin(), tokens.size(), [](auto& sink, const Token& token) { append_token(sink, token); });
+    append_joined(out, tokens.size(), [&tokens](auto& sink, std::size_t first, std::size_t end) {
+        append_token_items(sink, tokens, first, end);
+    });
     out += ']';
 }
 
@@ -293,8 +366,16 @@ void append_metadata(Out& out, const CompressionMetadata& m) {
 
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    append_json_string_body(out, text);
+    out += '"';
+}
+
+// The escaped text between a string literal's quotes: each byte is escaped
+// on its own, so texts written one after another read as their joined text.
+template <class Out>
+void append_json_string_body(Out& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
     for (std::size_t pos = 0;;) {
         const std::size_t end = plain_string_run_end(text, pos);
         out += text.substr(pos, end - pos);
@@ -309,11 +390,10 @@ void append_json_string_to(Out& out, std::string_view text) {
         }
         pos = end + 1;
     }
-    out += '"';
 }
 
-template <class Out>
-void append_output(Out& out, const CompressionOutput& output) {
+template <class Out, class Output>
+void append_output(Out& out, Output& output) {
     out += "{\"tokens\":";
     append_tokens(out, output.tokens);
     out += ",\"dictionary\":";
@@ -334,6 +414,11 @@ JsonTextShape measure_compression_output(const CompressionOutput& output, JsonLi
 }
 
 void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer) {
+    BufferSink sink{buffer, &plans.sizes};
+    append_output(sink, output);
+}
+
+void write_compression_output_releasing(CompressionOutput& output, const JsonListPlans& plans, char* buffer) {
     BufferSink sink{buffer, &plans.sizes};
     append_output(sink, output);
 }

@@ -9,7 +9,8 @@
 namespace zantibrel {
 
 // The compact JSON text of a result: every field of every record in
-// declaration order, no white space. Cannot fail: every key is a string and a
+// declaration order, no white space; each run of Text tokens is written as
+// one Text token holding their texts in order. Cannot fail: every key is a string and a
 // non-finite ratio is written as null.
 std::string write_compression_output(const CompressionOutput& output);
 
@@ -33,6 +34,9 @@ JsonTextShape measure_compression_output(const CompressionOutput& output, JsonLi
 // Writes the text into `buffer`, which holds exactly the size measured with
 // `plans`.
 void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer);
+// The same text, from an output the caller is done with: each Text token's
+// text is released once written, so the result does not sit beside them all.
+void write_compression_output_releasing(CompressionOutput& output, const JsonListPlans& plans, char* buffer);
 
 // A JSON string literal: quote and backslash escaped, control characters as
 // \b \t \n \f \r or \u00xx (lowercase hex), everything else as its own bytes.

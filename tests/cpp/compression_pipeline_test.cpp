@@ -5,6 +5,7 @@
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "base/utils/fatal_error.hpp"
 #include "plugins/registry.hpp"
+#include "result/result_json_writer.hpp"
 
 namespace zantibrel {
 namespace {
@@ -113,6 +114,43 @@ TEST(CompressionPipeline, DefaultSettingsAreFreshForEveryCaller) {
     const PipelineConfig fresh = PipelineConfig::defaults();
     EXPECT_EQ(fresh.parallel_threshold, 1048576u);
     EXPECT_EQ(fresh.analyzer.rules.size(), 8u);
+}
+
+}  // namespace
+}  // namespace zantibrel
+
+namespace zantibrel {
+namespace {
+
+// Lines with paths and repeats, so that the result holds placeholders,
+// references and texts, on both roads.
+std::string mixed_log(std::size_t lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += "gcc -c /usr/src/app/module_" + std::to_string(i % 40) + ".c -o build/module_" +
+                std::to_string(i % 40) + ".o\n";
+        if (i % 5 == 0) text += "note: step " + std::to_string(i) + " done\n";
+        if (i % 9 == 0) text += "warning: unused variable 'x'\n";
+    }
+    return text;
+}
+
+// A caller that leaves the runs of Text tokens to the writer gets the same
+// written result as one whose pipeline merges them.
+TEST(CompressionPipeline, TextRunsLeftToTheWriterGiveTheSameResult) {
+    const std::string text = mixed_log(3000);
+    for (const std::uint64_t threshold : {std::uint64_t{1}, std::uint64_t{1} << 40}) {
+        PipelineConfig merging = PipelineConfig::defaults();
+        merging.parallel_threshold = threshold;
+        merging.min_chunk_bytes = 4096;
+        PipelineConfig leaving = merging;
+        leaving.merges_text_runs = false;
+        CompressionOutput merged = compress_with(merging, text);
+        CompressionOutput left = compress_with(leaving, text);
+        merged.metadata.processing_time_ms = left.metadata.processing_time_ms = 0;
+        EXPECT_EQ(write_compression_output(left), write_compression_output(merged)) << threshold;
+        EXPECT_GT(left.tokens.size(), merged.tokens.size()) << threshold;
+    }
 }
 
 }  // namespace

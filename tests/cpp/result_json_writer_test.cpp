@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "core/plugin_dispatcher/token_merging.hpp"
 #include "result/result_json_reader.hpp"
 #include "result/result_json_writer.hpp"
 #include "result/shortest_number_text.hpp"
@@ -152,7 +154,7 @@ TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
             CompressionOutput one;
             one.tokens.push_back(i % 3 == 0 ? Token::text("line \"" + std::to_string(i) + "\"\n")
                                             : Token::repeat(Token::dict_ref("$P" + std::to_string(i)), i));
-            if (i + 1 == count) one.tokens.back() = Token::text("caf\xC3\xA9");
+            if (i + 1 == count) one.tokens.back() = Token::dict_ref("caf\xC3\xA9");
             if (i != 0) expected_tokens += ',';
             expected_tokens += written_tokens(one);
             output.tokens.push_back(one.tokens.back());
@@ -172,6 +174,53 @@ TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
         std::string direct(shape.size, '\0');
         write_compression_output_into(output, plans, direct.data());
         EXPECT_EQ(direct, json) << count;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
+
+namespace zantibrel {
+namespace {
+
+// A list of tokens whose Text runs were left as they came: every `run`
+// consecutive texts (one of them with a byte to escape, one empty) are
+// followed by a reference, so runs straddle the writer's ranges.
+std::vector<Token> unmerged_tokens(std::size_t count, std::size_t run) {
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % (run + 1) == run) {
+            tokens.push_back(Token::dict_ref("$P" + std::to_string(i)));
+        } else {
+            tokens.push_back(Token::text(i % 7 == 0 ? std::string() : "l\t" + std::to_string(i) + "\n"));
+        }
+    }
+    return tokens;
+}
+
+// The writer writes each run of Text tokens as the one token merging them
+// makes, in measuring, in writing, and in writing that releases the texts.
+TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
+    const struct {
+        std::size_t count;
+        std::size_t run;
+    } cases[] = {{1, 1}, {5, 2}, {3, 5}, {4096, 1}, {8193, 3}, {20000, 5000}, {12000, 20000}};
+    for (const auto& c : cases) {
+        CompressionOutput unmerged;
+        unmerged.tokens = unmerged_tokens(c.count, c.run);
+        CompressionOutput merged = unmerged;
+        merged.tokens = merge_adjacent_text_tokens(merged.tokens);
+        const std::string expected = write_compression_output(merged);
+        EXPECT_EQ(write_compression_output(unmerged), expected) << c.count << '/' << c.run;
+        JsonListPlans plans;
+        const JsonTextShape shape = measure_compression_output(unmerged, plans);
+        ASSERT_EQ(shape.size, expected.size()) << c.count << '/' << c.run;
+        std::string released(shape.size, '\0');
+        write_compression_output_releasing(unmerged, plans, released.data());
+        EXPECT_EQ(released, expected) << c.count << '/' << c.run;
+        EXPECT_TRUE(std::all_of(unmerged.tokens.begin(), unmerged.tokens.end(), [](const Token& token) {
+            return !token.is_text() || token.text_value().empty();
+        })) << c.count << '/' << c.run;
     }
 }
 

@@ -191,7 +191,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
 CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
                                                 Clock::time_point started) {
     CompressionOutput output;
-    output.tokens = merge_adjacent_text_tokens(std::move(road.tokens));
+    output.tokens =
+        config_.merges_text_runs ? merge_adjacent_text_tokens(std::move(road.tokens)) : std::move(road.tokens);
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
     if (road.renumber_placeholders) renumber_placeholders(output, dict_manager_->avoided_placeholders());

@@ -29,6 +29,10 @@ struct PipelineConfig {
     // The parallel road's chunks aim at no fewer bytes than this.
     std::size_t min_chunk_bytes = kMinChunkTarget;
     bool suppress_separator_slices = true;
+    // Whether each run of Text tokens in the result becomes one token. A
+    // caller that only writes the result as JSON leaves the runs to the
+    // writer, which writes them the same way without a gathered copy.
+    bool merges_text_runs = true;
     std::uint8_t slicer_mode = kParagraphMode;
     // Carried for callers that build their own configuration; the pipeline
     // reads none of these three.
