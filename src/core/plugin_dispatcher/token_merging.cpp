@@ -84,7 +84,9 @@ std::uint64_t estimate_output_size(const std::vector<Token>& tokens) {
                 if constexpr (std::is_same_v<T, Token::Text>) return value.text.size();
                 if constexpr (std::is_same_v<T, Token::DictRef>) return value.token.size();
                 if constexpr (std::is_same_v<T, Token::Marker>) return value.value.size() + 4;
-                if constexpr (std::is_same_v<T, Token::Diff>) return value.base.size() + value.patch.size() + 10;
+                if constexpr (std::is_same_v<T, Token::Diff>) {
+                    return value.texts->base.size() + value.texts->patch.size() + 10;
+                }
                 return 0;  // Repeat: unwrapped above
             },
             token->value);
