@@ -87,12 +87,12 @@ bool read_marker(JsonCursor& cursor, Token& out) {
 }
 
 bool read_diff(JsonCursor& cursor, Token& out) {
-    Token::Diff diff;
+    Token::Diff::Texts diff;
     const RecordShape shape{"struct variant Token::Diff", kDiffFields};
     const bool ok = read_record(cursor, shape, [&](std::size_t field) {
         return read_string_value(cursor, field == 0 ? diff.base : diff.patch);
     });
-    if (ok) out.value = std::move(diff);
+    if (ok) out = Token::diff(std::move(diff.base), std::move(diff.patch));
     return ok;
 }
 

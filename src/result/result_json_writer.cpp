@@ -186,9 +186,9 @@ void append_leaf_token(Out& out, const Token& token) {
                 out += '}';
             } else if constexpr (std::is_same_v<T, Token::Diff>) {
                 out += "{\"Diff\":{\"base\":";
-                append_json_string_to(out, payload.base);
+                append_json_string_to(out, payload.texts->base);
                 out += ",\"patch\":";
-                append_json_string_to(out, payload.patch);
+                append_json_string_to(out, payload.texts->patch);
                 out += '}';
             }
         },

@@ -33,9 +33,15 @@ struct Token {
         std::string value;
         friend bool operator==(const Marker&, const Marker&) = default;
     };
+    // A diff is rare, and its two texts held in place would make every
+    // token of a list of millions larger: they are held apart.
     struct Diff {
-        std::string base;
-        std::string patch;
+        struct Texts {
+            std::string base;
+            std::string patch;
+            friend bool operator==(const Texts&, const Texts&) = default;
+        };
+        Box<Texts> texts;
         friend bool operator==(const Diff&, const Diff&) = default;
     };
 
@@ -48,7 +54,7 @@ struct Token {
     }
     static Token marker(MarkerKind kind, std::string v) { return Token{Marker{kind, std::move(v)}}; }
     static Token diff(std::string base, std::string patch) {
-        return Token{Diff{std::move(base), std::move(patch)}};
+        return Token{Diff{Box<Diff::Texts>({std::move(base), std::move(patch)})}};
     }
 
     bool is_text() const { return std::holds_alternative<Text>(value); }

@@ -39,8 +39,8 @@ void for_each_token_text(Token& token, Visit&& visit) {
             } else if constexpr (std::is_same_v<T, Token::Marker>) {
                 visit(value.value);
             } else if constexpr (std::is_same_v<T, Token::Diff>) {
-                visit(value.base);
-                visit(value.patch);
+                visit(value.texts->base);
+                visit(value.texts->patch);
             }
         },
         token.value);

@@ -54,7 +54,7 @@ std::uint64_t estimated_size(const Token& outer) {
                           if constexpr (std::is_same_v<T, Token::DictRef>) return value.token.size();
                           if constexpr (std::is_same_v<T, Token::Marker>) return value.value.size() + 4;
                           if constexpr (std::is_same_v<T, Token::Diff>) {
-                              return value.base.size() + value.patch.size() + 10;
+                              return value.texts->base.size() + value.texts->patch.size() + 10;
                           }
                           return 0;  // Repeat: unwrapped above
                       },

@@ -136,7 +136,7 @@ private:
     }
 
     std::optional<std::string_view> append_variant(const Token::Diff& t) {
-        if (!append_patched(expander_, out_, t.base, t.patch)) return "a diff";
+        if (!append_patched(expander_, out_, t.texts->base, t.texts->patch)) return "a diff";
         return std::nullopt;
     }
 
