@@ -38,21 +38,21 @@ PyObject* single_argument(const Parameter& p, PyObject* const* args, Py_ssize_t 
 PyObject* panic_exception_type() {
     // Created once and kept for the life of the process, like the pattern
     // statics: the module itself holds no state.
-    static PyObject* type = PyErr_NewExceptionWithDoc(
-        "zantibrel.PanicException", "A programming error inside zantibrel stopped the call.",
-        PyExc_BaseException, nullptr);
+    static PyObject* type =
+        PyErr_NewExceptionWithDoc("zantibrel.PanicException", "A programming error inside zantibrel stopped the call.",
+                                  PyExc_BaseException, nullptr);
     return type;
 }
 
 }  // namespace
 
-bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames, StrText& out) {
+bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                       StrText& out) {
     PyObject* argument = single_argument(parameter, args, nargs, kwnames);
     if (!argument) return false;
     if (!PyUnicode_Check(argument)) {
-        PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be str, not %.200s", parameter.function,
-                     parameter.name, Py_TYPE(argument)->tp_name);
+        PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be str, not %.200s", parameter.function, parameter.name,
+                     Py_TYPE(argument)->tp_name);
         return false;
     }
     return out.read(argument);

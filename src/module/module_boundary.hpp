@@ -26,8 +26,8 @@ struct Parameter {
 // form of the str into `out` (see StrText), valid for the whole call. On
 // failure a Python exception is set (TypeError, or the interpreter's
 // UnicodeEncodeError) and false returned.
-bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs,
-                       PyObject* kwnames, StrText& out);
+bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
+                       StrText& out);
 
 // A new Python str holding the UTF-8 text.
 PyObject* to_python_str(std::string_view text);

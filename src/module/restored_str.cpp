@@ -83,9 +83,15 @@ PyObject* restored_str(const RestoredText& restored) {
     }
     bool written = false;
     switch (footprint.char_width) {
-        case 1: written = write_into<Py_UCS1>(str, text, footprint.chars); break;
-        case 2: written = write_into<Py_UCS2>(str, text, footprint.chars); break;
-        default: written = write_into<Py_UCS4>(str, text, footprint.chars); break;
+        case 1:
+            written = write_into<Py_UCS1>(str, text, footprint.chars);
+            break;
+        case 2:
+            written = write_into<Py_UCS2>(str, text, footprint.chars);
+            break;
+        default:
+            written = write_into<Py_UCS4>(str, text, footprint.chars);
+            break;
     }
     if (written) return str;
     Py_DECREF(str);

@@ -119,9 +119,15 @@ bool StrText::read(PyObject* str) {
         const auto count = static_cast<std::size_t>(PyUnicode_GET_LENGTH(str));
         std::size_t size = 0;
         switch (PyUnicode_KIND(str)) {
-            case PyUnicode_1BYTE_KIND: encoded_ = encode_on_all_cores(PyUnicode_1BYTE_DATA(str), count, size); break;
-            case PyUnicode_2BYTE_KIND: encoded_ = encode_on_all_cores(PyUnicode_2BYTE_DATA(str), count, size); break;
-            default: encoded_ = encode_on_all_cores(PyUnicode_4BYTE_DATA(str), count, size); break;
+            case PyUnicode_1BYTE_KIND:
+                encoded_ = encode_on_all_cores(PyUnicode_1BYTE_DATA(str), count, size);
+                break;
+            case PyUnicode_2BYTE_KIND:
+                encoded_ = encode_on_all_cores(PyUnicode_2BYTE_DATA(str), count, size);
+                break;
+            default:
+                encoded_ = encode_on_all_cores(PyUnicode_4BYTE_DATA(str), count, size);
+                break;
         }
         if (encoded_) {
             view_ = std::string_view(encoded_.get(), size);

@@ -16,8 +16,7 @@ std::size_t find_name(std::span<const std::string_view> names, std::string_view 
 }
 
 std::size_t find_field(std::span<const FieldSpec> fields, std::string_view name) {
-    const auto it = std::find_if(fields.begin(), fields.end(),
-                                 [name](const FieldSpec& f) { return f.name == name; });
+    const auto it = std::find_if(fields.begin(), fields.end(), [name](const FieldSpec& f) { return f.name == name; });
     return it == fields.end() ? kNotFound : static_cast<std::size_t>(it - fields.begin());
 }
 
@@ -44,16 +43,15 @@ bool read_record_array(JsonCursor& cursor, const RecordShape& shape, const Field
     for (std::size_t i = 0; i < count; ++i) {
         const auto step = cursor.next_list_element(i == 0);
         if (step == JsonCursor::Step::Failed) return false;
-        if (step == JsonCursor::Step::End && std::all_of(shape.fields.begin() + static_cast<std::ptrdiff_t>(i),
-                                                         shape.fields.end(),
-                                                         [](const FieldSpec& f) { return f.added_later; })) {
+        if (step == JsonCursor::Step::End &&
+            std::all_of(shape.fields.begin() + static_cast<std::ptrdiff_t>(i), shape.fields.end(),
+                        [](const FieldSpec& f) { return f.added_later; })) {
             cursor.leave_nested();
             return true;
         }
         if (step == JsonCursor::Step::End) {
-            return cursor.fail("invalid length " + std::to_string(i) + ", expected " +
-                               std::string(shape.what) + " with " + std::to_string(count) +
-                               (count == 1 ? " element" : " elements"));
+            return cursor.fail("invalid length " + std::to_string(i) + ", expected " + std::string(shape.what) +
+                               " with " + std::to_string(count) + (count == 1 ? " element" : " elements"));
         }
         if (!read_field(i)) return false;
     }
@@ -100,8 +98,7 @@ bool open_list(JsonCursor& cursor) {
     return cursor.enter_nested();
 }
 
-bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> names,
-                       std::size_t& index) {
+bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> names, std::size_t& index) {
     std::string name;
     if (!cursor.parse_string(name)) return false;
     index = find_name(names, name);

@@ -76,7 +76,6 @@ bool read_tagged_object(JsonCursor& cursor, std::span<const std::string_view> na
 
 // At a string: the index of the name it holds in `names`, or an
 // "unknown variant" failure.
-bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> names,
-                       std::size_t& index);
+bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> names, std::size_t& index);
 
 }  // namespace zantibrel

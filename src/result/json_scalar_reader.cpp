@@ -14,7 +14,6 @@
 namespace zantibrel {
 namespace {
 
-
 // A JSON number as the reader sees it: an integer when it has no fraction or
 // exponent and fits 64 bits, else a double.
 using JsonNumber = std::variant<std::uint64_t, std::int64_t, double>;
@@ -107,12 +106,25 @@ std::string describe_number(const JsonNumber& number) {
 bool describe_value(JsonCursor& cursor, std::string& found) {
     const int c = cursor.peek_after_whitespace();
     switch (c) {
-        case JsonCursor::kEnd: return cursor.fail("EOF while parsing a value");
-        case '[': cursor.advance(); found = "sequence"; return true;
-        case '{': cursor.advance(); found = "map"; return true;
-        case 't': found = "boolean `true`"; return cursor.parse_literal("true");
-        case 'f': found = "boolean `false`"; return cursor.parse_literal("false");
-        case 'n': found = "null"; return cursor.parse_literal("null");
+        case JsonCursor::kEnd:
+            return cursor.fail("EOF while parsing a value");
+        case '[':
+            cursor.advance();
+            found = "sequence";
+            return true;
+        case '{':
+            cursor.advance();
+            found = "map";
+            return true;
+        case 't':
+            found = "boolean `true`";
+            return cursor.parse_literal("true");
+        case 'f':
+            found = "boolean `false`";
+            return cursor.parse_literal("false");
+        case 'n':
+            found = "null";
+            return cursor.parse_literal("null");
         case '"': {
             std::string text;
             if (!cursor.parse_string(text)) return false;
@@ -120,7 +132,8 @@ bool describe_value(JsonCursor& cursor, std::string& found) {
             append_json_string(found, text);
             return true;
         }
-        default: break;
+        default:
+            break;
     }
     if (c != '-' && !is_ascii_digit(c)) return cursor.fail_here("expected value");
     NumberLexeme lexeme;

@@ -10,22 +10,20 @@
 namespace zantibrel {
 namespace {
 
-constexpr std::array<std::string_view, 5> kTokenVariants = {"Text", "DictRef", "Repeat", "Marker",
-                                                            "Diff"};
+constexpr std::array<std::string_view, 5> kTokenVariants = {"Text", "DictRef", "Repeat", "Marker", "Diff"};
 constexpr std::size_t kRepeat = 2;
 constexpr std::size_t kMarker = 3;
 
-constexpr std::array<std::string_view, 5> kMarkerKinds = {"StackFrame", "LogLine", "HtmlBlock",
-                                                          "CodeBlock", "JsonBlock"};
+constexpr std::array<std::string_view, 5> kMarkerKinds = {"StackFrame", "LogLine", "HtmlBlock", "CodeBlock",
+                                                          "JsonBlock"};
 
 constexpr FieldSpec kOutputFields[] = {{"tokens"}, {"dictionary"}, {"metadata"}};
-constexpr FieldSpec kDictionaryFields[] = {{"paths"}, {"packages"},    {"macros"}, {"files"},
-                                           {"directories"}, {"flags"}, {"custom"}, {"aliases"}};
-constexpr FieldSpec kMetadataFields[] = {
-    {"original_size"},     {"compressed_size"}, {"original_tokens"},    {"compressed_tokens"},
-    {"token_savings"},     {"compression_ratio"}, {"token_ratio"},      {"slice_count"},
-    {"processing_time_ms"}, {"order_info", true}, {"base_timestamp", true},
-    {"restores", true, true}};
+constexpr FieldSpec kDictionaryFields[] = {{"paths"},       {"packages"}, {"macros"}, {"files"},
+                                           {"directories"}, {"flags"},    {"custom"}, {"aliases"}};
+constexpr FieldSpec kMetadataFields[] = {{"original_size"},     {"compressed_size"},      {"original_tokens"},
+                                         {"compressed_tokens"}, {"token_savings"},        {"compression_ratio"},
+                                         {"token_ratio"},       {"slice_count"},          {"processing_time_ms"},
+                                         {"order_info", true},  {"base_timestamp", true}, {"restores", true, true}};
 constexpr FieldSpec kOrderInfoFields[] = {{"context_groups"}};
 constexpr FieldSpec kRepeatFields[] = {{"token"}, {"count"}};
 constexpr FieldSpec kMarkerFields[] = {{"kind"}, {"value"}};
@@ -98,11 +96,16 @@ bool read_diff(JsonCursor& cursor, Token& out) {
 
 bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
     switch (variant) {
-        case 0: return read_string_value(cursor, out.value.emplace<Token::Text>().text);
-        case 1: return read_string_value(cursor, out.value.emplace<Token::DictRef>().token);
-        case kRepeat: return read_repeat(cursor, out);
-        case kMarker: return read_marker(cursor, out);
-        default: return read_diff(cursor, out);
+        case 0:
+            return read_string_value(cursor, out.value.emplace<Token::Text>().text);
+        case 1:
+            return read_string_value(cursor, out.value.emplace<Token::DictRef>().token);
+        case kRepeat:
+            return read_repeat(cursor, out);
+        case kMarker:
+            return read_marker(cursor, out);
+        default:
+            return read_diff(cursor, out);
     }
 }
 
@@ -153,8 +156,8 @@ bool read_tokens(JsonCursor& cursor, std::vector<Token>& out) {
 }
 
 bool read_dictionary(JsonCursor& cursor, Dictionary& out) {
-    StringMap* const plain_maps[] = {&out.paths, &out.packages, &out.macros,      &out.files,
-                                     &out.directories, &out.flags, nullptr, &out.aliases};
+    StringMap* const plain_maps[] = {&out.paths,       &out.packages, &out.macros, &out.files,
+                                     &out.directories, &out.flags,    nullptr,     &out.aliases};
     const RecordShape shape{"struct Dictionary", kDictionaryFields};
     return read_record(cursor, shape, [&](std::size_t field) {
         if (StringMap* map = plain_maps[field]) return read_string_map(cursor, *map);
@@ -191,19 +194,27 @@ bool read_string_list(JsonCursor& cursor, std::vector<std::string>& out) {
 }
 
 bool read_metadata(JsonCursor& cursor, CompressionMetadata& m) {
-    std::uint64_t* const counts[] = {&m.original_size, &m.compressed_size, &m.original_tokens,
-                                     &m.compressed_tokens, &m.token_savings};
+    std::uint64_t* const counts[] = {&m.original_size, &m.compressed_size, &m.original_tokens, &m.compressed_tokens,
+                                     &m.token_savings};
     const RecordShape shape{"struct CompressionMetadata", kMetadataFields};
     return read_record(cursor, shape, [&](std::size_t field) {
         switch (field) {
-            case 5: return read_float32(cursor, m.compression_ratio);
-            case 6: return read_float32(cursor, m.token_ratio);
-            case 7: return read_unsigned64(cursor, m.slice_count);
-            case 8: return read_unsigned128(cursor, m.processing_time_ms);
-            case 9: return read_optional(cursor, m.order_info, read_order_info);
-            case 10: return read_optional(cursor, m.base_timestamp, read_string_value);
-            case 11: return read_optional(cursor, m.restores, read_string_list);
-            default: return read_unsigned64(cursor, *counts[field]);
+            case 5:
+                return read_float32(cursor, m.compression_ratio);
+            case 6:
+                return read_float32(cursor, m.token_ratio);
+            case 7:
+                return read_unsigned64(cursor, m.slice_count);
+            case 8:
+                return read_unsigned128(cursor, m.processing_time_ms);
+            case 9:
+                return read_optional(cursor, m.order_info, read_order_info);
+            case 10:
+                return read_optional(cursor, m.base_timestamp, read_string_value);
+            case 11:
+                return read_optional(cursor, m.restores, read_string_list);
+            default:
+                return read_unsigned64(cursor, *counts[field]);
         }
     });
 }
@@ -212,9 +223,12 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out) {
     const RecordShape shape{"struct CompressionOutput", kOutputFields};
     return read_record(cursor, shape, [&](std::size_t field) {
         switch (field) {
-            case 0: return read_tokens(cursor, out.tokens);
-            case 1: return read_dictionary(cursor, out.dictionary);
-            default: return read_metadata(cursor, out.metadata);
+            case 0:
+                return read_tokens(cursor, out.tokens);
+            case 1:
+                return read_dictionary(cursor, out.dictionary);
+            default:
+                return read_metadata(cursor, out.metadata);
         }
     });
 }

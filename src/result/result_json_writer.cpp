@@ -18,14 +18,22 @@ namespace {
 // The escape for a byte that cannot appear raw in a JSON string, or nullptr.
 const char* short_escape(unsigned char c) {
     switch (c) {
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-        case '\b': return "\\b";
-        case '\t': return "\\t";
-        case '\n': return "\\n";
-        case '\f': return "\\f";
-        case '\r': return "\\r";
-        default: return nullptr;
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\b':
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\f':
+            return "\\f";
+        case '\r':
+            return "\\r";
+        default:
+            return nullptr;
     }
 }
 
@@ -286,8 +294,8 @@ void append_tokens(Out& out, Tokens& tokens) {
 template <class Out>
 void append_dictionary(Out& out, const Dictionary& dict) {
     const std::pair<std::string_view, const StringMap*> plain_maps_before_custom[] = {
-        {"paths", &dict.paths},   {"packages", &dict.packages},       {"macros", &dict.macros},
-        {"files", &dict.files},   {"directories", &dict.directories}, {"flags", &dict.flags},
+        {"paths", &dict.paths}, {"packages", &dict.packages},       {"macros", &dict.macros},
+        {"files", &dict.files}, {"directories", &dict.directories}, {"flags", &dict.flags},
     };
     out += '{';
     for (const auto& [name, map] : plain_maps_before_custom) {
@@ -314,10 +322,8 @@ void append_dictionary(Out& out, const Dictionary& dict) {
 template <class Out>
 void append_metadata(Out& out, const CompressionMetadata& m) {
     const std::pair<std::string_view, std::uint64_t> counts[] = {
-        {"original_size", m.original_size},
-        {"compressed_size", m.compressed_size},
-        {"original_tokens", m.original_tokens},
-        {"compressed_tokens", m.compressed_tokens},
+        {"original_size", m.original_size},     {"compressed_size", m.compressed_size},
+        {"original_tokens", m.original_tokens}, {"compressed_tokens", m.compressed_tokens},
         {"token_savings", m.token_savings},
     };
     out += '{';

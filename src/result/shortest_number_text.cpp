@@ -50,8 +50,7 @@ void append_shortest(std::string& out, F value) {
     }
     // Scientific form of the shortest round-trip digits: "d[.ddd]e±XX".
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const auto e_pos = text.find('e');
     std::string digits(text.substr(0, e_pos));
@@ -59,8 +58,7 @@ void append_shortest(std::string& out, F value) {
     int exponent = 0;
     const auto exponent_text = text.substr(e_pos + 1);
     const auto sign_skip = exponent_text[0] == '+' ? 1u : 0u;
-    std::from_chars(exponent_text.data() + sign_skip, exponent_text.data() + exponent_text.size(),
-                    exponent);
+    std::from_chars(exponent_text.data() + sign_skip, exponent_text.data() + exponent_text.size(), exponent);
     append_layout(out, digits, exponent);
 }
 

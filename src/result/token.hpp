@@ -49,9 +49,7 @@ struct Token {
 
     static Token text(std::string s) { return Token{Text{std::move(s)}}; }
     static Token dict_ref(std::string s) { return Token{DictRef{std::move(s)}}; }
-    static Token repeat(Token inner, std::uint64_t count) {
-        return Token{Repeat{Box<Token>(std::move(inner)), count}};
-    }
+    static Token repeat(Token inner, std::uint64_t count) { return Token{Repeat{Box<Token>(std::move(inner)), count}}; }
     static Token marker(MarkerKind kind, std::string v) { return Token{Marker{kind, std::move(v)}}; }
     static Token diff(std::string base, std::string patch) {
         return Token{Diff{Box<Diff::Texts>({std::move(base), std::move(patch)})}};

@@ -16,8 +16,7 @@ using Match = AhoCorasick::Match;
 
 TEST(AhoCorasick, FindsEveryOccurrenceIncludingOverlaps) {
     const AhoCorasick searcher({"he", "she", "his", "hers"});
-    EXPECT_EQ(searcher.find_all("ushers"),
-              (std::vector<Match>{{1, 1, 4}, {0, 2, 4}, {3, 2, 6}}));
+    EXPECT_EQ(searcher.find_all("ushers"), (std::vector<Match>{{1, 1, 4}, {0, 2, 4}, {3, 2, 6}}));
     EXPECT_EQ(searcher.find_all("ahishe"), (std::vector<Match>{{2, 1, 4}, {1, 3, 6}, {0, 4, 6}}));
     EXPECT_TRUE(searcher.find_all("nothing").empty());
     // Runs of bytes that start no keyword, before, between and after matches.
@@ -31,11 +30,8 @@ TEST(AhoCorasick, FirstMatchEndsEarliestAndIsLongestThere) {
     };
     const AhoCorasick searcher({"abcd", "bc", "c", "xyz"});
     const std::vector<Case> cases = {
-        {"abcd", Match{1, 1, 3}},   // "bc" and "c" end together: the longer wins
-        {"zzc", Match{2, 2, 3}},
-        {"xyzabcd", Match{3, 0, 3}},
-        {"", std::nullopt},
-        {"ab", std::nullopt},
+        {"abcd", Match{1, 1, 3}},  // "bc" and "c" end together: the longer wins
+        {"zzc", Match{2, 2, 3}},  {"xyzabcd", Match{3, 0, 3}}, {"", std::nullopt}, {"ab", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(searcher.find_first(c.text), c.first) << c.text;

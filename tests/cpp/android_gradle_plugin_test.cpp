@@ -39,8 +39,11 @@ TEST(AndroidGradlePlugin, BuildBecomesTaskCountsFailuresAndTheClosingLine) {
 
 TEST(AndroidGradlePlugin, DetectIsCaseSensitiveAndAlways08) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"> Task :app:build", true}, {"at com.android.tools.X", true}, {"./gradlew build", true},
-        {"Gradle 8.5", false},       {"", false},
+        {"> Task :app:build", true},
+        {"at com.android.tools.X", true},
+        {"./gradlew build", true},
+        {"Gradle 8.5", false},
+        {"", false},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
@@ -91,15 +94,16 @@ TEST(OptimizeGenericGradle, BuildSummaryLineReplacesTheCountsAndKeptLinesAreUniq
         "  BUILD FAILED in 3s",
         "30 actionable tasks: 2 executed, 28 up-to-date",
     });
-    EXPECT_EQ(optimize_generic_gradle(text), "> Task :a NO-SOURCE\n"
-                                             "[GRADLE] tasks=5 executed=2 up_to_date=28 no_source=1 failed=1\n"
-                                             "[GRADLE] downloads=3\n"
-                                             "> Task :e FAILED\n"
-                                             "warning: unchecked call\n"
-                                             "Warning: value not found in map\n"
-                                             "at org.Foo.bar(Foo.java:1)\n"
-                                             "BUILD FAILED in 3s\n"
-                                             "30 actionable tasks: 2 executed, 28 up-to-date");
+    EXPECT_EQ(optimize_generic_gradle(text),
+              "> Task :a NO-SOURCE\n"
+              "[GRADLE] tasks=5 executed=2 up_to_date=28 no_source=1 failed=1\n"
+              "[GRADLE] downloads=3\n"
+              "> Task :e FAILED\n"
+              "warning: unchecked call\n"
+              "Warning: value not found in map\n"
+              "at org.Foo.bar(Foo.java:1)\n"
+              "BUILD FAILED in 3s\n"
+              "30 actionable tasks: 2 executed, 28 up-to-date");
 }
 
 TEST(OptimizeGenericGradle, AReportLongerThanItsInputGivesTheInput) {
@@ -126,14 +130,17 @@ TEST(ParseActionableSummary, ReadsEachLabelAndRefusesOverflow) {
 
 TEST(GradleLineRules, DiagnosticsAndCiSignals) {
     const std::pair<std::string_view, bool> diagnostics[] = {
-        {"e: file.kt: Unresolved reference: foo", true}, {"Type MISMATCH here", true},
-        {"AssertionFailedError: x", true},             {"Warning: plain", false},
+        {"e: file.kt: Unresolved reference: foo", true},
+        {"Type MISMATCH here", true},
+        {"AssertionFailedError: x", true},
+        {"Warning: plain", false},
         {"look at this", false},
     };
     for (const auto& [line, expected] : diagnostics) EXPECT_EQ(is_diagnostic_detail(line), expected) << line;
     const std::pair<std::string_view, bool> signals[] = {
-        {"Starting 3 Tests On Pixel_6", true}, {"Starting the daemon", false}, {"See the report at: file", true},
-        {"2 TESTS FAILED", true},              {"ran connectedAndroidTest", true}, {"quiet", false},
+        {"Starting 3 Tests On Pixel_6", true}, {"Starting the daemon", false},
+        {"See the report at: file", true},     {"2 TESTS FAILED", true},
+        {"ran connectedAndroidTest", true},    {"quiet", false},
     };
     for (const auto& [line, expected] : signals) EXPECT_EQ(is_ci_gradle_signal(line), expected) << line;
 }

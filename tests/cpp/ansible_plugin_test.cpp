@@ -50,9 +50,12 @@ TEST(AnsiblePlugin, KeepsOtherToolsErrorsAndResultsBeforeAnyTask) {
 
 TEST(AnsiblePlugin, DetectsPlayInCapitalsAndNothingInAnEmptySlice) {
     const AnsiblePlugin plugin;
-    const std::pair<std::string_view, bool> cases[] = {
-        {"PLAY [all] ***", true}, {"$ ANSIBLE-PLAYBOOK site.yml", true}, {"Plan: 1 to add", false}, {"", false},
-        {"waiting for task [3] to finish", false}, {"  TASK [Install nginx] ****", true}};
+    const std::pair<std::string_view, bool> cases[] = {{"PLAY [all] ***", true},
+                                                       {"$ ANSIBLE-PLAYBOOK site.yml", true},
+                                                       {"Plan: 1 to add", false},
+                                                       {"", false},
+                                                       {"waiting for task [3] to finish", false},
+                                                       {"  TASK [Install nginx] ****", true}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
         slice.text_storage = text;

@@ -57,7 +57,8 @@ TEST(ArtifactSummaryPlugin, UnreadableOrHostileXmlLeavesTheSliceAlone) {
         "<TestSuite tests=\"1\"><TESTCASE/></TestSuite>",
         "<!DOCTYPE t [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>\n"
         "<testsuite name=\"&b;\" tests=\"1\"><testcase name=\"x\"/></testsuite>",
-        "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><testsuite tests=\"1\"><testcase>&e;</testcase></testsuite>",
+        "<!DOCTYPE t [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><testsuite "
+        "tests=\"1\"><testcase>&e;</testcase></testsuite>",
     };
     for (const std::string& input : inputs) EXPECT_EQ(compact_artifact_summary(input), input) << input;
 }
@@ -66,23 +67,23 @@ TEST(ArtifactSummaryPlugin, JunitLimitsAndCuts) {
     std::string xml = "<testsuite name=\"S\" tests=\"20\">";
     for (int i = 1; i <= 11; ++i) xml += "<testcase name=\"f" + std::to_string(i) + "\"><failure/></testcase>";
     for (int i = 1; i <= 5; ++i) {
-        xml += "<testcase name=\"s" + std::to_string(i) + "\"><skipped message=\"" + (i == 2 ? std::string(300, 'r') : "") +
-               "\"/></testcase>";
+        xml += "<testcase name=\"s" + std::to_string(i) + "\"><skipped message=\"" +
+               (i == 2 ? std::string(300, 'r') : "") + "\"/></testcase>";
     }
     xml += "<testcase name=\"m\"><failure message=\"" + std::string(259, 'm') + "é\"/></testcase></testsuite>";
     const std::string out = compact_artifact_summary("x\n" + xml);
     EXPECT_NE(out.find("test=f10 "), std::string::npos);
     EXPECT_EQ(out.find("test=f11 "), std::string::npos);
     EXPECT_EQ(out.find("test=m "), std::string::npos);
-    EXPECT_TRUE(out.ends_with("\nJUNIT|SKIP|sample=s1,s2 reason=" + std::string(120, 'r') + "...,s3,s4"))
-        << out;
+    EXPECT_TRUE(out.ends_with("\nJUNIT|SKIP|sample=s1,s2 reason=" + std::string(120, 'r') + "...,s3,s4")) << out;
     EXPECT_EQ(truncate(std::string(259, 'm') + "é", 260), std::string(259, 'm') + "...");
     EXPECT_EQ(one_line(" a\r\n\tb \n"), "a b");
 }
 
 TEST(ArtifactSummaryPlugin, NumberReaders) {
     EXPECT_EQ(read_attr_usize("+12"), 12u);
-    for (const std::string_view bad : {"-1", " 1", "1,0", "", "18446744073709551616"}) EXPECT_EQ(read_attr_usize(bad), 0u) << bad;
+    for (const std::string_view bad : {"-1", " 1", "1,0", "", "18446744073709551616"})
+        EXPECT_EQ(read_attr_usize(bad), 0u) << bad;
     EXPECT_EQ(read_attr_f64("5."), 5.0);
     EXPECT_EQ(read_attr_f64("-.5e1"), -5.0);
     EXPECT_TRUE(std::isinf(read_attr_f64("Infinity")));
@@ -104,7 +105,8 @@ TEST(ArtifactSummaryPlugin, SarifDocumentBecomesSummaryResultsAndRules) {
               "!SARIF|RESULT|level=warning rule=B1 loc=? msg=\n"
               "SARIF|RULES|B1=2,a2=1");
     std::string many = R"({"runs":[{"tool":{"driver":{"name":"t"}},"results":[)";
-    for (int i = 0; i < 13; ++i) many += std::string(i ? "," : "") + R"({"level":"note","ruleId":"r)" + std::to_string(i % 7) + "\"}";
+    for (int i = 0; i < 13; ++i)
+        many += std::string(i ? "," : "") + R"({"level":"note","ruleId":"r)" + std::to_string(i % 7) + "\"}";
     many += R"(]},{"tool":{"driver":{"name":"t"}}},7],"$schema":"sarif"})";
     const std::string out = compact_artifact_summary("{\n" + many.substr(1));
     EXPECT_NE(out.find("runs=3 results=13 error=0 warning=0 note=13 none=0 tools=t\n"), std::string::npos) << out;

@@ -37,11 +37,13 @@ TEST(AsciiTwinPattern, ReadsEachUnicodeClassAsItsAsciiMembers) {
         {"negated mark matches anything", "\\P{M}", "[\\x00-\\x{10FFFF}]"},
         {"range clipped at ASCII", "[ -\\x{9F}]", "[ -\\x7F]"},
         {"range reaching class-free characters", "[ -\\x{3000}]", std::nullopt},
-        {"space members dropped under case folding", "(?i)[^" + std::string(re::kSpaceChars) + "]", "(?i)[^\\t\\n\\v\\f\\r ]"},
+        {"space members dropped under case folding", "(?i)[^" + std::string(re::kSpaceChars) + "]",
+         "(?i)[^\\t\\n\\v\\f\\r ]"},
         {"long s under case folding", "(?i)[\\x{100}-\\x{200}\\p{L}]", std::nullopt},
         {"literal bracket members kept apart", "[\\x{85}^a-]", "[\\^a\\-]"},
         {"leading bracket closer is a member", "[]\\p{Pc}]", "[\\]_]"},
-        {"posix class and groups kept", "(?P<w>[[:alpha:]\\p{L}])\\Q[\\p{L}]\\E", "(?P<w>[[:alpha:]A-Za-z])\\Q[\\p{L}]\\E"},
+        {"posix class and groups kept", "(?P<w>[[:alpha:]\\p{L}])\\Q[\\p{L}]\\E",
+         "(?P<w>[[:alpha:]A-Za-z])\\Q[\\p{L}]\\E"},
         {"case folding keeps class names", "(?i)[\\p{L}]x", "(?i)[A-Za-z]x"},
         {"nothing to change", "[a-z]+\\d", std::nullopt},
         {"non-ASCII literal outside brackets", "a\\x{2018}", std::nullopt},
@@ -56,7 +58,8 @@ TEST(AsciiTwinPattern, ReadsEachUnicodeClassAsItsAsciiMembers) {
     for (const TwinCase& c : cases) {
         EXPECT_EQ(ascii_twin_pattern(c.pattern, false), c.twin) << c.name;
     }
-    EXPECT_EQ(ascii_twin_pattern("[\\x{2100}-\\x{2130}\\p{L}]", true), std::nullopt) << "kelvin sign under folding asked by the options";
+    EXPECT_EQ(ascii_twin_pattern("[\\x{2100}-\\x{2130}\\p{L}]", true), std::nullopt)
+        << "kelvin sign under folding asked by the options";
 }
 
 // Every code point the table calls class-free lies outside the classes our
@@ -85,12 +88,14 @@ TEST(ClassFreeText, AcceptsAsciiAndClassFreeCharactersOnly) {
         {"", true},
         {"plain ascii text with\ttabs\n", true},
         {"error: \xE2\x80\x98main\xE2\x80\x99 \xE2\x86\x92 \xE2\x94\x80\xE2\x94\x80 \xF0\x9F\x9A\x80", true},
-        {"caf\xC3\xA9", false},                  // a letter
-        {"a\xC2\xA0" "b", false},                // no-break space
-        {"x\xC2\xB2", false},                    // superscript two: a number
-        {"\xE2\x80\xBF", false},                 // undertie: connector punctuation
-        {"ok \xFF\xFE", false},                  // ill-formed
-        {"\xEF\xBF\xBD", false},                 // the replacement character
+        {"caf\xC3\xA9", false},  // a letter
+        {"a\xC2\xA0"
+         "b",
+         false},                  // no-break space
+        {"x\xC2\xB2", false},     // superscript two: a number
+        {"\xE2\x80\xBF", false},  // undertie: connector punctuation
+        {"ok \xFF\xFE", false},   // ill-formed
+        {"\xEF\xBF\xBD", false},  // the replacement character
     };
     for (const auto& c : cases) EXPECT_EQ(is_class_free_text(c.text), c.class_free) << c.text;
 }
@@ -101,8 +106,11 @@ TEST(AsciiTwinPattern, FindsWhatThePatternFindsOnClassFreeText) {
     const std::string word(re::kWordChars);
     const std::string space(re::kSpace);
     const std::vector<std::string> patterns = {
-        unicode_pattern("(?P<pre>-[IL]|[ \\t(\"'\\(])(?P<path>(?:[a-zA-Z]:\\\\|[/.])[\\w\\.\\-\\+_~=@#]+(?:[/\\\\][\\w\\.\\-\\+_~=@#]+)*)"),
-        unicode_pattern("^(?:\\d{9,}|\\d{4}[-./]\\d{2}[-./]\\d{2}|\\d{1,2}:\\d{2}:\\d{2}|[A-Z][a-z]{2} +\\d{1,2} \\d{2}:\\d{2})\\s"),
+        unicode_pattern(
+            "(?P<pre>-[IL]|[ "
+            "\\t(\"'\\(])(?P<path>(?:[a-zA-Z]:\\\\|[/.])[\\w\\.\\-\\+_~=@#]+(?:[/\\\\][\\w\\.\\-\\+_~=@#]+)*)"),
+        unicode_pattern("^(?:\\d{9,}|\\d{4}[-./]\\d{2}[-./]\\d{2}|\\d{1,2}:\\d{2}:\\d{2}|[A-Z][a-z]{2} +\\d{1,2} "
+                        "\\d{2}:\\d{2})\\s"),
         "(-[DIULfWom][" + word + "\\.\\-\\+=]+|-std=" + std::string(re::kWord) + "+|-O[0-9z]+|-Wall)",
         "(?:at|in)" + space + "+[" + word + ":\\(\\)\\[\\]<>]+(?:" + space + "+\\(.*\\))?",
         unicode_pattern("^\\s*[A-Z]\\w*(?:Error|Exception)(?: \\[[^\\]]*\\])?: (\\S+)"),
@@ -110,9 +118,44 @@ TEST(AsciiTwinPattern, FindsWhatThePatternFindsOnClassFreeText) {
         unicode_pattern("(?i)(\\w+)[^\\s\\w]+(\\p{L}*)"),
     };
     const std::vector<std::string> pieces = {
-        "a", "Z", "z", "_", "7", "9", "0", "1999", "2024-01-02", "12:30:45", " ", "\t", "\n", "-", "-I", "-std=", "/usr/x.h", ".",
-        "(", ")", "[", "]", ":", "=", "at ", "in ", "Error: ", "TypeError", "Jan  3 10:00", "\xE2\x80\x98",
-        "\xE2\x80\x99", "\xE2\x86\x92", "\xE2\x80\xA6", "\xC2\xAB", "\xF0\x9F\x94\xA5", "\xC3\x97", "'", "\"",
+        "a",
+        "Z",
+        "z",
+        "_",
+        "7",
+        "9",
+        "0",
+        "1999",
+        "2024-01-02",
+        "12:30:45",
+        " ",
+        "\t",
+        "\n",
+        "-",
+        "-I",
+        "-std=",
+        "/usr/x.h",
+        ".",
+        "(",
+        ")",
+        "[",
+        "]",
+        ":",
+        "=",
+        "at ",
+        "in ",
+        "Error: ",
+        "TypeError",
+        "Jan  3 10:00",
+        "\xE2\x80\x98",
+        "\xE2\x80\x99",
+        "\xE2\x86\x92",
+        "\xE2\x80\xA6",
+        "\xC2\xAB",
+        "\xF0\x9F\x94\xA5",
+        "\xC3\x97",
+        "'",
+        "\"",
     };
     std::mt19937 random(20261213);
     for (const std::string& pattern : patterns) {

@@ -33,7 +33,8 @@ TEST(BazelPlugin, SummariesAndFallbacks) {
         {"$ bazel version\nBuild label: 7.0.0\nBuild target: bazel-out/x.jar\nINFO: Found 1 target\n",
          "$ bazel version\nVER 7.0.0 target=bazel-out/x.jar"},
         {"$ bazel version\n  Build label: 7.0.0\n", "$ bazel version\nVER 7.0.0"},
-        {"$ bazel query //...\n//app:server\n  //app:lib  \nerror: x\n", "$ bazel query //...\nTARGETS[2]: //app:server, //app:lib"},
+        {"$ bazel query //...\n//app:server\n  //app:lib  \nerror: x\n",
+         "$ bazel query //...\nTARGETS[2]: //app:server, //app:lib"},
         {"$ bazel query deps\nLoading: 0 packages\n", "$ bazel query deps\nTARGETS: 0"},
         {"$ bazel sync\nLoading\n", "$ bazel sync\nSYNC: repositories up-to-date"},
         {"$ bazel clean\nINFO: Starting clean.\n", "$ bazel clean\nCLEAN: output base removed"},
@@ -48,15 +49,19 @@ TEST(BazelPlugin, SummariesAndFallbacks) {
 TEST(BazelPlugin, DetectsByPhraseAndKeepsAnErrorLine) {
     BazelPlugin plugin;
     for (const auto& [text, matched] : std::initializer_list<std::pair<std::string_view, bool>>{
-             {"INFO: Analyzed target", true}, {"Build Completed", true}, {"bazel run", false},
-             {"INFO: Build completed successfully, 4 total actions", true}, {"the build completed early", false},
+             {"INFO: Analyzed target", true},
+             {"Build Completed", true},
+             {"bazel run", false},
+             {"INFO: Build completed successfully, 4 total actions", true},
+             {"the build completed early", false},
              {"see bazel build docs", false}}) {
         SliceInput slice;
         slice.text_storage = text;
         EXPECT_EQ(plugin.detect(slice), (Detection{matched, 0.9f})) << text;
     }
     testing::PluginHarness harness;
-    const std::string log = "bazel build //x\n" + std::string(200, '.') + "\nPANIC: out of memory\n" + std::string(200, '.');
+    const std::string log =
+        "bazel build //x\n" + std::string(200, '.') + "\nPANIC: out of memory\n" + std::string(200, '.');
     EXPECT_EQ(testing::only_text(harness.run(plugin, log)), "bazel build //x\nPANIC: out of memory");
 }
 

@@ -68,8 +68,10 @@ TEST(BuildDictionary, FoldsSharedDirectories) {
          {{"$D1", "/home/user/abcdef"}},
          {{"/home/user/abcdef/x/f0.c", "$D1/x/f0.c"}}},
         {"a directory is no prefix of its longer sibling",
-         joined({files_in("/p/library-sources/a", 11), files_in("/p/library-sources/b", 11),
-                 files_in("/p/library-sources2/a", 11), files_in("/p/library-sources2/b", 11),
+         joined({files_in("/p/library-sources/a", 11),
+                 files_in("/p/library-sources/b", 11),
+                 files_in("/p/library-sources2/a", 11),
+                 files_in("/p/library-sources2/b", 11),
                  {"/p/library-sources"}}),
          {{"$D1", "/p/library-sources"}, {"$D2", "/p/library-sources2"}},
          {{"/p/library-sources2/a/f0.c", "$D2/a/f0.c"},
@@ -98,7 +100,8 @@ TEST(BuildDictionary, FoldsSharedDirectories) {
     for (const auto& c : cases) {
         const Folded folded = fold(c.paths);
         EXPECT_EQ(as_map(folded.dict.directories), c.directories) << c.name;
-        for (const auto& [path, written] : c.written) EXPECT_EQ(folded.written.at(path), written) << c.name << ": " << path;
+        for (const auto& [path, written] : c.written)
+            EXPECT_EQ(folded.written.at(path), written) << c.name << ": " << path;
         EXPECT_EQ(folded.dict.paths.size(), c.paths.size()) << c.name;
     }
 }

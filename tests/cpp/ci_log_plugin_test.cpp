@@ -54,9 +54,9 @@ TEST(CiLogPlugin, StepNamesFollowTheRulesInOrder) {
 }
 
 TEST(CiLogPlugin, ClosingLinesAndProviders) {
-    for (const std::string_view line : {"::endgroup::", "[Pipeline] }", "section_end:1:x", "##[endgroup]",
-                                        "##[section]Finishing: Compile", "travis_fold:end:install",
-                                        "##teamcity[blockClosed name='B']"}) {
+    for (const std::string_view line :
+         {"::endgroup::", "[Pipeline] }", "section_end:1:x", "##[endgroup]", "##[section]Finishing: Compile",
+          "travis_fold:end:install", "##teamcity[blockClosed name='B']"}) {
         EXPECT_TRUE(is_step_end_line(line)) << line;
     }
     EXPECT_FALSE(is_step_end_line("::endgroup:: extra"));
@@ -91,8 +91,8 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
               "CI|SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Test st=ok l=13 e=0 w=0");
     // "unsuccessful" is no success; the error count decides.
-    const std::string deploy = "::group::Deploy\n" + numbered("deploying shard ", 10) +
-                               "error: disk full\nDeploy unsuccessful\n::endgroup::";
+    const std::string deploy =
+        "::group::Deploy\n" + numbered("deploying shard ", 10) + "error: disk full\nDeploy unsuccessful\n::endgroup::";
     EXPECT_NE(compact_ci_log(deploy).find("status=failed"), std::string::npos);
     const std::pair<std::string, std::string_view> statuses[] = {
         {"Finished: UNSTABLE", "unstable"}, {"job was canceled", "canceled"}, {"uncanceled job", "success"},
@@ -107,7 +107,8 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
 TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
     // Seven warning steps: six lines. Lines between steps go to "job".
     std::string log = "header\n";
-    for (int i = 1; i <= 7; ++i) log += "::group::S" + std::to_string(i) + "\nwarning: w\n" + numbered("ok ", 4) + "::endgroup::\n";
+    for (int i = 1; i <= 7; ++i)
+        log += "::group::S" + std::to_string(i) + "\nwarning: w\n" + numbered("ok ", 4) + "::endgroup::\n";
     log += "Uploading artifacts\nRestoring cache\nRetrying fetch\n";
     const std::string out = compact_ci_log(log);
     EXPECT_NE(out.find("steps=8 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
@@ -129,11 +130,12 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
         "CI|SUMMARY|provider=github_actions status=failed steps=3 errors=1 warn=0 art=0 cache=0 retry=0\n"
         "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
         "!CI|ERROR|s=job msg=Process completed with exit code 1.";
-    const std::string failing = "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
-                                "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
-                                numbered("running suite ", 8) +
-                                "FAIL src/worse.test.js\n  ● sums › TypeError x is undefined\n::endgroup::\n"
-                                "Process completed with exit code 1.\n";
+    const std::string failing =
+        "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
+        "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
+        numbered("running suite ", 8) +
+        "FAIL src/worse.test.js\n  ● sums › TypeError x is undefined\n::endgroup::\n"
+        "Process completed with exit code 1.\n";
     const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
     // Too short for all of them: those that fit are kept, in log order.
     const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
@@ -160,8 +162,11 @@ TEST(CiLogPlugin, ShortOrBlankSlicesStayAsTheyWere) {
 TEST(CiLogPlugin, DetectIgnoresCaseAndAlwaysGivesItsConfidence) {
     CiLogPlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {
-        {"Process Completed With Exit Code 2", true}, {"[Pipeline] sh", true}, {"::errorfoo", true},
-        {"##[warning]x", false},                      {"", false},
+        {"Process Completed With Exit Code 2", true},
+        {"[Pipeline] sh", true},
+        {"::errorfoo", true},
+        {"##[warning]x", false},
+        {"", false},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

@@ -21,10 +21,16 @@ TEST(CloudAccessLines, ReadsUvicornAccessMessages) {
         std::string message;
         std::optional<CloudAccessRecord> expected;
     };
-    const auto access = [](std::string level, std::string ip, std::string method, std::string path,
-                           std::string status, std::string reason) {
-        return CloudAccessRecord{"aws", "2024-05-01 10:00:00", std::move(level), std::move(ip),
-                                 std::move(method), std::move(path), std::move(status), std::move(reason),
+    const auto access = [](std::string level, std::string ip, std::string method, std::string path, std::string status,
+                           std::string reason) {
+        return CloudAccessRecord{"aws",
+                                 "2024-05-01 10:00:00",
+                                 std::move(level),
+                                 std::move(ip),
+                                 std::move(method),
+                                 std::move(path),
+                                 std::move(status),
+                                 std::move(reason),
                                  std::string("/aws/payments")};
     };
     const Case cases[] = {
@@ -42,14 +48,13 @@ TEST(CloudAccessLines, ReadsUvicornAccessMessages) {
         {"plain message", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parse_access_record(record_with(c.message, "/aws/lambda/payments-handler")), c.expected)
-            << c.message;
+        EXPECT_EQ(parse_access_record(record_with(c.message, "/aws/lambda/payments-handler")), c.expected) << c.message;
     }
 }
 
 TEST(CloudAccessLines, MissingSourceAndTimeStayMissing) {
-    const auto access = parse_access_record(record_with(R"(INFO: 1.2.3.4:80 - "GET /x HTTP/1.1" 200 OK)",
-                                                        std::nullopt, ""));
+    const auto access =
+        parse_access_record(record_with(R"(INFO: 1.2.3.4:80 - "GET /x HTTP/1.1" 200 OK)", std::nullopt, ""));
     ASSERT_TRUE(access.has_value());
     EXPECT_EQ(access->source, std::nullopt);
     EXPECT_EQ(access->time, "");

@@ -22,8 +22,8 @@ constexpr std::string_view kInfoRecord = "2024-05-01T10:00:00Z INFO api-gw Reque
 constexpr std::string_view kBracketRecord = "[2024-05-01 10:00:00,101] ERROR: Upstream timeout";
 
 std::string json_access_line(std::string_view time, std::string_view ip) {
-    return R"({"logGroup":"g","timestamp":"2024-05-01T)" + std::string(time) +
-           R"(Z","message":"INFO: )" + std::string(ip) + R"(:80 - \"GET /api/items HTTP/1.1\" 200 OK"})";
+    return R"({"logGroup":"g","timestamp":"2024-05-01T)" + std::string(time) + R"(Z","message":"INFO: )" +
+           std::string(ip) + R"(:80 - \"GET /api/items HTTP/1.1\" 200 OK"})";
 }
 
 std::string repeated_lines(std::string_view line, int times) {
@@ -40,7 +40,9 @@ TEST(CloudLogPlugin, DetectAddsTheFourScores) {
         Detection expected;
     };
     std::string command_and_records = "aws logs tail /aws/lambda/x --follow\n";
-    for (int i = 0; i < 11; ++i) command_and_records += R"({"logGroup":"g","message":"started"})" "\n";
+    for (int i = 0; i < 11; ++i)
+        command_and_records += R"({"logGroup":"g","message":"started"})"
+                               "\n";
     const std::string six_of_ten = repeated_lines(kBracketRecord, 6) + repeated_lines("plain words", 4);
     const Case cases[] = {
         {"empty slice", "", {false, 0.0f}},
@@ -66,8 +68,7 @@ TEST(CloudLogPlugin, ParseRatioReadsAtMostTwelveLinesAndTracksCsvHeaders) {
         {"records after eleven blank lines", std::string(11, '\n') + repeated_lines(kBracketRecord, 3), 0.5f},
         {"records after twelve blank lines", std::string(12, '\n') + repeated_lines(kBracketRecord, 3), 0.0f},
         {"CSV header counts and admits its rows",
-         lines_text({"timestamp,level,message", "2024-05-01T10:00:00Z,ERROR,disk full", "plain"}),
-         2.0f / 3.0f * 0.5f},
+         lines_text({"timestamp,level,message", "2024-05-01T10:00:00Z,ERROR,disk full", "plain"}), 2.0f / 3.0f * 0.5f},
         {"CSV row without a header", lines_text({"2024-05-01T10:00:00Z,ERROR,disk full"}), 0.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(cloud_log::detect_parse_ratio_score(c.text), c.score) << c.name;
@@ -84,16 +85,14 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
         {"records become messages, error records stay whole",
          lines_text({"aws logs tail my-group --follow", kInfoRecord, "retry 1 of 3", kErrorRecord}),
          lines_text({"aws logs tail my-group --follow", "Request started", "retry 1 of 3", kErrorRecord})},
-        {"lines keep their places around a late command",
-         lines_text({"plain words", kInfoRecord, "aws logs tail g"}),
+        {"lines keep their places around a late command", lines_text({"plain words", kInfoRecord, "aws logs tail g"}),
          lines_text({"plain words", "Request started", "aws logs tail g"})},
         {"no command, header or structured key: not cloud tool output",
          lines_text({kInfoRecord, "retry 1 of 3", kErrorRecord}), std::nullopt},
         {"command lines without records", lines_text({"aws logs tail g", "nothing here"}), std::nullopt},
         {"nothing changes", lines_text({"aws logs tail g", kErrorRecord}), std::nullopt},
         {"blank lines stay, header and border go",
-         lines_text({"| TimeGenerated | Message |", "|----|----|", "| 2024-05-01T10:00:00Z | disk full |", "",
-                     "done"}),
+         lines_text({"| TimeGenerated | Message |", "|----|----|", "| 2024-05-01T10:00:00Z | disk full |", "", "done"}),
          lines_text({"disk full", "", "done"})},
         {"a row that speaks of a message is a record, not a heading",
          lines_text({"aws logs tail g", "| request | message failed with error |", kInfoRecord}),
@@ -223,9 +222,14 @@ TEST(CloudLogCollection, OnlyLinesThatMayBeginARecordReachTheParsers) {
         bool may_be_record;
     };
     const Case cases[] = {
-        {"{\"message\":\"m\"}", false, true}, {"| a | b |", false, true},    {"[ERROR] x", false, true},
-        {"2024-05-01T10:00:00Z x", false, true}, {"\u0662\u0660\u0662\u0664", false, true},
-        {"plain words", false, false},           {"plain words", true, true},    {"", false, false},
+        {"{\"message\":\"m\"}", false, true},
+        {"| a | b |", false, true},
+        {"[ERROR] x", false, true},
+        {"2024-05-01T10:00:00Z x", false, true},
+        {"\u0662\u0660\u0662\u0664", false, true},
+        {"plain words", false, false},
+        {"plain words", true, true},
+        {"", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cloud_log::may_begin_cloud_record(c.t, c.under_csv_header), c.may_be_record) << c.t;

@@ -48,9 +48,9 @@ TEST(CloudRecordLines, RepeatsOfTimeToTheSecondAndMessageAreWrittenOnce) {
     EXPECT_EQ(lines_of({record("2024-05-01T10:00:00.100Z", "Request failed"),
                         record("2024-05-01T10:00:00.900Z", "Request failed")}),
               "$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n");
-    EXPECT_EQ(lines_of({record("2024-05-01T10:00:00Z", "Request failed"),
-                        record("2024-05-01T10:00:01Z", "Request failed")}),
-              "$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n$CL|REC|t=2024-05-01 10:00:01|msg=Request failed\n");
+    EXPECT_EQ(
+        lines_of({record("2024-05-01T10:00:00Z", "Request failed"), record("2024-05-01T10:00:01Z", "Request failed")}),
+        "$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n$CL|REC|t=2024-05-01 10:00:01|msg=Request failed\n");
     EXPECT_EQ(lines_of({record("", "x"), record("", "x"), record("", "y"), record("", "x")}),
               "$CL|REC|msg=x\n$CL|REC|msg=y\n");
     // The prefixes are stripped for the key only: the first record's own
@@ -59,7 +59,8 @@ TEST(CloudRecordLines, RepeatsOfTimeToTheSecondAndMessageAreWrittenOnce) {
                         record("2024-05-01T10:00:00Z", "[INFO] 2024-05-01T10:00:00Z 77aa-01bc Job started")}),
               "$CL|REC|t=2024-05-01 10:00:00|msg=[INFO] 2024-05-01T10:00:00Z 3f2a-9b1c Job started\n");
     // Level and source do not take part in the key.
-    EXPECT_EQ(lines_of({record("", "x", "INFO", "a"), record("", "x", "ERROR", "b")}), "$CL|REC|lvl=INFO|src=a|msg=x\n");
+    EXPECT_EQ(lines_of({record("", "x", "INFO", "a"), record("", "x", "ERROR", "b")}),
+              "$CL|REC|lvl=INFO|src=a|msg=x\n");
 }
 
 TEST(CloudRecordLines, IdenticalParsedLinesBecomeOneErrorLine) {
@@ -129,7 +130,8 @@ TEST(CloudRecordLines, OfferListsAreSummarisedInAtMostThreeItems) {
               "query=shoes | examples=[pos1:ShopA:19.99USD eta=2 days rating=4.5;pos2:ShopB:20 EUR]");
 
     std::string five;
-    for (int i = 1; i <= 5; ++i) five += "{\"shop\": \"S" + std::to_string(i) + "\", \"pos\": " + std::to_string(i) + "},";
+    for (int i = 1; i <= 5; ++i)
+        five += "{\"shop\": \"S" + std::to_string(i) + "\", \"pos\": " + std::to_string(i) + "},";
     EXPECT_EQ(compact_cloud_record_message("samples=[" + five + "]"), "samples=[pos1:S1:-;pos2:S2:-;pos3:S3:-]");
 
     const std::pair<std::string_view, std::optional<std::string>> cases[] = {
@@ -144,29 +146,23 @@ TEST(CloudRecordLines, OfferListsAreSummarisedInAtMostThreeItems) {
 
 TEST(CloudRecordLines, ObjectFieldsAreReadQuotedOrBare) {
     const std::pair<std::string_view, std::optional<std::string>> cases[] = {
-        {"{'k': 'v, w'}", "v, w"},
-        {"{\"k\": \"v\"}", "v"},
-        {"{'k': ''}", ""},
-        {"{'k': 'open", std::nullopt},
-        {"{'k':  42 , 'm': 1}", "42"},
-        {"{'k': None}", "None"},
-        {"{'k': 7", "7"},
-        {"{'k':", ""},
-        {"{'kk': 1}", std::nullopt},
-        {"{\"k\": 1, 'k': 2}", "2"},
+        {"{'k': 'v, w'}", "v, w"},     {"{\"k\": \"v\"}", "v"},     {"{'k': ''}", ""}, {"{'k': 'open", std::nullopt},
+        {"{'k':  42 , 'm': 1}", "42"}, {"{'k': None}", "None"},     {"{'k': 7", "7"},  {"{'k':", ""},
+        {"{'kk': 1}", std::nullopt},   {"{\"k\": 1, 'k': 2}", "2"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(extract_object_field(text, "k"), expected) << text;
 }
 
 TEST(CloudRecordLines, ErrorLevelsAndErrorWords) {
     const std::pair<std::string_view, bool> levels[] = {
-        {"error", true},  {"Fatal", true},  {"SEVERE", true}, {"CRITICAL", true}, {"ERR", false},
-        {"WARN", false},  {"EMERGENCY", false}, {"ALERT", false}, {" ERROR", false}, {"", false},
+        {"error", true}, {"Fatal", true},      {"SEVERE", true}, {"CRITICAL", true}, {"ERR", false},
+        {"WARN", false}, {"EMERGENCY", false}, {"ALERT", false}, {" ERROR", false},  {"", false},
     };
     for (const auto& [level, expected] : levels) EXPECT_EQ(is_error_level(level), expected) << level;
     const std::pair<std::string_view, bool> words[] = {
-        {"errors", true}, {"terror", true}, {"ErrorCode", true}, {"PANIC", true}, {"Traceback", true},
-        {"NullPointerException", true}, {"fatality", true}, {"all good", false}, {"err", false},
+        {"errors", true},   {"terror", true},    {"ErrorCode", true},
+        {"PANIC", true},    {"Traceback", true}, {"NullPointerException", true},
+        {"fatality", true}, {"all good", false}, {"err", false},
     };
     for (const auto& [message, expected] : words) EXPECT_EQ(contains_error_signal(message), expected) << message;
 }

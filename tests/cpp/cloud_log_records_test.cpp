@@ -46,14 +46,14 @@ TEST(CloudRecordParsing, LinesWithoutAHeaderFollowTheFourPatternsInOrder) {
          "aws|t=2024-05-01T10:00:00.123Z|src=/aws/lambda/payments|msg=INFO: started"},
         {"2024-05-01T10:00:00Z web-1 started ok", "none"},
         {"2024-05-01T10:00:00Z my-app started ok", "none"},
-        {"2024-05-01T10:00:00Z my-app request at handler", "aws|t=2024-05-01T10:00:00Z|src=my-app|msg=request at handler"},
+        {"2024-05-01T10:00:00Z my-app request at handler",
+         "aws|t=2024-05-01T10:00:00Z|src=my-app|msg=request at handler"},
         {"2024-05-01T10:00:00Z info api-gw msg", "none"},
         {"[ERROR] 2024-05-01T10:00:00.000Z 3f2a9c1e-7b1d Task timed out",
          "aws|t=2024-05-01T10:00:00.000Z|src=3f2a9c1e-7b1d|lvl=ERROR|msg=Task timed out"},
         {"[ERROR] 2024-05-01T10:00:00.000 3f2a9c1e-7b1d Task timed out", "none"},
         {"[ERROR] 2024-05-01T10:00:00.000Z 3F2A9C1E-7B1D Task timed out", "none"},
-        {"[2024-05-01 10:00:00,123] WARNING: disk low",
-         "cloud|t=2024-05-01 10:00:00,123|lvl=WARNING|msg=disk low"},
+        {"[2024-05-01 10:00:00,123] WARNING: disk low", "cloud|t=2024-05-01 10:00:00,123|lvl=WARNING|msg=disk low"},
         // A date in another script's digits is still a date.
         {"\u0662\u0660\u0662\u0664-05-01T10:00:00Z ERROR api-gw boom",
          "cloud|t=\u0662\u0660\u0662\u0664-05-01T10:00:00Z|src=api-gw|lvl=ERROR|msg=boom"},
@@ -97,7 +97,8 @@ TEST(CloudRecordParsing, StructuredFormatsComeBeforeThePatternsAndNoiseBeforeThe
     EXPECT_TRUE(is_cloud_record(R"({"x":"2024", "y":"ok"})", time_message));
     // A row that fails under the header (its message cell is blank) still
     // reaches the patterns.
-    EXPECT_EQ(describe(parse_cloud_record("2024-05-01T10:00:00Z ERROR api-gw boom,,", HeaderCells{"time", "level", "message"})),
+    EXPECT_EQ(describe(parse_cloud_record("2024-05-01T10:00:00Z ERROR api-gw boom,,",
+                                          HeaderCells{"time", "level", "message"})),
               "cloud|t=2024-05-01T10:00:00Z|src=api-gw|lvl=ERROR|msg=boom,,");
 }
 
@@ -139,10 +140,17 @@ TEST(CloudRecordParsing, EchoedCommandsAndTableNoiseAreToldApart) {
     };
     for (const auto& [line, expected] : commands) EXPECT_EQ(is_cloud_command_line(line), expected) << line;
     const std::pair<std::string_view, bool> noise[] = {
-        {"", true},        {"---", true},        {"|===|===|", true},       {"+---+---+", true},
-        {"| 42 | ok |", false}, {"timestamp | message", true}, {"| TimeGenerated | x |", true},
-        {"timestamp message", false}, {"|--", false},
-        {"| @timestamp | @message |", true}, {"| TimeGenerated [UTC] | Message |", true},
+        {"", true},
+        {"---", true},
+        {"|===|===|", true},
+        {"+---+---+", true},
+        {"| 42 | ok |", false},
+        {"timestamp | message", true},
+        {"| TimeGenerated | x |", true},
+        {"timestamp message", false},
+        {"|--", false},
+        {"| @timestamp | @message |", true},
+        {"| TimeGenerated [UTC] | Message |", true},
         // Data rows that speak of a message are rows, not noise.
         {"| 2024-05-01T10:00:00Z | api | message queue full |", false},
         {"| api | failed to deliver message 42 |", false},
@@ -169,12 +177,9 @@ TEST(CloudTableCells, CsvAndPipeCellsSplitAsTheExportsWriteThem) {
 TEST(CloudTableCells, CsvHeaderNamesReadThroughQuotes) {
     using Cells = std::vector<std::string>;
     const std::vector<std::pair<std::string_view, std::optional<Cells>>> cases = {
-        {R"("TIME","msg")", Cells{"TIME", "msg"}},
-        {R"(t"ime",log)", Cells{"time", "log"}},
-        {R"(ti""me,log)", Cells{"time", "log"}},
-        {R"("ti""me",log)", std::nullopt},
-        {R"("tim" e,log)", std::nullopt},
-        {R"(ttime,"tiMe",message)", Cells{"ttime", "tiMe", "message"}},
+        {R"("TIME","msg")", Cells{"TIME", "msg"}}, {R"(t"ime",log)", Cells{"time", "log"}},
+        {R"(ti""me,log)", Cells{"time", "log"}},   {R"("ti""me",log)", std::nullopt},
+        {R"("tim" e,log)", std::nullopt},          {R"(ttime,"tiMe",message)", Cells{"ttime", "tiMe", "message"}},
         {R"("date","msg")", std::nullopt},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(parse_csv_header(line), expected) << line;
@@ -189,10 +194,8 @@ TEST(CloudTableCells, HeaderNamesPickCellsAndProviders) {
     EXPECT_EQ(pick_field_by_header_names({"time"}, {"t", "m"}, MESSAGE_HEADER_ALIASES), std::nullopt);
 
     const std::pair<HeaderCells, std::optional<std::string_view>> cases[] = {
-        {{"@timestamp", "@message"}, "aws"},
-        {{"__time__", "@timestamp"}, "aliyun"},
-        {{"TimeGenerated", "Message"}, "azure"},
-        {{"RayID", "msg"}, "cloudflare"},
+        {{"@timestamp", "@message"}, "aws"},      {{"__time__", "@timestamp"}, "aliyun"},
+        {{"TimeGenerated", "Message"}, "azure"},  {{"RayID", "msg"}, "cloudflare"},
         {{"timestamp", "message"}, std::nullopt},
     };
     for (const auto& [headers, expected] : cases) EXPECT_EQ(infer_provider_from_headers(headers), expected);
@@ -258,8 +261,13 @@ TEST(CloudJsonRecords, OnlyOneObjectPerLineWithinTheDepthLimitIsARecord) {
     };
     const std::string within = R"({"message":"m","x":)" + nested(126) + "}";
     const std::string beyond = R"({"message":"m","x":)" + nested(128) + "}";
-    const std::string cases[] = {"[1]", "42", R"("message")", R"({"message":"m"} trailing)",
-                                 R"({"message":"m"}{"message":"n"})", R"({"message":"m")", beyond};
+    const std::string cases[] = {"[1]",
+                                 "42",
+                                 R"("message")",
+                                 R"({"message":"m"} trailing)",
+                                 R"({"message":"m"}{"message":"n"})",
+                                 R"({"message":"m")",
+                                 beyond};
     for (const std::string& line : cases) EXPECT_EQ(parse_json(line), "none") << line;
     EXPECT_EQ(parse_json(within), "cloud|t=|msg=m");
 }
@@ -331,7 +339,7 @@ TEST(CloudTableRows, PipeRowsAreReadByTheLookOfTheirCells) {
 
 TEST(CloudTableRows, EnvelopeColumnsAreNamedByTheFourAliasListsIgnoringCase) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"message", true}, {"CONTENT", true}, {"rayid", true},   {"levelName", true},
+        {"message", true},  {"CONTENT", true},    {"rayid", true},     {"levelName", true},
         {"Category", true}, {"requestId", false}, {"Computer", false}, {"logGroup", false},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(is_cloud_envelope_header(name), expected) << name;

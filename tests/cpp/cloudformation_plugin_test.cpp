@@ -10,9 +10,10 @@ namespace {
 
 TEST(CloudformationPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
     const CloudformationPlugin plugin;
-    const std::pair<std::string_view, bool> cases[] = {
-        {"$ AWS CloudFormation describe-stack-events", true}, {"x CREATE_IN_PROGRESS y", true}, {"stack", false},
-        {"", false}};
+    const std::pair<std::string_view, bool> cases[] = {{"$ AWS CloudFormation describe-stack-events", true},
+                                                       {"x CREATE_IN_PROGRESS y", true},
+                                                       {"stack", false},
+                                                       {"", false}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
         slice.text_storage = text;

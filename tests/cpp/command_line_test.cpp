@@ -30,8 +30,14 @@ TEST(CommandWords, SplitsLikeAShell) {
         {R"('a\"b')", Words{R"(a\"b)"}},
         {R"(C:\tools\git.exe status)", Words{R"(C:\tools\git.exe)", "status"}},
         {"x \"\" y ''", Words{"x", "y"}},
-        {"a\xE3\x80\x80" "b\xC2\xA0" "c", Words{"a", "b", "c"}},      // U+3000, U+00A0 separate
-        {"a\xE2\x80\x8B" "b", Words{"a\xE2\x80\x8B" "b"}},             // U+200B does not
+        {"a\xE3\x80\x80"
+         "b\xC2\xA0"
+         "c",
+         Words{"a", "b", "c"}},  // U+3000, U+00A0 separate
+        {"a\xE2\x80\x8B"
+         "b",
+         Words{"a\xE2\x80\x8B"
+               "b"}},  // U+200B does not
         {"", Words{}},
         {"commit -m \"fix it", std::nullopt},
         {"'open", std::nullopt},
@@ -83,12 +89,8 @@ TEST(ToolName, AFirstWordPastThePathLimitNamesNoProgram) {
     const std::string at_limit(4096, 'g');
     const std::string past_limit(4097, '\x1b');
     const std::pair<std::string, bool> cases[] = {
-        {"git status", true},
-        {at_limit + " status", true},
-        {at_limit + "\tstatus", true},
-        {past_limit, false},
-        {past_limit + " status", false},
-        {"", true},
+        {"git status", true}, {at_limit + " status", true},    {at_limit + "\tstatus", true},
+        {past_limit, false},  {past_limit + " status", false}, {"", true},
     };
     for (const auto& [line, named] : cases) EXPECT_EQ(may_name_a_program(line), named) << line.size();
 }

@@ -42,12 +42,9 @@ TEST(CompactLine, FormatRefusesFieldsThatWouldShift) {
         std::optional<std::string> line;
     };
     const Case cases[] = {
-        {{"a", "b"}, "$XX|a|b"},
-        {{}, "$XX"},
-        {{"", "é"}, "$XX||é"},
-        {{"a|b"}, std::nullopt},
-        {{"a", "b\nc"}, std::nullopt},
-        {{"a\r"}, std::nullopt},
+        {{"a", "b"}, "$XX|a|b"},       {{}, "$XX"},
+        {{"", "é"}, "$XX||é"},         {{"a|b"}, std::nullopt},
+        {{"a", "b\nc"}, std::nullopt}, {{"a\r"}, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(format_compact_line("$XX", c.fields), c.line) << ::testing::PrintToString(c.fields);

@@ -17,8 +17,7 @@ TEST(CompilerFlags, FindsTheFlagsThePatternFinds) {
         std::vector<std::string_view> expected;
     };
     const Case cases[] = {
-        {"gcc -DNDEBUG=1 -I/usr/include -O2 -std=c++20 -pipe -c a.c",
-         {"-DNDEBUG=1", "-O2", "-std=c", "-pipe"}},
+        {"gcc -DNDEBUG=1 -I/usr/include -O2 -std=c++20 -pipe -c a.c", {"-DNDEBUG=1", "-O2", "-std=c", "-pipe"}},
         {"-Wall -Wextra -fPIC -fomit-frame-pointer", {"-Wall", "-Wextra", "-fPIC", "-fomit-frame-pointer"}},
         {"-O -std= -D -Os -Oz3", {"-Oz3"}},
         {"--prefix=/usr a-b -m64", {"-m64"}},
@@ -34,8 +33,8 @@ TEST(CompilerFlags, FindsTheFlagsThePatternFinds) {
 TEST(CompilerFlags, MatchesThePatternOnRandomTexts) {
     // Flag letters, value bytes and breaks; the two-byte letter sends its
     // texts to the pattern.
-    const std::vector<std::string> pieces = {"-", "--", "D", "I", "O", "W", "f", "m", "o", "s", "std=", "z", "2",
-                                             "_", ".", "+", "=", " ", "all", "pipe", "PIC", "/", "\xC3\xA9"};
+    const std::vector<std::string> pieces = {"-", "--", "D", "I", "O", "W", "f",   "m",    "o",   "s", "std=",    "z",
+                                             "2", "_",  ".", "+", "=", " ", "all", "pipe", "PIC", "/", "\xC3\xA9"};
     std::mt19937 random(5);
     for (int round = 0; round < 4000; ++round) expect_flags_as_pattern(testing::random_text(random, pieces, 14));
 }

@@ -38,8 +38,7 @@ constexpr std::string_view kInterleavedTargets =
 
 TEST(CompressionPipeline, ReorderingGroupsInterleavedTargets) {
     const CompressionOutput output = compress_with(reordering_config(), kInterleavedTargets);
-    EXPECT_EQ(restore(output),
-              "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking\n");
+    EXPECT_EQ(restore(output), "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking\n");
     EXPECT_EQ(output.metadata.slice_count, 4u);
 }
 

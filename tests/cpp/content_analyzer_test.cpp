@@ -40,8 +40,8 @@ TEST(ContentAnalyzer, DefaultsHoldTheEightRulesAndSixTokenShapesInOrder) {
     std::vector<std::string> shapes;
     ASSERT_TRUE(config.token_patterns);
     for (const auto& [name, pattern] : config.token_patterns->patterns) shapes.push_back(name);
-    EXPECT_EQ(shapes, (std::vector<std::string>{"windows_path", "unix_path", "java_package", "maven_coord",
-                                                "macro_ref", "gradle_path"}));
+    EXPECT_EQ(shapes, (std::vector<std::string>{"windows_path", "unix_path", "java_package", "maven_coord", "macro_ref",
+                                                "gradle_path"}));
     EXPECT_TRUE(config.token_patterns->known_tokens.empty());
     EXPECT_EQ(config.threshold, 0.5f);
     EXPECT_EQ(config.default_kind, SliceType::Unknown);
@@ -123,11 +123,51 @@ TEST(ContentAnalyzer, RuleShortcutsAgreeWithThePatternsOnRandomTexts) {
     // Unicode case folding joins to ASCII ones, digits of other scripts,
     // brackets at either end.
     const std::vector<std::string_view> pieces = {
-        "at",   "at ", " ",      "\n",       "\t",     "\u00a0", "\u2028", "\r",   "Foo",  "x.Bar(", "App.java:12)",
-        "(a.js:3:4)", ":", "if", "for",     "format", "function", "_",     "\u00e9", "\u017felect", "SELECT", "Select",
-        "from", "where", "joins", "1",     "class",  "\u212a",  "de",     "f",     "\xff",
-        "[",    "2024-01-15 10:00:00",    "\u0662\u0660\u0662\u0664-01-15T10:00:00", "-01-15T10:00:00",
-        "{",    "}",     "]",    "2024/01/15 10:00:00", "1234", "-", "/", "x_", "9", "٢",
+        "at",
+        "at ",
+        " ",
+        "\n",
+        "\t",
+        "\u00a0",
+        "\u2028",
+        "\r",
+        "Foo",
+        "x.Bar(",
+        "App.java:12)",
+        "(a.js:3:4)",
+        ":",
+        "if",
+        "for",
+        "format",
+        "function",
+        "_",
+        "\u00e9",
+        "\u017felect",
+        "SELECT",
+        "Select",
+        "from",
+        "where",
+        "joins",
+        "1",
+        "class",
+        "\u212a",
+        "de",
+        "f",
+        "\xff",
+        "[",
+        "2024-01-15 10:00:00",
+        "\u0662\u0660\u0662\u0664-01-15T10:00:00",
+        "-01-15T10:00:00",
+        "{",
+        "}",
+        "]",
+        "2024/01/15 10:00:00",
+        "1234",
+        "-",
+        "/",
+        "x_",
+        "9",
+        "٢",
     };
     std::mt19937 random(3);
     const ContentAnalyzerConfig config = ContentAnalyzerConfig::defaults();
@@ -166,8 +206,8 @@ TEST(ContentAnalyzer, KnownTokensAndScriptMakeUpScoreCodeBlocks) {
     EXPECT_EQ(ContentAnalyzer::match_token_patterns(set, "/usr/lib/").size(), 1u);
     EXPECT_EQ(ContentAnalyzer::match_token_patterns(set, "com.acme$FOO").size(), 2u);
     EXPECT_TRUE(ContentAnalyzer::match_token_patterns(set, "/usr/bin/").empty());
-    EXPECT_TRUE(ContentAnalyzer::match_token_patterns(*ContentAnalyzerConfig::defaults().token_patterns, "/usr/lib/")
-                    .empty());
+    EXPECT_TRUE(
+        ContentAnalyzer::match_token_patterns(*ContentAnalyzerConfig::defaults().token_patterns, "/usr/lib/").empty());
 
     const AnalysisResult token = analyze_with(with_tokens, "/usr/lib/");
     EXPECT_EQ(token.kind, SliceType::CodeBlock);
@@ -184,8 +224,8 @@ TEST(ContentAnalyzer, KnownTokensAndScriptMakeUpScoreCodeBlocks) {
     EXPECT_FLOAT_EQ(long_han.confidence, 0.5f + 0.12f * 0.2f);
     // Mixed scripts with a Latin hint: only the mixed weight, below threshold.
     SourceDescriptor latin_hint;
-    const AnalysisResult mixed =
-        analyze_with(ContentAnalyzerConfig::defaults(), repeated("\u6f22", 4) + "abc" + "\u0416\u0416\u0416", &latin_hint);
+    const AnalysisResult mixed = analyze_with(ContentAnalyzerConfig::defaults(),
+                                              repeated("\u6f22", 4) + "abc" + "\u0416\u0416\u0416", &latin_hint);
     EXPECT_EQ(mixed.reason, "Below threshold: 0.30");
 }
 
@@ -216,24 +256,36 @@ TEST(ContentAnalyzer, CreationRefusesNegativeConfidences) {
 
 TEST(ScriptProfile, ClassesOfCodePointsAndHints) {
     const std::pair<char32_t, ScriptClass> points[] = {
-        {U'a', ScriptClass::LatinAndOther},      {0xBF, ScriptClass::LatinAndOther},
-        {0x400, ScriptClass::Cyrillic},           {0x52F, ScriptClass::Cyrillic},
-        {0x530, ScriptClass::LatinAndOther},      {0x3400, ScriptClass::Han},
-        {0x2EBEF, ScriptClass::Han},              {0xAC00, ScriptClass::HangulSyllables},
-        {0xFB4F, ScriptClass::Hebrew},            {0xFB50, ScriptClass::Arabic},
-        {0x1F00, ScriptClass::Greek},             {0x0E7F, ScriptClass::Thai},
-        {0xA8E0, ScriptClass::Devanagari},        {0x3130, ScriptClass::HangulJamo},
-        {0x3040, ScriptClass::Hiragana},          {0x31F0, ScriptClass::Katakana},
-        {0xF900, ScriptClass::CjkCompatibility},  {0x2FA1F, ScriptClass::CjkCompatibility},
+        {U'a', ScriptClass::LatinAndOther},
+        {0xBF, ScriptClass::LatinAndOther},
+        {0x400, ScriptClass::Cyrillic},
+        {0x52F, ScriptClass::Cyrillic},
+        {0x530, ScriptClass::LatinAndOther},
+        {0x3400, ScriptClass::Han},
+        {0x2EBEF, ScriptClass::Han},
+        {0xAC00, ScriptClass::HangulSyllables},
+        {0xFB4F, ScriptClass::Hebrew},
+        {0xFB50, ScriptClass::Arabic},
+        {0x1F00, ScriptClass::Greek},
+        {0x0E7F, ScriptClass::Thai},
+        {0xA8E0, ScriptClass::Devanagari},
+        {0x3130, ScriptClass::HangulJamo},
+        {0x3040, ScriptClass::Hiragana},
+        {0x31F0, ScriptClass::Katakana},
+        {0xF900, ScriptClass::CjkCompatibility},
+        {0x2FA1F, ScriptClass::CjkCompatibility},
         {0x1F600, ScriptClass::LatinAndOther},
     };
-    for (const auto& [point, script] : points) EXPECT_EQ(script_class_of(point), script) << std::hex << static_cast<std::uint32_t>(point);
+    for (const auto& [point, script] : points)
+        EXPECT_EQ(script_class_of(point), script) << std::hex << static_cast<std::uint32_t>(point);
 
     const std::pair<std::uint8_t, ScriptClass> hints[] = {
-        {4, ScriptClass::LatinAndOther}, {5, ScriptClass::Han},          {8, ScriptClass::LatinAndOther},
-        {9, ScriptClass::JapaneseHan},   {11, ScriptClass::HangulSyllables}, {14, ScriptClass::Cyrillic},
-        {16, ScriptClass::Arabic},       {18, ScriptClass::Hebrew},      {19, ScriptClass::LatinAndOther},
-        {20, ScriptClass::None},         {200, ScriptClass::LatinAndOther},
+        {4, ScriptClass::LatinAndOther},    {5, ScriptClass::Han},
+        {8, ScriptClass::LatinAndOther},    {9, ScriptClass::JapaneseHan},
+        {11, ScriptClass::HangulSyllables}, {14, ScriptClass::Cyrillic},
+        {16, ScriptClass::Arabic},          {18, ScriptClass::Hebrew},
+        {19, ScriptClass::LatinAndOther},   {20, ScriptClass::None},
+        {200, ScriptClass::LatinAndOther},
     };
     for (const auto& [hint, script] : hints) EXPECT_EQ(script_class_of_hint(hint), script) << int(hint);
 }

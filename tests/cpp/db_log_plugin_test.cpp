@@ -23,9 +23,11 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         {pg + "1.2.3 ms  statement: SELECT 1", "PG|pid=1234|DUR|1.2.3ms|SELECT 1"},
         {pg + "5 ms  EXECUTE <unnamed>:  SELECT  2", "PG|pid=1234|DUR|5ms|SELECT 2"},
         {pg + "5 ms  bind   S_1", "PG|pid=1234|DUR|5ms|bind S_1"},
-        {"2024-01-15 10:00:00.123 UTC [42] ERROR:  relation does not exist", "!PG|pid=42|ERROR|relation does not exist"},
+        {"2024-01-15 10:00:00.123 UTC [42] ERROR:  relation does not exist",
+         "!PG|pid=42|ERROR|relation does not exist"},
         {"2024-01-15 10:00:00.123 UTC [42] LOG:  relation does not exist", "PG|pid=42|LOG|relation does not exist"},
-        {"2024-01-15 10:00:00.123 UTC [42] app@shop ERROR:  division by zero", "!PG|pid=42|app@shop|ERROR|division by zero"},
+        {"2024-01-15 10:00:00.123 UTC [42] app@shop ERROR:  division by zero",
+         "!PG|pid=42|app@shop|ERROR|division by zero"},
         {"2024-01-15 10:00:00.123 UTC [42] @ LOG:  ready", "PG|pid=42|LOG|ready"},
         {"2024-01-15 10:00:00.123 UTC [42] app shop LOG:  ready", std::nullopt},
         {"2024-01-15T10:00:00.123456Z 8 [Warning] Aborted connection", "!MY|tid=8|Warning|Aborted connection"},
@@ -89,7 +91,8 @@ TEST(DbLogPlugin, ErrorLevelsAreWholeWordsInAnyCase) {
     for (const std::string_view level : {"E", "w", "err", "Error", "FATAL", "panic", "SEVERE", "warning"}) {
         EXPECT_TRUE(is_db_error_level(level)) << level;
     }
-    for (const std::string_view level : {"WARN", "F", "ERRORS", "LOG", ""}) EXPECT_FALSE(is_db_error_level(level)) << level;
+    for (const std::string_view level : {"WARN", "F", "ERRORS", "LOG", ""})
+        EXPECT_FALSE(is_db_error_level(level)) << level;
 }
 
 TEST(DbLogPlugin, DetectNeedsThreeRecognisedLinesInTen) {
@@ -111,9 +114,10 @@ TEST(DbLogPlugin, DetectNeedsThreeRecognisedLinesInTen) {
 TEST(DbLogPlugin, CompressKeepsUnrecognisedLinesAndGuardsTheLength) {
     testing::PluginHarness harness;
     const DbLogPlugin plugin;
-    EXPECT_EQ(testing::only_text(harness.run(
-                  plugin, "2024-01-15 10:00:00.123 UTC [1234] LOG:  duration: 250.5 ms  statement: SELECT *   FROM users\n")),
-              "PG|pid=1234|SLOW|250.5ms|SELECT * FROM users\n");
+    EXPECT_EQ(
+        testing::only_text(harness.run(
+            plugin, "2024-01-15 10:00:00.123 UTC [1234] LOG:  duration: 250.5 ms  statement: SELECT *   FROM users\n")),
+        "PG|pid=1234|SLOW|250.5ms|SELECT * FROM users\n");
     EXPECT_EQ(testing::only_text(harness.run(plugin, "nothing\nhere")), "nothing\nhere");
     EXPECT_EQ(testing::only_text(harness.run(plugin, "2024-01-15 10:00:00.123 UTC [1] LOG:  x\r\nok\r\n")),
               "PG|pid=1|LOG|x\nok\n");
@@ -134,8 +138,8 @@ TEST(DbLogPlugin, RestoreRebuildsSixFieldLinesOnly) {
 // The restore is handed only lines that open with the marker, so no other
 // line may be rewritten.
 TEST(DbLogPlugin, OnlyLinesOpeningWithTheMarkerAreRestored) {
-    for (const std::string_view line : {" $DB|PG|t|42|LOG|a", "x$DB|MY|t|8|Warning|a", "DB|PG|t|42|LOG|a",
-                                        "2024-01-15T10:00:00Z 8 [Warning] a"}) {
+    for (const std::string_view line :
+         {" $DB|PG|t|42|LOG|a", "x$DB|MY|t|8|Warning|a", "DB|PG|t|42|LOG|a", "2024-01-15T10:00:00Z 8 [Warning] a"}) {
         EXPECT_EQ(restore_db_line(line), std::nullopt) << line;
     }
     EXPECT_EQ(restore_db_line("$DB|MY|t|8|Warning|a"), Expected("t 8 [Warning] a"));

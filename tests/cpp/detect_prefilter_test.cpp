@@ -104,12 +104,8 @@ TEST(DetectPrefilter, OneByteLiteralsOfEitherKindAndShared) {
     plugins.push_back(std::make_unique<LiteralPlugin>("x_any_case", DetectLiterals{{}, {"X"}}));
     plugins.push_back(std::make_unique<LiteralPlugin>("colon_or_word", DetectLiterals{{":", "word"}, {}}));
     const std::pair<std::string, std::string> cases[] = {
-        {"a:b", "colon,colon_or_word"},
-        {"X", "x_any_case"},
-        {"ax", "x_exact,x_any_case"},
-        {"a word", "colon_or_word"},
-        {"WORD", ""},
-        {"", ""},
+        {"a:b", "colon,colon_or_word"}, {"X", "x_any_case"}, {"ax", "x_exact,x_any_case"},
+        {"a word", "colon_or_word"},    {"WORD", ""},        {"", ""},
     };
     const DetectPrefilter prefilter(plugins);
     for (const auto& [text, asked] : cases) {
@@ -135,8 +131,9 @@ TEST(DetectPrefilter, DispatcherSkipsOnlyWithTheFilterOn) {
             names.emplace_back(candidate.plugin->name());
         }
         const std::vector<std::string> expected =
-            use == DetectPrefilterUse::On ? std::vector<std::string>{"any_case", "none"}
-                                          : std::vector<std::string>{"exact", "any_case", "none", "mixed", "err_any_case"};
+            use == DetectPrefilterUse::On
+                ? std::vector<std::string>{"any_case", "none"}
+                : std::vector<std::string>{"exact", "any_case", "none", "mixed", "err_any_case"};
         EXPECT_EQ(names, expected);
     }
 }

@@ -35,9 +35,9 @@ TEST(DictionaryExpansion, ExpandTokensBoundaries) {
         {"${P1}", "${P1}"},
         {"$$P1", "$/a/b"},
         {"$P1$PK1", "/a/blodash"},
-        {"$P1\xC3\xA9", "$P1\xC3\xA9"},           // followed by a non-ASCII letter
+        {"$P1\xC3\xA9", "$P1\xC3\xA9"},             // followed by a non-ASCII letter
         {"$P1\xE2\x80\x94x", "/a/b\xE2\x80\x94x"},  // followed by a dash
-        {"$P2", "/home/user/project/src/deep.c"},  // three levels, three passes
+        {"$P2", "/home/user/project/src/deep.c"},   // three levels, three passes
         {"no placeholder", "no placeholder"},
     };
     const Dictionary dict = sample_dictionary();
@@ -58,11 +58,9 @@ TEST(DictionaryExpansion, JoinedPiecesExpandAsThePassesDo) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {"$M1$M3", "$M5abc"},  // "$M5" and "abc" join into one unknown placeholder
-        {"$M1 $M3", "x abc"},
-        {"$$M6", "abc"},       // "$" and "M3" join into "$M3"
-        {"$M7$M6", "yabc"},
-        {"a$M1 b$M1", "ax bx"},
+        {"$M1$M3", "$M5abc"},                   // "$M5" and "abc" join into one unknown placeholder
+        {"$M1 $M3", "x abc"}, {"$$M6", "abc"},  // "$" and "M3" join into "$M3"
+        {"$M7$M6", "yabc"},   {"a$M1 b$M1", "ax bx"},
     };
     for (const auto& c : cases) EXPECT_EQ(expand_tokens(dict, c.text), c.expected) << c.text;
 }

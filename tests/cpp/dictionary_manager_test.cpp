@@ -12,9 +12,12 @@ enum class Kind { Path, Package, Macro };
 
 std::string intern(DictionaryManager& manager, Kind kind, std::string_view text) {
     switch (kind) {
-        case Kind::Path: return manager.intern_path(text);
-        case Kind::Package: return manager.intern_package(text);
-        case Kind::Macro: return manager.intern_macro(text);
+        case Kind::Path:
+            return manager.intern_path(text);
+        case Kind::Package:
+            return manager.intern_package(text);
+        case Kind::Macro:
+            return manager.intern_macro(text);
     }
     return {};
 }
@@ -69,7 +72,8 @@ TEST(DictionaryManager, TwoThreadsGetDistinctIds) {
     DictionaryManager manager;
     std::vector<std::string> tokens[2];
     auto work = [&](int t) {
-        for (int i = 0; i < 150; ++i) tokens[t].push_back(manager.intern_path("/thread" + std::to_string(t) + "/file" + std::to_string(i)));
+        for (int i = 0; i < 150; ++i)
+            tokens[t].push_back(manager.intern_path("/thread" + std::to_string(t) + "/file" + std::to_string(i)));
     };
     std::thread a(work, 0), b(work, 1);
     a.join();
@@ -86,7 +90,8 @@ TEST(DictionaryManager, ThreadsRacingOnOneTextShareOnePlaceholder) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i) seen[t].push_back(manager.intern_macro("shared macro text " + std::to_string(i)));
+            for (int i = 0; i < 200; ++i)
+                seen[t].push_back(manager.intern_macro("shared macro text " + std::to_string(i)));
         });
     }
     for (auto& thread : threads) thread.join();
@@ -115,8 +120,8 @@ TEST(DictionaryManager, PathForTokenMatchesWholeTokensOnly) {
     EXPECT_EQ(manager.path_for_token("$P1"), "/usr/local/include");
     EXPECT_EQ(manager.path_for_token("$P1/x"), std::nullopt);
     EXPECT_EQ(manager.path_for_token("$P2"), std::nullopt);
-    for (const char* other : {"$P01", "$P", "$P+1", "$PK1", "$M1", "P1", "$P1 ", "$P18446744073709551615",
-                              "$P99999999999999999999"}) {
+    for (const char* other :
+         {"$P01", "$P", "$P+1", "$PK1", "$M1", "P1", "$P1 ", "$P18446744073709551615", "$P99999999999999999999"}) {
         EXPECT_EQ(manager.path_for_token(other), std::nullopt) << other;
     }
 }
@@ -152,16 +157,16 @@ TEST(TokenizePath, ReplacesTheDirectoryPart) {
     };
     const Case cases[] = {
         {"$P9/x.c", "$P9/x.c"},
-        {"/usr/x.h", "/usr/x.h"},                           // directory under 10 bytes
+        {"/usr/x.h", "/usr/x.h"},  // directory under 10 bytes
         {"/home/user/src/main.c", "$P1/main.c"},
-        {"/home/user/src/util.c", "$P1/util.c"},             // same directory, same placeholder
-        {"short.txt", "short.txt"},                          // no separator, under 10 bytes
-        {"longer-name.txt", "$P2"},                          // no separator, whole path
-        {"/x.txt", "/x.txt"},                                // only separator first, short
-        {"/a-long-file.txt", "$P3"},                         // only separator first, long
-        {"/home/", "/home/"},                                // trailing separator, short
-        {"/home/user/src/", "$P4"},                          // trailing separator, long
-        {"C:\\work\\proj/sub\\x.c", "$P5\\x.c"},             // the later separator wins
+        {"/home/user/src/util.c", "$P1/util.c"},  // same directory, same placeholder
+        {"short.txt", "short.txt"},               // no separator, under 10 bytes
+        {"longer-name.txt", "$P2"},               // no separator, whole path
+        {"/x.txt", "/x.txt"},                     // only separator first, short
+        {"/a-long-file.txt", "$P3"},              // only separator first, long
+        {"/home/", "/home/"},                     // trailing separator, short
+        {"/home/user/src/", "$P4"},               // trailing separator, long
+        {"C:\\work\\proj/sub\\x.c", "$P5\\x.c"},  // the later separator wins
         {"C:\\work\\proj/sub/y.c", "$P5/y.c"},
         {"", ""},
     };

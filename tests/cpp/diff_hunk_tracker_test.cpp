@@ -14,11 +14,19 @@ using Lines = std::vector<std::pair<std::string_view, bool>>;
 TEST(DiffHunkTracker, FollowsEachHunkForTheLinesItsHeaderAnnounces) {
     const Lines cases[] = {
         // Two old and three new lines, an empty context line among them; the log goes on after.
-        {{"diff --git a/x b/x", false}, {"@@ -1,2 +1,3 @@", true}, {" keep", true}, {"+added", true},
-         {"", true}, {"commit 5b1f0c2", false}, {" indented prose", false}},
+        {{"diff --git a/x b/x", false},
+         {"@@ -1,2 +1,3 @@", true},
+         {" keep", true},
+         {"+added", true},
+         {"", true},
+         {"commit 5b1f0c2", false},
+         {" indented prose", false}},
         // A count left out is one line; "\" notes count for nothing.
-        {{"@@ -4 +4 @@ int main()", true}, {"-old", true}, {"\\ No newline at end of file", true},
-         {"+new", true}, {"+one more", false}},
+        {{"@@ -4 +4 @@ int main()", true},
+         {"-old", true},
+         {"\\ No newline at end of file", true},
+         {"+new", true},
+         {"+one more", false}},
         // A line of another kind ends the hunk early.
         {{"@@ -1,5 +1,5 @@", true}, {" a", true}, {"index 1a2b..3c4d", false}, {" b", false}},
         // Headers that are not well formed open nothing.

@@ -28,7 +28,8 @@ TEST(FastHash, EveryByteOfEveryLengthCounts) {
 TEST(FastHash, LengthAndSeedCountAndValuesAreStable) {
     const std::string zeros(16, '\0');
     std::set<std::uint64_t> values;
-    for (std::size_t length = 0; length <= zeros.size(); ++length) values.insert(fast_hash(std::string_view(zeros).substr(0, length)));
+    for (std::size_t length = 0; length <= zeros.size(); ++length)
+        values.insert(fast_hash(std::string_view(zeros).substr(0, length)));
     EXPECT_EQ(values.size(), zeros.size() + 1);
     EXPECT_NE(fast_hash("line", 0), fast_hash("line", 1));
     EXPECT_EQ(fast_hash("a longer line of a build log, over sixteen bytes"),

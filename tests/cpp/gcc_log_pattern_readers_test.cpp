@@ -39,22 +39,33 @@ TEST(GccLogPatternReaders, IncludePathsAsThePatternFindsThem) {
         EXPECT_EQ(gcc_include_path_matches(c.text), c.expected) << c.text;
         expect_include_paths_as_pattern(c.text);
     }
-    const std::vector<std::string> pieces = {"-", "I", "L", " ", "\t", "(", "\"", "'", "/", "\\", ".", "a",
-                                             "C:\\", "_", "+", "#", ":", "\xCE\xB1", "\n"};
+    const std::vector<std::string> pieces = {"-", "I", "L",    " ", "\t", "(", "\"", "'",        "/", "\\",
+                                             ".", "a", "C:\\", "_", "+",  "#", ":",  "\xCE\xB1", "\n"};
     std::mt19937 random(7);
-    for (int round = 0; round < 4000; ++round) expect_include_paths_as_pattern(testing::random_text(random, pieces, 16));
+    for (int round = 0; round < 4000; ++round)
+        expect_include_paths_as_pattern(testing::random_text(random, pieces, 16));
 }
 
 TEST(GccLogPatternReaders, NinjaStepAsThePatternReadsIt) {
-    const std::string cases[] = {"[1/20] Building CXX object a.o", "[1/20]", "[1/20] ", "[1/20]  x", "[12/3]\tx\ty",
-                                 "[1/2] a\nb", "[1/2]  \n", "[1/2] \n ", "[/2] x", "[1/] x", "[1/2]x", " [1/2] x",
+    const std::string cases[] = {"[1/20] Building CXX object a.o",
+                                 "[1/20]",
+                                 "[1/20] ",
+                                 "[1/20]  x",
+                                 "[12/3]\tx\ty",
+                                 "[1/2] a\nb",
+                                 "[1/2]  \n",
+                                 "[1/2] \n ",
+                                 "[/2] x",
+                                 "[1/] x",
+                                 "[1/2]x",
+                                 " [1/2] x",
                                  "[1/2] \r"};
     for (const std::string& text : cases) expect_ninja_step_as_pattern(text);
     ASSERT_TRUE(read_ninja_step("[3/10]   Linking a"));
     EXPECT_EQ(read_ninja_step("[3/10]   Linking a")->step, "3/10");
     EXPECT_EQ(read_ninja_step("[3/10]   Linking a")->message, "Linking a");
-    const std::vector<std::string> pieces = {"[", "]", "1", "42", "/", " ", "\t", "\n", "\r", "x", "\xE0\xA5\xA7",
-                                             "\xC2\xA0"};
+    const std::vector<std::string> pieces = {"[",  "]",  "1", "42",           "/",       " ", "\t",
+                                             "\n", "\r", "x", "\xE0\xA5\xA7", "\xC2\xA0"};
     std::mt19937 random(3);
     for (int round = 0; round < 4000; ++round) {
         expect_ninja_step_as_pattern("[" + testing::random_text(random, pieces, 10));
@@ -92,8 +103,9 @@ TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
     EXPECT_EQ(diagnostic->file, "src/a.c");
     EXPECT_EQ(diagnostic->level, "error");
     EXPECT_EQ(diagnostic->message, "expected ';'");
-    const std::vector<std::string> pieces = {"a.c", " ", "\t", "\n", ":", "1", "23", "]", "[", ": ", "error",
-                                             "warning", "note", "fatal error", "x", "\xE0\xA5\xA7", "\xC2\xA0"};
+    const std::vector<std::string> pieces = {"a.c",  " ",           "\t", "\n",           ":",       "1",
+                                             "23",   "]",           "[",  ": ",           "error",   "warning",
+                                             "note", "fatal error", "x",  "\xE0\xA5\xA7", "\xC2\xA0"};
     std::mt19937 random(17);
     for (int round = 0; round < 6000; ++round) {
         expect_diagnostic_as_pattern(testing::random_text(random, pieces, 12));

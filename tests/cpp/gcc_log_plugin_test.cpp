@@ -119,8 +119,7 @@ TEST(GccLogLines, CtestAndCmakeForms) {
 TEST(GccLogLines, CompactFormsWithManager) {
     const LineCase cases[] = {
         {"[3/10] Building CXX object /home/user/project/src/a.o", "$NINJA 3/10 CXX {P}/a.o"},
-        {"/home/user/project/src/a.c:3:5: error: no /home/user/project/src/b.h",
-         "$GCC {P}/a.c:3:5 error no {P}/b.h"},
+        {"/home/user/project/src/a.c:3:5: error: no /home/user/project/src/b.h", "$GCC {P}/a.c:3:5 error no {P}/b.h"},
         {"gcc -c -I/home/user/project/src/inc main.c", "gcc -c -I{P}/inc main.c"},
         {"gcc -c -L/home/user/project/src/lib/ main.c", "gcc -c -L{P}/lib/ main.c"},
         {"/home/user/project/src/x.c -I/short", "/home/user/project/src/x.c -I/short"},
@@ -205,8 +204,12 @@ TEST(GccLogFolding, SummaryCountsEachKind) {
 
 TEST(GccLogFolding, DiagnosticContextLines) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"   12 |   int x = y;", true}, {"      |       ^", true}, {"12 | x", true},
-        {"|", true},                    {"a | b", false},          {"12| x", false},
+        {"   12 |   int x = y;", true},
+        {"      |       ^", true},
+        {"12 | x", true},
+        {"|", true},
+        {"a | b", false},
+        {"12| x", false},
         {"no bar", false},
     };
     for (const auto& [line, context] : cases) {
@@ -259,9 +262,9 @@ TEST(GccLogPlugin, DetectLiteralsCoverEveryClaim) {
         SliceInput slice;
         slice.text_storage = text;
         ASSERT_TRUE(plugin.detect(slice).matched) << text;
-        EXPECT_TRUE(std::any_of(literals.exact.begin(), literals.exact.end(),
-                                [&](std::string_view literal) { return text.find(literal) != std::string_view::npos; }))
-            << text;
+        EXPECT_TRUE(std::any_of(literals.exact.begin(), literals.exact.end(), [&](std::string_view literal) {
+            return text.find(literal) != std::string_view::npos;
+        })) << text;
     }
 }
 

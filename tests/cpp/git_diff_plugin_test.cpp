@@ -117,7 +117,8 @@ TEST(GitDiffPlugin, FoldsContextAroundChanges) {
          "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n  c\ndiff --git broken\n d\n"},
         // So does the next hunk header.
         {"@@ -1,3 +1,3 @@\n a\n b\n c\n@@ -9,1 +9,1 @@ f()\n d\n e\n",
-         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n  c\n@@ -9,1 +9,1 @@\n  ... 1 context lines suppressed ...\n  e\n"},
+         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n  c\n@@ -9,1 +9,1 @@\n  ... 1 context lines "
+         "suppressed ...\n  e\n"},
         // CR LF ends become LF; a CR that ends the text stays.
         {"@@ -1,1 +1,1 @@\r\n-a\r\n+b\r\n", "@@ -1,1 +1,1 @@\n-a\n+b\n"},
         {"x\r", "x\r\n"},

@@ -42,15 +42,15 @@ TEST(GroupNames, WritesNamedGroupsAsPlainOnesAndNumbersThemInOpeningOrder) {
 
 TEST(GroupNames, LeavesToTheLibraryWhatItIsNotSureOf) {
     const char* cases[] = {
-        "(x)",                // no name
-        "(?P<a>x)(?P<a>y)",   // a name given twice
-        "(?P<>x)",            // an empty name
-        "(?P<a-b>x)",         // not word characters
-        "(?P<a",              // unclosed
-        "(?<a>x)",            // another way of naming
+        "(x)",               // no name
+        "(?P<a>x)(?P<a>y)",  // a name given twice
+        "(?P<>x)",           // an empty name
+        "(?P<a-b>x)",        // not word characters
+        "(?P<a",             // unclosed
+        "(?<a>x)",           // another way of naming
         "(?P=a)",
-        "[(?P<a>x)",          // an unclosed bracket
-        "\\Q(?P<a>x)",        // all quoted
+        "[(?P<a>x)",    // an unclosed bracket
+        "\\Q(?P<a>x)",  // all quoted
     };
     for (const char* pattern : cases) EXPECT_FALSE(without_group_names(pattern).has_value()) << pattern;
 }
@@ -63,7 +63,8 @@ TEST(GroupNames, FixedPatternsNumberTheirNamesAsTheLibraryDoes) {
         std::vector<std::string> names;
         std::string text;
     } cases[] = {
-        {unicode_pattern(R"((?:^|\]\s*)(?P<file>[^:\n\[\]]+):(?P<line>\d+):(?P<col>\d+):\s*(?P<lvl>error|warning): (?P<msg>.*)$)"),
+        {unicode_pattern(
+             R"((?:^|\]\s*)(?P<file>[^:\n\[\]]+):(?P<line>\d+):(?P<col>\d+):\s*(?P<lvl>error|warning): (?P<msg>.*)$)"),
          {"file", "line", "col", "lvl", "msg", "absent"},
          "[3/9] src/a.c:12:5: error: boom"},
         {R"((a)(?P<first>b)?(c)(?P<second>d))", {"first", "second"}, "acd"},

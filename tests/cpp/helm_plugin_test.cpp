@@ -27,9 +27,12 @@ TEST(HelmPlugin, UpgradeBecomesTheCommandAndOneStatusLine) {
 
 TEST(HelmPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
     const HelmPlugin plugin;
-    const std::pair<std::string_view, bool> cases[] = {
-        {"RELEASE \"web\" has been upgraded", true}, {"Last Deployed: today", true}, {"release web", false},
-        {"", false}, {"pin the release \"v2\" tag first", false}, {"$ helm upgrade web ./chart", true}};
+    const std::pair<std::string_view, bool> cases[] = {{"RELEASE \"web\" has been upgraded", true},
+                                                       {"Last Deployed: today", true},
+                                                       {"release web", false},
+                                                       {"", false},
+                                                       {"pin the release \"v2\" tag first", false},
+                                                       {"$ helm upgrade web ./chart", true}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
         slice.text_storage = text;

@@ -20,11 +20,7 @@ std::vector<std::pair<std::uint64_t, std::string>> visited(const IdSlots& slots)
 // can start far above the ids in use); every set id is visited, in id order.
 TEST(IdSlots, VisitsEverySetIdInIdOrderWhateverSegmentsWereMade) {
     const std::vector<std::uint64_t> cases[] = {
-        {},
-        {1},
-        {1000, 3},
-        {1u << 20, 0, 7, 8},
-        {(std::uint64_t{1} << 16) + 5, 2},
+        {}, {1}, {1000, 3}, {1u << 20, 0, 7, 8}, {(std::uint64_t{1} << 16) + 5, 2},
     };
     for (const auto& ids : cases) {
         std::vector<std::string> texts;

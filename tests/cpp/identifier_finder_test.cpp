@@ -26,11 +26,8 @@ TEST(IdentifierFinder, FindsWholeWordIdentifiers) {
         std::optional<TextSpan> first;
     };
     const Case cases[] = {
-        {"const x_1 = 2;", TextSpan{0, 5}},
-        {"9abc def", TextSpan{5, 8}},
-        {"  _private", TextSpan{2, 10}},
-        {"42 + 7", std::nullopt},
-        {"", std::nullopt},
+        {"const x_1 = 2;", TextSpan{0, 5}}, {"9abc def", TextSpan{5, 8}}, {"  _private", TextSpan{2, 10}},
+        {"42 + 7", std::nullopt},           {"", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IdentifierFinder(c.line).find(0), c.first) << c.line;
@@ -41,8 +38,8 @@ TEST(IdentifierFinder, FindsWholeWordIdentifiers) {
 TEST(IdentifierFinder, MatchesThePatternOnRandomLines) {
     // The two-byte letter and the combining mark send their lines to the
     // pattern.
-    const std::vector<std::string> pieces = {"a", "Z", "_", "7", " ", ".", "$", "(", "ab", "9x", "\xC3\xA9",
-                                             "\xCC\x81"};
+    const std::vector<std::string> pieces = {"a", "Z", "_",  "7",  " ",        ".",
+                                             "$", "(", "ab", "9x", "\xC3\xA9", "\xCC\x81"};
     std::mt19937 random(11);
     for (int round = 0; round < 3000; ++round) expect_same_as_pattern(testing::random_text(random, pieces, 16));
 }

@@ -31,9 +31,14 @@ TEST(InfraToolsCommon, PushFirstNonemptyLineTakesTheFirstTrimmedLine) {
 
 TEST(InfraToolsCommon, FailureLinesNameOneOfFiveWordsInAnyCase) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"ERROR: boom", true},    {"fatal: [web1]", true}, {"kernel Panic", true},
-        {"task FAILED", true},    {"UPDATE_ROLLBACK_IN_PROGRESS", true},
-        {"errors=0", true},       {"all good", false},     {"", false},
+        {"ERROR: boom", true},
+        {"fatal: [web1]", true},
+        {"kernel Panic", true},
+        {"task FAILED", true},
+        {"UPDATE_ROLLBACK_IN_PROGRESS", true},
+        {"errors=0", true},
+        {"all good", false},
+        {"", false},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(is_failure_line(line), expected) << line;
 }
@@ -85,8 +90,8 @@ TEST(InfraToolsCommon, UnownedErrorLinesAreKeptInOrderOnce) {
         {"a line the tool owns stands for itself", "a\nTASK failed: host\n", "a\nsummary", "a\nsummary"},
         {"a line kept as a line is not repeated", "a\nError:   bad   input\n", "a\nError: bad input",
          "a\nError: bad input"},
-        {"a line kept inside a longer line is not repeated", "a\nError: bad input\n",
-         "a\nSTATUS: x | Error: bad input", "a\nSTATUS: x | Error: bad input"},
+        {"a line kept inside a longer line is not repeated", "a\nError: bad input\n", "a\nSTATUS: x | Error: bad input",
+         "a\nSTATUS: x | Error: bad input"},
         {"lines without an error word stay out", "a\nall good\n", "a", "a"},
     };
     for (const auto& c : cases) {
@@ -168,7 +173,9 @@ TEST(InfraToolsCommon, FindPlaceholderTokenEqualsThePattern) {
         {"$X\u0661\u0662 $\u0661", {{0, 6}, {7, 10}}},
         {"$X12\u0663.", {{0, 6}}},
         {"$X\u00b2 $X1\u00b2 $\u00e91", {{5, 8}}},
-        {"$X1\xd9 $Y\xff" "2 $Z3", {{0, 3}, {10, 13}}},
+        {"$X1\xd9 $Y\xff"
+         "2 $Z3",
+         {{0, 3}, {10, 13}}},
         {"", {}},
     };
     for (const auto& [text, expected] : cases) {
@@ -176,8 +183,8 @@ TEST(InfraToolsCommon, FindPlaceholderTokenEqualsThePattern) {
         EXPECT_EQ(all_tokens(text, token_by_pattern), expected) << text;
     }
     // Random texts built from the pieces that decide a token's ends.
-    const std::array<std::string_view, 12> pieces = {"$", "A", "Z", "a", "0", "9", "\u0661", "\u00b2",
-                                                     "\u00e9", "\n", "\xd9", "\xff"};
+    const std::array<std::string_view, 12> pieces = {"$",      "A",      "Z",      "a",  "0",    "9",
+                                                     "\u0661", "\u00b2", "\u00e9", "\n", "\xd9", "\xff"};
     std::mt19937 random(12);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
@@ -229,7 +236,10 @@ using FixedTextPlugin = InfraToolPluginOf<FixedTextTool>;
 TEST(InfraToolPlugin, DetectSearchesTheKeywordsIgnoringAsciiCase) {
     const FixedTextPlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {
-        {"PLAY [web] ****", true}, {"x\nRunning Ansible-Playbook site.yml", true}, {"play", false}, {"", false},
+        {"PLAY [web] ****", true},
+        {"x\nRunning Ansible-Playbook site.yml", true},
+        {"play", false},
+        {"", false},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;

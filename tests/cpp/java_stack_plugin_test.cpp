@@ -15,7 +15,8 @@ const std::string kHeader = "Exception in thread \"main\" java.lang.IllegalState
 
 std::string frames(int first, int last) {
     std::string out;
-    for (int i = first; i <= last; ++i) out += "\tat com.acme.Foo.f" + std::to_string(i) + "(Foo.java:" + std::to_string(i) + ")\n";
+    for (int i = first; i <= last; ++i)
+        out += "\tat com.acme.Foo.f" + std::to_string(i) + "(Foo.java:" + std::to_string(i) + ")\n";
     return out;
 }
 
@@ -37,13 +38,14 @@ TEST(JavaStackPlugin, DetectsFramesBeforeHeaderPhrases) {
 
 TEST(CompactExceptionClass, KnownSimpleNamesKeepTheirNameAfterThePackageToken) {
     testing::PluginHarness harness;
-    EXPECT_EQ(compact_exception_class("java.lang.IllegalStateException", harness.context), "$PK1.IllegalStateException");
+    EXPECT_EQ(compact_exception_class("java.lang.IllegalStateException", harness.context),
+              "$PK1.IllegalStateException");
     EXPECT_EQ(compact_exception_class("com.acme.OrderRejected", harness.context), "$PK2");
     EXPECT_EQ(compact_exception_class("java.lang.NullPointerException", harness.context), "$PK1.NullPointerException");
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"java.io.IOException", "java.io.IOException"},
-        {"a.Error", "a.Error"},           // in the list
-        {"a.XError", "a.XError"},         // under 5 bytes, not listed: one token (short, so as written)
+        {"a.Error", "a.Error"},    // in the list
+        {"a.XError", "a.XError"},  // under 5 bytes, not listed: one token (short, so as written)
         {"a.Exceptio", "a.Exceptio"},
         {".TimeoutException", "TimeoutException"},
         {"Plain", "Plain"},
@@ -70,10 +72,10 @@ TEST(JavaStackPlugin, RepeatedTraceFoldsWithItsTrueCountAndComesBack) {
     ASSERT_EQ(dict.packages.size(), 2u);
     EXPECT_EQ(*dict.packages.find("$PK1"), "java.lang");
     EXPECT_EQ(*dict.packages.find("$PK2"), "com.acme");
-    EXPECT_EQ(plugin.decompress(text, dict),
-              kHeader + "\tat com.acme.Foo.bar(Foo.java:10)\n"
-                        "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
-                        "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+    EXPECT_EQ(plugin.decompress(text, dict), kHeader +
+                                                 "\tat com.acme.Foo.bar(Foo.java:10)\n"
+                                                 "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
+                                                 "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
 }
 
 TEST(JavaStackPlugin, LinesWithoutTheirPartsStayAsWritten) {
@@ -121,8 +123,9 @@ TEST(DedupeSameStack, FoldsIdenticalTracesAtTheirClosingBlankLine) {
         {trace + "\n" + kHeader + frames(1, 1) + "\tat other.Place.x(P.java:1)\n\n",
          trace + kHeader + frames(1, 1) + "\tat other.Place.x(P.java:1)\n"},
         // A log line after the first trace stays after it.
-        {trace + "\nINFO retrying\n" + trace + "\n", trace + "INFO retrying\n"
-                                                      "[DUPLICATE] Same exception occurred 2 times (first shown)\n"},
+        {trace + "\nINFO retrying\n" + trace + "\n", trace +
+                                                         "INFO retrying\n"
+                                                         "[DUPLICATE] Same exception occurred 2 times (first shown)\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_same_stack(input), expected) << input;
 }
@@ -153,12 +156,12 @@ TEST(CompressSuppressedExceptions, KeepsTheFirstSectionEachDistinctExceptionAndC
 
 TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
     const std::string input = "Exception in thread \"a\" java.lang.NullPointerException\n" + kHeader +
-                              "Exception in thread \"main\" com.acme.Boom: x\n" +
-                              "Caused by: java.io.IOException\n" + kHeader +
-                              "Exception in thread \"b\" java.util.ConcurrentModificationException\n";
+                              "Exception in thread \"main\" com.acme.Boom: x\n" + "Caused by: java.io.IOException\n" +
+                              kHeader + "Exception in thread \"b\" java.util.ConcurrentModificationException\n";
     EXPECT_EQ(extract_exception_summary(input),
-              input + "[SUMMARY] 4 exceptions: 2 IllegalStateException, 1 NullPointerException, "
-                      "1 ConcurrentModificationException\n");
+              input +
+                  "[SUMMARY] 4 exceptions: 2 IllegalStateException, 1 NullPointerException, "
+                  "1 ConcurrentModificationException\n");
     EXPECT_EQ(extract_exception_summary("no traces\n"), "no traces\n");
 }
 

@@ -82,15 +82,38 @@ TEST(JsonDocument, TopLevelMemberKindAgreesWithTheTree) {
     const std::string nested_object = "{\"msg\":" + std::string(127, '[') + std::string(127, ']') + "}";
     const std::string too_deep = "{\"msg\":" + std::string(128, '[') + std::string(128, ']') + "}";
     const std::string cases[] = {
-        "{\"msg\":\"m\"}", "{\"msg\":1,\"msg\":\"m\"}", "{\"msg\":\"m\",\"msg\":null}", "{\"m\\u0073g\":\"m\"}",
-        "{\"a\":{\"msg\":\"m\"}}", "[{\"msg\":\"m\"}]", "{\"a\":[{\"msg\":\"m\"}],\"msg\":[1]}",
-        "{\"msg\":{\"msg\":\"m\"}}", "{\"msg\":-0}", "{\"msg\":-3}", "{\"msg\":1.5}", "{\"msg\":true}",
-        "\"msg\"", "{\"msg\":\"m\"", "{\"msg\":\"m\"} x", "", nested_object, too_deep,
+        "{\"msg\":\"m\"}",
+        "{\"msg\":1,\"msg\":\"m\"}",
+        "{\"msg\":\"m\",\"msg\":null}",
+        "{\"m\\u0073g\":\"m\"}",
+        "{\"a\":{\"msg\":\"m\"}}",
+        "[{\"msg\":\"m\"}]",
+        "{\"a\":[{\"msg\":\"m\"}],\"msg\":[1]}",
+        "{\"msg\":{\"msg\":\"m\"}}",
+        "{\"msg\":-0}",
+        "{\"msg\":-3}",
+        "{\"msg\":1.5}",
+        "{\"msg\":true}",
+        "\"msg\"",
+        "{\"msg\":\"m\"",
+        "{\"msg\":\"m\"} x",
+        "",
+        nested_object,
+        too_deep,
         // The one-line records read by hand: every kind of simple value, a
         // later repeat, no such member, and forms the hand reader declines.
-        "{\"msg\":null}", "{\"msg\":false}", "{\"msg\":7}", "{\"msg\":-0}", "{ \"a\" : 1 , \"msg\" : \"m\" }\r\n",
-        "{\"msg\":\"m\",\"msg\":-12}", "{\"a\":\"msg\"}", "{}", "{\"msg\":01}", "{\"msg\":\"m\",}",
-        "{\"msg\":1234567890123456789}", "{\"msg\":\"\\n\"}",
+        "{\"msg\":null}",
+        "{\"msg\":false}",
+        "{\"msg\":7}",
+        "{\"msg\":-0}",
+        "{ \"a\" : 1 , \"msg\" : \"m\" }\r\n",
+        "{\"msg\":\"m\",\"msg\":-12}",
+        "{\"a\":\"msg\"}",
+        "{}",
+        "{\"msg\":01}",
+        "{\"msg\":\"m\",}",
+        "{\"msg\":1234567890123456789}",
+        "{\"msg\":\"\\n\"}",
     };
     for (const std::string& text : cases) {
         EXPECT_EQ(top_level_member_kind(text, "msg"), member_kind_from_tree(text, "msg")) << text;

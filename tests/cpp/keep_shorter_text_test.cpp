@@ -28,7 +28,8 @@ TEST(KeepShorterText, KeepsTheCompactedTextOnlyWhenNotLonger) {
     for (const auto& c : cases) {
         const std::string expected = c.keeps_compacted ? c.compacted : c.source;
         EXPECT_EQ(keep_shorter_text(c.source, c.compacted), expected)
-            << "source=" << ::testing::PrintToString(c.source) << " compacted=" << ::testing::PrintToString(c.compacted);
+            << "source=" << ::testing::PrintToString(c.source)
+            << " compacted=" << ::testing::PrintToString(c.compacted);
     }
 }
 

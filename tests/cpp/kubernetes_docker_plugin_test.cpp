@@ -20,8 +20,8 @@ const std::string kCommit = "3f786850e387550fdab836ed7e6dc881de23001b";
 TEST(KubernetesDockerPlugin, PodAndIdScoresAgreeWithThePatterns) {
     const Regex pod(unicode_pattern("(?P<ns>[\\w\\-]+)/(?P<pod>[\\w\\-]+-[a-z0-9]{5,10}-[a-z0-9]{5})"));
     const Regex id("[0-9a-f]{12,64}");
-    const std::vector<std::string> pieces = {"/", "-", "abcde", "0123456789ab", "cdef", "x", "G", "_", " ", ".",
-                                             "\u00e9", "\u0301", "\u00a0", "\u0663", "7"};
+    const std::vector<std::string> pieces = {"/", "-", "abcde",  "0123456789ab", "cdef",   "x",      "G", "_",
+                                             " ", ".", "\u00e9", "\u0301",       "\u00a0", "\u0663", "7"};
     std::mt19937 random(5);
     for (int round = 0; round < 20000; ++round) {
         std::string text;
@@ -74,22 +74,28 @@ TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
         {kCommit + "\u0301", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
-    EXPECT_FLOAT_EQ(kubernetes_docker_score("{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " +
-                                            kCommit),
-                    2.4f);
+    EXPECT_FLOAT_EQ(
+        kubernetes_docker_score("{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " + kCommit),
+        2.4f);
 }
 
 TEST(KubernetesDockerPlugin, PodsAndIdsBecomePlaceholders) {
     testing::PluginHarness harness;
-    const std::string input = "kubectl rollout restart deployment.apps/web\n"
-                              "default/web-7zq9xmkp4r-x2k4q Terminating\n"
-                              "default/web-7zq9xmkp4r-b8m2n Running image " + kCommit + "\n"
-                              "too long " + std::string(65, 'a') + " kept\n";
+    const std::string input =
+        "kubectl rollout restart deployment.apps/web\n"
+        "default/web-7zq9xmkp4r-x2k4q Terminating\n"
+        "default/web-7zq9xmkp4r-b8m2n Running image " +
+        kCommit +
+        "\n"
+        "too long " +
+        std::string(65, 'a') + " kept\n";
     const PluginOutput out = harness.run(KubernetesDockerPlugin(), input);
-    EXPECT_EQ(testing::only_text(out), "kubectl rollout restart deployment.apps/web\n"
-                                       "$PK1/$P1 Terminating\n"
-                                       "$PK1/$P2 Running image $P3\n"
-                                       "too long " + std::string(65, 'a') + " kept\n");
+    EXPECT_EQ(testing::only_text(out),
+              "kubectl rollout restart deployment.apps/web\n"
+              "$PK1/$P1 Terminating\n"
+              "$PK1/$P2 Running image $P3\n"
+              "too long " +
+                  std::string(65, 'a') + " kept\n");
     EXPECT_EQ(out.plugin_name, "kubernetes_docker");
     const Dictionary dict = harness.manager->build_dictionary();
     EXPECT_EQ(*dict.packages.find("$PK1"), "default");
@@ -118,8 +124,7 @@ TEST(KubernetesDockerPlugin, JsonMessageBranchTakesTheFirstStringOfTheMessageKey
 
 TEST(KubernetesDockerPlugin, NormalizeMarksIdsAndAddressesAndConfigureTakesItsOwnRecord) {
     KubernetesDockerPlugin plugin;
-    EXPECT_EQ(plugin.normalize("pull " + kCommit + " from 10.0.12.7:80 v1.2.3.4.5"),
-              "pull [ID] from [IP]:80 v1.[IP]");
+    EXPECT_EQ(plugin.normalize("pull " + kCommit + " from 10.0.12.7:80 v1.2.3.4.5"), "pull [ID] from [IP]:80 v1.[IP]");
     EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type");
     EXPECT_TRUE(plugin.config().tokenize_pods);
     EXPECT_EQ(plugin.configure(std::any(KubernetesDockerConfig{false, true, true})), std::nullopt);

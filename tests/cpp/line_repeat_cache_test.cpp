@@ -47,9 +47,14 @@ using Answers = std::vector<std::vector<bool>>;
 TEST_F(RepeatDecisionFixture, ElevenByteKeysAreNeverCachedTwelveAre) {
     const std::string eleven = "0123456789";
     const std::string twelve = "0123456789a";
-    add_chunk({{eleven, true}, {eleven, true}, {eleven, true}, {twelve, true}, {twelve, true},
+    add_chunk({{eleven, true},
+               {eleven, true},
+               {eleven, true},
+               {twelve, true},
+               {twelve, true},
                // without its line feed the same text is eleven bytes again
-               {twelve, false}, {twelve, false}});
+               {twelve, false},
+               {twelve, false}});
     EXPECT_EQ(decide(), (Answers{{false, false, false, false, true, false, false}}));
 }
 
@@ -75,8 +80,10 @@ TEST_F(RepeatDecisionFixture, EveryLaterOccurrenceIsAReferenceAcrossChunks) {
 }
 
 TEST_F(RepeatDecisionFixture, AHashCollisionNeverMakesOneLineAnother) {
-    add_chunk({{"the first line here", true}, {"another line, same hash", true},
-               {"another line, same hash", true}, {"the first line here", true}});
+    add_chunk({{"the first line here", true},
+               {"another line, same hash", true},
+               {"another line, same hash", true},
+               {"the first line here", true}});
     for (LineSlot& slot : chunks[0].lines) slot.hash = 42;
     EXPECT_EQ(decide(), (Answers{{false, false, false, true}}));
 }

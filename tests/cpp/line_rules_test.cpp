@@ -44,9 +44,8 @@ TEST(LineRules, EachRuleTreatsCarriageReturnsAsItsNameSays) {
         EXPECT_EQ(lines_by(c.text, next_line_crlf_or_lf), c.crlf_or_lf);
         EXPECT_EQ(lines_by(c.text, next_line_dropping_final_cr), c.dropping_final_cr);
         const std::size_t last_lf = std::string_view(c.text).rfind('\n');
-        EXPECT_EQ(lines_by(c.text, [&](std::string_view t, std::size_t pos) {
-                      return next_line_lone_cr_after_last_lf(t, pos, last_lf);
-                  }),
+        EXPECT_EQ(lines_by(c.text, [&](std::string_view t,
+                                       std::size_t pos) { return next_line_lone_cr_after_last_lf(t, pos, last_lf); }),
                   c.lone_cr_after_last_lf);
         const auto split = split_lines_crlf_or_lf(c.text);
         EXPECT_EQ(Lines(split.begin(), split.end()), c.crlf_or_lf);

@@ -44,9 +44,9 @@ TEST(LogReorderer, KeysLinesByBuildTargetThenByJobPattern) {
         {"cl.exe /c x.cpp /Fobuild\\x.obj", "build_target:build\\x.obj|x.cpp"},
         {"link.exe /OUT:app.exe a.obj", "build_target:app.exe|a.obj"},
         {"clang -oapp -o final main.c", "build_target:final|main.c"},  // a later target wins
-        {"rustc src/lib.rs", "build_target:src/lib.rs"},                  // source only
-        {"gcc --output", std::nullopt},                                   // no word after the option
-        {"build succeeded", std::nullopt},                                // "cc" inside a word, nothing named
+        {"rustc src/lib.rs", "build_target:src/lib.rs"},               // source only
+        {"gcc --output", std::nullopt},                                // no word after the option
+        {"build succeeded", std::nullopt},                             // "cc" inside a word, nothing named
         {"make[2]: Entering directory '/src'", "make_id:2"},
         {"[app] started", "bracket_tag:app"},
         {"+ cmake --build .", "shell_trace:cmake"},
@@ -64,7 +64,7 @@ TEST(LogReorderer, ContinuationLinesAreRecognised) {
         bool continuation;
     };
     const Case cases[] = {
-        {"    note: here", true}, {"  | ^~~~", true}, {"\t^", true}, {"|x", true},
+        {"    note: here", true},   {"  | ^~~~", true}, {"\t^", true}, {"|x", true},
         {"   three blanks", false}, {"[app] x", false}, {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_continuation_line(c.line), c.continuation) << c.line;
@@ -77,9 +77,9 @@ TEST(LogReorderer, InterleavedJobsComeOutGroupedByKey) {
         "clang -c alpha.c -o alpha.o",  // the same target again
         "    [zeta] looks keyed",       // indented: stays with alpha
         "[zeta] linking",
-        "unkeyed after zeta",           // keeps the current key
-        "  ^ caret",                    // continuation of zeta
-        "make[1]: done",                // make_id:1
+        "unkeyed after zeta",  // keeps the current key
+        "  ^ caret",           // continuation of zeta
+        "make[1]: done",       // make_id:1
     };
     struct Case {
         bool sort_keys;

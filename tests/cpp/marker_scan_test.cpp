@@ -14,8 +14,8 @@ namespace {
 TEST(MarkerScan, FindsEveryMarkerWhereverItStandsAgainstTheCuts) {
     const std::vector<std::string_view> markers = {"$PL", "// [FUZZY_DUP]", "$S|", "absent", "x"};
     constexpr std::size_t kPiece = 8;
-    for (const std::string_view marker : {std::string_view("$PL"), std::string_view("// [FUZZY_DUP]"),
-                                          std::string_view("$S|")}) {
+    for (const std::string_view marker :
+         {std::string_view("$PL"), std::string_view("// [FUZZY_DUP]"), std::string_view("$S|")}) {
         for (std::size_t at = 0; at < 3 * kPiece; ++at) {
             std::string text(4 * kPiece, '.');
             text.replace(at, marker.size(), marker);

@@ -63,8 +63,9 @@ TEST(MavenPlugin, WindowsCompilationErrorsBecomeJavacLinesAndTheBuildStatus) {
 }
 
 TEST(MavenPlugin, DetectScoresPhrasesAndPatterns) {
-    const std::string downloads = "Downloading from central: https://repo/a.jar\n"
-                                  "Downloaded from central: https://repo/a.jar";
+    const std::string downloads =
+        "Downloading from central: https://repo/a.jar\n"
+        "Downloaded from central: https://repo/a.jar";
     const std::pair<std::string_view, Detection> cases[] = {
         {"", {false, 0.0f}},
         {"reading from pom.xml", {true, 0.5f}},
@@ -136,8 +137,7 @@ TEST(FoldDependencyDownloads, FoldsThreeOrMoreAndTakesEveryLineWalked) {
                      "Downloaded from central: https://r/a.jar", "Downloading from central: https://r/b.jar",
                      "[INFO] Building app"}),
          {"[MAVEN] Resolving 3 dependencies (details suppressed)\n", 5}},
-        {lines_text({"Downloading from central: https://r/a.jar", "Downloaded from central: https://r/a.jar",
-                     "plain"}),
+        {lines_text({"Downloading from central: https://r/a.jar", "Downloaded from central: https://r/a.jar", "plain"}),
          {"", 0}},
         {lines_text({"Downloading from a: x", "Downloading from a: y", "[WARNING] w", "Downloading from a: z"}),
          {"", 0}},
@@ -277,15 +277,16 @@ TEST(MavenPlugin, RealOfflineBuildKeepsBothErrorsAndTheStatus) {
         "[INFO] 2 errors ",
         "[INFO] BUILD FAILURE",
     });
-    EXPECT_EQ(compress_text(input),
-              lines_text({
-                  "[INFO] Building shop 1.0",
-                  "[INFO] Compiling 2 source files with javac [debug release 17] to target/classes",
-                  "[ERROR] COMPILATION ERROR : ",
-                  "[JAVAC] Error: incompatible types: possible lossy conversion in /tmp/s/src/main/java/shop/Cart.java:18:16",
-                  "[JAVAC] Error: cannot find symbol in /tmp/s/src/main/java/shop/Cart.java:22:44",
-                  "[MAVEN] BUILD FAILURE: 2 classes compiled",
-              }));
+    EXPECT_EQ(
+        compress_text(input),
+        lines_text({
+            "[INFO] Building shop 1.0",
+            "[INFO] Compiling 2 source files with javac [debug release 17] to target/classes",
+            "[ERROR] COMPILATION ERROR : ",
+            "[JAVAC] Error: incompatible types: possible lossy conversion in /tmp/s/src/main/java/shop/Cart.java:18:16",
+            "[JAVAC] Error: cannot find symbol in /tmp/s/src/main/java/shop/Cart.java:22:44",
+            "[MAVEN] BUILD FAILURE: 2 classes compiled",
+        }));
 }
 
 }  // namespace

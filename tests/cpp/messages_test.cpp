@@ -14,10 +14,11 @@ namespace zantibrel {
 namespace {
 
 constexpr MessageLanguage kAllLanguages[] = {
-    MessageLanguage::English,  MessageLanguage::SimplifiedChinese, MessageLanguage::Arabic,
-    MessageLanguage::German,   MessageLanguage::Spanish,           MessageLanguage::French,
-    MessageLanguage::Japanese, MessageLanguage::Korean,            MessageLanguage::Russian,
-    MessageLanguage::TraditionalChinese,
+    MessageLanguage::English,  MessageLanguage::SimplifiedChinese,
+    MessageLanguage::Arabic,   MessageLanguage::German,
+    MessageLanguage::Spanish,  MessageLanguage::French,
+    MessageLanguage::Japanese, MessageLanguage::Korean,
+    MessageLanguage::Russian,  MessageLanguage::TraditionalChinese,
 };
 
 std::size_t count_marks(std::string_view text) {

@@ -61,10 +61,10 @@ TEST(NdjsonPlugin, GenericStreamsKeepEveryRecordThatReportsAnError) {
 }
 
 TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
-    const std::string input = "go test -json ./...\n" + event("run", ",\"Test\":\"TestAdd\"") +
-                              "sshd[77]: Connection refused by 10.9.9.9\n" +
-                              event("pass", ",\"Test\":\"TestAdd\",\"Elapsed\":1.004") +
-                              event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
+    const std::string input =
+        "go test -json ./...\n" + event("run", ",\"Test\":\"TestAdd\"") + "sshd[77]: Connection refused by 10.9.9.9\n" +
+        event("pass", ",\"Test\":\"TestAdd\",\"Elapsed\":1.004") +
+        event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(NdjsonPlugin{}, input)),
               "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
@@ -75,7 +75,8 @@ TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
 TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
     const std::string input = "go test -json ./...\n" + event("run", ",\"Test\":\"TestAdd\"") +
                               event("pass", ",\"Test\":\"TestAdd\",\"Elapsed\":1.004") +
-                              event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") + event("fail", ",\"Elapsed\":1.6");
+                              event("fail", ",\"Test\":\"TestSub\",\"Elapsed\":0.5") +
+                              event("fail", ",\"Elapsed\":1.6");
     testing::PluginHarness harness;
     const NdjsonPlugin plugin;
     const std::string text = testing::only_text(harness.run(plugin, input));
@@ -128,8 +129,9 @@ TEST(NdjsonPlugin, AggregationCountsEachTestOnceUnderItsLastResult) {
 
 // The runner prints a test's output before its result: that output is kept.
 TEST(NdjsonPlugin, CapturedOutputShowsUnderFailedTestsUpToTheLimit) {
-    std::string stream = "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"early\\n\"}\n"
-                         "{\"Action\":\"fail\",\"Test\":\"T\"}\n";
+    std::string stream =
+        "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"early\\n\"}\n"
+        "{\"Action\":\"fail\",\"Test\":\"T\"}\n";
     for (int i = 1; i <= 11; ++i) {
         stream += "{\"Action\":\"output\",\"Test\":\"T\",\"Output\":\"  line " + std::to_string(i) + "\\n\"}\n";
     }

@@ -138,8 +138,8 @@ TEST(NodeErrorPlugin, RestoreRewritesMarkedLinesAndEndsEveryLineWithLf) {
 // line may be rewritten.
 TEST(NodeErrorPlugin, OnlyLinesOpeningWithTheMarkerAreRestored) {
     const Dictionary empty;
-    for (const std::string_view line : {" $ND|EX|TypeError|m", "x$ND|FL|4|f|file.js", "ND|EX|TypeError|m",
-                                        "TypeError: m", "    at f (file.js)"}) {
+    for (const std::string_view line :
+         {" $ND|EX|TypeError|m", "x$ND|FL|4|f|file.js", "ND|EX|TypeError|m", "TypeError: m", "    at f (file.js)"}) {
         EXPECT_EQ(restore_node_line(line, empty), std::nullopt) << line;
     }
     EXPECT_EQ(restore_node_line("$ND|EX|TypeError|m", empty), std::optional<std::string>("TypeError: m"));

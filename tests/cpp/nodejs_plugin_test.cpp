@@ -39,42 +39,44 @@ std::string repeated(std::string_view line, int times) {
 }
 
 TEST(NodejsPnpm, FoldsDeprecationsAndPackagesWhenShorter) {
-    expect_folds(compress_pnpm_install, {
-        {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
-         FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
-        {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
-        {"warn without deprecated is dropped uncounted, later progress wins",
-         "Packages: +120\n" + repeated("WARN  a long unrelated message that is dropped", 3) +
-             "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
-         FoldedRun{"[PNPM] install deprecated=0 Packages: +120\nProgress: resolved 120, done\n", 7}},
-    });
+    expect_folds(compress_pnpm_install,
+                 {
+                     {"five warnings and done", repeated("WARN deprecated abcd", 5) + "Done in 2s",
+                      FoldedRun{"[PNPM] install deprecated=5\nDone in 2s\n", 6}},
+                     {"packages then done is longer", "Packages: +3\nDone in 1s", std::nullopt},
+                     {"warn without deprecated is dropped uncounted, later progress wins",
+                      "Packages: +120\n" + repeated("WARN  a long unrelated message that is dropped", 3) +
+                          "Progress: resolved 1\nProgress: resolved 120, done\n\nsomething else",
+                      FoldedRun{"[PNPM] install deprecated=0 Packages: +120\nProgress: resolved 120, done\n", 7}},
+                 });
 }
 
 TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
-    expect_folds(compress_yarn_install, {
-        {"classic install",
-         "yarn install v1.22.19\n[1/4] Resolving packages...\n[2/4] Fetching packages...\n"
-         "info fsevents@2.3.2: The platform \"linux\" is incompatible with this module.\n"
-         "[3/4] Linking dependencies...\nwarning \" > react-dom@18\" has unmet peer dependency.\n"
-         "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
-         FoldedRun{"[YARN] install warnings=1 steps=4\nDone in 12.34s.\n", 9}},
-        {"nothing counted", "yarn install v1\nsomething", std::nullopt},
-    });
+    expect_folds(compress_yarn_install,
+                 {
+                     {"classic install",
+                      "yarn install v1.22.19\n[1/4] Resolving packages...\n[2/4] Fetching packages...\n"
+                      "info fsevents@2.3.2: The platform \"linux\" is incompatible with this module.\n"
+                      "[3/4] Linking dependencies...\nwarning \" > react-dom@18\" has unmet peer dependency.\n"
+                      "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
+                      FoldedRun{"[YARN] install warnings=1 steps=4\nDone in 12.34s.\n", 9}},
+                     {"nothing counted", "yarn install v1\nsomething", std::nullopt},
+                 });
 }
 
 TEST(NodejsNpm, AddedLineIsRebuiltAndFewDeprecationsLeaveNoTrace) {
     const std::string deprecation = "npm WARN deprecated inflight@1.0.6: This module is not supported";
-    expect_folds(compress_npm_install, {
-        {"two deprecations",
-         repeated(deprecation, 2) + "\nadded 312 packages, and audited 313 packages in 9s\n"
-                                    "found 0 vulnerabilities\nadded 1 packages",
-         FoldedRun{"added 312 packages in 9s\nfound 0 vulnerabilities\n", 5}},
-        {"three deprecations are reported",
-         repeated(deprecation, 3) + "added 7 packages in 1s",
-         FoldedRun{"[NPM] 3 deprecation warnings suppressed\nadded 7 packages in 1s\n", 4}},
-        {"indented added line ends the run", "   added 5 packages in 1s", std::nullopt},
-        {"a count of 0 declines", "added 0 packages in 1s\n\n", std::nullopt},
-    });
+    expect_folds(compress_npm_install,
+                 {
+                     {"two deprecations",
+                      repeated(deprecation, 2) + "\nadded 312 packages, and audited 313 packages in 9s\n"
+                                                 "found 0 vulnerabilities\nadded 1 packages",
+                      FoldedRun{"added 312 packages in 9s\nfound 0 vulnerabilities\n", 5}},
+                     {"three deprecations are reported", repeated(deprecation, 3) + "added 7 packages in 1s",
+                      FoldedRun{"[NPM] 3 deprecation warnings suppressed\nadded 7 packages in 1s\n", 4}},
+                     {"indented added line ends the run", "   added 5 packages in 1s", std::nullopt},
+                     {"a count of 0 declines", "added 0 packages in 1s\n\n", std::nullopt},
+                 });
 }
 
 TEST(NodejsTsc, CountsDiagnosticsAndKeepsTheFirstFive) {
@@ -84,20 +86,21 @@ TEST(NodejsTsc, CountsDiagnosticsAndKeepsTheFirstFive) {
         frames += "\n  " + std::to_string(i) + " const a: number = 'x';\n    ~\n";
     }
     std::string seven;
-    for (int i = 1; i <= 7; ++i) seven += "f.ts:" + std::to_string(i) + ":1 - warning TS6133: 'v' is declared but never used.\n";
-    expect_folds(compress_tsc_output_v2, {
-        {"three with frames",
-         frames + "Found 3 errors in the same file.",
-         FoldedRun{"[TSC] 3 errors, 0 warnings\n"
-                   "src/a.ts(1,1) - error TS2322: Type 'x' is not assignable.\n"
-                   "src/a.ts(2,1) - error TS2322: Type 'x' is not assignable.\n"
-                   "src/a.ts(3,1) - error TS2322: Type 'x' is not assignable.\n",
-                   13}},
-        {"seven, five written", seven + "error Command failed with exit code 2.",
-         FoldedRun{"[TSC] 0 errors, 7 warnings\n" + seven.substr(0, seven.find("f.ts:6")), 7}},
-        {"singular found line is not consumed, so the lone line declines",
-         "a.ts:1:1 - error TS1005: ';' expected.\nFound 1 error.", std::nullopt},
-    });
+    for (int i = 1; i <= 7; ++i)
+        seven += "f.ts:" + std::to_string(i) + ":1 - warning TS6133: 'v' is declared but never used.\n";
+    expect_folds(compress_tsc_output_v2,
+                 {
+                     {"three with frames", frames + "Found 3 errors in the same file.",
+                      FoldedRun{"[TSC] 3 errors, 0 warnings\n"
+                                "src/a.ts(1,1) - error TS2322: Type 'x' is not assignable.\n"
+                                "src/a.ts(2,1) - error TS2322: Type 'x' is not assignable.\n"
+                                "src/a.ts(3,1) - error TS2322: Type 'x' is not assignable.\n",
+                                13}},
+                     {"seven, five written", seven + "error Command failed with exit code 2.",
+                      FoldedRun{"[TSC] 0 errors, 7 warnings\n" + seven.substr(0, seven.find("f.ts:6")), 7}},
+                     {"singular found line is not consumed, so the lone line declines",
+                      "a.ts:1:1 - error TS1005: ';' expected.\nFound 1 error.", std::nullopt},
+                 });
 }
 
 TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
@@ -106,60 +109,65 @@ TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
     for (int i = 1; i <= 12; ++i) twelve += "  " + std::to_string(i) + ":5  error  'x' is not defined  no-undef\n";
     std::string three_files;
     for (const char* file : {"/a.js\n", "/b.js\n", "/c.js\n"}) {
-        three_files += std::string(file) + "  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n\n";
+        three_files +=
+            std::string(file) + "  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n\n";
     }
-    expect_folds(compress_eslint_output, {
-        {"one header, twelve errors",
-         header + twelve + "\u2716 12 problems (12 errors, 0 warnings)",
-         FoldedRun{"[ESLINT] 12 problems (12 errors, 0 warnings)\n[ESLINT] Top errors: no-undef (12)\n"
-                   "(first 4 errors shown, 8 suppressed)\n" +
-                       header + twelve.substr(0, twelve.find("  5:5")),
-                   14}},
-        {"three files, ties in order of appearance",
-         three_files + "closing remark",
-         FoldedRun{"[ESLINT] 6 problems (6 errors, 0 warnings)\n[ESLINT] Top errors: semi (3), no-var (3)\n"
-                   "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
-                   "/b.js\n  1:1  error  Missing semicolon  semi\n",
-                   12}},
-        {"warnings only, summary without problems is not consumed",
-         "/w.js\n  3:1  warning  Unexpected console  no-console\n\u2716 done",
-         FoldedRun{"[ESLINT] 1 problems (0 errors, 1 warnings)\n/w.js\n  3:1  warning  Unexpected console  no-console\n",
-                   2}},
-        {"nothing counted", "/n.js\n  7:1  note  only\n", std::nullopt},
-    });
+    expect_folds(
+        compress_eslint_output,
+        {
+            {"one header, twelve errors", header + twelve + "\u2716 12 problems (12 errors, 0 warnings)",
+             FoldedRun{"[ESLINT] 12 problems (12 errors, 0 warnings)\n[ESLINT] Top errors: no-undef (12)\n"
+                       "(first 4 errors shown, 8 suppressed)\n" +
+                           header + twelve.substr(0, twelve.find("  5:5")),
+                       14}},
+            {"three files, ties in order of appearance", three_files + "closing remark",
+             FoldedRun{"[ESLINT] 6 problems (6 errors, 0 warnings)\n[ESLINT] Top errors: semi (3), no-var (3)\n"
+                       "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
+                       "/b.js\n  1:1  error  Missing semicolon  semi\n",
+                       12}},
+            {"warnings only, summary without problems is not consumed",
+             "/w.js\n  3:1  warning  Unexpected console  no-console\n\u2716 done",
+             FoldedRun{
+                 "[ESLINT] 1 problems (0 errors, 1 warnings)\n/w.js\n  3:1  warning  Unexpected console  no-console\n",
+                 2}},
+            {"nothing counted", "/n.js\n  7:1  note  only\n", std::nullopt},
+        });
 }
 
 TEST(NodejsWebpack, ModulesTimeAndAssets) {
-    expect_folds(compress_webpack_output, {
-        {"modules and time", "42 modules\nwebpack 5.0.0 compiled successfully in 1234ms",
-         FoldedRun{"[WEBPACK] Built 42 modules in 1.234s (details suppressed)\n", 2}},
-        {"three assets, no module count",
-         "asset main.js 1.2 KiB [emitted]\nasset a.css 3 KiB\nasset b.js 9 KiB\n"
-         "webpack 5.0.0 compiled successfully in 1234 ms",
-         FoldedRun{"[WEBPACK] Main assets: main.js (1.2), a.css (3)\n", 4}},
-        {"no time without in", "  ./src/x.js 2 modules\n7 modules\n\nwebpack 5 compiled with 1 warning",
-         FoldedRun{"[WEBPACK] Built 7 modules (details suppressed)\n", 4}},
-        {"compile line alone", "webpack 5.0.0 compiled successfully in 3ms", std::nullopt},
-    });
+    expect_folds(compress_webpack_output,
+                 {
+                     {"modules and time", "42 modules\nwebpack 5.0.0 compiled successfully in 1234ms",
+                      FoldedRun{"[WEBPACK] Built 42 modules in 1.234s (details suppressed)\n", 2}},
+                     {"three assets, no module count",
+                      "asset main.js 1.2 KiB [emitted]\nasset a.css 3 KiB\nasset b.js 9 KiB\n"
+                      "webpack 5.0.0 compiled successfully in 1234 ms",
+                      FoldedRun{"[WEBPACK] Main assets: main.js (1.2), a.css (3)\n", 4}},
+                     {"no time without in", "  ./src/x.js 2 modules\n7 modules\n\nwebpack 5 compiled with 1 warning",
+                      FoldedRun{"[WEBPACK] Built 7 modules (details suppressed)\n", 4}},
+                     {"compile line alone", "webpack 5.0.0 compiled successfully in 3ms", std::nullopt},
+                 });
 }
 
 TEST(NodejsJest, SuitesTestsTimeAndFailures) {
-    expect_folds(compress_jest_output, {
-        {"passing run",
-         "PASS a.test.js\nPASS b.test.js\nTest Suites: 2 passed, 2 total\n"
-         "Tests:       1 failed, 2 skipped, 40 passed, 43 total\n\nTime:        2.5 s\nRan all test suites.",
-         FoldedRun{"[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n", 7}},
-        {"failure details",
-         "FAIL src/x.test.js (5 s)\n\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n"
-         "PASS y.test.js\nTest Suites: 1 failed, 1 passed, 2 total\nnext",
-         FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n"
-                   "[JEST] Failed suites: src/x.test.js (see details below)\n"
-                   "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n",
-                   8}},
-        {"only five summary lines",
-         "PASS a.js\nTest Suites: 1 passed\n\n\n\n\n\nRan all",
-         FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n", 7}},
-    });
+    expect_folds(
+        compress_jest_output,
+        {
+            {"passing run",
+             "PASS a.test.js\nPASS b.test.js\nTest Suites: 2 passed, 2 total\n"
+             "Tests:       1 failed, 2 skipped, 40 passed, 43 total\n\nTime:        2.5 s\nRan all test suites.",
+             FoldedRun{"[JEST] Tests: 40 passed, 1 failed, 2 skipped (43 total, 2.5)\n", 7}},
+            {"failure details",
+             "FAIL src/x.test.js (5 s)\n\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at "
+             "x.test.js:3\n"
+             "PASS y.test.js\nTest Suites: 1 failed, 1 passed, 2 total\nnext",
+             FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n"
+                       "[JEST] Failed suites: src/x.test.js (see details below)\n"
+                       "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n",
+                       8}},
+            {"only five summary lines", "PASS a.js\nTest Suites: 1 passed\n\n\n\n\n\nRan all",
+             FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n", 7}},
+        });
 }
 
 TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
@@ -214,7 +222,8 @@ TEST(NodejsPlugin, DetectsKeywordsExactOrInAnyCase) {
         {"$ NPM install", true},
         {"Found error TS2322", true},
         {"TypeError: Cannot read properties of undefined\n    at totalOf (/app/orders.js:9:23)\n"
-         "    at Module._compile (node:internal/modules/cjs/loader:1521:14)", false},
+         "    at Module._compile (node:internal/modules/cjs/loader:1521:14)",
+         false},
         {"Error: boom\n    at run (/app/node_modules/x/index.js:1:1)", false},
         {"npm ERR! Error: boom\n    at run (/app/node_modules/x/index.js:1:1)", true},
         {"E       FileNotFoundError: [Errno 2] No such file", false},

@@ -36,7 +36,7 @@ TEST(OperationMonitor, LinesHaveTheirFixedShape) {
 
 TEST(OperationMonitor, VerboseSwitchReadsOneOrTrueInAnyCase) {
     const std::pair<std::optional<std::string>, bool> cases[] = {
-        {std::nullopt, false}, {"1", true},   {"true", true},  {"TRUE", true}, {"True", true},
+        {std::nullopt, false}, {"1", true},    {"true", true}, {"TRUE", true}, {"True", true},
         {"tRuE", true},        {"yes", false}, {"2", false},   {"01", false},  {" 1", false},
         {"true ", false},      {"", false},    {"on", false},
     };
@@ -48,9 +48,18 @@ TEST(OperationMonitor, VerboseSwitchReadsOneOrTrueInAnyCase) {
 TEST(OperationMonitor, MinimumMillisecondsParseOrFallBackTo200) {
     const unsigned __int128 max128 = ~static_cast<unsigned __int128>(0);
     const std::pair<std::optional<std::string>, unsigned __int128> cases[] = {
-        {std::nullopt, 200}, {"0", 0},     {"+50", 50},   {"-1", 200},  {"abc", 200},
-        {"12 ", 200},        {" 12", 200}, {"", 200},     {"+", 200},   {"++5", 200},
-        {"007", 7},          {"340282366920938463463374607431768211455", max128},
+        {std::nullopt, 200},
+        {"0", 0},
+        {"+50", 50},
+        {"-1", 200},
+        {"abc", 200},
+        {"12 ", 200},
+        {" 12", 200},
+        {"", 200},
+        {"+", 200},
+        {"++5", 200},
+        {"007", 7},
+        {"340282366920938463463374607431768211455", max128},
         {"340282366920938463463374607431768211456", 200},
     };
     for (const auto& [value, expected] : cases) {
@@ -66,10 +75,14 @@ TEST(OperationMonitor, EndLineDueWhenVerboseOrSlow) {
         bool due;
     };
     const Case cases[] = {
-        {"ZB_MON_MIN_MS", std::nullopt, 199, false}, {"ZB_MON_MIN_MS", std::nullopt, 200, true},
-        {"ZB_MON_MIN_MS", "0", 0, true},             {"ZB_MON_MIN_MS", "+50", 49, false},
-        {"ZB_MON_MIN_MS", "+50", 50, true},          {"ZB_MON_MIN_MS", "abc", 199, false},
-        {"ZB_MON_VERBOSE", "True", 0, true},         {"ZB_MON_VERBOSE", "yes", 0, false},
+        {"ZB_MON_MIN_MS", std::nullopt, 199, false},
+        {"ZB_MON_MIN_MS", std::nullopt, 200, true},
+        {"ZB_MON_MIN_MS", "0", 0, true},
+        {"ZB_MON_MIN_MS", "+50", 49, false},
+        {"ZB_MON_MIN_MS", "+50", 50, true},
+        {"ZB_MON_MIN_MS", "abc", 199, false},
+        {"ZB_MON_VERBOSE", "True", 0, true},
+        {"ZB_MON_VERBOSE", "yes", 0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(end_line_due(c.elapsed_ms, env_with(c.name, c.value)), c.due)

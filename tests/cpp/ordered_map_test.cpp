@@ -43,7 +43,8 @@ TEST(OrderedMapTest, EveryKeyStaysReachableAcrossGrowthAndCopies) {
         for (int i = 0; i < 5000; ++i) map.insert_or_assign("/dir/" + std::to_string(i), std::to_string(i * 7));
         const StringMap copy = map;
         StringMap moved = StringMap(copy);
-        for (const StringMap* each : {static_cast<const StringMap*>(&map), &copy, static_cast<const StringMap*>(&moved)}) {
+        for (const StringMap* each :
+             {static_cast<const StringMap*>(&map), &copy, static_cast<const StringMap*>(&moved)}) {
             ASSERT_EQ(each->size(), 5000u);
             for (int i = 0; i < 5000; i += 1) {
                 const std::string* value = each->find("/dir/" + std::to_string(i));

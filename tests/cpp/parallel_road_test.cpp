@@ -40,8 +40,8 @@ std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode
     const PipelineConfig config = PipelineConfig::defaults();
     const PluginDispatcher dispatcher{PluginList{}};
     DictionaryManager call_manager;
-    const ChunkInputs inputs{call_manager, config.scratch, true, slicer_mode,
-                             dispatcher, slicer_mode == PipelineConfig::kLineMode, true};
+    const ChunkInputs inputs{
+        call_manager, config.scratch, true, slicer_mode, dispatcher, slicer_mode == PipelineConfig::kLineMode, true};
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
     std::vector<PreparedChunk> prepared;
     prepared.push_back(prepare_chunk(chunk, dispatcher));
@@ -63,8 +63,8 @@ TEST(ChunkWorker, RepeatedLinesBecomeReferencesInTheirPlace) {
          "first line here\nrepeated line!!\nmiddle\n<repeated line!!\n>last"},
         {"carriage return dropped from the key", PipelineConfig::kParagraphMode,
          "crlf line text\r\ncrlf line text\nend\r\n", "crlf line text\n<crlf line text\n>end"},
-        {"last line without line feed has its own key", PipelineConfig::kParagraphMode,
-         "tail line 12\ntail line 12\r", "tail line 12\ntail line 12"},
+        {"last line without line feed has its own key", PipelineConfig::kParagraphMode, "tail line 12\ntail line 12\r",
+         "tail line 12\ntail line 12"},
         {"eleven bytes and a line feed are enough", PipelineConfig::kParagraphMode,
          "eleven byte\neleven byte\neleven byte", "eleven byte\n<eleven byte\n>eleven byte"},
         {"short lines are never references", PipelineConfig::kParagraphMode, "ten bytes\nten bytes\n",

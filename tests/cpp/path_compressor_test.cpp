@@ -109,11 +109,12 @@ TEST(PathCompressor, AChangedTextIsPlacedInTheArena) {
 
 TEST(PathCompressor, RecognisesDiffHeaderLines) {
     const std::pair<std::string, bool> cases[] = {
-        {"--- a/x", true},       {"+++ b/x", true},        {"*** x", true},        {"=== x", true},
-        {"Index: x", true},      {"diff --git a b", true}, {"diff -r a b", true},  {"copy from x", true},
-        {"copy to x", true},     {"rename from x", true},  {"rename to x", true},  {"--- ", true},
-        {"---", false},          {"", false},              {"index: x", false},    {" --- a/x", false},
-        {"diff a b", false},     {"-- a/x", false},
+        {"--- a/x", true},       {"+++ b/x", true},     {"*** x", true},
+        {"=== x", true},         {"Index: x", true},    {"diff --git a b", true},
+        {"diff -r a b", true},   {"copy from x", true}, {"copy to x", true},
+        {"rename from x", true}, {"rename to x", true}, {"--- ", true},
+        {"---", false},          {"", false},           {"index: x", false},
+        {" --- a/x", false},     {"diff a b", false},   {"-- a/x", false},
     };
     for (const auto& [line, header] : cases) {
         EXPECT_EQ(is_vcs_diff_header_line(line), header) << line;

@@ -24,19 +24,12 @@ TEST(TokenBoundary, FindsWholePlaceholdersOnly) {
         bool found;
     };
     const Case cases[] = {
-        {"$P12 x", "$P1", false},
-        {"$P1 x", "$P1", true},
-        {"$P1", "$P1", true},
-        {"$P1-a", "$P1", false},
-        {"$P1_a", "$P1", false},
-        {"$P1.c", "$P1", true},
-        {"$P1/x", "$P1", true},
-        {"x$P1", "$P1", true},                // the byte before is not tested
-        {"$P1\xC3\xA9", "$P1", true},          // a multi-byte character ends a token
-        {"$P12 $P1", "$P1", true},
-        {"aaa.", "aa", false},                 // the overlapping occurrence is never tried
-        {"nothing", "$P1", false},
-        {"anything", "", false},
+        {"$P12 x", "$P1", false},     {"$P1 x", "$P1", true},  {"$P1", "$P1", true},
+        {"$P1-a", "$P1", false},      {"$P1_a", "$P1", false}, {"$P1.c", "$P1", true},
+        {"$P1/x", "$P1", true},       {"x$P1", "$P1", true},  // the byte before is not tested
+        {"$P1\xC3\xA9", "$P1", true},                         // a multi-byte character ends a token
+        {"$P12 $P1", "$P1", true},    {"aaa.", "aa", false},  // the overlapping occurrence is never tried
+        {"nothing", "$P1", false},    {"anything", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(contains_at_token_boundary(c.text, c.needle), c.found) << c.text;
 }
@@ -129,7 +122,10 @@ TEST(PathLine, ListsDirectoriesAbovePaths) {
         bool under;
     };
     const Under unders[] = {
-        {"src", "src/a.c", true}, {"src", "srcx/a.c", false}, {"src", "src", false}, {"src/", "src//a", true},
+        {"src", "src/a.c", true},
+        {"src", "srcx/a.c", false},
+        {"src", "src", false},
+        {"src/", "src//a", true},
     };
     for (const Under& u : unders) EXPECT_EQ(is_under_directory(u.directory, u.path), u.under) << u.path;
 }
@@ -141,7 +137,12 @@ TEST(PathLegend, PlaceholderNumbersAndScan) {
         std::uint64_t number;
     };
     const Number numbers[] = {
-        {"$P12", 12}, {"$P+7", 7}, {"$P007", 7}, {"$P", kLast}, {"$Px", kLast}, {"P1", kLast},
+        {"$P12", 12},
+        {"$P+7", 7},
+        {"$P007", 7},
+        {"$P", kLast},
+        {"$Px", kLast},
+        {"P1", kLast},
         {"$P18446744073709551616", kLast},
     };
     for (const Number& n : numbers) EXPECT_EQ(placeholder_number(n.placeholder), n.number) << n.placeholder;
@@ -203,8 +204,8 @@ TEST(PathLegend, RegroupsPathsUnderDirectoryPlaceholders) {
          "build failed\r\nM  $P1\n?? $P2\nA  $P3 (new file)\r\n"
          "paths: $P1=src/core/a.c; $P2=src/core/b.c; $P3=src/core/c.c\n",
          defaults, "build failed\nM $P1/a.c\n?? $P1/b.c\nA $P1/c.c (new file)\npaths: $P1=src/core\n"},
-        {"not enough savings", "$P1\n$P2\n$P3\npaths: $P1=src/core/a.c; $P2=src/core/b.c; $P3=src/core/c.c",
-         demanding, "src/core/a.c\nsrc/core/b.c\nsrc/core/c.c"},
+        {"not enough savings", "$P1\n$P2\n$P3\npaths: $P1=src/core/a.c; $P2=src/core/b.c; $P3=src/core/c.c", demanding,
+         "src/core/a.c\nsrc/core/b.c\nsrc/core/c.c"},
         {"no path lines: expanded, no legend", "see $P1\r\nok\npaths: $P1=main.c", defaults, "see main.c\nok"},
         {"longer placeholders first", "$P12 $P1\npaths: $P1=one; $P12=two", defaults, "two one"},
         {"first definition wins", "$P1\npaths: $P1=a/x.c\npaths: $P1=b/y.c", defaults, "a/x.c"},
@@ -213,12 +214,12 @@ TEST(PathLegend, RegroupsPathsUnderDirectoryPlaceholders) {
         {"no usable legend entry", "x\npaths: $P3=; P3=x; $P=x; x", defaults, "x\npaths: $P3=; P3=x; $P=x; x"},
         {"disabled", "$P1\npaths: $P1=a/b.c", disabled, "$P1\npaths: $P1=a/b.c"},
         {"nested group", twenty + twenty_legend, defaults, nested_expected},
-        {"nested groups off", twenty + twenty_legend, flat,
-         second_pass_text("$P1") + "paths: $P1=src/core\n"},
+        {"nested groups off", twenty + twenty_legend, flat, second_pass_text("$P1") + "paths: $P1=src/core\n"},
         // The first placeholder loses every use to the nested one and is
         // folded into its value, leaving a gap in the numbering.
-        {"folded placeholder", "$P1\n$P2\n$P3\npaths: $P1=abcdefghijklm/xy/a.c; $P2=abcdefghijklm/xy/b.c; "
-                               "$P3=abcdefghijklm/xy/c.c",
+        {"folded placeholder",
+         "$P1\n$P2\n$P3\npaths: $P1=abcdefghijklm/xy/a.c; $P2=abcdefghijklm/xy/b.c; "
+         "$P3=abcdefghijklm/xy/c.c",
          cheap_nesting, "$P2/a.c\n$P2/b.c\n$P2/c.c\npaths: $P2=abcdefghijklm/xy\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(optimize_path_legend(c.text, c.config), c.expected) << c.name;
@@ -254,8 +255,7 @@ TEST(PathLegend, ListsKnownPlaceholdersFromTheDictionary) {
         {"no dictionary manager", three, every_use, false, three},
         {"short text", "$P", every_use, true, "$P"},
         // The legend reader would cut this path at its ';'.
-        {"path with a semicolon", semicolon + " " + a, every_use, true,
-         semicolon + " /home/user/project/src/a.c"},
+        {"path with a semicolon", semicolon + " " + a, every_use, true, semicolon + " /home/user/project/src/a.c"},
         // Listed as stored: the "$M1" in it is part of the path.
         {"path with a dollar", dollar, every_use, true, "/home/user/$M1/x.c"},
     };

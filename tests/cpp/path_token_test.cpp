@@ -52,8 +52,8 @@ TEST(PathToken, FindsTheWordsThePatternFinds) {
 TEST(PathToken, MatchesThePatternOnRandomTexts) {
     // Bytes that start, continue or end a path, and some that do neither;
     // the two-byte letter sends its texts to the pattern.
-    const std::vector<std::string> pieces = {"a", "Z", "7", "_", ".", "-", "+", "~", "=", "@", "#", "/", "\\",
-                                             ":", " ", "\t", "(", "..", "//", "C:\\", "\xC3\xA9"};
+    const std::vector<std::string> pieces = {"a", "Z",  "7", "_", ".",  "-", "+",  "~",  "=",    "@",       "#",
+                                             "/", "\\", ":", " ", "\t", "(", "..", "//", "C:\\", "\xC3\xA9"};
     std::mt19937 random(12);
     for (int round = 0; round < 3000; ++round) expect_same_as_pattern(testing::random_text(random, pieces, 24));
 }

@@ -25,7 +25,8 @@ std::vector<const re2::RE2*> instances_of_threads_alive_together(const PerThread
     for (std::size_t i = 0; i < count; ++i) {
         threads.emplace_back([&, i] {
             const re2::RE2& instance = pattern.for_this_thread();
-            if (re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance) && &pattern.for_this_thread() == &instance) {
+            if (re2::RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), instance) &&
+                &pattern.for_this_thread() == &instance) {
                 taken[i] = &instance;
             }
             all_taken.arrive_and_wait();
@@ -46,7 +47,8 @@ TEST(PerThreadPatternConcurrency, ThreadsThatEndedHandTheirInstancesToLaterThrea
         const PerThreadPattern pattern("(?P<key>[a-z]+)=(?P<value>\\p{Nd}+)", quiet_options());
         std::set<const re2::RE2*> first_round;
         for (int round = 0; round < c.rounds; ++round) {
-            const std::vector<const re2::RE2*> taken = instances_of_threads_alive_together(pattern, c.together, "key=42");
+            const std::vector<const re2::RE2*> taken =
+                instances_of_threads_alive_together(pattern, c.together, "key=42");
             const std::set<const re2::RE2*> distinct(taken.begin(), taken.end());
             EXPECT_FALSE(distinct.contains(nullptr)) << c.name;
             // Threads alive together never share an instance.

@@ -54,7 +54,8 @@ TEST(PipelineMetrics, StagesTimeOnlyTheirLastStartAndOnlyKnownNames) {
 TEST(PipelineMetrics, EventsKeepTheFirstCapacityOnes) {
     PipelineMetrics metrics(MetricsSettings{});
     for (std::uint64_t i = 0; i < 101; ++i) {
-        metrics.record_dispatch_event("plugin_dispatcher", i % 2 ? std::optional<std::string_view>("json") : std::nullopt,
+        metrics.record_dispatch_event("plugin_dispatcher",
+                                      i % 2 ? std::optional<std::string_view>("json") : std::nullopt,
                                       "dispatcher_degraded", "parse_tier=degraded", 1, i);
     }
     ASSERT_EQ(metrics.events().size(), 100u);

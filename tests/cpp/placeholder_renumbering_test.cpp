@@ -53,8 +53,8 @@ TEST(PlaceholderRenumbering, RenamesOnlyExactKeysAndSkipsEveryNumberTheInputHold
 
     renumber_placeholders(output, words);
 
-    std::vector<Token> expected_tokens = {Token::text("note $P01 and $M1abc and $M\x1b[0m2\n"),
-                                          Token::dict_ref("$M3"), Token::text("$P2/x.c\n")};
+    std::vector<Token> expected_tokens = {Token::text("note $P01 and $M1abc and $M\x1b[0m2\n"), Token::dict_ref("$M3"),
+                                          Token::text("$P2/x.c\n")};
     EXPECT_EQ(output.tokens, expected_tokens);
     const std::vector<std::pair<std::string, std::string>> paths = {{"$P2", "/srv/app/a/"}};
     EXPECT_EQ(entries(output.dictionary.paths), paths);

@@ -44,7 +44,9 @@ TEST(PlaceholderRestore, FindPathOrMacroTokenEqualsThePattern) {
         {"$M\u0661\u0662 $P\u0661", {{0, 6}, {7, 11}}},
         {"$P12\u0663.", {{0, 6}}},
         {"$M\u00b2 $M1\u00b2 $\u00e91", {{5, 8}}},
-        {"$M1\xd9 $P\xff" "2 $M3", {{0, 3}, {10, 13}}},
+        {"$M1\xd9 $P\xff"
+         "2 $M3",
+         {{0, 3}, {10, 13}}},
         {"", {}},
     };
     for (const auto& [text, expected] : cases) {
@@ -52,8 +54,8 @@ TEST(PlaceholderRestore, FindPathOrMacroTokenEqualsThePattern) {
         EXPECT_EQ(tokens_by_pattern(text), expected) << text;
     }
     // Random texts built from the pieces that decide a token's ends.
-    const std::array<std::string_view, 12> pieces = {"$", "M", "P", "K", "0", "9", "\u0661", "\u00b2",
-                                                     "\u00e9", "\n", "\xd9", "\xff"};
+    const std::array<std::string_view, 12> pieces = {"$",      "M",      "P",      "K",  "0",    "9",
+                                                     "\u0661", "\u00b2", "\u00e9", "\n", "\xd9", "\xff"};
     std::mt19937 random(7);
     for (int round = 0; round < 20000; ++round) {
         std::string text;

@@ -50,8 +50,8 @@ const std::vector<Slice>& slices() {
 // Texts without any plugin's markers, each already ending every line with a
 // line feed and holding no carriage return.
 const std::vector<std::string>& marker_free_texts() {
-    static const std::vector<std::string> all = {
-        "", "plain words only\n", "two lines\nof plain text\n", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\n", "\n\n"};
+    static const std::vector<std::string> all = {"", "plain words only\n", "two lines\nof plain text\n",
+                                                 "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\n", "\n\n"};
     return all;
 }
 

@@ -191,7 +191,7 @@ TEST(PluginDispatcher, ASliceClaimedMoreSurelyWithoutItsColourCodesGoesToItsPlug
         const float tool_confidence = c.tool_confidence;
         rig.add("tool", {false, 0.0f}).detector = [tool_confidence](std::string_view text) {
             return text.find('\x1b') == std::string_view::npos ? Detection{true, tool_confidence}
-                                                                : Detection{false, 0.0f};
+                                                               : Detection{false, 0.0f};
         };
         StickySlot sticky;
         const PluginOutput out = rig.dispatch(Rig::slice_of(c.text), sticky);
@@ -250,8 +250,7 @@ TEST(PluginDispatcher, CandidatesNeedAMatchAboveTheThresholdAndTheHighestWinsFir
         for (std::size_t i = 0; i < c.detections.size(); ++i) rig.add("p" + std::to_string(i), c.detections[i]);
         const PluginOutput out = rig.dispatch("error: it broke");
         EXPECT_EQ(label(out), c.expected_label) << c.detections.size();
-        EXPECT_EQ(out.plugin_name ? std::optional<std::string>(*out.plugin_name) : std::nullopt,
-                  c.expected_plugin);
+        EXPECT_EQ(out.plugin_name ? std::optional<std::string>(*out.plugin_name) : std::nullopt, c.expected_plugin);
     }
 }
 
@@ -349,8 +348,8 @@ TEST(PluginDispatcher, DelegatesReplaceEveryTextTokenTheirDetectMatchesInTurn) {
     Rig rig;
     FakePlugin& outer = rig.add("outer", {true, 0.9f});
     outer.processor = [](const FakePlugin& self, std::string_view) {
-        PluginOutput out = self.output_of({Token::text("a"), Token::marker(MarkerKind::LogLine, "m"),
-                                           Token::text("b")});
+        PluginOutput out =
+            self.output_of({Token::text("a"), Token::marker(MarkerKind::LogLine, "m"), Token::text("b")});
         out.set_metadata("mode", "lossless");
         return std::optional(out);
     };

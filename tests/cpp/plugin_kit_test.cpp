@@ -69,7 +69,7 @@ TEST(TextHelpers, ParseUnsignedDecimalTakesThePlusAndTheWholeRange) {
 
 TEST(TextHelpers, IsoDateIsFourTwoAndTwoAsciiDigits) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"2024-01-31", true},  {"0000-00-00", true},  {"2024-1-31", false},  {"2024/01/31", false},
+        {"2024-01-31", true},   {"0000-00-00", true},  {"2024-1-31", false},         {"2024/01/31", false},
         {"2024-01-31T", false}, {"20x4-01-31", false}, {"2024-01-3\xD9\xA1", false}, {"", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(is_iso_date(text), expected) << text;
@@ -80,11 +80,8 @@ TEST(TextHelpers, ReplaceEveryAndJoinWords) {
         std::string_view text, from, to, expected;
     };
     const Case cases[] = {
-        {"{a}-{a}", "{a}", "x", "x-x"},
-        {"aaa", "a", "aa", "aaaaaa"},  // inserted text is not searched again
-        {"abc", "z", "y", "abc"},
-        {"abc", "", "y", "abc"},
-        {"", "a", "b", ""},
+        {"{a}-{a}", "{a}", "x", "x-x"}, {"aaa", "a", "aa", "aaaaaa"},  // inserted text is not searched again
+        {"abc", "z", "y", "abc"},       {"abc", "", "y", "abc"},      {"", "a", "b", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(replace_every(c.text, c.from, c.to), c.expected) << c.text;
     EXPECT_EQ(join_words({"a", "b", "c"}), "a b c");

@@ -43,10 +43,17 @@ TEST(CompactPulumi, CountsOperationsAfterSummaryAndFailureLines) {
               "Resources:\n"
               "Resources: +3 ~1\n"
               "OPS: +3 ~1 -0\n"
-              "A " + stack + "\n"
-              "A " + bucket + "\n"
-              "M " + role + "/role:Role ci\n"
-              "A " + instance);
+              "A " +
+                  stack +
+                  "\n"
+                  "A " +
+                  bucket +
+                  "\n"
+                  "M " +
+                  role +
+                  "/role:Role ci\n"
+                  "A " +
+                  instance);
     EXPECT_EQ(stack, "$P1");
 }
 

@@ -12,11 +12,15 @@ const PluginContext kNoDictionary{nullptr};
 TEST(PytestPlugin, DetectsItsFivePhrasesIgnoringAsciiCase) {
     const PytestPlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {
-        {"Collected 3 items", true},         {"tests/test_a.py::test_x", true},
-        {"=== TEST SESSION STARTS ===", true}, {"short test summary info", true},
-        {"$ PyTest -q", true},                {"3 passed in 0.1s", false},
+        {"Collected 3 items", true},
+        {"tests/test_a.py::test_x", true},
+        {"=== TEST SESSION STARTS ===", true},
+        {"short test summary info", true},
+        {"$ PyTest -q", true},
+        {"3 passed in 0.1s", false},
         // The words inside a sentence or another tool's line are no pytest run.
-        {"ran PyTest", false},                {"GC: collected 12 MB in 3 ms", false},
+        {"ran PyTest", false},
+        {"GC: collected 12 MB in 3 ms", false},
         {"", false}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
@@ -63,29 +67,27 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"summary counts without result lines",
-         "session\n==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ====\n",
+        {"summary counts without result lines", "session\n==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ====\n",
          "session\nPYTEST: passed=2 failed=1 skipped=0 errors=1 xfail=0 xpass=0\n"
          "==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ===="},
-        {"a summary line naming failures stays, in the run's words",
-         "a.py::t ERROR\n==  1 error in 1s ==\n",
-         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0\nERROR a.py::t\n== 1 error in 1s =="},
+        {"a summary line naming failures stays, in the run's words", "a.py::t ERROR\n==  1 error in 1s ==\n",
+         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0\nERROR a.py::t\n== 1 error in 1s "
+         "=="},
         {"a counts line without ' in ' is not read", "session\n1 failed, 2 passed\n", "session\n1 failed, 2 passed\n"},
-        {"result lines win over the summary line",
-         "a.py::t PASSED\n==== 5 passed in 1s ====\n",
+        {"result lines win over the summary line", "a.py::t PASSED\n==== 5 passed in 1s ====\n",
          "a.py::t PASSED\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0"},
-        {"a count that does not read is 0, reruns alone print",
-         "s\n99999999999999999999 failed, 1 rerun in 2s\n",
+        {"a count that does not read is 0, reruns alone print", "s\n99999999999999999999 failed, 1 rerun in 2s\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1"},
-        {"worker reruns",
-         "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
+        {"worker reruns", "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\nRERUN tests/test_b.py::test_y"},
         {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0"},
         {"short summary lines are collapsed failure lines and do not count",
          "s\nFAILED  tests/x.py::t  -  assert 1 == 2\nERROR t.py - boom\n",
          "s\nFAILED tests/x.py::t - assert 1 == 2\nERROR t.py - boom"},
-        {"info lines", "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n-- generated xml file: /r/k.xml --\nTOTAL    1200    60    95%\nTOTAL 1200 60\n",
+        {"info lines",
+         "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n-- generated xml file: /r/k.xml --\nTOTAL    1200    "
+         "60    95%\nTOTAL 1200 60\n",
          "s\nXDIST: created: 4/4 workers\nJUNITXML: generated xml file: /r/j.xml\nCOVERAGE: TOTAL 1200 60 95%"},
         {"coverage failures and details",
          "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
@@ -117,8 +119,7 @@ TEST(CompactPytest, DetailLinesStopAtTwelveFailureLines) {
 
 TEST(CompactTestId, TheFilePartBecomesAPathPlaceholder) {
     testing::PluginHarness harness;
-    EXPECT_EQ(compact_test_id("tests/integration/test_api.py::test_x", harness.context),
-              "$P1/test_api.py::test_x");
+    EXPECT_EQ(compact_test_id("tests/integration/test_api.py::test_x", harness.context), "$P1/test_api.py::test_x");
     EXPECT_EQ(compact_test_id("tests/integration/test_api.py::test_x", kNoDictionary),
               "tests/integration/test_api.py::test_x");
     EXPECT_EQ(compact_test_id("no_separator", harness.context), "no_separator");

@@ -93,18 +93,20 @@ TEST(PythonTracebackPlugin, CompactLinesOnlyInsideATraceback) {
 TEST(PythonTracebackPlugin, LinesThatCouldNotComeBackStayAsWritten) {
     // Text around a header or before a frame, a "|" that would shift the
     // fields, and a file ending in white space would all be lost.
-    const std::string input = "2024-01-01 ERROR Traceback (most recent call last):\n"
-                              "    File \"app.py\", line 2, in indented\n"
-                              "  File \"app.py \", line 3, in main\n"
-                              "  File \"app.py\", line 4, in a|b\n"
-                              "  File \"app.py\", line 5, in still_inside\n"
-                              "ValueError: left|right\n";
-    EXPECT_EQ(compress_text(input), "2024-01-01 ERROR Traceback (most recent call last):\n"
-                                    "    File \"app.py\", line 2, in indented\n"
-                                    "  File \"app.py \", line 3, in main\n"
-                                    "  File \"app.py\", line 4, in a|b\n"
-                                    "$PY|FL|5|still_inside|app.py\n"
-                                    "ValueError: left|right\n");
+    const std::string input =
+        "2024-01-01 ERROR Traceback (most recent call last):\n"
+        "    File \"app.py\", line 2, in indented\n"
+        "  File \"app.py \", line 3, in main\n"
+        "  File \"app.py\", line 4, in a|b\n"
+        "  File \"app.py\", line 5, in still_inside\n"
+        "ValueError: left|right\n";
+    EXPECT_EQ(compress_text(input),
+              "2024-01-01 ERROR Traceback (most recent call last):\n"
+              "    File \"app.py\", line 2, in indented\n"
+              "  File \"app.py \", line 3, in main\n"
+              "  File \"app.py\", line 4, in a|b\n"
+              "$PY|FL|5|still_inside|app.py\n"
+              "ValueError: left|right\n");
 }
 
 TEST(PythonTracebackPlugin, RoadChoiceFollowsTracebacksFramesAndChains) {

@@ -60,9 +60,7 @@ TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
     }
 }
 
-TEST(RealSampleDispatch, AJUnitReportIsOneSlice) {
-    EXPECT_EQ(dispatch_sample("pytest/junit.xml").size(), 1u);
-}
+TEST(RealSampleDispatch, AJUnitReportIsOneSlice) { EXPECT_EQ(dispatch_sample("pytest/junit.xml").size(), 1u); }
 
 }  // namespace
 }  // namespace zantibrel

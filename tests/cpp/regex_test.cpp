@@ -55,10 +55,8 @@ TEST(Regex, WholeWordSearchSkipsMatchesInsideWords) {
     };
     const Regex keyword("(for|format|if)");
     const std::vector<Case> cases = {
-        {"format for", "for"},
-        {"information before", std::nullopt},
-        {"uniform; if so", "if"},
-        {"\xC3\xA9if for", "for"},
+        {"format for", "for"},    {"information before", std::nullopt},
+        {"uniform; if so", "if"}, {"\xC3\xA9if for", "for"},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {

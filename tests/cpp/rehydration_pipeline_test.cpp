@@ -52,10 +52,9 @@ TEST(RehydrationPipeline, RestoresEveryTokenKind) {
         // Nothing to copy, so the largest count costs no time.
         {"largest count of an empty text", {Token::repeat(Token::text(""), ~0ull)}, ""},
         {"largest counts of an empty repeat",
-         {Token::repeat(Token::repeat(Token::marker(MarkerKind::LogLine, ""), ~0ull), ~0ull)}, ""},
-        {"markers",
-         {Token::marker(MarkerKind::LogLine, "log "), Token::marker(MarkerKind::JsonBlock, "{}")},
-         "log {}"},
+         {Token::repeat(Token::repeat(Token::marker(MarkerKind::LogLine, ""), ~0ull), ~0ull)},
+         ""},
+        {"markers", {Token::marker(MarkerKind::LogLine, "log "), Token::marker(MarkerKind::JsonBlock, "{}")}, "log {}"},
         {"diff without patch", {Token::diff("$M4", "")}, "one a three"},
         {"diff with patch", {Token::diff("$M4", "2:three->3")}, "one a 3"},
     };
@@ -195,8 +194,10 @@ TEST(RehydrationPipeline, BoundsTheWorkOfHostileDictionaries) {
     const Case cases[] = {
         {"references to an empty expansion", wide("", 1'000'000), many_refs, ""},
         {"diffs of a base of blanks", wide(std::string(100'000, ' '), 100), many_diffs, ""},
-        {"two texts past the bound together", wide(std::string(600'000, 'y'), 1000),
-         {Token::text("a $M1 b\nc $M1 d\n"), Token::text("$FL")}, std::nullopt},
+        {"two texts past the bound together",
+         wide(std::string(600'000, 'y'), 1000),
+         {Token::text("a $M1 b\nc $M1 d\n"), Token::text("$FL")},
+         std::nullopt},
         {"a value named twice", wide("w", 3), {Token::dict_ref("$M1"), Token::diff("$M1", "")}, "wwwwww"},
     };
     for (const auto& c : cases) {
@@ -221,7 +222,8 @@ TEST(RehydrationError, DisplaysItsCode) {
     EXPECT_EQ((RehydrationError{Kind::PluginNotFound, "p"}).display(), "E_REHYDRATION_PLUGIN_NOT_FOUND:p");
     EXPECT_EQ((RehydrationError{Kind::PluginDecompressFailed, "f"}).display(),
               "E_REHYDRATION_PLUGIN_DECOMPRESS_FAILED:f");
-    EXPECT_EQ((RehydrationError{Kind::AstReconstructionFailed, ""}).display(), "E_REHYDRATION_AST_RECONSTRUCTION_FAILED");
+    EXPECT_EQ((RehydrationError{Kind::AstReconstructionFailed, ""}).display(),
+              "E_REHYDRATION_AST_RECONSTRUCTION_FAILED");
 }
 
 // Both refusals keep one code; the detail tells the size of the text from
@@ -259,7 +261,9 @@ TEST(FuzzyPatch, ReplacesWordsByIndex) {
         {"a b", "18446744073709551616:a->b", "a b"},
         {"a b", "1a->b,1:ab,1:a->b->c", "a b"},
         {"a b", "0:a-->c", "c b"},
-        {"a\xE2\x80\x83" "b", "1:b->c", "a c"},  // em space separates words
+        {"a\xE2\x80\x83"
+         "b",
+         "1:b->c", "a c"},                           // em space separates words
         {"a b c", "2:c->x,0:a->y,2:c->z", "y b z"},  // the last item for an index wins
     };
     for (const auto& c : cases) EXPECT_EQ(apply_fuzzy_patch(c.base, c.patch), c.expected) << c.base << " / " << c.patch;

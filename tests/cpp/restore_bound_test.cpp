@@ -29,13 +29,17 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
     const std::vector<Case> cases = {
         {"", 0, 0, true},
         {"abc", 3, 3, true},
-        {"caf\xC3\xA9", 4, 4, false},                // U+00E9 still takes one byte
-        {"\xC3\xBF\xC3\xBF", 2, 2, false},           // U+00FF, the widest of one byte
-        {"a\xC4\x80", 2, 4, false},                  // U+0100 makes every character take two
-        {"\xE2\x82\xAC" "abc", 4, 8, false},         // U+20AC
-        {"\xEF\xBF\xBF", 1, 2, false},               // U+FFFF, the widest of two bytes
-        {"\xF0\x9F\x99\x82" "$$$", 4, 16, false},    // U+1F642 makes every character take four
-        {"ab\xC3", 3, 3, false},                      // a lead byte alone is no ASCII
+        {"caf\xC3\xA9", 4, 4, false},       // U+00E9 still takes one byte
+        {"\xC3\xBF\xC3\xBF", 2, 2, false},  // U+00FF, the widest of one byte
+        {"a\xC4\x80", 2, 4, false},         // U+0100 makes every character take two
+        {"\xE2\x82\xAC"
+         "abc",
+         4, 8, false},                  // U+20AC
+        {"\xEF\xBF\xBF", 1, 2, false},  // U+FFFF, the widest of two bytes
+        {"\xF0\x9F\x99\x82"
+         "$$$",
+         4, 16, false},           // U+1F642 makes every character take four
+        {"ab\xC3", 3, 3, false},  // a lead byte alone is no ASCII
         // Long texts are counted in blocks: every block counts, the last too.
         {repeated("\xC3\xA9", 700), 700, 700, false},
         {std::string(1000, 'a') + "\xF0\x9F\x99\x82", 1001, 4004, false},
@@ -87,8 +91,7 @@ TEST(RestoreBound, ARepeatPastTheBoundIsRefusedBeforeItIsBuilt) {
         {"a wide character after the repeat", {Token::repeat(Token::text("$"), gib / 4), Token::text(smile)}},
         {"two-byte characters", {Token::repeat(Token::text("\xC4\x80"), gib / 2)}},
         {"exactly the bound leaves no room for the final line feed", {Token::repeat(Token::text("a"), gib)}},
-        {"nested repeats of a wide character",
-         {Token::repeat(Token::repeat(Token::text(smile), gib / 64), 16)}},
+        {"nested repeats of a wide character", {Token::repeat(Token::repeat(Token::text(smile), gib / 64), 16)}},
         {"a carriage return short of the bound", {Token::text(smile), Token::repeat(Token::text("\r"), gib - 1)}},
     };
     for (const auto& c : cases) {
@@ -111,7 +114,8 @@ TEST(RestoreBound, RepeatsWithinTheBoundAreWrittenWhole) {
         {{Token::repeat(Token::text("ab"), 5)}, "ababababab"},
         {{Token::text(">"), Token::repeat(Token::repeat(Token::text(smile + "x"), 3), 2), Token::text("<")},
          ">" + smile + "x" + smile + "x" + smile + "x" + smile + "x" + smile + "x" + smile + "x<"},
-        {{Token::repeat(Token::text("abc"), 1'000'003)}, [] {
+        {{Token::repeat(Token::text("abc"), 1'000'003)},
+         [] {
              std::string many;
              for (int i = 0; i < 1'000'003; ++i) many += "abc";
              return many;

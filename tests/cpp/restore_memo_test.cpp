@@ -65,10 +65,10 @@ TEST(RestoreMemo, RemembersAnswersForTheCurrentTextOnlyWithinAScope) {
 // must find exactly what a plain search finds, from every start, also in a
 // text too dense with '$' to be listed and in a text that is not current.
 TEST(RestoreMemo, FindMarkerFindsWhatAPlainSearchFinds) {
-    const std::array<std::string_view, 11> pieces = {"$",  "$W|", "$PY", "x", "\n", "|", "W",
-                                                     "P", "yyyyyyyyyyyyyyyyyyyy", "$PY|FL", "$W|A|"};
-    const std::array<std::string_view, 10> markers = {"$",   "$W", "$W|",    "$PY|",  "$P",
-                                                      "$Q",  "$WX", "$W|A|", "$PY|FL", "$W|A|$"};
+    const std::array<std::string_view, 11> pieces = {
+        "$", "$W|", "$PY", "x", "\n", "|", "W", "P", "yyyyyyyyyyyyyyyyyyyy", "$PY|FL", "$W|A|"};
+    const std::array<std::string_view, 10> markers = {"$",  "$W",  "$W|",   "$PY|",   "$P",
+                                                      "$Q", "$WX", "$W|A|", "$PY|FL", "$W|A|$"};
     std::mt19937 random(5);
     for (int round = 0; round < 3000; ++round) {
         const std::string text = random_text(random, pieces, 24);
@@ -77,12 +77,15 @@ TEST(RestoreMemo, FindMarkerFindsWhatAPlainSearchFinds) {
         restore_text_replaced(text);
         for (const std::string_view marker : markers) {
             for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-                ASSERT_EQ(find_marker(text, marker, from), std::string_view(text).find(marker, from)) << text << marker << from;
+                ASSERT_EQ(find_marker(text, marker, from), std::string_view(text).find(marker, from))
+                    << text << marker << from;
                 ASSERT_EQ(find_marker(copy, marker, from), std::string_view(copy).find(marker, from));
             }
             // Searches going on from each find, as the restores make them.
             std::size_t listed = 0;
-            for (std::size_t at = find_marker(text, marker); at != std::string_view::npos; at = find_marker(text, marker, at + 1)) ++listed;
+            for (std::size_t at = find_marker(text, marker); at != std::string_view::npos;
+                 at = find_marker(text, marker, at + 1))
+                ++listed;
             std::size_t plain = 0;
             for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) ++plain;
             ASSERT_EQ(listed, plain) << text << marker;
@@ -154,7 +157,8 @@ TEST(RestoreMemo, FindDollarWhereInATextDenseWithDollars) {
 // current text, also where the text holds too many of them to be listed,
 // and a part of another text is searched as it is.
 TEST(RestoreMemo, FindCarriageReturnFindsWhatAPlainSearchFinds) {
-    const std::array<std::string_view, 7> pieces = {"$", "\r", "\r\n", "x", "\n", "$W|", "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"};
+    const std::array<std::string_view, 7> pieces = {
+        "$", "\r", "\r\n", "x", "\n", "$W|", "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"};
     std::mt19937 random(11);
     for (int round = 0; round < 600; ++round) {
         const std::string text = random_text(random, pieces, 24);
@@ -244,7 +248,8 @@ TEST(RestoreMemo, ListsKeptAcrossAFinalLineFeedFindWhatAPlainSearchFinds) {
         restore_text_gained_line_feed(text);
         for (const std::string_view marker : markers) {
             for (std::size_t from = text.size() > 64 ? text.size() - 64 : 0; from <= text.size() + 1; ++from) {
-                ASSERT_EQ(find_marker(text, marker, from), std::string_view(text).find(marker, from)) << text << marker << from;
+                ASSERT_EQ(find_marker(text, marker, from), std::string_view(text).find(marker, from))
+                    << text << marker << from;
             }
             ASSERT_EQ(find_marker(text, marker), std::string_view(text).find(marker)) << text << marker;
         }

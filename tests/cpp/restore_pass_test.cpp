@@ -121,8 +121,8 @@ TEST(RestorePass, GivesTheBytesOfTheBroadcastRestore) {
 // line, the rehydration appends the line feed itself and asks no one.
 TEST(RestorePass, AsksOnlyTheRestoresWhoseMarkersOccur) {
     // The steps that want a "$", in registry order, up to helm and on.
-    const std::vector<std::string> dollar_to_helm = {"ansible", "artifact_summary", "bazel",
-                                                     "cloudformation", "ci_log", "helm"};
+    const std::vector<std::string> dollar_to_helm = {"ansible",        "artifact_summary", "bazel",
+                                                     "cloudformation", "ci_log",           "helm"};
     const auto with = [](std::vector<std::string> names, std::vector<std::string> more) {
         names.insert(names.end(), more.begin(), more.end());
         return names;

@@ -68,9 +68,11 @@ TEST(ResultJsonReader, FailureMessages) {
         {output(R"("Diff")"), "invalid type: unit variant, expected struct variant"},
         {output(R"({"Text":5})"), "invalid type: integer `5`, expected a string"},
         {output(R"({"Repeat":{"token":{"Text":"x"}}})"), "missing field `count`"},
-        {output(R"({"Repeat":[{"Text":"x"}]})"), "invalid length 1, expected struct variant Token::Repeat with 2 elements"},
+        {output(R"({"Repeat":[{"Text":"x"}]})"),
+         "invalid length 1, expected struct variant Token::Repeat with 2 elements"},
         {output(R"({"Repeat":{"token":{"Text":"x"},"count":-3}})"), "invalid value: integer `-3`, expected u64"},
-        {output(R"({"Repeat":{"token":{"Text":"x"},"count":1.5}})"), "invalid type: floating point `1.5`, expected u64"},
+        {output(R"({"Repeat":{"token":{"Text":"x"},"count":1.5}})"),
+         "invalid type: floating point `1.5`, expected u64"},
         {output(R"({"Repeat":{"token":{"Text":"x"},"count":18446744073709551616}})"),
          "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
         {output(R"({"Marker":{"kind":"Bad","value":""}})"),
@@ -154,8 +156,7 @@ TEST(ResultJsonReader, AcceptedForms) {
     Token deep = Token::text("x");
     for (int i = 0; i < 62; ++i) deep = Token::repeat(std::move(deep), 2);
     const std::string meta_with_options =
-        R"({"order_info":{"context_groups":5},"base_timestamp":"2024-01-01T00:00:00+00:00",)" +
-        metadata().substr(1);
+        R"({"order_info":{"context_groups":5},"base_timestamp":"2024-01-01T00:00:00+00:00",)" + metadata().substr(1);
     const std::string deep_unknown = std::string(100000, '[') + std::string(100000, ']');
     const struct {
         std::string json;
@@ -225,7 +226,8 @@ TEST(ResultJsonReader, NumberRules) {
         {"original_size", "18446744073709551615", "<read>"},
         {"original_size", "-1", "invalid value: integer `-1`, expected u64"},
         {"original_size", "-9223372036854775809", "invalid value: integer `-9223372036854775809`, expected u64"},
-        {"original_size", "18446744073709551616", "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
+        {"original_size", "18446744073709551616",
+         "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
         {"original_size", huge_integer, "invalid type: floating point `inf`, expected u64"},
         {"original_size", "1e400", "invalid type: floating point `inf`, expected u64"},
         {"original_size", "-1e400", "invalid type: floating point `-inf`, expected u64"},
@@ -247,7 +249,8 @@ TEST(ResultJsonReader, NumberRules) {
         {"processing_time_ms", "null", "invalid number"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(message_of(output("", metadata(c.field, c.value))), c.outcome) << c.field << " " << c.value.substr(0, 40);
+        EXPECT_EQ(message_of(output("", metadata(c.field, c.value))), c.outcome)
+            << c.field << " " << c.value.substr(0, 40);
     }
     // A value too large for a number field elsewhere is named, not refused.
     EXPECT_EQ(message_of(output(R"({"Text":1e400})")), "invalid type: floating point `inf`, expected a string");

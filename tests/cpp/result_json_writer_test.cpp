@@ -48,16 +48,17 @@ CompressionOutput full_output() {
 }
 
 TEST(ResultJsonWriter, EveryRecordAndTokenKindInFieldOrder) {
-    EXPECT_EQ(write_compression_output(full_output()),
-              R"({"tokens":[{"Text":"build ok\n"},{"DictRef":"$M1"},)"
-              R"({"Repeat":{"token":{"Repeat":{"token":{"Text":"x"},"count":2}},"count":3}},)"
-              R"({"Marker":{"kind":"LogLine","value":"m"}},{"Diff":{"base":"$P1","patch":"+y"}}],)"
-              R"("dictionary":{"paths":{},"packages":{},"macros":{"$M2":"second","$M1":"warning: unused variable x\n"},)"
-              R"("files":{},"directories":{},"flags":{},"custom":{"group":{"k":"v"}},"aliases":{"a":"b"}},)"
-              R"("metadata":{"original_size":18446744073709551615,"compressed_size":0,"original_tokens":0,)"
-              R"("compressed_tokens":0,"token_savings":0,"compression_ratio":0.5,"token_ratio":null,"slice_count":7,)"
-              R"("processing_time_ms":18446744073709551616,"order_info":{"context_groups":4},)"
-              R"("base_timestamp":"2024-05-06T07:08:09.123+00:00"}})");
+    EXPECT_EQ(
+        write_compression_output(full_output()),
+        R"({"tokens":[{"Text":"build ok\n"},{"DictRef":"$M1"},)"
+        R"({"Repeat":{"token":{"Repeat":{"token":{"Text":"x"},"count":2}},"count":3}},)"
+        R"({"Marker":{"kind":"LogLine","value":"m"}},{"Diff":{"base":"$P1","patch":"+y"}}],)"
+        R"("dictionary":{"paths":{},"packages":{},"macros":{"$M2":"second","$M1":"warning: unused variable x\n"},)"
+        R"("files":{},"directories":{},"flags":{},"custom":{"group":{"k":"v"}},"aliases":{"a":"b"}},)"
+        R"("metadata":{"original_size":18446744073709551615,"compressed_size":0,"original_tokens":0,)"
+        R"("compressed_tokens":0,"token_savings":0,"compression_ratio":0.5,"token_ratio":null,"slice_count":7,)"
+        R"("processing_time_ms":18446744073709551616,"order_info":{"context_groups":4},)"
+        R"("base_timestamp":"2024-05-06T07:08:09.123+00:00"}})");
 }
 
 TEST(ResultJsonWriter, WrittenResultReadsBackEqual) {
@@ -78,7 +79,9 @@ TEST(ResultJsonWriter, StringEscapes) {
         {"\b\t\n\f\r", R"("\b\t\n\f\r")"},
         {std::string("\x00\x01\x1b\x1f", 4), R"("\u0000\u0001\u001b\u001f")"},
         {"\x7f/é", "\"\x7f/é\""},
-        {"a\tb\x1f" "c", R"("a\tb\u001fc")"},
+        {"a\tb\x1f"
+         "c",
+         R"("a\tb\u001fc")"},
         // Past eight bytes, where runs are scanned a word at a time.
         {"0123456789\"abcdefgh\\ijklmnop\n", R"("0123456789\"abcdefgh\\ijklmnop\n")"},
         {"sixteen plain by\x01 \x1f!", R"("sixteen plain by\u0001 \u001f!")"},
@@ -218,9 +221,9 @@ TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
         std::string released(shape.size, '\0');
         write_compression_output_releasing(unmerged, plans, released.data());
         EXPECT_EQ(released, expected) << c.count << '/' << c.run;
-        EXPECT_TRUE(std::all_of(unmerged.tokens.begin(), unmerged.tokens.end(), [](const Token& token) {
-            return !token.is_text() || token.text_value().empty();
-        })) << c.count << '/' << c.run;
+        EXPECT_TRUE(std::all_of(unmerged.tokens.begin(), unmerged.tokens.end(),
+                                [](const Token& token) { return !token.is_text() || token.text_value().empty(); }))
+            << c.count << '/' << c.run;
     }
 }
 

@@ -73,8 +73,8 @@ TEST(RouteCapabilityReader, ArrayFormFillsFieldsInDeclarationOrder) {
 }
 
 TEST(RouteCapabilityReader, RejectsNestingDeeperThanTheLimit) {
-    const std::string deep = "{\"name\": \"x\", \"route\": {}, \"skip\": " + std::string(200, '[') +
-                             std::string(200, ']') + "}";
+    const std::string deep =
+        "{\"name\": \"x\", \"route\": {}, \"skip\": " + std::string(200, '[') + std::string(200, ']') + "}";
     EXPECT_FALSE(parse_route_capability(deep));
 }
 

@@ -133,10 +133,9 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
 }
 
 TEST(RustGoPlugin, StatisticsCountCodesAndKeepTheSliceWhenLonger) {
-    const std::string_view lines[] = {
-        "error[E0425]: cannot find value", "error[E0308]: mismatched types", "error[E0308]: mismatched types",
-        "error: aborting due to 3 previous errors",
-        "For more information about an error, try `rustc --explain E0308`."};
+    const std::string_view lines[] = {"error[E0425]: cannot find value", "error[E0308]: mismatched types",
+                                      "error[E0308]: mismatched types", "error: aborting due to 3 previous errors",
+                                      "For more information about an error, try `rustc --explain E0308`."};
     const PluginContext no_dictionary(nullptr);
     EXPECT_EQ(extract_error_code_stats(lines, no_dictionary),
               "[ERROR_STATS] error[E0308] occurred 2 times in this block; error[E0425] occurred 1 times in this block; "

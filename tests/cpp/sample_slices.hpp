@@ -36,7 +36,8 @@ inline std::string taking_plugin(const PluginDispatcher& dispatcher, const Slice
     PluginHarness harness;
     TimestampConverter converter;
     StickySlot sticky;
-    const PluginOutput out = dispatcher.dispatch(slice, {harness.context, harness.scratch, harness.arena, converter}, sticky);
+    const PluginOutput out =
+        dispatcher.dispatch(slice, {harness.context, harness.scratch, harness.arena, converter}, sticky);
     return std::string(out.plugin_name.value_or(no_plugin));
 }
 

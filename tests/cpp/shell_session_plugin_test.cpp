@@ -21,14 +21,26 @@ std::string repeated(std::string_view line, int times) {
 
 TEST(ShellSessionPlugin, DetectsAnyPromptMarkAtOneLowConfidence) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"$ make", true}, {"root# ls", true}, {"PS C:", true}, {"me@box:~$", true},
-        {"out\n[me@box src]$ make", true}, {"out\r\nme@box:~$\r\n", true}, {"C:\\Users\\me> dir", true},
-        {"plain text\n", false}, {"", false},
+        {"$ make", true},
+        {"root# ls", true},
+        {"PS C:", true},
+        {"me@box:~$", true},
+        {"out\n[me@box src]$ make", true},
+        {"out\r\nme@box:~$\r\n", true},
+        {"C:\\Users\\me> dir", true},
+        {"plain text\n", false},
+        {"", false},
         // The marks inside a line or without a prompt before them are not prompts.
-        {"a > b", false}, {"C:\\Users", false}, {"# Title\n", false}, {"> quoted text", false},
-        {"=> nil", false}, {"total $ 40 in cash", false}, {"see issue # 12", false},
+        {"a > b", false},
+        {"C:\\Users", false},
+        {"# Title\n", false},
+        {"> quoted text", false},
+        {"=> nil", false},
+        {"total $ 40 in cash", false},
+        {"see issue # 12", false},
         // A colour code's letters name no user: a compiler's coloured arrow is no prompt.
-        {"  \x1b[1m\x1b[94m--> \x1b[0msrc/lib.rs:11:57", false}, {"\x1b[32mme@box:~$\x1b[0m ls", true},
+        {"  \x1b[1m\x1b[94m--> \x1b[0msrc/lib.rs:11:57", false},
+        {"\x1b[32mme@box:~$\x1b[0m ls", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
@@ -73,11 +85,10 @@ TEST(ParseShellSession, CutsOneSegmentPerCommandWithTextBeforeTheFirstPrompt) {
 }
 
 TEST(ParseShellSession, FoldsEmptyPromptsAndMasksSecrets) {
-    const std::string input = repeated("user@host:~$ \n", 3) +
-                              "user@host:~$ export\nAPI_TOKEN=abcdefghijkl\nHOME=/home/user\n";
-    EXPECT_EQ(parse_shell_session(input),
-              (Segments{"user@host:~$  [3 empty prompts skipped]\n",
-                        "user@host:~$ export\nAPI_TOKEN=[REDACTED]\nHOME=/home/user\n"}));
+    const std::string input =
+        repeated("user@host:~$ \n", 3) + "user@host:~$ export\nAPI_TOKEN=abcdefghijkl\nHOME=/home/user\n";
+    EXPECT_EQ(parse_shell_session(input), (Segments{"user@host:~$  [3 empty prompts skipped]\n",
+                                                    "user@host:~$ export\nAPI_TOKEN=[REDACTED]\nHOME=/home/user\n"}));
     EXPECT_EQ(parse_shell_session("user@host:~$ \nuser@host:~$ ls\n"),
               (Segments{"user@host:~$ \n", "user@host:~$ ls\n"}));
 }
@@ -92,11 +103,13 @@ TEST(ParseShellSession, MasksAssignmentsByNameAndValue) {
         {"LS_COLORS=rs=0:di=01;34:ln=01;36:mh=00:pi=40;33", "LS_COLORS=[REDACTED]"},
         {"PASSWORD_FILE=" + long_path, "PASSWORD_FILE=" + long_path},
         {"SSH_KEY_PATH=" + long_path, "SSH_KEY_PATH=[REDACTED]"},
-        {"WIN_CERT=C:\\certs\\very\\long\\path\\to\\the\\file.pem", "WIN_CERT=C:\\certs\\very\\long\\path\\to\\the\\file.pem"},
+        {"WIN_CERT=C:\\certs\\very\\long\\path\\to\\the\\file.pem",
+         "WIN_CERT=C:\\certs\\very\\long\\path\\to\\the\\file.pem"},
         {"not an assignment", "not an assignment"},
     };
     for (const auto& [line, kept] : cases) {
-        EXPECT_EQ(parse_shell_session("$ x\nme@pc:~$ env\n" + line + "\n"), (Segments{"$ x\n", "me@pc:~$ env\n" + kept + "\n"}))
+        EXPECT_EQ(parse_shell_session("$ x\nme@pc:~$ env\n" + line + "\n"),
+                  (Segments{"$ x\n", "me@pc:~$ env\n" + kept + "\n"}))
             << line;
     }
 }
@@ -147,8 +160,10 @@ TEST(ShellSessionPlugin, WritesOneTokenPerSegmentAndNoneWhenEveryLineIsDropped) 
 TEST(ShellSessionPlugin, EachSegmentGoesToTheRegisteredDelegateWhoseDetectMatchesIt) {
     std::string context_lines;
     for (int i = 0; i < 30; ++i) context_lines += " ctx line " + std::to_string(i) + "\n";
-    const std::string diff = "diff --git a/src/app.c b/src/app.c\n--- a/src/app.c\n+++ b/src/app.c\n"
-                             "@@ -1,61 +1,61 @@\n" + context_lines + "-old line\n+new line\n" + context_lines;
+    const std::string diff =
+        "diff --git a/src/app.c b/src/app.c\n--- a/src/app.c\n+++ b/src/app.c\n"
+        "@@ -1,61 +1,61 @@\n" +
+        context_lines + "-old line\n+new line\n" + context_lines;
     SliceInput slice;
     const std::string log = "me@host:~/src$ git log -1\ncommit 3f786850e387550fdab836ed7e6dc881de23001b\n";
     slice.text_storage = "> quoted.\nmore text.\nme@host:~/src$ git diff\n" + diff + log;

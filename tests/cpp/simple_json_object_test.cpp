@@ -39,9 +39,20 @@ TEST(SimpleJsonObject, ReadsOneLineRecordsAsTheFullReader) {
     for (const std::string& text : accepted) EXPECT_TRUE(expect_as_full_reader(text)) << text;
     // Other forms, valid JSON or not, are left to the full reader.
     const std::string declined[] = {
-        R"({"a":"\n"})", R"({"a":{"b":1}})", R"({"a":[1]})", R"({"a":1.5})", R"({"a":1e3})",
-        R"({"a":01})", R"({"a":1234567890123456789})", "{\"a\":\"\xC3\xA9\"}", R"({"a":1,})",
-        R"({"a":1} x)", R"([1])", "", R"({"a":tru})", "{\"a\":\"\t\"}",
+        R"({"a":"\n"})",
+        R"({"a":{"b":1}})",
+        R"({"a":[1]})",
+        R"({"a":1.5})",
+        R"({"a":1e3})",
+        R"({"a":01})",
+        R"({"a":1234567890123456789})",
+        "{\"a\":\"\xC3\xA9\"}",
+        R"({"a":1,})",
+        R"({"a":1} x)",
+        R"([1])",
+        "",
+        R"({"a":tru})",
+        "{\"a\":\"\t\"}",
     };
     for (const std::string& text : declined) EXPECT_FALSE(read_simple_json_object(text)) << text;
 }
@@ -50,10 +61,12 @@ TEST(SimpleJsonObject, ReadsOneLineRecordsAsTheFullReader) {
 // simple form.
 std::string random_record(std::mt19937& random) {
     static const std::vector<std::string> keys = {"\"msg\"", "\"s\"", "\"a b\"", "\"\"", "\"k\\\"\"", "k"};
-    static const std::vector<std::string> values = {
-        "0",     "-0",   "7",    "-12",         "012",       "1.5",   "1e3",     "true",
-        "false", "null", "tru",  "\"v\"",       "\"\"",      "{}",    "[1]",     "123456789012345678",
-        "-",     "--1",  "\"\x01\"", "1234567890123456789", "\"x\\n\"", "\"\xC3\xA9\""};
+    static const std::vector<std::string> values = {"0",        "-0",          "7",        "-12",
+                                                    "012",      "1.5",         "1e3",      "true",
+                                                    "false",    "null",        "tru",      "\"v\"",
+                                                    "\"\"",     "{}",          "[1]",      "123456789012345678",
+                                                    "-",        "--1",         "\"\x01\"", "1234567890123456789",
+                                                    "\"x\\n\"", "\"\xC3\xA9\""};
     static const std::vector<std::string> spaces = {"", "", " ", "\t", "\n", "\r", "\v"};
     auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
     std::string text = pick(spaces) + "{";

@@ -14,14 +14,23 @@ TEST(SliceJoining, ALineBreakSeparatesSlicesThatDoNotEndALine) {
     };
     const Case cases[] = {
         {"first slice", {}, {Token::text("a")}, {Token::text("a")}},
-        {"glued lines", {Token::text("a")}, {Token::text("b")}, {Token::text("a"), Token::text("\n"), Token::text("b")}},
+        {"glued lines",
+         {Token::text("a")},
+         {Token::text("b")},
+         {Token::text("a"), Token::text("\n"), Token::text("b")}},
         {"already ends a line", {Token::text("a\n")}, {Token::text("b")}, {Token::text("a\n"), Token::text("b")}},
         {"empty slice adds nothing", {Token::text("a")}, {Token::text("")}, {Token::text("a"), Token::text("")}},
-        {"repeated line carries its break", {Token::dict_ref("$M1")}, {Token::text("b")},
+        {"repeated line carries its break",
+         {Token::dict_ref("$M1")},
+         {Token::text("b")},
          {Token::dict_ref("$M1"), Token::text("b")}},
-        {"reference after text", {Token::text("a")}, {Token::dict_ref("$M1")},
+        {"reference after text",
+         {Token::text("a")},
+         {Token::dict_ref("$M1")},
          {Token::text("a"), Token::text("\n"), Token::dict_ref("$M1")}},
-        {"empty tokens are looked through", {Token::text("a"), Token::text("")}, {Token::text("b")},
+        {"empty tokens are looked through",
+         {Token::text("a"), Token::text("")},
+         {Token::text("b")},
          {Token::text("a"), Token::text(""), Token::text("\n"), Token::text("b")}},
     };
     for (const auto& c : cases) {

@@ -31,8 +31,9 @@ TEST(StackFrameWords, FindsWhatThePatternFinds) {
 TEST(StackFrameWords, MatchesThePatternOnRandomTexts) {
     // The two-byte letter and the no-break space send their texts to the
     // pattern.
-    const std::vector<std::string> pieces = {"a", "t", "i", "n", "at", "in", " ", "\t", "\n", "\v", ":", "(", ")",
-                                             "<", ">", "[", "]", ".", ",", "_", "7", "\xC3\xA9", "\xC2\xA0"};
+    const std::vector<std::string> pieces = {"a",  "t",  "i", "n", "at", "in",       " ",       "\t",
+                                             "\n", "\v", ":", "(", ")",  "<",        ">",       "[",
+                                             "]",  ".",  ",", "_", "7",  "\xC3\xA9", "\xC2\xA0"};
     std::mt19937 random(13);
     for (int round = 0; round < 5000; ++round) expect_as_pattern(testing::random_text(random, pieces, 10));
 }

@@ -55,7 +55,9 @@ TEST(LineIteration, CarriageReturnAndLineFeedRulesOfBothRoads) {
 }
 
 TEST(LineIteration, NumbersOffsetsRepairAndDescriptor) {
-    InputSource source = InputSource::from_str_owned("ab\r\nc\xFF" "d\nxy\rz");
+    InputSource source = InputSource::from_str_owned(
+        "ab\r\nc\xFF"
+        "d\nxy\rz");
     SourceDescriptor descriptor;
     descriptor.name = "build.log";
     descriptor.size = 7;
@@ -71,7 +73,9 @@ TEST(LineIteration, NumbersOffsetsRepairAndDescriptor) {
     };
     const Expected expected[] = {
         {"ab", 0, 1, false},
-        {"c\xEF\xBF\xBD" "d", 4, 2, true},
+        {"c\xEF\xBF\xBD"
+         "d",
+         4, 2, true},
         {"xy", 8, 3, false},
         {"z", 11, 4, false},
     };

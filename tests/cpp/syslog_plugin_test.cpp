@@ -32,7 +32,8 @@ TEST(SyslogPlugin, DetectsTheShareOfSyslogLinesAmongTheFirstFive) {
 }
 
 TEST(SyslogPlugin, LongHostsBecomeOneMacroAndEveryLineEndsWithALineFeed) {
-    const std::string input = std::string(kLine1) + std::string(kLine2) + "not syslog\r\nMar  3 10:00:03 webserver01.example cron: ok";
+    const std::string input =
+        std::string(kLine1) + std::string(kLine2) + "not syslog\r\nMar  3 10:00:03 webserver01.example cron: ok";
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(SyslogPlugin(), input);
     EXPECT_EQ(testing::only_text(out),
@@ -73,8 +74,7 @@ TEST(SyslogPlugin, RestoreRewritesEveryLineAndKeepsWhatItDoesNotKnow) {
     Dictionary dict;
     dict.macros.insert_or_assign("$M1", "webserver01.example");
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"$SYS|Mar  3 10:00:02|web01|cron||job|ok\n$SYS|a|b|c",
-         "Mar  3 10:00:02 web01 cron: job|ok\n$SYS|a|b|c\n"},
+        {"$SYS|Mar  3 10:00:02|web01|cron||job|ok\n$SYS|a|b|c", "Mar  3 10:00:02 web01 cron: job|ok\n$SYS|a|b|c\n"},
         {"$SYS|Mar  3 10:00:01|$M1|worker|812|reload done\r\nplain\r\n$SYS|t|$M9|p|1|m",
          "Mar  3 10:00:01 webserver01.example worker[812]: reload done\nplain\nt $M9 p[1]: m\n"},
         {"x $SYS|a|b|c|d|e\n$SYSTEM|a|b|c|d|e\n$SYS", "x $SYS|a|b|c|d|e\n$SYSTEM|a|b|c|d|e\n$SYS\n"},

@@ -26,14 +26,13 @@ TEST(TerraformPlugin, PlanBecomesCountsActionsAndComputedValues) {
 
 TEST(TerraformPlugin, DetectsPlanLinesAndNothingInAnEmptySlice) {
     const TerraformPlugin plugin;
-    const std::pair<std::string_view, bool> cases[] = {
-        {"Plan: 2 to add, 0 to change, 0 to destroy.", true},
-        {"$ TERRAFORM APPLY -auto-approve", true},
-        {"planning", false},
-        {"the plan: rewrite the parser", false},
-        {"we ran terraform apply yesterday", false},
-        {"Terraform will perform the following actions:", true},
-        {"", false}};
+    const std::pair<std::string_view, bool> cases[] = {{"Plan: 2 to add, 0 to change, 0 to destroy.", true},
+                                                       {"$ TERRAFORM APPLY -auto-approve", true},
+                                                       {"planning", false},
+                                                       {"the plan: rewrite the parser", false},
+                                                       {"we ran terraform apply yesterday", false},
+                                                       {"Terraform will perform the following actions:", true},
+                                                       {"", false}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
         slice.text_storage = text;

@@ -21,12 +21,18 @@ TEST(TextSearch, ContainsIgnoringAsciiCase) {
         bool expected;
     };
     const Case cases[] = {
-        {"No Changes. Your infra", "no changes.", true}, {"NO CHANGES.", "no changes.", true},
-        {"no change", "no changes.", false},             {"\u00c9CHO", "\u00e9cho", false},
-        {"", "x", false},                                {"abc", "", true},
-        {"$ TERRAFORM PLAN", "terraform plan", true},    {"x PLAY [web]", "play [", true},
-        {"PLAY[web]", "play [", false},                  {"[plan:]", "plan:", true},
-        {"lan:", "plan:", false},                        {"Release \"web\"", "release \"", true},
+        {"No Changes. Your infra", "no changes.", true},
+        {"NO CHANGES.", "no changes.", true},
+        {"no change", "no changes.", false},
+        {"\u00c9CHO", "\u00e9cho", false},
+        {"", "x", false},
+        {"abc", "", true},
+        {"$ TERRAFORM PLAN", "terraform plan", true},
+        {"x PLAY [web]", "play [", true},
+        {"PLAY[web]", "play [", false},
+        {"[plan:]", "plan:", true},
+        {"lan:", "plan:", false},
+        {"Release \"web\"", "release \"", true},
     };
     for (const auto& c : cases) EXPECT_EQ(contains_ignoring_ascii_case(c.text, c.needle), c.expected) << c.text;
 }
@@ -38,9 +44,15 @@ TEST(TextSearch, StartsWithIgnoringAsciiCase) {
         bool expected;
     };
     const Case cases[] = {
-        {"SELECT * FROM t", "select", true}, {"Select", "select", true},  {"selec", "select", false},
-        {"x SELECT", "select", false},       {"[PLAN]", "[plan", true},   {"{PLAN]", "[plan", false},
-        {"\u00c9cho", "\u00e9", false},      {"abc", "", true},           {"", "", true},
+        {"SELECT * FROM t", "select", true},
+        {"Select", "select", true},
+        {"selec", "select", false},
+        {"x SELECT", "select", false},
+        {"[PLAN]", "[plan", true},
+        {"{PLAN]", "[plan", false},
+        {"\u00c9cho", "\u00e9", false},
+        {"abc", "", true},
+        {"", "", true},
         {"abc", "ABC", false},  // the prefix is written in lower case; an upper-case one matches nothing
     };
     for (const auto& c : cases) {
@@ -63,7 +75,7 @@ TEST(TextSearch, EqualsIgnoringAsciiCase) {
     EXPECT_TRUE(equals_ignoring_ascii_case("/PING", "/ping"));
     EXPECT_TRUE(equals_ignoring_ascii_case("", ""));
     EXPECT_FALSE(equals_ignoring_ascii_case("/ping/", "/ping"));
-    EXPECT_FALSE(equals_ignoring_ascii_case("[", "{"));  // 0x5B and 0x7B differ by the case bit only
+    EXPECT_FALSE(equals_ignoring_ascii_case("[", "{"));                // 0x5B and 0x7B differ by the case bit only
     EXPECT_FALSE(equals_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // only ASCII letters fold
 }
 
@@ -74,9 +86,8 @@ TEST(TextSearch, ByteRunOfAGivenLength) {
         bool expected;
     };
     const Case cases[] = {
-        {"", 0, true},          {"", 1, false},        {"x", 0, true},       {"123", 3, true},
-        {"12x34", 3, false},    {"x12x345", 3, true},  {"1234x", 4, true},   {"12x3456789", 6, true},
-        {"1x2x3x4", 2, false},  {"99", 3, false},
+        {"", 0, true},        {"", 1, false},     {"x", 0, true},          {"123", 3, true},      {"12x34", 3, false},
+        {"x12x345", 3, true}, {"1234x", 4, true}, {"12x3456789", 6, true}, {"1x2x3x4", 2, false}, {"99", 3, false},
     };
     for (const auto& c : cases) EXPECT_EQ(has_byte_run(c.text, c.length, is_ascii_digit), c.expected) << c.text;
 }
@@ -88,7 +99,8 @@ TEST(TextSearch, ByteRunAgreesWithCountingOnRandomTexts) {
         // Mostly digits, so that long runs are broken at every place.
         for (char& c : text) c = random() % 5 == 0 ? 'x' : static_cast<char>('0' + random() % 10);
         const std::size_t length = random() % 12;
-        EXPECT_EQ(has_byte_run(text, length, is_ascii_digit), has_run_by_counting(text, length)) << text << " " << length;
+        EXPECT_EQ(has_byte_run(text, length, is_ascii_digit), has_run_by_counting(text, length))
+            << text << " " << length;
     }
 }
 
@@ -122,8 +134,8 @@ TEST(TextSearch, EveryByteRunAgreesWithCountingOnRandomTexts) {
 
 TEST(TextSearch, BracketedTexts) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"{}", true}, {"[1, 2]", true}, {"{\"a\": [1]}", true}, {"[}", false}, {"{]", false},
-        {"{", false}, {"]", false},   {"", false},           {" {}", false}, {"{} ", false},
+        {"{}", true}, {"[1, 2]", true}, {"{\"a\": [1]}", true}, {"[}", false},  {"{]", false}, {"{", false},
+        {"]", false}, {"", false},      {" {}", false},         {"{} ", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(is_bracketed(text), expected) << text;
 }
@@ -168,8 +180,8 @@ TEST(TextSearch, PhraseTestsOfALineAreByteForByte) {
         bool holds;
     };
     const Case cases[] = {
-        {"--- a/x", true, false, true},   {"x +++ ", false, true, true},     {"see Index: y", false, false, true},
-        {"index: y", false, false, false}, {"---", false, false, false},     {"", false, false, false},
+        {"--- a/x", true, false, true},    {"x +++ ", false, true, true}, {"see Index: y", false, false, true},
+        {"index: y", false, false, false}, {"---", false, false, false},  {"", false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(starts_with_any(c.text, kPhrases), c.starts) << c.text;

@@ -49,7 +49,8 @@ struct Expected {
     bool has_source = true;
 };
 
-void expect_slices(const std::vector<SliceInput>& got, const std::vector<Expected>& expected, const std::string& label) {
+void expect_slices(const std::vector<SliceInput>& got, const std::vector<Expected>& expected,
+                   const std::string& label) {
     ASSERT_EQ(got.size(), expected.size()) << label;
     for (std::size_t i = 0; i < got.size(); ++i) {
         const SliceInput& s = got[i];
@@ -107,9 +108,7 @@ TEST(TextSlicer, ParagraphModeWithAndWithoutSeparators) {
           {"\n\n", 2, 9, 3, 3, SliceType::Line},
           {"\n", 4, 10, 4, 4, SliceType::Line},  // id 3 went to the dropped blank-line slice
           {"b1", 5, 13, 5, 5, SliceType::Paragraph, false}}},
-        {true,
-         {{"a1\n  a2 ", 1, 0, 1, 2, SliceType::Paragraph},
-          {"b1", 3, 13, 5, 5, SliceType::Paragraph, false}}},
+        {true, {{"a1\n  a2 ", 1, 0, 1, 2, SliceType::Paragraph}, {"b1", 3, 13, 5, 5, SliceType::Paragraph, false}}},
     };
     for (const Case& c : cases) {
         auto slicer = TextSlicer::with_dict_manager(c.suppress, TextSlicer::kParagraphMode, new_manager());
@@ -150,7 +149,8 @@ TEST(TextSlicer, ParagraphModeKeepsABlankContextLineInItsHunk) {
 
 TEST(TextSlicer, BlankLinesInsideAnXmlDocumentDoNotEndItsParagraph) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"<?xml version=\"1.0\"?><testsuites><testcase>\n<failure>a\n\n  \nb</failure>\n</testcase></testsuites>\n\nafter",
+        {"<?xml version=\"1.0\"?><testsuites><testcase>\n<failure>a\n\n  "
+         "\nb</failure>\n</testcase></testsuites>\n\nafter",
          {"<?xml version=\"1.0\"?><testsuites><testcase>\n<failure>a\n\n  \nb</failure>\n</testcase></testsuites>",
           "after"}},
         {"<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<report kind=\"x\">\n\n<item/>\n</report>\n\nnext",
@@ -184,10 +184,10 @@ TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
         for (SliceInput& slice : slicer.push_line(lines[i])) slices.push_back(std::move(slice));
     }
     for (SliceInput& slice : slicer.finish()) slices.push_back(std::move(slice));
-    expect_slices(slices,
-                  {{"a1\na2", 1, 0, 1, 2, SliceType::Paragraph, false},
-                   {"b1\nb2", 2, 6, 3, 4, SliceType::Paragraph, false}},
-                  "flushed between a2 and b1");
+    expect_slices(
+        slices,
+        {{"a1\na2", 1, 0, 1, 2, SliceType::Paragraph, false}, {"b1\nb2", 2, 6, 3, 4, SliceType::Paragraph, false}},
+        "flushed between a2 and b1");
 }
 
 TEST(TextSlicer, ParagraphLimitsCloseWithTheLineThatReachesThem) {

@@ -98,13 +98,19 @@ TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
         std::size_t found;
     };
     const Case cases[] = {
-        {"every line back among others", {unclaimed("a one\nb two"), claimed("gone"), unclaimed("c three")},
-         "a one\nb two\nsummary\nc three\n", std::nullopt, 3},
+        {"every line back among others",
+         {unclaimed("a one\nb two"), claimed("gone"), unclaimed("c three")},
+         "a one\nb two\nsummary\nc three\n",
+         std::nullopt,
+         3},
         {"a line missing", {unclaimed("a one\nb two"), unclaimed("c three")}, "a one\nc three", "b two", 1},
         {"lines out of order", {unclaimed("a one"), unclaimed("b two")}, "b two\na one", "b two", 1},
         {"part of a longer line is not the line", {unclaimed("error: x")}, "error: x and more", "error: x", 0},
         {"a rewritten character", {unclaimed("cost $S|3 here")}, "cost     here", "cost $S|3 here", 0},
-        {"the line-ending restore may drop one final carriage return", {unclaimed("tail\r")}, "tail\n", std::nullopt,
+        {"the line-ending restore may drop one final carriage return",
+         {unclaimed("tail\r")},
+         "tail\n",
+         std::nullopt,
          1},
         {"no more than one", {unclaimed("tail\r\r")}, "tail\n", "tail\r\r", 0},
         {"a carriage return inside a line stays", {unclaimed("a\rb")}, "ab\n", "a\rb", 0},

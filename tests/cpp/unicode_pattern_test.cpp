@@ -14,11 +14,16 @@ TEST(UnicodePattern, ShorthandClassesKeepTheirUnicodeMeaning) {
         bool matches;
     };
     const Case cases[] = {
-        {"^\\d+$", "\u0661\u0662", true},          {"^a\\sb$", "a\u00a0b", true},
-        {"^\\S+$", "a\u00a0b", false},             {"^\\S+$", "\u00e9t\u00e9", true},
-        {"^[\\w./-]+$", "caf\u00e9/x-1.y", true},   {"^[^:\\s]+$", "a\u3000b", false},
-        {"^\\W$", "\u00e9", false},                {"^[]\\d]+$", "]\u0661", true},
-        {"^[^]\\s]+$", "a]", false},               {"^\\[\\d\\]$", "[\u0663]", true},
+        {"^\\d+$", "\u0661\u0662", true},
+        {"^a\\sb$", "a\u00a0b", true},
+        {"^\\S+$", "a\u00a0b", false},
+        {"^\\S+$", "\u00e9t\u00e9", true},
+        {"^[\\w./-]+$", "caf\u00e9/x-1.y", true},
+        {"^[^:\\s]+$", "a\u3000b", false},
+        {"^\\W$", "\u00e9", false},
+        {"^[]\\d]+$", "]\u0661", true},
+        {"^[^]\\s]+$", "a]", false},
+        {"^\\[\\d\\]$", "[\u0663]", true},
         {"^a\\.b\\\\s$", "a.b\\s", true},
     };
     for (const auto& c : cases) {

@@ -19,8 +19,8 @@ std::string asset_lines(int count) {
 
 TEST(UnityUnrealPlugin, AssetRunFoldsAndGuidsBecomeOneMacro) {
     const std::string warning = "LogLinker: Warning: Missing asset " + std::string(kGuid);
-    const std::string input = "LogHAL: Display: Platform File Chunk Install is disabled\n" + asset_lines(6) +
-                              warning + "\n" + warning + "\n";
+    const std::string input =
+        "LogHAL: Display: Platform File Chunk Install is disabled\n" + asset_lines(6) + warning + "\n" + warning + "\n";
     testing::PluginHarness harness;
     const PluginOutput out = harness.run(UnityUnrealPlugin(), input);
     EXPECT_EQ(out.plugin_name, "unity_unreal");

@@ -17,10 +17,13 @@ TEST(Utf8, RepairReplacesEachIllFormedSequence) {
     const Case cases[] = {
         {"plain", "plain"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
-        {"\xE2\x82", "\xEF\xBF\xBD"},            // truncated three-byte sequence: one replacement
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"\xE2\x82", "\xEF\xBF\xBD"},                              // truncated three-byte sequence: one replacement
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate: each byte
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
     };
     for (const auto& c : cases) {
         EXPECT_EQ(repair_utf8(c.input), c.expected) << c.input;
@@ -34,11 +37,7 @@ TEST(Utf8, ValidityIsJudgedAtEveryPlaceInALongAsciiRun) {
         bool valid;
     };
     const Case cases[] = {
-        {"\xC3\xA9", true},
-        {"\xF0\x9F\x98\x80", true},
-        {"\xFF", false},
-        {"\xE2\x82", false},
-        {"\x80", false},
+        {"\xC3\xA9", true}, {"\xF0\x9F\x98\x80", true}, {"\xFF", false}, {"\xE2\x82", false}, {"\x80", false},
     };
     const std::string ascii(19, 'a');
     for (const auto& c : cases) {
@@ -51,7 +50,9 @@ TEST(Utf8, ValidityIsJudgedAtEveryPlaceInALongAsciiRun) {
 }
 
 TEST(Utf8, TruncationBacksOffToACharacterBoundary) {
-    const std::string text = "ab\xC3\xA9" "c";
+    const std::string text =
+        "ab\xC3\xA9"
+        "c";
     EXPECT_EQ(truncate_utf8(text, 3), "ab");
     EXPECT_EQ(truncate_utf8(text, 4), "ab\xC3\xA9");
     EXPECT_EQ(truncate_utf8(text, 99), text);
@@ -59,8 +60,7 @@ TEST(Utf8, TruncationBacksOffToACharacterBoundary) {
 
 TEST(Utf8, AppendsEachCodePointAsItsUtf8Form) {
     const std::pair<char32_t, std::string_view> cases[] = {
-        {U'M', "M"},       {0xE9, "\xC3\xA9"},           {0x7FF, "\xDF\xBF"},
-        {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
+        {U'M', "M"}, {0xE9, "\xC3\xA9"}, {0x7FF, "\xDF\xBF"}, {0x20AC, "\xE2\x82\xAC"}, {0x1F600, "\xF0\x9F\x98\x80"},
     };
     for (const auto& [code_point, expected] : cases) {
         std::string text = "x";

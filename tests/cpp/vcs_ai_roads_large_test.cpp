@@ -43,9 +43,9 @@ TEST(VcsAiRoadsLarge, EveryRoadReturnsOnALargeLog) {
         VcsKind tool;
         bool show;
     };
-    const Road roads[] = {{VcsRoad::Status, VcsKind::Git, false},   {VcsRoad::Diff, VcsKind::Git, false},
-                          {VcsRoad::Log, VcsKind::Git, false},      {VcsRoad::Log, VcsKind::Git, true},
-                          {VcsRoad::Other, VcsKind::Git, false},    {VcsRoad::CvsHistory, VcsKind::Cvs, false},
+    const Road roads[] = {{VcsRoad::Status, VcsKind::Git, false}, {VcsRoad::Diff, VcsKind::Git, false},
+                          {VcsRoad::Log, VcsKind::Git, false},    {VcsRoad::Log, VcsKind::Git, true},
+                          {VcsRoad::Other, VcsKind::Git, false},  {VcsRoad::CvsHistory, VcsKind::Cvs, false},
                           {VcsRoad::Generic, VcsKind::Git, false}};
     for (const Road& road : roads) {
         const auto manager = std::make_shared<DictionaryManager>();

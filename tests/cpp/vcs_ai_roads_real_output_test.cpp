@@ -107,11 +107,13 @@ TEST(VcsAiRoadsRealOutput, EveryRoadKeepsTheTroubleItReads) {
                 const std::vector<std::string> troubles = trouble_words(line);
                 for (const std::string& word : troubles) {
                     EXPECT_NE(lowered.find(word), std::string::npos)
-                        << where << ": \"" << line << "\" no longer says " << word << ":\n" << compacted;
+                        << where << ": \"" << line << "\" no longer says " << word << ":\n"
+                        << compacted;
                 }
                 for (const std::string& name : troubles.empty() ? std::vector<std::string>{} : named_things(line)) {
                     EXPECT_NE(restored.find(name), std::string::npos)
-                        << where << ": \"" << line << "\" no longer names " << name << ":\n" << compacted;
+                        << where << ": \"" << line << "\" no longer names " << name << ":\n"
+                        << compacted;
                 }
                 start = end + 1;
             }

@@ -74,8 +74,7 @@ const std::string kGitPush =
 
 TEST(VcsAiRoads, GitSlicesTakeTheirRoads) {
     expect_roads({
-        {"log", kGitLog,
-         "git log\n0123456789 @dev 20240105 14:03 [HEAD -> main, o/main] Fix parser Second line\n",
+        {"log", kGitLog, "git log\n0123456789 @dev 20240105 14:03 [HEAD -> main, o/main] Fix parser Second line\n",
          "ai-compact-log"},
         {"diff",
          "git diff\ndiff --git a/src/lib.rs b/src/lib.rs\nindex 1111111..2222222 100644\n--- a/src/lib.rs\n"
@@ -120,7 +119,6 @@ TEST(VcsAiRoads, EachToolsLogReachesItsParser) {
     });
 }
 
-
 // What a road's result must hold and must not, where the tool issues leave
 // the exact text to their own tests.
 struct HoldsCase {
@@ -157,7 +155,8 @@ TEST(VcsAiRoads, CvsBzrDarcsAndFossilSlicesReachTheirCompactors) {
     const std::string darcs_changes =
         "darcs changes -v\npatch 5f1e2d3c4b5a\nAuthor: alice@example.com\nDate:   Mon Jan 15 10:30:00 UTC 2024\n"
         "  * Fix parser crash\n    when input is empty\n    M ./src/parser.c -2 +5\n";
-    const std::string fossil_log = "fossil log\n[abc123] 2024-01-15 10:30 [alice] Fix bug\n2024-01-16 bob def456 Add tests\n";
+    const std::string fossil_log =
+        "fossil log\n[abc123] 2024-01-15 10:30 [alice] Fix bug\n2024-01-16 bob def456 Add tests\n";
     expect_holds({
         {"cvs diff", "cvs diff\nIndex: a.c\n--- a.c\n+++ a.c\n@@ -1 +1 @@\n-old\n+new\n", "ai-compact-diff", "+new",
          "--- a.c"},

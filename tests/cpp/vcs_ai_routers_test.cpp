@@ -96,12 +96,10 @@ TEST(VcsAiRouters, EachRowChoosesItsAction) {
         {"propset", Router::Other, VcsKind::Svn, "svn propset x y a.c\nproperty 'x' set on 'a.c'\n", svn_other,
          svn_prop},
         {"git checkout", Router::Status, VcsKind::Git, "git checkout dev\n" + switched, checkout, status},
-        {"repo checkout", Router::Status, VcsKind::Git, "repo checkout dev\n" + switched, checkout, status,
-         kRepoAlias},
+        {"repo checkout", Router::Status, VcsKind::Git, "repo checkout dev\n" + switched, checkout, status, kRepoAlias},
         {"gerrit checkout", Router::Status, VcsKind::Git, "gerrit checkout dev\n" + switched, checkout, status,
          kRepoAlias},
-        {"repo restore", Router::Status, VcsKind::Git, "repo restore a.c\n" + switched, status, checkout,
-         kRepoAlias},
+        {"repo restore", Router::Status, VcsKind::Git, "repo restore a.c\n" + switched, status, checkout, kRepoAlias},
     };
     for (const RowCase& c : cases) {
         const VcsBlockInput input = read_vcs_block_input(c.text, c.capability);
@@ -119,8 +117,9 @@ TEST(VcsAiRouters, HgLogResultsGetTheSizePassOnlyOnTheLogRouter) {
         "added 2 changesets with 3 changes to 2048 bytes\n";
     const std::string parsed = vcs_hg::process_parser(vcs_hg::kHgPullParser, pull);
     EXPECT_EQ(route(Router::Log, VcsKind::Hg, pull), compact_generic_vcs_output(parsed));
-    const std::string clone = "hg clone ../src proj\ndestination directory: proj\n4 files updated, 0 files merged, "
-                              "0 files removed, 0 files unresolved\n";
+    const std::string clone =
+        "hg clone ../src proj\ndestination directory: proj\n4 files updated, 0 files merged, "
+        "0 files removed, 0 files unresolved\n";
     EXPECT_EQ(route(Router::Status, VcsKind::Hg, clone), vcs_hg::process_parser(vcs_hg::kHgCloneParser, clone));
 }
 

@@ -25,9 +25,9 @@ TEST(VcsBlockInput, EchoedLineIsTheTrimmedFirstNonBlankLine) {
         {"", ""},
         {" \n\t\r\n", ""},
         {"\n  svn log -l 1 \r\nr1 | a\n", "svn log -l 1"},
-        {"\xC2\xA0p4 info\xE2\x80\x83\n", "p4 info"},              // U+00A0 and U+2003 are white space
-        {"  \xEF\xBB\xBFhg log\n", "\xEF\xBB\xBFhg log"},          // the byte-order mark stays
-        {"\xE2\x80\x8B\n", "\xE2\x80\x8B"},                        // U+200B is no white space
+        {"\xC2\xA0p4 info\xE2\x80\x83\n", "p4 info"},      // U+00A0 and U+2003 are white space
+        {"  \xEF\xBB\xBFhg log\n", "\xEF\xBB\xBFhg log"},  // the byte-order mark stays
+        {"\xE2\x80\x8B\n", "\xE2\x80\x8B"},                // U+200B is no white space
         {"output first\nsvn log\n", "output first"},
     };
     for (const auto& c : cases) {

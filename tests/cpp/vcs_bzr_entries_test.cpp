@@ -32,7 +32,8 @@ TEST(BzrEntries, StatusSaysCleanOnlyForAStatusCommand) {
 TEST(BzrEntries, LogOneLinePerEntry) {
     const std::string crlf_log = testing::with_crlf(kLog);
     for (const auto& input : {with_routes(kLog), with_routes(crlf_log)}) {
-        EXPECT_EQ(compact_bzr_log_for_ai(input), "bzr log\nr42 Mon 2024-01-15 10:30:00 +0000 OW:@Alice Smith CM:Fix the bug");
+        EXPECT_EQ(compact_bzr_log_for_ai(input),
+                  "bzr log\nr42 Mon 2024-01-15 10:30:00 +0000 OW:@Alice Smith CM:Fix the bug");
         EXPECT_EQ(compact_bzr_log_family_for_ai(input), compact_bzr_log_for_ai(input));
     }
     // Nothing kept but the echoed line: no "ST:[CLEAN]" for a log.
@@ -50,22 +51,24 @@ TEST(BzrEntries, OtherNeverPutsTheEchoedLineBack) {
     EXPECT_EQ(compact_bzr_other_for_ai(with_routes(kCommit)), "ST:M a.c");
     EXPECT_EQ(compact_bzr_status_for_ai(with_routes(kCommit)), "Committing to: /b/\nST:M a.c");
     // "bzr diff" output takes the generic pass here.
-    EXPECT_EQ(compact_bzr_other_for_ai(with_routes("bzr diff\n=== modified file 'a.c'\nAll changes applied\nerror: bad hunk\n")),
+    EXPECT_EQ(compact_bzr_other_for_ai(
+                  with_routes("bzr diff\n=== modified file 'a.c'\nAll changes applied\nerror: bad hunk\n")),
               "bzr diff\n=== modified file 'a.c'\n!error: bad hunk");
 }
 
 TEST(BzrBlockCompactor, SubcommandChoosesTheFilter) {
     const auto block = [](std::string_view text) { return compact_bzr_block(with_routes(text)); };
-    expect_text_rows("compact_bzr_block", block,
-                     {
-                         {"bzr st\nAll changes applied\n", "bzr st\nAll changes applied\n"},
-                         {"bzr st\nM  a.c\nmodified: b.c\nbzr st\n", "bzr st\nM  a.c\nST:M b.c\nbzr st"},
-                         {"bzr status\nM  a.c\nmodified: b.c\nbzr st\n", "bzr status\nST:M a.c\nST:M b.c"},
-                         {"bzr resolve\nM  a.c\nmodified: b.c\n", "bzr resolve\nST:M a.c\nST:M b.c"},
-                         {"bzr revert\nreverted a.c\nreverted b.c\n", "bzr revert\nST:R a.c\nST:R b.c"},
-                         {"bzr push lp:x\nbzr push lp:y\nPushed up to revision 5.\n", "bzr push lp:x\nPushed up to revision 5."},
-                     },
-                     false);
+    expect_text_rows(
+        "compact_bzr_block", block,
+        {
+            {"bzr st\nAll changes applied\n", "bzr st\nAll changes applied\n"},
+            {"bzr st\nM  a.c\nmodified: b.c\nbzr st\n", "bzr st\nM  a.c\nST:M b.c\nbzr st"},
+            {"bzr status\nM  a.c\nmodified: b.c\nbzr st\n", "bzr status\nST:M a.c\nST:M b.c"},
+            {"bzr resolve\nM  a.c\nmodified: b.c\n", "bzr resolve\nST:M a.c\nST:M b.c"},
+            {"bzr revert\nreverted a.c\nreverted b.c\n", "bzr revert\nST:R a.c\nST:R b.c"},
+            {"bzr push lp:x\nbzr push lp:y\nPushed up to revision 5.\n", "bzr push lp:x\nPushed up to revision 5."},
+        },
+        false);
     expect_text_rows("compact_bzr_block", block,
                      {{"bzr foo\nERROR: cannot lock\n!error: x\nPulled rejected x\nmodified: failed.c\nbzr foo\n",
                        "bzr foo\n!ERROR: cannot lock\n!error: x\nST:M failed.c\nbzr foo"}});

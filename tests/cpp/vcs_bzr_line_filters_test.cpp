@@ -14,15 +14,9 @@ using testing::expect_text_rows;
 
 TEST(BzrLineFilters, NoiseInAnyCase) {
     const std::pair<std::string_view, bool> rows[] = {
-        {"All Changes Applied successfully.", true},
-        {"Committing to: /b/", true},
-        {"Committed revision 5.", true},
-        {"Now committed revision 5.", false},
-        {"bzr push lp:x", true},
-        {"Pulled 3 revisions", true},
-        {"You are missing 2 revisions:", true},
-        {"3 revisions in branch", true},
-        {"modified: a.c", false},
+        {"All Changes Applied successfully.", true}, {"Committing to: /b/", true},    {"Committed revision 5.", true},
+        {"Now committed revision 5.", false},        {"bzr push lp:x", true},         {"Pulled 3 revisions", true},
+        {"You are missing 2 revisions:", true},      {"3 revisions in branch", true}, {"modified: a.c", false},
     };
     for (const auto& [line, noise] : rows) EXPECT_EQ(is_bzr_noise_line(line), noise) << line;
 }
@@ -44,11 +38,13 @@ TEST(BzrLineFilters, ChangeLinesBecomeStatusLines) {
 }
 
 TEST(BzrLineFilters, CommandFilters) {
-    expect_text_rows("compact_bzr_push", compact_bzr_push,
-                     {{"bzr push lp:x\nbzr push lp:y\nPushed up to revision 5.\n", "bzr push lp:x\nPushed up to revision 5."},
-                      {"To push to a branch, use:\n  bzr push LOCATION\n", "bzr push LOCATION"}});
-    expect_text_rows("compact_bzr_pull", compact_bzr_pull,
-                     {{"bzr pull\nbzr pull\nPulled 3 revisions\nNow on revision 5.\n", "bzr pull\nbzr pull\nNow on revision 5."}});
+    expect_text_rows(
+        "compact_bzr_push", compact_bzr_push,
+        {{"bzr push lp:x\nbzr push lp:y\nPushed up to revision 5.\n", "bzr push lp:x\nPushed up to revision 5."},
+         {"To push to a branch, use:\n  bzr push LOCATION\n", "bzr push LOCATION"}});
+    expect_text_rows(
+        "compact_bzr_pull", compact_bzr_pull,
+        {{"bzr pull\nbzr pull\nPulled 3 revisions\nNow on revision 5.\n", "bzr pull\nbzr pull\nNow on revision 5."}});
     expect_text_rows("compact_bzr_merge", compact_bzr_merge,
                      {{"bzr merge ../b\nAll changes applied successfully.\n M  a.c\n", "bzr merge ../b\nM  a.c"}});
     expect_text_rows("compact_bzr_commit", compact_bzr_commit,
@@ -79,20 +75,22 @@ TEST(BzrLogCompactor, OneLinePerEntry) {
                             "\nrevno: 42\ncommitter: Alice Smith <alice@example.com>\nbranch nick: trunk\ntimestamp: "
                             "Mon 2024-01-15 10:30:00 +0000\nmessage:\n  Fix the bug\n" +
                             rule + "\nrevno: 41\ncommitter: bob\nmessage:\n\tfirst line\nsecond line\nfield: dropped\n";
-    expect_text_rows("compact_bzr_log", compact_bzr_log,
-                     {
-                         {log, "bzr log\nr42 Mon 2024-01-15 10:30:00 +0000 OW:@Alice Smith CM:Fix the bug\nr41 OW:@bob "
-                               "CM:first line second line"},
-                         {"bzr log\nrevno: 7\n", "bzr log\nr7"},
-                         {"bzr log\nrevno:\n", "bzr log\nr"},
-                         {"bzr log\nrevno: 3\ntimestamp:\ncommitter:\nloose words\n", "bzr log\nr3  OW:@"},
-                         {"------\nrevno: 1\n", "------\nr1"},
-                         // A "revno:" line right after an entry opens the next one.
-                         {"bzr log\nrevno: 2\nmessage:\n  two\nrevno: 1\nmessage:\n  one\n", "bzr log\nr2 CM:two\nr1 CM:one"},
-                         // After an empty line the entry is over: what follows up to the next "revno:" is passed over.
-                         {"bzr log\nrevno: 2\n\n  stray\nrevno: 1\n", "bzr log\nr2\nr1"},
-                         {"bzr log\n--\n-\nrevno: 5\nmessage:\n  a\n--\n", "bzr log\nr5 CM:a --"},
-                     });
+    expect_text_rows(
+        "compact_bzr_log", compact_bzr_log,
+        {
+            {log,
+             "bzr log\nr42 Mon 2024-01-15 10:30:00 +0000 OW:@Alice Smith CM:Fix the bug\nr41 OW:@bob "
+             "CM:first line second line"},
+            {"bzr log\nrevno: 7\n", "bzr log\nr7"},
+            {"bzr log\nrevno:\n", "bzr log\nr"},
+            {"bzr log\nrevno: 3\ntimestamp:\ncommitter:\nloose words\n", "bzr log\nr3  OW:@"},
+            {"------\nrevno: 1\n", "------\nr1"},
+            // A "revno:" line right after an entry opens the next one.
+            {"bzr log\nrevno: 2\nmessage:\n  two\nrevno: 1\nmessage:\n  one\n", "bzr log\nr2 CM:two\nr1 CM:one"},
+            // After an empty line the entry is over: what follows up to the next "revno:" is passed over.
+            {"bzr log\nrevno: 2\n\n  stray\nrevno: 1\n", "bzr log\nr2\nr1"},
+            {"bzr log\n--\n-\nrevno: 5\nmessage:\n  a\n--\n", "bzr log\nr5 CM:a --"},
+        });
     expect_text_rows("compact_bzr_log", compact_bzr_log,
                      {
                          {"bzr log\n------\nAll changes applied\nbzr log -v\nbzr push x\nsomething\n",

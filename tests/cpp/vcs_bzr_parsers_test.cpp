@@ -21,9 +21,10 @@ TEST(BzrParsers, EveryParserGivesNoDocumentForBlankText) {
     const BzrMergeParser merge;
     const BzrBranchParser branch;
     const BzrResolveParser resolve;
-    for (const VcsCommandParser* parser : {static_cast<const VcsCommandParser*>(&diff), static_cast<const VcsCommandParser*>(&pull),
-                                           static_cast<const VcsCommandParser*>(&push), static_cast<const VcsCommandParser*>(&merge),
-                                           static_cast<const VcsCommandParser*>(&branch), static_cast<const VcsCommandParser*>(&resolve)}) {
+    for (const VcsCommandParser* parser :
+         {static_cast<const VcsCommandParser*>(&diff), static_cast<const VcsCommandParser*>(&pull),
+          static_cast<const VcsCommandParser*>(&push), static_cast<const VcsCommandParser*>(&merge),
+          static_cast<const VcsCommandParser*>(&branch), static_cast<const VcsCommandParser*>(&resolve)}) {
         for (const std::string_view text : {"", " \n\r\n\t\n"}) {
             EXPECT_FALSE(parser->parse(text).has_value());
             EXPECT_EQ(process_parser(*parser, text), text);
@@ -77,34 +78,37 @@ TEST(BzrParsers, Diff) {
 }
 
 TEST(BzrParsers, PullSummaryComesFirst) {
-    expect_text_rows("BzrPullParser", testing::rendered_by<BzrPullParser>(&process_parser),
-                     {
-                         {"bzr pull\nTotal 10 revisions\nNow on   revision 10.\nPulled +3 revisions.\n",
-                          "pull 3/10 revs\nNow on revision 10."},
-                         {"Pulled 3 revisions.\nTotal 10 revisions\n", "pull 3/10 revs"},
-                         {"Pulled 2\nPulled 4\n", "pull 4 revs"},
-                         {"Total 9\n", "total 9 revs"},
-                         {"BZR PULL\nbzr pull --overwrite\nPulled -3 revisions.\n", "bzr pull --overwrite\nPulled -3 revisions."},
-                     });
+    expect_text_rows(
+        "BzrPullParser", testing::rendered_by<BzrPullParser>(&process_parser),
+        {
+            {"bzr pull\nTotal 10 revisions\nNow on   revision 10.\nPulled +3 revisions.\n",
+             "pull 3/10 revs\nNow on revision 10."},
+            {"Pulled 3 revisions.\nTotal 10 revisions\n", "pull 3/10 revs"},
+            {"Pulled 2\nPulled 4\n", "pull 4 revs"},
+            {"Total 9\n", "total 9 revs"},
+            {"BZR PULL\nbzr pull --overwrite\nPulled -3 revisions.\n", "bzr pull --overwrite\nPulled -3 revisions."},
+        });
 }
 
 TEST(BzrParsers, PushSummaryComesFirst) {
-    expect_text_rows("BzrPushParser", testing::rendered_by<BzrPushParser>(&process_parser),
-                     {
-                         {"bzr push\nNo remote branch to push to.\n", "push: no remote"},
-                         {"bzr push lp:x\nNO REMOTE BRANCH TO PUSH TO.\nTo push to a branch, use:\n", "push: no remote -> lp:x"},
-                         {"bzr push lp:x\nbzr push  lp:y \nPushed up to revision 5.\n", "push lp:y\nPushed up to revision 5."},
-                         {"BZR PUSH lp:x\n", "BZR PUSH lp:x"},
-                     });
+    expect_text_rows(
+        "BzrPushParser", testing::rendered_by<BzrPushParser>(&process_parser),
+        {
+            {"bzr push\nNo remote branch to push to.\n", "push: no remote"},
+            {"bzr push lp:x\nNO REMOTE BRANCH TO PUSH TO.\nTo push to a branch, use:\n", "push: no remote -> lp:x"},
+            {"bzr push lp:x\nbzr push  lp:y \nPushed up to revision 5.\n", "push lp:y\nPushed up to revision 5."},
+            {"BZR PUSH lp:x\n", "BZR PUSH lp:x"},
+        });
 }
 
 TEST(BzrParsers, Merge) {
-    expect_text_rows("BzrMergeParser", testing::rendered_by<BzrMergeParser>(&process_parser),
-                     {
-                         {"bzr merge\nMerging from:   ../trunk\n M  src/a.c\n+N  b.c\nAll changes applied successfully.\n",
-                          "merge   ../trunk\nM  src/a.c\n+N b.c\napplied"},
-                         {"Merging from: \nMerging from:\t\nsrc/a.c\nText conflict in b.c\n", "src/a.c\nText conflict in b.c"},
-                     });
+    expect_text_rows(
+        "BzrMergeParser", testing::rendered_by<BzrMergeParser>(&process_parser),
+        {
+            {"bzr merge\nMerging from:   ../trunk\n M  src/a.c\n+N  b.c\nAll changes applied successfully.\n",
+             "merge   ../trunk\nM  src/a.c\n+N b.c\napplied"},
+            {"Merging from: \nMerging from:\t\nsrc/a.c\nText conflict in b.c\n", "src/a.c\nText conflict in b.c"},
+        });
 }
 
 TEST(BzrParsers, Branch) {
@@ -117,11 +121,12 @@ TEST(BzrParsers, Branch) {
 }
 
 TEST(BzrParsers, Resolve) {
-    expect_text_rows("BzrResolveParser", testing::rendered_by<BzrResolveParser>(&process_parser),
-                     {
-                         {"a.c\nbzr resolve\nResolved conflicts in:\n\n  a.c\nBZR RESOLVE\n  src/b.c\nnot a path here\nc.c\n",
-                          "a.c\nST:resolved a.c\nST:resolved src/b.c\nnot a path here\nc.c"},
-                     });
+    expect_text_rows(
+        "BzrResolveParser", testing::rendered_by<BzrResolveParser>(&process_parser),
+        {
+            {"a.c\nbzr resolve\nResolved conflicts in:\n\n  a.c\nBZR RESOLVE\n  src/b.c\nnot a path here\nc.c\n",
+             "a.c\nST:resolved a.c\nST:resolved src/b.c\nnot a path here\nc.c"},
+        });
 }
 
 }  // namespace

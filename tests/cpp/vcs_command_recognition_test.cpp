@@ -122,16 +122,11 @@ TEST(VcsRecognition, FamilyComesFromTheIntentsOfTheCommandsTool) {
         VcsCommandFamily family;
     };
     const Case cases[] = {
-        {"git status\n", VcsCommandFamily::Status},
-        {"git diff HEAD\n", VcsCommandFamily::Diff},
-        {"git log\n", VcsCommandFamily::Log},
-        {"git blame a.c\n", VcsCommandFamily::Other},
-        {"git push\n", VcsCommandFamily::Other},
-        {"git Status\n", VcsCommandFamily::Other},
-        {"cvs history -c\n", VcsCommandFamily::Log},
-        {"svn status\n", VcsCommandFamily::Unknown},
-        {"git\n", VcsCommandFamily::Unknown},
-        {"nothing here\n", VcsCommandFamily::Unknown},
+        {"git status\n", VcsCommandFamily::Status},  {"git diff HEAD\n", VcsCommandFamily::Diff},
+        {"git log\n", VcsCommandFamily::Log},        {"git blame a.c\n", VcsCommandFamily::Other},
+        {"git push\n", VcsCommandFamily::Other},     {"git Status\n", VcsCommandFamily::Other},
+        {"cvs history -c\n", VcsCommandFamily::Log}, {"svn status\n", VcsCommandFamily::Unknown},
+        {"git\n", VcsCommandFamily::Unknown},        {"nothing here\n", VcsCommandFamily::Unknown},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vcs_command_family_of(parse_vcs_command_line(c.text, dir), tables), c.family) << c.text;

@@ -11,8 +11,7 @@ namespace {
 using testing::expect_block_answers;
 
 TEST(CvsBlocks, LogBlockReadsTheEchoedCommandOnly) {
-    expect_block_answers("cvs log block",
-                         [](const auto& in) { return is_echoed_block(in, "cvs", EchoedBlock::Log); },
+    expect_block_answers("cvs log block", [](const auto& in) { return is_echoed_block(in, "cvs", EchoedBlock::Log); },
                          {
                              {"cvs log a.c\n", false, true},
                              {"cvs -d :pserver:x@h:/r commit -m y\n", false, true},
@@ -40,7 +39,9 @@ TEST(CvsBlocks, StatusBlockReadsTheEchoedCommandOnly) {
                              {"cvs up\n", false, false},
                              {"cvs log\n", false, false},
                              {"svn update\n", false, false},
-                             {"\xEF\xBB\xBF" "cvs update\n", false, false},
+                             {"\xEF\xBB\xBF"
+                              "cvs update\n",
+                              false, false},
                              {"M a.c\ncvs update\n", false, false},  // output first: nothing echoed
                              {"\n\n \n", false, false},
                          });

@@ -12,7 +12,8 @@ const std::string kStatus = "cvs status a.c\n" + std::string(67, '=') +
                             "\nFile: a.c             \tStatus: Locally Modified\n\n   Working revision:\t1.2\n   "
                             "Repository revision:\t1.2\t/cvsroot/a.c,v\n   Sticky Tag:\t\t(none)\n";
 
-constexpr std::string_view kUpdate = "cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n";
+constexpr std::string_view kUpdate =
+    "cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n";
 
 using testing::with_routes;
 using testing::without_routes;
@@ -27,7 +28,8 @@ TEST(CvsEntries, StatusWithAndWithoutTheEchoedCommandRead) {
 }
 
 TEST(CvsEntries, OtherKeepsConflictReports) {
-    EXPECT_EQ(compact_cvs_other_for_ai(with_routes(kUpdate)), "cvs update -d\nST:U a.c\nST:C b.c\ncvs update: conflicts found in b.c");
+    EXPECT_EQ(compact_cvs_other_for_ai(with_routes(kUpdate)),
+              "cvs update -d\nST:U a.c\nST:C b.c\ncvs update: conflicts found in b.c");
     EXPECT_EQ(compact_cvs_other_for_ai(without_routes(kUpdate)),
               "cvs update -d\nST:U a.c\nST:C b.c\n!cvs update: conflicts found in b.c");
 }
@@ -37,8 +39,8 @@ TEST(CvsEntries, FirstLineRestoreAndLengthGuard) {
     // put it back, the other entry does not.
     constexpr std::string_view kDroppedFirst = "Updating   stuff\nfoo        bar        baz        qux\n";
     using Entry = std::string (*)(const VcsBlockInput&);
-    for (const Entry entry : {Entry{compact_cvs_log_for_ai}, Entry{compact_cvs_status_for_ai},
-                              Entry{compact_cvs_log_family_for_ai}}) {
+    for (const Entry entry :
+         {Entry{compact_cvs_log_for_ai}, Entry{compact_cvs_status_for_ai}, Entry{compact_cvs_log_family_for_ai}}) {
         EXPECT_EQ(entry(without_routes(kDroppedFirst)), "Updating   stuff\nfoo bar baz qux");
     }
     EXPECT_EQ(compact_cvs_other_for_ai(without_routes(kDroppedFirst)), "foo bar baz qux");

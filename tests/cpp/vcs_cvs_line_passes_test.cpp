@@ -36,15 +36,9 @@ TEST(CvsLineTests, NoiseIsProgressAndRoutineMessagesInAnyCase) {
 
 TEST(CvsLineTests, StatusLetterLineNeedsALetterABlankAndARest) {
     const std::pair<std::string_view, std::optional<std::string>> rows[] = {
-        {"C b.c", "ST:C b.c"},
-        {"? new.txt", "ST:? new.txt"},
-        {"  M   a.c  ", "ST:M a.c"},
-        {"P sub/x.c", "ST:P sub/x.c"},
-        {"D a.c", std::nullopt},
-        {"X a.c", std::nullopt},
-        {"M\ta.c", std::nullopt},
-        {"M  ", std::nullopt},
-        {"MM a.c", std::nullopt},
+        {"C b.c", "ST:C b.c"},         {"? new.txt", "ST:? new.txt"}, {"  M   a.c  ", "ST:M a.c"},
+        {"P sub/x.c", "ST:P sub/x.c"}, {"D a.c", std::nullopt},       {"X a.c", std::nullopt},
+        {"M\ta.c", std::nullopt},      {"M  ", std::nullopt},         {"MM a.c", std::nullopt},
     };
     for (const auto& [line, expected] : rows) EXPECT_EQ(format_cvs_status_line(line), expected) << line;
 }
@@ -61,64 +55,71 @@ TEST(CvsLineTests, SqueezeMakesTabsAndBlankRunsOneBlank) {
 
 TEST(CvsLineTests, LogHeaderFieldsInAnyCase) {
     const std::pair<std::string_view, bool> rows[] = {
-        {"head: 1.2", true},         {"Branch: x", true},         {"branch:", true},
-        {"Working file: a.c", true}, {"keyword substitution: kv", true},
-        {"branches: 1.2.2;", false}, {"revision 1.2", false},
+        {"head: 1.2", true},
+        {"Branch: x", true},
+        {"branch:", true},
+        {"Working file: a.c", true},
+        {"keyword substitution: kv", true},
+        {"branches: 1.2.2;", false},
+        {"revision 1.2", false},
     };
     for (const auto& [line, header] : rows) EXPECT_EQ(is_cvs_log_header_line(line), header) << line;
 }
 
 TEST(CvsCommandCompactors, Tag) {
-    expect_text_rows("compact_cvs_tag_output", compact_cvs_tag_output,
-                     {
-                         {"cvs tag rel-1\ncvs tag: Tagging .\nT a.c\nT  src/b.c \n", "cvs tag rel-1\nST:T a.c\nST:T src/b.c"},
-                         {"cvs tag rel-1\ncvs tag: Tagging .\n", "cvs tag rel-1"},
-                         {"cvs tag rel-1\nU a.c\nsome chatter\n", "cvs tag rel-1\nST:U a.c"},
-                         // A problem report is neither dropped as a later command line nor as chatter.
-                         {"cvs tag rel-1\nT a.c\ncvs tag: cannot lock b.c\nW b.c : not tagged\ncvs [tag aborted]: "
-                          "correct the above errors first!\n",
-                          "cvs tag rel-1\nST:T a.c\ncvs tag: cannot lock b.c\ncvs [tag aborted]: correct the above errors "
-                          "first!"},
-                         {"cvs tag rel-1\ncvs tag: Updating . failed\n", "cvs tag rel-1"},
-                     });
+    expect_text_rows(
+        "compact_cvs_tag_output", compact_cvs_tag_output,
+        {
+            {"cvs tag rel-1\ncvs tag: Tagging .\nT a.c\nT  src/b.c \n", "cvs tag rel-1\nST:T a.c\nST:T src/b.c"},
+            {"cvs tag rel-1\ncvs tag: Tagging .\n", "cvs tag rel-1"},
+            {"cvs tag rel-1\nU a.c\nsome chatter\n", "cvs tag rel-1\nST:U a.c"},
+            // A problem report is neither dropped as a later command line nor as chatter.
+            {"cvs tag rel-1\nT a.c\ncvs tag: cannot lock b.c\nW b.c : not tagged\ncvs [tag aborted]: "
+             "correct the above errors first!\n",
+             "cvs tag rel-1\nST:T a.c\ncvs tag: cannot lock b.c\ncvs [tag aborted]: correct the above errors "
+             "first!"},
+            {"cvs tag rel-1\ncvs tag: Updating . failed\n", "cvs tag rel-1"},
+        });
 }
 
 TEST(CvsCommandCompactors, Commit) {
-    expect_text_rows("compact_cvs_commit_output", compact_cvs_commit_output,
-                     {
-                         {"cvs commit\nChecking in a.c;\n1.3\nok\n", "cvs commit\nCM:a.c@1.3 ok"},
-                         {"cvs commit\nChecking in a.c;\nnew revision: 1.3\n", "cvs commit\nCM:a.c@? new revision: 1.3"},
-                         {"cvs commit\nChecking in a.c;\n1.\nok\n", "cvs commit\nCM:a.c@? 1."},
-                         {"cvs commit\n1.4\nChecking in a.c;\nok\n", "cvs commit\nCM:a.c@1.4 ok"},
-                         {"cvs commit\nChecking in a.c;\n1.5\nChecking in b.c;;\nok\n", "cvs commit\nCM:b.c@1.5 ok"},
-                         {"cvs commit\nChecking in a.c;\n", "cvs commit"},
-                         {"cvs commit\nchecking in a.c;\nok\n", "cvs commit"},
-                         {"cvs commit\nChecking in a.c;\ncvs commit: later\nok\n", "cvs commit\nCM:a.c@? ok"},
-                         {"cvs commit -m x\ncvs commit: Up-to-date check failed for `a.c'\ncvs [commit aborted]: correct "
-                          "above errors first!\n",
-                          "cvs commit -m x\ncvs commit: Up-to-date check failed for `a.c'\ncvs [commit aborted]: correct "
-                          "above errors first!"},
-                         {"cvs commit\nerror: disk full\n", "cvs commit\nerror: disk full"},
-                     });
+    expect_text_rows(
+        "compact_cvs_commit_output", compact_cvs_commit_output,
+        {
+            {"cvs commit\nChecking in a.c;\n1.3\nok\n", "cvs commit\nCM:a.c@1.3 ok"},
+            {"cvs commit\nChecking in a.c;\nnew revision: 1.3\n", "cvs commit\nCM:a.c@? new revision: 1.3"},
+            {"cvs commit\nChecking in a.c;\n1.\nok\n", "cvs commit\nCM:a.c@? 1."},
+            {"cvs commit\n1.4\nChecking in a.c;\nok\n", "cvs commit\nCM:a.c@1.4 ok"},
+            {"cvs commit\nChecking in a.c;\n1.5\nChecking in b.c;;\nok\n", "cvs commit\nCM:b.c@1.5 ok"},
+            {"cvs commit\nChecking in a.c;\n", "cvs commit"},
+            {"cvs commit\nchecking in a.c;\nok\n", "cvs commit"},
+            {"cvs commit\nChecking in a.c;\ncvs commit: later\nok\n", "cvs commit\nCM:a.c@? ok"},
+            {"cvs commit -m x\ncvs commit: Up-to-date check failed for `a.c'\ncvs [commit aborted]: correct "
+             "above errors first!\n",
+             "cvs commit -m x\ncvs commit: Up-to-date check failed for `a.c'\ncvs [commit aborted]: correct "
+             "above errors first!"},
+            {"cvs commit\nerror: disk full\n", "cvs commit\nerror: disk full"},
+        });
 }
 
 TEST(CvsCommandCompactors, StatusShortensFieldsAndStatusTexts) {
-    expect_text_rows("compact_cvs_status_output", compact_cvs_status_output,
-                     {
-                         {"cvs status a.c\n===================================================================\nFile: "
-                          "a.c             \tStatus: Locally Modified\n\n   Working revision:\t1.2\n   Repository "
-                          "revision:\t1.2\t/cvsroot/a.c,v\n   Sticky Tag:\t\t(none)\n   Sticky Date:\t\t(none)\n   Sticky "
-                          "Options:\t(none)\n",
-                          "cvs status a.c\nFile: a.c Status: M\nWR: 1.2\nRR: 1.2 /cvsroot/a.c,v\nTag: (none)\nDate: "
-                          "(none)\nOpts: (none)"},
-                         {"cvs status\nFile: b.c Status: Up-to-date\nFile: c.c Status: Needs Patch\n",
-                          "cvs status\nFile: b.c Status: OK\nFile: c.c Status: NP"},
-                         {"cvs status\n=======\n========\n", "cvs status\n======="},
-                         {"cvs status\nv1.2   x\nHEAD  1.2\nrelease\t\t1\nsome   text\n",
-                          "cvs status\nv1.2 x\nHEAD 1.2\nrelease 1\nsome   text"},
-                         {"cvs status\nM a.c\ncvs status: Examining .\n", "cvs status\nST:M a.c"},
-                         {"cvs status\ncvs status: cannot find b.c\n", "cvs status\ncvs status: cannot find b.c"},
-                     });
+    expect_text_rows(
+        "compact_cvs_status_output", compact_cvs_status_output,
+        {
+            {"cvs status a.c\n===================================================================\nFile: "
+             "a.c             \tStatus: Locally Modified\n\n   Working revision:\t1.2\n   Repository "
+             "revision:\t1.2\t/cvsroot/a.c,v\n   Sticky Tag:\t\t(none)\n   Sticky Date:\t\t(none)\n   Sticky "
+             "Options:\t(none)\n",
+             "cvs status a.c\nFile: a.c Status: M\nWR: 1.2\nRR: 1.2 /cvsroot/a.c,v\nTag: (none)\nDate: "
+             "(none)\nOpts: (none)"},
+            {"cvs status\nFile: b.c Status: Up-to-date\nFile: c.c Status: Needs Patch\n",
+             "cvs status\nFile: b.c Status: OK\nFile: c.c Status: NP"},
+            {"cvs status\n=======\n========\n", "cvs status\n======="},
+            {"cvs status\nv1.2   x\nHEAD  1.2\nrelease\t\t1\nsome   text\n",
+             "cvs status\nv1.2 x\nHEAD 1.2\nrelease 1\nsome   text"},
+            {"cvs status\nM a.c\ncvs status: Examining .\n", "cvs status\nST:M a.c"},
+            {"cvs status\ncvs status: cannot find b.c\n", "cvs status\ncvs status: cannot find b.c"},
+        });
 }
 
 TEST(CvsCommandCompactors, UneditKeepsLaterCommandLines) {
@@ -135,8 +136,10 @@ TEST(CvsCommandCompactors, Log) {
     expect_text_rows(
         "compact_cvs_log_output", compact_cvs_log_output,
         {
-            {"cvs log a.c\nRCS file: /r/a.c,v\nWorking file: a.c\nhead: 1.2\nbranch:\nbranches:  1.2.2;\nsymbolic names:\n"
-             "----------------------------\nrevision 1.2\ndate: 2024/01/15 10:30:00;  author: bob;  state: Exp;  lines: "
+            {"cvs log a.c\nRCS file: /r/a.c,v\nWorking file: a.c\nhead: 1.2\nbranch:\nbranches:  1.2.2;\nsymbolic "
+             "names:\n"
+             "----------------------------\nrevision 1.2\ndate: 2024/01/15 10:30:00;  author: bob;  state: Exp;  "
+             "lines: "
              "+1 -1\nFix   bug\n=============\n",
              "cvs log a.c\nRCS file: /r/a.c,v\nbranches: 1.2.2;\nrevision 1.2\ndate: 2024/01/15 10:30:00; author: bob; "
              "state: Exp; lines: +1 -1\nFix   bug\n============="},
@@ -156,47 +159,48 @@ TEST(CvsBlockCompactor, SubcommandChoosesThePass) {
     const auto with_routes = [](std::string_view text) {
         return compact_cvs_output(read_vcs_block_input(text, testing::kVcsToolRoutes));
     };
-    expect_text_rows("compact_cvs_output",
-                     with_routes,
-                     {
-                         {"cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n",
-                          "cvs update -d\nST:U a.c\nST:C b.c\ncvs update: conflicts found in b.c"},
-                         {"cvs checkout m\ncvs checkout: Updating m\nU m/a.c\n", "cvs checkout m\nST:U m/a.c"},
-                         {"cvs edit a.c\nFile: a.c Status: Up-to-date\n", "cvs edit a.c\nFile: a.c Status: OK"},
-                         {"cvs tag rel\nT a.c\nT b.c\nchatter\n", "cvs tag rel\nST:T a.c\nST:T b.c"},
-                         // The table is exact: "Status" is no "status", so the general pass runs.
-                         {"cvs Status a.c\nFile: a.c Status: Up-to-date\n", "cvs Status a.c\nFile: a.c Status: Up-to-date"},
-                         {"cvs annotate a.c\nAnnotations for a.c\n1.1   (bob  01-Jan-24):  x\n",
-                          "cvs annotate a.c\n1.1 (bob 01-Jan-24): x"},
-                     });
+    expect_text_rows(
+        "compact_cvs_output", with_routes,
+        {
+            {"cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n",
+             "cvs update -d\nST:U a.c\nST:C b.c\ncvs update: conflicts found in b.c"},
+            {"cvs checkout m\ncvs checkout: Updating m\nU m/a.c\n", "cvs checkout m\nST:U m/a.c"},
+            {"cvs edit a.c\nFile: a.c Status: Up-to-date\n", "cvs edit a.c\nFile: a.c Status: OK"},
+            {"cvs tag rel\nT a.c\nT b.c\nchatter\n", "cvs tag rel\nST:T a.c\nST:T b.c"},
+            // The table is exact: "Status" is no "status", so the general pass runs.
+            {"cvs Status a.c\nFile: a.c Status: Up-to-date\n", "cvs Status a.c\nFile: a.c Status: Up-to-date"},
+            {"cvs annotate a.c\nAnnotations for a.c\n1.1   (bob  01-Jan-24):  x\n",
+             "cvs annotate a.c\n1.1 (bob 01-Jan-24): x"},
+        });
 }
 
 TEST(CvsBlockCompactor, GeneralPassMarksProblemsAndSqueezes) {
-    expect_text_rows("compact_cvs_output",
-                     [](std::string_view text) { return compact_cvs_output(read_vcs_block_input(text, std::nullopt)); },
-                     {
-                         {"cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n",
-                          "cvs update -d\nST:U a.c\nST:C b.c\n!cvs update: conflicts found in b.c"},
-                         {"cvs foo\ncvs server:   x    y\nhead: 1.2\n========\n=======\n",
-                          "cvs foo\ncvs server: x y\n======="},
-                         {"cvs foo\nMerge CONFLICT in a.c\n!error:   x\nrcsmerge failed\n!note   y\n",
-                          "cvs foo\n!Merge CONFLICT in a.c\n!error:   x\n!rcsmerge failed\n!note y"},
-                         {"Updating a\nUpdating b\nUpdating c\nUpdating d\n", ""},
-                     });
+    expect_text_rows(
+        "compact_cvs_output",
+        [](std::string_view text) { return compact_cvs_output(read_vcs_block_input(text, std::nullopt)); },
+        {
+            {"cvs update -d\ncvs update: Updating .\nU a.c\nC b.c\ncvs update: conflicts found in b.c\n",
+             "cvs update -d\nST:U a.c\nST:C b.c\n!cvs update: conflicts found in b.c"},
+            {"cvs foo\ncvs server:   x    y\nhead: 1.2\n========\n=======\n", "cvs foo\ncvs server: x y\n======="},
+            {"cvs foo\nMerge CONFLICT in a.c\n!error:   x\nrcsmerge failed\n!note   y\n",
+             "cvs foo\n!Merge CONFLICT in a.c\n!error:   x\n!rcsmerge failed\n!note y"},
+            {"Updating a\nUpdating b\nUpdating c\nUpdating d\n", ""},
+        });
 }
 
 TEST(CvsBlockCompactor, DiffPassDropsOneHeaderPerIndexLine) {
-    expect_text_rows("compact_cvs_diff_output", compact_cvs_diff_output,
-                     {
-                         {"cvs diff -u\nIndex: a.c\n===================================================================\n"
-                          "RCS file: /r/a.c,v\n--- a.c\t1.2\n+++ a.c\t(working)\n@@ -1 +1 @@\n-old\n+new\n",
-                          "cvs diff -u\nIndex: a.c\nRCS file: /r/a.c,v\n+++ a.c\t(working)\n@@ -1 +1 @@\n-old\n+new"},
-                         {"--- a.c\n+++ a.c\n-x\n", "--- a.c\n+++ a.c\n-x"},
-                         {"cvs diff\nIndex: a.c\n--- a.c\nIndex: b.c\n+++ b.c\n", "cvs diff\nIndex: a.c\nIndex: b.c"},
-                         {"cvs diff\ncvs diff: Diffing .\ncvs diff: cannot find b.c\n+a\n",
-                          "cvs diff\ncvs diff: cannot find b.c\n+a"},
-                         {"a\n-b\n+\n", "a\n-b\n+"},
-                     });
+    expect_text_rows(
+        "compact_cvs_diff_output", compact_cvs_diff_output,
+        {
+            {"cvs diff -u\nIndex: a.c\n===================================================================\n"
+             "RCS file: /r/a.c,v\n--- a.c\t1.2\n+++ a.c\t(working)\n@@ -1 +1 @@\n-old\n+new\n",
+             "cvs diff -u\nIndex: a.c\nRCS file: /r/a.c,v\n+++ a.c\t(working)\n@@ -1 +1 @@\n-old\n+new"},
+            {"--- a.c\n+++ a.c\n-x\n", "--- a.c\n+++ a.c\n-x"},
+            {"cvs diff\nIndex: a.c\n--- a.c\nIndex: b.c\n+++ b.c\n", "cvs diff\nIndex: a.c\nIndex: b.c"},
+            {"cvs diff\ncvs diff: Diffing .\ncvs diff: cannot find b.c\n+a\n",
+             "cvs diff\ncvs diff: cannot find b.c\n+a"},
+            {"a\n-b\n+\n", "a\n-b\n+"},
+        });
 }
 
 }  // namespace

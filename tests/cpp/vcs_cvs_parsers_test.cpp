@@ -48,7 +48,8 @@ TEST(CvsParsers, ProcessParserGivesTheInputBackWhenNothingIsWritten) {
 TEST(CvsParsers, Update) {
     expect_text_rows("CvsUpdateParser", testing::rendered_by<CvsUpdateParser>(&process_parser),
                      {
-                         {"cvs update\ncvs update: Updating .\nU a.c\nC b.c\n? new.txt\n! gone.c\n", "U a.c\nC b.c\n? new.txt\n! gone.c"},
+                         {"cvs update\ncvs update: Updating .\nU a.c\nC b.c\n? new.txt\n! gone.c\n",
+                          "U a.c\nC b.c\n? new.txt\n! gone.c"},
                          {"CVS UPDATE\nCvs Update: updating sub\nP  x.c\n", "P x.c"},
                          {"M\nsrc/a.c\nsrc/a.c: x\nsome   text\there\n", "M\nsrc/a.c\nsrc/a.c: x\nsome text here"},
                          {"U\u00A0a.c\u00A0\n", "U a.c"},
@@ -60,16 +61,15 @@ TEST(CvsParsers, PathLinesHoldNoColonAndAtMost219Bytes) {
     const std::string path_220 = std::string(216, 'a') + "/b.c";
     const std::string path_219 = path_220.substr(1);
     const std::pair<std::string, VcsDocLine> rows[] = {
-        {path_219, VcsDocLine::StatusPath{"", path_219}},
-        {path_220, VcsDocLine::Raw{path_220}},
-        {"src/a.c", VcsDocLine::StatusPath{"", "src/a.c"}},
-        {"src/a.c:3", VcsDocLine::Raw{"src/a.c:3"}},
+        {path_219, VcsDocLine::StatusPath{"", path_219}},   {path_220, VcsDocLine::Raw{path_220}},
+        {"src/a.c", VcsDocLine::StatusPath{"", "src/a.c"}}, {"src/a.c:3", VcsDocLine::Raw{"src/a.c:3"}},
         {"Makefile", VcsDocLine::Raw{"Makefile"}},
     };
     const CvsUpdateParser update;
     const CvsCommitParser commit;
     for (const auto& [line, expected] : rows) {
-        for (const VcsCommandParser* parser : {static_cast<const VcsCommandParser*>(&update), static_cast<const VcsCommandParser*>(&commit)}) {
+        for (const VcsCommandParser* parser :
+             {static_cast<const VcsCommandParser*>(&update), static_cast<const VcsCommandParser*>(&commit)}) {
             const auto document = parser->parse(line);
             ASSERT_TRUE(document.has_value()) << line;
             EXPECT_EQ(document->lines, std::vector<VcsDocLine>{expected}) << line;
@@ -78,15 +78,16 @@ TEST(CvsParsers, PathLinesHoldNoColonAndAtMost219Bytes) {
 }
 
 TEST(CvsParsers, Tag) {
-    expect_text_rows("CvsTagParser", testing::rendered_by<CvsTagParser>(&process_parser),
-                     {
-                         {"cvs tag -F -c rel-1\ncvs tag: Tagging .\nT a.c\nT src/b.c\n", "ST:tag(rel-1) a.c\nST:tag(rel-1) src/b.c"},
-                         {"T a.c\n", "ST:tag a.c"},
-                         {"CVS TAG rel\nW `a.c' : rel already exists\n", "ST:tag(rel) a.c"},
-                         {"cvs tag: x   y\nT a.c\n", "cvs tag: x y\nST:tag a.c"},
-                         {"cvs tag -d\n", "cvs tag -d"},
-                         {"cvs tag one\ncvs tag two\nT a.c\n", "ST:tag(two) a.c"},
-                     });
+    expect_text_rows(
+        "CvsTagParser", testing::rendered_by<CvsTagParser>(&process_parser),
+        {
+            {"cvs tag -F -c rel-1\ncvs tag: Tagging .\nT a.c\nT src/b.c\n", "ST:tag(rel-1) a.c\nST:tag(rel-1) src/b.c"},
+            {"T a.c\n", "ST:tag a.c"},
+            {"CVS TAG rel\nW `a.c' : rel already exists\n", "ST:tag(rel) a.c"},
+            {"cvs tag: x   y\nT a.c\n", "cvs tag: x y\nST:tag a.c"},
+            {"cvs tag -d\n", "cvs tag -d"},
+            {"cvs tag one\ncvs tag two\nT a.c\n", "ST:tag(two) a.c"},
+        });
 }
 
 TEST(CvsParsers, Edit) {

@@ -34,7 +34,9 @@ TEST(DarcsBlocks, StatusBlockReadsTheEchoedCommandOnly) {
                              {"\t\n/opt/darcs/bin/DARCS whatsnew\n", false, true},
                              {"darcs wh\n", false, false},
                              {"darcs changes\n", false, false},
-                             {"\xEF\xBB\xBF" "darcs whatsnew\n", false, false},
+                             {"\xEF\xBB\xBF"
+                              "darcs whatsnew\n",
+                              false, false},
                              {"M ./a.c -1 +2\n", false, false},
                          });
 }

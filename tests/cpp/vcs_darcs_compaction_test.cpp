@@ -65,7 +65,8 @@ TEST(DarcsEntries, FirstLineComesBackOnlyWhenTheResultLostIt) {
 // in CR LF line endings.
 void expect_dispatched(const std::vector<CompactRow>& rows) {
     for (const CompactRow& row : rows) ASSERT_GE(row.input.size(), 50u) << row.input;
-    expect_compacted([](std::string_view text) { return vcs_darcs::compact_darcs_output(with_capability(text)); }, rows);
+    expect_compacted([](std::string_view text) { return vcs_darcs::compact_darcs_output(with_capability(text)); },
+                     rows);
 }
 
 TEST(DarcsDispatcher, EachSubcommandHasItsCompactor) {
@@ -81,10 +82,13 @@ TEST(DarcsDispatcher, EachSubcommandHasItsCompactor) {
         {"darcs record -am 'fix'\nRecording changes in \"fix\"\nShall I record this change? (yes/no)\nyes\n"
          "Finished recording patch 'fix'\n",
          "darcs record -am 'fix'\nFinished recording patch 'fix'"},
-        {"darcs status\nM src/a.c\nA   src/b.c\nM\ndarcs status\nD gone.c\n", "darcs status\nM:src/a.c\nA:src/b.c\nM\nD:gone.c"},
-        {"darcs obliterate -p x\nabcdef123456: gone\nabcdefg123456: kept\na:b:c\n\xC3\x89t\xC3\xA9" "2024: x\n"
+        {"darcs status\nM src/a.c\nA   src/b.c\nM\ndarcs status\nD gone.c\n",
+         "darcs status\nM:src/a.c\nA:src/b.c\nM\nD:gone.c"},
+        {"darcs obliterate -p x\nabcdef123456: gone\nabcdefg123456: kept\na:b:c\n\xC3\x89t\xC3\xA9"
+         "2024: x\n"
          ": empty head\na-b: x\nNo patches selected.\n",
-         "darcs obliterate -p x\nD:abcdef123456: gone\nabcdefg123456: kept\na:b:c\nD:\xC3\x89t\xC3\xA9" "2024: x\n"
+         "darcs obliterate -p x\nD:abcdef123456: gone\nabcdefg123456: kept\na:b:c\nD:\xC3\x89t\xC3\xA9"
+         "2024: x\n"
          "D:: empty head\na-b: x"},
     });
 }
@@ -111,9 +115,15 @@ TEST(DarcsDispatcher, OtherCommandsGetTheGeneralPass) {
 
 TEST(DarcsNoise, PromptsAnswersAndProgress) {
     const std::vector<std::pair<std::string_view, bool>> rows = {
-        {"YES", true},          {"yes please", false},      {"No changes!", true},
-        {"Deleted x", true},    {"deleted", false},         {"Really delete it?", true},
-        {"Patch applied.", true}, {"rebasing in progress", true}, {"Recording patch foo", true},
+        {"YES", true},
+        {"yes please", false},
+        {"No changes!", true},
+        {"Deleted x", true},
+        {"deleted", false},
+        {"Really delete it?", true},
+        {"Patch applied.", true},
+        {"rebasing in progress", true},
+        {"Recording patch foo", true},
         {"done", false},
     };
     for (const auto& [line, noise] : rows) EXPECT_EQ(vcs_darcs::is_darcs_noise_line(line), noise) << line;

@@ -43,7 +43,8 @@ void expect_compacted(Compact compact, const std::vector<CompactRow>& rows) {
 using ProcessParser = std::string (*)(const VcsCommandParser& parser, std::string_view text);
 
 // Every row rendered through the tool's `process_parser`.
-inline void expect_rendered(ProcessParser process, const VcsCommandParser& parser, const std::vector<CompactRow>& rows) {
+inline void expect_rendered(ProcessParser process, const VcsCommandParser& parser,
+                            const std::vector<CompactRow>& rows) {
     expect_compacted([&](std::string_view text) { return process(parser, text); }, rows);
 }
 

@@ -29,26 +29,25 @@ TEST(DarcsParsers, DiffKeepsHeadersHunksAndUntrimmedBodyLines) {
 }
 
 TEST(DarcsParsers, StatusReadsLettersWordsAndHunks) {
-    const std::string listing = "darcs whatsnew -s\nM ./a.c -1 +2\n?? new.txt\nM\nadded:   b.c\nhunk ./c.c 3\nR2 x\n"
-                                "Xz y.c\nmodified:\nDarcs Status more\n" +
-                                kPathOf219 + "\n" + kPathOf220 + "\n";
-    const std::string rendered = "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c\nR2 x\nXz y.c\nmodified:\n" + kPathOf219 +
-                                 "\n" + kPathOf220;
+    const std::string listing =
+        "darcs whatsnew -s\nM ./a.c -1 +2\n?? new.txt\nM\nadded:   b.c\nhunk ./c.c 3\nR2 x\n"
+        "Xz y.c\nmodified:\nDarcs Status more\n" +
+        kPathOf219 + "\n" + kPathOf220 + "\n";
+    const std::string rendered =
+        "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c\nR2 x\nXz y.c\nmodified:\n" + kPathOf219 + "\n" + kPathOf220;
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsStatusParser{}, {{listing, rendered}});
     // The whatsnew parser skips its own echoed command only.
-    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsWhatsnewParser{}, {{"darcs status\nM a.c\nhunk\n", "darcs status\nM a.c\nhunk"}});
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsWhatsnewParser{},
+                    {{"darcs status\nM a.c\nhunk\n", "darcs status\nM a.c\nhunk"}});
 }
 
 TEST(DarcsParsers, StatusPathLetterOrNoneOnTheDocumentLine) {
-    const auto doc = vcs_darcs::DarcsStatusParser{}.parse(
-        "M ./a.c\n" + kPathOf219 + "\n" + kPathOf220 + "\nhunk ./c.c 3\nI! x\n");
+    const auto doc =
+        vcs_darcs::DarcsStatusParser{}.parse("M ./a.c\n" + kPathOf219 + "\n" + kPathOf220 + "\nhunk ./c.c 3\nI! x\n");
     ASSERT_TRUE(doc.has_value());
     const std::vector<VcsDocLine> expected = {
-        VcsDocLine::StatusPath{"M", "./a.c"},
-        VcsDocLine::StatusPath{"", kPathOf219},
-        VcsDocLine::Raw{kPathOf220},
-        VcsDocLine::StatusPath{"", "./c.c"},
-        VcsDocLine::StatusPath{"I", "x"},
+        VcsDocLine::StatusPath{"M", "./a.c"}, VcsDocLine::StatusPath{"", kPathOf219}, VcsDocLine::Raw{kPathOf220},
+        VcsDocLine::StatusPath{"", "./c.c"},  VcsDocLine::StatusPath{"I", "x"},
     };
     EXPECT_EQ(doc->lines, expected);
 }
@@ -58,10 +57,12 @@ TEST(DarcsParsers, PatchRecordsKeepAuthorsDatesAndIndentedMessages) {
         {"darcs record -am fix --skip-long-comment\nAuthor: ann\nDate:\n    message body\n\tTabbed\n   three\n"
          "====\n==\n./src/a.c\nFinished recording patch 'fix'\n",
          "au:ann\nDate: \nmessage body\nTabbed\nthree\n==\n./src/a.c\nFinished recording patch 'fix'"},
-        {"USER: bob\ncommitter: carol\nTimestamp:  2024-01-15 \n", "au:USER: bob\nau:committer: carol\nDate: 2024-01-15"},
+        {"USER: bob\ncommitter: carol\nTimestamp:  2024-01-15 \n",
+         "au:USER: bob\nau:committer: carol\nDate: 2024-01-15"},
     };
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsRecordParser{}, rows);
-    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsAmendParser{}, {{"Darcs Amend -p x\ndarcs record\n", "darcs record"}});
+    expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsAmendParser{},
+                    {{"Darcs Amend -p x\ndarcs record\n", "darcs record"}});
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsObliterateParser{},
                     {{"darcs obliterate -p x\nAuthor: ann\n", "au:ann"}, {"darcs amend\n", "darcs amend"}});
 }

@@ -35,7 +35,9 @@ TEST(FossilBlocks, StatusBlockReadsTheEchoedCommandOnly) {
                              {"fossil stat\n", false, false},
                              {"fossil timeline\n", false, false},
                              {"darcs changes\n", false, false},
-                             {"\xEF\xBB\xBF" "fossil status\n", false, false},
+                             {"\xEF\xBB\xBF"
+                              "fossil status\n",
+                              false, false},
                              {"EDITED     a.c\nfossil changes\n", false, false},
                          });
 }

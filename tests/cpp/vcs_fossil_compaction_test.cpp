@@ -28,7 +28,8 @@ TEST(FossilEntries, LogEntryGivesOneLinePerEntryWhenTheCommandIsKnown) {
 }
 
 TEST(FossilEntries, StatusEntryKeepsAMissingFileAsItWasWritten) {
-    const std::string_view status = "fossil status\nrepository:   repo.fossil\nEDITED     src/a.c\nMISSING    src/b.c\n";
+    const std::string_view status =
+        "fossil status\nrepository:   repo.fossil\nEDITED     src/a.c\nMISSING    src/b.c\n";
     EXPECT_EQ(vcs_fossil::compact_fossil_status_for_ai(with_capability(status)),
               "fossil status\nST:M src/a.c\nMISSING    src/b.c");
 }
@@ -37,9 +38,9 @@ TEST(FossilEntries, ShortOrEmptiedResults) {
     const std::string short_text = "fossil status\nEDITED a.c\n" + std::string(49 - 25, 'x');
     ASSERT_EQ(short_text.size(), 49u);
     using Entry = std::string (*)(const VcsBlockInput&);
-    for (const Entry entry : {Entry{vcs_fossil::compact_fossil_status_for_ai}, Entry{vcs_fossil::compact_fossil_log_for_ai},
-                              Entry{vcs_fossil::compact_fossil_log_family_for_ai},
-                              Entry{vcs_fossil::compact_fossil_other_for_ai}}) {
+    for (const Entry entry :
+         {Entry{vcs_fossil::compact_fossil_status_for_ai}, Entry{vcs_fossil::compact_fossil_log_for_ai},
+          Entry{vcs_fossil::compact_fossil_log_family_for_ai}, Entry{vcs_fossil::compact_fossil_other_for_ai}}) {
         EXPECT_EQ(entry(with_capability(short_text)), short_text);
     }
     // Every line dropped: nothing, and no command line put back into it.
@@ -81,7 +82,9 @@ TEST(FossilCompactors, TimelineCommentAfterAWideCharacterStaysValid) {
     // The character after the user's "]" is "é", two bytes: the comment
     // starts after all of it.
     const std::vector<CompactRow> rows = {
-        {"[abc] 2024-01-15 10:30 [bob]\xC3\xA9" "Comment\n", "@abc 2024-01-15 10:30 OW:@bob Comment"},
+        {"[abc] 2024-01-15 10:30 [bob]\xC3\xA9"
+         "Comment\n",
+         "@abc 2024-01-15 10:30 OW:@bob Comment"},
         {"[abc] 2024-01-15 10:30 [bob]\xC3\xA9\n", "@abc 2024-01-15 10:30 OW:@bob"},
     };
     for (const CompactRow& row : rows) {
@@ -102,12 +105,13 @@ TEST(FossilCompactors, StatusLines) {
 }
 
 TEST(FossilCompactors, UndoSyncStashAndMerge) {
-    expect_compacted(vcs_fossil::compact_fossil_undo,
-                     {
-                         {"fossil undo version 5\nReverting to version  abc123 \nversion a version b\nsome other line\n"
-                          "Error: cannot undo: no undo state\n",
-                          "fossil undo version 5\nREVERT:@abc123\nREVERT:@a version b\nError: cannot undo: no undo state"},
-                     });
+    expect_compacted(
+        vcs_fossil::compact_fossil_undo,
+        {
+            {"fossil undo version 5\nReverting to version  abc123 \nversion a version b\nsome other line\n"
+             "Error: cannot undo: no undo state\n",
+             "fossil undo version 5\nREVERT:@abc123\nREVERT:@a version b\nError: cannot undo: no undo state"},
+        });
     expect_compacted(vcs_fossil::compact_fossil_sync,
                      {
                          {"fossil sync\nSync with https://x\nRound-trips: 1\nPull: 3 artifacts\nPush: 0\n"
@@ -115,11 +119,10 @@ TEST(FossilCompactors, UndoSyncStashAndMerge) {
                           "fossil sync\nPull: 3 artifacts\nPush: 0\nError: login failed"},
                          {"Sync with https://x\nRound-trips: 1\ndone.\n", ""},
                      });
-    expect_compacted(vcs_fossil::compact_fossil_stash,
-                     {{"fossil stash save -m wip\nStash changes: x\nDONE.\nsaved 1\n", "fossil stash save -m wip\nsaved 1"}});
-    expect_compacted(vcs_fossil::compact_fossil_merge,
-                     {{"fossil merge trunk\nUPDATE src/a.c\ndone.\nMERGE src/b.c\n",
-                       "fossil merge trunk\nUPDATE src/a.c\nMERGE src/b.c"}});
+    expect_compacted(vcs_fossil::compact_fossil_stash, {{"fossil stash save -m wip\nStash changes: x\nDONE.\nsaved 1\n",
+                                                         "fossil stash save -m wip\nsaved 1"}});
+    expect_compacted(vcs_fossil::compact_fossil_merge, {{"fossil merge trunk\nUPDATE src/a.c\ndone.\nMERGE src/b.c\n",
+                                                         "fossil merge trunk\nUPDATE src/a.c\nMERGE src/b.c"}});
 }
 
 TEST(FossilDispatcher, OtherCommandsGetTheGenericPass) {
@@ -132,8 +135,8 @@ TEST(FossilDispatcher, OtherCommandsGetTheGenericPass) {
         {"fossil stat\nEDITED a.c\nMISSING b.c\nSync with x y z\n", "fossil stat\nST:M a.c\nMISSING b.c"},
     };
     for (const CompactRow& row : rows) ASSERT_GE(row.input.size(), 50u) << row.input;
-    expect_compacted([](std::string_view text) { return vcs_fossil::compact_fossil_other_for_ai(with_capability(text)); },
-                     rows);
+    expect_compacted(
+        [](std::string_view text) { return vcs_fossil::compact_fossil_other_for_ai(with_capability(text)); }, rows);
 }
 
 TEST(FossilLineTests, NoiseHeadersAndChangeWords) {
@@ -146,10 +149,11 @@ TEST(FossilLineTests, NoiseHeadersAndChangeWords) {
     EXPECT_TRUE(vcs_fossil::is_fossil_checkout_header("Local-Root: /x"));
     EXPECT_FALSE(vcs_fossil::is_fossil_checkout_header("root: /x"));
     const std::vector<std::pair<std::string_view, std::optional<std::string>>> changes = {
-        {"EDITED a.c", "ST:M a.c"},    {"RENAMED   a -> b", "ST:R a -> b"}, {"CONFLICT x", "ST:! x"},
-        {"DELETED y", "ST:D y"},       {"edited a.c", std::nullopt},    {"ADDED", std::nullopt},
+        {"EDITED a.c", "ST:M a.c"}, {"RENAMED   a -> b", "ST:R a -> b"}, {"CONFLICT x", "ST:! x"},
+        {"DELETED y", "ST:D y"},    {"edited a.c", std::nullopt},        {"ADDED", std::nullopt},
     };
-    for (const auto& [line, status] : changes) EXPECT_EQ(vcs_fossil::fossil_change_to_status_line(line), status) << line;
+    for (const auto& [line, status] : changes)
+        EXPECT_EQ(vcs_fossil::fossil_change_to_status_line(line), status) << line;
 }
 
 }  // namespace

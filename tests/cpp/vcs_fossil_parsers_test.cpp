@@ -22,22 +22,27 @@ TEST(FossilParsers, LogRecordsKeepAuthorsDatesAndIndentedMessages) {
                          "10:30:00 [abc123] Fix bug"},
                     });
     // Each parser skips its own command, also with more after the prefix.
-    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilSyncParser{},
-                    {{"fossil syncing\nfossil sync -u\nRound-trips: 2\nAuthor:Author:  ann \n", "Round-trips: 2\nOW:@ann"}});
-    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilUndoParser{}, {{"fossil undo\nfossil stash\n", "fossil stash"}});
-    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilStashParser{}, {{"fossil stash\nfossil merge\n", "fossil merge"}});
-    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilMergeParser{}, {{"fossil merge\ncommitter: x\n", "OW:@committer: x"}});
+    expect_rendered(
+        vcs_fossil::process_parser, vcs_fossil::FossilSyncParser{},
+        {{"fossil syncing\nfossil sync -u\nRound-trips: 2\nAuthor:Author:  ann \n", "Round-trips: 2\nOW:@ann"}});
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilUndoParser{},
+                    {{"fossil undo\nfossil stash\n", "fossil stash"}});
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilStashParser{},
+                    {{"fossil stash\nfossil merge\n", "fossil merge"}});
+    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilMergeParser{},
+                    {{"fossil merge\ncommitter: x\n", "OW:@committer: x"}});
 }
 
 TEST(FossilParsers, ChangesReadStatusLettersAndWords) {
     const std::string path219 = "a/" + std::string(217, 'x');
     const std::string path220 = "a/" + std::string(218, 'x');
-    expect_rendered(vcs_fossil::process_parser, vcs_fossil::FossilChangesParser{},
-                    {
-                        {"fossil changes\n?? new.txt\nA1 x\nAZ y.c\n==\n===\nmodified:  b.c\nRenamed: \nhunk ./a.c 1\n" +
-                             path219 + "\n" + path220 + "\n",
-                         "? new.txt\nA1 x\nAZ y.c\n==\n===\nM b.c\nRenamed:\nhunk ./a.c 1\n" + path219 + "\n" + path220},
-                    });
+    expect_rendered(
+        vcs_fossil::process_parser, vcs_fossil::FossilChangesParser{},
+        {
+            {"fossil changes\n?? new.txt\nA1 x\nAZ y.c\n==\n===\nmodified:  b.c\nRenamed: \nhunk ./a.c 1\n" + path219 +
+                 "\n" + path220 + "\n",
+             "? new.txt\nA1 x\nAZ y.c\n==\n===\nM b.c\nRenamed:\nhunk ./a.c 1\n" + path219 + "\n" + path220},
+        });
 }
 
 TEST(FossilParsers, DiffOpensEachFileWithADiffLine) {

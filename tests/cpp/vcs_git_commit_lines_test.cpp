@@ -89,8 +89,7 @@ TEST(VcsGitCommitLines, ShortIdsAreTheShortestUnsharedPrefixOfTenBytesOrMore) {
          {{twin_a, std::string_view(twin_a).substr(0, 13)}, {twin_b, std::string_view(twin_b).substr(0, 13)}}},
         {{"1a2b3c4d"}, {{"1a2b3c4d", "1a2b3c4d"}}},
         {{ten, eleven}, {{ten, ten}, {eleven, eleven}}},
-        {{kId40, near},
-         {{kId40, std::string_view(kId40).substr(0, 11)}, {near, std::string_view(near).substr(0, 11)}}},
+        {{kId40, near}, {{kId40, std::string_view(kId40).substr(0, 11)}, {near, std::string_view(near).substr(0, 11)}}},
         {{accented}, {{accented, "abcdefghi"}}},
         {{}, {}},
     };

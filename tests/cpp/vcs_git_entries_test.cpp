@@ -30,17 +30,19 @@ TEST(VcsGitEntries, LogGivesBackWhatItDoesNotRecogniseByteForByte) {
 TEST(VcsGitEntries, LogDropsTodoCommentsAndRepeatedTagCommands) {
     const TextCase cases[] = {
         {"an echoed git tag line goes", "git tag\ncommit 0123456789abcdef\n    Fix\n", "0123456789 Fix"},
-        {"a shortlog subject opening with # goes", "git shortlog\n#12 Fix\nDev (1):\n  Docs\n", "git shortlog\nDev(1): Docs"},
+        {"a shortlog subject opening with # goes", "git shortlog\n#12 Fix\nDev (1):\n  Docs\n",
+         "git shortlog\nDev(1): Docs"},
     };
     for (const auto& [name, input, expected] : cases) EXPECT_EQ(compact_git_log_for_ai(input), expected) << name;
 }
 
 TEST(VcsGitEntries, ShowWritesSummaryPathAndHunk) {
-    EXPECT_EQ(compact_git_show_for_ai("git show\ncommit 0123456789abcdef0123456789abcdef01234567\nAuthor: Dev Example "
-                                      "<dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\n    Fix parser\n\n"
-                                      "diff --git a/src/x.c b/src/x.c\nindex 1a2b..3c4d\n--- a/src/x.c\n+++ b/src/x.c\n"
-                                      "@@ -1,2 +1,2 @@\n keep\n-old\n+new\n"),
-              "git show\n0123456789 @dev 2024-01-05 14:03:09 Fix parser\nDIFF://src/x.c\n@@ -1,2 +1,2 @@\nkeep\n-old\n+new");
+    EXPECT_EQ(
+        compact_git_show_for_ai("git show\ncommit 0123456789abcdef0123456789abcdef01234567\nAuthor: Dev Example "
+                                "<dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\n    Fix parser\n\n"
+                                "diff --git a/src/x.c b/src/x.c\nindex 1a2b..3c4d\n--- a/src/x.c\n+++ b/src/x.c\n"
+                                "@@ -1,2 +1,2 @@\n keep\n-old\n+new\n"),
+        "git show\n0123456789 @dev 2024-01-05 14:03:09 Fix parser\nDIFF://src/x.c\n@@ -1,2 +1,2 @@\nkeep\n-old\n+new");
     EXPECT_EQ(compact_git_show_for_ai("git show\n"), "git show\n");
 }
 
@@ -61,19 +63,20 @@ TEST(VcsGitEntries, DiffListingStaysAListUnderItsEchoedCommand) {
 }
 
 TEST(VcsGitEntries, PathsSharingADirectoryBecomeATree) {
-    const std::string tree = "\u2514\u2500 src\n"
-                             "   \u251C\u2500 core\n"
-                             "   \u2502  \u251C\u2500 a.c\n"
-                             "   \u2502  \u2514\u2500 b.c\n"
-                             "   \u251C\u2500 util\n"
-                             "   \u2502  \u2514\u2500 c.c\n"
-                             "   \u251C\u2500 main.c\n"
-                             "   \u2514\u2500 x.c\n";
+    const std::string tree =
+        "\u2514\u2500 src\n"
+        "   \u251C\u2500 core\n"
+        "   \u2502  \u251C\u2500 a.c\n"
+        "   \u2502  \u2514\u2500 b.c\n"
+        "   \u251C\u2500 util\n"
+        "   \u2502  \u2514\u2500 c.c\n"
+        "   \u251C\u2500 main.c\n"
+        "   \u2514\u2500 x.c\n";
     EXPECT_EQ(restructure_git_paths_as_tree(kFiveSourcePaths), tree);
     // The compiled pattern draws what the pattern compiled on every call draws.
     const TreeRestructureOptions written_out = git_listing_tree_options();
     for (const std::string& text : {kFiveSourcePaths, "git diff\n" + kFiveSourcePaths, std::string("a/b\na/c\na/d\n"),
-                                   std::string("lib\\x.c\nlib\\y.c\nlib\\z.c\nlib\\w.c\n")}) {
+                                    std::string("lib\\x.c\nlib\\y.c\nlib\\z.c\nlib\\w.c\n")}) {
         EXPECT_EQ(restructure_git_paths_as_tree(text), restructure_as_tree(text, written_out)) << text;
     }
 }

@@ -14,15 +14,17 @@ using namespace test;
 const std::string kFullId = "0123456789abcdef0123456789ABCDEF01234567";
 
 TEST(VcsGitHistoryParsers, MergeWritesConflictsShort) {
-    EXPECT_EQ(process_parser(kGitMergeParser, "git merge topic\nAuto-merging src/a.rs\nCONFLICT (content): Merge "
-                                              "conflict in src/a.rs\nAutomatic merge failed; fix conflicts and then "
-                                              "commit the result.\n"),
+    EXPECT_EQ(process_parser(kGitMergeParser,
+                             "git merge topic\nAuto-merging src/a.rs\nCONFLICT (content): Merge "
+                             "conflict in src/a.rs\nAutomatic merge failed; fix conflicts and then "
+                             "commit the result.\n"),
               "git merge topic\nAuto-merging src/a.rs\n!CONFLICT:src/a.rs\nAutomatic merge failed; fix conflicts and "
               "then commit the result.");
     expect_parses(kGitMergeParser,
                   {
                       {"error without its blank", "error:x\nfatal: y\n", {raw("error:x"), raw("!fatal:y")}},
-                      {"auto-merging trimmed", "Auto-merging   a.c\nhint: x\nFast-forward\n",
+                      {"auto-merging trimmed",
+                       "Auto-merging   a.c\nhint: x\nFast-forward\n",
                        {raw("Auto-merging a.c"), raw("Fast-forward")}},
                   });
 }
@@ -30,31 +32,37 @@ TEST(VcsGitHistoryParsers, MergeWritesConflictsShort) {
 TEST(VcsGitHistoryParsers, RebaseAppliesAndSucceeds) {
     expect_parses(kGitRebaseParser,
                   {
-                      {"success", "git rebase main\nFirst, rewinding head\nApplying:   Fix bug\n"
-                                  "Successfully rebased and updated refs/heads/topic.\n",
+                      {"success",
+                       "git rebase main\nFirst, rewinding head\nApplying:   Fix bug\n"
+                       "Successfully rebased and updated refs/heads/topic.\n",
                        {raw("First, rewinding head"), raw("AP:Fix bug"), raw("OK:rebase")}},
                       {"instruction comments", "pick 1a2b Fix\n# Commands:\n", {raw("pick 1a2b Fix")}},
-                      {"error without its blank", "error:x\nCONFLICT (content): Merge conflict in a.c\n",
+                      {"error without its blank",
+                       "error:x\nCONFLICT (content): Merge conflict in a.c\n",
                        {raw("error:x"), raw("!CONFLICT:a.c")}},
                   });
 }
 
 TEST(VcsGitHistoryParsers, RevertCutsFullIds) {
-    expect_parses(kGitRevertParser,
-                  {
-                      {"40 digits", "git revert HEAD\nReverting commit " + kFullId + " (Fix)\n",
-                       {raw("Reverting commit 0123456789 (Fix)")}},
-                      {"39 digits", "Reverted commit " + kFullId.substr(1) + "\n",
-                       {raw("Reverted commit " + kFullId.substr(1))}},
-                      {"45 digits keep their tail", "Reverted commit " + kFullId + "abcde\n",
-                       {raw("Reverted commit 0123456789abcde")}},
-                      {"80 digits are two ids", "Reverted commit " + kFullId + kFullId + "\n",
-                       {raw("Reverted commit 01234567890123456789")}},
-                      {"ids elsewhere stay", kFullId + "\n", {raw(kFullId)}},
-                      {"diffstat", "2 files changed, 3 insertions(+), 1 deletion(-)\n", {raw("2 files, 3 ins, 1 del")}},
-                      {"conflict not rewritten", "CONFLICT (content): Merge conflict in a.c\nerror: could not revert\n",
-                       {raw("CONFLICT (content): Merge conflict in a.c"), raw("!error:could not revert")}},
-                  });
+    expect_parses(
+        kGitRevertParser,
+        {
+            {"40 digits",
+             "git revert HEAD\nReverting commit " + kFullId + " (Fix)\n",
+             {raw("Reverting commit 0123456789 (Fix)")}},
+            {"39 digits", "Reverted commit " + kFullId.substr(1) + "\n", {raw("Reverted commit " + kFullId.substr(1))}},
+            {"45 digits keep their tail",
+             "Reverted commit " + kFullId + "abcde\n",
+             {raw("Reverted commit 0123456789abcde")}},
+            {"80 digits are two ids",
+             "Reverted commit " + kFullId + kFullId + "\n",
+             {raw("Reverted commit 01234567890123456789")}},
+            {"ids elsewhere stay", kFullId + "\n", {raw(kFullId)}},
+            {"diffstat", "2 files changed, 3 insertions(+), 1 deletion(-)\n", {raw("2 files, 3 ins, 1 del")}},
+            {"conflict not rewritten",
+             "CONFLICT (content): Merge conflict in a.c\nerror: could not revert\n",
+             {raw("CONFLICT (content): Merge conflict in a.c"), raw("!error:could not revert")}},
+        });
 }
 
 TEST(VcsGitHistoryParsers, ShorteningFullIdsWalksCharacters) {
@@ -70,13 +78,16 @@ TEST(VcsGitHistoryParsers, ShorteningFullIdsWalksCharacters) {
 TEST(VcsGitHistoryParsers, CherryPickKeepsOnlyWhatItKnows) {
     expect_parses(kGitCherryPickParser,
                   {
-                      {"summary", "git cherry-pick 1a2b\nCounting objects: 3\nPlease commit your changes\n"
-                                  "[main 1a2b3c4] Fix the parser\nOn branch main\n",
+                      {"summary",
+                       "git cherry-pick 1a2b\nCounting objects: 3\nPlease commit your changes\n"
+                       "[main 1a2b3c4] Fix the parser\nOn branch main\n",
                        {raw("[main 1a2b3c4] Fix the parser"), raw("On branch main")}},
-                      {"one header", "From host:r\nTo other\n   1a2b..3c4d  main -> main\n",
+                      {"one header",
+                       "From host:r\nTo other\n   1a2b..3c4d  main -> main\n",
                        {raw("From host:r"), raw("1a2b..3c4d  main -> main")}},
-                      {"errors and merges", "error: could not apply 1a2b... Fix\nAuto-merging  a.c\n"
-                                            "CONFLICT (content): Merge conflict in a.c\nhint: after resolving\n",
+                      {"errors and merges",
+                       "error: could not apply 1a2b... Fix\nAuto-merging  a.c\n"
+                       "CONFLICT (content): Merge conflict in a.c\nhint: after resolving\n",
                        {raw("!error:could not apply 1a2b... Fix"), raw("Auto-merging a.c"), raw("!CONFLICT:a.c")}},
                       {"nothing known", "Please commit your changes\n", {}},
                   });
@@ -86,26 +97,29 @@ TEST(VcsGitHistoryParsers, BisectNamesTheBranch) {
     expect_parses(kGitBisectParser,
                   {
                       {"branch", "git bisect reset\nWe are now on branch 'main'\n", {raw("BR:main")}},
-                      {"steps stay", "Bisecting: 3 revisions left to test after this (roughly 2 steps)\n",
+                      {"steps stay",
+                       "Bisecting: 3 revisions left to test after this (roughly 2 steps)\n",
                        {raw("Bisecting: 3 revisions left to test after this (roughly 2 steps)")}},
                       {"no closing quote", "We are now on branch 'main\n", {raw("We are now on branch 'main")}},
                       {"empty name", "We are now on branch branch '\n", {raw("We are now on branch branch '")}},
                       {"up to the next occurrence", "Bisecting: branch 'a'branch 'b'\n", {raw("BR:a")}},
                       {"the text before the next occurrence must end in the quote",
-                       "Bisecting: branch 'a' then branch 'b'\n", {raw("Bisecting: branch 'a' then branch 'b'")}},
+                       "Bisecting: branch 'a' then branch 'b'\n",
+                       {raw("Bisecting: branch 'a' then branch 'b'")}},
                   });
 }
 
 TEST(VcsGitRemoteParsers, FetchAndRemote) {
-    expect_parses(kGitFetchParser,
-                  {
-                      {"progress only", "git fetch origin\nremote: Counting objects: 5, done.\n", {}},
-                      {"first header and updates", "From host:org/repo\n * [new branch]      topic -> origin/topic\n"
-                                                   "   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
-                       {raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main")}},
-                  });
+    expect_parses(kGitFetchParser, {
+                                       {"progress only", "git fetch origin\nremote: Counting objects: 5, done.\n", {}},
+                                       {"first header and updates",
+                                        "From host:org/repo\n * [new branch]      topic -> origin/topic\n"
+                                        "   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
+                                        {raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main")}},
+                                   });
     expect_parses(kGitRemoteParser,
-                  {{"words", "git remote -v\norigin\thost:org/repo.git (fetch)\norigin  host:org/repo.git (push)\n",
+                  {{"words",
+                    "git remote -v\norigin\thost:org/repo.git (fetch)\norigin  host:org/repo.git (push)\n",
                     {raw("origin host:org/repo.git (fetch)"), raw("origin host:org/repo.git (push)")}}});
 }
 
@@ -123,23 +137,26 @@ TEST(VcsGitRemoteParsers, SubmoduleSummariesStopAtFive) {
     two_headers.push_back(raw("Submodule lib/util 1a2b3c4...5d6e7f8 (6):"));
     two_headers.insert(two_headers.end(), five.begin(), five.end());
     two_headers.push_back(raw("<TRUNCATED>"));
-    expect_parses(kGitSubmoduleParser,
-                  {
-                      {"checked out", "git submodule update\nSubmodule path 'lib/core': checked out '0123abcd'\n",
-                       {raw("lib/core @0123abcd")}},
-                      {"registered", "Submodule 'core' (host:org/core.git) registered for path 'lib/core'\n",
-                       {raw("core  (host:org/core.git) registered for path 'lib/core'")}},
-                      {"eight then six", "Submodule lib/core 1a2b3c4...5d6e7f8 (8):\n" + summary_lines(8) +
-                                             "Submodule lib/util 1a2b3c4...5d6e7f8 (6):\n" + summary_lines(6),
-                       two_headers},
-                      {"five stay whole", summary_lines(5), five},
-                  });
+    expect_parses(kGitSubmoduleParser, {
+                                           {"checked out",
+                                            "git submodule update\nSubmodule path 'lib/core': checked out '0123abcd'\n",
+                                            {raw("lib/core @0123abcd")}},
+                                           {"registered",
+                                            "Submodule 'core' (host:org/core.git) registered for path 'lib/core'\n",
+                                            {raw("core  (host:org/core.git) registered for path 'lib/core'")}},
+                                           {"eight then six",
+                                            "Submodule lib/core 1a2b3c4...5d6e7f8 (8):\n" + summary_lines(8) +
+                                                "Submodule lib/util 1a2b3c4...5d6e7f8 (6):\n" + summary_lines(6),
+                                            two_headers},
+                                           {"five stay whole", summary_lines(5), five},
+                                       });
 }
 
 TEST(VcsGitRemoteParsers, CleanMarksPaths) {
     expect_parses(kGitCleanParser, {
-                                       {"dry run", "git Clean -n\nWould remove build/\nWould remove notes.txt\n"
-                                                   "Dry run complete\n",
+                                       {"dry run",
+                                        "git Clean -n\nWould remove build/\nWould remove notes.txt\n"
+                                        "Dry run complete\n",
                                         {raw("? build/"), raw("? notes.txt")}},
                                        {"removal", "Removing build/\nRemoved x\n", {raw("D build/"), raw("Removed x")}},
                                    });

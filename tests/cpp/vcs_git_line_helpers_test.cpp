@@ -18,12 +18,8 @@ struct LineAnswer {
 
 TEST(VcsGitLineHelpers, HintLines) {
     const LineAnswer cases[] = {
-        {"hint: Use git add", true},
-        {"hint:x", false},
-        {"(use \"git restore <file>...\" to discard)", true},
-        {"(use \"gi", false},
-        {"(use git add)", false},
-        {"Hint: Use git add", false},
+        {"hint: Use git add", true}, {"hint:x", false},        {"(use \"git restore <file>...\" to discard)", true},
+        {"(use \"gi", false},        {"(use git add)", false}, {"Hint: Use git add", false},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(is_git_hint_line(line), expected) << line;
 }
@@ -60,10 +56,9 @@ TEST(VcsGitLineHelpers, ErrorLinesAreShortened) {
 
 TEST(VcsGitLineHelpers, StatusPaths) {
     const LineAnswer cases[] = {
-        {"", false},         {"README", false},      {"Makefile", false}, {"docs/README", true},
-        {"a\\b", true},      {"/", true},            {"a.RS", true},      {"notes.txt", true},
-        {"x.md", true},      {".rs", true},          {"rs", false},       {"a.txt.bak", false},
-        {"NOTES.TXT", true}, {"main.c", false},
+        {"", false},   {"README", false},    {"Makefile", false}, {"docs/README", true}, {"a\\b", true},
+        {"/", true},   {"a.RS", true},       {"notes.txt", true}, {"x.md", true},        {".rs", true},
+        {"rs", false}, {"a.txt.bak", false}, {"NOTES.TXT", true}, {"main.c", false},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(looks_like_status_path(line), expected) << line;
 }
@@ -116,8 +111,8 @@ TEST(VcsGitLineHelpers, PullLinesLoseEchoAndProgress) {
 }
 
 TEST(VcsGitLineHelpers, RefUpdateLinesKeepTheFirstHeader) {
-    EXPECT_EQ(collect_git_ref_update_lines(
-                  "From host:org/repo\n   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n", "From "),
+    EXPECT_EQ(collect_git_ref_update_lines("From host:org/repo\n   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
+                                           "From "),
               (Lines{raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main")}));
     EXPECT_EQ(collect_git_ref_update_lines("Git push\nWriting objects: 100%\nTo host:r.git\n"
                                            " * [new branch]      topic -> topic\nTo again\n"

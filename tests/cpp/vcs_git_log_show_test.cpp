@@ -14,8 +14,7 @@ using namespace test;
 
 const std::string kId = "0123456789abcdef0123456789abcdef01234567";
 const std::string kCommit = "commit " + kId + "\n";
-const std::string kAuthorDate =
-    "Author: Dev Example <dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\n";
+const std::string kAuthorDate = "Author: Dev Example <dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\n";
 const std::string kSummary = "0123456789 @dev 2024-01-05 14:03:09";
 
 TEST(VcsGitLogParser, FindsNothingInEmptyOrEchoOnlyText) {
@@ -30,27 +29,35 @@ TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
          "commit " + kId + " (HEAD -> main, origin/main)\n" + kAuthorDate + "    Fix parser\n    Second line\n",
          {raw(kSummary + " [HEAD -> main, o/main] Fix parser Second line")}},
         {"stat lines come before the summary",
-         kCommit + kAuthorDate + "    Fix parser\n\n src/main.c | 4 ++--\n 2 files changed, 3 insertions(+), 1 deletion(-)\n",
+         kCommit + kAuthorDate +
+             "    Fix parser\n\n src/main.c | 4 ++--\n 2 files changed, 3 insertions(+), 1 deletion(-)\n",
          {raw("src/main.c | 4 ++--"), raw("2 files, 3 ins, 1 del"), raw(kSummary + " Fix parser")}},
         {"patch lines are dropped, context joins the body",
-         kCommit + kAuthorDate + "    Fix\n\ndiff --git a/x b/x\nindex 1a2b..3c4d\n--- a/x\n+++ b/x\n@@ -1 +1 @@\n-old\n+new\n keep\n",
+         kCommit + kAuthorDate +
+             "    Fix\n\ndiff --git a/x b/x\nindex 1a2b..3c4d\n--- a/x\n+++ b/x\n@@ -1 +1 @@\n-old\n+new\n keep\n",
          {raw(kSummary + " Fix keep")}},
-        {"merge parents", kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
+        {"merge parents",
+         kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
          {raw(kSummary + " merge=1a2b3c4+5d6e7f8 Merge topic")}},
         {"without author and date", kCommit + "\n    Fix parser\n", {raw("0123456789 Fix parser")}},
         {"a message saying a file changed stays message text",
-         kCommit + kAuthorDate + "    This file changed twice\n", {raw(kSummary + " This file changed twice")}},
-        {"a sign-off joins the body", kCommit + kAuthorDate + "    Fix\n\n    Signed-off-by: Dev Example\n",
+         kCommit + kAuthorDate + "    This file changed twice\n",
+         {raw(kSummary + " This file changed twice")}},
+        {"a sign-off joins the body",
+         kCommit + kAuthorDate + "    Fix\n\n    Signed-off-by: Dev Example\n",
          {raw(kSummary + " Fix Signed-off-by: Dev Example")}},
-        {"graph drawing is dropped", "* " + kCommit + "|/\n| " + kAuthorDate + "|\n|     Fix\n",
+        {"graph drawing is dropped",
+         "* " + kCommit + "|/\n| " + kAuthorDate + "|\n|     Fix\n",
          {raw(kSummary + " Fix")}},
         {"one-line mode", "GIT LOG --ONELINE\nabc1234 Fix parser\n", {raw("abc1234 Fix parser")}},
         {"a short first word outside a commit", "git log --oneline\nFix the parser now\n", {}},
         {"a word that is no id outside a commit", "Released the parser\n", {}},
-        {"any long first word in one-line mode", "git log --oneline\nReleased the parser\n",
+        {"any long first word in one-line mode",
+         "git log --oneline\nReleased the parser\n",
          {raw("Released the parser")}},
         {"graph form keeps an id it cannot abbreviate", "* " + kId + " Fix parser\n", {raw(kId + " Fix parser")}},
-        {"the latch: a one-line commit after a header is body text", kCommit + "    Fix\nabc1234 Fix parser\n",
+        {"the latch: a one-line commit after a header is body text",
+         kCommit + "    Fix\nabc1234 Fix parser\n",
          {raw("0123456789 Fix abc1234 Fix parser")}},
         {"a header without an id lends its fields to the next commit",
          "commit  (tag: rel-1.0)\n    Tagged\n" + kCommit + kAuthorDate + "    Fix\n",
@@ -65,16 +72,21 @@ TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
 TEST(VcsGitLogParser, ReadsReflogAndShortlog) {
     const std::string checkout = "a1b2c3d HEAD@{2}: checkout: moving from main to feature/x\n";
     const ParseCase cases[] = {
-        {"a reflog checkout compacts under the echoed reflog", "git reflog\n" + checkout,
+        {"a reflog checkout compacts under the echoed reflog",
+         "git reflog\n" + checkout,
          {raw("a1b2c3d HEAD@{2}: co:main->feature/x")}},
         {"without the echo it stays", checkout, {raw("a1b2c3d HEAD@{2}: checkout: moving from main to feature/x")}},
-        {"a reflog line without id", "git reflog\nHEAD@{0}: commit: Fix parser\n", {raw("HEAD@{0}: commit: Fix parser")}},
-        {"a checkout without a target", "git reflog\nHEAD@{1}: checkout: moving from main\n",
+        {"a reflog line without id",
+         "git reflog\nHEAD@{0}: commit: Fix parser\n",
+         {raw("HEAD@{0}: commit: Fix parser")}},
+        {"a checkout without a target",
+         "git reflog\nHEAD@{1}: checkout: moving from main\n",
          {raw("HEAD@{1}: checkout: moving from main")}},
         {"reflog lines inside a commit come before its summary",
          "git reflog\n" + kCommit + "Reflog: HEAD@{0}: checkout: moving from a to b\n" + checkout + "    Fix\n",
          {raw("Reflog: HEAD@{0}: co:a->b"), raw("a1b2c3d HEAD@{2}: co:main->feature/x"), raw("0123456789 Fix")}},
-        {"shortlog groups", "git shortlog -n\nDev Example (2):\n      Fix parser\n      Add tests\n\nAnn (1):\n      Docs\n",
+        {"shortlog groups",
+         "git shortlog -n\nDev Example (2):\n      Fix parser\n      Add tests\n\nAnn (1):\n      Docs\n",
          {raw("Dev Example(2): Fix parser | Add tests"), raw("Ann(1): Docs")}},
         {"a subject before any header", "git shortlog\n  Fix parser\n", {raw("Fix parser")}},
         {"a count that is no number", "git shortlog\nTeam (core):\n", {raw("Team (core):")}},
@@ -100,27 +112,33 @@ TEST(VcsGitLogParser, CompactsDecorationsAndCheckouts) {
 }
 
 TEST(VcsGitShowParser, WritesSummaryPathsAndHunks) {
-    const std::string patch = "diff --git a/src/x.c b/src/x.c\nindex 1a2b..3c4d\n--- a/src/x.c\n+++ b/src/x.c\n"
-                              "@@ -1,2 +1,2 @@\n keep\n-old\n+new\n";
+    const std::string patch =
+        "diff --git a/src/x.c b/src/x.c\nindex 1a2b..3c4d\n--- a/src/x.c\n+++ b/src/x.c\n"
+        "@@ -1,2 +1,2 @@\n keep\n-old\n+new\n";
     const ParseCase cases[] = {
-        {"a commit and its patch", "git show\n" + kCommit + kAuthorDate + "    Fix parser\n\n" + patch,
+        {"a commit and its patch",
+         "git show\n" + kCommit + kAuthorDate + "    Fix parser\n\n" + patch,
          {raw(kSummary + " Fix parser"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw("keep"), raw("-old"),
           raw("+new")}},
         {"stat lines without a patch join the message",
-         kCommit + kAuthorDate + "    Fix parser\n---\n src/x.c | 2 +-\n 1 file changed, 1 insertion(+), 1 deletion(-)\n",
+         kCommit + kAuthorDate +
+             "    Fix parser\n---\n src/x.c | 2 +-\n 1 file changed, 1 insertion(+), 1 deletion(-)\n",
          {raw(kSummary + " Fix parser --- src/x.c | 2 +- 1 file changed, 1 insertion(+), 1 deletion(-)")}},
-        {"a merge", kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
+        {"a merge",
+         kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
          {raw(kSummary + " Merge: 1a2b3c4 5d6e7f8 Merge topic")}},
-        {"two commits", kCommit + "    A\n" + patch + "commit 1a2b3c4d5e6f\n    B\n+x\n",
+        {"two commits",
+         kCommit + "    A\n" + patch + "commit 1a2b3c4d5e6f\n    B\n+x\n",
          {raw("0123456789 A"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw("keep"), raw("-old"), raw("+new"),
           raw("1a2b3c4d5e B +x")}},
-        {"a hunk header goes out before its commit's summary", kCommit + "    A\n@@ -1 +1 @@\n+x\n",
+        {"a hunk header goes out before its commit's summary",
+         kCommit + "    A\n@@ -1 +1 @@\n+x\n",
          {raw("@@ -1 +1 @@"), raw("0123456789 A +x")}},
         {"the decoration is left out", "commit " + kId + " (HEAD -> main)\n    A\n", {raw("0123456789 A")}},
         {"quoted paths give no path line", "diff --git \"a/x y\" \"b/x y\"\n+z\n", {raw("+z")}},
         {"a tag's header stands alone and lends its date",
-         "tag v1.0\nTagger: Dev Example <dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\nRelease\n" + kCommit +
-             "    Fix\n",
+         "tag v1.0\nTagger: Dev Example <dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\nRelease\n" +
+             kCommit + "    Fix\n",
          {raw("tag v1.0"), raw("Tagger: Dev Example <dev@example.com>"), raw("Release"),
           raw("0123456789 2024-01-05 14:03:09 Fix")}},
     };

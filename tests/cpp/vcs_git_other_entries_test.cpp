@@ -20,9 +20,10 @@ struct TextCase {
 };
 
 TEST(VcsGitOtherEntries, StatusUnderItsEchoedCommand) {
-    const std::string status = "git status\nOn branch main\nChanges to be committed:\n  (use \"git restore --staged "
-                               "<file>...\" to unstage)\n\tnew file:   src/a.rs\n\nChanges not staged for commit:\n"
-                               "\tmodified:   README.md\n\nUntracked files:\n\tnotes/\n";
+    const std::string status =
+        "git status\nOn branch main\nChanges to be committed:\n  (use \"git restore --staged "
+        "<file>...\" to unstage)\n\tnew file:   src/a.rs\n\nChanges not staged for commit:\n"
+        "\tmodified:   README.md\n\nUntracked files:\n\tnotes/\n";
     EXPECT_EQ(compact_git_status_for_ai(status), "git status\nBR:main\nA src/a.rs\nM README.md\n? notes/");
     EXPECT_EQ(compact_git_status_for_ai(read_vcs_block_input(status, kVcsToolRoutes)),
               compact_git_status_for_ai(status));
@@ -70,10 +71,10 @@ TEST(VcsGitOtherEntries, EntriesRunTheirParsers) {
         {"cherry-pick", "git cherry-pick x\nPlease commit\n", "git cherry-pick x\nPlease commit\n"},
     };
     using Entry = std::string (*)(std::string_view);
-    const Entry entries[] = {compact_git_checkout_for_ai, compact_git_rm_for_ai,        compact_git_pull_for_ai,
-                             compact_git_push_for_ai,     compact_git_fetch_for_ai,     compact_git_stash_for_ai,
-                             compact_git_bisect_for_ai,   compact_git_branch_for_ai,    compact_git_rebase_for_ai,
-                             compact_git_remote_for_ai,   compact_git_revert_for_ai,    compact_git_submodule_for_ai,
+    const Entry entries[] = {compact_git_checkout_for_ai,   compact_git_rm_for_ai,     compact_git_pull_for_ai,
+                             compact_git_push_for_ai,       compact_git_fetch_for_ai,  compact_git_stash_for_ai,
+                             compact_git_bisect_for_ai,     compact_git_branch_for_ai, compact_git_rebase_for_ai,
+                             compact_git_remote_for_ai,     compact_git_revert_for_ai, compact_git_submodule_for_ai,
                              compact_git_cherry_pick_for_ai};
     static_assert(std::size(entries) == std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -12,21 +12,22 @@ namespace {
 using namespace test;
 
 TEST(VcsGitRmTagParsers, RemovedPathsOnceEach) {
-    expect_parses(kGitRmParser,
-                  {
-                      {"the echo goes", "git rm -r src\nrm 'src/a.c'\nrm 'src/b.c'\n",
-                       {status_path("D", "src/a.c"), status_path("D", "src/b.c")}},
-                      {"a path twice", "rm 'src/a.c'\nrm 'src/a.c'\n", {status_path("D", "src/a.c")}},
-                      {"remove form", "remove 'old.txt'\n", {status_path("D", "old.txt")}},
-                      {"deleted form", "deleted:    docs/x.md\n", {status_path("D", "docs/x.md")}},
-                      {"two forms, one path", "rm 'a.c'\ndeleted: a.c\n", {status_path("D", "a.c")}},
-                      {"no closing quote", "rm 'src/a.c\n", {raw("rm 'src/a.c")}},
-                      {"the opening alone", "rm '\n", {raw("rm '")}},
-                      {"an error", "fatal: pathspec 'x' did not match any files\n",
-                       {raw("fatal: pathspec 'x' did not match any files")}},
-                      {"a hint", "hint: Use -f to force removal\n", {}},
-                      {"empty quotes", "rm ''\n", {status_path("D", "")}},
-                  });
+    expect_parses(kGitRmParser, {
+                                    {"the echo goes",
+                                     "git rm -r src\nrm 'src/a.c'\nrm 'src/b.c'\n",
+                                     {status_path("D", "src/a.c"), status_path("D", "src/b.c")}},
+                                    {"a path twice", "rm 'src/a.c'\nrm 'src/a.c'\n", {status_path("D", "src/a.c")}},
+                                    {"remove form", "remove 'old.txt'\n", {status_path("D", "old.txt")}},
+                                    {"deleted form", "deleted:    docs/x.md\n", {status_path("D", "docs/x.md")}},
+                                    {"two forms, one path", "rm 'a.c'\ndeleted: a.c\n", {status_path("D", "a.c")}},
+                                    {"no closing quote", "rm 'src/a.c\n", {raw("rm 'src/a.c")}},
+                                    {"the opening alone", "rm '\n", {raw("rm '")}},
+                                    {"an error",
+                                     "fatal: pathspec 'x' did not match any files\n",
+                                     {raw("fatal: pathspec 'x' did not match any files")}},
+                                    {"a hint", "hint: Use -f to force removal\n", {}},
+                                    {"empty quotes", "rm ''\n", {status_path("D", "")}},
+                                });
 }
 
 TEST(VcsGitRmTagParsers, TagListingWithoutItsEcho) {
@@ -47,16 +48,18 @@ TEST(VcsGitPullPushParsers, KeepWhatTheCollectorsChoose) {
                   });
 }
 
-const std::string kLongStatus = "git status\nOn branch main\nChanges to be committed:\n"
-                                "  (use \"git restore --staged <file>...\" to unstage)\n\tnew file:   src/a.rs\n\n"
-                                "Changes not staged for commit:\n\tmodified:   README.md\n\n"
-                                "Untracked files:\n\tnotes/\n";
+const std::string kLongStatus =
+    "git status\nOn branch main\nChanges to be committed:\n"
+    "  (use \"git restore --staged <file>...\" to unstage)\n\tnew file:   src/a.rs\n\n"
+    "Changes not staged for commit:\n\tmodified:   README.md\n\n"
+    "Untracked files:\n\tnotes/\n";
 
 TEST(VcsGitStatusParser, LongAndShortForms) {
     expect_parses(
         kGitStatusParser,
         {
-            {"long form", kLongStatus,
+            {"long form",
+             kLongStatus,
              {branch_name("main"), status_path("A", "src/a.rs"), status_path("M", "README.md"),
               status_path("?", "notes/")}},
             {"clean", "git status\nOn branch main\nnothing to commit, working tree clean\n", {branch_name("main")}},
@@ -75,19 +78,23 @@ TEST(VcsGitStatusParser, LongAndShortForms) {
             {"past 32 bits", "## ahead 4294967296\n", {}},
             {"32 bits", "## ahead 4294967295\n", {raw("AHEAD:4294967295")}},
             {"no upstream", "## main\n## HEAD (no branch)\n", {}},
-            {"short entries with a path", "?? notes/plan.txt\n M src/x.rs\n", {status_path("?", "notes/plan.txt"),
-                                                                                status_path("M", "src/x.rs")}},
+            {"short entries with a path",
+             "?? notes/plan.txt\n M src/x.rs\n",
+             {status_path("?", "notes/plan.txt"), status_path("M", "src/x.rs")}},
             // Mended: short-form entries keep names without a slash or a known ending.
-            {"short entries without a path-like name", "?? notes\nM  main.c\n?? Makefile\n",
+            {"short entries without a path-like name",
+             "?? notes\nM  main.c\n?? Makefile\n",
              {status_path("?", "notes"), status_path("M", "main.c"), status_path("?", "Makefile")}},
-            {"both modified only under a header", "both modified:   a.txt\nChanges not staged for commit:\n"
-                                                  "both modified:   a.txt\n",
+            {"both modified only under a header",
+             "both modified:   a.txt\nChanges not staged for commit:\n"
+             "both modified:   a.txt\n",
              {status_path("M", "a.txt")}},
             {"labels keep their letter in every section",
              "Untracked files:\nrenamed: a -> b\ndeleted: c\ncopied: d\nIgnored files:\nbuild/\n",
              {status_path("R", "a -> b"), status_path("D", "c"), status_path("C", "d"), status_path("I", "build/")}},
             // Mended: a merge's conflicted paths come under their own header.
-            {"unmerged paths", "You have unmerged paths.\nUnmerged paths:\n\tboth modified:   settings.ini\n",
+            {"unmerged paths",
+             "You have unmerged paths.\nUnmerged paths:\n\tboth modified:   settings.ini\n",
              {status_path("M", "settings.ini")}},
             {"a header with text after its colon is no header", "Untracked files: none\nnotes\n", {}},
             {"dropped stash", "Dropped refs/stash@{0} (1a2b3c)\n", {text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
@@ -95,37 +102,40 @@ TEST(VcsGitStatusParser, LongAndShortForms) {
 }
 
 TEST(VcsGitStashParser, StatusLinesFollowTheStashsOwn) {
-    expect_parses(kGitStashParser,
-                  {
-                      {"pop", "git stash pop\nOn branch main\nChanges not staged for commit:\n\tmodified:   a.rs\n"
-                              "Dropped refs/stash@{0} (1a2b3c)\nSaved working directory and index state WIP on main\n"
-                              " a.rs | 2 +-\n 1 file changed, 1 insertion(+), 1 deletion(-)\n",
-                       {VcsDocLine::Message{"Saved working directory and index state WIP on main"}, raw("a.rs | 2 +-"),
-                        raw("1 file, 1 ins, 1 del"), branch_name("main"), status_path("M", "a.rs"),
-                        text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
-                      {"list entries", "git stash list\nstash@{0}: WIP on main: 1a2b3c4 Fix\n", {}},
-                      // The remainder keeps what the split gave, so the status parser reads the headers.
-                      {"crlf remainder", "git stash push\r\nUntracked files:\r\n  notes\r\n",
-                       {status_path("?", "notes")}},
-                      {"a line mentioning a changed file is no summary", "git stash\nthis file changed twice\n", {}},
-                  });
+    expect_parses(
+        kGitStashParser,
+        {
+            {"pop",
+             "git stash pop\nOn branch main\nChanges not staged for commit:\n\tmodified:   a.rs\n"
+             "Dropped refs/stash@{0} (1a2b3c)\nSaved working directory and index state WIP on main\n"
+             " a.rs | 2 +-\n 1 file changed, 1 insertion(+), 1 deletion(-)\n",
+             {VcsDocLine::Message{"Saved working directory and index state WIP on main"}, raw("a.rs | 2 +-"),
+              raw("1 file, 1 ins, 1 del"), branch_name("main"), status_path("M", "a.rs"),
+              text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
+            {"list entries", "git stash list\nstash@{0}: WIP on main: 1a2b3c4 Fix\n", {}},
+            // The remainder keeps what the split gave, so the status parser reads the headers.
+            {"crlf remainder", "git stash push\r\nUntracked files:\r\n  notes\r\n", {status_path("?", "notes")}},
+            {"a line mentioning a changed file is no summary", "git stash\nthis file changed twice\n", {}},
+        });
 }
 
 TEST(VcsGitHeadMoveParsers, CheckoutAndSwitch) {
-    const std::string moves = "Previous HEAD position was 1a2b3c4 Fix the parser\nSwitched to branch 'main'\n"
-                              "Your branch is up to date with 'origin/main'.\nhint: see git help\n";
-    expect_parses(kGitCheckoutParser,
-                  {
-                      {"moves", "git Checkout main\n" + moves,
-                       {raw("BR:prev@1a2b3c4"), branch_name("main"),
-                        raw("Your branch is up to date with 'origin/main'.")}},
-                      {"new branch", "Switched to a new branch 'topic'\n", {branch_name("*topic")}},
-                      {"not closed by its quote", "Switched to branch 'main' (detached)\n",
-                       {branch_name("main' (detached)")}},
-                      {"previous without blank", "Previous HEAD position was 1a2b3c4\n", {raw("BR:prev@1a2b3c4")}},
-                  });
+    const std::string moves =
+        "Previous HEAD position was 1a2b3c4 Fix the parser\nSwitched to branch 'main'\n"
+        "Your branch is up to date with 'origin/main'.\nhint: see git help\n";
+    expect_parses(
+        kGitCheckoutParser,
+        {
+            {"moves",
+             "git Checkout main\n" + moves,
+             {raw("BR:prev@1a2b3c4"), branch_name("main"), raw("Your branch is up to date with 'origin/main'.")}},
+            {"new branch", "Switched to a new branch 'topic'\n", {branch_name("*topic")}},
+            {"not closed by its quote", "Switched to branch 'main' (detached)\n", {branch_name("main' (detached)")}},
+            {"previous without blank", "Previous HEAD position was 1a2b3c4\n", {raw("BR:prev@1a2b3c4")}},
+        });
     expect_parses(kGitSwitchParser,
-                  {{"hints stay", "GIT SWITCH main\n" + moves,
+                  {{"hints stay",
+                    "GIT SWITCH main\n" + moves,
                     {raw("BR:prev@1a2b3c4"), branch_name("main"), raw("Your branch is up to date with 'origin/main'."),
                      raw("hint: see git help")}}});
 }
@@ -133,22 +143,25 @@ TEST(VcsGitHeadMoveParsers, CheckoutAndSwitch) {
 TEST(VcsGitHeadMoveParsers, RestoreResetAndBranch) {
     expect_parses(kGitRestoreParser, {
                                          {"the echo alone", "git restore a.txt\n", {}},
-                                         {"messages", "Restored path:  a.txt\nDiscarded changes in b.txt\nother\n",
+                                         {"messages",
+                                          "Restored path:  a.txt\nDiscarded changes in b.txt\nother\n",
                                           {raw("Restored: a.txt"), raw("Discarded: b.txt"), text_doc("other")}},
                                          {"echo test is exact", "Git restore a.txt\n", {text_doc("Git restore a.txt")}},
                                      });
     expect_parses(kGitResetParser,
                   {
-                      {"unstaged", "git reset\nUnstaged changes after reset:\nM  src/a.rs\nM\tsrc/b.rs\n",
+                      {"unstaged",
+                       "git reset\nUnstaged changes after reset:\nM  src/a.rs\nM\tsrc/b.rs\n",
                        {status_path("M", "src/a.rs"), text_doc("M\tsrc/b.rs")}},
                       {"echo test is exact", "Git reset --hard\n", {text_doc("Git reset --hard")}},
-                      {"commit", "Commit '1a2b3c4' x\nCommit '\nCommit '5d6e\n",
+                      {"commit",
+                       "Commit '1a2b3c4' x\nCommit '\nCommit '5d6e\n",
                        {VcsDocLine::Changeset{"1a2b3c4"}, VcsDocLine::Changeset{""}, VcsDocLine::Changeset{"5d6e"}}},
                       // The short-form mend of the status parser leaves reset alone.
                       {"no path-like name", "M  main.c\n", {text_doc("M  main.c")}},
                   });
-    expect_parses(kGitBranchParser, {{"listing", "git branch -a\n*   main\n  topic\nhint: x\n",
-                                      {raw("* main"), raw("topic")}}});
+    expect_parses(kGitBranchParser,
+                  {{"listing", "git branch -a\n*   main\n  topic\nhint: x\n", {raw("* main"), raw("topic")}}});
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ TEST(HgAiEntries, PhraseBlockTests) {
                              {"merge completed\n", true, true},
                              {"hg merge\n", false, false},
                          });
-    expect_block_answers("is_hg_phase_like_block", [](const auto& in) { return is_hg_phase_like_block(in); },
-                         {{"3:1a2b (Draft)\n", true, true}, {"3:1a2b (public)\n", true, true}, {"(draft)\n", false, false}});
+    expect_block_answers(
+        "is_hg_phase_like_block", [](const auto& in) { return is_hg_phase_like_block(in); },
+        {{"3:1a2b (Draft)\n", true, true}, {"3:1a2b (public)\n", true, true}, {"(draft)\n", false, false}});
     expect_block_answers("is_hg_shelve_like_block", [](const auto& in) { return is_hg_shelve_like_block(in); },
                          {{"Shelved as default\n", true, true}, {"shelved\n", false, false}});
     expect_block_answers("is_hg_backout_like_block", [](const auto& in) { return is_hg_backout_like_block(in); },
@@ -145,7 +146,8 @@ TEST(HgAiEntries, LogFamilyTakesTheFirstBlockTestThatHolds) {
         // Merge-like before shelve-like.
         {"hg merge\nmerging with 4:5e6f.\nAuto-merging src/a.c\n"
          "1 files updated, 0 files merged, 0 files removed, 0 files unresolved\nshelved as default\n",
-         "hg merge\nmerge 4:5e6f\nAuto-merging src/a.c\n1 updated, 0 merged, 0 removed, 0 unresolved\nshelved as default"},
+         "hg merge\nmerge 4:5e6f\nAuto-merging src/a.c\n1 updated, 0 merged, 0 removed, 0 unresolved\nshelved as "
+         "default"},
         // Output opening with a record is read as heads, which keeps a later echo-like line.
         {"changeset: 1:a\nhg log -v\n", "changeset: 1:a\nCH:1:a\nhg log -v"},
         {"hg log\nsearching for changes\nchangeset: 1:a\n", "hg log\nCH:1:a"},
@@ -161,7 +163,8 @@ TEST(HgAiEntries, LogFamilyTakesTheFirstBlockTestThatHolds) {
         EXPECT_EQ(compact_hg_log_family_for_ai(read_vcs_block_input(c.text, std::nullopt)), c.compacted)
             << ::testing::PrintToString(std::string(c.text));
         if (testing::text_forms_read_no_capability()) {
-            EXPECT_EQ(compact_hg_log_family_for_ai(c.text), c.compacted) << ::testing::PrintToString(std::string(c.text));
+            EXPECT_EQ(compact_hg_log_family_for_ai(c.text), c.compacted)
+                << ::testing::PrintToString(std::string(c.text));
         }
     }
 }

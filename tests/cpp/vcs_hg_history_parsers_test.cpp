@@ -26,9 +26,10 @@ TEST(HgHistoryParsers, RecordParsersDropTheirOwnEchoOnly) {
                   std::string(is_log ? "hg heads" : "hg log") + "\nCH:2:b2 CM:s\n")
             << c.echo;
     }
-    expect_hg_renderings(kHgIncomingParser,
-                         {{"hg incoming\ncomparing with ../up\nsearching for changes\nchangeset: 4:d4\nno changes found\n",
-                           "CH:4:d4\nno changes found\n"}});
+    expect_hg_renderings(
+        kHgIncomingParser,
+        {{"hg incoming\ncomparing with ../up\nsearching for changes\nchangeset: 4:d4\nno changes found\n",
+          "CH:4:d4\nno changes found\n"}});
 }
 
 TEST(HgHistoryParsers, Pull) {
@@ -36,7 +37,8 @@ TEST(HgHistoryParsers, Pull) {
         kHgPullParser,
         {
             {"hg pull\npulling from ../upstream\nsearching for changes\nadding changesets\nadding manifests\n"
-             "adding file changes\nadded 2 changesets with 3 changes to 1 files\n(run 'hg update' to get a working copy)\n",
+             "adding file changes\nadded 2 changesets with 3 changes to 1 files\n(run 'hg update' to get a working "
+             "copy)\n",
              "pull: ../upstream\nadding changesets\nadding manifests\nadding file changes\n"
              "added 2 changesets with 3 changes to 1 files\n(run 'hg update' to get a working copy)\n"},
             {"no changes found\n", "no changes\n"},

@@ -19,16 +19,16 @@ TEST(HgNamingParsers, BackoutReadsTheRecordOfTheNewChangeset) {
                                                    VcsDocLine::Changeset{"5:abcd"}, VcsDocLine::Raw{"user:        ann"},
                                                    VcsDocLine::Message{"Backed out changeset 3:ef01"},
                                                    VcsDocLine::Raw{"backed out"}}));
-    expect_hg_renderings(kHgBackoutParser,
-                         {
-                             {"summary: x\n", "summary: x\n"},
-                             {"CHANGESET:\nsummary: x\n", "CM:x\n"},
-                             {"CHANGESET: 5:abcd\nsummary: x\n", "CHANGESET: 5:abcd\nsummary: x\n"},
-                             {"changeset:   5:abcd\nsummary: one\nsummary: two\n", "CH:5:abcd\nCM:one\nsummary: two\n"},
-                             {"backing out changeset\n", "backing out changeset\n"},
-                             {"Backed out changeset 3:ef01\nCHANGESET BACKED OUT\n",
-                              "Backed out changeset 3:ef01\nbacked out\n"},
-                         });
+    expect_hg_renderings(
+        kHgBackoutParser,
+        {
+            {"summary: x\n", "summary: x\n"},
+            {"CHANGESET:\nsummary: x\n", "CM:x\n"},
+            {"CHANGESET: 5:abcd\nsummary: x\n", "CHANGESET: 5:abcd\nsummary: x\n"},
+            {"changeset:   5:abcd\nsummary: one\nsummary: two\n", "CH:5:abcd\nCM:one\nsummary: two\n"},
+            {"backing out changeset\n", "backing out changeset\n"},
+            {"Backed out changeset 3:ef01\nCHANGESET BACKED OUT\n", "Backed out changeset 3:ef01\nbacked out\n"},
+        });
 }
 
 TEST(HgNamingParsers, Rollback) {
@@ -66,15 +66,14 @@ TEST(HgNamingParsers, Bookmarks) {
 }
 
 TEST(HgNamingParsers, Branches) {
-    expect_hg_renderings(kHgBranchesParser,
-                         {
-                             {"hg branches\ndefault                      5:9f8e7d\n"
-                              "stable                       3:1a2b (inactive)\n",
-                              "default 5:9f8e7d\nstable 3:1a2b~\n"},
-                             {"default 5:9f8e7d\n", "default 5:9f8e7d\n"},
-                             {"x (inactive)\n", "x~\n"},
-                             {"old   2:ab   (closed)\n", "old 2:ab (closed)\n"},
-                         });
+    expect_hg_renderings(kHgBranchesParser, {
+                                                {"hg branches\ndefault                      5:9f8e7d\n"
+                                                 "stable                       3:1a2b (inactive)\n",
+                                                 "default 5:9f8e7d\nstable 3:1a2b~\n"},
+                                                {"default 5:9f8e7d\n", "default 5:9f8e7d\n"},
+                                                {"x (inactive)\n", "x~\n"},
+                                                {"old   2:ab   (closed)\n", "old 2:ab (closed)\n"},
+                                            });
 }
 
 TEST(HgNamingParsers, Phase) {

@@ -24,7 +24,8 @@ TEST(HgOtherParsers, CopyAndMove) {
 }
 
 TEST(HgOtherParsers, PurgeMarksRemovedPaths) {
-    const auto doc = kHgPurgeParser.parse("hg purge\nremoved: build/out.o\nremoved: README\nremoved:\nremoving file x.c\n");
+    const auto doc =
+        kHgPurgeParser.parse("hg purge\nremoved: build/out.o\nremoved: README\nremoved:\nremoving file x.c\n");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->lines,
               (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"D", "build/out.o"}, VcsDocLine::Raw{"removed: README"},
@@ -52,7 +53,8 @@ TEST(HgOtherParsers, VerifyCollapsesOnlyACleanCheck) {
     expect_hg_renderings(
         kHgVerifyParser,
         {
-            {"hg verify\nchecking changesets\nverified 5 changesets\nverified 6 changesets\n", "verified 6 changesets\n"},
+            {"hg verify\nchecking changesets\nverified 5 changesets\nverified 6 changesets\n",
+             "verified 6 changesets\n"},
             {"checking changesets\ncrosschecking files in changesets and manifests\nverified 6 changesets\n",
              "verified 6 changesets\n"},
             {"checking changesets\n4 files, 6 changesets\n", "checking changesets\n4 files, 6 changesets\n"},
@@ -86,24 +88,24 @@ TEST(HgOtherParsers, Archive) {
 }
 
 TEST(HgOtherParsers, Summarize) {
-    expect_hg_renderings(kHgSummarizeParser,
-                         {
-                             {"hg summarize\nparent: 5:9f8e7d tip\nBranch: default\ncommit: (clean)\nphases:  3 draft\n",
-                              "parent=5:9f8e7d tip\nBR:default\ncommit=(clean)\nphases=3 draft\n"},
-                             {"Parent:  5:9f8e7d   tip\n", "parent:5:9f8e7d tip\n"},
-                             {": x\n", ": x\n"},
-                             {"hg summary\n", "hg summary\n"},
-                             {"plain   words\n", "plain words\n"},
-                         });
+    expect_hg_renderings(
+        kHgSummarizeParser,
+        {
+            {"hg summarize\nparent: 5:9f8e7d tip\nBranch: default\ncommit: (clean)\nphases:  3 draft\n",
+             "parent=5:9f8e7d tip\nBR:default\ncommit=(clean)\nphases=3 draft\n"},
+            {"Parent:  5:9f8e7d   tip\n", "parent:5:9f8e7d tip\n"},
+            {": x\n", ": x\n"},
+            {"hg summary\n", "hg summary\n"},
+            {"plain   words\n", "plain words\n"},
+        });
 }
 
 TEST(HgOtherParsers, Transplant) {
-    expect_hg_renderings(kHgTransplantParser,
-                         {
-                             {"hg transplant\ntransplanting 3:1a2b3c\n", "transplant 3\n"},
-                             {"transplanting 1a2b3c\n", "transplanting 1a2b3c\n"},
-                             {"transplanted   1a2b   to 3c4d\n", "transplanted 1a2b to 3c4d\n"},
-                         });
+    expect_hg_renderings(kHgTransplantParser, {
+                                                  {"hg transplant\ntransplanting 3:1a2b3c\n", "transplant 3\n"},
+                                                  {"transplanting 1a2b3c\n", "transplanting 1a2b3c\n"},
+                                                  {"transplanted   1a2b   to 3c4d\n", "transplanted 1a2b to 3c4d\n"},
+                                              });
 }
 
 }  // namespace

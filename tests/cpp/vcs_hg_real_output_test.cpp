@@ -26,7 +26,8 @@ TEST(HgRealOutput, EntriesCompactRealOutput) {
     const Case cases[] = {
         {"log.txt", "hg log", compact_hg_log_family_for_ai,
          "hg log\n"
-         "CH:3:ecb806a99125 tag:tip parent:1:bbe57eecd6d6 OW:@author DT:2024-01-05 10:00:00 CM:Lower the argument limit\n"
+         "CH:3:ecb806a99125 tag:tip parent:1:bbe57eecd6d6 OW:@author DT:2024-01-05 10:00:00 CM:Lower the argument "
+         "limit\n"
          "CH:2:db7c8d44283b OW:@author DT:2024-01-04 10:00:00 CM:Raise the argument limit\n"
          "CH:1:bbe57eecd6d6 OW:@author DT:2024-01-03 10:00:00 CM:Say what a negative count means\n"
          "CH:0:8e51f5d8509f OW:@author DT:2024-01-02 10:00:00 CM:Add the parser and its readme"},
@@ -38,13 +39,15 @@ TEST(HgRealOutput, EntriesCompactRealOutput) {
         // need not be there.
         {"merge_conflict.txt", "hg merge 2",
          [](const VcsBlockInput& in) { return process_parser(kHgMergeParser, in.text); },
-         "hg merge 2\nmerging parser.c\nwarning: conflicts while merging parser.c! (edit, then use 'hg resolve --mark')\n"
+         "hg merge 2\nmerging parser.c\nwarning: conflicts while merging parser.c! (edit, then use 'hg resolve "
+         "--mark')\n"
          "0 updated, 0 merged, 0 removed, 1 unresolved\n"
          "use 'hg resolve' to retry unresolved file merges or 'hg merge --abort' to abandon"},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string(c.command) + "\n" +
-                                 testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "hg" / c.sample);
+        const std::string text =
+            std::string(c.command) + "\n" +
+            testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "real" / "hg" / c.sample);
         EXPECT_EQ(c.entry(read_vcs_block_input(text, kVcsToolRoutes)), c.compacted) << c.sample;
     }
 }
@@ -58,7 +61,7 @@ TEST(HgRealOutput, AnnotateHasNoParserOfItsOwn) {
 
 TEST(HgRealOutput, UpdateSummary) {
     const std::string text = "hg update 0\n" + testing::read_file(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) /
-                                                                 "real" / "hg" / "update.txt");
+                                                                  "real" / "hg" / "update.txt");
     EXPECT_EQ(process_parser(kHgUpdateParser, text), "hg update 0\n1 updated, 0 merged, 0 removed, 0 unresolved");
 }
 

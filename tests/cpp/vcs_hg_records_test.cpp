@@ -37,7 +37,10 @@ TEST(HgRecords, BoundaryRepairGivesARecordItsOwnLineBeforeARevHashWord) {
         // Every occurrence is looked at once, past its ten bytes.
         {"changeset:changeset:changeset: 1:a", "changeset:changeset:\nchangeset: 1:a"},
         {"x CHANGESET: 5:ab", "x CHANGESET: 5:ab"},
-        {"x changeset:\xE3\x80\x80" "5:ab", "x \nchangeset:\xE3\x80\x80" "5:ab"},  // U+3000 separates words too
+        {"x changeset:\xE3\x80\x80"
+         "5:ab",
+         "x \nchangeset:\xE3\x80\x80"
+         "5:ab"},  // U+3000 separates words too
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -87,16 +90,15 @@ TEST(HgRecords, LogOutputGivesOneLinePerRecordAndOneForEveryOtherLine) {
 }
 
 TEST(HgRecords, OtherLinesKeepDiffHeadersShortAndPathsAsPaths) {
-    expect_hg_renderings(kHgLogParser,
-                         {
-                             {"diff -r 1a2b -r 3c4d src/lib.c\n", "DIFF://src/lib.c\n"},
-                             {"diff -r 1a2b -r 3c4d\n", "diff -r 1a2b -r 3c4d\n"},
-                             {"diff -r 1a2b src/a.c -r 3c4d\n", "diff -r 1a2b src/a.c -r 3c4d\n"},
-                             {"--- a/f.c\tThu Jan 01 00:00:00 1970\n", "--- a/f.c\n"},
-                             {"--- a/f.c   Thu Jan 01 00:00:00 1970\n", "--- a/f.c\n"},
-                             {"+++\n", "+++\n"},
-                             {"src/main.c\n", "src/main.c\n"},
-                         });
+    expect_hg_renderings(kHgLogParser, {
+                                           {"diff -r 1a2b -r 3c4d src/lib.c\n", "DIFF://src/lib.c\n"},
+                                           {"diff -r 1a2b -r 3c4d\n", "diff -r 1a2b -r 3c4d\n"},
+                                           {"diff -r 1a2b src/a.c -r 3c4d\n", "diff -r 1a2b src/a.c -r 3c4d\n"},
+                                           {"--- a/f.c\tThu Jan 01 00:00:00 1970\n", "--- a/f.c\n"},
+                                           {"--- a/f.c   Thu Jan 01 00:00:00 1970\n", "--- a/f.c\n"},
+                                           {"+++\n", "+++\n"},
+                                           {"src/main.c\n", "src/main.c\n"},
+                                       });
     const std::array<std::string_view, 1> no_prefixes = {"hg log"};
     const std::string path199 = "src/" + std::string(195, 'a');
     const std::string path200 = path199 + "b";
@@ -115,9 +117,9 @@ TEST(HgRecords, FieldPrefixAndAuthor) {
         std::string_view author;
     };
     const Case cases[] = {
-        {"Ann Lee <ann@x>", "@ann"}, {"Bob <bob>", "@bob"}, {"ann@x", "@ann"},     {" Ann Lee ", "Ann Lee"},
-        {"<>", "<>"},                {"Ann <@x>", "@Ann <"}, {"a > b <c", "a > b <c"}, {"@x", "@x"},
-        {"", ""},
+        {"Ann Lee <ann@x>", "@ann"}, {"Bob <bob>", "@bob"}, {"ann@x", "@ann"},
+        {" Ann Lee ", "Ann Lee"},    {"<>", "<>"},          {"Ann <@x>", "@Ann <"},
+        {"a > b <c", "a > b <c"},    {"@x", "@x"},          {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(extract_hg_author(c.value), c.author) << c.value;
 }

@@ -38,19 +38,18 @@ TEST(HgWorkingCopyParsers, Diff) {
               (std::vector<VcsDocLine>{VcsDocLine::Text{"@@ -1,3 +1,3 @@"}, VcsDocLine::DiffLine{" a"},
                                        VcsDocLine::DiffLine{" "}, VcsDocLine::DiffLine{"-b"}}));
     EXPECT_EQ(lines_of(kHgDiffParser, "diff --git a/x b/x\n@@ -1 +1 @@\nsrc/x.c | 3 ++-\n"),
-              (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "diff --git a/x b/x"}, VcsDocLine::Text{"@@ -1 +1 @@"},
-                                       VcsDocLine::Stat{"src/x.c | 3 ++-"}}));
+              (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "diff --git a/x b/x"},
+                                       VcsDocLine::Text{"@@ -1 +1 @@"}, VcsDocLine::Stat{"src/x.c | 3 ++-"}}));
 }
 
 TEST(HgWorkingCopyParsers, Status) {
-    expect_hg_renderings(kHgStatusParser,
-                         {
-                             {"hg st\nM src/a.c\n? build/out.o\n2 files changed\n",
-                              "M src/a.c\n? build/out.o\n2 files changed\n"},
-                             {"hg stat\n", "hg stat\n"},
-                             {"HG STATUS --rev 2\nhg st -m\nhg status\n", std::nullopt},
-                             {"A  new.c\nsrc/b.c\n", "A new.c\nsrc/b.c\n"},
-                         });
+    expect_hg_renderings(kHgStatusParser, {
+                                              {"hg st\nM src/a.c\n? build/out.o\n2 files changed\n",
+                                               "M src/a.c\n? build/out.o\n2 files changed\n"},
+                                              {"hg stat\n", "hg stat\n"},
+                                              {"HG STATUS --rev 2\nhg st -m\nhg status\n", std::nullopt},
+                                              {"A  new.c\nsrc/b.c\n", "A new.c\nsrc/b.c\n"},
+                                          });
     EXPECT_EQ(lines_of(kHgStatusParser, "M src/a.c\nsrc/b.c\n"),
               (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"M", "src/a.c"}, VcsDocLine::StatusPath{"", "src/b.c"}}));
 }
@@ -65,29 +64,27 @@ TEST(HgWorkingCopyParsers, CommitLiftsThePathLimitsInsideItsFileList) {
     EXPECT_EQ(lines_of(kHgCommitParser, "src/a.c\nsrc/a.c: modified\n" + long_path + "\n"),
               (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "src/a.c"}, VcsDocLine::Raw{"src/a.c: modified"},
                                        VcsDocLine::Raw{long_path}}));
-    expect_hg_renderings(kHgCommitParser,
-                         {
-                             {"COMMITTING FILES:\nx.c\ncommitted changeset 1:ab\n", "x.c\nCH:1:ab\n"},
-                             {"committing files: 2\n", "committing files: 2\n"},
-                             {"committing files:\ncommitted changeset\nsrc/a.c: x\n",
-                              "committed changeset\nsrc/a.c: x\n"},
-                         });
+    expect_hg_renderings(kHgCommitParser, {
+                                              {"COMMITTING FILES:\nx.c\ncommitted changeset 1:ab\n", "x.c\nCH:1:ab\n"},
+                                              {"committing files: 2\n", "committing files: 2\n"},
+                                              {"committing files:\ncommitted changeset\nsrc/a.c: x\n",
+                                               "committed changeset\nsrc/a.c: x\n"},
+                                          });
     // "committed changeset" alone leaves the file list open.
     EXPECT_EQ(lines_of(kHgCommitParser, "committing files:\ncommitted changeset\nsrc/a.c: x\n").back(),
               VcsDocLine(VcsDocLine::StatusPath{"", "src/a.c: x"}));
 }
 
 TEST(HgWorkingCopyParsers, Update) {
-    expect_hg_renderings(kHgUpdateParser,
-                         {
-                             {"hg update\nupdating to changeset 1a2b.\n"
-                              "3 files updated, 0 files merged, 0 files removed, 0 files unresolved\n"
-                              "working directory now at 3c4d\n",
-                              "update 1a2b\n3 updated, 0 merged, 0 removed, 0 unresolved\nwd 3c4d\n"},
-                             {"updating to changeset ...\nworking directory now at ..\n",
-                              "updating to changeset ...\nworking directory now at ..\n"},
-                             {"HG UPDATE\n", std::nullopt},
-                         });
+    expect_hg_renderings(kHgUpdateParser, {
+                                              {"hg update\nupdating to changeset 1a2b.\n"
+                                               "3 files updated, 0 files merged, 0 files removed, 0 files unresolved\n"
+                                               "working directory now at 3c4d\n",
+                                               "update 1a2b\n3 updated, 0 merged, 0 removed, 0 unresolved\nwd 3c4d\n"},
+                                              {"updating to changeset ...\nworking directory now at ..\n",
+                                               "updating to changeset ...\nworking directory now at ..\n"},
+                                              {"HG UPDATE\n", std::nullopt},
+                                          });
 }
 
 TEST(HgWorkingCopyParsers, Merge) {
@@ -103,10 +100,11 @@ TEST(HgWorkingCopyParsers, Merge) {
 }
 
 TEST(HgWorkingCopyParsers, Shelve) {
-    expect_hg_renderings(kHgShelveParser, {
-                                              {"hg shelve\nshelved as default\nsrc/a.c\n", "shelved: default\nsrc/a.c\n"},
-                                              {"shelved as\n", "shelved as\n"},
-                                          });
+    expect_hg_renderings(kHgShelveParser,
+                         {
+                             {"hg shelve\nshelved as default\nsrc/a.c\n", "shelved: default\nsrc/a.c\n"},
+                             {"shelved as\n", "shelved as\n"},
+                         });
 }
 
 }  // namespace

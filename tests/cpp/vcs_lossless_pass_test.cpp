@@ -29,17 +29,39 @@ TEST(VcsLooksLikePath, SeparatorsAndDottedNamesAreRecognised) {
         bool path;
     };
     const Case cases[] = {
-        {"src/main.rs", true},       {"C:\\work\\a.txt", true},   {"release-1.2.3", true},
-        {"archive.tar.gz", true},    {"Makefile", true},          {"\"Dockerfile\"", true},
-        {"package.json", true},      {"a.b.rs", true},            {"dir/", true},
-        {".config/x", true},         {"..", true},                {"main.rs", false},
-        {"setup.cfg", false},        {".gitignore", false},       {".env_local", false},
-        {"1.2.3", false},            {"README", false},           {"user@host:x/y", false},
-        {"f(x)", false},             {"a=b/c", false},            {"<a/b>", false},
-        {"http://x/y", false},       {"https://x.org/a", false},  {"", false},
-        {"\"\"", false},             {".", false},                {"my file.txt", false},
-        {"v 1.2.3", false},          {".a.b c", true},      {"1.2.3.tar", true},
-        {"makefile", false},         {"x.lock", false},           {"a.b.lock", true},
+        {"src/main.rs", true},
+        {"C:\\work\\a.txt", true},
+        {"release-1.2.3", true},
+        {"archive.tar.gz", true},
+        {"Makefile", true},
+        {"\"Dockerfile\"", true},
+        {"package.json", true},
+        {"a.b.rs", true},
+        {"dir/", true},
+        {".config/x", true},
+        {"..", true},
+        {"main.rs", false},
+        {"setup.cfg", false},
+        {".gitignore", false},
+        {".env_local", false},
+        {"1.2.3", false},
+        {"README", false},
+        {"user@host:x/y", false},
+        {"f(x)", false},
+        {"a=b/c", false},
+        {"<a/b>", false},
+        {"http://x/y", false},
+        {"https://x.org/a", false},
+        {"", false},
+        {"\"\"", false},
+        {".", false},
+        {"my file.txt", false},
+        {"v 1.2.3", false},
+        {".a.b c", true},
+        {"1.2.3.tar", true},
+        {"makefile", false},
+        {"x.lock", false},
+        {"a.b.lock", true},
     };
     for (const Case& c : cases) EXPECT_EQ(looks_like_path(c.token), c.path) << c.token;
 }
@@ -52,7 +74,10 @@ TEST(VcsPatterns, FindThePathOfStatusAndDepotLines) {
     };
     const Case cases[] = {
         {vcs_status_path_pattern(), "\tmodified:   src/lib.rs", "src/lib.rs"},
-        {vcs_status_path_pattern(), "\xC2\xA0new file:\xE3\x80\x80" "a/b.c", "a/b.c"},
+        {vcs_status_path_pattern(),
+         "\xC2\xA0new file:\xE3\x80\x80"
+         "a/b.c",
+         "a/b.c"},
         {vcs_status_path_pattern(), "Modified: a/b.c", std::nullopt},
         {vcs_status_code_pattern(), "M  notes.txt", "notes.txt"},
         {vcs_status_code_pattern(), "?? new/file.c", "new/file.c"},
@@ -256,9 +281,9 @@ TEST(VcsFinishingSteps, TrailingLineFeedFollowsTheInput) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a\n", "a", "a\n"},     {"a\n", "", "\n"},         {"a\n", "a\n", "a\n"},   {"a\n", "a\n\n", "a\n\n"},
-        {"a", "a\r\n\n", "a"},   {"a", "a\r\r", "a\r"},      {"a", "a\n", "a"},       {"", "a\n", "a"},
-        {"a\r", "a\r", "a"},     {"a", "\n", ""},
+        {"a\n", "a", "a\n"},   {"a\n", "", "\n"},     {"a\n", "a\n", "a\n"}, {"a\n", "a\n\n", "a\n\n"},
+        {"a", "a\r\n\n", "a"}, {"a", "a\r\r", "a\r"}, {"a", "a\n", "a"},     {"", "a\n", "a"},
+        {"a\r", "a\r", "a"},   {"a", "\n", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(match_trailing_newline(c.input, c.result), c.expected) << c.input;
 }

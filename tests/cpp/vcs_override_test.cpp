@@ -45,7 +45,8 @@ struct ReadCase {
     std::string error;                        // the whole error text when it fails
 };
 
-void expect_reads(const std::vector<ReadCase>& cases, Result<VcsOverrideConfig, std::string> (*read)(std::string_view)) {
+void expect_reads(const std::vector<ReadCase>& cases,
+                  Result<VcsOverrideConfig, std::string> (*read)(std::string_view)) {
     for (const auto& c : cases) {
         const auto got = read(c.text);
         if (c.config) {
@@ -75,8 +76,8 @@ TEST(VcsOverrideJson, ReadsObjectAndArrayForms) {
     const std::vector<ReadCase> cases = {
         {"{}", VcsOverrideConfig{}, ""},
         {R"({"max_blank_lines": 2, "command_whitelists": {"git": ["status", "log"]}})", example, ""},
-        {R"({"max_blank_lines": null, "dictionaryize_paths": null, "collapse_blank_lines": null})",
-         VcsOverrideConfig{}, ""},
+        {R"({"max_blank_lines": null, "dictionaryize_paths": null, "collapse_blank_lines": null})", VcsOverrideConfig{},
+         ""},
         {"[]", VcsOverrideConfig{}, ""},
         {" [true, false, null, 3] \n", array_form, ""},
         {R"([true, false, null, 3, {}, {"svn": ["r1"]}, true, false])", full_array, ""},
@@ -94,8 +95,7 @@ TEST(VcsOverrideJson, RefusesWholeFileOnAnyFault) {
          "invalid type: floating point `1.5`, expected u64 at line 1 column 23"},
         {R"({"max_blank_lines": "2"})", std::nullopt, "invalid type: string \"2\", expected u64 at line 1 column 23"},
         {R"({"signatures": null})", std::nullopt, "invalid type: null, expected a map at line 1 column 19"},
-        {R"({"replace_signatures": null})", std::nullopt,
-         "invalid type: null, expected a boolean at line 1 column 27"},
+        {R"({"replace_signatures": null})", std::nullopt, "invalid type: null, expected a boolean at line 1 column 27"},
         {R"({"command_whitelists": {"git": [1]}})", std::nullopt,
          "invalid type: integer `1`, expected a string at line 1 column 33"},
         {R"({"command_whitelists": {"git": "status"}})", std::nullopt,
@@ -269,7 +269,7 @@ TEST_F(VcsOverrideFiles, RefusesWhatIsNotASmallRegularUtf8File) {
 struct LayerCase {
     std::string name;
     std::vector<std::pair<std::string, std::string>> files;  // relative path -> text; text "<dir>" makes a directory
-    std::optional<std::string> environment;                   // "{root}" stands for the test directory
+    std::optional<std::string> environment;                  // "{root}" stands for the test directory
     std::vector<VcsOverrideConfig> applied;
     std::vector<std::string> messages;  // "{root}" stands for the test directory
 };
@@ -291,19 +291,28 @@ TEST_F(VcsOverrideFiles, LayersApplyInOrderAndReportEveryFailure) {
         "[zantibrel:vcs] no valid repo vcs_plugin config found; using previous defaults/overrides";
     const std::vector<LayerCase> cases = {
         {"nothing set up", {}, std::nullopt, {}, {}},
-        {"json wins over toml", {{"config/vcs_plugin.json", valid_json}, {"config/vcs_plugin.toml", bad_toml}},
-         std::nullopt, {with_max_blank_lines(3)}, {}},
+        {"json wins over toml",
+         {{"config/vcs_plugin.json", valid_json}, {"config/vcs_plugin.toml", bad_toml}},
+         std::nullopt,
+         {with_max_blank_lines(3)},
+         {}},
         {"invalid json falls back to toml",
          {{"config/vcs_plugin.json", "{"}, {"config/vcs_plugin.toml", valid_toml}},
          std::nullopt,
          {with_max_blank_lines(5)},
          {"[zantibrel:vcs] invalid repo config {root}/config/vcs_plugin.json: EOF while parsing an object at line 1 "
           "column 1"}},
-        {"only a bad toml", {{"config/vcs_plugin.toml", bad_toml}}, std::nullopt, {},
+        {"only a bad toml",
+         {{"config/vcs_plugin.toml", bad_toml}},
+         std::nullopt,
+         {},
          {"[zantibrel:vcs] invalid repo config {root}/config/vcs_plugin.toml: TOML parse error at line 1, column 19: "
           "Error while parsing key-value pair: expected value, saw '\\n'; the line reads: max_blank_lines = ",
           no_valid_repo}},
-        {"a directory named like the file", {{"config/vcs_plugin.json", "<dir>"}}, std::nullopt, {},
+        {"a directory named like the file",
+         {{"config/vcs_plugin.json", "<dir>"}},
+         std::nullopt,
+         {},
          {"[zantibrel:vcs] invalid repo config {root}/config/vcs_plugin.json: "
           "E_VCS_OVERRIDE_READ:{root}/config/vcs_plugin.json:Is a directory",
           no_valid_repo}},
@@ -325,11 +334,16 @@ TEST_F(VcsOverrideFiles, LayersApplyInOrderAndReportEveryFailure) {
          "{root}/env/override.TOML",
          {with_max_blank_lines(3), with_compact_leading_ws(false), with_max_blank_lines(7)},
          {}},
-        {"environment path with a blank after it is read untrimmed", {{"env.json", valid_json}}, "{root}/env.json ",
+        {"environment path with a blank after it is read untrimmed",
+         {{"env.json", valid_json}},
+         "{root}/env.json ",
          {},
          {"[zantibrel:vcs] invalid ZANTIBREL_VCS_CONFIG: E_VCS_OVERRIDE_READ:{root}/env.json :No such file or "
           "directory"}},
-        {"environment naming a yaml file", {{"vcs.yaml", "max_blank_lines: 1"}}, "{root}/vcs.yaml", {},
+        {"environment naming a yaml file",
+         {{"vcs.yaml", "max_blank_lines: 1"}},
+         "{root}/vcs.yaml",
+         {},
          {"[zantibrel:vcs] invalid ZANTIBREL_VCS_CONFIG: Unsupported VCS config format"}},
         {"blank environment value", {}, " \t\xE3\x80\x80", {}, {}},
         {"environment value that is not UTF-8", {}, "{root}/\xFF.json", {}, {}},

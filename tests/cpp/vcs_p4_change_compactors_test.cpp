@@ -60,7 +60,8 @@ TEST(P4ChangeCompactors, ChangesReadStatusAndDescriptionEitherWay) {
             {"Change 123 on 2024/01/15 10:30:00 by alice@ws *pending* 'Fix bug'",
              "CH:123 CR:20240115 OW:@alice ST:pending CM:Fix bug"},
             {"Change 9 on 2024/01/15 by a@w 'It's done '", "CH:9 CR:20240115 OW:@a ST:submitted CM:It's done"},
-            {"Change 9 on 2024/01/15 by a@w 'Quoted first' *shelved*", "CH:9 CR:20240115 OW:@a ST:shelved CM:Quoted first"},
+            {"Change 9 on 2024/01/15 by a@w 'Quoted first' *shelved*",
+             "CH:9 CR:20240115 OW:@a ST:shelved CM:Quoted first"},
             {"Change 9", "CH:9 CR: OW:@ ST:submitted CM:"},
             {"Change 5 by bob@ws on 2024/01/15 10:30:00\n\n\tFix crash\n\tin parser\n",
              "CH:5 CR:20240115 OW:@bob ST:submitted CM:Fix crash in parser"},
@@ -110,7 +111,8 @@ TEST(P4DiffCompactor, ChangeDescriptionsWithFilesAndDiffs) {
             {"==== //depot/a.c#1 - /ws/a.c ====\n--- a.c\n+++ a.c\n@@ -1 +1 @@\n---\n\n-x\n==== bad ====\n"
              "==== //depot/b.c#2 - /ws/b.c ====\n+y\nDifferences ...\n+z",
              "DIFF://depot/a.c\n@@ -1 +1 @@\n---\n-x\nDIFF://depot/b.c\n+y\n+z"},
-            {"before\n==== not depot ====\n//depot/b.c#1 add\n... //depot/c.c delete", "before\nA://depot/b.c\nD://depot/c.c"},
+            {"before\n==== not depot ====\n//depot/b.c#1 add\n... //depot/c.c delete",
+             "before\nA://depot/b.c\nD://depot/c.c"},
             {"Change 7 on 2024/01/02 by a@b 'it' *pending*\n\tline one\nChange 8 by c@d\n\tx",
              "CH:7 CR:20240102 OW:@a CM:it' *pending* line one\nCH:8 CR: OW:@c CM: x"},
         });

@@ -15,7 +15,6 @@ using testing::expect_compacted;
 using testing::expect_compacted_under_echo;
 using zantibrel::testing::kVcsToolRoutes;
 
-
 constexpr const char* kInfoCompacted =
     "p4 info\nUser: ann | Client: ann-ws | Host: build7\nRoot: /home/ann/ws\nCwd: /home/ann/ws/src\n"
     "Server: 1666 | SRoot: /p4root\nSDate: 2024/01/15 10:30:45 | Ver: P4D/2023.1 | Case: sensitive";
@@ -127,18 +126,18 @@ TEST(P4ParserCompactors, KeepTheEchoOnce) {
 }
 
 TEST(P4ParserCompactors, DirsWriteTheirRootOnceWhenThatIsShorter) {
-    expect_compacted("compact_p4_dirs", compact_p4_dirs,
-                     {
-                         {"//depot/main/a\n//depot/main/b\n//depot/main/c\n",
-                          "//depot/main/a\nroot: //depot/main/\na\nb\nc\n"},
-                         {"p4 dirs //depot/*\n//depot/a\n//depot/b\n", "p4 dirs //depot/*\n//depot/a\n//depot/b"},
-                         {"p4 dirs //*\n//a\n//b\n", "p4 dirs //*\n//a\n//b"},
-                         {"p4 dirs x\n//depot/x/\n//depot/x/y\n", "p4 dirs x\nroot: //depot/x/\n.\ny\n"},
-                         {"p4 dirs x\n//depot/x/\n//depot/x//yy\nnote\n", "p4 dirs x\nroot: //depot/x/\n.\nyy\nnote\n"},
-                         {"p4 dirs x\n//depot/main/a\nno such file\n", "p4 dirs x\n//depot/main/a\nno such file"},
-                         {"p4 dirs x\n//depot/main/\xC3\xA9t\xC3\xA9\n//depot/main/\xC3\xA9t\xC3\xA0\n",
-                          "p4 dirs x\nroot: //depot/main/\n\xC3\xA9t\xC3\xA9\n\xC3\xA9t\xC3\xA0\n"},
-                     });
+    expect_compacted(
+        "compact_p4_dirs", compact_p4_dirs,
+        {
+            {"//depot/main/a\n//depot/main/b\n//depot/main/c\n", "//depot/main/a\nroot: //depot/main/\na\nb\nc\n"},
+            {"p4 dirs //depot/*\n//depot/a\n//depot/b\n", "p4 dirs //depot/*\n//depot/a\n//depot/b"},
+            {"p4 dirs //*\n//a\n//b\n", "p4 dirs //*\n//a\n//b"},
+            {"p4 dirs x\n//depot/x/\n//depot/x/y\n", "p4 dirs x\nroot: //depot/x/\n.\ny\n"},
+            {"p4 dirs x\n//depot/x/\n//depot/x//yy\nnote\n", "p4 dirs x\nroot: //depot/x/\n.\nyy\nnote\n"},
+            {"p4 dirs x\n//depot/main/a\nno such file\n", "p4 dirs x\n//depot/main/a\nno such file"},
+            {"p4 dirs x\n//depot/main/\xC3\xA9t\xC3\xA9\n//depot/main/\xC3\xA9t\xC3\xA0\n",
+             "p4 dirs x\nroot: //depot/main/\n\xC3\xA9t\xC3\xA9\n\xC3\xA9t\xC3\xA0\n"},
+        });
 }
 
 TEST(P4ParserCompactors, LabelsCutTheirTimeOfDay) {

@@ -26,7 +26,9 @@ TEST(P4ParserLineFunctions, SplitLeadingToken) {
         {"", std::nullopt},
         {"word", std::pair<std::string, std::string>{"word", ""}},
         {"  first   two words  ", std::pair<std::string, std::string>{"first", "two words  "}},
-        {"a\xC2\xA0" "b", std::pair<std::string, std::string>{"a", "b"}},
+        {"a\xC2\xA0"
+         "b",
+         std::pair<std::string, std::string>{"a", "b"}},
     };
     for (const auto& c : cases) {
         const auto split = split_leading_token(c.text);
@@ -64,7 +66,8 @@ TEST(P4ParserLineFunctions, SplitDepotPathDetailTakesThePathInItsThreeChoices) {
         std::optional<std::pair<std::string, std::string>> expected;
     };
     const Case cases[] = {
-        {"//depot/a.c#2 - was edit, reverted", std::pair<std::string, std::string>{"//depot/a.c#2", "was edit, reverted"}},
+        {"//depot/a.c#2 - was edit, reverted",
+         std::pair<std::string, std::string>{"//depot/a.c#2", "was edit, reverted"}},
         {"x - y", std::pair<std::string, std::string>{"x", "y"}},
         {"x - //depot/b.c", std::pair<std::string, std::string>{"//depot/b.c", "//depot/b.c"}},
         {"  //depot/c.c - ", std::nullopt},
@@ -89,12 +92,9 @@ TEST(P4ParserLineFunctions, ParseFilesCountLine) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"12 files reverted", "12 reverted"},
-        {"12 Files Reverted.", "12 reverted"},
-        {"12 files were reverted", std::nullopt},
-        {"x files reverted", std::nullopt},
-        {"12 files reverted..", std::nullopt},
-        {"files reverted", std::nullopt},
+        {"12 files reverted", "12 reverted"},     {"12 Files Reverted.", "12 reverted"},
+        {"12 files were reverted", std::nullopt}, {"x files reverted", std::nullopt},
+        {"12 files reverted..", std::nullopt},    {"files reverted", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parse_files_count_line(c.line, "reverted"), c.expected) << c.line;
@@ -102,7 +102,13 @@ TEST(P4ParserLineFunctions, ParseFilesCountLine) {
 }
 
 TEST(P4ParserLineFunctions, DepotPathLineIndicesCountOnlyTheBlank) {
-    const std::vector<std::string_view> lines = {"//a", "x", "//b c", "  //c\t", "//d\xC2\xA0" "e", "/"};
+    const std::vector<std::string_view> lines = {"//a",
+                                                 "x",
+                                                 "//b c",
+                                                 "  //c\t",
+                                                 "//d\xC2\xA0"
+                                                 "e",
+                                                 "/"};
     EXPECT_EQ(depot_path_line_indices(lines), (std::vector<std::size_t>{0, 3, 4}));
     EXPECT_TRUE(depot_path_line_indices({}).empty());
 }
@@ -110,11 +116,12 @@ TEST(P4ParserLineFunctions, DepotPathLineIndicesCountOnlyTheBlank) {
 std::optional<VcsDocument> doc(std::vector<Line> lines) { return to_doc_if_any(std::move(lines)); }
 
 TEST(P4CommandParsers, DirsAndWhere) {
-    EXPECT_EQ(kP4DirsParser.parse("P4 DIRS //depot/*\n//depot/main\n//depot/main/... - no such file(s).\nno such file\n"),
-              doc({Line::StatusPath{"", "//depot/main"}, Line::StatusPath{"", "//depot/main/... - no such file(s)."},
-                   Line::Text{"no such file"}}));
+    EXPECT_EQ(
+        kP4DirsParser.parse("P4 DIRS //depot/*\n//depot/main\n//depot/main/... - no such file(s).\nno such file\n"),
+        doc({Line::StatusPath{"", "//depot/main"}, Line::StatusPath{"", "//depot/main/... - no such file(s)."},
+             Line::Text{"no such file"}}));
     EXPECT_EQ(kP4WhereParser.parse("p4 where x.c\r\n//depot/a/x.c //ws/a/x.c /home/ann/my ws/a/x.c\r\n"
-                                    "//depot/a/x.c //ws/a/x.c\n//depot/a/x.c /home/ann/x.c\n"),
+                                   "//depot/a/x.c //ws/a/x.c\n//depot/a/x.c /home/ann/x.c\n"),
               doc({Line::StatusWord{"depot", "//depot/a/x.c"}, Line::StatusWord{"client", "//ws/a/x.c"},
                    Line::StatusWord{"local", "/home/ann/my ws/a/x.c"}, Line::Text{"//depot/a/x.c //ws/a/x.c"},
                    Line::Text{"//depot/a/x.c /home/ann/x.c"}}));
@@ -134,19 +141,20 @@ void expect_printed(const VcsCommandParser& parser, std::initializer_list<Printe
 }
 
 TEST(P4CommandParsers, LabelsRebuildTheirLinesAndLoseNoTextOfAnOpenQuote) {
-    expect_printed(kP4LabelsParser,
-                   {
-                       {"p4 labels\nLabel rel-1.0 2024/01/15 'Release one. '\n", "Label rel-1.0 2024/01/15 Release one."},
-                       {"Label nightly 2024/01/15 10:30:00 'Built by ci'", "Label nightly 2024/01/15 10:30:00 Built by ci"},
-                       {"Label x 2024/01/15 owner 'd'", "Label x 2024/01/15 d"},
-                       {"Label x 2024/01/15 owner by ann extra 'd'", "Label x 2024/01/15 by d"},
-                       {"Label x 2024/01/15 10:30 by 'it''s'", "Label x 2024/01/15 10:30 by it''s"},
-                       {"Label rel-1.0\nLabel \nlabel rel-1.0 2024/01/15", "Label rel-1.0\nLabel\nlabel rel-1.0 2024/01/15"},
-                       {"Label x 2024/01/15 '   '", "Label x 2024/01/15"},
-                       // One quote opens a description that never closes: it runs to the end.
-                       {"Label x 2024/01/15 'it was the best", "Label x 2024/01/15 it was the best"},
-                       {"Label x 2024/01/15 12ab:cd 'd'", "Label x 2024/01/15 d"},
-                   });
+    expect_printed(
+        kP4LabelsParser,
+        {
+            {"p4 labels\nLabel rel-1.0 2024/01/15 'Release one. '\n", "Label rel-1.0 2024/01/15 Release one."},
+            {"Label nightly 2024/01/15 10:30:00 'Built by ci'", "Label nightly 2024/01/15 10:30:00 Built by ci"},
+            {"Label x 2024/01/15 owner 'd'", "Label x 2024/01/15 d"},
+            {"Label x 2024/01/15 owner by ann extra 'd'", "Label x 2024/01/15 by d"},
+            {"Label x 2024/01/15 10:30 by 'it''s'", "Label x 2024/01/15 10:30 by it''s"},
+            {"Label rel-1.0\nLabel \nlabel rel-1.0 2024/01/15", "Label rel-1.0\nLabel\nlabel rel-1.0 2024/01/15"},
+            {"Label x 2024/01/15 '   '", "Label x 2024/01/15"},
+            // One quote opens a description that never closes: it runs to the end.
+            {"Label x 2024/01/15 'it was the best", "Label x 2024/01/15 it was the best"},
+            {"Label x 2024/01/15 12ab:cd 'd'", "Label x 2024/01/15 d"},
+        });
 }
 
 TEST(P4CommandParsers, RevertDropsOnlyTheBareEcho) {
@@ -185,8 +193,7 @@ TEST(P4InfoParser, FoldsTheKnownFieldsIntoGroups) {
     expect_printed(kP4InfoParser,
                    {
                        {"p4 info -s\nServerID: main\n", "ServerID: main"},
-                       {"Client unknown.\nClient unknown: x\nUser name: a\nUser name: b",
-                        "User: b\nClient unknown."},
+                       {"Client unknown.\nClient unknown: x\nUser name: a\nUser name: b", "User: b\nClient unknown."},
                        {"Server address: ssl:1666\nServer date: 2024-01-15T10:30:45Z",
                         "Server: ssl:1666\nSDate: 2024-01-15T10:30:45Z"},
                        {"Unicode enabled: yes\nCase Handling: insensitive\nServer version: P4D/1",

@@ -53,25 +53,26 @@ TEST(P4QueryCompactors, Listings) {
                                     {"Client ws1  2024/01/15 \t root /home/ann 'Created by ann.'",
                                      "Client ws1 2024/01/15 root /home/ann 'Created by ann.'"},
                                 });
-    expect_compacted_under_echo("compact_p4_users", compact_p4_users,
-                                {
-                                    {"ann <ann@example.com> (Ann Lee) accessed 2024/01/15",
-                                     "ann <ann (Ann Lee) accessed 2024/01/15"},
-                                });
+    expect_compacted_under_echo(
+        "compact_p4_users", compact_p4_users,
+        {
+            {"ann <ann@example.com> (Ann Lee) accessed 2024/01/15", "ann <ann (Ann Lee) accessed 2024/01/15"},
+        });
     // The listings keep noise lines: only fstat and files drop them.
     expect_compacted_under_echo("compact_p4_workspaces", compact_p4_workspaces,
                                 {{"Sync completed.", "Sync completed."}});
 }
 
 TEST(P4QueryCompactors, FilesRewriteOnlyABareAction) {
-    expect_compacted_under_echo("compact_p4_files", compact_p4_files,
-                                {
-                                    {"//depot/a.c#3 - edit", "M://depot/a.c"},
-                                    {"//depot/a.c#3 - Move/Delete", "D://depot/a.c"},
-                                    {"//depot/a.c#3 - branch\n//depot/b.c#1 - integrate", "B://depot/a.c\nI://depot/b.c"},
-                                    {"//depot/a.c#3 - edit change 4 (text)", "//depot/a.c#3 - edit change 4 (text)"},
-                                    {"no dash\n2 files reverted.", "no dash"},
-                                });
+    expect_compacted_under_echo(
+        "compact_p4_files", compact_p4_files,
+        {
+            {"//depot/a.c#3 - edit", "M://depot/a.c"},
+            {"//depot/a.c#3 - Move/Delete", "D://depot/a.c"},
+            {"//depot/a.c#3 - branch\n//depot/b.c#1 - integrate", "B://depot/a.c\nI://depot/b.c"},
+            {"//depot/a.c#3 - edit change 4 (text)", "//depot/a.c#3 - edit change 4 (text)"},
+            {"no dash\n2 files reverted.", "no dash"},
+        });
 }
 
 TEST(P4QueryCompactors, ContextDiffLosesItsRulesAndOldRanges) {

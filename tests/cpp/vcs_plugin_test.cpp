@@ -167,9 +167,11 @@ TEST(VcsPlugin, OtherOutputGoesThroughTheLinePass) {
     };
     const Case cases[] = {
         {"svn commit -m fix\nSending        a.c\nCommitted revision 7.",
-         "$VCS svn\nsvn commit -m fix\nSending        a.c\nCommitted revision 7.\n", {{"tool", "svn"}}},
+         "$VCS svn\nsvn commit -m fix\nSending        a.c\nCommitted revision 7.\n",
+         {{"tool", "svn"}}},
         {"hg update -C stable\n     resolving manifests\n\t\tgetting main.c\n",
-         "$VCS hg\nhg update -C stable\n  resolving manifests\n getting main.c\n", {{"tool", "hg"}}},
+         "$VCS hg\nhg update -C stable\n  resolving manifests\n getting main.c\n",
+         {{"tool", "hg"}}},
         {"nothing\n\n\n\t\tat all", "nothing\n\n at all\n", {}},
     };
     for (const Case& c : cases) {
@@ -218,8 +220,7 @@ TEST(VcsPlugin, EchoedRebaseIsNoStatusBlockWhenTheCapabilityListsGit) {
 TEST(VcsPlugin, AiRoadsAreReachedOnlyWithTheSwitchOn) {
     const ScopedVcsThreadSwitches switches(true, 2);
     EXPECT_EQ(detect_in(VcsPlugin{}, "plain words\n"), (Detection{true, 1.0f}));
-    EXPECT_EQ(compress_with(VcsPlugin{}, kGitStatusLong).metadata,
-              (Metadata{{"mode", "ai-compact"}, {"tool", "git"}}));
+    EXPECT_EQ(compress_with(VcsPlugin{}, kGitStatusLong).metadata, (Metadata{{"mode", "ai-compact"}, {"tool", "git"}}));
 }
 
 TEST(VcsPlugin, ForcedFamilyCountsOnlyWithTheSwitchOn) {

@@ -47,7 +47,8 @@ TEST(VcsRealOutput, EveryParagraphGoesToTheVersionControlPlugin) {
         for (const SliceInput& slice : testing::paragraph_slices(text)) {
             const std::string taker = testing::taking_plugin(dispatcher, slice, kNoPlugin);
             EXPECT_TRUE(c.takers.contains(taker))
-                << c.sample << " line " << slice.start_line << " went to " << taker << ":\n" << slice.text();
+                << c.sample << " line " << slice.start_line << " went to " << taker << ":\n"
+                << slice.text();
         }
     }
 }
@@ -69,7 +70,8 @@ TEST(VcsRecordOpening, NamesTheToolWhoseRecordOpensTheText) {
         {"On branch main\nYou have unmerged paths.\n", VcsKind::Git},
         {"On branch main we keep the notes.\nSee below.\n", VcsKind::Unknown},
         {"Auto-merging a.c\nCONFLICT (content): Merge conflict in a.c\n", VcsKind::Git},
-        {"Untracked files:\n  (use \"git add <file>...\" to include in what will be committed)\n\ta.txt\n", VcsKind::Git},
+        {"Untracked files:\n  (use \"git add <file>...\" to include in what will be committed)\n\ta.txt\n",
+         VcsKind::Git},
         {"Unmerged paths:\n\tboth modified:   a.ini\n", VcsKind::Git},
         {"Untracked files:\n  none that we know of\n", VcsKind::Unknown},
         {"no changes added to commit (use \"git add\" and/or \"git commit -a\")\n", VcsKind::Git},

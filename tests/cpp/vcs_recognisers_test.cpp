@@ -126,7 +126,10 @@ TEST(VcsRecognisers, GitCommitList) {
         {looks_like_git_commit_list, "Commit 1a2b3c4", false},
         {looks_like_git_commit_list, "  git rebase -i HEAD~3", true},
         {looks_like_git_commit_list, "see commit 1a2b3c4\nmerge commit 9f8e7d6", false},
-        {looks_like_git_commit_list, "x\n\xC2\xA0" "commit 9f8e7d6c\n", true},
+        {looks_like_git_commit_list,
+         "x\n\xC2\xA0"
+         "commit 9f8e7d6c\n",
+         true},
     });
 }
 
@@ -309,8 +312,9 @@ TEST(VcsRecognisers, StatusCodePathLines) {
         bool expected;
     };
     const Row rows[] = {
-        {"?? notes/a.txt", true}, {"MM src/a.c", true},  {"! lost/x.txt", false}, {"MMM src/a.c", false},
-        {"M", false},             {"M notes.txt", false}, {"T\tsrc/a.c extra", true}, {"m src/a.c", false},
+        {"?? notes/a.txt", true},   {"MM src/a.c", true}, {"! lost/x.txt", false},
+        {"MMM src/a.c", false},     {"M", false},         {"M notes.txt", false},
+        {"T\tsrc/a.c extra", true}, {"m src/a.c", false},
     };
     for (const Row& row : rows) EXPECT_EQ(is_status_code_path_line(row.line), row.expected) << row.line;
 }
@@ -337,12 +341,8 @@ TEST(VcsRecognisers, KeyLines) {
         bool expected;
     };
     const Row rows[] = {
-        {"", 1, false},
-        {"Path: x", 2, false},
-        {"Path: x\n URL: y\n", 2, true},
-        {"  Path: x\n", 1, true},
-        {"path: x\nurl: y\n", 1, false},
-        {"x Path: y\n", 1, false},
+        {"", 1, false},           {"Path: x", 2, false},           {"Path: x\n URL: y\n", 2, true},
+        {"  Path: x\n", 1, true}, {"path: x\nurl: y\n", 1, false}, {"x Path: y\n", 1, false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(has_key_lines(row.text, {"Path:", "URL:"}, row.n), row.expected) << row.text << " n=" << row.n;
@@ -495,12 +495,8 @@ TEST(VcsEchoedCommand, FirstArgumentOfAGitCommand) {
         bool expected;
     };
     const Row rows[] = {
-        {"git stash list\n", true},
-        {"git stash list --all\n", true},
-        {"git stash -q list\n", false},
-        {"git stash\n", false},
-        {"hg stash list\n", false},
-        {"git stash List\n", false},
+        {"git stash list\n", true}, {"git stash list --all\n", true}, {"git stash -q list\n", false},
+        {"git stash\n", false},     {"hg stash list\n", false},       {"git stash List\n", false},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(is_vcs_command_with_arg(parse_vcs_command_line(row.text, kVcsRoutes), "stash", "list"), row.expected)
@@ -515,11 +511,8 @@ TEST(VcsEchoedCommand, DarcsHistoryIsNoWhatsnew) {
     };
     const std::string body = "darcs whatsnew\nM ./a.c -1 +1\n";
     const Row rows[] = {
-        {"darcs changes\n" + body, false},
-        {"darcs log -v\n" + body, false},
-        {"darcs whatsnew\n" + body, true},
-        {"darcs Changes\n" + body, true},
-        {"hg log\n" + body, true},
+        {"darcs changes\n" + body, false}, {"darcs log -v\n" + body, false}, {"darcs whatsnew\n" + body, true},
+        {"darcs Changes\n" + body, true},  {"hg log\n" + body, true},
     };
     for (const Row& row : rows) {
         const VcsText text(row.text);

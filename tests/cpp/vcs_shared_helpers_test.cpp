@@ -108,44 +108,51 @@ TEST(VcsDates, CompactHgDateValueNeedsEveryWordInShape) {
 }
 
 TEST(VcsDates, HgDateTokenTests) {
-    const FlagCase weekdays[] = {{"Mon", true}, {"Sun", true}, {"mon", false}, {"MON", false}, {"Monday", false},
-                                 {"", false}};
+    const FlagCase weekdays[] = {{"Mon", true},  {"Sun", true},     {"mon", false},
+                                 {"MON", false}, {"Monday", false}, {"", false}};
     for (const auto& [token, expected] : weekdays) EXPECT_EQ(looks_like_hg_weekday(token), expected) << token;
 
     const struct {
         std::string token;
         std::optional<int> expected;
-    } months[] = {{"Jan", 1}, {"Sep", 9}, {"Dec", 12}, {"JAN", std::nullopt}, {"Sept", std::nullopt},
+    } months[] = {{"Jan", 1},        {"Sep", 9}, {"Dec", 12}, {"JAN", std::nullopt}, {"Sept", std::nullopt},
                   {"", std::nullopt}};
     for (const auto& [token, expected] : months) EXPECT_EQ(hg_month_number(token), expected) << token;
 
-    const FlagCase times[] = {{"12:34:56", true},     {"00:00:00", true},   {"1:23:45", false}, {"12:34", false},
-                              {"12:34:5x", false},    {"12:34:56:78", false}, {"123:45:6", false}, {"", false}};
+    const FlagCase times[] = {{"12:34:56", true},  {"00:00:00", true},     {"1:23:45", false},  {"12:34", false},
+                              {"12:34:5x", false}, {"12:34:56:78", false}, {"123:45:6", false}, {"", false}};
     for (const auto& [token, expected] : times) EXPECT_EQ(looks_like_hg_time_token(token), expected) << token;
 
-    const FlagCase years[] = {{"1970", true}, {"202", false}, {"20245", false}, {"20x4", false},
-                              {"\xEF\xBC\x92\xEF\xBC\x90", false}};
+    const FlagCase years[] = {
+        {"1970", true}, {"202", false}, {"20245", false}, {"20x4", false}, {"\xEF\xBC\x92\xEF\xBC\x90", false}};
     for (const auto& [token, expected] : years) EXPECT_EQ(looks_like_hg_year(token), expected) << token;
 }
 
 TEST(VcsInlineWhitespace, CollapsesEveryRunToOneBlank) {
     const TextCase cases[] = {
-        {"  a \t b  ", "a b"},       {"a\r\nb\n", "a b"}, {" \t\r\n ", ""}, {"", ""},
-        {"a\xE3\x80\x80\xC2\xA0" "b", "a b"}, {"one", "one"},   {"\xEF\xBB\xBFx y", "\xEF\xBB\xBFx y"},
+        {"  a \t b  ", "a b"},
+        {"a\r\nb\n", "a b"},
+        {" \t\r\n ", ""},
+        {"", ""},
+        {"a\xE3\x80\x80\xC2\xA0"
+         "b",
+         "a b"},
+        {"one", "one"},
+        {"\xEF\xBB\xBFx y", "\xEF\xBB\xBFx y"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(collapse_inline_whitespace(input), expected) << input;
 }
 
 TEST(VcsPathToken, LooksLikeVcsPathTable) {
     const FlagCase cases[] = {
-        {"src/main.c", true},   {"README.md", true},    {"deps.lock", true},      {"a.b", true},
-        {"1.5", false},         {".hgignore", false},   {"..", true},             {"user@host", false},
-        {"https://x/y", false}, {"http://x", false},    {"f(x)", false},          {"", false},
-        {"./x", true},          {"\"src/a b.c\"", true}, {".gitignore", false},    {".", false},
-        {".hidden.txt", true},  {"1.2.3", false},       {"main.c", true},         {"Makefile", false},
-        {"a b.c", false},       {".a b", true},         {"dir\\file", true},      {"x=y/z", false},
-        {"a;b/c", false},       {"<a/b>", false},       {"notes.txt", true},      {".config_1", false},
-        {".x-y", true},         {"\"\"", false},        {"v1.0", true},           {"\xC3\xA9.\xC3\xA9", false},
+        {"src/main.c", true},   {"README.md", true},     {"deps.lock", true},   {"a.b", true},
+        {"1.5", false},         {".hgignore", false},    {"..", true},          {"user@host", false},
+        {"https://x/y", false}, {"http://x", false},     {"f(x)", false},       {"", false},
+        {"./x", true},          {"\"src/a b.c\"", true}, {".gitignore", false}, {".", false},
+        {".hidden.txt", true},  {"1.2.3", false},        {"main.c", true},      {"Makefile", false},
+        {"a b.c", false},       {".a b", true},          {"dir\\file", true},   {"x=y/z", false},
+        {"a;b/c", false},       {"<a/b>", false},        {"notes.txt", true},   {".config_1", false},
+        {".x-y", true},         {"\"\"", false},         {"v1.0", true},        {"\xC3\xA9.\xC3\xA9", false},
     };
     for (const auto& [token, expected] : cases) EXPECT_EQ(looks_like_vcs_path(token), expected) << token;
 }
@@ -158,9 +165,8 @@ TEST(VcsPathToken, APathLineHasNoColonAndStaysWithinItsLength) {
         std::size_t max;
         bool expected;
     } cases[] = {
-        {path_of(199), 199, true},  {path_of(200), 199, false}, {path_of(219), 219, true},
-        {path_of(220), 219, false}, {"src/a.c:12", 219, false}, {"C:\\x\\y", 219, false},
-        {"README", 219, false},     {"", 219, false},
+        {path_of(199), 199, true},  {path_of(200), 199, false}, {path_of(219), 219, true}, {path_of(220), 219, false},
+        {"src/a.c:12", 219, false}, {"C:\\x\\y", 219, false},   {"README", 219, false},    {"", 219, false},
     };
     for (const auto& [line, max, expected] : cases) {
         EXPECT_EQ(is_vcs_path_line(line, max), expected) << line.size() << " bytes, max " << max;

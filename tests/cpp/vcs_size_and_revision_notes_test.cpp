@@ -40,7 +40,12 @@ TEST(VcsSizeNotes, ByteCountsAndSizeFieldsAreWrittenShort) {
         {"wrote 2048 bytes, 12 b and 1 byte", "wrote 2K, 12B and 1B"},
         {"99999999999999999999 bytes", "99999999999999999999 bytes"},
         {"2048 bytesx and x2048 bytes", "2048 bytesx and x2048 bytes"},
-        {"\xC3\xA9" "2048 bytes \xE2\x80\x94" "2048 bytes", "\xC3\xA9" "2048 bytes \xE2\x80\x94" "2K"},
+        {"\xC3\xA9"
+         "2048 bytes \xE2\x80\x94"
+         "2048 bytes",
+         "\xC3\xA9"
+         "2048 bytes \xE2\x80\x94"
+         "2K"},
         {"size: 2048\xC3\xA9 size: 2048\xE2\x80\x94", "size: 2048\xC3\xA9 size: 2K\xE2\x80\x94"},
         {"1,2345 bytes", "1,2.3K"},
         {"Content-Length: 1,048,576", "Content-Length: 1M"},
@@ -88,7 +93,8 @@ TEST(VcsRevisionNotes, RevisionsOfTheRawOutputGoNearTheTop) {
          "svn diff\n@@ -1 +1 @@\n", "svn diff\nold-rev: 120\nnew-rev: working-copy\n@@ -1 +1 @@"},
         {"svn diff, echo lost", "svn diff\n--- a.c (revision 120)\n+++ a.c (revision 121)\n", "a.c\n+x\n",
          "old-rev: 120\nnew-rev: 121\na.c\n+x"},
-        {"echo in other spacing", "svn diff\n--- a.c (revision 120)\n", "x\nSVN   DIFF\n+x", "x\nSVN   DIFF\nold-rev: 120\n+x"},
+        {"echo in other spacing", "svn diff\n--- a.c (revision 120)\n", "x\nSVN   DIFF\n+x",
+         "x\nSVN   DIFF\nold-rev: 120\n+x"},
         {"no echo: after the first line", "diff -r 12 -r 15 a.c\n", "a.c\n+x", "a.c\nrevs: 12 -> 15\n+x"},
         {"joined revisions", "diff -r12 -r15 a.c\n", "a.c", "a.c\nrevs: 12 -> 15"},
         {"one revision", "diff -r 12 a.c\n", "a.c", "a.c"},

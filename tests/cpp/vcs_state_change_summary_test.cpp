@@ -36,8 +36,8 @@ void expect_unchanged(std::span<const char* const> lines) {
 }
 
 TEST(VcsStateChangeSummary, EchoedCommandsGoOnOnlyWithAColonAfterTheirSecondWord) {
-    const char* const unchanged[] = {"git status", "git grep foo", "hg purge", "git x = y", "hg = x",
-                                     "svn: E155007: not a working copy"};
+    const char* const unchanged[] = {"git status", "git grep foo", "hg purge",
+                                     "git x = y",  "hg = x",       "svn: E155007: not a working copy"};
     expect_unchanged(unchanged);
     const SummaryCase cases[] = {
         {"cvs checkout: Updating src", "updating src"},
@@ -308,7 +308,10 @@ TEST(VcsStateChangeSummary, RecordRowsCountCharactersAndUnicodeWhiteSpace) {
     const SummaryCase cases[] = {
         // The time word is 8 bytes, its ':' the 3rd and 6th characters; five characters are kept.
         {"Change 2024/01/15 1\xC3\xA9:20:3 by 'x'", "Change 2024/01/15 1\xC3\xA9:20 by 'x'"},
-        {"M\xC2\xA0" "2024-01-15\xE3\x80\x80" "10:20 +0000 bob", "M 2024-01-15 +0000 bob"},
+        {"M\xC2\xA0"
+         "2024-01-15\xE3\x80\x80"
+         "10:20 +0000 bob",
+         "M 2024-01-15 +0000 bob"},
     };
     expect_summaries(cases);
 }
@@ -319,7 +322,8 @@ TEST(VcsStateChangeSummary, RealStateChangeOutput) {
         {"git/merge_conflict.txt",
          "auto:settings.ini\nconflict(content): settings.ini\nmerge failed: fix conflicts then commit\n"},
         {"svn/update.txt", "\nU    parser.c\nrev: 6\n"},
-        {"bzr/update.txt", "M  parser.c\nmerged ok\nUpdated to revision 3 of branch /tmp/zantibrel-samples/bzr/trunk\n"},
+        {"bzr/update.txt",
+         "M  parser.c\nmerged ok\nUpdated to revision 3 of branch /tmp/zantibrel-samples/bzr/trunk\n"},
         {"darcs/update.txt", "pull \"/tmp/zantibrel-samples/darcs/trunk\"\nFinished pulling.\n"},
     };
     for (const auto& [sample, summary] : samples) {

@@ -76,8 +76,9 @@ TEST(SvnEntries, ParserEntriesPutTheCommandOnTop) {
 }
 
 TEST(SvnEntries, UpdateThroughProcessParser) {
-    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\nUpdating '.':\nU    src/main.c\nC    src/x.c\n"
-                                                "Updated 1 file\nUpdated to revision 1234.\n"),
+    EXPECT_EQ(process_parser(kSvnUpdateParser,
+                             "svn update\nUpdating '.':\nU    src/main.c\nC    src/x.c\n"
+                             "Updated 1 file\nUpdated to revision 1234.\n"),
               "M src/main.c\n! src/x.c\n1 file\nr1234");
     EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n"), "svn update\n");
 }

@@ -16,9 +16,9 @@ constexpr const char* kSeparator = "--------------------------------------------
 std::string entry(const std::string& body) { return kSeparator + body + kSeparator; }
 
 TEST(SvnLogParser, EachEntryBecomesOneLine) {
-    const std::string plain =
-        entry("r123 | alice | 2024-01-15 10:30:45 +0000 (Mon, 15 Jan 2024) | 2 lines\n\nFix the parser\n"
-              "and its tests\n");
+    const std::string plain = entry(
+        "r123 | alice | 2024-01-15 10:30:45 +0000 (Mon, 15 Jan 2024) | 2 lines\n\nFix the parser\n"
+        "and its tests\n");
     const std::string verbose = entry(
         "r123 | alice | 2024-01-15 10:30:45 +0000 (Mon, 15 Jan 2024) | 2 lines\nChanged paths:\n"
         "   M /trunk/src/parser.c\n   A /trunk/src/lexer.c\n\nFix the parser\nand its tests\n");

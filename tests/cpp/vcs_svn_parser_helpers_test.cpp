@@ -20,11 +20,26 @@ TEST(SvnParserHelpers, LooksLikeVcsPathFollowsSvnRules) {
         const char* text;
         bool path;
     } cases[] = {
-        {"src/main.c", true},     {R"(C:\work\a.c)", true}, {"Cargo.lock", true},    {"README.md", true},
-        {".gitignore", true},     {"main.c", true},          {".", true},             {"\"src/a b.c\"", true},
-        {"trunk", false},         {"42", false},             {"src/a.c@123", false},  {"f(x)", false},
-        {"a=b", false},           {".COM", false},           {"my file.txt", false},  {"example.com", true},
-        {"", false},              {"https://x/y", false},    {"\". x\"", true},       {"1.2", false},
+        {"src/main.c", true},
+        {R"(C:\work\a.c)", true},
+        {"Cargo.lock", true},
+        {"README.md", true},
+        {".gitignore", true},
+        {"main.c", true},
+        {".", true},
+        {"\"src/a b.c\"", true},
+        {"trunk", false},
+        {"42", false},
+        {"src/a.c@123", false},
+        {"f(x)", false},
+        {"a=b", false},
+        {".COM", false},
+        {"my file.txt", false},
+        {"example.com", true},
+        {"", false},
+        {"https://x/y", false},
+        {"\". x\"", true},
+        {"1.2", false},
     };
     for (const auto& c : cases) EXPECT_EQ(looks_like_vcs_path(c.text), c.path) << c.text;
 }
@@ -82,10 +97,8 @@ TEST(SvnParserHelpers, FirstQuotedPathNeedsBothQuotesAndAPath) {
 
 TEST(SvnParserHelpers, RevisionLineGivesRAndTheDigits) {
     const OptionalTextCase cases[] = {
-        {"Updated to revision 12.", "r12"},
-        {"Updated to revision r", "r"},
-        {"Updated to revision 12a.", std::nullopt},
-        {"Updated to revision  .", std::nullopt},
+        {"Updated to revision 12.", "r12"},         {"Updated to revision r", "r"},
+        {"Updated to revision 12a.", std::nullopt}, {"Updated to revision  .", std::nullopt},
         {"At revision 77", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_svn_revision_line(c.input, "Updated to revision "), c.expected);

@@ -32,27 +32,27 @@ TEST(SvnUpdateParser, PathsStatusesAndSummaries) {
 // An action letter counts only with white space after it: a sentence that
 // opens with one of the letters is no status line.
 TEST(SvnUpdateParser, SentencesAreNotStatusLines) {
-    expect_parses(SvnUpdateParser{},
-                  {
-                      {"Updated 1 file\nConflict discovered in file 'src/x.c'.\nUpdating external at 'lib'\n",
-                       {{"Text:1 file", "Text:Conflict discovered in file 'src/x.c'.",
-                         "Text:Updating external at 'lib'"}}},
-                      {"Applied patch\n", {{"Text:Applied patch"}}},
-                  });
+    expect_parses(
+        SvnUpdateParser{},
+        {
+            {"Updated 1 file\nConflict discovered in file 'src/x.c'.\nUpdating external at 'lib'\n",
+             {{"Text:1 file", "Text:Conflict discovered in file 'src/x.c'.", "Text:Updating external at 'lib'"}}},
+            {"Applied patch\n", {{"Text:Applied patch"}}},
+        });
 }
 
 TEST(SvnSwitchParser, NewUrlIsSwitchedWhenTheEchoAskedForIt) {
-    expect_parses(SvnSwitchParser{},
-                  {
-                      {"svn switch file:///srv/repo/branches/b1\nU    src/a.c\nUpdated to revision 9.\n"
-                       "Switched to new URL: file:///srv/repo/branches/b1\n",
-                       {{"Text:U src/a.c", "Text:r9", "Text:switched"}}},
-                      {"svn switch ^/b\nSwitched to new URL: file:///srv/repo/b\n",
-                       {{"Text:switch-url: file:///srv/repo/b"}}},
-                      {"Updating 'src/app':\nM  src/b.c\nSwitched to new URL: x/y\nsome   words\n",
-                       {{"StatusPath:M|src/app", "StatusPath:M|src/b.c", "Text:switch-url: x/y", "Text:some words"}}},
-                      {"SVN SWITCH\n", std::nullopt},
-                  });
+    expect_parses(
+        SvnSwitchParser{},
+        {
+            {"svn switch file:///srv/repo/branches/b1\nU    src/a.c\nUpdated to revision 9.\n"
+             "Switched to new URL: file:///srv/repo/branches/b1\n",
+             {{"Text:U src/a.c", "Text:r9", "Text:switched"}}},
+            {"svn switch ^/b\nSwitched to new URL: file:///srv/repo/b\n", {{"Text:switch-url: file:///srv/repo/b"}}},
+            {"Updating 'src/app':\nM  src/b.c\nSwitched to new URL: x/y\nsome   words\n",
+             {{"StatusPath:M|src/app", "StatusPath:M|src/b.c", "Text:switch-url: x/y", "Text:some words"}}},
+            {"SVN SWITCH\n", std::nullopt},
+        });
 }
 
 TEST(SvnRelocateParser, OldAndNewUrls) {
@@ -70,20 +70,19 @@ TEST(SvnRelocateParser, OldAndNewUrls) {
 TEST(SvnStatusParser, StatusLinesPathsAndNoise) {
     const std::string long_path(200, 'a');
     const std::string long_path_line = long_path + ".c";
-    expect_parses(SvnStatusParser{},
-                  {
-                      {"svn status\nM       src/a.c\n?       notes.txt\n",
-                       {{"StatusPath:M|src/a.c", "StatusPath:?|notes.txt"}}},
-                      {"Checked out revision 12.\nTRANSMITTING FILE DATA ...done\nCleanup completed.\n"
-                       "Export complete.\n"
-                       "Updating '.':\nSwitched to branch\nRelocated x\nmerged things\n",
-                       std::nullopt},
-                      {"Committed revision 13.\nsrc/lib\nsrc/a: b\nwords   with   runs\n",
-                       {{"Text:Committed revision 13.", "StatusPath:|src/lib", "Text:src/a: b",
-                         "Text:words   with   runs"}}},
-                      {long_path_line, {{"Text:" + long_path_line}}},
-                      {long_path_line.substr(3), {{"StatusPath:|" + long_path_line.substr(3)}}},
-                  });
+    expect_parses(
+        SvnStatusParser{},
+        {
+            {"svn status\nM       src/a.c\n?       notes.txt\n", {{"StatusPath:M|src/a.c", "StatusPath:?|notes.txt"}}},
+            {"Checked out revision 12.\nTRANSMITTING FILE DATA ...done\nCleanup completed.\n"
+             "Export complete.\n"
+             "Updating '.':\nSwitched to branch\nRelocated x\nmerged things\n",
+             std::nullopt},
+            {"Committed revision 13.\nsrc/lib\nsrc/a: b\nwords   with   runs\n",
+             {{"Text:Committed revision 13.", "StatusPath:|src/lib", "Text:src/a: b", "Text:words   with   runs"}}},
+            {long_path_line, {{"Text:" + long_path_line}}},
+            {long_path_line.substr(3), {{"StatusPath:|" + long_path_line.substr(3)}}},
+        });
 }
 
 }  // namespace

@@ -47,16 +47,14 @@ TEST(SvnWorkingCopyParsers, ExportRevertCleanupResolve) {
                        "export COMPLETE.\n",
                        {{"StatusPath:|out/dir", "Text:A out/dir/x.c", "Text:ST:[EXPORTED]", "Text:r42"}}},
                   });
-    expect_parses(SvnRevertParser{},
-                  {
-                      {"Reverted 'src/a.c'\nsrc/b.c\nnothing   here\n",
-                       {{"StatusPath:R|src/a.c", "StatusPath:|src/b.c", "Text:nothing here"}}},
-                  });
-    expect_parses(SvnCleanupParser{},
-                  {
-                      {"svn cleanup\nCleaned up.\ncleanup completed.\nCleanup   failed\n",
-                       {{"Text:ST:[CLEANED]", "Text:Cleanup failed"}}},
-                  });
+    expect_parses(SvnRevertParser{}, {
+                                         {"Reverted 'src/a.c'\nsrc/b.c\nnothing   here\n",
+                                          {{"StatusPath:R|src/a.c", "StatusPath:|src/b.c", "Text:nothing here"}}},
+                                     });
+    expect_parses(SvnCleanupParser{}, {
+                                          {"svn cleanup\nCleaned up.\ncleanup completed.\nCleanup   failed\n",
+                                           {{"Text:ST:[CLEANED]", "Text:Cleanup failed"}}},
+                                      });
     expect_parses(SvnResolveParser{},
                   {
                       {"Resolved conflicted state of 'src/a.c'\nResolved: src/b.c\nResolved conflict at src/c.c\n"
@@ -82,23 +80,23 @@ TEST(SvnWorkingCopyParsers, LockLabelNeedsTheClosingQuoteAndFullStop) {
 }
 
 TEST(SvnMergeParser, RangesStatusWordsAndPaths) {
-    expect_parses(SvnMergeParser{},
-                  {
-                      {"svn merge\n\nSVN MERGE\n", std::nullopt},
-                      {"MERGING DIFFERENCES BETWEEN REPOSITORY URLS\nMerging differences between repository URLs\n",
-                       {{"Text:repo-merge", "Text:repo-merge"}}},
-                      {"Merging r5 through r7.\nMerging r5 through r7 into '.':\nMerging r5.\n"
-                       "--- Merging r5 through r7 into '.':\n",
-                       {{"Text:merge r5..r7", "Text:merge r5..r7 into '.':", "Text:Merging r5.",
-                         "Text:--- Merging r5 through r7 into '.':"}}},
-                      {"-- merged: src/a.c\n-- Conflicted: 'src/b.c'\n-- non-conflicting: src/c.c\n"
-                       "-- Skipped: src/d.c\n"
-                       "-- : src/e.c\n-- merged: README\n",
-                       {{"StatusWord:merge|src/a.c", "StatusWord:conflict|src/b.c", "StatusWord:ok|src/c.c",
-                         "StatusWord:skipped|src/d.c", "StatusWord:|src/e.c", "Text:-- merged: README"}}},
-                      {"U    src/a.c\nSummary of conflicts:\n",
-                       {{"StatusPath:|U    src/a.c", "Text:Summary of conflicts:"}}},
-                  });
+    expect_parses(
+        SvnMergeParser{},
+        {
+            {"svn merge\n\nSVN MERGE\n", std::nullopt},
+            {"MERGING DIFFERENCES BETWEEN REPOSITORY URLS\nMerging differences between repository URLs\n",
+             {{"Text:repo-merge", "Text:repo-merge"}}},
+            {"Merging r5 through r7.\nMerging r5 through r7 into '.':\nMerging r5.\n"
+             "--- Merging r5 through r7 into '.':\n",
+             {{"Text:merge r5..r7", "Text:merge r5..r7 into '.':", "Text:Merging r5.",
+               "Text:--- Merging r5 through r7 into '.':"}}},
+            {"-- merged: src/a.c\n-- Conflicted: 'src/b.c'\n-- non-conflicting: src/c.c\n"
+             "-- Skipped: src/d.c\n"
+             "-- : src/e.c\n-- merged: README\n",
+             {{"StatusWord:merge|src/a.c", "StatusWord:conflict|src/b.c", "StatusWord:ok|src/c.c",
+               "StatusWord:skipped|src/d.c", "StatusWord:|src/e.c", "Text:-- merged: README"}}},
+            {"U    src/a.c\nSummary of conflicts:\n", {{"StatusPath:|U    src/a.c", "Text:Summary of conflicts:"}}},
+        });
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(VcsTransferProgress, PushProgressAndPackCountsGo) {
         {"push, columns", push, "git push\nTo https://example.com/r.git\n1a2b3c4..5d6e7f8 main -> main", {}, true},
         {"empty", "", ""},
         {"only progress", "Counting objects: 1\nremote: Compressing objects: 100% (2/2)\n", ""},
-        {"remote progress, any case", "REMOTE:   resolving deltas: 100%\nremote: Total 9 (delta 2), reused 1 (delta 0)\nok",
-         "ok"},
+        {"remote progress, any case",
+         "REMOTE:   resolving deltas: 100%\nremote: Total 9 (delta 2), reused 1 (delta 0)\nok", "ok"},
         {"total without delta and reused", "Total 3\nTotal 3 (delta 1)\n", "Total 3\nTotal 3 (delta 1)"},
         {"colour codes", "\x1b[32mTo https://x.org/r.git\x1b[0m\n\x1b[1mWriting objects: 1\x1b[m\n",
          "To https://x.org/r.git"},
@@ -87,7 +87,11 @@ TEST(VcsTransferProgress, BlankRunsAreLimited) {
 
 TEST(VcsTransferProgress, SummaryReplacesLinesAndEmptiesSomeAway) {
     expect_cases({
-        {"transmitting goes", "Sending a.c\n  Transmitting file data .\ndone", "Sending a.c\ndone", {}, false,
+        {"transmitting goes",
+         "Sending a.c\n  Transmitting file data .\ndone",
+         "Sending a.c\ndone",
+         {},
+         false,
          emptying_summary},
         {"transmitting leaves the count", "a\n\nTransmitting file data .\n\nb", "a\n\nb", {}, false, emptying_summary},
         {"other empties are blank", "a\ndrop me\n\nb", "a\n\nb", {}, false, emptying_summary},
@@ -144,9 +148,10 @@ TEST(VcsTransferProgress, HunkLinesAreNeverDroppedAsRulesProgressOrRepeats) {
 
 TEST(VcsTransferProgress, PathsOutsideDiffContentBecomePlaceholders) {
     const PluginContext context{std::make_shared<DictionaryManager>()};
-    EXPECT_EQ(compact_transfer_progress({}, "see src/components/app.rs\n+++ b/src/components/a.h\n+ src/components/a.h\n",
-                                        context, false, unchanged),
-              "see $P1/app.rs\n+++ $P2/a.h\n+ src/components/a.h");
+    EXPECT_EQ(
+        compact_transfer_progress({}, "see src/components/app.rs\n+++ b/src/components/a.h\n+ src/components/a.h\n",
+                                  context, false, unchanged),
+        "see $P1/app.rs\n+++ $P2/a.h\n+ src/components/a.h");
     EXPECT_EQ(compact_transfer_progress({.dictionaryize_paths = false}, "see src/components/app.rs", context, false,
                                         unchanged),
               "see src/components/app.rs");

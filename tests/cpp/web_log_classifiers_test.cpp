@@ -44,13 +44,19 @@ TEST(WebLogClassifiers, NormalizeRouteReplacesIdentifierSegments) {
 
 TEST(WebLogClassifiers, StatusBucketReadsTheFirstCharacterAndReasonTheWholeCode) {
     const std::pair<std::string_view, std::string_view> buckets[] = {
-        {"404", "4xx"}, {"2", "2xx"}, {"299x", "2xx"}, {"301", "3xx"},
-        {"503", "5xx"}, {"-", "other"}, {"", "other"}, {"100", "other"},
+        {"404", "4xx"}, {"2", "2xx"},   {"299x", "2xx"}, {"301", "3xx"},
+        {"503", "5xx"}, {"-", "other"}, {"", "other"},   {"100", "other"},
     };
     for (const auto& [status, expected] : buckets) EXPECT_EQ(status_bucket(status), expected) << status;
     const std::pair<std::string_view, std::string_view> reasons[] = {
-        {"200", "OK"}, {"204", "No Content"}, {"429", "Too Many Requests"}, {"504", "Gateway Timeout"},
-        {"418", ""}, {"20", ""}, {" 200", ""}, {"2000", ""},
+        {"200", "OK"},
+        {"204", "No Content"},
+        {"429", "Too Many Requests"},
+        {"504", "Gateway Timeout"},
+        {"418", ""},
+        {"20", ""},
+        {" 200", ""},
+        {"2000", ""},
     };
     for (const auto& [status, expected] : reasons) EXPECT_EQ(status_reason(status), expected) << status;
 }
@@ -103,7 +109,7 @@ TEST(WebLogClassifiers, UaClassTakesTheFirstTestThatHolds) {
 
 TEST(WebLogClassifiers, SensitiveProbesIgnoreLetterCase) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"/WP-LOGIN.PHP", true}, {"/.env", true},       {"/.git/config", true}, {"/etc/passwd", true},
+        {"/WP-LOGIN.PHP", true}, {"/.env", true},           {"/.git/config", true}, {"/etc/passwd", true},
         {"/Admin", true},        {"/static/app.js", false}, {"/api/:id", false},
     };
     for (const auto& [route, expected] : cases) EXPECT_EQ(is_sensitive_probe(route), expected) << route;

@@ -70,7 +70,8 @@ TEST(WebLogPlugin, CombinedLinesBecomeAccessLinesWithTheirLongValuesAsMacros) {
 TEST(WebLogPlugin, ErrorLinesKeepTheirProcessThreadAndConnectionNumbers) {
     testing::PluginHarness harness;
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"2026/12/12 21:40:13 [error] 10841#10841: *231 connect() failed", "$W|E|2026/12/12 21:40:13|error|10841: *231 connect() failed\n"},
+        {"2026/12/12 21:40:13 [error] 10841#10841: *231 connect() failed",
+         "$W|E|2026/12/12 21:40:13|error|10841: *231 connect() failed\n"},
         {"2026/12/12 21:40:13 [warn] 10841#10842: *2 x", "$W|E|2026/12/12 21:40:13|warn|10841#10842: *2 x\n"},
         {"2026/12/12 21:40:13 [warn] 108#1084: *2 x", "$W|E|2026/12/12 21:40:13|warn|108#1084: *2 x\n"},
     };

@@ -22,8 +22,8 @@ namespace zantibrel::web_log {
 void PrintTo(const AccessRecord& r, std::ostream* os) {
     *os << "{source=" << r.source << " time=" << r.time << " ip=" << r.ip << " method=" << r.method
         << " path=" << r.path << " status=" << r.status << " bytes=" << r.bytes << " referer=" << r.referer
-        << " ua=" << r.ua << " reason=" << r.reason << " raw=[" << r.raw << "] duration_ms="
-        << (r.duration_ms ? std::to_string(*r.duration_ms) : "none") << "}";
+        << " ua=" << r.ua << " reason=" << r.reason << " raw=[" << r.raw
+        << "] duration_ms=" << (r.duration_ms ? std::to_string(*r.duration_ms) : "none") << "}";
 }
 
 namespace {
@@ -50,18 +50,17 @@ TEST(WebLogRecords, DialectLinesFillTheRecordFields) {
     };
     const Case cases[] = {
         {kCombined, std::nullopt,
-         AccessRecord{"SRC", "10/Oct/2000:13:55:36 -0700", "127.0.0.1", "GET", "/a.gif", "200", "2326", "-",
-                      "curl/8.0", "OK", "RAW", 4}},
-        {R"(127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "GET /a.gif HTTP/1.0" 200 2326 "-" "curl/8.0")",
-         std::nullopt,
-         AccessRecord{"SRC", "10/Oct/2000:13:55:36 -0700", "127.0.0.1", "GET", "/a.gif", "200", "2326", "-",
-                      "curl/8.0", "OK", "RAW", kNone}},
+         AccessRecord{"SRC", "10/Oct/2000:13:55:36 -0700", "127.0.0.1", "GET", "/a.gif", "200", "2326", "-", "curl/8.0",
+                      "OK", "RAW", 4}},
+        {R"(127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "GET /a.gif HTTP/1.0" 200 2326 "-" "curl/8.0")", std::nullopt,
+         AccessRecord{"SRC", "10/Oct/2000:13:55:36 -0700", "127.0.0.1", "GET", "/a.gif", "200", "2326", "-", "curl/8.0",
+                      "OK", "RAW", kNone}},
         {kCommon, std::nullopt,
-         AccessRecord{"SRC", "10/Oct/2000:13:55:36", "127.0.0.1", "POST", "/form", "404", "-", "-", "-",
-                      "Not Found", "RAW", kNone}},
+         AccessRecord{"SRC", "10/Oct/2000:13:55:36", "127.0.0.1", "POST", "/form", "404", "-", "-", "-", "Not Found",
+                      "RAW", kNone}},
         {kCommon + " 0.25", std::nullopt,
-         AccessRecord{"SRC", "10/Oct/2000:13:55:36", "127.0.0.1", "POST", "/form", "404", "-", "-", "-",
-                      "Not Found", "RAW", 250}},
+         AccessRecord{"SRC", "10/Oct/2000:13:55:36", "127.0.0.1", "POST", "/form", "404", "-", "-", "-", "Not Found",
+                      "RAW", 250}},
         {kUvicorn, std::nullopt,
          AccessRecord{"SRC", "-", "10.0.0.1", "GET", "/health", "200", "-", "-", "INFO", "OK", "RAW", kNone}},
         {R"(INFO: 10.0.0.1:1 - "GET /x HTTP/1.1" 404   Not    Found )", std::string_view("2024-01-15T10:30:45Z"),
@@ -73,18 +72,18 @@ TEST(WebLogRecords, DialectLinesFillTheRecordFields) {
         {R"([2024-01-15T10:30:45Z] "GET /a HTTP/1.1" 200 - 0 5 - - "-" "ua")", std::nullopt,
          AccessRecord{"Envoy", "2024-01-15 10:30:45", "-", "GET", "/a", "200", "5", "-", "ua", "-", "RAW", kNone}},
         {kAlb, std::nullopt,
-         AccessRecord{"ALB:h2", "2024-01-15 10:30:45", "192.0.2.1", "GET", "/p?q=1", "502", "366", "-",
-                      "Mozilla/5.0", "Bad Gateway", "RAW", 0}},
+         AccessRecord{"ALB:h2", "2024-01-15 10:30:45", "192.0.2.1", "GET", "/p?q=1", "502", "366", "-", "Mozilla/5.0",
+                      "Bad Gateway", "RAW", 0}},
         // The wrapper's time wins over the line's in every dialect.
         {kCombined, std::string_view("2024-01-15T10:30:45.123Z"),
-         AccessRecord{"SRC", "2024-01-15 10:30:45", "127.0.0.1", "GET", "/a.gif", "200", "2326", "-", "curl/8.0",
-                      "OK", "RAW", 4}},
+         AccessRecord{"SRC", "2024-01-15 10:30:45", "127.0.0.1", "GET", "/a.gif", "200", "2326", "-", "curl/8.0", "OK",
+                      "RAW", 4}},
         {kEnvoy, std::string_view("1700000000"),
          AccessRecord{"Envoy", "1700000000", "10.1.1.1", "GET", "/api?x=1", "503", "91", "-", "Go-http-client/1.1",
                       "UF", "RAW", 15}},
         {"  " + kCommon + "  ", std::nullopt,
-         AccessRecord{"SRC", "10/Oct/2000:13:55:36", "127.0.0.1", "POST", "/form", "404", "-", "-", "-",
-                      "Not Found", "RAW", kNone}},
+         AccessRecord{"SRC", "10/Oct/2000:13:55:36", "127.0.0.1", "POST", "/form", "404", "-", "-", "-", "Not Found",
+                      "RAW", kNone}},
         {R"(127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "get /a HTTP/1.0" 200 1)", std::nullopt, std::nullopt},
         {R"(127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] GET /a HTTP/1.0 200 1)", std::nullopt, std::nullopt},
         {"plain text without quotes", std::nullopt, std::nullopt},
@@ -145,7 +144,9 @@ TEST(WebLogRecords, CommonLogLinesReadAsTheirPatternsReadThem) {
         head + R"("GET /a HTTP/1.1"	200	12	"r"	"u")",
         head + "\"GET /a HTTP/1.1\"\v200\f12\r\"r\" \"u\"",
         R"(::1 ident [user] [t] "GET / HTTP/1.1" 200 1)",
-        R"(10.0.0.1 - - [multi)" "\n" R"(line] "GET / HTTP/1.1" 200 1)",
+        R"(10.0.0.1 - - [multi)"
+        "\n"
+        R"(line] "GET / HTTP/1.1" 200 1)",
         R"(10.0.0.1 - - [] "GET / HTTP/1.1" 200 1)",
         R"(10.0.0.x - - [t] "GET / HTTP/1.1" 200 1)",
         R"(10.0.0.1  -  -  [t]  "GET  /  HTTP/1.1"  200  1)",
@@ -155,13 +156,15 @@ TEST(WebLogRecords, CommonLogLinesReadAsTheirPatternsReadThem) {
     };
     const AccessPatterns& patterns = access_patterns();
     for (const std::string& line : lines) {
-        EXPECT_EQ(as_list(read_combined_line(line)), as_list(capture_common_log_fields(patterns.combined(), line, true)))
+        EXPECT_EQ(as_list(read_combined_line(line)),
+                  as_list(capture_common_log_fields(patterns.combined(), line, true)))
             << line;
         EXPECT_EQ(as_list(read_common_line(line)), as_list(capture_common_log_fields(patterns.common(), line, false)))
             << line;
     }
     // A line with a byte beyond ASCII is read by the pattern, Unicode spaces included.
-    const auto wide = read_combined_line("10.0.0.1\u00a0- - [t] \"GET /\u00e9 HTTP/1.1\" 200 1 \"-\" \"\u00fc\"\u3000x");
+    const auto wide =
+        read_combined_line("10.0.0.1\u00a0- - [t] \"GET /\u00e9 HTTP/1.1\" 200 1 \"-\" \"\u00fc\"\u3000x");
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->path, "/\u00e9");
     EXPECT_EQ(wide->ua, "\u00fc");
@@ -260,11 +263,7 @@ TEST(WebLogRecords, DurationsAreSecondsRoundedAndSaturated) {
 
 TEST(WebLogRecords, FirstDurationTokenTakesTheFirstWordThatReads) {
     const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
-        {"0.004 0.003", 4},
-        {"rt=0.004", kNone},
-        {"200 0.004", 200000},
-        {"  upstream\t0.5s ", 500},
-        {"", kNone},
+        {"0.004 0.003", 4}, {"rt=0.004", kNone}, {"200 0.004", 200000}, {"  upstream\t0.5s ", 500}, {"", kNone},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(first_duration_token(text), expected) << text;
 }
@@ -334,9 +333,12 @@ TEST(WebLogRecords, ValuesAreFoundByAliasInOrder) {
         std::vector<std::string> storage(c.aliases.begin(), c.aliases.end());
         const auto run = [&](auto lookup) {
             switch (storage.size()) {
-            case 1: return lookup(c.header, fields, {storage[0]});
-            case 2: return lookup(c.header, fields, {storage[0], storage[1]});
-            default: return lookup(c.header, fields, {storage[0], storage[1], storage[2]});
+                case 1:
+                    return lookup(c.header, fields, {storage[0]});
+                case 2:
+                    return lookup(c.header, fields, {storage[0], storage[1]});
+                default:
+                    return lookup(c.header, fields, {storage[0], storage[1], storage[2]});
             }
         };
         EXPECT_EQ(run(csv_value), c.csv) << c.header.front();
@@ -358,7 +360,8 @@ TEST(WebLogRecords, CompactW3cTextUndoesUpperCaseEscapesAndPluses) {
 TEST(WebLogRecords, W3cRecordsTakeTheirFlavourFromTheHeader) {
     const std::string plain = "#Fields: date time cs-method cs-uri-stem cs-uri-query sc-status time-taken";
     const std::string iis = "#Fields: date time s-sitename cs-method cs-uri-stem cs-uri-query sc-status time-taken";
-    const std::string edge = "#Fields: date time x-edge-location cs-method cs-uri-stem cs-uri-query sc-status time-taken";
+    const std::string edge =
+        "#Fields: date time x-edge-location cs-method cs-uri-stem cs-uri-query sc-status time-taken";
     const std::string both =
         "#Fields: date time s-sitename x-edge-location cs-method cs-uri-stem cs-uri-query sc-status time-taken";
     struct Case {
@@ -386,8 +389,8 @@ TEST(WebLogRecords, W3cRecordsTakeTheirFlavourFromTheHeader) {
                       "2024-01-15 10:30:45 W3SVC1 FRA2 GET /a - 200 0.25 surplus", 250}},
         {"#Fields: c-ip cs-method cs-uri sc-status sc-bytes cs(Referer) cs(User-Agent)",
          "10.0.0.1 GET http://h/x%20y 404 12 http%3A%2F%2Fr Mozilla/5.0+(X11)",
-         AccessRecord{"W3C", "", "10.0.0.1", "GET", "/x%20y", "404", "12", "http://r", "Mozilla/5.0 (X11)",
-                      "Not Found", "10.0.0.1 GET http://h/x%20y 404 12 http%3A%2F%2Fr Mozilla/5.0+(X11)", kNone}},
+         AccessRecord{"W3C", "", "10.0.0.1", "GET", "/x%20y", "404", "12", "http://r", "Mozilla/5.0 (X11)", "Not Found",
+                      "10.0.0.1 GET http://h/x%20y 404 12 http%3A%2F%2Fr Mozilla/5.0+(X11)", kNone}},
         {plain, "2024-01-15 10:30:45 GET /a q=1 200", std::nullopt},
         {"#Fields: cs-method sc-status", "GET 200", std::nullopt},
     };
@@ -409,11 +412,11 @@ TEST(WebLogRecords, CsvRowsAreReadByColumnOrThroughTheirMessage) {
     const std::string full_row = "1.2.3.4,POST,/api,201,99,-,curl/8,0.5,cloudflare";
     const Case cases[] = {
         {"time,method,url,http_status", access_row,
-         AccessRecord{"CSV_ACCESS", "2024-01-15 10:30:45", "-", "GET", "/a?b=1", "404", "-", "-", "-",
-                      "Not Found", access_row, kNone}},
+         AccessRecord{"CSV_ACCESS", "2024-01-15 10:30:45", "-", "GET", "/a?b=1", "404", "-", "-", "-", "Not Found",
+                      access_row, kNone}},
         {"time,provider,message", wrapped_row,
-         AccessRecord{"gcp", "2024-01-15 10:30:45", "127.0.0.1", "GET", "/x", "200", "5", "-", "ua", "OK",
-                      wrapped_row, kNone}},
+         AccessRecord{"gcp", "2024-01-15 10:30:45", "127.0.0.1", "GET", "/x", "200", "5", "-", "ua", "OK", wrapped_row,
+                      kNone}},
         // No "timestamp" or "time" column: "request_time" contains "time".
         {"ip,method,path,status,bytes,referer,user_agent,request_time,provider", full_row,
          AccessRecord{"cloudflare", "0.5", "1.2.3.4", "POST", "/api", "201", "99", "-", "curl/8", "Created", full_row,
@@ -521,8 +524,7 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
         std::optional<std::string> source;  // none: no record
         std::optional<std::string> raw;
     };
-    const std::string stream_line =
-        R"(2024-01-15T10:30:45Z my-group/2024/01/15/[$LATEST]abcdef123 )" + kCombined;
+    const std::string stream_line = R"(2024-01-15T10:30:45Z my-group/2024/01/15/[$LATEST]abcdef123 )" + kCombined;
     const std::string table_line = "| 2024-01-15T10:30:45Z | " + kCombined + " |";
     const Case cases[] = {
         {"", csv_wrapping, w3c, std::nullopt, std::nullopt},
@@ -538,11 +540,14 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
         {R"({"method":"GET","status":200,"x":1})", csv_wrapping, std::nullopt, "JSON_ACCESS",
          R"({"method":"GET","status":200,"x":1})"},
         {" " + stream_line + " ", std::nullopt, std::nullopt, "AWS:my-group/2024/[$LATEST", stream_line},
-        {"2024-01-15T10:30:45Z my-group/2024/01/worker-a GET /x", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"2024-01-15T10:30:45Z my-group/2024/01/worker-a GET /x", std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt},
         // A stream line decides even when its message is no access line.
-        {"2024-01-15T10:30:45Z | x \"q\" | " + kCombined + " |", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"2024-01-15T10:30:45Z | x \"q\" | " + kCombined + " |", std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt},
         {table_line, std::nullopt, std::nullopt, "CLOUD_TABLE", table_line},
-        {R"( {"method":"GET","status":200} )", std::nullopt, std::nullopt, "JSON_ACCESS", R"({"method":"GET","status":200})"},
+        {R"( {"method":"GET","status":200} )", std::nullopt, std::nullopt, "JSON_ACCESS",
+         R"({"method":"GET","status":200})"},
         {"GET /x 200", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -166,15 +166,21 @@ TEST(AccessV3, AgentTokensTakeTheirBaseFirstAndTheirRankAfter) {
     const std::string long_browser = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/120.0";
     const std::string exactly_42 = "Mozilla/5.0 " + std::string(30, 'b');
     const std::string ua_43 = "Mozilla/5.0 " + std::string(31, 'c');
-    ViewCounts counts = {{long_browser, 9}, {exactly_42, 8}, {"curl/8.0", 7}, {ua_43, 6}, {"kube-probe/1.29", 5},
-                         {"Mozilla/5.0 (compatible; bingbot/2.0)", 4}, {"Go-http-client/1.1", 3}};
+    ViewCounts counts = {{long_browser, 9},        {exactly_42, 8},
+                         {"curl/8.0", 7},          {ua_43, 6},
+                         {"kube-probe/1.29", 5},   {"Mozilla/5.0 (compatible; bingbot/2.0)", 4},
+                         {"Go-http-client/1.1", 3}};
     const RankedCounts ranked = sorted_counts(counts);
     const AccessTokens tokens = build_ua_tokens(ranked);
     EXPECT_EQ(render_access_ua_dict_line(ranked, tokens),
               "$W|DICT_UA|$UA_BROWSER=Mozilla/5.0 (Windows NT 10.0; Win64; x64) ...(Browser),"
-              "$UA_BROWSER2=" + exactly_42 + "(Browser),$UA_CLI=curl/8.0(Bot/Script),"
-              "$UA_BROWSER4=" + ua_43.substr(0, 42) + "...(Browser),$UA_KUBE=kube-probe/1.29(Health/Kubernetes),"
-              "$UA_BOT_BING=Mozilla/5.0 (compatible; bingbot/2.0)(Bot/Bing),$UA=Go-http-client/1.1(Bot/Script)\n");
+              "$UA_BROWSER2=" +
+                  exactly_42 +
+                  "(Browser),$UA_CLI=curl/8.0(Bot/Script),"
+                  "$UA_BROWSER4=" +
+                  ua_43.substr(0, 42) +
+                  "...(Browser),$UA_KUBE=kube-probe/1.29(Health/Kubernetes),"
+                  "$UA_BOT_BING=Mozilla/5.0 (compatible; bingbot/2.0)(Bot/Bing),$UA=Go-http-client/1.1(Bot/Script)\n");
 }
 
 TEST(AccessV3, ReferencesUseTheTokenOrTheValueCutTo28Bytes) {
@@ -238,8 +244,7 @@ TEST(AccessV3, ScansNeedFiveRequestsOnFourRoutesOrTwoProbes) {
         return lines_with(v3_of(with_filler(std::move(records), 24)), "!$W|SCAN|");
     };
     EXPECT_EQ(scans_of({"/a", "/b", "/c", "/d", "/a"}),
-              std::vector<std::string>{
-                  "!$W|SCAN|source=$IP_ATK|ua=$UA_CLI|window=t..t|targets=5|sample=/a,/b,/c,/d"});
+              std::vector<std::string>{"!$W|SCAN|source=$IP_ATK|ua=$UA_CLI|window=t..t|targets=5|sample=/a,/b,/c,/d"});
     EXPECT_EQ(scans_of({"/.env", "/.env", "/a", "/a", "/a"}).size(), 1u);
     EXPECT_EQ(scans_of({"/a", "/b", "/c", "/a", "/b"}).size(), 0u);
     EXPECT_EQ(scans_of({"/a", "/b", "/c", "/d"}).size(), 0u);
@@ -247,8 +252,8 @@ TEST(AccessV3, ScansNeedFiveRequestsOnFourRoutesOrTwoProbes) {
 
 TEST(AccessV3, ScanAndBurstLinesReadAsTheirExamples) {
     std::vector<AccessRecord> records;
-    const std::string_view probes[] = {"/.env", "/wp-login.php", "/admin", "/.git/config", "/backup.zip",
-                                       "/admin", "/.env", "/.env", "/.env"};
+    const std::string_view probes[] = {"/.env",  "/wp-login.php", "/admin", "/.git/config", "/backup.zip",
+                                       "/admin", "/.env",         "/.env",  "/.env"};
     for (std::size_t i = 0; i < std::size(probes); ++i) {
         records.push_back(record("203.0.113.9", probes[i], i % 2 ? "403" : "404"));
         records.back().time = "2024-05-01 10:00:0" + std::to_string(i + 1);
@@ -277,8 +282,7 @@ TEST(AccessV3, BurstsNeedThreeFailuresAndAtMostFiveOfEachKindAreShown) {
     auto three = repeated(record("192.168.100.200", "/three", "599"), 3);
     for (AccessRecord& r : three) r.time = "-";
     const std::vector<std::string> bursts = lines_with(v3_of(with_filler(joined({two, three}), 24)), "!$W|BURST|");
-    EXPECT_EQ(bursts, std::vector<std::string>{
-                          "!$W|BURST|599 |GET /three|window=-..-|count=3|ips=1|sample_ip=$IP2"});
+    EXPECT_EQ(bursts, std::vector<std::string>{"!$W|BURST|599 |GET /three|window=-..-|count=3|ips=1|sample_ip=$IP2"});
 
     std::vector<AccessRecord> seven;
     for (int i = 0; i < 7; ++i) {

@@ -69,11 +69,14 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
          repeated("[./src/module.js] 1 KiB {main} [built]", 4) + "x\n"},
         {"modules by path ./src/ 12 KiB\n  ./src/a.js 1 KiB\n  ./src/b.js 1 KiB\n\nnot indented here",
          "[MODULES] 3 module groups\n\nnot indented here\n"},
-        {std::string("Hash: ") + std::string(43, 'a') + "\nTime: 20ms\nBuilt at: now\nVersion: webpack 4\n"
-                                                       "Time: compiled in 5ms\nand " + std::string(40, '-'),
+        {std::string("Hash: ") + std::string(43, 'a') +
+             "\nTime: 20ms\nBuilt at: now\nVersion: webpack 4\n"
+             "Time: compiled in 5ms\nand " +
+             std::string(40, '-'),
          "Time: compiled in 5ms\nand " + std::string(40, '-') + "\n"},
     };
-    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_build_output(input, no_dictionary()), expected) << input;
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(compact_build_output(input, no_dictionary()), expected) << input;
 }
 
 TEST(WebpackViteCompaction, SummaryCountsEachErrorAndWarningOnce) {
@@ -89,8 +92,8 @@ TEST(WebpackViteCompaction, SummaryCountsEachErrorAndWarningOnce) {
 
 TEST(WebpackViteCompaction, ExtractsSizesInKiB) {
     const std::pair<std::string_view, std::optional<double>> cases[] = {
-        {"a.js 2 MiB", 2048.0}, {"a.js 2MB", 2048.0}, {"a.js 12.5 KiB", 12.5},
-        {"a.js 3 kB", 3.0},     {"a.js 512 bytes", std::nullopt},
+        {"a.js 2 MiB", 2048.0},           {"a.js 2MB", 2048.0}, {"a.js 12.5 KiB", 12.5}, {"a.js 3 kB", 3.0},
+        {"a.js 512 bytes", std::nullopt},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(extract_size_kb(line), expected) << line;
 }

@@ -18,10 +18,9 @@ TEST(WordLists, EachListFindsItsWholeWordsInItsOwnCase) {
         std::uint64_t found;
     };
     const std::vector<Case> cases = {
-        {"", 0b000},          {"if", 0b010},         {"If x", 0b011},     {"IF", 0b010},
-        {"iff", 0b000},       {"x_if", 0b000},       {"9If", 0b000},      {"(If)", 0b011},
-        {"FORMAT", 0b010},    {"for form", 0b101},   {"formats", 0b000},  {"\u00e9if", 0b000},
-        {"\u00a0if", 0b010},  {"a.for", 0b001},      {"Format form", 0b110},
+        {"", 0b000},        {"if", 0b010},       {"If x", 0b011},     {"IF", 0b010},     {"iff", 0b000},
+        {"x_if", 0b000},    {"9If", 0b000},      {"(If)", 0b011},     {"FORMAT", 0b010}, {"for form", 0b101},
+        {"formats", 0b000}, {"\u00e9if", 0b000}, {"\u00a0if", 0b010}, {"a.for", 0b001},  {"Format form", 0b110},
     };
     for (const Case& c : cases) EXPECT_EQ(lists.lists_found(c.text), c.found) << c.text;
 }

@@ -37,7 +37,8 @@ TEST(XcodeLogPlugin, RestoreRewritesOnlyItsLines) {
     XcodeLogPlugin plugin;
     const Dictionary dict;
     const std::pair<std::string, Expected> cases[] = {
-        {"$XC|CD|4|/x\n$XC|B|2|/usr/bin/clang|-c a.c\n$XC|PROBE|x5", "    cd /x\n  /usr/bin/clang -c a.c\n$XC|PROBE|x5\n"},
+        {"$XC|CD|4|/x\n$XC|B|2|/usr/bin/clang|-c a.c\n$XC|PROBE|x5",
+         "    cd /x\n  /usr/bin/clang -c a.c\n$XC|PROBE|x5\n"},
         {"a\r\nb", std::nullopt},
         {"keep\r\n$XC|C|Ld|/tmp/App||(in target 'App')\r\n", "keep\r\nLd /tmp/App (in target 'App')\n"},
         {"$XC|RF|+1|/r\n$XC|B|x|/b|y\n$XC|CD|2\n", " Using response file: /r\n/b y\n$XC|CD|2\n"},

@@ -43,7 +43,8 @@ TEST(XmlHtmlPlugin, DetectNeedsTagsAClosingTagAndACleanFirstEvent) {
 
 TEST(XmlHtmlPlugin, CompressJoinsAdjacentTagsOnly) {
     const std::pair<std::string, std::string> cases[] = {
-        {"<root>\n  <item>one two</item>\n  <empty>  </empty>\n</root>\n", "<root><item>one two</item><empty></empty></root>\n"},
+        {"<root>\n  <item>one two</item>\n  <empty>  </empty>\n</root>\n",
+         "<root><item>one two</item><empty></empty></root>\n"},
         {"<a>\u00a0\u2003<b>x  y</b></a>", "<a><b>x  y</b></a>"},
         {"<a>x</a>", "<a>x</a>"},
     };

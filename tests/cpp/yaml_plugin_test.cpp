@@ -37,8 +37,8 @@ std::string alias_bomb() {
 // four copies of a line are YAML lines exactly when the line is one.
 TEST(YamlPlugin, YamlLinesAgreeWithTheKeyLinePattern) {
     const Regex key_line(unicode_pattern("^[a-zA-Z0-9_-]+\\s*:"));
-    const std::vector<std::string> pieces = {"a", "Z", "9", "_", "-", ":", " ", "\t", "\xC2\xA0", "\xE3\x80\x80",
-                                             "\xC3\xA9", ".", "\xC2\x85", "\v"};
+    const std::vector<std::string> pieces = {
+        "a", "Z", "9", "_", "-", ":", " ", "\t", "\xC2\xA0", "\xE3\x80\x80", "\xC3\xA9", ".", "\xC2\x85", "\v"};
     std::mt19937 random(9);
     for (int round = 0; round < 20000; ++round) {
         std::string line;
@@ -58,8 +58,9 @@ TEST(YamlPlugin, LogLinesAgreeWithTheLogLinePatterns) {
         "[\\sT,.:-].*\\s.*\\p{L}\\p{L}"));
     const Regex level(
         unicode_pattern("\\s(?:TRACE|DEBUG|INFO|NOTICE|WARN|WARNING|ERROR|SEVERE|FATAL|CRITICAL)\\s+\\S"));
-    const std::vector<std::string> pieces = {"INFO", "WARN", "ERROR", "Jun", "Ju", "2005", "06", "-", ":",  " ",
-                                             "\t", "\xC2\xA0", "\xE3\x80\x80", "\xC2\x85", "ab", "x", "- ", "1", "IN"};
+    const std::vector<std::string> pieces = {"INFO", "WARN", "ERROR", "Jun", "Ju",       "2005",         "06",
+                                             "-",    ":",    " ",     "\t",  "\xC2\xA0", "\xE3\x80\x80", "\xC2\x85",
+                                             "ab",   "x",    "- ",    "1",   "IN"};
     std::mt19937 random(11);
     for (int round = 0; round < 20000; ++round) {
         std::string line;
@@ -142,8 +143,10 @@ TEST(YamlPlugin, CompactionKeepsValuesThatHoldAnError) {
         nested_out += std::string(2 * static_cast<std::size_t>(level), ' ') + "k:\n";
     }
     // The values of the mapping at depth 20 lie past the depth limit.
-    nested += std::string(40, ' ') + "note: PANIC in the worker\n" + std::string(40, ' ') + "other: a quiet value, written at length so the notice is shorter\n";
-    nested_out += std::string(40, ' ') + "note: PANIC in the worker\n" + std::string(40, ' ') + "other: ...depth limit...\n";
+    nested += std::string(40, ' ') + "note: PANIC in the worker\n" + std::string(40, ' ') +
+              "other: a quiet value, written at length so the notice is shorter\n";
+    nested_out +=
+        std::string(40, ' ') + "note: PANIC in the worker\n" + std::string(40, ' ') + "other: ...depth limit...\n";
 
     const std::pair<std::string, std::string> cases[] = {
         {items, "$YAML|\n" + kept},
@@ -202,7 +205,8 @@ TEST(YamlPlugin, LongKeysAndStringsBecomePlaceholdersThatComeBack) {
 TEST(YamlPlugin, TextThatTheWriterWouldQuoteStaysInTheBlock) {
     const std::string value = "# " + std::string(100, 'v');
     PluginHarness harness;
-    const std::string block = only_text(harness.run(YamlPlugin{}, "a:     \"" + value + "\"\nb:     1\nc:     2\nd:     3\n"));
+    const std::string block =
+        only_text(harness.run(YamlPlugin{}, "a:     \"" + value + "\"\nb:     1\nc:     2\nd:     3\n"));
     EXPECT_EQ(block.find("$P"), std::string::npos) << block;
     EXPECT_NE(block.find(value), std::string::npos) << block;
 }

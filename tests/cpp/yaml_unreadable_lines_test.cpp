@@ -18,37 +18,37 @@ TEST(YamlUnreadableLines, SecondValueOnAPlainLineBeforeAnythingElse) {
     const std::pair<std::string, bool> cases[] = {
         {"cvs update: Updating .\ncvs update: Updating src: done\n", true},
         {"name: app\nimage: web: latest\n", true},
-        {"name: app\nurl: http:\n", true},                          // the indicator at the line's end
+        {"name: app\nurl: http:\n", true},  // the indicator at the line's end
         {"  nested:\n    key: value: more\n", true},
-        {"name: app\nimage: web:latest\n", false},                  // ":" inside a word is text
-        {"at src/lib.rs:17:9: panicked\n", false},                  // one indicator only
-        {"name: app\nnote: \"a: b: c\"\n", false},                  // a quoted value
-        {"text: |\n  a: b: c\n", false},                            // inside a block scalar
-        {"list: [a,\n  b: c: d]\n", false},                         // inside a flow collection
-        {"key: 'open\n  a: b: c'\n", false},                        // inside a quoted scalar over lines
-        {"- item: a: b\n", false},                                  // after a list indicator, never taken as proof
-        {"# a: b: c\n", false},                                     // a comment
+        {"name: app\nimage: web:latest\n", false},  // ":" inside a word is text
+        {"at src/lib.rs:17:9: panicked\n", false},  // one indicator only
+        {"name: app\nnote: \"a: b: c\"\n", false},  // a quoted value
+        {"text: |\n  a: b: c\n", false},            // inside a block scalar
+        {"list: [a,\n  b: c: d]\n", false},         // inside a flow collection
+        {"key: 'open\n  a: b: c'\n", false},        // inside a quoted scalar over lines
+        {"- item: a: b\n", false},                  // after a list indicator, never taken as proof
+        {"# a: b: c\n", false},                     // a comment
         {"key: v # x: y: z\n", false},
-        {"---\na: b: c\n", false},                                  // another document may begin
+        {"---\na: b: c\n", false},  // another document may begin
         {"a: 1\n...\nb: c: d\n", false},
-        {"a:\tb: c\n", false},                                      // tabs are left to the reader
-        {"a: b\rc: d: e\n", false},                                 // so are carriage returns inside a line
+        {"a:\tb: c\n", false},       // tabs are left to the reader
+        {"a: b\rc: d: e\n", false},  // so are carriage returns inside a line
         {"", false},
         {"   from src/a.cpp:1:\n/usr/include/map:846:9: note: candidate: x\n", false},  // the first mapping ended
-        {"plain text\na: b: c\n", true},                           // a key over two lines
+        {"plain text\na: b: c\n", true},                                                // a key over two lines
         {"at run (node:internal/test:796:25)\n  at x {\n    generated: true,\n", true},
         {"plain text\n- item: a\n", false},
-        {"plain text\n# note: x: y\nmore\n", false},              // a comment within the text
-        {"a: b #1 | x: y\n", false},                              // the rest of the line is a comment
-        {"a: b#1: c\n", true},                                    // "#" inside a word is text
-        {"-----x: y: z\n", true},                                 // "-" before a word is text
-        {"a: 1\nb: *ref\n", true},                               // an alias to no anchor
+        {"plain text\n# note: x: y\nmore\n", false},  // a comment within the text
+        {"a: b #1 | x: y\n", false},                  // the rest of the line is a comment
+        {"a: b#1: c\n", true},                        // "#" inside a word is text
+        {"-----x: y: z\n", true},                     // "-" before a word is text
+        {"a: 1\nb: *ref\n", true},                    // an alias to no anchor
         {"a: &ref 1\nb: *ref\n", false},
-        {"a: b\n  * c\n", false},                                 // the value goes on: "*" is text there
-        {"\xEF\xBB\xBF\na: b\nc: d: e\n", true},                   // a byte order mark opens the text
-        {"1/4 Test #1: sum\n    Start 2: sum_large\n", false},     // a comment ends the opening scalar
+        {"a: b\n  * c\n", false},                               // the value goes on: "*" is text there
+        {"\xEF\xBB\xBF\na: b\nc: d: e\n", true},                // a byte order mark opens the text
+        {"1/4 Test #1: sum\n    Start 2: sum_large\n", false},  // a comment ends the opening scalar
         {"text\n  # note\nkey: value\n", false},
-        {"a: " + std::string(1200, 'x') + ": y\n", false},        // a long line is left to the reader
+        {"a: " + std::string(1200, 'x') + ": y\n", false},  // a long line is left to the reader
         {"- a\nb: c: d\n", false},
         {"\n\na: b\n  c: d: e\n", true},
         {"a: b\r\nc: d: e\r\n", true},
@@ -58,9 +58,12 @@ TEST(YamlUnreadableLines, SecondValueOnAPlainLineBeforeAnythingElse) {
 
 TEST(YamlUnreadableLines, LogEntryKeyOpensTheText) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"changeset:   2:db7c8d44283b\nuser: dev\n", true}, {"revno: 3\ncommitter: dev\n", true},
-        {"changesets: 2\n", false},                           {" changeset: 2\n", false},
-        {"changeset:2\n", false},                             {"user: dev\nchangeset: 2\n", false},
+        {"changeset:   2:db7c8d44283b\nuser: dev\n", true},
+        {"revno: 3\ncommitter: dev\n", true},
+        {"changesets: 2\n", false},
+        {" changeset: 2\n", false},
+        {"changeset:2\n", false},
+        {"user: dev\nchangeset: 2\n", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(opens_with_log_entry_key(text), expected) << text;
 }

@@ -42,7 +42,9 @@ public:
     void advance() { ++pos_; }
     // Whether the bytes at the cursor are `raw`, as they stand; for a reader's
     // fast path through the forms it writes itself.
-    bool next_bytes_are(std::string_view raw) const { return text_.substr(std::min(pos_, text_.size())).starts_with(raw); }
+    bool next_bytes_are(std::string_view raw) const {
+        return text_.substr(std::min(pos_, text_.size())).starts_with(raw);
+    }
     void advance_by(std::size_t bytes) { pos_ += bytes; }
     bool at_end() const { return pos_ >= text_.size(); }
 

@@ -38,8 +38,9 @@ std::size_t plain_string_run_end(std::string_view text, std::size_t pos) {
     const __m128i below_space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
     for (; pos + 16 <= text.size(); pos += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        const __m128i enders = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                            _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below_space));
+        const __m128i enders =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below_space));
         if (const int mask = _mm_movemask_epi8(enders)) {
             return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
         }

@@ -9,11 +9,30 @@ namespace zantibrel {
 namespace {
 
 constexpr std::array<std::string_view, 24> kSliceTypeNames = {
-    "Line",          "Paragraph",          "CodeBlock",          "HtmlBlock",     "JsonBlock",
-    "XmlBlock",      "SqlBlock",           "StackTrace",         "LogBlock",      "TemplateBlock",
-    "VueComponent",  "ReactComponent",     "AngularComponent",   "SvelteComponent", "JinjaTemplate",
-    "ThymeleafTemplate", "FreemarkerTemplate", "ERBTemplate",    "RazorTemplate", "BladeTemplate",
-    "HandlebarsTemplate", "Binary",        "GitDiffBlock",       "Unknown",
+    "Line",
+    "Paragraph",
+    "CodeBlock",
+    "HtmlBlock",
+    "JsonBlock",
+    "XmlBlock",
+    "SqlBlock",
+    "StackTrace",
+    "LogBlock",
+    "TemplateBlock",
+    "VueComponent",
+    "ReactComponent",
+    "AngularComponent",
+    "SvelteComponent",
+    "JinjaTemplate",
+    "ThymeleafTemplate",
+    "FreemarkerTemplate",
+    "ERBTemplate",
+    "RazorTemplate",
+    "BladeTemplate",
+    "HandlebarsTemplate",
+    "Binary",
+    "GitDiffBlock",
+    "Unknown",
 };
 
 }  // namespace
@@ -23,9 +42,7 @@ std::string_view SliceInput::lower_text() const {
     return *lower_text_;
 }
 
-std::string_view slice_type_name(SliceType type) {
-    return kSliceTypeNames[static_cast<std::size_t>(type)];
-}
+std::string_view slice_type_name(SliceType type) { return kSliceTypeNames[static_cast<std::size_t>(type)]; }
 
 std::optional<SliceType> slice_type_from_name(std::string_view name) {
     for (std::size_t i = 0; i < kSliceTypeNames.size(); ++i) {

@@ -24,8 +24,7 @@ unsigned char fold(unsigned char byte, AhoCorasick::CaseMode mode) {
 AhoCorasick::AhoCorasick(std::initializer_list<std::string_view> patterns, CaseMode case_mode)
     : AhoCorasick(std::span<const std::string_view>(patterns.begin(), patterns.size()), case_mode) {}
 
-AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode case_mode)
-    : case_mode_(case_mode) {
+AhoCorasick::AhoCorasick(std::span<const std::string_view> patterns, CaseMode case_mode) : case_mode_(case_mode) {
     // Bytes that occur in no keyword share class 0; each other byte (after
     // case folding) gets a class of its own, which keeps the table small.
     for (std::string_view pattern : patterns) {
@@ -79,7 +78,8 @@ void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
         }
         state = transitions_[slot];
     }
-    if (output_[static_cast<std::size_t>(state)] < 0) output_[static_cast<std::size_t>(state)] = static_cast<std::int32_t>(index);
+    if (output_[static_cast<std::size_t>(state)] < 0)
+        output_[static_cast<std::size_t>(state)] = static_cast<std::int32_t>(index);
 }
 
 void AhoCorasick::link_states() {

@@ -28,10 +28,8 @@ public:
 
     // An empty keyword matches at every position. A keyword listed twice
     // reports the index of its first listing.
-    explicit AhoCorasick(std::span<const std::string_view> patterns,
-                         CaseMode case_mode = CaseMode::Sensitive);
-    AhoCorasick(std::initializer_list<std::string_view> patterns,
-                CaseMode case_mode = CaseMode::Sensitive);
+    explicit AhoCorasick(std::span<const std::string_view> patterns, CaseMode case_mode = CaseMode::Sensitive);
+    AhoCorasick(std::initializer_list<std::string_view> patterns, CaseMode case_mode = CaseMode::Sensitive);
 
     // Whether any keyword occurs anywhere (also inside words); stops at the
     // first occurrence.
@@ -101,10 +99,10 @@ private:
     CaseMode case_mode_;
     std::array<std::uint16_t, 256> byte_class_{};
     std::size_t class_count_ = 1;
-    std::vector<State> transitions_;     // state * class_count_ + class, while building
-    std::vector<Edge> edges_;            // the finished table, same layout
-    std::vector<std::int32_t> output_;   // keyword ending exactly at a state, or -1
-    std::vector<State> output_link_;     // nearest proper suffix state with output
+    std::vector<State> transitions_;    // state * class_count_ + class, while building
+    std::vector<Edge> edges_;           // the finished table, same layout
+    std::vector<std::int32_t> output_;  // keyword ending exactly at a state, or -1
+    std::vector<State> output_link_;    // nearest proper suffix state with output
     std::vector<std::size_t> pattern_lengths_;
     // Whether a byte leaves the root for another state.
     std::array<bool, 256> starts_keyword_{};
@@ -125,9 +123,7 @@ template <class Report>
 void AhoCorasick::for_each_match(std::string_view text, Report&& report) const {
     // At the root, a byte that starts no keyword leads back to the root and
     // ends no match, so the scan skips ahead to the next byte that starts one.
-    const auto next_start = [this](std::string_view t, std::size_t from) {
-        return next_keyword_byte(t, from);
-    };
+    const auto next_start = [this](std::string_view t, std::size_t from) { return next_keyword_byte(t, from); };
     for_each_match(text, next_start, report);
 }
 

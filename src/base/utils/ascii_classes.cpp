@@ -17,8 +17,9 @@ bool is_ascii_text(std::string_view text) {
     __m128i seen_blocks = _mm_setzero_si128();
     for (; i + 64 <= text.size(); i += 64) {
         const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
-        seen_blocks = _mm_or_si128(seen_blocks, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
-                                                             _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3))));
+        seen_blocks =
+            _mm_or_si128(seen_blocks, _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                                   _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3))));
     }
     if (_mm_movemask_epi8(seen_blocks) != 0) return false;
 #endif

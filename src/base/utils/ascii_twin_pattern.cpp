@@ -26,7 +26,12 @@ struct ClassName {
 };
 
 constexpr std::array<ClassName, 6> kClassNames{{
-    {"L", "A-Za-z"}, {"M", ""}, {"N", "0-9"}, {"Nd", "0-9"}, {"Nl", ""}, {"Pc", "_"},
+    {"L", "A-Za-z"},
+    {"M", ""},
+    {"N", "0-9"},
+    {"Nd", "0-9"},
+    {"Nl", ""},
+    {"Pc", "_"},
 }};
 
 // One escape or character of the pattern, as read at a position.

@@ -14,7 +14,7 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
 std::size_t count_byte(std::string_view text, char byte) {
     std::size_t count = 0;
     if (text.empty()) return count;
-    for (const char* at = text.data(), *end = text.data() + text.size();
+    for (const char *at = text.data(), *end = text.data() + text.size();
          (at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
         ++count;
     }

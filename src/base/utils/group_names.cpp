@@ -19,7 +19,10 @@ public:
     std::optional<UnnamedGroups> read() {
         while (pos_ < pattern_.size()) {
             const char c = pattern_[pos_];
-            const bool read = c == '\\' ? copy_escape() : c == '[' ? copy_bracket() : c == '(' ? read_opening() : copy(1);
+            const bool read = c == '\\'  ? copy_escape()
+                              : c == '[' ? copy_bracket()
+                              : c == '(' ? read_opening()
+                                         : copy(1);
             if (!read) return std::nullopt;
         }
         if (result_.names.empty()) return std::nullopt;
@@ -100,8 +103,6 @@ private:
 
 }  // namespace
 
-std::optional<UnnamedGroups> without_group_names(std::string_view pattern) {
-    return GroupNameReader(pattern).read();
-}
+std::optional<UnnamedGroups> without_group_names(std::string_view pattern) { return GroupNameReader(pattern).read(); }
 
 }  // namespace zantibrel

@@ -122,7 +122,8 @@ private:
     // An index of at least twice `count` slots, refilled from the entries.
     void rebuild_index(std::size_t count) {
         clear_index(count);
-        for (std::size_t position = 0; position < entries_.size(); ++position) place(hash_of(entries_[position].first), position);
+        for (std::size_t position = 0; position < entries_.size(); ++position)
+            place(hash_of(entries_[position].first), position);
     }
 
     std::vector<Entry> entries_;

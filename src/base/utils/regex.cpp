@@ -113,9 +113,7 @@ std::optional<RegexMatch> Regex::find_whole_word(std::string_view text, std::siz
     return find_whole_word_groups(text, start, group_count() + 1);
 }
 
-bool Regex::contains_whole_word(std::string_view text) const {
-    return find_whole_word_groups(text, 0, 1).has_value();
-}
+bool Regex::contains_whole_word(std::string_view text) const { return find_whole_word_groups(text, 0, 1).has_value(); }
 
 std::optional<RegexMatch> Regex::find_whole_word_groups(std::string_view text, std::size_t start,
                                                         int groups_wanted) const {
@@ -141,9 +139,7 @@ std::string Regex::expand_template(const RegexMatch& match, std::string_view tem
             out.append(*match.groups[index]);
         }
     };
-    auto is_name_char = [](char c) {
-        return is_ascii_word_char(c);
-    };
+    auto is_name_char = [](char c) { return is_ascii_word_char(c); };
     auto group_of = [&](std::string_view ref) -> int {
         bool numeric = !ref.empty();
         for (char c : ref) numeric = numeric && is_ascii_digit(c);

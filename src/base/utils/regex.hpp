@@ -89,8 +89,7 @@ private:
     // only one match at a time.
     template <class OnMatch>
     void for_each_match(std::string_view text, int groups_wanted, OnMatch&& on_match) const;
-    std::optional<RegexMatch> find_whole_word_groups(std::string_view text, std::size_t start,
-                                                     int groups_wanted) const;
+    std::optional<RegexMatch> find_whole_word_groups(std::string_view text, std::size_t start, int groups_wanted) const;
     // The calling thread's instance fit to search `text` from `start`.
     const re2::RE2& instance_for(std::string_view text, std::size_t start = 0) const {
         return re_->for_text(text.substr(std::min(start, text.size())));

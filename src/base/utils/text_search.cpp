@@ -6,15 +6,12 @@ namespace zantibrel {
 
 namespace {
 
-
 bool equal_ignoring_ascii_case(std::string_view text, std::string_view lower_needle) {
     for (std::size_t i = 0; i < lower_needle.size(); ++i) {
         if (to_ascii_lower(text[i]) != lower_needle[i]) return false;
     }
     return true;
 }
-
-
 
 // How common each lower-case letter is in English text, rarest first, so that
 // a letter anchor gives memchr few false candidates.

@@ -9,9 +9,7 @@
 namespace zantibrel {
 
 // Whether `part` occurs in the text, byte for byte.
-inline bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
+inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Whether `needle`, written in lower case, occurs in the text with the ASCII
 // letters A to Z of the text taken as lower case; needs no lower-cased copy.
@@ -75,7 +73,8 @@ inline bool starts_with_any_ignoring_ascii_case(std::string_view text,
 
 // Whether the text opens and closes with one kind of bracket: "{…}" or "[…]".
 inline bool is_bracketed(std::string_view text) {
-    return text.size() >= 2 && ((text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}'));
+    return text.size() >= 2 &&
+           ((text.front() == '[' && text.back() == ']') || (text.front() == '{' && text.back() == '}'));
 }
 
 // The text without the double quotes that stand at either end of it.

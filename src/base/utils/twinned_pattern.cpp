@@ -24,7 +24,11 @@ std::unique_ptr<PerThreadPattern> compiled_twin(std::string_view pattern, const 
 }  // namespace
 
 TwinnedPattern::TwinnedPattern(std::string_view pattern, const re2::RE2::Options& options, Origin origin)
-    : pattern_(pattern), compiled_pattern_(pattern), options_(options), origin_(origin), twin_budget_(kTwinBudgetBytes) {
+    : pattern_(pattern),
+      compiled_pattern_(pattern),
+      options_(options),
+      origin_(origin),
+      twin_budget_(kTwinBudgetBytes) {
     // A pattern from configuration keeps its names, so that the library
     // still judges them.
     if (origin_ != Origin::fixed) return;

@@ -10,10 +10,14 @@ namespace {
 // escape that is not one of them.
 std::string_view class_members(char shorthand) {
     switch (shorthand) {
-        case 'd': return re::kDigit;
-        case 's': return re::kSpaceChars;
-        case 'w': return re::kWordChars;
-        default: return {};
+        case 'd':
+            return re::kDigit;
+        case 's':
+            return re::kSpaceChars;
+        case 'w':
+            return re::kWordChars;
+        default:
+            return {};
     }
 }
 
@@ -21,12 +25,18 @@ std::string_view class_members(char shorthand) {
 // that is not one of them.
 std::string class_outside_brackets(char shorthand) {
     switch (shorthand) {
-        case 'd': return std::string(re::kDigit);
-        case 's': return std::string(re::kSpace);
-        case 'w': return std::string(re::kWord);
-        case 'S': return "[^" + std::string(re::kSpaceChars) + "]";
-        case 'W': return "[^" + std::string(re::kWordChars) + "]";
-        default: return {};
+        case 'd':
+            return std::string(re::kDigit);
+        case 's':
+            return std::string(re::kSpace);
+        case 'w':
+            return std::string(re::kWord);
+        case 'S':
+            return "[^" + std::string(re::kSpaceChars) + "]";
+        case 'W':
+            return "[^" + std::string(re::kWordChars) + "]";
+        default:
+            return {};
     }
 }
 

@@ -8,7 +8,7 @@ namespace zantibrel {
 namespace {
 
 struct LeadInfo {
-    std::size_t length;      // 0 when the byte cannot start a sequence
+    std::size_t length;       // 0 when the byte cannot start a sequence
     unsigned char second_lo;  // allowed range of the second byte
     unsigned char second_hi;
 };

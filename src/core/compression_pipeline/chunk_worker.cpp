@@ -88,7 +88,8 @@ private:
         key_text_.assign(line.text);
         if (line.ends_with_line_feed) key_text_ += '\n';
         auto known = placeholders_.find(key_text_);
-        if (known == placeholders_.end()) known = placeholders_.emplace(key_text_, context_.intern_macro(key_text_)).first;
+        if (known == placeholders_.end())
+            known = placeholders_.emplace(key_text_, context_.intern_macro(key_text_)).first;
         return known->second;
     }
 
@@ -101,7 +102,9 @@ private:
         append_slice_tokens(tokens_, std::move(line));
     }
 
-    void handle_slice(const SliceInput& slice) { dispatch_.slice(slice, {context_, scratch_, arena_, converter_}, sticky_); }
+    void handle_slice(const SliceInput& slice) {
+        dispatch_.slice(slice, {context_, scratch_, arena_, converter_}, sticky_);
+    }
 
     const InputChunk& chunk_;
     const PreparedChunk& prepared_;

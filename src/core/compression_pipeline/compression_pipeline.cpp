@@ -188,8 +188,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     return road;
 }
 
-CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
-                                                Clock::time_point started) {
+CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source, Clock::time_point started) {
     CompressionOutput output;
     output.tokens =
         config_.merges_text_runs ? merge_adjacent_text_tokens(std::move(road.tokens)) : std::move(road.tokens);

@@ -12,8 +12,8 @@
 namespace zantibrel {
 
 // Where one road's slices go: the dispatcher, the stats it keeps, the
-// tokens it writes and, where a caller asks, each slice's outcome. The sequential road and every chunk worker write their
-// lines through this one loop.
+// tokens it writes and, where a caller asks, each slice's outcome. The sequential road and every chunk worker write
+// their lines through this one loop.
 struct LineDispatch {
     const PluginDispatcher& dispatcher;
     DispatchStats& stats;

@@ -47,8 +47,7 @@ std::optional<PlaceholderName> parse_placeholder(std::string_view word) {
 
 // The sections whose keys the dictionary manager numbers.
 std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
-    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories,
-            &dictionary.flags};
+    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
 }
 
 // Token ranges searched in parallel; each keeps the entries in the order it

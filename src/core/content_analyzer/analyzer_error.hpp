@@ -23,9 +23,7 @@ public:
 
     Kind kind() const { return kind_; }
     const std::optional<std::string>& detail() const { return detail_; }
-    std::string_view code() const {
-        return kind_ == Kind::Regex ? "E_ANALYZER_REGEX" : "E_ANALYZER_INVALID_CONFIG";
-    }
+    std::string_view code() const { return kind_ == Kind::Regex ? "E_ANALYZER_REGEX" : "E_ANALYZER_INVALID_CONFIG"; }
     std::string display() const { return CodedError{code(), detail_}.display(); }
 
     friend bool operator==(const AnalyzerError&, const AnalyzerError&) = default;

@@ -42,8 +42,8 @@ private:
 // without a formatted print per slice. The largest float takes 42 bytes.
 std::string two_decimals(std::string_view label, float value) {
     char buffer[64];
-    const auto written = std::to_chars(std::begin(buffer), std::end(buffer), static_cast<double>(value),
-                                       std::chars_format::fixed, 2);
+    const auto written =
+        std::to_chars(std::begin(buffer), std::end(buffer), static_cast<double>(value), std::chars_format::fixed, 2);
     std::string out(label);
     if (written.ec == std::errc{}) out.append(std::begin(buffer), written.ptr);
     return out;

@@ -21,7 +21,8 @@ bool has_line_opened_by_at(std::string_view text) {
     constexpr std::string_view kOpener = "at";
     for (std::size_t line = 0; line < text.size();) {
         const std::size_t word = text.size() - trim_start_unicode_space(text.substr(line)).size();
-        if (text.substr(word).starts_with(kOpener) && unicode_space_length(text, word + kOpener.size()) > 0) return true;
+        if (text.substr(word).starts_with(kOpener) && unicode_space_length(text, word + kOpener.size()) > 0)
+            return true;
         const std::size_t lf = text.find('\n', word);
         if (lf == std::string_view::npos) break;
         line = lf + 1;
@@ -116,7 +117,8 @@ const std::vector<AnalyzerRule>& default_rules() {
              false, "(", has_line_opened_by_at},
             {"json_object_or_array", unicode_pattern(R"((?s)^\s*(\{.*\}|\[.*\])\s*$)"), 0.85f, SliceType::JsonBlock,
              false, "", is_bracketed_past_space},
-            {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false, "<"},
+            {"xml_or_html_tag", R"((?s)<[A-Za-z][^>]*>.*</[A-Za-z][^>]*>|<\?xml)", 0.80f, SliceType::XmlBlock, false,
+             "<"},
             {"log_header_timestamp",
              unicode_pattern(R"((?m)^\[?\d{4}[-/]\d{2}[-/]\d{2}[T)" + space_chars + R"(]\d{2}:\d{2}:\d{2})"), 0.75f,
              SliceType::LogBlock, false, ":", has_line_opened_by_date},
@@ -129,8 +131,13 @@ const std::vector<AnalyzerRule>& default_rules() {
         std::vector<AnalyzerRule> with_words = word_rules({
             {"code_keywords",
              {"fn", "class", "def", "function", "public", "private", "return", "if", "for", "while"},
-             false, 0.60f, SliceType::CodeBlock},
-            {"sql_keywords", {"select", "insert", "update", "delete", "from", "where", "join"}, true, 0.70f,
+             false,
+             0.60f,
+             SliceType::CodeBlock},
+            {"sql_keywords",
+             {"select", "insert", "update", "delete", "from", "where", "join"},
+             true,
+             0.70f,
              SliceType::SqlBlock},
         });
         std::move(with_words.begin(), with_words.end(), std::back_inserter(built));

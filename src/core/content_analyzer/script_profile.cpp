@@ -47,13 +47,27 @@ constexpr std::array<ScriptRange, 27> kScriptRanges = {{
 
 // Indexed by script hint.
 constexpr std::array<ScriptClass, 21> kHintClasses = {
-    ScriptClass::LatinAndOther, ScriptClass::LatinAndOther, ScriptClass::LatinAndOther,
-    ScriptClass::LatinAndOther, ScriptClass::LatinAndOther, ScriptClass::Han,
-    ScriptClass::Han,           ScriptClass::Han,           ScriptClass::LatinAndOther,
-    ScriptClass::JapaneseHan,   ScriptClass::HangulSyllables, ScriptClass::HangulSyllables,
-    ScriptClass::Cyrillic,      ScriptClass::Cyrillic,      ScriptClass::Cyrillic,
-    ScriptClass::Arabic,        ScriptClass::Arabic,        ScriptClass::Hebrew,
-    ScriptClass::Hebrew,        ScriptClass::LatinAndOther, ScriptClass::None,
+    ScriptClass::LatinAndOther,
+    ScriptClass::LatinAndOther,
+    ScriptClass::LatinAndOther,
+    ScriptClass::LatinAndOther,
+    ScriptClass::LatinAndOther,
+    ScriptClass::Han,
+    ScriptClass::Han,
+    ScriptClass::Han,
+    ScriptClass::LatinAndOther,
+    ScriptClass::JapaneseHan,
+    ScriptClass::HangulSyllables,
+    ScriptClass::HangulSyllables,
+    ScriptClass::Cyrillic,
+    ScriptClass::Cyrillic,
+    ScriptClass::Cyrillic,
+    ScriptClass::Arabic,
+    ScriptClass::Arabic,
+    ScriptClass::Hebrew,
+    ScriptClass::Hebrew,
+    ScriptClass::LatinAndOther,
+    ScriptClass::None,
 };
 
 constexpr std::size_t kClassCount = static_cast<std::size_t>(ScriptClass::None) + 1;
@@ -100,7 +114,8 @@ ScriptProfile classify_scripts(std::string_view text, std::uint8_t script_hint) 
     ScriptProfile profile;
     profile.mixed = classes_seen >= 2 && *top < total / 2;
     const float share = total == 0 ? 0.0f : static_cast<float>(*top) / static_cast<float>(total);
-    profile.dominant = share > 0.7f ? static_cast<ScriptClass>(top - counts.begin()) : script_class_of_hint(script_hint);
+    profile.dominant =
+        share > 0.7f ? static_cast<ScriptClass>(top - counts.begin()) : script_class_of_hint(script_hint);
     return profile;
 }
 

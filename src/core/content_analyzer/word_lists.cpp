@@ -25,8 +25,8 @@ WordLists::WordLists(const std::vector<List>& lists) : automaton_(std::span<cons
         all_lists_ |= std::uint64_t{1} << list;
         for (std::string_view word : lists[list].words) {
             std::string folded = ascii_lower(word);
-            const auto index = static_cast<std::size_t>(
-                std::find(folded_words.begin(), folded_words.end(), folded) - folded_words.begin());
+            const auto index = static_cast<std::size_t>(std::find(folded_words.begin(), folded_words.end(), folded) -
+                                                        folded_words.begin());
             if (index == folded_words.size()) {
                 folded_words.push_back(std::move(folded));
                 uses_.emplace_back();

@@ -16,11 +16,16 @@ namespace {
 const StringMap* map_for(const Dictionary& dict, std::string_view token) {
     if (token.size() < 2 || token[0] != '$') return nullptr;
     switch (token[1]) {
-        case 'P': return token.size() > 2 && token[2] == 'K' ? &dict.packages : &dict.paths;
-        case 'D': return &dict.directories;
-        case 'M': return &dict.macros;
-        case 'C': return &dict.flags;
-        default: return nullptr;
+        case 'P':
+            return token.size() > 2 && token[2] == 'K' ? &dict.packages : &dict.paths;
+        case 'D':
+            return &dict.directories;
+        case 'M':
+            return &dict.macros;
+        case 'C':
+            return &dict.flags;
+        default:
+            return nullptr;
     }
 }
 
@@ -155,8 +160,7 @@ std::optional<std::string_view> PlaceholderExpander::value_text(const std::strin
 }
 
 template <class ForEachResolved>
-bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, int passes,
-                                      ForEachResolved&& for_each) {
+bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each) {
     std::size_t copied = 0;
     bool ok = true;
     for_each([&](std::size_t begin, std::size_t end, const std::string& value) {
@@ -184,7 +188,8 @@ bool PlaceholderExpander::append_charged(std::string& out, std::string_view text
 
 bool PlaceholderExpander::append_expanded(std::string& out, std::string_view text, std::size_t max_bytes) {
     if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
-    if (const std::string* whole = whole_placeholder_value(text)) return append_whole_placeholder(out, text, *whole, max_bytes);
+    if (const std::string* whole = whole_placeholder_value(text))
+        return append_whole_placeholder(out, text, *whole, max_bytes);
     return append_resolved(out, text, max_bytes);
 }
 
@@ -220,7 +225,7 @@ bool PlaceholderExpander::append_resolved(std::string& out, std::string_view tex
 }
 
 std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_view text, std::string& storage,
-                                                                  std::size_t max_bytes) {
+                                                                   std::size_t max_bytes) {
     if (!changes(text)) return text;
     if (const std::string* whole = whole_placeholder_value(text)) {
         const Measure measured = measure_value(*whole, kMaxPasses - 1);

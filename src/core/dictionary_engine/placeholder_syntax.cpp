@@ -8,9 +8,7 @@ namespace zantibrel {
 
 namespace {
 
-bool is_ascii_identifier_char(unsigned char c) {
-    return is_ascii_word_char(c);
-}
+bool is_ascii_identifier_char(unsigned char c) { return is_ascii_word_char(c); }
 
 bool is_identifier_code_point(std::string_view ch) {
     static const Regex identifier("[\\p{L}\\p{N}\\p{M}_]");

@@ -96,10 +96,14 @@ const InputPlaceholders& DictionaryManager::avoided_placeholders() const { retur
 
 EntryKind& DictionaryManager::State::kind(EntryFamily family) {
     switch (family) {
-        case EntryFamily::path: return paths;
-        case EntryFamily::package: return packages;
-        case EntryFamily::macro: return macros;
-        case EntryFamily::command: break;
+        case EntryFamily::path:
+            return paths;
+        case EntryFamily::package:
+            return packages;
+        case EntryFamily::macro:
+            return macros;
+        case EntryFamily::command:
+            break;
     }
     return commands;
 }

@@ -43,8 +43,8 @@ void IdSlots::set(std::uint64_t id, const std::string* text) {
 
 void IdSlots::take_in_segment(std::size_t segment) {
     std::size_t end = segments_end_.load(std::memory_order_acquire);
-    while (end <= segment &&
-           !segments_end_.compare_exchange_weak(end, segment + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+    while (end <= segment && !segments_end_.compare_exchange_weak(end, segment + 1, std::memory_order_acq_rel,
+                                                                  std::memory_order_acquire)) {
     }
 }
 

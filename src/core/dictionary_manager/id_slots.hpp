@@ -34,7 +34,8 @@ public:
             if (!slots) continue;
             const std::uint64_t first = (std::uint64_t{1} << segment) - 1;
             for (std::uint64_t offset = 0; offset < (std::uint64_t{1} << segment); ++offset) {
-                if (const std::string* text = slots[offset].load(std::memory_order_acquire)) visit(first + offset, *text);
+                if (const std::string* text = slots[offset].load(std::memory_order_acquire))
+                    visit(first + offset, *text);
             }
         }
     }

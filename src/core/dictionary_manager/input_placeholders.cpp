@@ -37,7 +37,8 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 std::vector<std::string_view> line_pieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t line_feed = start + kPieceBytes < text.size() ? text.find('\n', start + kPieceBytes) : text.npos;
+        const std::size_t line_feed =
+            start + kPieceBytes < text.size() ? text.find('\n', start + kPieceBytes) : text.npos;
         const std::size_t end = line_feed == text.npos ? text.size() : line_feed + 1;
         pieces.push_back(text.substr(start, end - start));
         start = end;
@@ -53,7 +54,8 @@ void InputPlaceholders::collect(std::string_view text) {
         collect_unsorted(text);
     } else {
         std::vector<InputPlaceholders> found(pieces.size());
-        oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t p) { found[p].collect_unsorted(pieces[p]); });
+        oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(),
+                                  [&](std::size_t p) { found[p].collect_unsorted(pieces[p]); });
         for (const InputPlaceholders& piece : found) {
             for (std::size_t prefix = 0; prefix < ids_.size(); ++prefix) {
                 ids_[prefix].insert(ids_[prefix].end(), piece.ids_[prefix].begin(), piece.ids_[prefix].end());
@@ -70,7 +72,8 @@ void InputPlaceholders::collect_unsorted(std::string_view text) {
     collect_words(text);
     // Only an escape byte can join a word to what follows its sequence.
     const bool holds_escape = std::memchr(text.data(), kEscape, text.size()) != nullptr;
-    for (std::size_t dollar = holds_escape ? text.find('$') : std::string_view::npos; dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
+    for (std::size_t dollar = holds_escape ? text.find('$') : std::string_view::npos; dollar != std::string_view::npos;
+         dollar = text.find('$', dollar + 1)) {
         if (!escape_may_join(text, dollar)) continue;
         // No escape sequence spans a line feed: the line is cleaned alone,
         // as tidying and the colour-stripping plugins would clean it.

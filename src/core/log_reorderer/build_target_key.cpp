@@ -15,8 +15,8 @@ namespace {
 // Searched in the lower-cased line, also inside words; the blanks belong to
 // the words.
 constexpr std::array<std::string_view, 20> kBuildToolWords = {
-    "gcc",  "g++",   "clang", "cc",   "c++",    "cl.exe", "link.exe", "lib.exe", "ld ",     "ar ",
-    "javac", "d8",   "r8",    "aapt2", "jar ",  "rustc",  "cargo ",   "go build", "go run", "swiftc",
+    "gcc",   "g++", "clang", "cc",    "c++",  "cl.exe", "link.exe", "lib.exe",  "ld ",    "ar ",
+    "javac", "d8",  "r8",    "aapt2", "jar ", "rustc",  "cargo ",   "go build", "go run", "swiftc",
 };
 
 constexpr std::array<std::string_view, 13> kSourceEndings = {

@@ -59,8 +59,8 @@ MessageLanguage message_language_for_locale(std::string_view locale) {
 
 MessageLanguage detect_message_language_with(const EnvironmentReader& environment,
                                              const PreferredLanguageReader& preferred_language) {
-    static constexpr std::array<std::string_view, 5> kVariables{
-        "KORVELIN_LOCALE", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    static constexpr std::array<std::string_view, 5> kVariables{"KORVELIN_LOCALE", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+                                                                "LANG"};
     std::string locale;
     for (const std::string_view name : kVariables) {
         std::optional<std::string> value = environment(name);

@@ -4,8 +4,8 @@
 
 namespace zantibrel {
 
-std::string translate_in(MessageLanguage language, std::string_view key,
-                         std::span<const std::string_view> values, MessageLookup lookup) {
+std::string translate_in(MessageLanguage language, std::string_view key, std::span<const std::string_view> values,
+                         MessageLookup lookup) {
     // English is consulted only when the chosen language lacks the key.
     std::optional<std::string_view> text = lookup(language, key);
     if (!text && language != MessageLanguage::English) text = lookup(MessageLanguage::English, key);

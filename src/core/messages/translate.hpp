@@ -16,8 +16,8 @@ using MessageLookup = std::optional<std::string_view> (*)(MessageLanguage, std::
 // The message for `key` in `language`, else in English, else the key itself,
 // with its "{}" marks filled by the values in order (see fill_marks). Callers
 // turn their values into text first: numbers in decimal, paths in display form.
-std::string translate_in(MessageLanguage language, std::string_view key,
-                         std::span<const std::string_view> values, MessageLookup lookup = lookup_message);
+std::string translate_in(MessageLanguage language, std::string_view key, std::span<const std::string_view> values,
+                         MessageLookup lookup = lookup_message);
 
 // The same in the language the environment asks for, chosen on every call.
 std::string translate(std::string_view key, std::span<const std::string_view> values);

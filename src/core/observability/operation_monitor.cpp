@@ -98,8 +98,7 @@ constexpr std::chrono::milliseconds kStartReadingMaxAge{10};
 
 }  // namespace
 
-OperationMonitor::OperationMonitor(std::string_view scope, std::string_view action)
-    : scope_(scope), action_(action) {
+OperationMonitor::OperationMonitor(std::string_view scope, std::string_view action) : scope_(scope), action_(action) {
     if (monitor_verbose()) {
         mem_avail_start_ = available_memory_bytes();
         write_line(format_start_line(scope_, action_));

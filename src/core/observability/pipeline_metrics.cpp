@@ -35,11 +35,16 @@ void PipelineMetrics::stop_stage(std::string_view stage) {
 }
 
 void PipelineMetrics::record_dispatch_event(std::string_view stage, std::optional<std::string_view> plugin,
-                                            std::string_view kind, std::string_view message,
-                                            std::uint64_t first_value, std::uint64_t second_value) {
+                                            std::string_view kind, std::string_view message, std::uint64_t first_value,
+                                            std::uint64_t second_value) {
     if (!settings_.enabled || !settings_.dispatch_events || events_.size() >= settings_.capacity) return;
-    MetricsEvent event{std::string(stage), std::string(kind), std::string(message), std::nullopt,
-                       first_value,        second_value,      std::chrono::system_clock::now()};
+    MetricsEvent event{std::string(stage),
+                       std::string(kind),
+                       std::string(message),
+                       std::nullopt,
+                       first_value,
+                       second_value,
+                       std::chrono::system_clock::now()};
     if (plugin) event.plugin.emplace(*plugin);
     events_.push_back(std::move(event));
 }

@@ -25,8 +25,8 @@ struct MetricsSettings {
 
 // The stages whose durations are kept; other stage names are not timed.
 inline constexpr std::array<std::string_view, 8> kMetricsStages = {
-    "stream_reader",     "text_slicer",   "content_analyzer",     "plugin_dispatcher",
-    "dictionary_engine", "dedup_engine",  "compression_pipeline", "rehydration_pipeline",
+    "stream_reader",     "text_slicer",  "content_analyzer",     "plugin_dispatcher",
+    "dictionary_engine", "dedup_engine", "compression_pipeline", "rehydration_pipeline",
 };
 
 struct StatsEntry {
@@ -64,9 +64,8 @@ public:
 
     void start_stage(std::string_view stage);
     void stop_stage(std::string_view stage);
-    void record_dispatch_event(std::string_view stage, std::optional<std::string_view> plugin,
-                               std::string_view kind, std::string_view message, std::uint64_t first_value,
-                               std::uint64_t second_value);
+    void record_dispatch_event(std::string_view stage, std::optional<std::string_view> plugin, std::string_view kind,
+                               std::string_view message, std::uint64_t first_value, std::uint64_t second_value);
     void add_counter(std::string_view name, std::uint64_t value);
     void add_plugin_timing(std::string_view plugin, std::uint64_t calls, const Duration& total);
     void add_tier_timing(std::string_view name, std::uint64_t calls, const Duration& total);

@@ -71,8 +71,8 @@ std::string_view copy_into_arena(std::string_view text, Arena& arena) {
 
 bool is_vcs_diff_header_line(std::string_view line) {
     static constexpr std::array<std::string_view, 11> kHeaders = {
-        "--- ",        "+++ ",     "*** ",    "=== ",        "Index: ",  "diff --git ",
-        "diff -r ",    "copy from ", "copy to ", "rename from ", "rename to ",
+        "--- ",     "+++ ",       "*** ",     "=== ",         "Index: ",    "diff --git ",
+        "diff -r ", "copy from ", "copy to ", "rename from ", "rename to ",
     };
     // Most lines start with none of the headers' first bytes.
     static constexpr std::string_view kFirstBytes = "-+*=Idcr";

@@ -11,8 +11,7 @@ namespace {
 constexpr std::size_t kNone = std::string_view::npos;
 
 bool is_component_byte(char c) {
-    return is_ascii_word_char(c) || c == '.' || c == '-' || c == '+' || c == '~' || c == '=' || c == '@' ||
-           c == '#';
+    return is_ascii_word_char(c) || c == '.' || c == '-' || c == '+' || c == '~' || c == '=' || c == '@' || c == '#';
 }
 
 // A byte of the word that may stand before the first "/" ([\w.-]).
@@ -28,8 +27,8 @@ const Regex& path_token_regex() {
     static const Regex PATH_TOKEN_REGEX = [] {
         const std::string word(re::kWordChars);
         const std::string component = "[" + word + "\\.\\-\\+_~=@#]+";
-        return Regex("(?:[a-zA-Z]:\\\\|//|\\./|\\.\\./|/|[" + word + "\\.-]+/)" + component +
-                     "(?:[/\\\\]" + component + ")*");
+        return Regex("(?:[a-zA-Z]:\\\\|//|\\./|\\.\\./|/|[" + word + "\\.-]+/)" + component + "(?:[/\\\\]" + component +
+                     ")*");
     }();
     return PATH_TOKEN_REGEX;
 }

@@ -76,8 +76,8 @@ bool holds_slash(std::string_view path) { return path.find('/') != std::string_v
 // Writes every grouped line as status, placeholder, '/', the rest of its
 // path and annotation; numbers the placeholders on from `first_number` and
 // adds their definitions to the legend.
-void apply_grouping(const std::vector<PathEntry>& entries, const DirectoryGrouping& grouping,
-                    std::size_t first_number, std::vector<std::string>& lines, std::vector<LegendEntry>& legend) {
+void apply_grouping(const std::vector<PathEntry>& entries, const DirectoryGrouping& grouping, std::size_t first_number,
+                    std::vector<std::string>& lines, std::vector<LegendEntry>& legend) {
     const auto placeholder = [&](std::size_t position) { return "$P" + std::to_string(first_number + position); };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!grouping.assignment[i]) continue;

@@ -57,8 +57,7 @@ CallPlugins::CallPlugins(std::vector<const Plugin*> plugins, PluginList owned,
 bool declares_the_same(const Plugin& a, const Plugin& b) {
     const DetectLiterals a_literals = a.detect_literals();
     const DetectLiterals b_literals = b.detect_literals();
-    return a.name() == b.name() && a_literals.exact == b_literals.exact &&
-           a_literals.any_case == b_literals.any_case &&
+    return a.name() == b.name() && a_literals.exact == b_literals.exact && a_literals.any_case == b_literals.any_case &&
            same_description(a.restore_description(), b.restore_description());
 }
 

@@ -66,8 +66,7 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
     automaton_ = AhoCorasick(keywords, AhoCorasick::CaseMode::AsciiInsensitive);
 }
 
-void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use,
-                                  std::vector<std::string>& folded_literals) {
+void DetectPrefilter::add_literal(std::string_view literal, LiteralUse use, std::vector<std::string>& folded_literals) {
     std::string folded = ascii_lower(literal);
     const auto found = std::find(folded_literals.begin(), folded_literals.end(), folded);
     const auto index = static_cast<std::size_t>(found - folded_literals.begin());
@@ -161,8 +160,8 @@ struct SharedFilter {
 SharedFilter keep(const DeclaredLiterals& declared, std::shared_ptr<const DetectPrefilter> filter) {
     SharedFilter kept{{}, std::move(filter)};
     for (const DetectLiterals& literals : declared) {
-        kept.literals.push_back({{literals.exact.begin(), literals.exact.end()},
-                                 {literals.any_case.begin(), literals.any_case.end()}});
+        kept.literals.push_back(
+            {{literals.exact.begin(), literals.exact.end()}, {literals.any_case.begin(), literals.any_case.end()}});
     }
     return kept;
 }

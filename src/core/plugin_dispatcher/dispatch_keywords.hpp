@@ -8,9 +8,9 @@ namespace zantibrel {
 // Byte strings whose presence makes a short slice worth asking the plugins
 // about. Matched exactly and anywhere, also inside words ("select" is none).
 inline constexpr std::array<std::string_view, 27> DISPATCH_KEYWORDS = {
-    "gcc",    "g++",    "make[",  "error:", "warning:", "note:", "at ",    "Traceback", "Exception",
-    "Caused by:", "{",  "[",      "http",   "https",    "diff --git", "--- ", "+++ ",   "SELECT",
-    "INSERT", "UPDATE", "DELETE", "/",      "\\",       ".",     "-",      "_",         ":",
+    "gcc",        "g++",    "make[",  "error:", "warning:", "note:",      "at ",  "Traceback", "Exception",
+    "Caused by:", "{",      "[",      "http",   "https",    "diff --git", "--- ", "+++ ",      "SELECT",
+    "INSERT",     "UPDATE", "DELETE", "/",      "\\",       ".",          "-",    "_",         ":",
 };
 
 // Whether any of the dispatch keywords occurs in the text.

@@ -10,9 +10,12 @@ enum class ParseTier : std::uint8_t { Full, Degraded, Passthrough };
 
 constexpr std::string_view parse_tier_name(ParseTier tier) {
     switch (tier) {
-        case ParseTier::Full: return "full";
-        case ParseTier::Degraded: return "degraded";
-        case ParseTier::Passthrough: return "passthrough";
+        case ParseTier::Full:
+            return "full";
+        case ParseTier::Degraded:
+            return "degraded";
+        case ParseTier::Passthrough:
+            return "passthrough";
     }
     return "passthrough";
 }

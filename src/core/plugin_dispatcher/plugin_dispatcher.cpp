@@ -33,7 +33,9 @@ SliceInput derive_slice(const SliceInput& parent, std::string_view text) {
 
 // A diff hunk is for the plugins that read diffs: any other would rewrite
 // lines that a patch needs as they are.
-bool may_take(const Plugin& plugin, const SliceInput& slice) { return !slice.in_diff_hunk || plugin.reads_diff_hunks(); }
+bool may_take(const Plugin& plugin, const SliceInput& slice) {
+    return !slice.in_diff_hunk || plugin.reads_diff_hunks();
+}
 
 // The slice as a model reads it once the terminal's colour and cursor codes
 // are gone, with the position and features of the slice itself.
@@ -80,8 +82,9 @@ PluginDispatcher::PluginDispatcher(CallPlugins plugins) : plugins_(std::move(plu
 const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
     // A repeated name finds the plugin registered last.
     const auto& by_name = plugins_.index->by_name;
-    const auto after = std::upper_bound(by_name.begin(), by_name.end(), name,
-                                        [](std::string_view wanted, const auto& entry) { return wanted < entry.first; });
+    const auto after =
+        std::upper_bound(by_name.begin(), by_name.end(), name,
+                         [](std::string_view wanted, const auto& entry) { return wanted < entry.first; });
     if (after == by_name.begin() || std::prev(after)->first != name) return nullptr;
     return plugins_.plugins[std::prev(after)->second];
 }
@@ -104,7 +107,8 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchA
         const SliceInput cleaned = without_escape_sequences(slice);
         std::vector<PluginCandidate> cleaned_candidates = collect_plugin_candidates(cleaned);
         rank_candidates(cleaned_candidates);
-        if (ranks_above(cleaned_candidates, candidates)) return run_candidates(cleaned, cleaned_candidates, args, sticky);
+        if (ranks_above(cleaned_candidates, candidates))
+            return run_candidates(cleaned, cleaned_candidates, args, sticky);
     }
     if (candidates.empty()) {
         return passthrough_outcome(slice, ParseTier::Passthrough, "no_plugin_candidate");

@@ -56,9 +56,8 @@ public:
     virtual bool reads_diff_hunks() const { return false; }
     virtual std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context,
                                                  PluginScratch& scratch, Arena& arena) const = 0;
-    virtual std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context,
-                                                PluginScratch& scratch, Arena& arena,
-                                                TimestampConverter& /*converter*/) const {
+    virtual std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
+                                                Arena& arena, TimestampConverter& /*converter*/) const {
         return compress(slice, context, scratch, arena);
     }
     // What decompress restores and the markers that call for it; the

@@ -18,7 +18,8 @@ struct FuzzyItems {
 // The items after the marker: ", "-separated, "base=" and "patch=" read,
 // the last of each counting.
 FuzzyItems read_items(std::string_view line) {
-    std::string_view rest = trim_unicode_space(line.substr(line.find(kNearDuplicateMarker) + kNearDuplicateMarker.size()));
+    std::string_view rest =
+        trim_unicode_space(line.substr(line.find(kNearDuplicateMarker) + kNearDuplicateMarker.size()));
     FuzzyItems items;
     for (;;) {
         const std::size_t separator = rest.find(", ");

@@ -22,7 +22,8 @@ TextFootprint size_only(std::string_view text) { return {text.size(), text.size(
 // The footprint of a token's text when it can be told without the
 // dictionary, so that a repeat too large to build is refused before
 // anything is built; `measure` tells that of a text.
-std::optional<TextFootprint> known_footprint(const Token& token, TextFootprint (*measure)(std::string_view) = measured) {
+std::optional<TextFootprint> known_footprint(const Token& token,
+                                             TextFootprint (*measure)(std::string_view) = measured) {
     if (const auto* text = std::get_if<Token::Text>(&token.value)) return measure(text->text);
     if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return measure(marker->value);
     if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
@@ -196,7 +197,7 @@ bool append_patched(PlaceholderExpander& expander, std::string& out, std::string
 }
 
 bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::string_view whole_base,
-                     std::string_view patch) {    // Reading the base is work too, however little of it the patch keeps.
+                     std::string_view patch) {  // Reading the base is work too, however little of it the patch keeps.
     // Single blanks take the place of runs of white space, so the result is
     // never longer than the base and the patch together; the exact size is
     // counted only where that estimate would not fit.
@@ -209,7 +210,8 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
     return true;
 }
 
-Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
+Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander,
+                                                       const std::vector<Token>& tokens) {
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.

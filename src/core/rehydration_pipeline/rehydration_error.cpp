@@ -20,12 +20,18 @@ RehydrationError RehydrationError::refused_restore(std::string_view where, const
 
 std::string_view RehydrationError::code() const {
     switch (kind) {
-        case Kind::UnknownToken: return "E_REHYDRATION_UNKNOWN_TOKEN";
-        case Kind::DictResolutionFailed: return "E_REHYDRATION_DICT_RESOLUTION_FAILED";
-        case Kind::PluginNotFound: return "E_REHYDRATION_PLUGIN_NOT_FOUND";
-        case Kind::PluginDecompressFailed: return "E_REHYDRATION_PLUGIN_DECOMPRESS_FAILED";
-        case Kind::AstReconstructionFailed: return "E_REHYDRATION_AST_RECONSTRUCTION_FAILED";
-        case Kind::OutputTooLarge: return "E_REHYDRATION_OUTPUT_TOO_LARGE";
+        case Kind::UnknownToken:
+            return "E_REHYDRATION_UNKNOWN_TOKEN";
+        case Kind::DictResolutionFailed:
+            return "E_REHYDRATION_DICT_RESOLUTION_FAILED";
+        case Kind::PluginNotFound:
+            return "E_REHYDRATION_PLUGIN_NOT_FOUND";
+        case Kind::PluginDecompressFailed:
+            return "E_REHYDRATION_PLUGIN_DECOMPRESS_FAILED";
+        case Kind::AstReconstructionFailed:
+            return "E_REHYDRATION_AST_RECONSTRUCTION_FAILED";
+        case Kind::OutputTooLarge:
+            return "E_REHYDRATION_OUTPUT_TOO_LARGE";
     }
     return "E_REHYDRATION_UNKNOWN_TOKEN";
 }

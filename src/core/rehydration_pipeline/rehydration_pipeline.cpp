@@ -81,14 +81,15 @@ bool needs_restore(const CompressionOutput& output, std::string_view step) {
 }  // namespace
 
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(const CompressionOutput& output,
-                                                                             std::string text,
-                                                                             RestoreBudget& budget) const {
+                                                                               std::string text,
+                                                                               RestoreBudget& budget) const {
     restore_text_replaced(text);
     for (const RestoreStep& step : restore_steps_) {
         const Plugin* plugin = step.plugin;
         if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, *step.description)) continue;
         const auto too_large = [&] {
-            return fail(RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
+            return fail(
+                RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
         };
         if (only_rewrites_line_endings(text, *step.description)) {
             if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {

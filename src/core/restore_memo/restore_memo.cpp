@@ -209,7 +209,8 @@ bool same_head(std::string_view a, std::string_view b) {
 DenseHead* dense_head_record(DollarIndex& index, std::string_view head, std::size_t at) {
     std::vector<DenseHead>& heads = index.dense_heads;
     if (!index.dense_heads_known) return nullptr;
-    const auto kept = std::find_if(heads.begin(), heads.end(), [&](const DenseHead& dense) { return dense.head == head; });
+    const auto kept =
+        std::find_if(heads.begin(), heads.end(), [&](const DenseHead& dense) { return dense.head == head; });
     if (kept != heads.end()) return &*kept;
     if (heads.size() == kMostDenseHeads) {
         std::vector<DenseHead>().swap(heads);
@@ -360,7 +361,8 @@ std::size_t first_entry_from(const std::vector<Entry>& list, std::size_t from, s
 }
 
 // The same from a listed entry, without reading the text.
-std::string_view dollar_head(std::string_view text, const DollarEntry& entry, std::array<char, kDollarHeadBytes>& head) {
+std::string_view dollar_head(std::string_view text, const DollarEntry& entry,
+                             std::array<char, kDollarHeadBytes>& head) {
     head[0] = '$';
     std::copy(entry.after.begin(), entry.after.end(), head.begin() + 1);
     return std::string_view(head.data(), std::min(head.size(), text.size() - entry.at));
@@ -440,7 +442,8 @@ void restore_text_gained_line_feed(std::string_view text) {
 }
 
 bool answered_unchanged(std::string_view text, const void* step) {
-    return is_current_text(text) && std::find(memo.unchanged.begin(), memo.unchanged.end(), step) != memo.unchanged.end();
+    return is_current_text(text) &&
+           std::find(memo.unchanged.begin(), memo.unchanged.end(), step) != memo.unchanged.end();
 }
 
 void remember_unchanged(std::string_view text, const void* step) {
@@ -463,7 +466,8 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
 std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
     DollarIndex* index = noted_dollars(text);
     if (index != nullptr && index->state == DollarIndex::State::listed) {
-        return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t) { return may_start(head); });
+        return first_listed_dollar(*index, text, from,
+                                   [&](std::string_view head, std::size_t) { return may_start(head); });
     }
     std::size_t found = std::string_view::npos;
     // A run of '$' bytes has one head over and over: a head just refused is
@@ -539,7 +543,8 @@ void ListedTextWriter::copy(std::string_view part) {
         const std::vector<std::uint32_t>& returns = memo_->dollars.carriage_returns;
         next_carriage_return_ = first_entry_from(returns, from, next_carriage_return_);
         for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
-            handed.carriage_returns.push_back(static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
+            handed.carriage_returns.push_back(
+                static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
         }
         handed.written += part.size();
     }

@@ -10,16 +10,17 @@ namespace zantibrel {
 namespace {
 
 const AhoCorasick& template_marker_automaton() {
-    static const AhoCorasick automaton = build_fixed_automaton(
-        {"#{", "${", "/>", "=\"${", "=\"#{", "='${", "='#{"}, "E_TEXT_SLICER_AC_XML_PATTERN_BUILD");
+    static const AhoCorasick automaton = build_fixed_automaton({"#{", "${", "/>", "=\"${", "=\"#{", "='${", "='#{"},
+                                                               "E_TEXT_SLICER_AC_XML_PATTERN_BUILD");
     return automaton;
 }
 
 const AhoCorasick& html_entity_automaton() {
-    static const AhoCorasick automaton = build_fixed_automaton(
-        {"&nbsp;", "&lt;", "&gt;", "&amp;", "&quot;", "&apos;", "&copy;", "&reg;", "&trade;", "&mdash;", "&ndash;",
-         "&lsquo;", "&rsquo;", "&ldquo;", "&rdquo;", "&hellip;", "&bull;", "&middot;", "&#", "&#x", "&#X"},
-        "E_TEXT_SLICER_AC_HTML_ENTITY_BUILD");
+    static const AhoCorasick automaton =
+        build_fixed_automaton({"&nbsp;",  "&lt;",     "&gt;",    "&amp;",    "&quot;",  "&apos;",  "&copy;",
+                               "&reg;",   "&trade;",  "&mdash;", "&ndash;",  "&lsquo;", "&rsquo;", "&ldquo;",
+                               "&rdquo;", "&hellip;", "&bull;",  "&middot;", "&#",      "&#x",     "&#X"},
+                              "E_TEXT_SLICER_AC_HTML_ENTITY_BUILD");
     return automaton;
 }
 

@@ -43,8 +43,8 @@ std::size_t ascii_flag_end_at(std::string_view text, std::size_t pos) {
             return end;
         }
     }
-    static constexpr std::array<std::string_view, 5> kWholeFlags = {"-Wall", "-Wextra", "-fPIC",
-                                                                     "-fomit-frame-pointer", "-pipe"};
+    static constexpr std::array<std::string_view, 5> kWholeFlags = {"-Wall", "-Wextra", "-fPIC", "-fomit-frame-pointer",
+                                                                    "-pipe"};
     for (const std::string_view flag : kWholeFlags) {
         if (rest.starts_with(flag)) return pos + flag.size();
     }
@@ -54,10 +54,10 @@ std::size_t ascii_flag_end_at(std::string_view text, std::size_t pos) {
 }  // namespace
 
 const Regex& compiler_flag_regex() {
-    static const Regex regex = compile_fixed_regex(
-        "(-[DIULfWom][" + std::string(re::kWordChars) + "\\.\\-\\+=]+|-std=" + std::string(re::kWord) +
-            "+|-O[0-9z]+|-Wall|-Wextra|-fPIC|-fomit-frame-pointer|-pipe)",
-        "E_TEXT_SLICER_REGEX_MACRO_COMPILE");
+    static const Regex regex = compile_fixed_regex("(-[DIULfWom][" + std::string(re::kWordChars) +
+                                                       "\\.\\-\\+=]+|-std=" + std::string(re::kWord) +
+                                                       "+|-O[0-9z]+|-Wall|-Wextra|-fPIC|-fomit-frame-pointer|-pipe)",
+                                                   "E_TEXT_SLICER_REGEX_MACRO_COMPILE");
     return regex;
 }
 

@@ -105,7 +105,8 @@ struct Reader {
     }
 
     bool read_string(const Json& value, std::string& out, std::string_view what) {
-        if (!value.is_string()) return fail("invalid type: " + std::string(value.type_name()) + ", expected " + std::string(what));
+        if (!value.is_string())
+            return fail("invalid type: " + std::string(value.type_name()) + ", expected " + std::string(what));
         out = value.get<std::string>();
         return true;
     }
@@ -128,7 +129,8 @@ struct Reader {
     template <std::size_t N>
     bool read_variant(const Json& value, const std::array<std::string_view, N>& names, std::size_t& index) {
         const std::string* name = variant_name(value);
-        if (name == nullptr) return fail("invalid type: " + std::string(value.type_name()) + ", expected a variant name");
+        if (name == nullptr)
+            return fail("invalid type: " + std::string(value.type_name()) + ", expected a variant name");
         const std::string& text = *name;
         for (std::size_t i = 0; i < N; ++i) {
             if (names[i] == text) {
@@ -153,9 +155,10 @@ struct Reader {
     }
 
     bool read_pattern(const Json& value, FeaturePattern& out) {
-        static constexpr std::array<std::string_view, 6> kNames = {
-            "contains", "starts_with", "ends_with", "regex", "prefix_char", "paired_delimiters"};
-        if (!value.is_object()) return fail("invalid type: " + std::string(value.type_name()) + ", expected struct FeaturePattern");
+        static constexpr std::array<std::string_view, 6> kNames = {"contains", "starts_with", "ends_with",
+                                                                   "regex",    "prefix_char", "paired_delimiters"};
+        if (!value.is_object())
+            return fail("invalid type: " + std::string(value.type_name()) + ", expected struct FeaturePattern");
         const Json* type = field(value, "pattern_type", true);
         const Json* pattern = field(value, "pattern", true);
         const Json* end = field(value, "end_delimiter", false);
@@ -180,17 +183,21 @@ struct Reader {
 
     bool read_rule(const Json& value, DetectionRuleFile& out) {
         static constexpr std::array<std::string_view, 3> kKinds = {"any", "all", "combo"};
-        if (!value.is_object()) return fail("invalid type: " + std::string(value.type_name()) + ", expected internally tagged enum DetectionRuleFile");
+        if (!value.is_object())
+            return fail("invalid type: " + std::string(value.type_name()) +
+                        ", expected internally tagged enum DetectionRuleFile");
         const Json* tag = field(value, "type", true);
         if (tag == nullptr) return false;
         std::size_t kind = 0;
-        if (!tag->is_string()) return fail("invalid type: " + std::string(tag->type_name()) + ", expected a variant name");
+        if (!tag->is_string())
+            return fail("invalid type: " + std::string(tag->type_name()) + ", expected a variant name");
         if (!read_variant(*tag, kKinds, kind)) return false;
         if (kind == 2) {
             ComboRule combo;
             const Json* required = field(value, "required", true);
             const Json* optional = field(value, "optional", true);
-            if (!error.empty() || !read_patterns(*required, combo.required) || !read_patterns(*optional, combo.optional)) {
+            if (!error.empty() || !read_patterns(*required, combo.required) ||
+                !read_patterns(*optional, combo.optional)) {
                 return false;
             }
             out = std::move(combo);
@@ -221,7 +228,9 @@ struct Reader {
         static const std::array<std::string, 5> kKeys = {"name", "slice_type", "priority", "rules", "description"};
         std::array<const Json*, 5> values{};
         if (value.is_array()) {
-            if (value.size() != 5) return fail("invalid length " + std::to_string(value.size()) + ", expected struct FrameworkConfigFile with 5 elements");
+            if (value.size() != 5)
+                return fail("invalid length " + std::to_string(value.size()) +
+                            ", expected struct FrameworkConfigFile with 5 elements");
             for (std::size_t i = 0; i < 5; ++i) values[i] = &value[i];
         } else if (value.is_object()) {
             for (std::size_t i = 0; i < 5; ++i) values[i] = field(value, kKeys[i], i < 4);

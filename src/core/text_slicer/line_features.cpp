@@ -15,8 +15,8 @@ namespace zantibrel {
 namespace {
 
 const AhoCorasick& trigger_automaton() {
-    static const AhoCorasick automaton = build_fixed_automaton(
-        {"/", "-", "[", ":", "at ", "in ", "T", "Z"}, "E_TEXT_SLICER_AC_TRIGGER_BUILD");
+    static const AhoCorasick automaton =
+        build_fixed_automaton({"/", "-", "[", ":", "at ", "in ", "T", "Z"}, "E_TEXT_SLICER_AC_TRIGGER_BUILD");
     return automaton;
 }
 
@@ -24,11 +24,11 @@ const Regex& compile_command_regex() {
     static const Regex regex = [] {
         const std::string word(re::kWordChars);
         const std::string space(re::kSpace);
-        return compile_fixed_regex(
-        "^(?:\\[[" + std::string(re::kDigit) + "\\-:TZ]+\\]" + space + "*)?([" + word + "\\-\\./]+(?:gcc|g\\+\\+|clang|ld)(?:" +
-            space + "*[" + word + "\\-\\./]+)*)" + space + "+.*?" + space + "+-c" + space + "+.*?" + space + "+-o" +
-            space + "+([^" + std::string(re::kSpaceChars) + "]+)",
-        "E_TEXT_SLICER_REGEX_COMPILE_CMD_COMPILE");
+        return compile_fixed_regex("^(?:\\[[" + std::string(re::kDigit) + "\\-:TZ]+\\]" + space + "*)?([" + word +
+                                       "\\-\\./]+(?:gcc|g\\+\\+|clang|ld)(?:" + space + "*[" + word + "\\-\\./]+)*)" +
+                                       space + "+.*?" + space + "+-c" + space + "+.*?" + space + "+-o" + space +
+                                       "+([^" + std::string(re::kSpaceChars) + "]+)",
+                                   "E_TEXT_SLICER_REGEX_COMPILE_CMD_COMPILE");
     }();
     return regex;
 }
@@ -36,10 +36,9 @@ const Regex& compile_command_regex() {
 const Regex& log_header_regex() {
     static const Regex regex = [] {
         const std::string digit(re::kDigit);
-        return compile_fixed_regex(
-        "^\\[(?P<ts>" + digit + "{4}-" + digit + "{2}-" + digit + "{2}T[" + std::string(re::kWordChars) + ":\\.]+Z)\\]" +
-            std::string(re::kSpace) + "*",
-        "E_TEXT_SLICER_REGEX_LOG_HEADER_COMPILE");
+        return compile_fixed_regex("^\\[(?P<ts>" + digit + "{4}-" + digit + "{2}-" + digit + "{2}T[" +
+                                       std::string(re::kWordChars) + ":\\.]+Z)\\]" + std::string(re::kSpace) + "*",
+                                   "E_TEXT_SLICER_REGEX_LOG_HEADER_COMPILE");
     }();
     return regex;
 }
@@ -60,10 +59,9 @@ LineFeatures analyze_features_and_intern_commands(std::string_view text, Diction
             contains(text, "-c") && contains(text, "-o") && compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
-    features.has_stack_frame =
-        (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
-    features.has_log_header = contains(text, "[") && contains(text, "T") && contains(text, "Z") &&
-                              log_header_regex().is_match(text);
+    features.has_stack_frame = (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
+    features.has_log_header =
+        contains(text, "[") && contains(text, "T") && contains(text, "Z") && log_header_regex().is_match(text);
     return features;
 }
 

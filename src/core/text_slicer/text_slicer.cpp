@@ -112,8 +112,8 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
     const auto started = std::chrono::steady_clock::now();
     const auto sample = [&](std::string_view name) {
         const auto elapsed = std::chrono::steady_clock::now() - started;
-        samples_.record(name,
-                              static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        samples_.record(
+            name, static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     };
     const std::string_view text = line.text();
     if (breaks) {

@@ -53,8 +53,8 @@ public:
     std::vector<SliceInput> finish();
 
 private:
-    TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode, std::shared_ptr<DictionaryManager> dict_manager,
-               const FrameworkRules* framework_rules);
+    TextSlicer(bool suppress_separator_slices, std::uint8_t slicer_mode,
+               std::shared_ptr<DictionaryManager> dict_manager, const FrameworkRules* framework_rules);
 
     std::vector<SliceInput> push_paragraph_mode_line(const InputLine& line);
     // `breaks`: whether the line ends the open paragraph (breaks_paragraph).

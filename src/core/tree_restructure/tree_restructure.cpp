@@ -22,8 +22,8 @@ struct TreePathEntry {
 
 // A file name with an extension standing alone between blanks.
 const Regex& fallback_path_pattern() {
-    static const Regex pattern("(?:^|" + std::string(re::kSpace) + ")([a-zA-Z0-9_./\\\\-]+\\.[a-zA-Z0-9]+)(?:" +
-                               std::string(re::kSpace) + "|$)");
+    static const Regex pattern("(?:^|" + std::string(re::kSpace) +
+                               ")([a-zA-Z0-9_./\\\\-]+\\.[a-zA-Z0-9]+)(?:" + std::string(re::kSpace) + "|$)");
     return pattern;
 }
 
@@ -53,8 +53,8 @@ std::size_t common_depth(const std::vector<TreePathEntry>& entries) {
     const std::vector<std::string_view>& first = entries.front().components;
     std::size_t depth = first.size();
     for (const TreePathEntry& entry : entries) {
-        const auto [mismatch, unused] = std::mismatch(first.begin(), first.end(), entry.components.begin(),
-                                                      entry.components.end());
+        const auto [mismatch, unused] =
+            std::mismatch(first.begin(), first.end(), entry.components.begin(), entry.components.end());
         depth = std::min(depth, static_cast<std::size_t>(mismatch - first.begin()));
     }
     return depth;

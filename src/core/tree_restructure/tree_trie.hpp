@@ -36,8 +36,7 @@ public:
 
     // Adds one path below the root; the last component becomes a leaf that
     // takes this prefix and suffix (a later line naming the same path wins).
-    void insert_path(const std::vector<std::string_view>& components, std::string_view prefix,
-                     std::string_view suffix);
+    void insert_path(const std::vector<std::string_view>& components, std::string_view prefix, std::string_view suffix);
     // Merges every chain of directories that are no leaf and have a single
     // child directory into one node named "a/b/c".
     void collapse_single_child();

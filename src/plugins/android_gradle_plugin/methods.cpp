@@ -43,7 +43,6 @@ private:
     std::unordered_set<std::string> seen_;
 };
 
-
 void count_task_outcome(std::string_view trimmed, GradleTaskCounts& counts) {
     if (contains(trimmed, " UP-TO-DATE")) {
         ++counts.up_to_date;
@@ -91,9 +90,9 @@ bool keeps_line(std::string_view trimmed) {
 }
 
 const Regex& resource_warning_regex() {
-    static const Regex regex(unicode_pattern(
-        "(?P<pre>warn: removing resource )(?P<pkg>[\\w\\.]+):(?P<type>\\w+)/(?P<name>\\w+)"
-        "(?P<post> without default value\\.)"));
+    static const Regex regex(
+        unicode_pattern("(?P<pre>warn: removing resource )(?P<pkg>[\\w\\.]+):(?P<type>\\w+)/(?P<name>\\w+)"
+                        "(?P<post> without default value\\.)"));
     return regex;
 }
 
@@ -115,8 +114,8 @@ const Regex& env_line_regex() {
 }
 
 bool is_key_info_key(std::string_view key) {
-    static constexpr std::array<std::string_view, 6> kKeys = {
-        "JOB_NAME", "WORKSPACE", "GIT_BRANCH", "BUILD_NUMBER", "ANDROID_HOME", "BUILD_TIMESTAMP"};
+    static constexpr std::array<std::string_view, 6> kKeys = {"JOB_NAME",     "WORKSPACE",    "GIT_BRANCH",
+                                                              "BUILD_NUMBER", "ANDROID_HOME", "BUILD_TIMESTAMP"};
     return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
 }
 
@@ -249,8 +248,7 @@ Detection AndroidGradleSpec::detect(const SliceInput& slice) {
 
 DetectLiterals AndroidGradleSpec::detect_literals() { return {{"Task :", "android", "gradle"}, {}}; }
 
-std::optional<PluginOutput> AndroidGradleSpec::compress(const SliceInput& slice,
-                                                        const PluginContext& /*context*/) {
+std::optional<PluginOutput> AndroidGradleSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     const std::string_view text = slice.text();
     const std::string folded = aggregate_resource_warnings(text);
     return shorter_text_output(NAME, text, compact_env_blocks(optimize_generic_gradle(folded)));

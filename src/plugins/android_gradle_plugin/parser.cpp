@@ -50,25 +50,50 @@ std::optional<ActionableSummary> parse_actionable_summary(std::string_view trimm
 
 bool is_diagnostic_detail(std::string_view trimmed) {
     static constexpr std::array<std::string_view, 16> kPrefixes = {
-        "warning:", "e: ", "java.", "org.", "at ", "com.", "Error in ", "Signed APK:", "Zip aligning ",
-        "Zip aligned APK:", "> A failure occurred while executing ", "Deprecated Gradle features",
-        "You can use '--warning-mode", "Publishing build scan", "http://", "https://",
+        "warning:",
+        "e: ",
+        "java.",
+        "org.",
+        "at ",
+        "com.",
+        "Error in ",
+        "Signed APK:",
+        "Zip aligning ",
+        "Zip aligned APK:",
+        "> A failure occurred while executing ",
+        "Deprecated Gradle features",
+        "You can use '--warning-mode",
+        "Publishing build scan",
+        "http://",
+        "https://",
     };
-    static constexpr std::array<std::string_view, 4> kLowerPhrases = {
-        "expected", "unresolved reference", "type mismatch", "not found"};
+    static constexpr std::array<std::string_view, 4> kLowerPhrases = {"expected", "unresolved reference",
+                                                                      "type mismatch", "not found"};
     return starts_with_any(trimmed, kPrefixes) || contains(trimmed, "AssertionError") ||
            contains(trimmed, "AssertionFailedError") || contains_any_ignoring_ascii_case(trimmed, kLowerPhrases);
 }
 
 bool is_ci_gradle_signal(std::string_view trimmed) {
     static constexpr std::array<std::string_view, 16> kPrefixes = {
-        "Run ./gradlew", "$ ./gradlew", "GitHub Actions runner ", "Current runner version:",
-        "Running with gitlab-runner ", "Preparing the ", "Using Docker image ", "Azure Pipelines hosted agent ",
-        "Bitrise step ", "::error", "ERROR: Job failed", "Error: Process completed with exit code",
-        "There were failing tests.", "See the report at:", "Buildkite agent ", "CircleCI received job ",
+        "Run ./gradlew",
+        "$ ./gradlew",
+        "GitHub Actions runner ",
+        "Current runner version:",
+        "Running with gitlab-runner ",
+        "Preparing the ",
+        "Using Docker image ",
+        "Azure Pipelines hosted agent ",
+        "Bitrise step ",
+        "::error",
+        "ERROR: Job failed",
+        "Error: Process completed with exit code",
+        "There were failing tests.",
+        "See the report at:",
+        "Buildkite agent ",
+        "CircleCI received job ",
     };
-    static constexpr std::array<std::string_view, 4> kLowerPhrases = {
-        "tests failed", "failed test", "connectedandroidtest", "test report"};
+    static constexpr std::array<std::string_view, 4> kLowerPhrases = {"tests failed", "failed test",
+                                                                      "connectedandroidtest", "test report"};
     const bool test_run = (trimmed.starts_with("Starting ") || trimmed.starts_with("Finished ")) &&
                           contains_ignoring_ascii_case(trimmed, " tests on ");
     return starts_with_any(trimmed, kPrefixes) || test_run || contains(trimmed, " FAILED") ||

@@ -54,16 +54,12 @@ std::string_view AnsiCleanerSpec::name() const { return config ? std::string_vie
 
 std::uint8_t AnsiCleanerSpec::priority() const { return config ? config->priority : PRIORITY; }
 
-Detection AnsiCleanerSpec::detect(const SliceInput& slice) {
-    return {has_escape_sequence(slice.text()), kConfidence};
-}
+Detection AnsiCleanerSpec::detect(const SliceInput& slice) { return {has_escape_sequence(slice.text()), kConfidence}; }
 
-std::optional<PluginOutput> AnsiCleanerSpec::compress(const SliceInput& slice,
-                                                      const PluginContext& /*context*/) const {
+std::optional<PluginOutput> AnsiCleanerSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     return text_output(name(), clean_ansi_text(slice.text()));
 }
 
 std::string AnsiCleanerSpec::normalize(std::string_view text) { return strip_escape_sequences(text); }
-
 
 }  // namespace zantibrel

@@ -68,7 +68,8 @@ void push_slowest(std::vector<std::string>& out, const JunitReport& report) {
         if (!(item.time > 0.0)) continue;
         if (slowest == nullptr || item.time > slowest->time) slowest = &item;
     }
-    if (slowest != nullptr) out.push_back("JUNIT|SLOW|test=" + compact_test_name(*slowest) + " time=" + seconds(slowest->time));
+    if (slowest != nullptr)
+        out.push_back("JUNIT|SLOW|test=" + compact_test_name(*slowest) + " time=" + seconds(slowest->time));
 }
 
 std::string rules_line(const std::vector<SarifResult>& results) {
@@ -86,7 +87,8 @@ std::string rules_line(const std::vector<SarifResult>& results) {
 
 std::string one_line(std::string_view text) {
     std::string flat(text);
-    std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return collapse_space_runs(flat);
 }
 
@@ -114,8 +116,7 @@ std::vector<std::string> render_junit_summary(const JunitReport& report) {
 std::vector<std::string> render_sarif_summary(const SarifSummary& summary) {
     std::vector<std::string> out;
     out.push_back(fmt::format("SARIF|SUMMARY|runs={} results={} error={} warning={} note={} none={} tools=",
-                              summary.runs, summary.total, summary.error, summary.warning, summary.note,
-                              summary.none) +
+                              summary.runs, summary.total, summary.error, summary.warning, summary.note, summary.none) +
                   (summary.tools.empty() ? std::string("?") : join_with(summary.tools, ",")));
     for (const SarifResult& result : summary.results) {
         out.push_back("!SARIF|RESULT|level=" + result.level + " rule=" + result.rule + " loc=" + result.uri +
@@ -148,8 +149,7 @@ Detection ArtifactSummarySpec::detect(const SliceInput& slice) {
 
 DetectLiterals ArtifactSummarySpec::detect_literals() { return {{}, {"<testsuite", "\"runs\""}}; }
 
-std::optional<PluginOutput> ArtifactSummarySpec::compress(const SliceInput& slice,
-                                                          const PluginContext& /*context*/) {
+std::optional<PluginOutput> ArtifactSummarySpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     const std::string stripped = strip_ansi_codes(slice.text());
     return shorter_text_output(NAME, slice.text(),
                                retain_first_error_line(stripped, compact_artifact_summary(stripped)));

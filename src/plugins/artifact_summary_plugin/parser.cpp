@@ -49,8 +49,8 @@ void capture_junit_property(Attributes attributes, JunitReport& report) {
     const auto value = xml_attr(attributes, "value");
     if (!name || !value) return;
     if (std::find(kKeptProperties.begin(), kKeptProperties.end(), *name) == kKeptProperties.end()) return;
-    const bool known = std::any_of(report.props.begin(), report.props.end(),
-                                   [&](const auto& pair) { return pair.first == *name; });
+    const bool known =
+        std::any_of(report.props.begin(), report.props.end(), [&](const auto& pair) { return pair.first == *name; });
     if (!known) report.props.emplace_back(*name, *value);
 }
 
@@ -65,7 +65,7 @@ public:
     // none on a read error.
     std::optional<std::size_t> parse_document(std::size_t from) {
         const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
-                                                                                   XML_ParserFree);
+                                                                                  XML_ParserFree);
         if (!parser) return std::nullopt;
         parser_ = parser.get();
         segment_start_ = from;
@@ -224,8 +224,7 @@ private:
 };
 
 bool starts_markup(unsigned char c) {
-    return is_ascii_letter(c) || c == '_' || c == ':' || c == '?' || c == '!' ||
-           c >= 0x80;
+    return is_ascii_letter(c) || c == '_' || c == ':' || c == '?' || c == '!' || c >= 0x80;
 }
 
 // Where the next document begins: the first "<" that opens markup; plain

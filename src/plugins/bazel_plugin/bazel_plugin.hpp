@@ -16,12 +16,10 @@ std::string compact_bazel(std::string_view text);
 struct BazelTool {
     static constexpr std::string_view NAME = "bazel";
     static constexpr std::uint8_t PRIORITY = 95;
-    static constexpr std::array<std::string_view, 4> KEYWORDS = {
-        "bazel build", "bazel test", "info: analyzed", "build completed"};
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"bazel build", "bazel test", "info: analyzed",
+                                                                 "build completed"};
     static constexpr auto LINE_OPENING_KEYWORDS = KEYWORDS;
-    static std::string compact(std::string_view text, const PluginContext& /*context*/) {
-        return compact_bazel(text);
-    }
+    static std::string compact(std::string_view text, const PluginContext& /*context*/) { return compact_bazel(text); }
 };
 using BazelPlugin = InfraToolPluginOf<BazelTool>;
 

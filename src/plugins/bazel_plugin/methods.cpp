@@ -30,7 +30,8 @@ std::optional<std::string_view> first_rest_after(const std::vector<std::string_v
 }
 
 bool starts_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
-    return text.size() >= lower_prefix.size() && contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
+    return text.size() >= lower_prefix.size() &&
+           contains_ignoring_ascii_case(text.substr(0, lower_prefix.size()), lower_prefix);
 }
 
 bool is_target_result(std::string_view line) {

@@ -27,14 +27,29 @@ constexpr float kConfidence = 0.94f;
 constexpr std::size_t kMaxStepLines = 6;
 
 constexpr std::array<std::string_view, 24> kCiLogMarkers = {
-    "::group::",          "::endgroup::",       "::error",
-    "running with gitlab-runner", "section_start:", "section_end:",
-    "[pipeline]",         "##[section]",        "##[error]",
-    "circleci",           "buildkite-agent",    "##teamcity[",
-    "travis_fold:",       "travis_time:",       "travis job",
-    "[ci]",               "[revi-zi]",          "### step:",
-    ">>> [",              "process completed with exit code",
-    "finished: failure",  "finished: unstable", "error: job failed",
+    "::group::",
+    "::endgroup::",
+    "::error",
+    "running with gitlab-runner",
+    "section_start:",
+    "section_end:",
+    "[pipeline]",
+    "##[section]",
+    "##[error]",
+    "circleci",
+    "buildkite-agent",
+    "##teamcity[",
+    "travis_fold:",
+    "travis_time:",
+    "travis job",
+    "[ci]",
+    "[revi-zi]",
+    "### step:",
+    ">>> [",
+    "process completed with exit code",
+    "finished: failure",
+    "finished: unstable",
+    "error: job failed",
     "exited with code",
 };
 
@@ -72,25 +87,24 @@ private:
 };
 
 struct CiKeywordTables {
-    KeywordTable cache{"restore cache", "restoring cache", "saving cache", "save cache", "cache hit", "cache miss",
-                       "setting up build cache", "store cache"};
+    KeywordTable cache{"restore cache", "restoring cache", "saving cache",           "save cache",
+                       "cache hit",     "cache miss",      "setting up build cache", "store cache"};
     KeywordTable artifact{"uploading artifact", "uploading artifacts", "download artifact", "downloading artifact",
-                          "store_artifacts", "artifacts uploaded", "publish artifacts", "publishing artifacts"};
+                          "store_artifacts",    "artifacts uploaded",  "publish artifacts", "publishing artifacts"};
     KeywordTable retry{"retrying", "re-running", "job retry", "retry attempt"};
     KeywordTable warning{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"};
     KeywordTable zero_failure{"failures: 0", "failure: 0", "errors: 0", "failed: 0",
                               "0 failed",    "0 failures", "0 errors"};
-    KeywordTable error{"::error",      "##[error]",        "error:",         "failed",
-                       "failure",      "exception",        "exited with code", "exit code 1",
-                       "finished: failure", "buildproblem", "status='error'", "status='failure'",
-                       "errored",      "the command"};
-    KeywordTable failure_status{{"process completed with exit code 1", "error: job failed", "finished: failure",
-                                 "failed", "exited with code 1", "exit status 1", "travis job failed",
-                                 "buildstatus status='failure'", "status='failure'"},
-                                true};
-    KeywordTable success_status{{"process completed with exit code 0", "finished: success", "job succeeded",
-                                 "success", "travis job succeeded", "buildstatus status='success'",
-                                 "status='success'"},
+    KeywordTable error{"::error",           "##[error]",    "error:",           "failed",
+                       "failure",           "exception",    "exited with code", "exit code 1",
+                       "finished: failure", "buildproblem", "status='error'",   "status='failure'",
+                       "errored",           "the command"};
+    KeywordTable failure_status{
+        {"process completed with exit code 1", "error: job failed", "finished: failure", "failed", "exited with code 1",
+         "exit status 1", "travis job failed", "buildstatus status='failure'", "status='failure'"},
+        true};
+    KeywordTable success_status{{"process completed with exit code 0", "finished: success", "job succeeded", "success",
+                                 "travis job succeeded", "buildstatus status='success'", "status='success'"},
                                 true};
     KeywordTable unstable_status{{"finished: unstable", "unstable"}, true};
     KeywordTable canceled_status{{"canceled", "cancelled"}, true};
@@ -277,11 +291,9 @@ std::string keep_dropped_failure_lines(std::string compacted, const std::vector<
 constexpr std::size_t kStampLength = 29;
 constexpr std::string_view kPipelinePrefix = "[Pipeline] ";
 
-
 std::string_view without_runner_prefixes(std::string_view piece) {
     if (piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' && piece[kStampLength - 1] == ' ' &&
-        is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) &&
-        is_ascii_digit(piece[3])) {
+        is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) && is_ascii_digit(piece[3])) {
         piece.remove_prefix(kStampLength);
     }
     if (piece.starts_with(kPipelinePrefix)) piece.remove_prefix(kPipelinePrefix.size());
@@ -339,8 +351,6 @@ std::optional<PluginOutput> CiLogSpec::compress(const SliceInput& slice, const P
     return shorter_text_output(NAME, slice.text(), compact_ci_log(slice.text()));
 }
 
-std::optional<std::string> CiLogSpec::preprocess(std::string_view input) {
-    return strip_runner_prefixes(input);
-}
+std::optional<std::string> CiLogSpec::preprocess(std::string_view input) { return strip_runner_prefixes(input); }
 
 }  // namespace zantibrel

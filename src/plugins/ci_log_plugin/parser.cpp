@@ -20,21 +20,38 @@ struct ProviderMarker {
 };
 
 constexpr std::array<std::string_view, 10> kProviders = {
-    "github_actions", "gitlab_ci", "jenkins", "azure_pipelines", "circleci",
-    "buildkite",      "act",       "teamcity", "travis_ci",      "custom_ci",
+    "github_actions", "gitlab_ci", "jenkins",  "azure_pipelines", "circleci",
+    "buildkite",      "act",       "teamcity", "travis_ci",       "custom_ci",
 };
 
 constexpr std::array<ProviderMarker, 27> kProviderMarkers = {{
-    {"github actions", 0}, {"::group::", 0}, {"::error", 0}, {"gh run view", 0},
-    {"running with gitlab-runner", 1}, {"section_start:", 1},
-    {"[pipeline]", 2}, {"finished: failure", 2}, {"jenkins", 2},
-    {"##[section]", 3}, {"##[error]", 3}, {"azure pipelines", 3},
-    {"circleci", 4}, {"circleci received exit code", 4},
-    {"buildkite-agent", 5}, {"buildkite", 5}, {"^^^ +++", 5},
-    {"act -j", 6}, {"[build/", 6},
+    {"github actions", 0},
+    {"::group::", 0},
+    {"::error", 0},
+    {"gh run view", 0},
+    {"running with gitlab-runner", 1},
+    {"section_start:", 1},
+    {"[pipeline]", 2},
+    {"finished: failure", 2},
+    {"jenkins", 2},
+    {"##[section]", 3},
+    {"##[error]", 3},
+    {"azure pipelines", 3},
+    {"circleci", 4},
+    {"circleci received exit code", 4},
+    {"buildkite-agent", 5},
+    {"buildkite", 5},
+    {"^^^ +++", 5},
+    {"act -j", 6},
+    {"[build/", 6},
     {"##teamcity[", 7},
-    {"travis_fold:", 8}, {"travis_time:", 8}, {"travis job", 8},
-    {"[revi-zi]", 9}, {"### step:", 9}, {">>> [", 9}, {"[ci]", 9},
+    {"travis_fold:", 8},
+    {"travis_time:", 8},
+    {"travis job", 8},
+    {"[revi-zi]", 9},
+    {"### step:", 9},
+    {">>> [", 9},
+    {"[ci]", 9},
 }};
 
 const AhoCorasick& provider_search() {
@@ -69,8 +86,8 @@ std::optional<std::string> gitlab_section_name(std::string_view line) {
     const std::size_t second = line.find(':', first + 1);
     if (second == std::string_view::npos) return std::nullopt;
     const std::size_t third = line.find(':', second + 1);
-    std::string_view piece = line.substr(second + 1, third == std::string_view::npos ? std::string_view::npos
-                                                                                       : third - second - 1);
+    std::string_view piece =
+        line.substr(second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1);
     piece = piece.substr(0, piece.find('['));
     return clean_step_name(piece);
 }

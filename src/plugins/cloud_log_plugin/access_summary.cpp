@@ -34,8 +34,8 @@ bool is_error_status(std::string_view status) {
 }
 
 bool is_health_probe(const CloudAccessRecord& record) {
-    return record.method == "GET" && record.path == "/health" && record.status == "200" &&
-           record.reason.size() == 2 && contains_ignoring_ascii_case(record.reason, "ok");
+    return record.method == "GET" && record.path == "/health" && record.status == "200" && record.reason.size() == 2 &&
+           contains_ignoring_ascii_case(record.reason, "ok");
 }
 
 // Each distinct address with its count, in bytewise order.

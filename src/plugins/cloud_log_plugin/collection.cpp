@@ -102,8 +102,7 @@ void apply_provider_hint(CloudRecord& record, const std::optional<std::string>& 
     if (hint && record.provider == kProviderGeneric) record.provider = *hint;
 }
 
-CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state,
-                                  std::optional<CloudRecord>& record) {
+CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record) {
     record.reset();
     const std::string_view t = trim_unicode_space(raw);
     if (const std::optional<CloudLineRole> role = update_collect_state_from_line(t, state)) return *role;

@@ -48,8 +48,7 @@ struct CloudCollection {
 
 // Reads one line (raw, without its line break) into the state and tells its
 // role; a record is returned through `record`.
-CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state,
-                                  std::optional<CloudRecord>& record);
+CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record);
 
 // Calls `visit(line piece, role, record or nullptr)` for every line of the
 // text; the piece's content is the raw line without its line break.

@@ -22,12 +22,11 @@ constexpr std::size_t kCsvHints = 4;
 // The hint texts by kind, in this order: commands, structured fields, pipe
 // time columns, CSV time columns. JSON keys count only with their quotes.
 constexpr std::array<std::string_view, kCommandHints + kStructuredHints + kPipeHints + kCsvHints> kHints = {
-    "aws logs tail",   "gcloud logging",   "az monitor",      "aliyun",          "oci logging",
-    "tccli cls",       "hcloud lts",       "wrangler tail",   "\"textPayload\"", "\"jsonPayload\"",
-    "\"httpRequest\"", "\"logGroup\"",     "\"logStream\"",   "\"logStreamName\"", "\"TimeGenerated\"",
-    "\"@message\"",    "__time__",         "\"timeLocal\"",   "\"logContent\"",  "\"rayID\"",
-    "\"RayID\"",       "| timestamp",      "| TimeGenerated", "| @timestamp",    "| datetime",
-    "timestamp,",      "TimeGenerated,",   "@timestamp,",     "datetime,",
+    "aws logs tail",  "gcloud logging",    "az monitor",        "aliyun",          "oci logging",     "tccli cls",
+    "hcloud lts",     "wrangler tail",     "\"textPayload\"",   "\"jsonPayload\"", "\"httpRequest\"", "\"logGroup\"",
+    "\"logStream\"",  "\"logStreamName\"", "\"TimeGenerated\"", "\"@message\"",    "__time__",        "\"timeLocal\"",
+    "\"logContent\"", "\"rayID\"",         "\"RayID\"",         "| timestamp",     "| TimeGenerated", "| @timestamp",
+    "| datetime",     "timestamp,",        "TimeGenerated,",    "@timestamp,",     "datetime,",
 };
 
 const AhoCorasick& hint_search() {
@@ -35,7 +34,9 @@ const AhoCorasick& hint_search() {
     return search;
 }
 
-std::span<const std::string_view> structured_hints() { return std::span(kHints).subspan(kCommandHints, kStructuredHints); }
+std::span<const std::string_view> structured_hints() {
+    return std::span(kHints).subspan(kCommandHints, kStructuredHints);
+}
 
 // Texts without which no line is an echoed command or a header: every
 // command rule holds one of these, every time column holds "time". Each is
@@ -45,7 +46,7 @@ std::span<const std::string_view> structured_hints() { return std::span(kHints).
 // the whole input stops at fewer bytes; a line holding only the tail is read
 // and refused.
 constexpr std::array<std::string_view, 7> kCommandLineTexts = {"logs ",  "logging", "z monitor", "liyun ",
-                                                                "li cls", "d lts",   "ler tail"};
+                                                               "li cls", "d lts",   "ler tail"};
 constexpr std::string_view kTimeColumnText = "time";
 
 // The structured-field hints, then the command texts, then "time", all

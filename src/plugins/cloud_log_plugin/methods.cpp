@@ -71,8 +71,7 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
 // What a line becomes in a preprocessed chunk, none when it goes: header
 // lines and table noise go, a record becomes its message unless its level is
 // an error level, which keeps the line whole; every other line stays.
-std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role,
-                                                  const CloudRecord* record) {
+std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
     switch (role) {
         case CloudLineRole::Header:
         case CloudLineRole::Noise:

@@ -38,8 +38,7 @@ const LinePattern& time_level_source_message_pattern() {
 }
 
 const LinePattern& time_source_message_pattern() {
-    static const LinePattern pattern(
-        "^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+)\\s+(?P<source>\\S+)\\s+(?P<message>.+)$");
+    static const LinePattern pattern("^(?P<time>\\d{4}-\\d{2}-\\d{2}T\\S+)\\s+(?P<source>\\S+)\\s+(?P<message>.+)$");
     return pattern;
 }
 
@@ -74,8 +73,7 @@ struct PatternRow {
     bool needs_inner_log_source;
 };
 
-std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexMatch& match,
-                                             std::string_view line) {
+std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexMatch& match, std::string_view line) {
     const LinePattern& pattern = row.pattern;
     if (row.needs_inner_log_source &&
         !(looks_like_cloud_source(*match.groups[static_cast<std::size_t>(pattern.source)]) &&
@@ -93,9 +91,7 @@ std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexM
 
 // Whether the first byte can begin a digit: an ASCII one, or the lead byte
 // of a character that may be a digit of another script.
-bool may_begin_digit(char c) {
-    return is_ascii_digit(c) || static_cast<unsigned char>(c) >= 0x80;
-}
+bool may_begin_digit(char c) { return is_ascii_digit(c) || static_cast<unsigned char>(c) >= 0x80; }
 
 // The bracket patterns need "[" first and the others a digit there, so the
 // first byte picks the pair worth trying, and most plain lines try none;
@@ -163,16 +159,36 @@ std::string_view infer_provider(std::string_view text) {
         std::string_view provider;
     };
     static constexpr std::array<ProviderKeyword, 30> kKeywords = {{
-        {"huaweicloud", kProviderHuawei},  {"hcloud", kProviderHuawei},      {"lts/", kProviderHuawei},
-        {"log_content", kProviderHuawei},  {"loggroupname", kProviderHuawei}, {"tencentcloud", kProviderTencent},
-        {"tccli", kProviderTencent},       {"cls/", kProviderTencent},        {"logsetname", kProviderTencent},
-        {"cloudflare", kProviderCloudflare}, {"wrangler", kProviderCloudflare}, {"rayid", kProviderCloudflare},
-        {"scriptname", kProviderCloudflare}, {"oci", kProviderOci},          {"ocid1.", kProviderOci},
-        {"oraclecloud", kProviderOci},     {"loggroup", kProviderAws},        {"logstream", kProviderAws},
-        {"ecs/", kProviderAws},            {"textpayload", kProviderGcp},     {"gcloud", kProviderGcp},
-        {"logname", kProviderGcp},         {"googleapis.com", kProviderGcp},  {"projects/", kProviderGcp},
-        {"timegenerated", kProviderAzure}, {"microsoft.", kProviderAzure},    {"resourceid", kProviderAzure},
-        {"__time__", kProviderAliyun},     {"__source__", kProviderAliyun},   {"aliyun", kProviderAliyun},
+        {"huaweicloud", kProviderHuawei},
+        {"hcloud", kProviderHuawei},
+        {"lts/", kProviderHuawei},
+        {"log_content", kProviderHuawei},
+        {"loggroupname", kProviderHuawei},
+        {"tencentcloud", kProviderTencent},
+        {"tccli", kProviderTencent},
+        {"cls/", kProviderTencent},
+        {"logsetname", kProviderTencent},
+        {"cloudflare", kProviderCloudflare},
+        {"wrangler", kProviderCloudflare},
+        {"rayid", kProviderCloudflare},
+        {"scriptname", kProviderCloudflare},
+        {"oci", kProviderOci},
+        {"ocid1.", kProviderOci},
+        {"oraclecloud", kProviderOci},
+        {"loggroup", kProviderAws},
+        {"logstream", kProviderAws},
+        {"ecs/", kProviderAws},
+        {"textpayload", kProviderGcp},
+        {"gcloud", kProviderGcp},
+        {"logname", kProviderGcp},
+        {"googleapis.com", kProviderGcp},
+        {"projects/", kProviderGcp},
+        {"timegenerated", kProviderAzure},
+        {"microsoft.", kProviderAzure},
+        {"resourceid", kProviderAzure},
+        {"__time__", kProviderAliyun},
+        {"__source__", kProviderAliyun},
+        {"aliyun", kProviderAliyun},
     }};
     static const AhoCorasick searcher = [] {
         std::array<std::string_view, kKeywords.size()> keywords;
@@ -185,15 +201,15 @@ std::string_view infer_provider(std::string_view text) {
 }
 
 bool looks_like_cloud_source(std::string_view token) {
-    static constexpr std::array<std::string_view, 8> kSigns = {"/",   "Microsoft.", "ecs",        "app",
-                                                               "ocid1.", "tencent", "cloudflare", "workers"};
+    static constexpr std::array<std::string_view, 8> kSigns = {"/",      "Microsoft.", "ecs",        "app",
+                                                               "ocid1.", "tencent",    "cloudflare", "workers"};
     return contains_any(token, kSigns);
 }
 
 bool looks_like_inner_log(std::string_view message) {
     // "ERROR" and "WARN" also cover "ERROR:" and "WARNING:".
     static constexpr std::array<std::string_view, 12> kSigns = {
-        "INFO:", "ERROR",  "WARN",    "Traceback", "Exception",           " at ",
+        "INFO:", "ERROR", "WARN",    "Traceback", "Exception",           " at ",
         "GET ",  "POST ", "SELECT ", "duration:", "Connection accepted", "client disconnected"};
     return contains_any(trim_unicode_space(message), kSigns);
 }
@@ -242,10 +258,9 @@ bool is_cloud_command_line(std::string_view line) {
     // "aws " and " logs " count together, in any order; every other
     // keyword alone. One pass, ASCII case ignored.
     enum : std::size_t { kAws, kLogs };
-    static const AhoCorasick searcher(
-        {"aws ", " logs ", "gcloud logging", "az monitor", " aliyun ", "oci logging", "tccli cls", "hcloud lts",
-         "wrangler tail"},
-        AhoCorasick::CaseMode::AsciiInsensitive);
+    static const AhoCorasick searcher({"aws ", " logs ", "gcloud logging", "az monitor", " aliyun ", "oci logging",
+                                       "tccli cls", "hcloud lts", "wrangler tail"},
+                                      AhoCorasick::CaseMode::AsciiInsensitive);
     if (starts_with_ignoring_ascii_case(line, "aliyun ")) return true;
     bool aws = false;
     bool logs = false;

@@ -12,8 +12,7 @@ namespace zantibrel::cloud_log {
 // object, a CSV row (only under `csv_header`), a pipe-table row, and last the
 // four line patterns (the one with a level word first). The line is trimmed
 // here, so callers may pass it raw.
-std::optional<CloudRecord> parse_cloud_record(std::string_view line,
-                                              const std::optional<HeaderCells>& csv_header);
+std::optional<CloudRecord> parse_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header);
 
 // Whether `parse_cloud_record` would give a record, found with less work.
 bool is_cloud_record(std::string_view line, const std::optional<HeaderCells>& csv_header);

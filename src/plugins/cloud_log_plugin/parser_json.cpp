@@ -16,32 +16,44 @@ namespace zantibrel::cloud_log {
 namespace {
 
 // Key paths in order of preference.
-constexpr std::array<JsonKeyPath, 21> JSON_MESSAGE_PATHS = {
-    "message",          "@message",          "log",
-    "msg",              "content",           "textPayload",
-    "jsonPayload/message", "jsonPayload/msg", "protoPayload/status/message",
-    "properties/message", "LogMessage",      "ResultDescription",
-    "Message",          "data/message",      "data/logContent",
-    "data/content",     "logContent",        "log_content",
-    "Content",          "event",             "request/url"};
+constexpr std::array<JsonKeyPath, 21> JSON_MESSAGE_PATHS = {"message",
+                                                            "@message",
+                                                            "log",
+                                                            "msg",
+                                                            "content",
+                                                            "textPayload",
+                                                            "jsonPayload/message",
+                                                            "jsonPayload/msg",
+                                                            "protoPayload/status/message",
+                                                            "properties/message",
+                                                            "LogMessage",
+                                                            "ResultDescription",
+                                                            "Message",
+                                                            "data/message",
+                                                            "data/logContent",
+                                                            "data/content",
+                                                            "logContent",
+                                                            "log_content",
+                                                            "Content",
+                                                            "event",
+                                                            "request/url"};
 constexpr std::array<JsonKeyPath, 12> JSON_TIME_PATHS = {
-    "timestamp", "time",             "@timestamp", "datetime", "TimeGenerated", "__time__",
-    "receiveTimestamp", "eventTime", "timeLocal",  "Timestamp", "timeUnixNano", "EdgeStartTimestamp"};
+    "timestamp",        "time",      "@timestamp", "datetime",  "TimeGenerated", "__time__",
+    "receiveTimestamp", "eventTime", "timeLocal",  "Timestamp", "timeUnixNano",  "EdgeStartTimestamp"};
 constexpr std::array<JsonKeyPath, 18> JSON_SOURCE_PATHS = {
-    "logStream",   "@logStream",   "logStreamName", "logName",       "resource/labels/container_name",
-    "resourceId",  "Category",     "__source__",    "source",        "resourceName",
-    "topic",       "logsetName",   "logGroupName",  "containerName", "cloud_RoleName",
-    "scriptName",  "rayID",        "RayID"};
-constexpr std::array<JsonKeyPath, 8> JSON_LEVEL_PATHS = {
-    "level", "severity", "SeverityLevel", "LogLevel", "priority", "type", "status", "levelName"};
+    "logStream",  "@logStream", "logStreamName", "logName",       "resource/labels/container_name",
+    "resourceId", "Category",   "__source__",    "source",        "resourceName",
+    "topic",      "logsetName", "logGroupName",  "containerName", "cloud_RoleName",
+    "scriptName", "rayID",      "RayID"};
+constexpr std::array<JsonKeyPath, 8> JSON_LEVEL_PATHS = {"level",    "severity", "SeverityLevel", "LogLevel",
+                                                         "priority", "type",     "status",        "levelName"};
 constexpr std::array<JsonKeyPath, 2> JSON_PROVIDER_HINT_PATHS = {"source", "type"};
 
 // Request fields of the nested request objects, and of the top level, where
 // the edge-log names come first.
 constexpr std::array<std::string_view, 3> NESTED_METHOD_KEYS = {"requestMethod", "method", "ClientRequestMethod"};
 constexpr std::array<std::string_view, 3> NESTED_STATUS_KEYS = {"status", "statusCode", "EdgeResponseStatus"};
-constexpr std::array<std::string_view, 5> NESTED_ADDRESS_KEYS = {"remoteIp", "clientIp", "ClientIP", "sourceIp",
-                                                                 "ip"};
+constexpr std::array<std::string_view, 5> NESTED_ADDRESS_KEYS = {"remoteIp", "clientIp", "ClientIP", "sourceIp", "ip"};
 constexpr std::array<std::string_view, 4> HTTP_REQUEST_URL_KEYS = {"requestUrl", "requestUri", "url",
                                                                    "ClientRequestURI"};
 constexpr std::array<std::string_view, 5> JSON_PAYLOAD_URL_KEYS = {"requestUrl", "requestUri", "path", "url",

@@ -75,8 +75,7 @@ std::optional<std::vector<std::string>> split_pipe_cells(std::string_view line) 
     return cells;
 }
 
-std::optional<std::string> pick_field_by_header_names(const HeaderCells& headers,
-                                                      const std::vector<std::string>& cells,
+std::optional<std::string> pick_field_by_header_names(const HeaderCells& headers, const std::vector<std::string>& cells,
                                                       std::span<const std::string_view> aliases) {
     for (const std::string_view alias : aliases) {
         const auto header = std::find_if(headers.begin(), headers.end(), [&](const std::string& name) {

@@ -14,14 +14,14 @@ namespace zantibrel::cloud_log {
 // Header names that choose a column, tried in this order; compared ignoring
 // ASCII case.
 inline constexpr std::array<std::string_view, 10> MESSAGE_HEADER_ALIASES = {
-    "message", "@message", "msg", "log", "content", "textPayload", "LogMessage", "logContent", "log_content",
-    "Content"};
-inline constexpr std::array<std::string_view, 6> TIME_HEADER_ALIASES = {
-    "timestamp", "time", "TimeGenerated", "__time__", "@timestamp", "datetime"};
+    "message",     "@message",   "msg",        "log",         "content",
+    "textPayload", "LogMessage", "logContent", "log_content", "Content"};
+inline constexpr std::array<std::string_view, 6> TIME_HEADER_ALIASES = {"timestamp", "time",       "TimeGenerated",
+                                                                        "__time__",  "@timestamp", "datetime"};
 inline constexpr std::array<std::string_view, 17> SOURCE_HEADER_ALIASES = {
-    "logStream", "@logStream", "logStreamName", "resourceId",    "resource",       "Category",
-    "source",    "__source__", "resourceName",  "topic",         "logsetName",     "logGroupName",
-    "containerName", "cloud_RoleName", "scriptName", "rayID", "RayID"};
+    "logStream",     "@logStream",     "logStreamName", "resourceId", "resource",   "Category",
+    "source",        "__source__",     "resourceName",  "topic",      "logsetName", "logGroupName",
+    "containerName", "cloud_RoleName", "scriptName",    "rayID",      "RayID"};
 inline constexpr std::array<std::string_view, 7> LEVEL_HEADER_ALIASES = {
     "level", "severity", "SeverityLevel", "LogLevel", "type", "status", "levelName"};
 
@@ -39,8 +39,7 @@ std::optional<std::vector<std::string>> split_pipe_cells(std::string_view line);
 // For each alias in order: the cell under the first header equal to it
 // (ASCII case ignored), trimmed, when that cell exists and is not blank.
 // A later header of the same name is never looked at.
-std::optional<std::string> pick_field_by_header_names(const HeaderCells& headers,
-                                                      const std::vector<std::string>& cells,
+std::optional<std::string> pick_field_by_header_names(const HeaderCells& headers, const std::vector<std::string>& cells,
                                                       std::span<const std::string_view> aliases);
 
 // The provider some header names give away (for example "__time__" gives

@@ -69,9 +69,7 @@ std::string compact_message_field(std::string_view element) {
 }
 
 // A bare "None" or "null" reads as no value.
-bool is_shown_offer_value(std::string_view value) {
-    return !value.empty() && value != "None" && value != "null";
-}
+bool is_shown_offer_value(std::string_view value) { return !value.empty() && value != "None" && value != "null"; }
 
 std::string offer_item_text(std::string_view item) {
     const auto field_or = [&](std::string_view key, std::string_view fallback) {
@@ -80,8 +78,8 @@ std::string offer_item_text(std::string_view item) {
     std::string price = extract_object_field(item, "price_value").value_or(field_or("price_text", "-"));
     const std::string eta = field_or("delivery_eta", "");
     const std::string rating = field_or("rating", "");
-    std::string text = "pos" + field_or("pos", "-") + ":" + field_or("shop", "-") + ":" + price +
-                       field_or("currency", "");
+    std::string text =
+        "pos" + field_or("pos", "-") + ":" + field_or("shop", "-") + ":" + price + field_or("currency", "");
     if (is_shown_offer_value(eta)) text += " eta=" + eta;
     if (is_shown_offer_value(rating)) text += " rating=" + rating;
     return text;
@@ -177,7 +175,7 @@ std::string normalize_cloud_message_for_dedupe(std::string_view compacted) {
 
 bool contains_error_signal(std::string_view message) {
     static constexpr std::array<std::string_view, 5> kErrorWords = {"error", "exception", "traceback", "fatal",
-                                                                     "panic"};
+                                                                    "panic"};
     return std::any_of(kErrorWords.begin(), kErrorWords.end(),
                        [&](std::string_view word) { return contains_ignoring_ascii_case(message, word); });
 }

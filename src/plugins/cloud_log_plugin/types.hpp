@@ -24,11 +24,11 @@ inline constexpr std::string_view kProviderGeneric = "cloud";
 // One parsed line of a cloud log tool's output. Texts are kept as the input
 // wrote them: the output side shortens time and source itself.
 struct CloudRecord {
-    std::string provider;                // one of the provider names above, never empty
-    std::string time;                    // empty when the format gave none
-    std::string message;                 // for table and JSON rows possibly enriched
-    std::optional<std::string> source;   // log group, stream, resource, request id ...
-    std::optional<std::string> level;    // severity as written, letter case kept
+    std::string provider;               // one of the provider names above, never empty
+    std::string time;                   // empty when the format gave none
+    std::string message;                // for table and JSON rows possibly enriched
+    std::optional<std::string> source;  // log group, stream, resource, request id ...
+    std::optional<std::string> level;   // severity as written, letter case kept
 
     bool operator==(const CloudRecord&) const = default;
 };

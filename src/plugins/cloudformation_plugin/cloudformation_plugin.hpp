@@ -15,8 +15,8 @@ std::string compact_cloudformation(std::string_view text);
 struct CloudformationTool {
     static constexpr std::string_view NAME = "cloudformation";
     static constexpr std::uint8_t PRIORITY = 93;
-    static constexpr std::array<std::string_view, 4> KEYWORDS = {
-        "cloudformation", "aws cloudformation", "create_in_progress", "update_rollback"};
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"cloudformation", "aws cloudformation",
+                                                                 "create_in_progress", "update_rollback"};
     static std::string compact(std::string_view text, const PluginContext& /*context*/) {
         return compact_cloudformation(text);
     }

@@ -30,8 +30,8 @@ constexpr std::string_view kPostgresPrefix =
     "(?:(?P<who>[^\\s@]*@[^\\s@]*)\\s+)?";
 
 const Regex& postgres_duration_regex() {
-    static const Regex regex(
-        unicode_pattern(std::string(kPostgresPrefix) + "LOG:\\s+duration:\\s+(?P<duration>[0-9.]+)\\s+ms\\s+(?P<msg>.*)$"));
+    static const Regex regex(unicode_pattern(std::string(kPostgresPrefix) +
+                                             "LOG:\\s+duration:\\s+(?P<duration>[0-9.]+)\\s+ms\\s+(?P<msg>.*)$"));
     return regex;
 }
 
@@ -171,7 +171,8 @@ std::optional<std::string> restore_six_fields(std::string_view line, std::string
     auto fields = parse_compact_line(line, tag, 4);
     if (!fields || fields->size() != 4) return std::nullopt;
     const auto& f = *fields;
-    if (postgres) return std::string(f[0]) + " [" + std::string(f[1]) + "] " + std::string(f[2]) + ":  " + std::string(f[3]);
+    if (postgres)
+        return std::string(f[0]) + " [" + std::string(f[1]) + "] " + std::string(f[2]) + ":  " + std::string(f[3]);
     return std::string(f[0]) + " " + std::string(f[1]) + " [" + std::string(f[2]) + "] " + std::string(f[3]);
 }
 
@@ -193,8 +194,9 @@ std::optional<std::string> compact_db_line(std::string_view line) {
 bool is_db_line(std::string_view line) {
     // Each source that compact_db_line reads by a pattern rewrites every
     // line its pattern matches, so a match answers for the rewrite.
-    if (may_open_with_timestamp(line) && (postgres_line_regex().is_match(line) || postgres_duration_regex().is_match(line) ||
-                                     mysql_line_regex().is_match(line))) {
+    if (may_open_with_timestamp(line) &&
+        (postgres_line_regex().is_match(line) || postgres_duration_regex().is_match(line) ||
+         mysql_line_regex().is_match(line))) {
         return true;
     }
     if (may_be_json_object(line) && is_mongo_json_line(line)) return true;
@@ -222,8 +224,8 @@ Detection DbLogSpec::detect(const SliceInput& slice) {
 DetectLiterals DbLogSpec::detect_literals() {
     // PostgreSQL and MySQL lines hold "[", MongoDB lines a "msg" key, Redis
     // lines a role letter after the process id.
-    return {{"[", "\"msg\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L", ":M",
-             ":N", ":O", ":P", ":Q", ":R", ":S", ":T", ":U", ":V", ":W", ":X", ":Y", ":Z"},
+    return {{"[",  "\"msg\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L",
+             ":M", ":N",      ":O", ":P", ":Q", ":R", ":S", ":T", ":U", ":V", ":W", ":X", ":Y", ":Z"},
             {}};
 }
 
@@ -231,9 +233,7 @@ std::optional<PluginOutput> DbLogSpec::compress(const SliceInput& slice, const P
     return shorter_text_output(NAME, slice.text(), rewrite_each_line(slice.text(), compact_db_line));
 }
 
-RestoreDescription DbLogSpec::restore_description() {
-    return RestoreDescription::own_markers_of({kRestoreMarker});
-}
+RestoreDescription DbLogSpec::restore_description() { return RestoreDescription::own_markers_of({kRestoreMarker}); }
 
 std::optional<std::string> DbLogSpec::decompress(std::string_view text, const Dictionary& /*dict*/) {
     return restore_lines_ending_with_lf(text, kRestoreMarker, restore_db_line);

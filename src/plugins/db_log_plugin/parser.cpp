@@ -68,8 +68,7 @@ std::string string_member_or(const JsonNode& object, std::string_view key, std::
 
 bool fits_signed_64(const JsonNode& number) {
     if (number.kind == JsonNode::Kind::Negative) return true;
-    return number.kind == JsonNode::Kind::Unsigned &&
-           number.unsigned_value <= static_cast<std::uint64_t>(INT64_MAX);
+    return number.kind == JsonNode::Kind::Unsigned && number.unsigned_value <= static_cast<std::uint64_t>(INT64_MAX);
 }
 
 std::optional<std::string> compact_mongo_command(const JsonNode* command) {
@@ -112,7 +111,8 @@ std::string compact_query_label(std::string_view message) {
     const std::string lower = ascii_lower(trimmed);
     for (const std::string_view label : {"statement:", "execute <unnamed>:"}) {
         const std::size_t at = lower.find(label);
-        if (at != std::string::npos) return compact_sql_statement(trim_unicode_space(trimmed.substr(at + label.size())));
+        if (at != std::string::npos)
+            return compact_sql_statement(trim_unicode_space(trimmed.substr(at + label.size())));
     }
     return compact_sql_statement(trimmed);
 }

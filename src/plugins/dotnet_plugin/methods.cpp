@@ -16,7 +16,6 @@ constexpr float kNamespaceScore = 0.3f;
 constexpr float kFrameScore = 0.4f;
 constexpr float kCsErrorScore = 0.5f;
 
-
 std::string_view group(const RegexMatch& match, int index) {
     return index >= 0 ? match.groups[static_cast<std::size_t>(index)].value_or(std::string_view{}) : std::string_view{};
 }

@@ -7,10 +7,7 @@
 
 namespace zantibrel::dotnet {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 const Regex& frame_pattern() {
     static const Regex pattern(unicode_pattern(
@@ -19,8 +16,8 @@ const Regex& frame_pattern() {
 }
 
 const Regex& cs_error_pattern() {
-    static const Regex pattern(
-        unicode_pattern(R"((?m)^(?P<file>.*)\((?P<line>\d+),(?P<col>\d+)\):\s+error\s+(?P<code>CS\d+):\s+(?P<msg>.*))"));
+    static const Regex pattern(unicode_pattern(
+        R"((?m)^(?P<file>.*)\((?P<line>\d+),(?P<col>\d+)\):\s+error\s+(?P<code>CS\d+):\s+(?P<msg>.*))"));
     return pattern;
 }
 

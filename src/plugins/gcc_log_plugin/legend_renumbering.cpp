@@ -58,16 +58,16 @@ public:
         if (const auto done = resolved_.find(placeholder); done != resolved_.end()) return done->second;
         if (depth > kMaxNesting || !in_progress_.insert(placeholder).second) return std::nullopt;
         bool sound = true;
-        std::string full = replace_path_placeholders(values_.at(placeholder), [&](std::string_view inner)
-                                                                                  -> std::optional<std::string_view> {
-            if (!sound || !values_.contains(inner)) return std::nullopt;
-            const auto directory = full_directory(inner, depth + 1);
-            if (!directory) {
-                sound = false;
-                return std::nullopt;
-            }
-            return resolved_.at(inner);
-        });
+        std::string full = replace_path_placeholders(values_.at(placeholder),
+                                                     [&](std::string_view inner) -> std::optional<std::string_view> {
+                                                         if (!sound || !values_.contains(inner)) return std::nullopt;
+                                                         const auto directory = full_directory(inner, depth + 1);
+                                                         if (!directory) {
+                                                             sound = false;
+                                                             return std::nullopt;
+                                                         }
+                                                         return resolved_.at(inner);
+                                                     });
         if (!sound) return std::nullopt;
         return resolved_.emplace(placeholder, std::move(full)).first->second;
     }

@@ -23,9 +23,15 @@ namespace {
 using namespace gcc_log;
 
 constexpr std::string_view kCmakeCtestWords[] = {
-    "Configuring done",      "Generating done",         "Build files have been written to:",
-    "CMake Error",           "Configuring incomplete",  "CMake Generate step failed",
-    "The following tests FAILED:", "Errors while running CTest", "Test #",
+    "Configuring done",
+    "Generating done",
+    "Build files have been written to:",
+    "CMake Error",
+    "Configuring incomplete",
+    "CMake Generate step failed",
+    "The following tests FAILED:",
+    "Errors while running CTest",
+    "Test #",
 };
 
 constexpr std::string_view kBuildStepWords[] = {"] Building CXX object", "] Building C object", "] Linking CXX"};
@@ -100,7 +106,8 @@ PercentShape percent_shape_at(std::string_view text, std::size_t percent) {
 }
 
 bool may_hold_progress_mark(std::string_view text) {
-    for (std::size_t percent = text.find('%'); percent != std::string_view::npos; percent = text.find('%', percent + 1)) {
+    for (std::size_t percent = text.find('%'); percent != std::string_view::npos;
+         percent = text.find('%', percent + 1)) {
         if (percent_shape_at(text, percent) != PercentShape::No) return true;
     }
     return false;
@@ -135,7 +142,8 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
     compacted.reserve(text.size());
     std::unordered_set<std::string> folded;
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        const MaybeOwnedText converted = converter ? converter->convert_line(lines[index]) : MaybeOwnedText(lines[index]);
+        const MaybeOwnedText converted =
+            converter ? converter->convert_line(lines[index]) : MaybeOwnedText(lines[index]);
         const std::string_view line = converted.text();
         if (contains(line, "warning:")) {
             const std::string signature = *gcc_warning_signature(line);

@@ -131,7 +131,6 @@ std::optional<NinjaStep> read_ninja_step(std::string_view text) {
     return NinjaStep{*match->groups[kNinjaStep], *match->groups[kNinjaMessage]};
 }
 
-
 std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text) {
     if (is_ascii_text(text)) return read_ascii_gcc_diagnostic(text);
     const auto match = diagnostic_regex().find(text);

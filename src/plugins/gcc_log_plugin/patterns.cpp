@@ -7,8 +7,8 @@
 namespace zantibrel::gcc_log {
 
 const Regex& make_directory_regex() {
-    static const Regex regex(unicode_pattern(
-        R"((?:^|\]\s*)make\[(?P<lv>\d+)\]: (?:Entering|Leaving) directory '(?P<dir>.*)')"));
+    static const Regex regex(
+        unicode_pattern(R"((?:^|\]\s*)make\[(?P<lv>\d+)\]: (?:Entering|Leaving) directory '(?P<dir>.*)')"));
     return regex;
 }
 
@@ -29,8 +29,7 @@ const Regex& ninja_step_regex() {
 }
 
 const Regex& linker_undefined_reference_regex() {
-    static const Regex regex(
-        R"(^(?P<file>.+):\((?P<offset>[^)]+)\): undefined reference to [`'](?P<sym>[^`']+)[`'])");
+    static const Regex regex(R"(^(?P<file>.+):\((?P<offset>[^)]+)\): undefined reference to [`'](?P<sym>[^`']+)[`'])");
     return regex;
 }
 

@@ -15,8 +15,8 @@ std::string compact_helm(std::string_view text);
 struct HelmTool {
     static constexpr std::string_view NAME = "helm";
     static constexpr std::uint8_t PRIORITY = 94;
-    static constexpr std::array<std::string_view, 4> KEYWORDS = {
-        "helm install", "helm upgrade", "last deployed:", "release \""};
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"helm install", "helm upgrade",
+                                                                 "last deployed:", "release \""};
     static constexpr auto LINE_OPENING_KEYWORDS = KEYWORDS;
     static std::string compact(std::string_view text, const PluginContext& /*context*/) { return compact_helm(text); }
 };

@@ -14,8 +14,8 @@ namespace zantibrel {
 namespace {
 
 constexpr std::array<std::string_view, 9> kStatusPrefixes = {
-    "NAME:", "LAST DEPLOYED:", "NAMESPACE:", "STATUS:", "REVISION:", "TEST SUITE:",
-    "Last Started:", "Last Completed:", "Phase:",
+    "NAME:",       "LAST DEPLOYED:", "NAMESPACE:",      "STATUS:", "REVISION:",
+    "TEST SUITE:", "Last Started:",  "Last Completed:", "Phase:",
 };
 constexpr std::array<std::string_view, 4> kResourcePrefixes = {"deployment/", "service/", "configmap/", "secret/"};
 

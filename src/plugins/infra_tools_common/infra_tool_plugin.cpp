@@ -36,7 +36,8 @@ std::optional<PluginOutput> compress_infra_tool_output(const InfraTool& tool, co
     const std::string stripped = strip_ansi_codes(slice.text());
     std::string compacted = retain_first_error_line(stripped, tool.compact(stripped, context));
     const OwnedLineTest owned = tool.owns_line != nullptr ? tool.owns_line : kNoLine;
-    return shorter_text_output(tool.name, slice.text(), keep_unowned_error_lines(stripped, std::move(compacted), owned));
+    return shorter_text_output(tool.name, slice.text(),
+                               keep_unowned_error_lines(stripped, std::move(compacted), owned));
 }
 
 }  // namespace zantibrel

@@ -62,8 +62,10 @@ struct InfraToolSpec {
 private:
     static constexpr InfraTool kTool = [] {
         InfraTool tool{NAME, Tool::KEYWORDS, {}, nullptr, &Tool::compact, nullptr};
-        if constexpr (requires { Tool::LINE_OPENING_KEYWORDS; }) tool.line_opening_keywords = Tool::LINE_OPENING_KEYWORDS;
-        if constexpr (requires { &Tool::reads_as_tool_output; }) tool.reads_as_tool_output = &Tool::reads_as_tool_output;
+        if constexpr (requires { Tool::LINE_OPENING_KEYWORDS; })
+            tool.line_opening_keywords = Tool::LINE_OPENING_KEYWORDS;
+        if constexpr (requires { &Tool::reads_as_tool_output; })
+            tool.reads_as_tool_output = &Tool::reads_as_tool_output;
         if constexpr (requires { &Tool::owns_line; }) tool.owns_line = &Tool::owns_line;
         return tool;
     }();

@@ -35,7 +35,6 @@ const Regex& placeholder_token_regex() {
     return regex;
 }
 
-
 // The capitals of a token run from just after its "$" as far as they go.
 std::size_t capitals_end(std::string_view text, std::size_t dollar) {
     std::size_t end = dollar + 1;

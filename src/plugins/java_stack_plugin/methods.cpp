@@ -25,7 +25,6 @@ constexpr std::string_view kCauseTag = "$JCB";
 constexpr std::string_view kCausePrefix = "Caused by: ";
 constexpr std::string_view kFramePrefix = "\tat ";
 
-
 // The class name at the start of the text, up to its first ':', and the rest
 // from that ':' on (empty without one).
 std::pair<std::string_view, std::string_view> split_class_and_message(std::string_view text) {
@@ -126,9 +125,7 @@ Detection JavaStackSpec::detect(const SliceInput& slice) {
     return {false, 0.0f};
 }
 
-DetectLiterals JavaStackSpec::detect_literals() {
-    return {{".java:", ".kt:", kTraceHeader, "Caused by:"}, {}};
-}
+DetectLiterals JavaStackSpec::detect_literals() { return {{".java:", ".kt:", kTraceHeader, "Caused by:"}, {}}; }
 
 std::optional<PluginOutput> JavaStackSpec::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_trace_text(slice.text(), context, nullptr));

@@ -28,9 +28,8 @@ const Regex& key_opening_regex() {
 // The restore puts values back without JSON escaping, so a text that needs
 // escaping must stay in the block as written.
 bool may_become_placeholder(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 std::string compact_string(const std::string& text, const JsonSettings& settings, const PluginContext& context) {
@@ -58,8 +57,7 @@ JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, co
         std::string key = compact_key(object.keys[i], settings, context);
         members.emplace_back(std::move(key), compact_json_value(object.items[i], settings, context));
     }
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     JsonNode out;
     out.kind = JsonNode::Kind::Object;
     for (auto& [key, value] : members) {
@@ -75,12 +73,20 @@ JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, co
 
 void append_compact_json(std::string& out, const JsonNode& value) {
     switch (value.kind) {
-        case JsonNode::Kind::Null: out += "null"; return;
-        case JsonNode::Kind::Boolean: out += value.boolean ? "true" : "false"; return;
+        case JsonNode::Kind::Null:
+            out += "null";
+            return;
+        case JsonNode::Kind::Boolean:
+            out += value.boolean ? "true" : "false";
+            return;
         case JsonNode::Kind::Unsigned:
         case JsonNode::Kind::Negative:
-        case JsonNode::Kind::Float: out += value.number_text; return;
-        case JsonNode::Kind::String: append_json_string(out, value.string); return;
+        case JsonNode::Kind::Float:
+            out += value.number_text;
+            return;
+        case JsonNode::Kind::String:
+            append_json_string(out, value.string);
+            return;
         case JsonNode::Kind::Array:
             out.push_back('[');
             for (std::size_t i = 0; i < value.items.size(); ++i) {
@@ -132,8 +138,10 @@ JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings,
             for (const JsonNode& item : value.items) out.items.push_back(compact_json_value(item, settings, context));
             return out;
         }
-        case JsonNode::Kind::Object: return compact_object(value, settings, context);
-        default: return value;
+        case JsonNode::Kind::Object:
+            return compact_object(value, settings, context);
+        default:
+            return value;
     }
 }
 
@@ -160,9 +168,7 @@ std::optional<PluginOutput> JsonSpec::compress(const SliceInput& slice, const Pl
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription JsonSpec::restore_description() {
-    return RestoreDescription::own_markers_of({MARKER});
-}
+RestoreDescription JsonSpec::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
 
 std::optional<std::string> JsonSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_block_after_marker(text, MARKER, dict);

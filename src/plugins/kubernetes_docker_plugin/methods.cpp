@@ -20,7 +20,7 @@ namespace zantibrel {
 namespace {
 
 constexpr std::array<std::string_view, 9> kDockerPhrases = {
-    "docker build", "docker buildx",         "docker compose",        "docker-compose",  "#1 [internal]",
+    "docker build",  "docker buildx",         "docker compose",       "docker-compose",   "#1 [internal]",
     "=> [internal]", "writing image sha256:", "naming to docker.io/", "failed to solve:",
 };
 constexpr std::array<std::string_view, 10> kKubectlPhrases = {
@@ -32,8 +32,7 @@ constexpr std::size_t kMinHexId = 12;
 constexpr std::size_t kMaxHexId = 64;
 
 const Regex& pod_name_regex() {
-    static const Regex regex(
-        unicode_pattern("(?P<ns>[\\w\\-]+)/(?P<pod>[\\w\\-]+-[a-z0-9]{5,10}-[a-z0-9]{5})"));
+    static const Regex regex(unicode_pattern("(?P<ns>[\\w\\-]+)/(?P<pod>[\\w\\-]+-[a-z0-9]{5,10}-[a-z0-9]{5})"));
     return regex;
 }
 
@@ -195,7 +194,7 @@ std::string tokenize_container_ids(std::string_view text, const KubernetesDocker
     }
     if (config.tokenize_ids) {
         out = replace_whole_word_matches(out, hex_id_regex(),
-                              [&](const RegexMatch& match) { return context.tokenize_path(match.whole()); });
+                                         [&](const RegexMatch& match) { return context.tokenize_path(match.whole()); });
     }
     return out;
 }

@@ -35,7 +35,9 @@ const Regex& link_query_regex() {
     return regex;
 }
 
-bool has_heading(std::string_view text) { return text.starts_with("# ") || text.find("\n# ") != std::string_view::npos; }
+bool has_heading(std::string_view text) {
+    return text.starts_with("# ") || text.find("\n# ") != std::string_view::npos;
+}
 
 bool has_list_item(std::string_view text) {
     return text.find("\n- ") != std::string_view::npos || text.find("\n* ") != std::string_view::npos ||
@@ -65,8 +67,6 @@ std::optional<PluginOutput> MarkdownSpec::compress(const SliceInput& slice, cons
     return shorter_text_output(NAME, text, strip_one_line_comments(text));
 }
 
-std::string MarkdownSpec::normalize(std::string_view text) {
-    return link_query_regex().replace_all(text, "$1?...)$2");
-}
+std::string MarkdownSpec::normalize(std::string_view text) { return link_query_regex().replace_all(text, "$1?...)$2"); }
 
 }  // namespace zantibrel

@@ -26,7 +26,6 @@ constexpr std::size_t kMinSliceBytes = 200;
 constexpr std::size_t kDownloadFoldMin = 3;
 constexpr std::size_t kJavadocFoldMin = 4;
 
-
 bool is_download_line(std::string_view line) {
     return contains(line, "Downloading from") || contains(line, "Downloaded from");
 }
@@ -121,9 +120,9 @@ BlockResult compress_javac_warnings(MavenLines lines, std::size_t start) {
             const std::string_view message = *match->groups[4];
             const auto [entry, fresh] = group_of_message.try_emplace(message, groups.size());
             if (fresh) {
-                groups.push_back({message,
-                                  {*match->groups[1], unsigned_or_zero(*match->groups[2]),
-                                   unsigned_or_zero(*match->groups[3])}});
+                groups.push_back(
+                    {message,
+                     {*match->groups[1], unsigned_or_zero(*match->groups[2]), unsigned_or_zero(*match->groups[3])}});
             }
             ++groups[entry->second].count;
             k = skip_continuation_lines(lines, k + 1);

@@ -10,8 +10,7 @@ const Regex& maven_javadoc_regex() {
 }
 
 const Regex& maven_download_regex() {
-    static const Regex regex(
-        unicode_pattern("^(?:Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
+    static const Regex regex(unicode_pattern("^(?:Download(?:ing|ed)\\s+from\\s+[\\w\\-]+:\\s+)(?P<url>https?://.*)$"));
     return regex;
 }
 

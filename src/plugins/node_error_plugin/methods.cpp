@@ -108,14 +108,12 @@ DetectLiterals NodeErrorSpec::detect_literals() {
 }
 
 std::optional<PluginOutput> NodeErrorSpec::compress(const SliceInput& slice, const PluginContext& context) const {
-    std::string compacted = rewrite_each_line(
-        slice.text(), [&context](std::string_view line) { return compact_node_line(line, context); });
+    std::string compacted =
+        rewrite_each_line(slice.text(), [&context](std::string_view line) { return compact_node_line(line, context); });
     return shorter_text_output(name(), slice.text(), std::move(compacted));
 }
 
-RestoreDescription NodeErrorSpec::restore_description() {
-    return RestoreDescription::own_markers_of({kMarker});
-}
+RestoreDescription NodeErrorSpec::restore_description() { return RestoreDescription::own_markers_of({kMarker}); }
 
 std::optional<std::string> NodeErrorSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_lines_ending_with_lf(text, kMarker,

@@ -14,8 +14,8 @@ const Regex& error_line_regex() {
 }
 
 const Regex& frame_line_regex() {
-    static const Regex regex(unicode_pattern(
-        "^\\s*at (?P<func>[^\\s]+) \\((?P<file>[^:]+)(?::(?P<line>\\d+):(?P<col>\\d+))?\\)$"));
+    static const Regex regex(
+        unicode_pattern("^\\s*at (?P<func>[^\\s]+) \\((?P<file>[^:]+)(?::(?P<line>\\d+):(?P<col>\\d+))?\\)$"));
     return regex;
 }
 
@@ -25,8 +25,7 @@ const Regex& reported_error_line_regex() {
 }
 
 const Regex& reported_frame_line_regex() {
-    static const Regex regex(unicode_pattern(
-        "^\\s*at (?:async )?[^\\s]+ \\((?:node:)?[^:]+(?::\\d+:\\d+)?\\)$"));
+    static const Regex regex(unicode_pattern("^\\s*at (?:async )?[^\\s]+ \\((?:node:)?[^:]+(?::\\d+:\\d+)?\\)$"));
     return regex;
 }
 

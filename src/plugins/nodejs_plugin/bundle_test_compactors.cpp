@@ -53,7 +53,8 @@ FoldResult compress_webpack_output(RemainingLines lines, std::size_t* barren_lin
             }
         } else if (contains(line, " modules")) {
             if (const auto first = nodejs::first_word(line)) {
-                if (const auto count = nodejs::unsigned_number(*first)) modules = nodejs::saturating_add(modules, *count);
+                if (const auto count = nodejs::unsigned_number(*first))
+                    modules = nodejs::saturating_add(modules, *count);
             }
         } else if (is_webpack_compile_line(line)) {
             if (const auto after_in = nodejs::text_after_in(line)) time = nodejs::first_word(*after_in);
@@ -168,7 +169,8 @@ FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines)
                                    counts.failed, counts.skipped, counts.total);
     if (!time.empty()) (text += ", ") += time;
     text += ")\n";
-    if (!failed_names.empty()) text += "[JEST] Failed suites: " + join_with(failed_names, ", ") + " (see details below)\n";
+    if (!failed_names.empty())
+        text += "[JEST] Failed suites: " + join_with(failed_names, ", ") + " (see details below)\n";
     for (const std::string_view line : details) (text += line) += '\n';
     return FoldedRun{std::move(text), consumed};
 }

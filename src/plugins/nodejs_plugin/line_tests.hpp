@@ -31,6 +31,8 @@ inline bool is_webpack_compile_line(std::string_view line) {
 }
 
 // Adds without wrapping: counts stop at their largest value.
-inline std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+inline std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
 
 }  // namespace zantibrel::nodejs

@@ -16,14 +16,13 @@ namespace zantibrel {
 
 namespace {
 
-
 constexpr float kConfidence = 0.85f;
 
 // Written as they must appear in the slice.
 constexpr std::array<std::string_view, 3> kExactKeywords = {"node_modules", "Error:", "at Module."};
 // Found in any letter case.
-constexpr std::array<std::string_view, 10> kAnyCaseKeywords = {
-    "pnpm ", "yarn ", "npm ", "jest", "eslint", "webpack", "typescript", "error ts", "vite", "vitest"};
+constexpr std::array<std::string_view, 10> kAnyCaseKeywords = {"pnpm ",   "yarn ",      "npm ",     "jest", "eslint",
+                                                               "webpack", "typescript", "error ts", "vite", "vitest"};
 
 // One case-insensitive pass finds both lists; a hit of an exact keyword
 // counts only when its bytes are written as listed.
@@ -59,20 +58,24 @@ bool reads_as_error_with_frames(std::string_view text) {
 
 bool pnpm_trigger(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
-    return (contains(rest, "WARN") && !rest.starts_with("npm WARN") && contains_ignoring_ascii_case(rest, "deprecated")) ||
+    return (contains(rest, "WARN") && !rest.starts_with("npm WARN") &&
+            contains_ignoring_ascii_case(rest, "deprecated")) ||
            rest.starts_with("Packages: ");
 }
 
 bool yarn_trigger(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
-    return rest.starts_with("yarn install") || rest.starts_with("[1/4] Resolving packages") || rest.starts_with("warning ");
+    return rest.starts_with("yarn install") || rest.starts_with("[1/4] Resolving packages") ||
+           rest.starts_with("warning ");
 }
 
 bool npm_trigger(std::string_view line) {
     return contains(line, "npm WARN deprecated") || (contains(line, "added ") && contains(line, " packages"));
 }
 
-bool webpack_trigger(std::string_view line) { return line.starts_with("asset ") || nodejs::is_webpack_compile_line(line); }
+bool webpack_trigger(std::string_view line) {
+    return line.starts_with("asset ") || nodejs::is_webpack_compile_line(line);
+}
 
 bool jest_trigger(std::string_view line) {
     const std::string_view trimmed = trim_unicode_space(line);

@@ -36,7 +36,8 @@ public:
     bool empty() const { return counts_.empty(); }
     std::string top_list(std::size_t how_many) const {
         std::vector<std::pair<std::string_view, std::uint64_t>> ordered = counts_;
-        std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
         std::string list;
         for (std::size_t i = 0; i < std::min(how_many, ordered.size()); ++i) {
             if (i > 0) list += ", ";
@@ -117,11 +118,11 @@ FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_line
     if (problems > kEslintKeptLimit) {
         // The note counts the problem lines actually written, so shown and
         // suppressed add up to the problems reported.
-        const auto shown = static_cast<std::uint64_t>(
-            std::count_if(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(written),
-                          [](const KeptLine& kept_line) { return kept_line.is_problem; }));
-        text += "(first " + std::to_string(shown) + " errors shown, " + std::to_string(problems - shown) +
-                " suppressed)\n";
+        const auto shown =
+            static_cast<std::uint64_t>(std::count_if(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(written),
+                                                     [](const KeptLine& kept_line) { return kept_line.is_problem; }));
+        text +=
+            "(first " + std::to_string(shown) + " errors shown, " + std::to_string(problems - shown) + " suppressed)\n";
     }
     for (std::size_t i = 0; i < written; ++i) (text += kept[i].line) += '\n';
     return FoldedRun{std::move(text), consumed};

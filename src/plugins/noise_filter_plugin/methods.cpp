@@ -53,7 +53,7 @@ std::string replace_hex_runs(std::string_view line, const PluginContext& context
         const std::string_view run = match->whole();
         out.append(line.substr(copied, match->begin_in(line) - copied));
         out += run.size() <= kMaxTokenizedHexRun ? context.tokenize_path(run)
-                                                  : "[HEX_DUMP: " + std::to_string(run.size()) + " chars]";
+                                                 : "[HEX_DUMP: " + std::to_string(run.size()) + " chars]";
         copied = at = match->end_in(line);
     }
     out.append(line.substr(copied));

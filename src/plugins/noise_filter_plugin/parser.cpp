@@ -21,8 +21,10 @@ bool is_control_byte(unsigned char byte) {
         case '\x1B':
         case '\b':
         case '\v':
-        case '\f': return false;
-        default: return byte < 0x20;
+        case '\f':
+            return false;
+        default:
+            return byte < 0x20;
     }
 }
 
@@ -35,8 +37,8 @@ bool is_noise_line(std::string_view line) {
 std::string binary_summary(std::string_view text) {
     std::array<char, MD5_DIGEST_STRING_LENGTH> digest{};
     MD5Data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest.data());
-    return "[BINARY_DATA: Size=" + std::to_string(text.size()) + "B, MD5=" +
-           std::string(digest.data(), kDigestShown) + "]";
+    return "[BINARY_DATA: Size=" + std::to_string(text.size()) + "B, MD5=" + std::string(digest.data(), kDigestShown) +
+           "]";
 }
 
 }  // namespace zantibrel

@@ -73,8 +73,7 @@ Detection PhpRubySpec::detect(const SliceInput& slice) {
 
 DetectLiterals PhpRubySpec::detect_literals() { return {phrase_texts(), {}}; }
 
-std::optional<PluginOutput> PhpRubySpec::compress(const SliceInput& slice,
-                                                  const PluginContext& /*context*/) const {
+std::optional<PluginOutput> PhpRubySpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (config.strip_html_pages && is_html_page(text)) return text_output(NAME, strip_html_tags(text));
     return text_output(NAME, std::string(text));

@@ -18,9 +18,10 @@ bool may_start_token(std::string_view head, TokenLettersEnd letters_end) {
 }  // namespace
 
 std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
-                                                                    TokenLettersEnd letters_end,
-                                                                    const Regex& pattern) {
-    const DollarHeadTest may_start = [letters_end](std::string_view head) { return may_start_token(head, letters_end); };
+                                                                    TokenLettersEnd letters_end, const Regex& pattern) {
+    const DollarHeadTest may_start = [letters_end](std::string_view head) {
+        return may_start_token(head, letters_end);
+    };
     for (std::size_t at = find_dollar_where(text, from, may_start); at != std::string_view::npos;
          at = find_dollar_where(text, at + 1, may_start)) {
         std::size_t end = letters_end(text, at);

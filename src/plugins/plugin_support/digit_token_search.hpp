@@ -23,7 +23,6 @@ using TokenLettersEnd = std::size_t (*)(std::string_view text, std::size_t dolla
 // pattern, decides only where a byte past ASCII follows the letters or the
 // digits, so the result is always the pattern's own.
 std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
-                                                                    TokenLettersEnd letters_end,
-                                                                    const Regex& pattern);
+                                                                    TokenLettersEnd letters_end, const Regex& pattern);
 
 }  // namespace zantibrel

@@ -30,11 +30,13 @@ std::string replace_found(std::string_view text, Find&& find, const MatchRewrite
 }  // namespace
 
 std::string replace_matches(std::string_view text, const Regex& regex, const MatchRewrite& rewrite) {
-    return replace_found(text, [&](std::size_t start) { return regex.find(text, start); }, rewrite);
+    return replace_found(
+        text, [&](std::size_t start) { return regex.find(text, start); }, rewrite);
 }
 
 std::string replace_whole_word_matches(std::string_view text, const Regex& regex, const MatchRewrite& rewrite) {
-    return replace_found(text, [&](std::size_t start) { return regex.find_whole_word(text, start); }, rewrite);
+    return replace_found(
+        text, [&](std::size_t start) { return regex.find_whole_word(text, start); }, rewrite);
 }
 
 }  // namespace zantibrel

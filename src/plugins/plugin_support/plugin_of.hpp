@@ -60,15 +60,12 @@ public:
 
     PluginOf() = default;
     template <class... Args>
-        requires(sizeof...(Args) > 0 && std::constructible_from<Spec, Args...>)
-    explicit PluginOf(Args&&... args) : spec_(std::forward<Args>(args)...) {}
+    requires(sizeof...(Args) > 0 && std::constructible_from<Spec, Args...>) explicit PluginOf(Args&&... args)
+        : spec_(std::forward<Args>(args)...) {}
 
     const Spec& spec() const { return spec_; }
-    const auto& config() const
-        requires requires(const Spec& spec) { spec.config; }
-    {
-        return spec_.config;
-    }
+    const auto& config() const requires requires(const Spec& spec) { spec.config; }
+    { return spec_.config; }
 
     std::string_view name() const override {
         if constexpr (requires(const Spec& s) { s.name(); }) {
@@ -155,9 +152,9 @@ public:
         }
     }
     std::optional<std::string> configure(const std::any& config) override {
-        if constexpr (requires(Spec& s) { s.configure(config); }) {
+        if constexpr (requires(Spec & s) { s.configure(config); }) {
             return spec_.configure(config);
-        } else if constexpr (requires(Spec& s) { s.config; }) {
+        } else if constexpr (requires(Spec & s) { s.config; }) {
             return copy_config(config, spec_.config, Spec::CONFIG_REFUSAL);
         } else {
             return std::nullopt;

@@ -29,7 +29,9 @@ std::optional<T> parse_signed_digits(std::string_view text, bool negative_allowe
 
 }  // namespace
 
-std::optional<std::int64_t> parse_decimal(std::string_view text) { return parse_signed_digits<std::int64_t>(text, true); }
+std::optional<std::int64_t> parse_decimal(std::string_view text) {
+    return parse_signed_digits<std::int64_t>(text, true);
+}
 
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text) {
     return parse_signed_digits<std::uint64_t>(text, false);

@@ -18,8 +18,7 @@ namespace {
 constexpr std::size_t kWarningRoom = 6;
 
 const Regex& diagnostic_regex() {
-    static const Regex regex(
-        unicode_pattern("^([^:\\s]+\\.proto):(\\d+):(?:(\\d+):)?\\s*(warning|error):\\s*(.+)$"));
+    static const Regex regex(unicode_pattern("^([^:\\s]+\\.proto):(\\d+):(?:(\\d+):)?\\s*(warning|error):\\s*(.+)$"));
     return regex;
 }
 
@@ -53,9 +52,7 @@ bool reads_as_protoc_line(std::string_view line) {
 
 }  // namespace
 
-bool reads_as_protoc_output(std::string_view text) {
-    return any_line_content(text, reads_as_protoc_line);
-}
+bool reads_as_protoc_output(std::string_view text) { return any_line_content(text, reads_as_protoc_line); }
 
 bool protobuf_owns_line(std::string_view trimmed_line) { return diagnostic_regex().is_match(trimmed_line); }
 

@@ -19,8 +19,8 @@ std::string compact_pulumi(std::string_view text, const PluginContext& context);
 struct PulumiTool {
     static constexpr std::string_view NAME = "pulumi";
     static constexpr std::uint8_t PRIORITY = 92;
-    static constexpr std::array<std::string_view, 4> KEYWORDS = {
-        "previewing update", "updating (", "pulumi:pulumi:stack", "pulumi up"};
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"previewing update", "updating (",
+                                                                 "pulumi:pulumi:stack", "pulumi up"};
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_pulumi(text, context);
     }

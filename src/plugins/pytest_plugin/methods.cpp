@@ -106,9 +106,10 @@ struct PytestReport {
     }
 
     std::string counts_line() const {
-        std::string line = "PYTEST: passed=" + std::to_string(counts.passed) + " failed=" + std::to_string(counts.failed) +
-                           " skipped=" + std::to_string(counts.skipped) + " errors=" + std::to_string(counts.errors) +
-                           " xfail=" + std::to_string(counts.xfail) + " xpass=" + std::to_string(counts.xpass);
+        std::string line = "PYTEST: passed=" + std::to_string(counts.passed) +
+                           " failed=" + std::to_string(counts.failed) + " skipped=" + std::to_string(counts.skipped) +
+                           " errors=" + std::to_string(counts.errors) + " xfail=" + std::to_string(counts.xfail) +
+                           " xpass=" + std::to_string(counts.xpass);
         if (counts.reruns != 0) line += " reruns=" + std::to_string(counts.reruns);
         return line;
     }

@@ -22,8 +22,8 @@ bool pytest_owns_line(std::string_view trimmed_line);
 struct PytestTool {
     static constexpr std::string_view NAME = "pytest";
     static constexpr std::uint8_t PRIORITY = 97;
-    static constexpr std::array<std::string_view, 5> KEYWORDS = {
-        "pytest", "test session starts", "collected ", "short test summary info", "::test_"};
+    static constexpr std::array<std::string_view, 5> KEYWORDS = {"pytest", "test session starts", "collected ",
+                                                                 "short test summary info", "::test_"};
     static constexpr std::array<std::string_view, 2> LINE_OPENING_KEYWORDS = {"pytest", "collected "};
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_pytest(text, context);

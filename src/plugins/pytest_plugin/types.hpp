@@ -31,7 +31,9 @@ struct PytestCounts {
     std::uint64_t& of(TestStatus status);
     // The counter a summary kind adds to; none for warnings and unknown kinds.
     std::uint64_t* of_kind(std::string_view kind);
-    bool results_all_zero() const { return passed == 0 && failed == 0 && skipped == 0 && errors == 0 && xfail == 0 && xpass == 0; }
+    bool results_all_zero() const {
+        return passed == 0 && failed == 0 && skipped == 0 && errors == 0 && xfail == 0 && xpass == 0;
+    }
     bool all_zero() const { return results_all_zero() && reruns == 0; }
 };
 

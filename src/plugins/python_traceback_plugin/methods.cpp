@@ -29,7 +29,6 @@ constexpr std::string_view kExceptionTag = "$PY|EX";
 // A line that begins with it but is shorter is no compact line.
 constexpr std::size_t kShortestCompactLine = 6;
 
-
 // The deep-stack road's view of the lines: a header opens a traceback, its
 // frame lines are counted, and a line with ':' that is not indented by two
 // blanks (the exception line) closes it.
@@ -123,7 +122,8 @@ std::string dedupe_similar_exceptions(std::string_view text) {
             if (seen == 1) {
                 out += pending.text;
             } else {
-                append_line(out, "[DUPLICATE] Similar " + *type + " #" + std::to_string(seen) + ": " + std::string(line));
+                append_line(out,
+                            "[DUPLICATE] Similar " + *type + " #" + std::to_string(seen) + ": " + std::string(line));
             }
             pending = {};
         } else {
@@ -201,14 +201,11 @@ std::optional<PluginOutput> PythonTracebackSpec::compress(const SliceInput& slic
     return shorter_text_output(NAME, text, write_traceback_compact_lines(folded, context));
 }
 
-RestoreDescription PythonTracebackSpec::restore_description() {
-    return RestoreDescription::tagged_lines_with({kTag});
-}
+RestoreDescription PythonTracebackSpec::restore_description() { return RestoreDescription::tagged_lines_with({kTag}); }
 
 std::optional<std::string> PythonTracebackSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
                                 [&dict](std::string_view line) { return restore_line(line, dict); });
 }
-
 
 }  // namespace zantibrel

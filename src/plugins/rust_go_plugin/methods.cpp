@@ -86,7 +86,8 @@ std::optional<std::string_view> primary_label(std::string_view trimmed) {
     if (!trimmed.starts_with('|')) return std::nullopt;
     const std::string_view marked = trim_start_unicode_space(trimmed.substr(1));
     if (!marked.starts_with('^')) return std::nullopt;
-    const std::string_view label = trim_unicode_space(marked.substr(std::min(marked.find_first_not_of('^'), marked.size())));
+    const std::string_view label =
+        trim_unicode_space(marked.substr(std::min(marked.find_first_not_of('^'), marked.size())));
     if (label.empty()) return std::nullopt;
     return label;
 }
@@ -98,7 +99,8 @@ struct DiagnosticPlace {
     std::optional<std::string_view> label;
 };
 
-DiagnosticPlace place_after(std::span<const std::string_view> lines, std::size_t headline, const PluginContext& context) {
+DiagnosticPlace place_after(std::span<const std::string_view> lines, std::size_t headline,
+                            const PluginContext& context) {
     DiagnosticPlace place;
     for (std::size_t i = headline + 1; i < lines.size() && !(place.location && place.label); ++i) {
         const std::string_view trimmed = trim_unicode_space(lines[i]);
@@ -140,8 +142,7 @@ bool is_rustc_line(std::string_view trimmed) {
     return is_diagnostic_head(trimmed) || trimmed.starts_with("-->") || trimmed.starts_with('|') ||
            trimmed.starts_with('=') || trimmed.starts_with("help:") || trimmed.starts_with("note:") ||
            trimmed.starts_with("Some errors have detailed explanations") ||
-           trimmed.starts_with("For more information about") ||
-           is_numbered_source_line(trimmed);
+           trimmed.starts_with("For more information about") || is_numbered_source_line(trimmed);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ namespace zantibrel {
 namespace {
 
 const Regex& location_regex() {
-    static const Regex regex(
-        unicode_pattern("^(?P<prefix>\\s*-->\\s*)(?P<file>[^:]+):(?P<line>\\d+):(?P<col>\\d+)$"));
+    static const Regex regex(unicode_pattern("^(?P<prefix>\\s*-->\\s*)(?P<file>[^:]+):(?P<line>\\d+):(?P<col>\\d+)$"));
     return regex;
 }
 

@@ -78,15 +78,13 @@ Detection ShellSessionSpec::detect(const SliceInput& slice) {
     return {found, kConfidence};
 }
 
-DetectLiterals ShellSessionSpec::detect_literals() {
-    return {{kPromptMarks.begin(), kPromptMarks.end()}, {}};
-}
+DetectLiterals ShellSessionSpec::detect_literals() { return {{kPromptMarks.begin(), kPromptMarks.end()}, {}}; }
 
-std::optional<PluginOutput> ShellSessionSpec::compress(const SliceInput& slice,
-                                                       const PluginContext& /*context*/) {
+std::optional<PluginOutput> ShellSessionSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     PluginOutput out;
     out.plugin_name = NAME;
-    for (std::string& segment : parse_shell_session(slice.text())) out.tokens.push_back(Token::text(std::move(segment)));
+    for (std::string& segment : parse_shell_session(slice.text()))
+        out.tokens.push_back(Token::text(std::move(segment)));
     return out;
 }
 

@@ -50,7 +50,6 @@ const Regex& archive_entry_regex() {
     return regex;
 }
 
-
 // The end of a Unix prompt's match in the line, when it has one. Every Unix
 // prompt holds "@", which spares most lines the pattern.
 std::optional<std::size_t> unix_prompt_end(std::string_view line) {
@@ -96,14 +95,22 @@ struct CommandWord {
 };
 
 constexpr std::array<CommandWord, 17> kCommandWords = {{
-    {"env", ShellCommandKind::Environment},         {"set", ShellCommandKind::Environment},
-    {"export", ShellCommandKind::Environment},      {"ls", ShellCommandKind::DirectoryListing},
-    {"ll", ShellCommandKind::DirectoryListing},     {"la", ShellCommandKind::DirectoryListing},
-    {"dir", ShellCommandKind::DirectoryListing},    {"ps", ShellCommandKind::ProcessList},
-    {"get-process", ShellCommandKind::ProcessList}, {"df", ShellCommandKind::DiskUsage},
-    {"du", ShellCommandKind::DiskUsage},            {"robocopy", ShellCommandKind::Robocopy},
-    {"curl", ShellCommandKind::Download},           {"wget", ShellCommandKind::Download},
-    {"tar", ShellCommandKind::Archive},             {"zip", ShellCommandKind::Archive},
+    {"env", ShellCommandKind::Environment},
+    {"set", ShellCommandKind::Environment},
+    {"export", ShellCommandKind::Environment},
+    {"ls", ShellCommandKind::DirectoryListing},
+    {"ll", ShellCommandKind::DirectoryListing},
+    {"la", ShellCommandKind::DirectoryListing},
+    {"dir", ShellCommandKind::DirectoryListing},
+    {"ps", ShellCommandKind::ProcessList},
+    {"get-process", ShellCommandKind::ProcessList},
+    {"df", ShellCommandKind::DiskUsage},
+    {"du", ShellCommandKind::DiskUsage},
+    {"robocopy", ShellCommandKind::Robocopy},
+    {"curl", ShellCommandKind::Download},
+    {"wget", ShellCommandKind::Download},
+    {"tar", ShellCommandKind::Archive},
+    {"zip", ShellCommandKind::Archive},
     {"unzip", ShellCommandKind::Archive},
 }};
 
@@ -130,8 +137,7 @@ std::string squeeze_blank_runs(std::string_view line) {
 bool is_archive_entry(std::string_view clean) {
     // A line naming a path is an extracted entry unless it reads as a
     // message ("tar: src/x: Cannot open: ..."), which must stay.
-    const bool path_entry =
-        clean.find('/') != std::string_view::npos && clean.find(": ") == std::string_view::npos;
+    const bool path_entry = clean.find('/') != std::string_view::npos && clean.find(": ") == std::string_view::npos;
     return path_entry || trim_start_unicode_space(clean).starts_with("inflating:") ||
            archive_entry_regex().is_match(clean);
 }

@@ -186,9 +186,8 @@ void append_with_blanks(ListedTextWriter& out, std::string_view line) {
 std::size_t find_token_line(std::string_view text, std::size_t from) {
     static_assert(kSpaceTag.size() <= kDollarHeadBytes && kPackageTag.size() <= kDollarHeadBytes,
                   "a head tells either tag");
-    const std::size_t dollar = find_dollar_where(text, from, [](std::string_view head) {
-        return head.starts_with(kSpaceTag) || head.starts_with(kPackageTag);
-    });
+    const std::size_t dollar = find_dollar_where(
+        text, from, [](std::string_view head) { return head.starts_with(kSpaceTag) || head.starts_with(kPackageTag); });
     return dollar == std::string_view::npos ? dollar : text.rfind('\n', dollar) + 1;
 }
 

@@ -52,7 +52,6 @@ bool may_be_log_line(std::string_view line) {
            (line.find("INFO") != std::string_view::npos || line.find("DEBUG") != std::string_view::npos);
 }
 
-
 template <typename Fn>
 void for_each_line(std::string_view text, Fn&& fn) {
     std::size_t pos = 0;
@@ -117,8 +116,7 @@ std::string compact_spring_boot_lines(std::string_view text, const SpringBootCon
             out += line.substr(0, kVerbBytes);
             out += ' ';
             out += context.tokenize_path(match->groups[url_group].value_or(""));
-        } else if (config.compact_log_lines && may_be_log_line(line) &&
-                   (match = spring_log_line_regex().find(line))) {
+        } else if (config.compact_log_lines && may_be_log_line(line) && (match = spring_log_line_regex().find(line))) {
             append_log_line(out, *match, config, context);
         } else {
             out += line;

@@ -90,15 +90,13 @@ Detection SqlSpec::detect(const SliceInput& slice) const {
     if (text.size() < config.min_detect_len || !has_statement_line(text)) return {};
     const std::size_t keywords = count_sql_keywords(text);
     if (keywords == 0) return {};
-    const float score = std::min(static_cast<float>(keywords) * kScorePerKeyword / static_cast<float>(text.size()),
-                                 kMaxScore);
+    const float score =
+        std::min(static_cast<float>(keywords) * kScorePerKeyword / static_cast<float>(text.size()), kMaxScore);
     if (keywords == 1 && score <= kSingleKeywordFloor) return {false, score};
     return {true, std::max(score, kMinConfidence)};
 }
 
-DetectLiterals SqlSpec::detect_literals() {
-    return {{}, {kSqlStatementKeywords.begin(), kSqlStatementKeywords.end()}};
-}
+DetectLiterals SqlSpec::detect_literals() { return {{}, {kSqlStatementKeywords.begin(), kSqlStatementKeywords.end()}}; }
 
 std::optional<PluginOutput> SqlSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     return text_output(NAME, shape_sql(slice.text(), config));

@@ -38,9 +38,9 @@ std::span<const std::string_view> words_after(std::string_view keyword) {
     static constexpr std::array<std::string_view, 1> kInto = {"into"};
     static constexpr std::array<std::string_view, 1> kFrom = {"from"};
     static constexpr std::array<std::string_view, 20> kObjects = {
-        "table",    "index", "view",      "database", "schema",    "sequence",     "function",
-        "procedure", "trigger", "type",   "extension", "user",     "role",         "unique",
-        "or",       "temp",  "temporary", "materialized", "if",    "column"};
+        "table",     "index",   "view",      "database",     "schema", "sequence", "function",
+        "procedure", "trigger", "type",      "extension",    "user",   "role",     "unique",
+        "or",        "temp",    "temporary", "materialized", "if",     "column"};
     if (keyword == "insert" || keyword == "merge" || keyword == "replace") return kInto;
     if (keyword == "delete") return kFrom;
     if (keyword == "create" || keyword == "drop" || keyword == "alter") return kObjects;

@@ -131,8 +131,7 @@ Detection StaticRuleSpec::detect(const SliceInput& slice) const {
     return {false, 0.0f};
 }
 
-std::optional<PluginOutput> StaticRuleSpec::compress(const SliceInput& slice,
-                                                     const PluginContext& /*context*/) const {
+std::optional<PluginOutput> StaticRuleSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (sections_.empty()) return PluginOutput::passthrough(text);
     const auto lines = split_lines_crlf_or_lf(text);

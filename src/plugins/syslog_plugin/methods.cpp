@@ -135,9 +135,7 @@ std::string restore_syslog_line(std::string_view line, const Dictionary& dict) {
     return out;
 }
 
-RestoreDescription SyslogSpec::restore_description() {
-    return RestoreDescription::tagged_lines_with({kMarker});
-}
+RestoreDescription SyslogSpec::restore_description() { return RestoreDescription::tagged_lines_with({kMarker}); }
 
 std::optional<std::string> SyslogSpec::decompress(std::string_view text, const Dictionary& dict) {
     // A text holding no "$SYS|" is left alone: ending every line of every

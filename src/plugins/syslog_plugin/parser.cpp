@@ -17,9 +17,7 @@ public:
 
     // Whether the byte at the cursor exists and is ASCII: where it is not,
     // the read cannot tell a Unicode space or digit from a mismatch.
-    bool stopped_by_non_ascii() const {
-        return pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) >= 0x80;
-    }
+    bool stopped_by_non_ascii() const { return pos_ < line_.size() && static_cast<unsigned char>(line_[pos_]) >= 0x80; }
     std::size_t pos() const { return pos_; }
     std::string_view since(std::size_t start) const { return line_.substr(start, pos_ - start); }
 
@@ -48,8 +46,8 @@ private:
 bool read_time(HeaderReader& r) {
     return r.one(is_ascii_upper) && r.one(is_ascii_lower) && r.one(is_ascii_lower) && r.some(is_ascii_space) &&
            r.some(is_ascii_digit) && r.some(is_ascii_space) && r.one(is_ascii_digit) && r.one(is_ascii_digit) &&
-           r.literal(':') && r.one(is_ascii_digit) && r.one(is_ascii_digit) && r.literal(':') && r.one(is_ascii_digit) &&
-           r.one(is_ascii_digit);
+           r.literal(':') && r.one(is_ascii_digit) && r.one(is_ascii_digit) && r.literal(':') &&
+           r.one(is_ascii_digit) && r.one(is_ascii_digit);
 }
 
 bool read_header(HeaderReader& r, SyslogHeader& header) {

@@ -72,6 +72,8 @@ void TemplateDrivenSpec::replace_rules(std::vector<TemplateRule> rules) {
     rules_ = std::move(rules);
 }
 
-std::unique_ptr<Plugin> make_template_driven_plugin() { return std::make_unique<TemplateDrivenPlugin>(std::vector<TemplateRule>{}); }
+std::unique_ptr<Plugin> make_template_driven_plugin() {
+    return std::make_unique<TemplateDrivenPlugin>(std::vector<TemplateRule>{});
+}
 
 }  // namespace zantibrel

@@ -29,7 +29,11 @@ const Regex& plan_regex() {
 // The action's symbol: the first of these words that the phrase holds.
 std::string_view action_symbol(std::string_view phrase) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSymbols = {{
-        {"created", "A"}, {"destroyed", "D"}, {"updated", "M"}, {"changed", "M"}, {"replaced", "R"},
+        {"created", "A"},
+        {"destroyed", "D"},
+        {"updated", "M"},
+        {"changed", "M"},
+        {"replaced", "R"},
     }};
     for (const auto& [word, symbol] : kSymbols) {
         if (contains_ignoring_ascii_case(phrase, word)) return symbol;

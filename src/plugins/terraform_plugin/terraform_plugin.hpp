@@ -18,9 +18,10 @@ std::string compact_terraform(std::string_view text, const PluginContext& contex
 struct TerraformTool {
     static constexpr std::string_view NAME = "terraform";
     static constexpr std::uint8_t PRIORITY = 90;
-    static constexpr std::array<std::string_view, 4> KEYWORDS = {
-        "terraform will perform", "terraform plan", "terraform apply", "plan:"};
-    static constexpr std::array<std::string_view, 3> LINE_OPENING_KEYWORDS = {"terraform plan", "terraform apply", "plan:"};
+    static constexpr std::array<std::string_view, 4> KEYWORDS = {"terraform will perform", "terraform plan",
+                                                                 "terraform apply", "plan:"};
+    static constexpr std::array<std::string_view, 3> LINE_OPENING_KEYWORDS = {"terraform plan", "terraform apply",
+                                                                              "plan:"};
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_terraform(text, context);
     }

@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t kAssetFoldMin = 6;
 constexpr std::size_t kGuidDigits = 32;
 
-
 bool is_asset_loading_line(std::string_view line) {
     return contains(line, "Loading Object") || (contains(line, "Loading ") && contains(line, ".uasset"));
 }
@@ -73,8 +72,7 @@ std::string compact_engine_log(std::string_view text, const PluginContext& conte
 
 Detection UnityUnrealSpec::detect(const SliceInput& slice) {
     static constexpr std::array<std::string_view, 7> kPhrases = {
-        "LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle",
-        "Shader compilation"};
+        "LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle", "Shader compilation"};
     const std::string_view text = slice.text();
     if (contains_any(text, kPhrases)) {
         return {true, 0.9f};

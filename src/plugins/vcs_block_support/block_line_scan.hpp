@@ -42,8 +42,6 @@ inline std::string_view without_trailing_carriage_returns(std::string_view line)
 
 // A run of ASCII hexadecimal digits of either letter case (true when empty:
 // callers weigh the length of a hash themselves).
-inline bool is_ascii_hex(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), is_ascii_hex_digit);
-}
+inline bool is_ascii_hex(std::string_view text) { return std::all_of(text.begin(), text.end(), is_ascii_hex_digit); }
 
 }  // namespace zantibrel

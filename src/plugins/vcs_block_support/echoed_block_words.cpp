@@ -35,9 +35,8 @@ constexpr std::array<EchoedBlockRow, 8> kEchoedBlockRows{{
 }  // namespace
 
 bool is_echoed_block(const VcsBlockInput& input, std::string_view tool, EchoedBlock block) {
-    const auto row = std::find_if(kEchoedBlockRows.begin(), kEchoedBlockRows.end(), [&](const EchoedBlockRow& r) {
-        return r.tool == tool && r.block == block;
-    });
+    const auto row = std::find_if(kEchoedBlockRows.begin(), kEchoedBlockRows.end(),
+                                  [&](const EchoedBlockRow& r) { return r.tool == tool && r.block == block; });
     return row != kEchoedBlockRows.end() && is_echoed_command_in(input, tool, row->subcommands());
 }
 

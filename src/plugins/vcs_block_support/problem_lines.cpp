@@ -7,8 +7,8 @@
 namespace zantibrel {
 
 bool is_vcs_problem_line(std::string_view line) {
-    static constexpr std::array<std::string_view, 7> kProblemWords{"abort",    "cannot",  "conflict", "error",
-                                                                   "failed",   "rejected", "warning"};
+    static constexpr std::array<std::string_view, 7> kProblemWords{"abort",  "cannot",   "conflict", "error",
+                                                                   "failed", "rejected", "warning"};
     return contains_any_ignoring_ascii_case(line, kProblemWords);
 }
 

@@ -28,8 +28,9 @@ VcsDocLine path_or_raw_line(std::string_view line) {
 
 bool is_status_token(std::string_view token) {
     static constexpr std::string_view kStatusChars = "!?ACDIMR~";
-    return !token.empty() && token.size() <= 2 &&
-           std::all_of(token.begin(), token.end(), [](char c) { return kStatusChars.find(c) != std::string_view::npos; });
+    return !token.empty() && token.size() <= 2 && std::all_of(token.begin(), token.end(), [](char c) {
+        return kStatusChars.find(c) != std::string_view::npos;
+    });
 }
 
 bool opens_message_line(std::string_view raw) { return raw.starts_with("    ") || raw.starts_with('\t'); }

@@ -48,7 +48,8 @@ constexpr std::array<SubcommandCompactor, 8> kSubcommandFilters = {{
 std::string compact_bzr_block(std::string_view text) { return compact_bzr_block(read_vcs_block_input(text)); }
 
 std::string compact_bzr_block(const VcsBlockInput& input) {
-    return compact_by_echoed_subcommand(input, "bzr", kSubcommandFilters, compact_bzr_generic_lines, kMinCompactedBytes);
+    return compact_by_echoed_subcommand(input, "bzr", kSubcommandFilters, compact_bzr_generic_lines,
+                                        kMinCompactedBytes);
 }
 
 std::string clean_status_text(std::string_view heading) {

@@ -50,7 +50,6 @@ std::optional<char> short_status_letter(char first) {
     return std::nullopt;
 }
 
-
 // "M  a.c" or "+N a.c" as "ST:M a.c" or "ST:A a.c": the code's first
 // character, at most one capital of bzr's second column, then blanks before
 // the path. A word such as "README.md" has no blank after its second letter,
@@ -94,8 +93,8 @@ bool is_bzr_noise_line(std::string_view line) {
     static constexpr std::array<std::string_view, 4> kHeld = {"committing to:", "all changes applied",
                                                               "revisions in branch", "resolved conflicts"};
     static constexpr std::array<std::string_view, 7> kOpenings = {
-        "committed revision", "to push to a branch", "bzr push", "pulled ", "branched ", "these commits are missing",
-        "you are missing"};
+        "committed revision", "to push to a branch",       "bzr push",       "pulled ",
+        "branched ",          "these commits are missing", "you are missing"};
     return std::any_of(kHeld.begin(), kHeld.end(),
                        [&](std::string_view held) { return contains_ignoring_ascii_case(line, held); }) ||
            std::any_of(kOpenings.begin(), kOpenings.end(),

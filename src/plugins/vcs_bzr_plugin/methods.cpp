@@ -47,14 +47,18 @@ std::string compact_bzr_log_family_for_ai(std::string_view text) {
 
 std::string compact_bzr_log_family_for_ai(const VcsBlockInput& input) { return compact_bzr_log_for_ai(input); }
 
-std::string compact_bzr_diff_for_ai(std::string_view text) { return compact_bzr_diff_for_ai(read_vcs_block_input(text)); }
+std::string compact_bzr_diff_for_ai(std::string_view text) {
+    return compact_bzr_diff_for_ai(read_vcs_block_input(text));
+}
 
 std::string compact_bzr_diff_for_ai(const VcsBlockInput& input) {
     static const BzrDiffParser kDiffParser;
     return with_echoed_command_guarded(input, process_parser(kDiffParser, input.text));
 }
 
-std::string compact_bzr_other_for_ai(std::string_view text) { return compact_bzr_other_for_ai(read_vcs_block_input(text)); }
+std::string compact_bzr_other_for_ai(std::string_view text) {
+    return compact_bzr_other_for_ai(read_vcs_block_input(text));
+}
 
 std::string compact_bzr_other_for_ai(const VcsBlockInput& input) {
     return keep_shorter_text(input.text, compact_bzr_block(input));

@@ -25,7 +25,8 @@ std::optional<VcsDocument> BzrPushParser::parse(std::string_view text) const {
     bool no_remote = false;
     std::string_view target;
     for_each_output_line(text, [&](std::string_view, std::string_view line) {
-        if (equals_ignoring_ascii_case(line, "bzr push") || equals_ignoring_ascii_case(line, "to push to a branch, use:")) {
+        if (equals_ignoring_ascii_case(line, "bzr push") ||
+            equals_ignoring_ascii_case(line, "to push to a branch, use:")) {
             return;
         }
         if (equals_ignoring_ascii_case(line, "no remote branch to push to.")) {
@@ -37,7 +38,8 @@ std::optional<VcsDocument> BzrPushParser::parse(std::string_view text) const {
             lines.push_back(bzr_raw_line(line));
         }
     });
-    if (auto summary = push_summary(no_remote, target)) lines.insert(lines.begin(), VcsDocLine::Raw{std::move(*summary)});
+    if (auto summary = push_summary(no_remote, target))
+        lines.insert(lines.begin(), VcsDocLine::Raw{std::move(*summary)});
     return to_doc_if_any(std::move(lines));
 }
 

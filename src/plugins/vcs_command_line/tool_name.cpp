@@ -13,7 +13,6 @@ namespace zantibrel {
 
 namespace {
 
-
 // The next component of `rest` (up to a separator), removed from it together
 // with that separator.
 std::string_view take_component(std::string_view& rest) {

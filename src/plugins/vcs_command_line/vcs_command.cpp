@@ -84,7 +84,8 @@ std::optional<ResolvedVcsCommand> resolve_vcs_command(std::string_view line,
     const std::vector<std::string> args(words->begin() + 1, words->end());
     const auto index = find_subcommand_index(*candidate, tool, args);
     if (!index) return std::nullopt;
-    return ResolvedVcsCommand{std::move(tool), std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(*index), args.end())};
+    return ResolvedVcsCommand{std::move(tool),
+                              std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(*index), args.end())};
 }
 
 std::optional<ResolvedVcsCommand> resolve_vcs_command(std::string_view line) {

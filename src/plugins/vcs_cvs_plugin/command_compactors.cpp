@@ -17,7 +17,8 @@ namespace zantibrel::vcs_cvs {
 namespace {
 
 bool is_revision_number(std::string_view line) {
-    return line.size() >= 3 && std::all_of(line.begin(), line.end(), [](char c) { return is_ascii_digit(c) || c == '.'; });
+    return line.size() >= 3 &&
+           std::all_of(line.begin(), line.end(), [](char c) { return is_ascii_digit(c) || c == '.'; });
 }
 
 // The status compactor's abbreviations, applied in this order.
@@ -112,8 +113,8 @@ std::string compact_cvs_log_output(std::string_view text) {
         if (is_cvs_rule_line(line, '-') || is_cvs_noise_line(line)) return;
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);
-        } else if (starts_with_any(line, {"RCS file:", "commit ", "revision ", "date:", "author:", "state:", "lines:",
-                                          "branches:"})) {
+        } else if (starts_with_any(line, {"RCS file:", "commit ", "revision ",
+                                          "date:", "author:", "state:", "lines:", "branches:"})) {
             out.add(squeeze_cvs_line(line));
         } else if (!is_cvs_log_header_line(line)) {
             out.add(line);

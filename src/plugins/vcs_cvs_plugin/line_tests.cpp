@@ -13,8 +13,7 @@ bool is_cvs_noise_line(std::string_view line) {
     static constexpr std::string_view kOpenings[] = {"checking in", "cvs tag: tagging", "new directory",
                                                      "annotations for", "you have no outstanding edits"};
     return contains_ignoring_ascii_case(line, "updating ") || equals_ignoring_ascii_case(line, "done") ||
-           starts_with_any_ignoring_ascii_case(line, kOpenings) ||
-           ends_with_ignoring_ascii_case(line, "files updated");
+           starts_with_any_ignoring_ascii_case(line, kOpenings) || ends_with_ignoring_ascii_case(line, "files updated");
 }
 
 std::optional<std::string> format_cvs_status_line(std::string_view line) {
@@ -45,9 +44,15 @@ std::string squeeze_cvs_line(std::string_view line) {
 }
 
 bool is_cvs_log_header_line(std::string_view line) {
-    static constexpr std::string_view kFields[] = {"head:",         "branch:",          "locks:",
-                                                   "access list:",  "symbolic names:",  "keyword substitution:",
-                                                   "total revisions:", "description:",  "working file:"};
+    static constexpr std::string_view kFields[] = {"head:",
+                                                   "branch:",
+                                                   "locks:",
+                                                   "access list:",
+                                                   "symbolic names:",
+                                                   "keyword substitution:",
+                                                   "total revisions:",
+                                                   "description:",
+                                                   "working file:"};
     return starts_with_any_ignoring_ascii_case(line, kFields);
 }
 

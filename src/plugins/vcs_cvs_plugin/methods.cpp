@@ -48,7 +48,9 @@ std::string compact_cvs_diff_for_ai(std::string_view text) {
 
 std::string compact_cvs_diff_for_ai(const VcsBlockInput& input) { return compact_cvs_diff_for_ai(input.text); }
 
-std::string compact_cvs_other_for_ai(std::string_view text) { return compact_cvs_other_for_ai(read_vcs_block_input(text)); }
+std::string compact_cvs_other_for_ai(std::string_view text) {
+    return compact_cvs_other_for_ai(read_vcs_block_input(text));
+}
 
 std::string compact_cvs_other_for_ai(const VcsBlockInput& input) {
     return keep_shorter_text(input.text, compact_cvs_output(input));

@@ -33,8 +33,8 @@ bool is_revision(std::string_view line) {
 
 void flush_cvs_commit_entry(std::vector<VcsDocLine>& lines, std::string& path, std::string& revision) {
     if (path.empty()) return;
-    lines.emplace_back(VcsDocLine::StatusWord{revision.empty() ? std::string("checkin") : std::move(revision),
-                                              std::move(path)});
+    lines.emplace_back(
+        VcsDocLine::StatusWord{revision.empty() ? std::string("checkin") : std::move(revision), std::move(path)});
     path.clear();
     revision.clear();
 }

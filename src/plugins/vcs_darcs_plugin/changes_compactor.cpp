@@ -83,9 +83,12 @@ void read_author_line(PatchRecord& record, std::string_view line) {
 
 bool ends_record(RecordKind kind, std::string_view line) {
     switch (kind) {
-        case RecordKind::Patch: return opens_patch(line);
-        case RecordKind::Author: return line.starts_with("Author:") || line.starts_with("patch ");
-        case RecordKind::None: return true;
+        case RecordKind::Patch:
+            return opens_patch(line);
+        case RecordKind::Author:
+            return line.starts_with("Author:") || line.starts_with("patch ");
+        case RecordKind::None:
+            return true;
     }
     return true;
 }

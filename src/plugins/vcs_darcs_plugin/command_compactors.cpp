@@ -72,9 +72,8 @@ bool names_obliterated_patch(std::string_view line) {
 }  // namespace
 
 bool is_darcs_noise_line(std::string_view line) {
-    static constexpr std::array<std::string_view, 6> kContained{"about to delete", "really delete", "(yes/no)",
-                                                                 "patch applied",   "rebase in progress",
-                                                                 "rebasing in progress"};
+    static constexpr std::array<std::string_view, 6> kContained{
+        "about to delete", "really delete", "(yes/no)", "patch applied", "rebase in progress", "rebasing in progress"};
     static constexpr std::array<std::string_view, 3> kWhole{"yes", "no changes!", "no patches selected."};
     static constexpr std::array<std::string_view, 4> kOpeners{"recording patch", "recording changes", "amending patch",
                                                               "deleted "};

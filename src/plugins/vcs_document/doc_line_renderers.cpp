@@ -35,15 +35,15 @@ struct DocNotation {
     std::size_t changeset_bytes;
 };
 
-constexpr DocNotation kGitNotation{"BR:", "[", "] ", "",      "OW:@", extract_author_local, "DT:",
-                                   normalize_git_datetime, "CH:", kShortIdBytes};
+constexpr DocNotation kGitNotation{
+    "BR:", "[", "] ", "", "OW:@", extract_author_local, "DT:", normalize_git_datetime, "CH:", kShortIdBytes};
 constexpr DocNotation kHgNotation{"BR:", "[", "] ", "CM:", "OW:", nullptr, "DT:", nullptr, "CH:", kWholeId};
-constexpr DocNotation kSvnNotation{"BR:", "[", "] ", "",     "OW:@", extract_author_local, "DT:",
-                                   normalize_vcs_datetime, "CH:", kWholeId};
-constexpr DocNotation kP4Notation{"branch: ", "", ": ", "", "au:", author_without_labels, "Date: ", nullptr,
-                                  "commit ", kWholeId};
-constexpr DocNotation kCvsNotation{"BR:", "ST:", " ", "", "OW:@", author_without_labels, "Date: ", nullptr,
-                                   "CH:", kWholeId};
+constexpr DocNotation kSvnNotation{
+    "BR:", "[", "] ", "", "OW:@", extract_author_local, "DT:", normalize_vcs_datetime, "CH:", kWholeId};
+constexpr DocNotation kP4Notation{"branch: ", "",      ": ",      "",      "au:", author_without_labels,
+                                  "Date: ",   nullptr, "commit ", kWholeId};
+constexpr DocNotation kCvsNotation{"BR:",    "ST:",   " ",   "",      "OW:@", author_without_labels,
+                                   "Date: ", nullptr, "CH:", kWholeId};
 
 void append_tagged(std::string& out, std::string_view tag, std::string_view text, TextForm form) {
     out += tag;

@@ -84,8 +84,8 @@ struct VcsDocLine {
                               Stat, Text, DiffLine, Raw, Commit>;
 
     template <typename Alternative>
-        requires std::is_constructible_v<Kind, Alternative&&>
-    VcsDocLine(Alternative&& alternative) : kind(std::forward<Alternative>(alternative)) {}  // NOLINT: a line is its kind
+    requires std::is_constructible_v<Kind, Alternative&&> VcsDocLine(Alternative&& alternative)
+        : kind(std::forward<Alternative>(alternative)) {}  // NOLINT: a line is its kind
 
     Kind kind;
     friend bool operator==(const VcsDocLine&, const VcsDocLine&) = default;

@@ -20,9 +20,8 @@ constexpr std::string_view kTimestampShape = "DDDD-DD-DD DD:DD:DD";
 bool is_date_key(std::string_view lower_key) {
     static constexpr std::array<std::string_view, 6> kDateEndings{" date",      "_date",      "-date",
                                                                   " timestamp", "_timestamp", "-timestamp"};
-    return lower_key == "date" || std::any_of(kDateEndings.begin(), kDateEndings.end(), [&](std::string_view ending) {
-               return lower_key.ends_with(ending);
-           });
+    return lower_key == "date" || std::any_of(kDateEndings.begin(), kDateEndings.end(),
+                                              [&](std::string_view ending) { return lower_key.ends_with(ending); });
 }
 
 bool is_size_key(std::string_view lower_key) { return contains(lower_key, "size") || lower_key.ends_with("bytes"); }
@@ -46,7 +45,8 @@ void push_joined_text_line(std::vector<VcsDocLine>& lines, std::vector<std::stri
 }
 
 std::string compact_info_timestamp(std::string_view value) {
-    if (value.size() >= kTimestampShape.size() && matches_digit_shape(value.substr(0, kTimestampShape.size()), kTimestampShape)) {
+    if (value.size() >= kTimestampShape.size() &&
+        matches_digit_shape(value.substr(0, kTimestampShape.size()), kTimestampShape)) {
         return std::string(value.substr(0, kTimestampShape.size()));
     }
     return std::string(trim_unicode_space(value));

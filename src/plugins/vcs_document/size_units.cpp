@@ -18,8 +18,8 @@ std::string format_size_units(std::uint64_t bytes) {
     // rounding the compact sizes are written with.
     const bool whole = quotient - std::floor(quotient) < 0.05;
     std::array<char, 48> digits{};
-    const int written = std::snprintf(digits.data(), digits.size(), whole ? "%.0f" : "%.1f",
-                                      whole ? std::floor(quotient) : quotient);
+    const int written =
+        std::snprintf(digits.data(), digits.size(), whole ? "%.0f" : "%.1f", whole ? std::floor(quotient) : quotient);
     std::string text(digits.data(), static_cast<std::size_t>(written));
     text.push_back(kUnits[unit]);
     return text;

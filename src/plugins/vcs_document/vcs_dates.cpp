@@ -89,9 +89,9 @@ std::optional<std::string> compact_hg_date_value(std::string_view value) {
     const std::string_view year = words[first + 3];
     if (!looks_like_hg_time_token(time) || !looks_like_hg_year(year)) return std::nullopt;
     std::array<char, 48> date{};
-    const int written = std::snprintf(date.data(), date.size(), "%.*s-%02d-%02llu %.*s", static_cast<int>(year.size()),
-                                      year.data(), *month, static_cast<unsigned long long>(*day),
-                                      static_cast<int>(time.size()), time.data());
+    const int written =
+        std::snprintf(date.data(), date.size(), "%.*s-%02d-%02llu %.*s", static_cast<int>(year.size()), year.data(),
+                      *month, static_cast<unsigned long long>(*day), static_cast<int>(time.size()), time.data());
     return std::string(date.data(), static_cast<std::size_t>(written));
 }
 

@@ -15,7 +15,6 @@
 namespace zantibrel::vcs_fossil {
 namespace {
 
-
 // The echoed command of a compactor's own subcommand stays once, at its
 // first appearance; every other fossil command line goes.
 class EchoedCommandOnce {

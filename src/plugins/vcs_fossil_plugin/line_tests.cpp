@@ -14,8 +14,8 @@ bool is_fossil_noise_line(std::string_view line) {
 }
 
 bool is_fossil_checkout_header(std::string_view line) {
-    static constexpr std::array<std::string_view, 5> kLabels{"repository:", "local-root:", "checkout:", "tags:",
-                                                             "comment:"};
+    static constexpr std::array<std::string_view, 5> kLabels{
+        "repository:", "local-root:", "checkout:", "tags:", "comment:"};
     return starts_with_any_ignoring_ascii_case(line, kLabels);
 }
 

@@ -121,9 +121,7 @@ std::string compact_git_revert_for_ai(std::string_view text) { return process_pa
 
 std::string compact_git_submodule_for_ai(std::string_view text) { return process_parser(kGitSubmoduleParser, text); }
 
-std::string compact_git_cherry_pick_for_ai(std::string_view text) {
-    return process_parser(kGitCherryPickParser, text);
-}
+std::string compact_git_cherry_pick_for_ai(std::string_view text) { return process_parser(kGitCherryPickParser, text); }
 
 TreeRestructureOptions git_listing_tree_options() {
     TreeRestructureOptions options;

@@ -112,8 +112,8 @@ std::optional<VcsDocument> GitCherryPickParser::parse(std::string_view text) con
             return raw_line(line);
         }
         if (auto merging = auto_merging_line(line)) return merging;
-        if (starts_with_any(line, {"Finished one cherry-pick", "The previous cherry-pick", "After resolving",
-                                   "On branch"})) {
+        if (starts_with_any(line,
+                            {"Finished one cherry-pick", "The previous cherry-pick", "After resolving", "On branch"})) {
             return raw_line(line);
         }
         return std::nullopt;

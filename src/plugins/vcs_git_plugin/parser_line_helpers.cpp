@@ -45,9 +45,9 @@ std::string normalize_error_line(std::string_view line) {
 }
 
 bool is_git_transfer_noise(std::string_view line) {
-    return starts_with_any(line, {"Counting objects:", "Compressing objects:", "Receiving objects:",
-                                  "Resolving deltas:", "Writing objects:", "Total ", "remote: Counting",
-                                  "remote: Compressing", "remote: Total"});
+    return starts_with_any(line,
+                           {"Counting objects:", "Compressing objects:", "Receiving objects:", "Resolving deltas:",
+                            "Writing objects:", "Total ", "remote: Counting", "remote: Compressing", "remote: Total"});
 }
 
 bool looks_like_status_path(std::string_view text) {

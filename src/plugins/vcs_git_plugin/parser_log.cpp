@@ -28,8 +28,8 @@ struct GitLogModes {
 
 GitLogModes git_log_modes(std::string_view text) {
     const std::string_view echoed = echoed_line(text);
-    return {starts_with_ignoring_ascii_case(echoed, "git shortlog"), starts_with_ignoring_ascii_case(echoed, "git reflog"),
-            contains_ignoring_ascii_case(text, "--oneline")};
+    return {starts_with_ignoring_ascii_case(echoed, "git shortlog"),
+            starts_with_ignoring_ascii_case(echoed, "git reflog"), contains_ignoring_ascii_case(text, "--oneline")};
 }
 
 bool is_echoed_log_command(std::string_view line) {
@@ -53,9 +53,9 @@ bool is_graph_only(std::string_view message) {
 
 bool is_patch_line(std::string_view message) {
     return message.starts_with('+') || message.starts_with('-') ||
-           starts_with_any(message, {"diff --git ", "@@ ", "index ", "new file mode", "deleted file mode",
-                                     "similarity index", "rename from", "rename to", "copy from", "copy to",
-                                     "old mode", "new mode"});
+           starts_with_any(message,
+                           {"diff --git ", "@@ ", "index ", "new file mode", "deleted file mode", "similarity index",
+                            "rename from", "rename to", "copy from", "copy to", "old mode", "new mode"});
 }
 
 // "Dev Example (2):" written "Dev Example(2):"; none for any other line.
@@ -85,7 +85,8 @@ struct PendingCommit {
 class GitLogWalk {
 public:
     explicit GitLogWalk(std::string_view text)
-        : modes_(git_log_modes(text)), abbreviations_(abbreviate_commit_ids(collect_commit_ids(text, modes_.one_line))) {}
+        : modes_(git_log_modes(text)),
+          abbreviations_(abbreviate_commit_ids(collect_commit_ids(text, modes_.one_line))) {}
 
     void read(std::string_view line) {
         if (is_echoed_log_command(line)) return;
@@ -240,8 +241,8 @@ std::string compact_reflog_checkout(std::string_view line) {
     const std::string_view rest = text.substr(colon + 2);
     const std::size_t to = rest.find(" to ", kCheckout.size());
     if (!rest.starts_with(kCheckout) || to == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(0, colon)) + ": co:" +
-           std::string(trim_unicode_space(rest.substr(kCheckout.size(), to - kCheckout.size()))) + "->" +
+    return std::string(text.substr(0, colon)) +
+           ": co:" + std::string(trim_unicode_space(rest.substr(kCheckout.size(), to - kCheckout.size()))) + "->" +
            std::string(trim_unicode_space(rest.substr(to + 4)));
 }
 

@@ -89,9 +89,8 @@ std::string compact_git_worktree_for_ai(std::string_view text) {
     constexpr std::string_view kCommand = "git worktree list";
     std::string out(kCommand);
     out += '\n';
-    append_kept_lines(out, text, [&](std::string_view line) {
-        return line.empty() || equals_ignoring_ascii_case(line, kCommand);
-    });
+    append_kept_lines(
+        out, text, [&](std::string_view line) { return line.empty() || equals_ignoring_ascii_case(line, kCommand); });
     return without_trailing_line_feeds(std::move(out));
 }
 

@@ -236,7 +236,9 @@ std::string compact_hg_outgoing_for_ai(std::string_view text) { return process_p
 
 std::string compact_hg_outgoing_for_ai(const VcsBlockInput& input) { return compact_hg_outgoing_for_ai(input.text); }
 
-std::string compact_hg_other_for_ai(std::string_view text) { return compact_hg_other_for_ai(read_vcs_block_input(text)); }
+std::string compact_hg_other_for_ai(std::string_view text) {
+    return compact_hg_other_for_ai(read_vcs_block_input(text));
+}
 
 std::string compact_hg_other_for_ai(const VcsBlockInput& input) {
     const VcsCommandParser* parser = other_command_parser(input);

@@ -21,16 +21,18 @@ std::optional<VcsDocument> parse_records_under(std::string_view text, std::strin
 
 // Progress lines of a clone; they tell nothing once the clone is done.
 bool is_clone_progress(std::string_view line) {
-    static constexpr std::array<std::string_view, 5> kProgress = {
-        "adding manifests", "adding changesets", "adding file changes", "searching for changes",
-        "requesting all changes"};
+    static constexpr std::array<std::string_view, 5> kProgress = {"adding manifests", "adding changesets",
+                                                                  "adding file changes", "searching for changes",
+                                                                  "requesting all changes"};
     return std::any_of(kProgress.begin(), kProgress.end(),
                        [&](std::string_view progress) { return equals_ignoring_ascii_case(line, progress); });
 }
 
 }  // namespace
 
-std::optional<VcsDocument> HgLogParser::parse(std::string_view text) const { return parse_records_under(text, "hg log"); }
+std::optional<VcsDocument> HgLogParser::parse(std::string_view text) const {
+    return parse_records_under(text, "hg log");
+}
 
 std::optional<VcsDocument> HgHeadsParser::parse(std::string_view text) const {
     return parse_records_under(text, "hg heads");
@@ -53,16 +55,19 @@ std::optional<VcsDocument> HgPullParser::parse(std::string_view text) const {
     bool changesets_added = false;
     auto doc = parse_hg_lines(text, "pull", [&](const HgLine& line, std::vector<VcsDocLine>& lines) {
         if (starts_with_ignoring_ascii_case(line.text, "hg pull ")) return;
-        if (const auto source = rest_after(line.text, "pulling from ")) return append_raw(lines, "pull: " + std::string(*source));
+        if (const auto source = rest_after(line.text, "pulling from "))
+            return append_raw(lines, "pull: " + std::string(*source));
         if (equals_ignoring_ascii_case(line.text, "no changes found")) {
             no_changes_found = true;
             return;
         }
         if (equals_ignoring_ascii_case(line.text, "searching for changes")) return;
-        if (starts_with_ignoring_ascii_case(line.text, "added ") && contains_ignoring_ascii_case(line.text, "changeset")) {
+        if (starts_with_ignoring_ascii_case(line.text, "added ") &&
+            contains_ignoring_ascii_case(line.text, "changeset")) {
             changesets_added = true;
         }
-        if (const auto target = rest_after(line.text, "updated to ")) return append_raw(lines, "updated: " + std::string(*target));
+        if (const auto target = rest_after(line.text, "updated to "))
+            return append_raw(lines, "updated: " + std::string(*target));
         append_raw(lines, std::string(line.text));
     });
     if (!no_changes_found || changesets_added) return doc;
@@ -95,7 +100,8 @@ std::optional<VcsDocument> HgCloneParser::parse(std::string_view text) const {
             return;
         }
         if (is_clone_progress(line.text) || starts_with_ignoring_ascii_case(line.text, "cloning from ")) return;
-        if (const auto branch = rest_after(line.text, "updating to branch ")) return append_raw(lines, "branch: " + std::string(*branch));
+        if (const auto branch = rest_after(line.text, "updating to branch "))
+            return append_raw(lines, "branch: " + std::string(*branch));
         if (auto summary = compact_hg_update_summary_line(line.text)) return append_raw(lines, std::move(*summary));
         append_raw(lines, std::string(line.text));
     });

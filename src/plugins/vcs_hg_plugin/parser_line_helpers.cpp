@@ -119,8 +119,7 @@ bool parse_generic_patch_or_stat_line(std::string_view raw, std::string_view tri
     } else if (!raw.empty() && (raw[0] == ' ' || raw[0] == '+' || raw[0] == '-') &&
                !starts_with_any(trimmed, {"+++", "---"})) {
         lines.emplace_back(VcsDocLine::DiffLine{std::string(raw)});
-    } else if (trimmed.find(" | ") != std::string_view::npos &&
-               trimmed.find_first_of("+-") != std::string_view::npos) {
+    } else if (trimmed.find(" | ") != std::string_view::npos && trimmed.find_first_of("+-") != std::string_view::npos) {
         lines.emplace_back(VcsDocLine::Stat{std::string(trimmed)});
     } else {
         return false;

@@ -108,8 +108,9 @@ std::optional<VcsDocument> HgBookmarksParser::parse(std::string_view text) const
 std::optional<VcsDocument> HgBranchesParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "branches", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
         const auto branch = split_on_repeated_whitespace(line.text);
-        const std::string listed = branch ? std::string(branch->first) + ' ' + collapse_inline_whitespace(branch->second)
-                                          : collapse_inline_whitespace(line.text);
+        const std::string listed = branch
+                                       ? std::string(branch->first) + ' ' + collapse_inline_whitespace(branch->second)
+                                       : collapse_inline_whitespace(line.text);
         append_raw(lines, compact_hg_branch_line(listed));
     });
 }

@@ -111,16 +111,20 @@ std::optional<VcsDocument> HgIdentifyParser::parse(std::string_view text) const 
 
 std::optional<VcsDocument> HgArchiveParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "archive", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (const auto file = rest_after(line.text, "archive created:")) return append_raw(lines, "archive:" + std::string(*file));
-        if (const auto files = rest_after(line.text, "files:")) return append_raw(lines, "files:" + std::string(*files));
-        if (const auto size = rest_after(line.text, "size:")) return append_raw(lines, "size:" + collapse_inline_whitespace(*size));
+        if (const auto file = rest_after(line.text, "archive created:"))
+            return append_raw(lines, "archive:" + std::string(*file));
+        if (const auto files = rest_after(line.text, "files:"))
+            return append_raw(lines, "files:" + std::string(*files));
+        if (const auto size = rest_after(line.text, "size:"))
+            return append_raw(lines, "size:" + collapse_inline_whitespace(*size));
         append_raw(lines, std::string(line.text));
     });
 }
 
 std::optional<VcsDocument> HgSummarizeParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "summarize", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (const auto branch = rest_after(line.text, "Branch:")) return append_raw(lines, "BR:" + std::string(*branch));
+        if (const auto branch = rest_after(line.text, "Branch:"))
+            return append_raw(lines, "BR:" + std::string(*branch));
         if (const auto parent = rest_after(line.text, "Parent:")) {
             return append_raw(lines, "parent:" + collapse_inline_whitespace(*parent));
         }

@@ -15,7 +15,6 @@ namespace zantibrel::vcs_hg {
 
 namespace {
 
-
 void append_path(std::vector<VcsDocLine>& lines, std::string_view path) {
     lines.emplace_back(VcsDocLine::StatusPath{"", std::string(path)});
 }
@@ -149,7 +148,8 @@ std::optional<VcsDocument> HgMergeParser::parse(std::string_view text) const {
 
 std::optional<VcsDocument> HgShelveParser::parse(std::string_view text) const {
     return parse_hg_lines(text, "shelve", [](const HgLine& line, std::vector<VcsDocLine>& lines) {
-        if (const auto name = rest_after(line.text, "shelved as ")) return append_raw(lines, "shelved: " + std::string(*name));
+        if (const auto name = rest_after(line.text, "shelved as "))
+            return append_raw(lines, "shelved: " + std::string(*name));
         append_path_or_raw(lines, line.text);
     });
 }

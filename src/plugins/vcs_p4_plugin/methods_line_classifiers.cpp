@@ -26,9 +26,9 @@ std::string_view header_path(std::string_view side) {
 // the depot side of a one-file diff.
 std::optional<std::string> one_file_header(std::string_view inner) {
     const std::size_t dash = inner.find(" - ");
-    const std::string_view path =
-        dash == std::string_view::npos ? (is_depot_path(inner) ? header_path(inner) : std::string_view{})
-                                       : header_path(inner.substr(0, dash));
+    const std::string_view path = dash == std::string_view::npos
+                                      ? (is_depot_path(inner) ? header_path(inner) : std::string_view{})
+                                      : header_path(inner.substr(0, dash));
     if (!is_depot_path(path)) return std::nullopt;
     return std::string("DIFF:").append(path);
 }
@@ -73,17 +73,17 @@ bool is_p4_noise_line(std::string_view line) {
     const auto holds = [line](std::string_view lower_part) { return contains_ignoring_ascii_case(line, lower_part); };
     return (starts_with_ignoring_ascii_case(line, "change ") && (holds("created.") || holds("submitted."))) ||
            (holds("shelve change") && holds("created.")) || holds("unshelved change") ||
-           equals_ignoring_ascii_case(line, "sync completed.") ||
-           is_p4_section_title(line) ||
+           equals_ignoring_ascii_case(line, "sync completed.") || is_p4_section_title(line) ||
            ends_with_any_ignoring_ascii_case(line, {"files restored.", "files updated.", "files would be updated.",
                                                     "files reverted.", "files resolved"}) ||
-           holds("conflict remaining") ||
-           (holds("default change") && !is_tagged_file_line(line));
+           holds("conflict remaining") || (holds("default change") && !is_tagged_file_line(line));
 }
 
 bool is_p4_section_title(std::string_view line) {
-    return starts_with_ignoring_ascii_case(line, "affected files") || starts_with_ignoring_ascii_case(line, "differences") ||
-           starts_with_ignoring_ascii_case(line, "shelved files") || starts_with_ignoring_ascii_case(line, "updated files");
+    return starts_with_ignoring_ascii_case(line, "affected files") ||
+           starts_with_ignoring_ascii_case(line, "differences") ||
+           starts_with_ignoring_ascii_case(line, "shelved files") ||
+           starts_with_ignoring_ascii_case(line, "updated files");
 }
 
 bool is_echo_or_noise_p4_line(std::string_view trimmed) {

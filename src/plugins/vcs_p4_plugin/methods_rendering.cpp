@@ -3,7 +3,6 @@
 #include "plugins/vcs_document/doc_line_renderers.hpp"
 #include "plugins/vcs_document/doc_rendering.hpp"
 
-
 namespace zantibrel::vcs_p4 {
 
 void fmt_p4_doc_line_ref(const VcsDocLine& line, std::string& out) { render_p4_doc_line(line, out); }

@@ -69,8 +69,7 @@ LabelParts split_label_rest(std::string_view rest) {
     if (open == std::string_view::npos) return {rest, {}};
     const std::size_t close = rest.rfind('\'');
     const std::string_view head = trim_unicode_space(rest.substr(0, open));
-    const std::string_view quoted =
-        close == open ? rest.substr(open + 1) : rest.substr(open + 1, close - open - 1);
+    const std::string_view quoted = close == open ? rest.substr(open + 1) : rest.substr(open + 1, close - open - 1);
     return {head, trim_unicode_space(quoted)};
 }
 

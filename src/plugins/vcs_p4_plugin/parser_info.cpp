@@ -15,7 +15,20 @@ namespace {
 
 // The fields of `p4 info` kept in a slot of their own, the last value of a
 // field winning.
-enum class InfoSlot { User, Client, Host, ClientRoot, Cwd, Server, ServerRoot, ServerDate, Version, Case, Unicode, Count };
+enum class InfoSlot {
+    User,
+    Client,
+    Host,
+    ClientRoot,
+    Cwd,
+    Server,
+    ServerRoot,
+    ServerDate,
+    Version,
+    Case,
+    Unicode,
+    Count
+};
 
 struct InfoKey {
     std::string_view key;
@@ -51,7 +64,8 @@ class InfoFields {
 public:
     void read(std::string_view line) {
         const std::size_t colon = line.find(':');
-        const std::string_view key = colon == std::string_view::npos ? std::string_view{} : trim_unicode_space(line.substr(0, colon));
+        const std::string_view key =
+            colon == std::string_view::npos ? std::string_view{} : trim_unicode_space(line.substr(0, colon));
         const std::string_view value =
             colon == std::string_view::npos ? std::string_view{} : trim_unicode_space(line.substr(colon + 1));
         if (key.empty() || value.empty()) {
@@ -70,7 +84,8 @@ public:
 
     std::optional<VcsDocument> document() && {
         std::vector<VcsDocLine> lines;
-        push_joined_text_line(lines, parts({{"User: ", InfoSlot::User}, {"Client: ", InfoSlot::Client}, {"Host: ", InfoSlot::Host}}));
+        push_joined_text_line(
+            lines, parts({{"User: ", InfoSlot::User}, {"Client: ", InfoSlot::Client}, {"Host: ", InfoSlot::Host}}));
         push_word_line(lines, "Root", InfoSlot::ClientRoot);
         push_word_line(lines, "Cwd", InfoSlot::Cwd);
         push_joined_text_line(lines, parts({{"Server: ", InfoSlot::Server}, {"SRoot: ", InfoSlot::ServerRoot}}));

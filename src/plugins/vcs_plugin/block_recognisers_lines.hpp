@@ -97,5 +97,4 @@ LeadingWords<N> leading_words(std::string_view line) {
     return found;
 }
 
-
 }  // namespace zantibrel

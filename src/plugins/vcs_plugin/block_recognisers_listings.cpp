@@ -36,9 +36,8 @@ bool is_status_code_path_line(std::string_view trimmed_line) {
 }
 
 bool is_path_list_output(std::string_view text) {
-    return every_nonblank_line(text, [](std::string_view trimmed) {
-        return is_status_code_path_line(trimmed) || looks_like_path(trimmed);
-    });
+    return every_nonblank_line(
+        text, [](std::string_view trimmed) { return is_status_code_path_line(trimmed) || looks_like_path(trimmed); });
 }
 
 }  // namespace zantibrel

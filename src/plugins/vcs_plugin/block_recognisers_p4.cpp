@@ -24,9 +24,8 @@ bool looks_like_p4_opened(const VcsText& text) { return holds_any(text.lower(), 
 
 bool looks_like_p4_changes(const VcsText& text) {
     if (holds_any(text.lower(), {"p4 changes"})) return true;
-    return any_line_starting_with(text.text(), "Change ", [](std::string_view line) {
-        return contains(line, " on ") && contains(line, " by ");
-    });
+    return any_line_starting_with(
+        text.text(), "Change ", [](std::string_view line) { return contains(line, " on ") && contains(line, " by "); });
 }
 
 bool looks_like_p4_describe(const VcsText& text) {

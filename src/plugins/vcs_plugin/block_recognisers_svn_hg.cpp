@@ -30,9 +30,7 @@ bool is_blame_line(std::string_view line) {
     return leading_words<3>(line).count == 3;
 }
 
-bool has_status_code_line(std::string_view text) {
-    return any_trimmed_line(text, is_status_code_path_line);
-}
+bool has_status_code_line(std::string_view text) { return any_trimmed_line(text, is_status_code_path_line); }
 
 }  // namespace
 

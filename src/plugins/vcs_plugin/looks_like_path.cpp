@@ -11,7 +11,6 @@ namespace zantibrel {
 
 namespace {
 
-
 bool is_url_or_code(std::string_view t) {
     if (t.starts_with("http://") || t.starts_with("https://")) return true;
     return t.find_first_of("@();=<>") != std::string_view::npos;

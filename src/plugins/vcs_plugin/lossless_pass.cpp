@@ -165,8 +165,8 @@ std::string compact_leading_whitespace(std::string_view line, const DiffLineStat
     if (!rest.empty() && rest.find("..") != std::string_view::npos && is_ascii_alphanumeric(rest.front())) {
         return std::string(rest);
     }
-    if (line.empty() || line == "@@" || line.starts_with("+++") || line.starts_with("---") ||
-        line.starts_with("@@") || line.starts_with("diff --")) {
+    if (line.empty() || line == "@@" || line.starts_with("+++") || line.starts_with("---") || line.starts_with("@@") ||
+        line.starts_with("diff --")) {
         return std::string(line);
     }
     if (line.size() > 1 && (line.front() == ' ' || line.front() == '+' || line.front() == '-')) {

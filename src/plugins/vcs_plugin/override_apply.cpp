@@ -40,8 +40,7 @@ void apply_vcs_overrides(VcsOverridableSettings& target, VcsOverrideConfig confi
     replace_tool_lists(target.signatures, std::move(config.signatures), "vcs_unknown_tool_signatures", report);
 }
 
-VcsOverridableSettings load_vcs_overridable_settings(const VcsOverrideSources& sources,
-                                                     const VcsMessageSink& report) {
+VcsOverridableSettings load_vcs_overridable_settings(const VcsOverrideSources& sources, const VcsMessageSink& report) {
     VcsOverridableSettings loaded = default_vcs_overridable_settings();
     load_vcs_override_layers(
         sources, [&](VcsOverrideConfig config) { apply_vcs_overrides(loaded, std::move(config), report); }, report);

@@ -24,8 +24,7 @@ void apply_vcs_overrides(VcsOverridableSettings& target, VcsOverrideConfig confi
 
 // The defaults with the three layers applied, as building the plugin makes
 // them: read from the given sources, problems reported to `report`.
-VcsOverridableSettings load_vcs_overridable_settings(const VcsOverrideSources& sources,
-                                                     const VcsMessageSink& report);
+VcsOverridableSettings load_vcs_overridable_settings(const VcsOverrideSources& sources, const VcsMessageSink& report);
 
 // The same for the process: its current directory and environment, problems
 // on the standard error stream. Never fails.

@@ -12,26 +12,36 @@ std::optional<VcsOverrideField> match_vcs_override_config_field(std::string_view
 
 std::optional<bool>* optional_switch_field(VcsOverrideConfig& config, VcsOverrideField field) {
     switch (field) {
-        case VcsOverrideField::dictionaryize_paths: return &config.dictionaryize_paths;
-        case VcsOverrideField::compact_leading_ws: return &config.compact_leading_ws;
-        case VcsOverrideField::collapse_blank_lines: return &config.collapse_blank_lines;
-        default: return nullptr;
+        case VcsOverrideField::dictionaryize_paths:
+            return &config.dictionaryize_paths;
+        case VcsOverrideField::compact_leading_ws:
+            return &config.compact_leading_ws;
+        case VcsOverrideField::collapse_blank_lines:
+            return &config.collapse_blank_lines;
+        default:
+            return nullptr;
     }
 }
 
 bool* replace_flag_field(VcsOverrideConfig& config, VcsOverrideField field) {
     switch (field) {
-        case VcsOverrideField::replace_command_whitelists: return &config.replace_command_whitelists;
-        case VcsOverrideField::replace_signatures: return &config.replace_signatures;
-        default: return nullptr;
+        case VcsOverrideField::replace_command_whitelists:
+            return &config.replace_command_whitelists;
+        case VcsOverrideField::replace_signatures:
+            return &config.replace_signatures;
+        default:
+            return nullptr;
     }
 }
 
 VcsToolKeyedLists* tool_lists_field(VcsOverrideConfig& config, VcsOverrideField field) {
     switch (field) {
-        case VcsOverrideField::command_whitelists: return &config.command_whitelists;
-        case VcsOverrideField::signatures: return &config.signatures;
-        default: return nullptr;
+        case VcsOverrideField::command_whitelists:
+            return &config.command_whitelists;
+        case VcsOverrideField::signatures:
+            return &config.signatures;
+        default:
+            return nullptr;
     }
 }
 

@@ -46,7 +46,7 @@ enum class VcsOverrideField : std::uint8_t {
 };
 
 inline constexpr std::array<std::string_view, 8> kVcsOverrideFieldNames{
-    "dictionaryize_paths", "compact_leading_ws", "collapse_blank_lines",        "max_blank_lines",
+    "dictionaryize_paths", "compact_leading_ws", "collapse_blank_lines",       "max_blank_lines",
     "command_whitelists",  "signatures",         "replace_command_whitelists", "replace_signatures",
 };
 

@@ -21,7 +21,7 @@ std::optional<std::string> lower_extension(const std::filesystem::path& path) {
 }  // namespace
 
 Result<VcsOverrideConfig, std::string> parse_vcs_override_config(const std::filesystem::path& path,
-                                                                  std::string_view text) {
+                                                                 std::string_view text) {
     const auto extension = lower_extension(path);
     if (extension == "json") return read_vcs_override_json(text);
     if (extension == "toml") return read_vcs_override_toml(text);

@@ -19,6 +19,6 @@ Result<VcsOverrideConfig, std::string> read_vcs_override_file(const std::filesys
 // Chooses the reader by the file name's extension, ignoring ASCII case:
 // "json" or "toml"; anything else, or none, is an unsupported format.
 Result<VcsOverrideConfig, std::string> parse_vcs_override_config(const std::filesystem::path& path,
-                                                                  std::string_view text);
+                                                                 std::string_view text);
 
 }  // namespace zantibrel

@@ -3,38 +3,38 @@
 namespace zantibrel {
 namespace {
 
-constexpr std::string_view kGitCommands[] = {
-    "status", "diff",   "log",         "show",   "branch", "checkout", "switch",  "merge",
-    "rebase", "reset",  "stash",       "fetch",  "pull",   "push",     "remote",  "tag",
-    "cherry-pick", "revert", "blame",  "bisect", "restore", "clean",   "submodule"};
+constexpr std::string_view kGitCommands[] = {"status", "diff",   "log",     "show",  "branch",      "checkout",
+                                             "switch", "merge",  "rebase",  "reset", "stash",       "fetch",
+                                             "pull",   "push",   "remote",  "tag",   "cherry-pick", "revert",
+                                             "blame",  "bisect", "restore", "clean", "submodule"};
 constexpr std::string_view kSvnCommands[] = {
-    "status", "diff",   "log",    "info",    "add",      "delete", "move",    "copy",    "commit", "update",
-    "checkout", "revert", "merge", "switch", "resolve",  "cleanup", "blame",  "propget", "proplist", "list",
-    "cat",    "mkdir",  "export", "import",  "lock",     "unlock", "relocate", "propset"};
+    "status",   "diff",   "log",    "info",   "add",     "delete",  "move",     "copy",    "commit",   "update",
+    "checkout", "revert", "merge",  "switch", "resolve", "cleanup", "blame",    "propget", "proplist", "list",
+    "cat",      "mkdir",  "export", "import", "lock",    "unlock",  "relocate", "propset"};
 constexpr std::string_view kHgCommands[] = {
-    "status",   "diff",     "log",       "summary",  "add",      "remove",   "rename",  "commit",   "update",
-    "branch",   "pull",     "push",      "annotate", "graft",    "rebase",   "shelve",  "unshelve", "revert",
-    "cat",      "heads",    "outgoing",  "incoming", "backout",  "uncommit", "forget",  "parents",  "tip",
-    "tags",     "clone",    "branches",  "merge",    "rollback", "phase",    "bookmarks", "copy",   "move",
-    "purge",    "archive",  "verify",    "identify", "paths",    "config",   "summarize", "transplant"};
+    "status", "diff",    "log",      "summary",  "add",      "remove",   "rename",    "commit",    "update",
+    "branch", "pull",    "push",     "annotate", "graft",    "rebase",   "shelve",    "unshelve",  "revert",
+    "cat",    "heads",   "outgoing", "incoming", "backout",  "uncommit", "forget",    "parents",   "tip",
+    "tags",   "clone",   "branches", "merge",    "rollback", "phase",    "bookmarks", "copy",      "move",
+    "purge",  "archive", "verify",   "identify", "paths",    "config",   "summarize", "transplant"};
 constexpr std::string_view kP4Commands[] = {
-    "opened", "changes",  "describe", "diff",   "submit",  "sync",     "edit",   "add",   "delete",
-    "revert", "integrate", "resolve", "reconcile", "shelve", "unshelve", "files", "client", "fstat",
-    "print",  "where",    "info",     "have",   "label",   "labels",   "dirs",   "users", "move",
-    "copy",   "branches", "tag",      "passwd", "protect", "triggers", "depot",  "diff2"};
-constexpr std::string_view kCvsCommands[] = {"status",   "diff", "log",    "add",    "remove",  "commit",  "update",
-                                             "checkout", "tag",  "annotate", "edit", "unedit",  "release", "history"};
+    "opened", "changes",   "describe", "diff",      "submit",  "sync",     "edit",  "add",    "delete",
+    "revert", "integrate", "resolve",  "reconcile", "shelve",  "unshelve", "files", "client", "fstat",
+    "print",  "where",     "info",     "have",      "label",   "labels",   "dirs",  "users",  "move",
+    "copy",   "branches",  "tag",      "passwd",    "protect", "triggers", "depot", "diff2"};
+constexpr std::string_view kCvsCommands[] = {"status",   "diff", "log",      "add",  "remove", "commit",  "update",
+                                             "checkout", "tag",  "annotate", "edit", "unedit", "release", "history"};
 constexpr std::string_view kBzrCommands[] = {"status", "diff", "log",  "add",   "remove",  "commit",  "update",
                                              "branch", "pull", "push", "merge", "resolve", "missing", "revert"};
-constexpr std::string_view kFossilCommands[] = {"status", "diff",   "timeline", "changes", "add",   "rm",   "commit",
-                                                "update", "sync",   "checkout", "merge",   "stash", "undo", "tag"};
-constexpr std::string_view kDarcsCommands[] = {"whatsnew", "status", "diff",   "log",    "changes", "record",
-                                               "pull",     "push",   "rebase", "add",    "remove",  "revert",
+constexpr std::string_view kFossilCommands[] = {"status", "diff", "timeline", "changes", "add",   "rm",   "commit",
+                                                "update", "sync", "checkout", "merge",   "stash", "undo", "tag"};
+constexpr std::string_view kDarcsCommands[] = {"whatsnew", "status", "diff",         "log",       "changes", "record",
+                                               "pull",     "push",   "rebase",       "add",       "remove",  "revert",
                                                "tag",      "amend",  "amend-record", "obliterate"};
 
 constexpr VcsBuiltinToolWords kCommandWhitelistRows[] = {
-    {VcsKind::Git, kGitCommands},       {VcsKind::Svn, kSvnCommands}, {VcsKind::Hg, kHgCommands},
-    {VcsKind::P4, kP4Commands},         {VcsKind::Cvs, kCvsCommands}, {VcsKind::Bzr, kBzrCommands},
+    {VcsKind::Git, kGitCommands},       {VcsKind::Svn, kSvnCommands},     {VcsKind::Hg, kHgCommands},
+    {VcsKind::P4, kP4Commands},         {VcsKind::Cvs, kCvsCommands},     {VcsKind::Bzr, kBzrCommands},
     {VcsKind::Fossil, kFossilCommands}, {VcsKind::Darcs, kDarcsCommands},
 };
 
@@ -48,8 +48,8 @@ constexpr std::string_view kFossilSignatures[] = {"fossil", "project-name:", "ch
 constexpr std::string_view kDarcsSignatures[] = {"darcs", "no repository present", "whatsnew"};
 
 constexpr VcsBuiltinToolWords kOutputSignatureRows[] = {
-    {VcsKind::Git, kGitSignatures},       {VcsKind::Svn, kSvnSignatures}, {VcsKind::Hg, kHgSignatures},
-    {VcsKind::P4, kP4Signatures},         {VcsKind::Cvs, kCvsSignatures}, {VcsKind::Bzr, kBzrSignatures},
+    {VcsKind::Git, kGitSignatures},       {VcsKind::Svn, kSvnSignatures},     {VcsKind::Hg, kHgSignatures},
+    {VcsKind::P4, kP4Signatures},         {VcsKind::Cvs, kCvsSignatures},     {VcsKind::Bzr, kBzrSignatures},
     {VcsKind::Fossil, kFossilSignatures}, {VcsKind::Darcs, kDarcsSignatures},
 };
 

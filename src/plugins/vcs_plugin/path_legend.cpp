@@ -76,7 +76,8 @@ std::string with_rare_placeholders_written_out(std::string text, std::vector<Cou
     std::vector<std::pair<std::string_view, std::string>> rare_paths;
     for (const CountedPlaceholder& placeholder : counted) {
         if (!is_rare(placeholder, config)) continue;
-        if (auto path = manager.path_for_token(placeholder.token)) rare_paths.emplace_back(placeholder.token, std::move(*path));
+        if (auto path = manager.path_for_token(placeholder.token))
+            rare_paths.emplace_back(placeholder.token, std::move(*path));
     }
     if (rare_paths.empty()) return text;
     const PathOfPlaceholder paths(rare_paths.begin(), rare_paths.end());

@@ -38,14 +38,13 @@ OpeningLines opening_lines(std::string_view text) {
     return lines;
 }
 
-bool is_hash(std::string_view word, std::size_t min_length) {
-    return word.size() >= min_length && is_ascii_hex(word);
-}
+bool is_hash(std::string_view word, std::size_t min_length) { return word.size() >= min_length && is_ascii_hex(word); }
 
 // A section of git status: its heading over a hint or a tab-indented entry.
 bool opens_git_status_section(const OpeningLines& lines) {
-    return starts_with_any(lines.first, {"Changes to be committed:", "Changes not staged for commit:",
-                                         "Untracked files:", "Unmerged paths:"}) &&
+    return starts_with_any(
+               lines.first,
+               {"Changes to be committed:", "Changes not staged for commit:", "Untracked files:", "Unmerged paths:"}) &&
            (lines.second.starts_with('\t') || trim_start_unicode_space(lines.second).starts_with("(use \"git "));
 }
 
@@ -58,9 +57,9 @@ bool opens_git_record(const OpeningLines& lines) {
         return starts_with_any(lines.second, {"Author: ", "Merge: "});
     }
     if (starts_with_any(lines.first, {"On branch ", "HEAD detached at ", "HEAD detached from "})) {
-        return starts_with_any(lines.second, {"Your branch ", "Changes to be committed:", "Changes not staged for commit:",
-                                              "Untracked files:", "nothing to commit", "You have unmerged paths.",
-                                              "All conflicts fixed", "No commits yet"});
+        return starts_with_any(lines.second, {"Your branch ", "Changes to be committed:",
+                                              "Changes not staged for commit:", "Untracked files:", "nothing to commit",
+                                              "You have unmerged paths.", "All conflicts fixed", "No commits yet"});
     }
     if (starts_with_any(lines.first, {"no changes added to commit (use \"git ",
                                       "nothing added to commit but untracked files present (use \"git "})) {
@@ -139,13 +138,15 @@ bool opens_darcs_record(const OpeningLines& lines) {
 bool is_svn_log_header(std::string_view line) {
     const LeadingWords<2> words = leading_words<2>(line);
     return words.count == 2 && words.words[0].size() > 1 && words.words[0][0] == 'r' &&
-           is_ascii_digits(words.words[0].substr(1)) && words.words[1] == "|" && ends_with_any(line, {" line", " lines"});
+           is_ascii_digits(words.words[0].substr(1)) && words.words[1] == "|" &&
+           ends_with_any(line, {" line", " lines"});
 }
 
 // svn log's rule of 72 dashes with a record header on the next line, or
 // ending the text, as after the log's last message.
 bool holds_svn_record(const OpeningLines& lines) {
-    static constexpr std::string_view kRule = "------------------------------------------------------------------------";
+    static constexpr std::string_view kRule =
+        "------------------------------------------------------------------------";
     const std::string_view text = lines.text;
     for (std::size_t hit = find_bytes(text, kRule); hit != std::string_view::npos;) {
         const LineCut rule = *next_line_crlf_or_lf(text, hit);

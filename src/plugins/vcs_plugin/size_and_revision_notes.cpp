@@ -90,7 +90,8 @@ std::string compact_size_fields(std::string text, const Regex& pattern, bool key
             if (!match) return std::nullopt;
             const std::size_t begin = match->begin_in(whole);
             const bool key_starts_word = !key_on_word_boundary || is_word_boundary(whole, begin);
-            const auto count = key_starts_word ? count_ending_on_word_boundary(whole, *match->groups[num]) : std::nullopt;
+            const auto count =
+                key_starts_word ? count_ending_on_word_boundary(whole, *match->groups[num]) : std::nullopt;
             if (!count) {
                 start = next_char_boundary(whole, begin);
                 continue;

@@ -236,8 +236,8 @@ std::optional<std::string> dated_record(const StateChangeRule&, const LinePieces
     if (words[3].empty() || !next_word(quoted->before, pos).empty()) return std::nullopt;
     if (!is_marked_word(words[1], 10, '/', 5, 8) || !is_marked_word(words[2], 8, ':', 3, 6)) return std::nullopt;
     const std::string_view minutes = words[2].substr(0, offset_of_char(words[2], 5));
-    return concat({words[0], " ", words[1], " ", minutes, " ", words[3], " '", without_trailing(quoted->after, '\''),
-                   "'"});
+    return concat(
+        {words[0], " ", words[1], " ", minutes, " ", words[3], " '", without_trailing(quoted->after, '\''), "'"});
 }
 
 // "M 2024-01-15 10:20 +0000 bob 1.2 a.c": the time goes, the blanks between
@@ -267,8 +267,8 @@ std::optional<std::string> history_record(const StateChangeRule&, const LinePiec
 std::optional<std::string> change_line(const StateChangeRule& rule, const LinePieces& pieces) {
     const auto action = split_at(pieces.after, " ");
     if (!action) return std::nullopt;
-    return concat({"#", pieces.before, " ch", action->before, " ",
-                   replaced(std::string(action->after), rule.replacements)});
+    return concat(
+        {"#", pieces.before, " ch", action->before, " ", replaced(std::string(action->after), rule.replacements)});
 }
 
 // "default (draft)": the phase as one letter.
@@ -439,9 +439,17 @@ constexpr StateChangeRule kRules[] = {
     {.test = Prefix, .key = "checking ", .build = lead_and_part, .lead = "check "},
     {.test = Prefix, .key = "crosschecking ", .build = lead_and_part, .lead = "crosscheck "},
     {.test = Any, .split = " (", .build = visibility_mark},
-    {.test = Prefix, .key = "Components: ", .build = lead_and_part, .lead = "Components:", .replacements = kComponentCounts},
+    {.test = Prefix,
+     .key = "Components: ",
+     .build = lead_and_part,
+     .lead = "Components:",
+     .replacements = kComponentCounts},
     {.test = Prefix, .key = "transplanting ", .build = lead_and_part, .lead = "xplant "},
-    {.test = Prefix, .key = "transplanted ", .build = lead_and_part, .lead = "transplanted ", .replacements = kRevisions},
+    {.test = Prefix,
+     .key = "transplanted ",
+     .build = lead_and_part,
+     .lead = "transplanted ",
+     .replacements = kRevisions},
     {.test = Prefix,
      .key = "property '",
      .split = "' set on '",
@@ -482,7 +490,11 @@ constexpr StateChangeRule kRules[] = {
     {.test = Prefix, .key = "Adding ", .build = lead_and_part, .lead = "A ", .trim_pieces = true},
     {.test = Prefix, .key = "Deleting ", .build = lead_and_part, .lead = "D ", .trim_pieces = true},
     {.test = Prefix, .key = "Transmitting file data", .build = fixed_text},
-    {.test = Enclosed, .key = "Merge made by the '", .suffix = "' strategy.", .build = lead_and_part, .lead = "merge: "},
+    {.test = Enclosed,
+     .key = "Merge made by the '",
+     .suffix = "' strategy.",
+     .build = lead_and_part,
+     .lead = "merge: "},
     {.test = Prefix, .key = "Auto-merging ", .build = lead_and_part, .lead = "auto:"},
     {.test = Prefix,
      .key = "* ",
@@ -512,7 +524,11 @@ constexpr StateChangeRule kRules[] = {
      .build = before_then_after,
      .lead = "branch: ",
      .join = " @ "},
-    {.test = Enclosed, .key = "Switched to a new branch '", .suffix = "'", .build = lead_and_part, .lead = "new-branch: "},
+    {.test = Enclosed,
+     .key = "Switched to a new branch '",
+     .suffix = "'",
+     .build = lead_and_part,
+     .lead = "new-branch: "},
     {.test = Prefix, .key = "Previous HEAD position was ", .build = lead_and_part, .lead = "prev-head: "},
     {.test = Prefix, .key = "Bisecting: ", .build = lead_and_part, .lead = "bisecting: ", .replacements = kBisectSteps},
     {.test = Enclosed,

@@ -28,30 +28,43 @@ bool ToolBlockTests::status() const {
             if (echoed("clean")) return true;
             if (echoed_in({"rebase", "bisect"})) return false;
             return looks_like_git_status(text_) || looks_like_git_status_long(text_);
-        case VcsKind::Svn: return is_svn_status_block(in);
-        case VcsKind::Hg: return is_hg_status_block(in);
+        case VcsKind::Svn:
+            return is_svn_status_block(in);
+        case VcsKind::Hg:
+            return is_hg_status_block(in);
         case VcsKind::P4:
             return echoed("sync") || (!echoed_in({"diff", "describe", "diff2"}) && is_p4_opened_block(in));
         case VcsKind::Cvs:
         case VcsKind::Bzr:
         case VcsKind::Fossil:
-        case VcsKind::Darcs: return is_echoed_block(in, *vcs_kind_name(tool_), EchoedBlock::Status);
-        case VcsKind::Unknown: return false;
+        case VcsKind::Darcs:
+            return is_echoed_block(in, *vcs_kind_name(tool_), EchoedBlock::Status);
+        case VcsKind::Unknown:
+            return false;
     }
     return false;
 }
 
 bool ToolBlockTests::diff() const {
     switch (tool_) {
-        case VcsKind::Git: return looks_like_git_diff(text_) && !show();
-        case VcsKind::Svn: return looks_like_svn_diff(text_);
-        case VcsKind::Hg: return looks_like_hg_diff(text_);
-        case VcsKind::P4: return looks_like_p4_describe(text_);
-        case VcsKind::Cvs: return looks_like_cvs_diff(text_);
-        case VcsKind::Bzr: return looks_like_bzr_diff(text_);
-        case VcsKind::Fossil: return looks_like_fossil_diff(text_);
-        case VcsKind::Darcs: return looks_like_darcs_diff(text_);
-        case VcsKind::Unknown: return false;
+        case VcsKind::Git:
+            return looks_like_git_diff(text_) && !show();
+        case VcsKind::Svn:
+            return looks_like_svn_diff(text_);
+        case VcsKind::Hg:
+            return looks_like_hg_diff(text_);
+        case VcsKind::P4:
+            return looks_like_p4_describe(text_);
+        case VcsKind::Cvs:
+            return looks_like_cvs_diff(text_);
+        case VcsKind::Bzr:
+            return looks_like_bzr_diff(text_);
+        case VcsKind::Fossil:
+            return looks_like_fossil_diff(text_);
+        case VcsKind::Darcs:
+            return looks_like_darcs_diff(text_);
+        case VcsKind::Unknown:
+            return false;
     }
     return false;
 }
@@ -72,17 +85,21 @@ bool ToolBlockTests::log() const {
             return echoed_in({"pull", "push", "fetch", "submodule", "bisect", "tag", "cherry-pick", "revert", "reset",
                               "merge", "stash", "log", "rebase"}) ||
                    looks_like_git_commit_list(text_) || show();
-        case VcsKind::Svn: return is_svn_log_block(in);
+        case VcsKind::Svn:
+            return is_svn_log_block(in);
         case VcsKind::Hg:
             return echoed_in({"clone", "pull", "push", "commit", "branches"}) || is_hg_log_block(in) ||
                    is_hg_heads_block(in) || is_hg_outgoing_block(in) || is_hg_incoming_block(in) ||
                    is_hg_parents_block(in);
-        case VcsKind::P4: return is_p4_changes_block(in) || is_p4_labels_block(in);
+        case VcsKind::P4:
+            return is_p4_changes_block(in) || is_p4_labels_block(in);
         case VcsKind::Cvs:
         case VcsKind::Bzr:
         case VcsKind::Fossil:
-        case VcsKind::Darcs: return is_echoed_block(in, *vcs_kind_name(tool_), EchoedBlock::Log);
-        case VcsKind::Unknown: return false;
+        case VcsKind::Darcs:
+            return is_echoed_block(in, *vcs_kind_name(tool_), EchoedBlock::Log);
+        case VcsKind::Unknown:
+            return false;
     }
     return false;
 }
@@ -90,12 +107,14 @@ bool ToolBlockTests::log() const {
 bool ToolBlockTests::other() const {
     const VcsBlockInput& in = block_input_;
     switch (tool_) {
-        case VcsKind::Git: return echoed_in({"worktree", "grep", "blame"});
+        case VcsKind::Git:
+            return echoed_in({"worktree", "grep", "blame"});
         case VcsKind::Svn:
             return is_svn_blame_block(in) || is_svn_list_block(in) || is_svn_prop_block(in) || is_svn_info_block(in);
         case VcsKind::P4:
             return is_p4_fstat_block(in) || echoed("where") || is_p4_info_block(in) || echoed("dirs");
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -35,11 +35,12 @@ bool is_transfer_progress(std::string_view trimmed) {
     if (starts_with_ignoring_ascii_case(trimmed, "remote: ")) {
         trimmed = trim_unicode_space(trimmed.substr(8));
     }
-    const bool progress = std::any_of(kProgressOpenings.begin(), kProgressOpenings.end(), [&](std::string_view opening) {
-        return starts_with_ignoring_ascii_case(trimmed, opening);
-    });
-    return progress || (starts_with_ignoring_ascii_case(trimmed, "total ") &&
-                        contains_ignoring_ascii_case(trimmed, "delta") && contains_ignoring_ascii_case(trimmed, "reused"));
+    const bool progress =
+        std::any_of(kProgressOpenings.begin(), kProgressOpenings.end(),
+                    [&](std::string_view opening) { return starts_with_ignoring_ascii_case(trimmed, opening); });
+    return progress ||
+           (starts_with_ignoring_ascii_case(trimmed, "total ") && contains_ignoring_ascii_case(trimmed, "delta") &&
+            contains_ignoring_ascii_case(trimmed, "reused"));
 }
 
 bool is_diff_content_line(std::string_view line, const DiffLineState& state) {
@@ -72,10 +73,11 @@ std::string even_column_spacing(std::string line) {
 }
 
 bool is_time_zone_token(std::string_view token) {
-    const bool offset = (token.size() == 5 || token.size() == 6) && (token.front() == '+' || token.front() == '-') &&
-                        std::all_of(token.begin() + 1, token.end(), [](char c) { return is_ascii_digit(c) || c == ':'; });
-    const bool abbreviation = token.size() >= 2 && token.size() <= 5 &&
-                              std::all_of(token.begin(), token.end(), is_ascii_upper);
+    const bool offset =
+        (token.size() == 5 || token.size() == 6) && (token.front() == '+' || token.front() == '-') &&
+        std::all_of(token.begin() + 1, token.end(), [](char c) { return is_ascii_digit(c) || c == ':'; });
+    const bool abbreviation =
+        token.size() >= 2 && token.size() <= 5 && std::all_of(token.begin(), token.end(), is_ascii_upper);
     return offset || abbreviation;
 }
 

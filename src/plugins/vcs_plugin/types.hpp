@@ -11,8 +11,8 @@ namespace zantibrel {
 // The eight version-control tools; loops over the tools run in this order.
 enum class VcsKind : std::uint8_t { Git, Svn, Hg, P4, Cvs, Bzr, Fossil, Darcs, Unknown };
 
-inline constexpr VcsKind kAllVcsKinds[] = {VcsKind::Git, VcsKind::Svn,    VcsKind::Hg,    VcsKind::P4,
-                                           VcsKind::Cvs, VcsKind::Bzr,    VcsKind::Fossil, VcsKind::Darcs};
+inline constexpr VcsKind kAllVcsKinds[] = {VcsKind::Git, VcsKind::Svn, VcsKind::Hg,     VcsKind::P4,
+                                           VcsKind::Cvs, VcsKind::Bzr, VcsKind::Fossil, VcsKind::Darcs};
 
 // The tool name written into headers and metadata; none for Unknown.
 std::optional<std::string_view> vcs_kind_name(VcsKind kind);

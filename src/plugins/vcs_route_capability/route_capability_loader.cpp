@@ -62,8 +62,7 @@ RouteCapabilityList load_route_capabilities(const std::optional<fs::path>& dir) 
     if (std::none_of(list.begin(), list.end(), [](const auto& c) { return c.is_fallback; })) {
         list.push_back(builtin_fallback());
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return a.priority > b.priority; });
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.priority > b.priority; });
     return list;
 }
 

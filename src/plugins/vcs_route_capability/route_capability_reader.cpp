@@ -87,9 +87,7 @@ bool read_list(const JsonNode& node, std::vector<T>& out, Read read) {
     return true;
 }
 
-bool read_string_list(const JsonNode& node, std::vector<std::string>& out) {
-    return read_list(node, out, read_string);
-}
+bool read_string_list(const JsonNode& node, std::vector<std::string>& out) { return read_list(node, out, read_string); }
 
 // A repeated key keeps its later value; every value must still be valid.
 template <class T, class Read>
@@ -111,20 +109,18 @@ bool read_string_to_string(const JsonNode& node, std::map<std::string, std::stri
 bool read_arg_prefix(const JsonNode& node, RunRouteArgPrefix& out) {
     static constexpr std::array<std::string_view, 2> kNames{"command", "args"};
     const auto f = record_fields(node, kNames);
-    return f && read_required((*f)[0], out.command, read_string) &&
-           read_optional((*f)[1], out.args, read_string_list);
+    return f && read_required((*f)[0], out.command, read_string) && read_optional((*f)[1], out.args, read_string_list);
 }
 
 bool read_route_config(const JsonNode& node, RunRouteConfig& out) {
-    static constexpr std::array<std::string_view, 4> kNames{"command_keywords", "command_regex",
-                                                            "command_arg_prefixes", "route_group"};
+    static constexpr std::array<std::string_view, 4> kNames{"command_keywords", "command_regex", "command_arg_prefixes",
+                                                            "route_group"};
     const auto f = record_fields(node, kNames);
     return f && read_optional((*f)[0], out.command_keywords, read_string_list) &&
            read_optional((*f)[1], out.command_regex, read_nullable_string) &&
-           read_optional((*f)[2], out.command_arg_prefixes,
-                         [](const JsonNode& n, std::vector<RunRouteArgPrefix>& v) {
-                             return read_list(n, v, read_arg_prefix);
-                         }) &&
+           read_optional(
+               (*f)[2], out.command_arg_prefixes,
+               [](const JsonNode& n, std::vector<RunRouteArgPrefix>& v) { return read_list(n, v, read_arg_prefix); }) &&
            read_optional((*f)[3], out.route_group, read_string);
 }
 
@@ -136,14 +132,19 @@ bool read_parse_hints(const JsonNode& node, RunParseHints& out) {
 }
 
 bool read_capability(const JsonNode& node, RunRouteCapability& out) {
-    static constexpr std::array<std::string_view, 10> kNames{
-        "name",       "enabled",         "priority",         "route",       "skills", "workspace_commands",
-        "run_parse_hints", "run_tool_aliases", "run_intents", "is_fallback"};
+    static constexpr std::array<std::string_view, 10> kNames{"name",
+                                                             "enabled",
+                                                             "priority",
+                                                             "route",
+                                                             "skills",
+                                                             "workspace_commands",
+                                                             "run_parse_hints",
+                                                             "run_tool_aliases",
+                                                             "run_intents",
+                                                             "is_fallback"};
     const auto f = record_fields(node, kNames);
-    return f && read_required((*f)[0], out.name, read_string) &&
-           read_optional((*f)[1], out.enabled, read_bool) &&
-           read_optional((*f)[2], out.priority, read_u32) &&
-           read_required((*f)[3], out.route, read_route_config) &&
+    return f && read_required((*f)[0], out.name, read_string) && read_optional((*f)[1], out.enabled, read_bool) &&
+           read_optional((*f)[2], out.priority, read_u32) && read_required((*f)[3], out.route, read_route_config) &&
            read_optional((*f)[4], out.skills, read_string_list) &&
            read_optional((*f)[5], out.workspace_commands,
                          [](const JsonNode& n, std::map<std::string, std::vector<std::string>>& m) {

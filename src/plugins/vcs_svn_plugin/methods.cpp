@@ -55,7 +55,7 @@ std::optional<std::string> svn_echoed_command(const VcsBlockInput& input) {
 bool is_svn_status_block(std::string_view text) { return is_svn_status_block(read_vcs_block_input(text)); }
 
 bool is_svn_status_block(const VcsBlockInput& input) {
-    static constexpr std::array<std::string_view, 10> kWords = {"st",     "lock",   "status",  "update",  "switch",
+    static constexpr std::array<std::string_view, 10> kWords = {"st",     "lock",   "status", "update",  "switch",
                                                                 "revert", "unlock", "export", "resolve", "cleanup"};
     return is_echoed_command_in(input, "svn", kWords);
 }

@@ -44,8 +44,7 @@ bool is_status_code(std::string_view code) {
     if (code.size() == 2 && !is_ascii_digit(code[0]) && !is_ascii_digit(code[1])) {
         return is_status_code_char(code[0]) && is_status_code_char(code[1]);
     }
-    return (code[0] == 'R' || code[0] == 'C') &&
-           std::all_of(code.begin() + 1, code.end(), is_ascii_digit);
+    return (code[0] == 'R' || code[0] == 'C') && std::all_of(code.begin() + 1, code.end(), is_ascii_digit);
 }
 
 std::string summary_of_changes(std::string_view collapsed) {

@@ -14,11 +14,22 @@ namespace {
 // changed (updated and merged alike).
 char update_status_of(char letter) {
     switch (letter) {
-        case 'A': case 'a': return 'A';
-        case 'C': case 'c': return '!';
-        case 'D': case 'd': return 'D';
-        case 'G': case 'g': case 'U': case 'u': return 'M';
-        default: return '\0';
+        case 'A':
+        case 'a':
+            return 'A';
+        case 'C':
+        case 'c':
+            return '!';
+        case 'D':
+        case 'd':
+            return 'D';
+        case 'G':
+        case 'g':
+        case 'U':
+        case 'u':
+            return 'M';
+        default:
+            return '\0';
     }
 }
 

@@ -91,8 +91,7 @@ RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
     return routes;
 }
 
-AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records,
-                                                const RecordRoutes& routes) {
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     AccessSummaryStats stats;
     std::string key;
     for (std::size_t i = 0; i < records.size(); ++i) count_record(stats, records[i], routes[i], key);

@@ -45,7 +45,7 @@ struct AccessSummaryStats {
     ViewCounts statuses;
     std::set<std::string, std::less<>> route_set;
     std::map<std::string, AccessRecordRefs, std::less<>> error_groups;  // "{status} {method} {route}"
-    std::uint64_t total_bytes = 0;                                        // wraps
+    std::uint64_t total_bytes = 0;                                      // wraps
 };
 
 // The count under `key`, 0 when absent.
@@ -56,8 +56,7 @@ std::uint64_t count_of(const ViewCounts& counts, std::string_view key);
 using RecordRoutes = std::vector<std::string>;
 RecordRoutes record_routes(const std::vector<AccessRecord>& records);
 
-AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records,
-                                                const RecordRoutes& routes);
+AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes);
 
 // The value under `key`, inserted value-initialized when absent; the key is
 // copied only then, so a caller may build it in a reused buffer.

@@ -77,8 +77,8 @@ bool append_error_piece(std::string& out, std::string_view line) {
     std::string_view numbered_message = line.substr(match->groups[g.pid]->data() - line.data());
     const std::string_view after_pid = numbered_message.substr(pid.size() + 1);
     const bool thread_is_process = after_pid.starts_with(pid) && after_pid.substr(pid.size()).starts_with(':');
-    const std::string message =
-        thread_is_process ? std::string(pid) + std::string(after_pid.substr(pid.size())) : std::string(numbered_message);
+    const std::string message = thread_is_process ? std::string(pid) + std::string(after_pid.substr(pid.size()))
+                                                  : std::string(numbered_message);
     append_fields(out, kErrorMarker, {group(*match, g.time), group(*match, g.level), message});
     return true;
 }
@@ -164,10 +164,11 @@ std::optional<std::string> restore_access_line(std::string_view line, const Dict
 }
 
 std::optional<std::string> restore_access_lines(std::string_view text, const Dictionary& dict) {
-    const bool already_as_restored =
-        !has_marked_line(text) && find_carriage_return(text) == std::string_view::npos && (text.empty() || text.ends_with('\n'));
+    const bool already_as_restored = !has_marked_line(text) && find_carriage_return(text) == std::string_view::npos &&
+                                     (text.empty() || text.ends_with('\n'));
     if (already_as_restored) return std::nullopt;
-    return rewrite_lines_starting_with(text, "$W|", [&](std::string_view line) { return restore_access_line(line, dict); });
+    return rewrite_lines_starting_with(text, "$W|",
+                                       [&](std::string_view line) { return restore_access_line(line, dict); });
 }
 
 }  // namespace zantibrel::web_log

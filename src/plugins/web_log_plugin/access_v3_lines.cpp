@@ -17,9 +17,7 @@ constexpr std::size_t kScanSampleRoutes = 8;
 // assets and bots are worth a line even once.
 bool worth_a_line(const AccessRoutine& routine) { return routine.kind != "routine" || routine.count >= 2; }
 
-std::string window_of(const AccessRecordRefs& records) {
-    return records.front()->time + ".." + records.back()->time;
-}
+std::string window_of(const AccessRecordRefs& records) { return records.front()->time + ".." + records.back()->time; }
 
 std::string render_scan_target_sample(const std::set<std::string>& routes) {
     std::vector<std::string_view> sample;

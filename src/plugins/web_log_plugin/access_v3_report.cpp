@@ -153,8 +153,8 @@ void emit_access_diag(std::string& out, const AccessV3Collection& collection, co
     const std::uint64_t five = count_of(status_buckets, "5xx");
     const double err_rate =
         (static_cast<double>(four) + static_cast<double>(five)) * 100.0 / static_cast<double>(records.size());
-    out += "$W|DIAG|err_rate=" + one_decimal(err_rate) + "%|4xx=" + std::to_string(four) +
-           "|5xx=" + std::to_string(five);
+    out +=
+        "$W|DIAG|err_rate=" + one_decimal(err_rate) + "%|4xx=" + std::to_string(four) + "|5xx=" + std::to_string(five);
     if (has_noise_source(records)) {
         out += "|noise=health:" + std::to_string(collection.health_count) +
                ",static:" + std::to_string(collection.static_count) + ",bot:" + std::to_string(collection.bot_count);

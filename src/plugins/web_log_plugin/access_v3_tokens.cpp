@@ -23,9 +23,9 @@ struct UaBase {
 // Its own order: crawlers before "mozilla/", so a crawler posing as a
 // browser keeps its crawler token.
 constexpr UaBase kUaBases[] = {
-    {"kube-probe", "$UA_KUBE"},       {"elb-healthchecker", "$UA_ELB"}, {"googlebot", "$UA_BOT_GOOGLE"},
-    {"bingbot", "$UA_BOT_BING"},      {"python-requests", "$UA_REQ"},   {"curl/", "$UA_CLI"},
-    {"wget/", "$UA_CLI"},             {"mozilla/", "$UA_BROWSER"},
+    {"kube-probe", "$UA_KUBE"},  {"elb-healthchecker", "$UA_ELB"}, {"googlebot", "$UA_BOT_GOOGLE"},
+    {"bingbot", "$UA_BOT_BING"}, {"python-requests", "$UA_REQ"},   {"curl/", "$UA_CLI"},
+    {"wget/", "$UA_CLI"},        {"mozilla/", "$UA_BROWSER"},
 };
 
 std::optional<std::string> render_access_dict_line(std::string_view label, const std::vector<std::string>& entries) {

@@ -15,9 +15,7 @@ namespace zantibrel::web_log {
 
 namespace {
 
-bool is_hex_or_dash(char c) {
-    return is_ascii_hex_digit(c) || c == '-';
-}
+bool is_hex_or_dash(char c) { return is_ascii_hex_digit(c) || c == '-'; }
 
 template <class Member>
 bool all_of(std::string_view text, Member member) {
@@ -77,11 +75,16 @@ std::string normalize_route(std::string_view url) {
 std::string_view status_bucket(std::string_view status) {
     if (status.empty()) return "other";
     switch (status.front()) {
-    case '2': return "2xx";
-    case '3': return "3xx";
-    case '4': return "4xx";
-    case '5': return "5xx";
-    default: return "other";
+        case '2':
+            return "2xx";
+        case '3':
+            return "3xx";
+        case '4':
+            return "4xx";
+        case '5':
+            return "5xx";
+        default:
+            return "other";
     }
 }
 
@@ -133,9 +136,15 @@ std::string_view ua_class(std::string_view ua) {
         std::string_view ua_class;
     };
     static constexpr std::array<UaKeyword, 9> kKeywords = {{
-        {"kube-probe", "Health/Kubernetes"}, {"elb-healthchecker", "Health/ALB"}, {"googlebot", "Bot/Google"},
-        {"bingbot", "Bot/Bing"},             {"python-requests", "Bot/Script"},   {"curl/", "Bot/Script"},
-        {"wget/", "Bot/Script"},             {"go-http-client", "Bot/Script"},    {"mozilla/", "Browser"},
+        {"kube-probe", "Health/Kubernetes"},
+        {"elb-healthchecker", "Health/ALB"},
+        {"googlebot", "Bot/Google"},
+        {"bingbot", "Bot/Bing"},
+        {"python-requests", "Bot/Script"},
+        {"curl/", "Bot/Script"},
+        {"wget/", "Bot/Script"},
+        {"go-http-client", "Bot/Script"},
+        {"mozilla/", "Browser"},
     }};
     static const AhoCorasick searcher = [] {
         std::array<std::string_view, kKeywords.size()> keywords;
@@ -147,8 +156,8 @@ std::string_view ua_class(std::string_view ua) {
 }
 
 bool is_sensitive_probe(std::string_view route) {
-    return contains_any_ignoring_ascii_case(route, {".env", "wp-", "wp/", "admin", "config", "backup", "phpmyadmin",
-                                              ".git", "passwd", "secret"});
+    return contains_any_ignoring_ascii_case(
+        route, {".env", "wp-", "wp/", "admin", "config", "backup", "phpmyadmin", ".git", "passwd", "secret"});
 }
 
 std::string compact_spaces(std::string_view text) {

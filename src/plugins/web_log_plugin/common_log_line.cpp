@@ -63,9 +63,7 @@ private:
 
 // `\s+(?P<proto>[^"]+)"`: the text before the next quote holds the blanks
 // and at least one character more.
-bool skip_protocol(Cursor& cursor) {
-    return cursor.run_to('"').size() >= 2 && cursor.literal('"');
-}
+bool skip_protocol(Cursor& cursor) { return cursor.run_to('"').size() >= 2 && cursor.literal('"'); }
 
 // `\d+|-`; what follows must be white space or the end, which the caller reads.
 bool read_bytes(Cursor& cursor, std::string_view& bytes) {
@@ -79,11 +77,10 @@ bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
     std::string_view ident, user;
     return cursor.some<is_address_char>(fields.ip) && cursor.spaces() && cursor.some<is_not_space>(ident) &&
            cursor.spaces() && cursor.some<is_not_space>(user) && cursor.spaces() && cursor.literal('[') &&
-           cursor.some_to(']', fields.time) && cursor.literal(']') && cursor.spaces() &&
-           cursor.literal('"') && cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() &&
-           cursor.some<is_not_space>(fields.path) && skip_protocol(cursor) && cursor.spaces() &&
-           cursor.some<is_ascii_digit>(fields.status) && fields.status.size() == 3 && cursor.spaces() &&
-           read_bytes(cursor, fields.bytes);
+           cursor.some_to(']', fields.time) && cursor.literal(']') && cursor.spaces() && cursor.literal('"') &&
+           cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() && cursor.some<is_not_space>(fields.path) &&
+           skip_protocol(cursor) && cursor.spaces() && cursor.some<is_ascii_digit>(fields.status) &&
+           fields.status.size() == 3 && cursor.spaces() && read_bytes(cursor, fields.bytes);
 }
 
 bool read_quoted(Cursor& cursor, std::string_view& out) {
@@ -142,12 +139,8 @@ std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pat
     return fields;
 }
 
-std::optional<CommonLogFields> read_combined_line(std::string_view line) {
-    return read_line(line, true);
-}
+std::optional<CommonLogFields> read_combined_line(std::string_view line) { return read_line(line, true); }
 
-std::optional<CommonLogFields> read_common_line(std::string_view line) {
-    return read_line(line, false);
-}
+std::optional<CommonLogFields> read_common_line(std::string_view line) { return read_line(line, false); }
 
 }  // namespace zantibrel::web_log

@@ -105,8 +105,7 @@ std::optional<std::string> compress_access_records(std::string_view text) {
     return report;
 }
 
-bool access_report_chosen(std::string_view text, const std::optional<std::string>& report,
-                          std::string_view rewrite) {
+bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::string_view rewrite) {
     if (!report) return false;
     if (report->size() < rewrite.size()) return true;
     return report->size() < text.size() && aggregate_record_count(*report) >= kReportWinsFrom;
@@ -137,9 +136,7 @@ std::optional<PluginOutput> WebLogSpec::compress(const SliceInput& slice, const 
     return shorter_text_output(NAME, text, std::move(chosen));
 }
 
-RestoreDescription WebLogSpec::restore_description() {
-    return {RestoreKind::own_markers, {"$W|"}, {}, true};
-}
+RestoreDescription WebLogSpec::restore_description() { return {RestoreKind::own_markers, {"$W|"}, {}, true}; }
 
 std::optional<std::string> WebLogSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_access_lines(text, dict);

@@ -79,8 +79,8 @@ std::optional<AccessRecord> flat_record(const JsonNode& object, std::string_view
     if (!method || !status) return std::nullopt;
     AccessRecord record;
     record.source = first_of(object, {"source", "provider"}, string_at).value_or("JSON_ACCESS");
-    record.time = compact_time_or_dash(
-        first_of(object, {"time_local", "time", "timestamp", "EdgeStartTimestamp"}, string_at));
+    record.time =
+        compact_time_or_dash(first_of(object, {"time_local", "time", "timestamp", "EdgeStartTimestamp"}, string_at));
     record.ip = first_of(object, {"remote_addr", "client_ip", "ClientIP"}, string_at).value_or("-");
     record.method = *method;
     record.path =
@@ -88,8 +88,7 @@ std::optional<AccessRecord> flat_record(const JsonNode& object, std::string_view
     record.status = std::move(*status);
     record.bytes = first_of(object, {"body_bytes_sent", "bytes", "EdgeResponseBytes"}, status_at).value_or("-");
     record.referer = first_of(object, {"http_referer", "referer"}, string_at).value_or("-");
-    record.ua =
-        first_of(object, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-");
+    record.ua = first_of(object, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-");
     record.reason = status_reason(record.status);
     // A "request_time" string decides even when it does not read.
     auto duration = json_string(object, {"request_time"});
@@ -111,18 +110,18 @@ std::optional<std::string> json_status(const JsonNode& value, JsonKeyPath path) 
     const JsonNode* node = at_path(value, path);
     if (node == nullptr) return std::nullopt;
     switch (node->kind) {
-    case JsonNode::Kind::String:
-        return node->string;
-    case JsonNode::Kind::Unsigned:
-        if (node->unsigned_value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        case JsonNode::Kind::String:
+            return node->string;
+        case JsonNode::Kind::Unsigned:
+            if (node->unsigned_value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return std::nullopt;
+            }
+            return std::to_string(node->unsigned_value);
+        case JsonNode::Kind::Negative:
+            if (const auto number = parse_decimal(node->number_text)) return std::to_string(*number);
             return std::nullopt;
-        }
-        return std::to_string(node->unsigned_value);
-    case JsonNode::Kind::Negative:
-        if (const auto number = parse_decimal(node->number_text)) return std::to_string(*number);
-        return std::nullopt;
-    default:
-        return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

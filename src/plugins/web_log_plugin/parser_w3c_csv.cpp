@@ -68,9 +68,8 @@ std::optional<FieldNames> w3c_header(std::string_view line) {
     const std::string_view rest = trim_start_unicode_space(line);
     if (!rest.starts_with(marker)) return std::nullopt;
     FieldNames names;
-    for_each_unicode_word(rest.substr(marker.size()), [&names](std::string_view name) {
-        names.push_back(ascii_lower(name));
-    });
+    for_each_unicode_word(rest.substr(marker.size()),
+                          [&names](std::string_view name) { names.push_back(ascii_lower(name)); });
     if (!has_name(names, "cs-method") || !has_name(names, "sc-status")) return std::nullopt;
     return names;
 }
@@ -97,19 +96,19 @@ std::vector<std::string> split_w3c_line(std::string_view line) {
 
 std::optional<std::string> w3c_value(const FieldNames& header, const std::vector<std::string>& fields,
                                      Aliases aliases) {
-    return value_by(header, fields, aliases, [](std::string_view name, std::string_view alias) {
-               return name == alias;
-           }).value_or(std::nullopt);
+    return value_by(header, fields, aliases,
+                    [](std::string_view name, std::string_view alias) { return name == alias; })
+        .value_or(std::nullopt);
 }
 
 std::optional<std::string> csv_value(const FieldNames& header, const std::vector<std::string>& fields,
                                      Aliases aliases) {
-    const auto exact = value_by(header, fields, aliases,
-                                [](std::string_view name, std::string_view alias) { return name == alias; });
+    const auto exact =
+        value_by(header, fields, aliases, [](std::string_view name, std::string_view alias) { return name == alias; });
     if (exact) return *exact;
-    return value_by(header, fields, aliases, [](std::string_view name, std::string_view alias) {
-               return contains(name, alias);
-           }).value_or(std::nullopt);
+    return value_by(header, fields, aliases,
+                    [](std::string_view name, std::string_view alias) { return contains(name, alias); })
+        .value_or(std::nullopt);
 }
 
 std::string compact_w3c_text(std::string_view text) {
@@ -136,8 +135,7 @@ std::optional<AccessRecord> parse_w3c_record(std::string_view line, const FieldN
     }
     AccessRecord record;
     record.source = w3c_flavour(header);
-    record.time = compact_spaces(w3c({"date"}).value_or("") + " " +
-                                 w3c({"time"}).value_or(""));
+    record.time = compact_spaces(w3c({"date"}).value_or("") + " " + w3c({"time"}).value_or(""));
     record.ip = w3c({"c-ip", "client-ip", "x-forwarded-for"}).value_or("-");
     record.method = std::move(*method);
     record.path = path_from_url(*target);

@@ -26,12 +26,10 @@ std::vector<std::string> split_w3c_line(std::string_view line);
 
 // The field under the first alias the header names; none when the line is
 // too short for that position.
-std::optional<std::string> w3c_value(const FieldNames& header, const std::vector<std::string>& fields,
-                                     Aliases aliases);
+std::optional<std::string> w3c_value(const FieldNames& header, const std::vector<std::string>& fields, Aliases aliases);
 // As w3c_value over exact column names first, then over column names that
 // contain an alias.
-std::optional<std::string> csv_value(const FieldNames& header, const std::vector<std::string>& fields,
-                                     Aliases aliases);
+std::optional<std::string> csv_value(const FieldNames& header, const std::vector<std::string>& fields, Aliases aliases);
 
 // Undoes the URL escapes W3C logs write for blanks and separators.
 std::string compact_w3c_text(std::string_view text);

@@ -13,7 +13,7 @@ namespace zantibrel::web_log {
 // Every text field is present; a value the line does not carry is "-"
 // unless the format says otherwise (an empty reason, an empty W3C time).
 struct AccessRecord {
-    std::string source;   // the format or origin of the record
+    std::string source;  // the format or origin of the record
     std::string time = "-";
     std::string ip = "-";
     std::string method = "-";
@@ -22,8 +22,8 @@ struct AccessRecord {
     std::string bytes = "-";
     std::string referer = "-";
     std::string ua = "-";
-    std::string reason;   // a text that goes with the status; may be empty
-    std::string raw;      // the line the record was read from
+    std::string reason;                        // a text that goes with the status; may be empty
+    std::string raw;                           // the line the record was read from
     std::optional<std::uint64_t> duration_ms;  // whole milliseconds
 
     friend bool operator==(const AccessRecord&, const AccessRecord&) = default;

@@ -27,11 +27,10 @@ constexpr std::size_t kFoldedModuleGroups = 3;
 constexpr std::size_t kFoldedAssetTable = 3;
 constexpr double kKiBPerMiB = 1024.0;
 
-constexpr std::string_view kStrongMarkers[] = {"VITE v",   "ready in",         "computing gzip size",
-                                               "Hash: ",   "Version: webpack", "Child mini-css-extract-plugin"};
+constexpr std::string_view kStrongMarkers[] = {"VITE v", "ready in",         "computing gzip size",
+                                               "Hash: ", "Version: webpack", "Child mini-css-extract-plugin"};
 constexpr std::string_view kDistMarker = "dist/";
 constexpr std::string_view kDistFileKinds[] = {".js", ".css", ".map"};
-
 
 // A word of at least 20 lower-case hexadecimal digits: a content hash.
 const Regex& hash_pattern() {
@@ -182,8 +181,9 @@ struct Walk {
 }  // namespace
 
 bool is_bundler_noise_line(std::string_view trimmed) {
-    return trimmed.starts_with("Version: webpack") || (trimmed.starts_with("Time:") && !contains(trimmed, "compiled")) ||
-           trimmed.starts_with("Built at:") || (trimmed.starts_with("Hash:") && trimmed.size() <= kLongestNoiseHashLine);
+    return trimmed.starts_with("Version: webpack") ||
+           (trimmed.starts_with("Time:") && !contains(trimmed, "compiled")) || trimmed.starts_with("Built at:") ||
+           (trimmed.starts_with("Hash:") && trimmed.size() <= kLongestNoiseHashLine);
 }
 
 std::optional<double> extract_size_kb(std::string_view line) {

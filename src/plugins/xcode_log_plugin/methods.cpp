@@ -195,9 +195,7 @@ std::optional<PluginOutput> XcodeLogSpec::compress(const SliceInput& slice, cons
     return shorter_text_output(NAME, slice.text(), compact_xcode_log(slice.text(), context));
 }
 
-RestoreDescription XcodeLogSpec::restore_description() {
-    return RestoreDescription::tagged_lines_with({kMarker});
-}
+RestoreDescription XcodeLogSpec::restore_description() { return RestoreDescription::tagged_lines_with({kMarker}); }
 
 std::optional<std::string> XcodeLogSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kMarker, RestoredLineEndings::lf_on_tagged_lines, [&](std::string_view line) {

@@ -36,5 +36,4 @@ std::optional<PluginOutput> XmlHtmlSpec::compress(const SliceInput& slice, const
     return shorter_text_output(NAME, slice.text(), join_adjacent_tags(slice.text()));
 }
 
-
 }  // namespace zantibrel

@@ -135,9 +135,7 @@ std::optional<PluginOutput> YamlSpec::compress(const SliceInput& slice, const Pl
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription YamlSpec::restore_description() {
-    return RestoreDescription::own_markers_of({MARKER});
-}
+RestoreDescription YamlSpec::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
 
 std::optional<std::string> YamlSpec::decompress(std::string_view text, const Dictionary& dict) {
     return restore_block_after_marker(text, MARKER, dict);

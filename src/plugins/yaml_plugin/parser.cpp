@@ -123,7 +123,8 @@ bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0)
                     return false;
                 }
             }
-            if (!walk_checks_out(member.first, budget, depth + 1) || !walk_checks_out(member.second, budget, depth + 1)) {
+            if (!walk_checks_out(member.first, budget, depth + 1) ||
+                !walk_checks_out(member.second, budget, depth + 1)) {
                 return false;
             }
         }

@@ -17,13 +17,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // What a line tells of the document around it.
 enum class LineReading {
-    blank,         // empty, or a comment alone
-    plain_text,    // plain text without a value indicator
-    plain_key,     // a plain key, with a plain value or none
-    list_item,     // a list item or complex key holding plain text
-    no_reader,     // a plain key and value followed by another value
-                   // indicator, or an alias to an anchor the text never set
-    not_plain,     // anything else: from here on nothing is certain
+    blank,       // empty, or a comment alone
+    plain_text,  // plain text without a value indicator
+    plain_key,   // a plain key, with a plain value or none
+    list_item,   // a list item or complex key holding plain text
+    no_reader,   // a plain key and value followed by another value
+                 // indicator, or an alias to an anchor the text never set
+    not_plain,   // anything else: from here on nothing is certain
 };
 
 bool followed_by_blank(std::string_view text, std::size_t at) { return at >= text.size() || text[at] == ' '; }
