@@ -18,7 +18,7 @@ struct PluginRegistration {
     std::string_view name;
     std::uint8_t priority = 0;
     std::unique_ptr<Plugin> (*make)() = nullptr;
-    // The plugin's output text is never longer than its slice (its Spec sets
+    // The plugin's output text is never longer than its slice (its description sets
     // LENGTH_GUARDED where its compaction ends with keep_shorter_text); the
     // conformance test holds every such plugin to it.
     bool length_guarded = false;

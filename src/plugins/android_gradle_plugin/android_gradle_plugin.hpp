@@ -12,7 +12,7 @@ namespace zantibrel {
 // count line, and only failures, diagnostics, the closing block and CI
 // signals stay; resource-shrinker warnings and environment dumps fold. It
 // writes plain text, so nothing is restored.
-struct AndroidGradleSpec {
+struct AndroidGradleDescription {
     static constexpr std::string_view NAME = "android_gradle";
     static constexpr std::uint8_t PRIORITY = 80;
     static constexpr bool LENGTH_GUARDED = true;
@@ -24,7 +24,7 @@ struct AndroidGradleSpec {
     static DetectLiterals detect_literals();
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
-using AndroidGradlePlugin = PluginOf<AndroidGradleSpec>;
+using AndroidGradlePlugin = PluginOf<AndroidGradleDescription>;
 
 // The main pass: with five or more task lines, the report of the lines that
 // matter; with fewer, the text unchanged.

@@ -240,15 +240,16 @@ std::string compact_env_blocks(std::string_view text) {
     return out;
 }
 
-Detection AndroidGradleSpec::detect(const SliceInput& slice) {
+Detection AndroidGradleDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     const bool matched = contains(text, "Task :") || contains(text, "android") || contains(text, "gradle");
     return {matched, 0.8f};
 }
 
-DetectLiterals AndroidGradleSpec::detect_literals() { return {{"Task :", "android", "gradle"}, {}}; }
+DetectLiterals AndroidGradleDescription::detect_literals() { return {{"Task :", "android", "gradle"}, {}}; }
 
-std::optional<PluginOutput> AndroidGradleSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> AndroidGradleDescription::compress(const SliceInput& slice,
+                                                               const PluginContext& /*context*/) {
     const std::string_view text = slice.text();
     const std::string folded = aggregate_resource_warnings(text);
     return shorter_text_output(NAME, text, compact_env_blocks(optimize_generic_gradle(folded)));

@@ -16,7 +16,7 @@ namespace zantibrel {
 // line by line; when nothing readable is left it reports how many bytes it
 // stripped. Its confidence sits exactly on the dispatcher's admission
 // threshold, which admits only what lies above it.
-struct AnsiCleanerSpec {
+struct AnsiCleanerDescription {
     // The name and priority it has until a configuration record replaces them.
     static constexpr std::string_view NAME = "ansi_cleaner";
     static constexpr std::uint8_t PRIORITY = 255;
@@ -24,9 +24,9 @@ struct AnsiCleanerSpec {
     static constexpr bool LENGTH_GUARDED = true;
     static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
 
-    AnsiCleanerSpec() = default;
+    AnsiCleanerDescription() = default;
     // A plugin that takes its name and priority from the record and keeps it.
-    explicit AnsiCleanerSpec(PluginConfig record) : config(std::move(record)) {}
+    explicit AnsiCleanerDescription(PluginConfig record) : config(std::move(record)) {}
 
     // A PluginConfig record gives the plugin its name and priority; any
     // other value is refused and changes nothing.
@@ -41,7 +41,7 @@ struct AnsiCleanerSpec {
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
     static std::string normalize(std::string_view text);
 };
-using AnsiCleanerPlugin = PluginOf<AnsiCleanerSpec>;
+using AnsiCleanerPlugin = PluginOf<AnsiCleanerDescription>;
 
 // The cleaned slice text, kept only when it is not longer than the slice.
 std::string clean_ansi_text(std::string_view text);

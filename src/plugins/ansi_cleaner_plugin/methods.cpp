@@ -50,16 +50,19 @@ std::string clean_ansi_text(std::string_view text) {
     return keep_shorter_text(text, std::move(out));
 }
 
-std::string_view AnsiCleanerSpec::name() const { return config ? std::string_view(config->name) : NAME; }
+std::string_view AnsiCleanerDescription::name() const { return config ? std::string_view(config->name) : NAME; }
 
-std::uint8_t AnsiCleanerSpec::priority() const { return config ? config->priority : PRIORITY; }
+std::uint8_t AnsiCleanerDescription::priority() const { return config ? config->priority : PRIORITY; }
 
-Detection AnsiCleanerSpec::detect(const SliceInput& slice) { return {has_escape_sequence(slice.text()), kConfidence}; }
+Detection AnsiCleanerDescription::detect(const SliceInput& slice) {
+    return {has_escape_sequence(slice.text()), kConfidence};
+}
 
-std::optional<PluginOutput> AnsiCleanerSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> AnsiCleanerDescription::compress(const SliceInput& slice,
+                                                             const PluginContext& /*context*/) const {
     return text_output(name(), clean_ansi_text(slice.text()));
 }
 
-std::string AnsiCleanerSpec::normalize(std::string_view text) { return strip_escape_sequences(text); }
+std::string AnsiCleanerDescription::normalize(std::string_view text) { return strip_escape_sequences(text); }
 
 }  // namespace zantibrel

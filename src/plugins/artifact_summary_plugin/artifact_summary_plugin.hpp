@@ -14,7 +14,7 @@ namespace zantibrel {
 // JUnit XML test reports and SARIF result files pasted into a log: a few
 // summary lines of counts, failing tests or findings. The lines are for
 // reading; nothing restores the artifact.
-struct ArtifactSummarySpec {
+struct ArtifactSummaryDescription {
     static constexpr std::string_view NAME = "artifact_summary";
     static constexpr std::uint8_t PRIORITY = 55;
     static constexpr bool LENGTH_GUARDED = true;
@@ -24,7 +24,7 @@ struct ArtifactSummarySpec {
     static DetectLiterals detect_literals();
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
-using ArtifactSummaryPlugin = PluginOf<ArtifactSummarySpec>;
+using ArtifactSummaryPlugin = PluginOf<ArtifactSummaryDescription>;
 
 // The first line of the text, then the JUnit or the SARIF summary; the text
 // itself when neither reads.

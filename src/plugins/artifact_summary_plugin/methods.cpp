@@ -142,14 +142,15 @@ std::string compact_artifact_summary(std::string_view text) {
     return join_lines_or_original(std::move(out), text);
 }
 
-Detection ArtifactSummarySpec::detect(const SliceInput& slice) {
+Detection ArtifactSummaryDescription::detect(const SliceInput& slice) {
     const std::string_view lower = trim_unicode_space(slice.lower_text());
     return {looks_like_junit(lower) || looks_like_sarif(lower), kConfidence};
 }
 
-DetectLiterals ArtifactSummarySpec::detect_literals() { return {{}, {"<testsuite", "\"runs\""}}; }
+DetectLiterals ArtifactSummaryDescription::detect_literals() { return {{}, {"<testsuite", "\"runs\""}}; }
 
-std::optional<PluginOutput> ArtifactSummarySpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> ArtifactSummaryDescription::compress(const SliceInput& slice,
+                                                                 const PluginContext& /*context*/) {
     const std::string stripped = strip_ansi_codes(slice.text());
     return shorter_text_output(NAME, slice.text(),
                                retain_first_error_line(stripped, compact_artifact_summary(stripped)));

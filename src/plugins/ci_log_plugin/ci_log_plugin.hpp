@@ -13,7 +13,7 @@ namespace zantibrel {
 // and counts, the steps worth reading and the first error. Before slicing it
 // takes the runner's time stamps and Jenkins' "[Pipeline] " off every line,
 // so every plugin sees the lines the tools printed.
-struct CiLogSpec {
+struct CiLogDescription {
     static constexpr std::string_view NAME = "ci_log";
     static constexpr std::uint8_t PRIORITY = 40;
     static constexpr bool LENGTH_GUARDED = true;
@@ -24,7 +24,7 @@ struct CiLogSpec {
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
     static std::optional<std::string> preprocess(std::string_view input);
 };
-using CiLogPlugin = PluginOf<CiLogSpec>;
+using CiLogPlugin = PluginOf<CiLogDescription>;
 
 // The whole compaction of one slice of a CI log.
 std::string compact_ci_log(std::string_view text);

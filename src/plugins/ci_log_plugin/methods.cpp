@@ -341,16 +341,16 @@ std::optional<std::string> strip_runner_prefixes(std::string_view text) {
     return out;
 }
 
-Detection CiLogSpec::detect(const SliceInput& slice) {
+Detection CiLogDescription::detect(const SliceInput& slice) {
     return {marker_search().contains_any(slice.text()), kConfidence};
 }
 
-DetectLiterals CiLogSpec::detect_literals() { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }
+DetectLiterals CiLogDescription::detect_literals() { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }
 
-std::optional<PluginOutput> CiLogSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> CiLogDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), compact_ci_log(slice.text()));
 }
 
-std::optional<std::string> CiLogSpec::preprocess(std::string_view input) { return strip_runner_prefixes(input); }
+std::optional<std::string> CiLogDescription::preprocess(std::string_view input) { return strip_runner_prefixes(input); }
 
 }  // namespace zantibrel

@@ -13,7 +13,7 @@ namespace zantibrel {
 // Before slicing, a chunk of such output has its records cut to their
 // messages in place; a slice of records becomes grouped access lines or
 // de-duplicated record lines. Nothing is restored.
-struct CloudLogSpec {
+struct CloudLogDescription {
     static constexpr std::string_view NAME = "cloud_log";
     static constexpr std::uint8_t PRIORITY = 41;
     static constexpr bool LENGTH_GUARDED = true;
@@ -28,7 +28,7 @@ struct CloudLogSpec {
     // nothing would change.
     static std::optional<std::string> preprocess(std::string_view input);
 };
-using CloudLogPlugin = PluginOf<CloudLogSpec>;
+using CloudLogPlugin = PluginOf<CloudLogDescription>;
 
 namespace cloud_log {
 

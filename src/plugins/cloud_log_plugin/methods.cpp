@@ -119,7 +119,7 @@ std::string compress_cloud_records(std::string_view text) {
 
 }  // namespace cloud_log
 
-DetectLiterals CloudLogSpec::detect_literals() {
+DetectLiterals CloudLogDescription::detect_literals() {
     // Below the hints, only lines that parse lift the score to a match, and
     // every parsed line holds one of the first four bytes: a date's "-", a
     // JSON "{", a table "|" or a CSV ",".
@@ -129,11 +129,11 @@ DetectLiterals CloudLogSpec::detect_literals() {
     return {std::move(literals), {}};
 }
 
-std::optional<PluginOutput> CloudLogSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> CloudLogDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), cloud_log::compress_cloud_records(slice.text()));
 }
 
-std::optional<std::string> CloudLogSpec::preprocess(std::string_view input) {
+std::optional<std::string> CloudLogDescription::preprocess(std::string_view input) {
     using namespace cloud_log;
     if (!is_cloud_tool_output(input)) return std::nullopt;
     // The replacement is begun at the first line that changes, so a chunk

@@ -49,7 +49,7 @@ float detect_parse_ratio_score(std::string_view text) {
 
 }  // namespace cloud_log
 
-Detection CloudLogSpec::detect(const SliceInput& slice) {
+Detection CloudLogDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     const cloud_log::DetectHints hints = cloud_log::find_detect_hints(text);
     float score = 0.0f;

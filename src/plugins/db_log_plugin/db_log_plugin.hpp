@@ -14,7 +14,7 @@ namespace zantibrel {
 // front for an error line); other lines pass unchanged. The restore rebuilds
 // only "$DB|PG|…" and "$DB|MY|…" lines, never the lines compress writes,
 // whose time stamps are gone.
-struct DbLogSpec {
+struct DbLogDescription {
     static constexpr std::string_view NAME = "db_log";
     static constexpr std::uint8_t PRIORITY = 165;
     static constexpr bool LENGTH_GUARDED = true;
@@ -26,7 +26,7 @@ struct DbLogSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using DbLogPlugin = PluginOf<DbLogSpec>;
+using DbLogPlugin = PluginOf<DbLogDescription>;
 
 // The compact line of one database log line, or none when no source
 // recognises it.

@@ -209,7 +209,7 @@ std::optional<std::string> restore_db_line(std::string_view line) {
     return restore_six_fields(line, kMysqlTag, false);
 }
 
-Detection DbLogSpec::detect(const SliceInput& slice) {
+Detection DbLogDescription::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t recognised = 0;
     for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
@@ -221,7 +221,7 @@ Detection DbLogSpec::detect(const SliceInput& slice) {
     return {share >= kShareThreshold, share};
 }
 
-DetectLiterals DbLogSpec::detect_literals() {
+DetectLiterals DbLogDescription::detect_literals() {
     // PostgreSQL and MySQL lines hold "[", MongoDB lines a "msg" key, Redis
     // lines a role letter after the process id.
     return {{"[",  "\"msg\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L",
@@ -229,13 +229,15 @@ DetectLiterals DbLogSpec::detect_literals() {
             {}};
 }
 
-std::optional<PluginOutput> DbLogSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> DbLogDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), rewrite_each_line(slice.text(), compact_db_line));
 }
 
-RestoreDescription DbLogSpec::restore_description() { return RestoreDescription::own_markers_of({kRestoreMarker}); }
+RestoreDescription DbLogDescription::restore_description() {
+    return RestoreDescription::own_markers_of({kRestoreMarker});
+}
 
-std::optional<std::string> DbLogSpec::decompress(std::string_view text, const Dictionary& /*dict*/) {
+std::optional<std::string> DbLogDescription::decompress(std::string_view text, const Dictionary& /*dict*/) {
     return restore_lines_ending_with_lf(text, kRestoreMarker, restore_db_line);
 }
 

@@ -12,7 +12,7 @@ namespace zantibrel {
 // .NET output: every stack frame line becomes "  at M(...) in F:line N"
 // without its argument list, and every C# compiler error one canonical line.
 // Everything else passes through.
-struct DotnetSpec {
+struct DotnetDescription {
     static constexpr std::string_view NAME = "dotnet";
     static constexpr std::uint8_t PRIORITY = 120;
     static constexpr bool LENGTH_GUARDED = true;
@@ -26,7 +26,7 @@ struct DotnetSpec {
     // Windows user directories become one fixed marker.
     static std::string normalize(std::string_view text);
 };
-using DotnetPlugin = PluginOf<DotnetSpec>;
+using DotnetPlugin = PluginOf<DotnetDescription>;
 
 // The rewrite of one slice as configured, before the length guard.
 std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& config);

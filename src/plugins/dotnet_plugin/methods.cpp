@@ -58,7 +58,7 @@ std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& con
     return rewritten;
 }
 
-Detection DotnetSpec::detect(const SliceInput& slice) {
+Detection DotnetDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     float score = contains(text, "System.") || contains(text, "Microsoft.") ? kNamespaceScore : 0.0f;
     if (dotnet::has_frame(text)) score += kFrameScore;
@@ -66,18 +66,19 @@ Detection DotnetSpec::detect(const SliceInput& slice) {
     return {score > kNamespaceScore, std::min(score, 1.0f)};
 }
 
-DetectLiterals DotnetSpec::detect_literals() {
+DetectLiterals DotnetDescription::detect_literals() {
     // A match needs a frame ("at") or a compiler error ("error").
     return {{"at", "error"}, {}};
 }
 
-std::optional<PluginOutput> DotnetSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> DotnetDescription::compress(const SliceInput& slice,
+                                                        const PluginContext& /*context*/) const {
     // Frames without arguments grow to "(...)" and rebuilt lines gain a
     // final line feed: the slice itself is kept when it is shorter.
     return shorter_text_output(NAME, slice.text(), rewrite_dotnet_output(slice.text(), config));
 }
 
-std::string DotnetSpec::normalize(std::string_view text) {
+std::string DotnetDescription::normalize(std::string_view text) {
     static const Regex user_dir(R"([a-zA-Z]:\\Users\\[^\\]+\\)");
     return user_dir.replace_all(text, R"(C:\Users\[USER]\)");
 }

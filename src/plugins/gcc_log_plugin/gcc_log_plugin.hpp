@@ -14,7 +14,7 @@ namespace zantibrel {
 // the slice and a "paths: " legend lists its paths. Its tool lines are final
 // output: its restore is the default, and the placeholders in them come back
 // through the dictionary.
-struct GccLogSpec {
+struct GccLogDescription {
     static constexpr std::string_view NAME = "gcc_log";
     static constexpr std::uint8_t PRIORITY = 150;
     // Its final text is never longer than its slice.
@@ -30,6 +30,6 @@ struct GccLogSpec {
     // Accepts the shared PluginConfig and keeps nothing of it.
     static std::optional<std::string> configure(const std::any& config);
 };
-using GccLogPlugin = PluginOf<GccLogSpec>;
+using GccLogPlugin = PluginOf<GccLogDescription>;
 
 }  // namespace zantibrel

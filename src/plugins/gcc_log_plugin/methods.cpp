@@ -159,17 +159,17 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
     }
     if (const auto summary = generate_summary(state)) append_line(compacted, *summary);
 
-    return text_output(GccLogSpec::NAME, finalize_gcc_compaction(compacted, text, context));
+    return text_output(GccLogDescription::NAME, finalize_gcc_compaction(compacted, text, context));
 }
 
 }  // namespace
 
-Detection GccLogSpec::detect(const SliceInput& slice) {
+Detection GccLogDescription::detect(const SliceInput& slice) {
     const float confidence = detect_confidence(slice.text());
     return {confidence > 0.3f, std::min(confidence, 1.0f)};
 }
 
-DetectLiterals GccLogSpec::detect_literals() {
+DetectLiterals GccLogDescription::detect_literals() {
     // A ninja step needs only its brackets, so "]" stands for it; every
     // other sign above the threshold holds one of these words.
     DetectLiterals literals;
@@ -178,17 +178,17 @@ DetectLiterals GccLogSpec::detect_literals() {
     return literals;
 }
 
-std::optional<PluginOutput> GccLogSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> GccLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     return compact_gcc_slice(slice.text(), context, nullptr);
 }
 
-std::optional<PluginOutput> GccLogSpec::process(const SliceInput& slice, const PluginContext& context,
-                                                PluginScratch& /*scratch*/, Arena& /*arena*/,
-                                                TimestampConverter& converter) {
+std::optional<PluginOutput> GccLogDescription::process(const SliceInput& slice, const PluginContext& context,
+                                                       PluginScratch& /*scratch*/, Arena& /*arena*/,
+                                                       TimestampConverter& converter) {
     return compact_gcc_slice(slice.text(), context, &converter);
 }
 
-std::optional<std::string> GccLogSpec::configure(const std::any& config) {
+std::optional<std::string> GccLogDescription::configure(const std::any& config) {
     if (std::any_cast<PluginConfig>(&config) != nullptr) return std::nullopt;
     return "Invalid config type";
 }

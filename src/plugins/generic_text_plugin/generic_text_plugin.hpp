@@ -19,7 +19,7 @@ namespace zantibrel {
 // builds its output with the kit in plugins/plugin_support. It declares no
 // detect literals, since the catch-all must be asked about every slice, and
 // no restore, since it writes no markers.
-struct GenericTextSpec {
+struct GenericTextDescription {
     static constexpr std::string_view NAME = "generic_text";
     static constexpr std::uint8_t PRIORITY = 160;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type for GenericTextPlugin";
@@ -29,7 +29,7 @@ struct GenericTextSpec {
     static Detection detect(const SliceInput& slice);
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
 };
-using GenericTextPlugin = PluginOf<GenericTextSpec>;
+using GenericTextPlugin = PluginOf<GenericTextDescription>;
 
 // Escape sequences removed, carriage-return overwrites resolved (a progress
 // line keeps its final state), then, as configured, tabs made blanks,

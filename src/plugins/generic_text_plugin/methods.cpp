@@ -49,9 +49,10 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     return out;
 }
 
-Detection GenericTextSpec::detect(const SliceInput& slice) { return {!is_blank(slice.text()), kConfidence}; }
+Detection GenericTextDescription::detect(const SliceInput& slice) { return {!is_blank(slice.text()), kConfidence}; }
 
-std::optional<PluginOutput> GenericTextSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> GenericTextDescription::compress(const SliceInput& slice,
+                                                             const PluginContext& /*context*/) const {
     // Tidying never lengthens a text, so no length guard is needed.
     return text_output(NAME, tidy_text(slice.text(), config));
 }

@@ -12,7 +12,7 @@ namespace zantibrel {
 // stay, each hunk header is cut to its four numbers, and of every run of
 // unchanged lines inside a hunk only those next to a change survive; the
 // rest become one line that counts them.
-struct GitDiffSpec {
+struct GitDiffDescription {
     static constexpr std::string_view NAME = "git_diff";
     static constexpr std::uint8_t PRIORITY = 160;
     // A fold that would lengthen the slice is refused.
@@ -28,7 +28,7 @@ struct GitDiffSpec {
     // ("unchanged") serves, as do its process, normalize and preprocess.
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
 };
-using GitDiffPlugin = PluginOf<GitDiffSpec>;
+using GitDiffPlugin = PluginOf<GitDiffDescription>;
 
 // The diff with its hunks folded as configured; every line it writes ends
 // with a line feed. No length guard is applied.

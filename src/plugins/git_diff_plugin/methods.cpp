@@ -113,7 +113,7 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
     return out;
 }
 
-Detection GitDiffSpec::detect(const SliceInput& slice) {
+Detection GitDiffDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     // A slice that opens with git's file header is a diff by its structure,
     // however few of the other signs its files show (a new file has no
@@ -127,9 +127,10 @@ Detection GitDiffSpec::detect(const SliceInput& slice) {
     return {sum > 0.4f, std::min(sum, 1.0f)};
 }
 
-DetectLiterals GitDiffSpec::detect_literals() { return {{kFileHeaderStart, kHunkHeaderStart}, {}}; }
+DetectLiterals GitDiffDescription::detect_literals() { return {{kFileHeaderStart, kHunkHeaderStart}, {}}; }
 
-std::optional<PluginOutput> GitDiffSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> GitDiffDescription::compress(const SliceInput& slice,
+                                                         const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (walk_keeps_text(text)) return text_output(NAME, std::string(text));
     return shorter_text_output(NAME, text, fold_git_diff(text, config));

@@ -47,7 +47,7 @@ std::optional<PluginOutput> compress_infra_tool_output(const InfraTool& tool, co
 // rewrites or folds lines that hold an error word names them as
 // `owns_line(trimmed_line)`. Each tool is a type of its own.
 template <class Tool>
-struct InfraToolSpec {
+struct InfraToolDescription {
     static constexpr std::string_view NAME = Tool::NAME;
     static constexpr std::uint8_t PRIORITY = Tool::PRIORITY;
     static constexpr bool LENGTH_GUARDED = true;
@@ -72,6 +72,6 @@ private:
 };
 
 template <class Tool>
-using InfraToolPluginOf = PluginOf<InfraToolSpec<Tool>>;
+using InfraToolPluginOf = PluginOf<InfraToolDescription<Tool>>;
 
 }  // namespace zantibrel

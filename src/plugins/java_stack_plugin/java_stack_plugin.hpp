@@ -14,7 +14,7 @@ namespace zantibrel {
 // types added; then uncaught-exception, frame and "Caused by:" lines become
 // "$JEX", "$JST" and "$JCB" lines with their packages as placeholders, which
 // the restore turns back into trace lines.
-struct JavaStackSpec {
+struct JavaStackDescription {
     static constexpr std::string_view NAME = "java_stack";
     static constexpr std::uint8_t PRIORITY = 86;
     static constexpr bool LENGTH_GUARDED = true;
@@ -32,7 +32,7 @@ struct JavaStackSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using JavaStackPlugin = PluginOf<JavaStackSpec>;
+using JavaStackPlugin = PluginOf<JavaStackDescription>;
 
 // "java.lang.IllegalStateException" as the package's placeholder, '.' and the
 // simple name when that names an exception; any other class name as one

@@ -118,30 +118,30 @@ std::string compact_exception_class(std::string_view class_name, const PluginCon
     return context.intern_package(class_name.substr(0, dot)) + "." + std::string(simple_name);
 }
 
-Detection JavaStackSpec::detect(const SliceInput& slice) {
+Detection JavaStackDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     if (contains(text, "at ") && (contains(text, ".java:") || contains(text, ".kt:"))) return {true, kFrameConfidence};
     if (contains(text, kTraceHeader) || contains(text, "Caused by:")) return {true, kHeaderConfidence};
     return {false, 0.0f};
 }
 
-DetectLiterals JavaStackSpec::detect_literals() { return {{".java:", ".kt:", kTraceHeader, "Caused by:"}, {}}; }
+DetectLiterals JavaStackDescription::detect_literals() { return {{".java:", ".kt:", kTraceHeader, "Caused by:"}, {}}; }
 
-std::optional<PluginOutput> JavaStackSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> JavaStackDescription::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_trace_text(slice.text(), context, nullptr));
 }
 
-std::optional<PluginOutput> JavaStackSpec::process(const SliceInput& slice, const PluginContext& context,
-                                                   PluginScratch& /*scratch*/, Arena& /*arena*/,
-                                                   TimestampConverter& converter) {
+std::optional<PluginOutput> JavaStackDescription::process(const SliceInput& slice, const PluginContext& context,
+                                                          PluginScratch& /*scratch*/, Arena& /*arena*/,
+                                                          TimestampConverter& converter) {
     return shorter_text_output(NAME, slice.text(), compact_trace_text(slice.text(), context, &converter));
 }
 
-RestoreDescription JavaStackSpec::restore_description() {
+RestoreDescription JavaStackDescription::restore_description() {
     return RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
 }
 
-std::optional<std::string> JavaStackSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> JavaStackDescription::decompress(std::string_view text, const Dictionary& dict) {
     static constexpr std::array<std::string_view, 3> kTags = {kExceptionTag, kFrameTag, kCauseTag};
     return restore_tagged_lines(text, kTags, RestoredLineEndings::lf_without_cr,
                                 [&dict](std::string_view line) { return restore_line(line, dict); });

@@ -13,7 +13,7 @@ namespace zantibrel {
 // "$JSON|" block: the value written compactly with its object members in
 // key order, long string values as path placeholders and long keys as macro
 // placeholders. Its restore removes the marker and puts the values back.
-struct JsonSpec {
+struct JsonDescription {
     static constexpr std::string_view NAME = "json";
     static constexpr std::uint8_t PRIORITY = 146;
     static constexpr bool LENGTH_GUARDED = true;
@@ -28,7 +28,7 @@ struct JsonSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using JsonPlugin = PluginOf<JsonSpec>;
+using JsonPlugin = PluginOf<JsonDescription>;
 
 // Whether only white space stands before byte `at` on its line.
 bool begins_its_line(std::string_view text, std::size_t at);

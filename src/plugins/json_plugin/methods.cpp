@@ -151,14 +151,14 @@ std::string write_compact_json(const JsonNode& value) {
     return out;
 }
 
-Detection JsonSpec::detect(const SliceInput& slice) {
+Detection JsonDescription::detect(const SliceInput& slice) {
     const std::string_view text = trim_unicode_space(slice.text());
     if (is_bracketed(text) && parse_json_document(text)) return {true, kDocumentConfidence};
     if (read_single_object(text)) return {true, kObjectConfidence};
     return {opens_a_key_on_its_own_line(text), kPatternConfidence};
 }
 
-std::optional<PluginOutput> JsonSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> JsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     const std::optional<JsonNode> value = read_json_slice(text);
     if (!value) return text_output(NAME, std::string(text));
@@ -168,9 +168,9 @@ std::optional<PluginOutput> JsonSpec::compress(const SliceInput& slice, const Pl
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription JsonSpec::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
+RestoreDescription JsonDescription::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
 
-std::optional<std::string> JsonSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> JsonDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_block_after_marker(text, MARKER, dict);
 }
 

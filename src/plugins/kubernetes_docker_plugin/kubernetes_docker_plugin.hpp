@@ -11,7 +11,7 @@ namespace zantibrel {
 // Container tooling output (docker builds, kubectl rollouts, pod listings,
 // container logs): namespace-qualified pod names and long hexadecimal ids
 // become dictionary placeholders, whose values the dictionary restores.
-struct KubernetesDockerSpec {
+struct KubernetesDockerDescription {
     static constexpr std::string_view NAME = "kubernetes_docker";
     static constexpr std::uint8_t PRIORITY = 130;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
@@ -24,7 +24,7 @@ struct KubernetesDockerSpec {
     // Ids and IPv4 addresses as fixed marks.
     static std::string normalize(std::string_view text);
 };
-using KubernetesDockerPlugin = PluginOf<KubernetesDockerSpec>;
+using KubernetesDockerPlugin = PluginOf<KubernetesDockerDescription>;
 
 // The detect score before its cap: pod names 0.5, a hexadecimal id 0.3, a
 // docker phrase 0.5, a kubectl phrase 0.5, a JSON log record 0.6.

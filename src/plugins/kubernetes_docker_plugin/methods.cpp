@@ -166,12 +166,12 @@ float kubernetes_docker_score(std::string_view text) {
     return score;
 }
 
-Detection KubernetesDockerSpec::detect(const SliceInput& slice) {
+Detection KubernetesDockerDescription::detect(const SliceInput& slice) {
     const float score = kubernetes_docker_score(slice.text());
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 
-DetectLiterals KubernetesDockerSpec::detect_literals() {
+DetectLiterals KubernetesDockerDescription::detect_literals() {
     // A lone id scores 0.3, not enough. Every other telltale holds one of
     // these: a pod name, the resource phrases and naming to docker.io "/",
     // a JSON record "{", and each remaining phrase one of the words.
@@ -199,12 +199,12 @@ std::string tokenize_container_ids(std::string_view text, const KubernetesDocker
     return out;
 }
 
-std::optional<PluginOutput> KubernetesDockerSpec::compress(const SliceInput& slice,
-                                                           const PluginContext& context) const {
+std::optional<PluginOutput> KubernetesDockerDescription::compress(const SliceInput& slice,
+                                                                  const PluginContext& context) const {
     return text_output(NAME, tokenize_container_ids(slice.text(), config, context));
 }
 
-std::string KubernetesDockerSpec::normalize(std::string_view text) {
+std::string KubernetesDockerDescription::normalize(std::string_view text) {
     const std::string ids =
         replace_whole_word_matches(text, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
     return replace_whole_word_matches(ids, ipv4_regex(), [](const RegexMatch&) { return std::string("[IP]"); });

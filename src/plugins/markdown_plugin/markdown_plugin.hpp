@@ -12,7 +12,7 @@ namespace zantibrel {
 // Markdown, known by its headings, web links, web images and list items,
 // loses its one-line HTML comments. Nothing to restore: they are not meant
 // to come back.
-struct MarkdownSpec {
+struct MarkdownDescription {
     static constexpr std::string_view NAME = "markdown";
     static constexpr std::uint8_t PRIORITY = 110;
     static constexpr bool LENGTH_GUARDED = true;
@@ -27,7 +27,7 @@ struct MarkdownSpec {
     // Link targets lose their query strings.
     static std::string normalize(std::string_view text);
 };
-using MarkdownPlugin = PluginOf<MarkdownSpec>;
+using MarkdownPlugin = PluginOf<MarkdownDescription>;
 
 // Heading 0.4, web link 0.3, web image 0.3 more, list items 0.2.
 float markdown_score(std::string_view text);

@@ -56,17 +56,20 @@ float markdown_score(std::string_view text) {
 
 std::string strip_one_line_comments(std::string_view text) { return comment_regex().replace_all(text, ""); }
 
-Detection MarkdownSpec::detect(const SliceInput& slice) {
+Detection MarkdownDescription::detect(const SliceInput& slice) {
     const float score = markdown_score(slice.text());
     return {score > kThreshold, std::min(score, 1.0f)};
 }
 
-std::optional<PluginOutput> MarkdownSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> MarkdownDescription::compress(const SliceInput& slice,
+                                                          const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (!config.strip_comments) return text_output(NAME, std::string(text));
     return shorter_text_output(NAME, text, strip_one_line_comments(text));
 }
 
-std::string MarkdownSpec::normalize(std::string_view text) { return link_query_regex().replace_all(text, "$1?...)$2"); }
+std::string MarkdownDescription::normalize(std::string_view text) {
+    return link_query_regex().replace_all(text, "$1?...)$2");
+}
 
 }  // namespace zantibrel

@@ -12,7 +12,7 @@ namespace zantibrel {
 // Maven console output: dependency downloads, javac diagnostics, the surefire
 // section and javadoc progress each become a few tagged summary lines, every
 // other line is copied, and one build summary line closes the text.
-struct MavenSpec {
+struct MavenDescription {
     static constexpr std::string_view NAME = "maven";
     static constexpr std::uint8_t PRIORITY = 210;
     static constexpr bool LENGTH_GUARDED = true;
@@ -25,7 +25,7 @@ struct MavenSpec {
     // Its only markers are path placeholders, which the dictionary restores.
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
 };
-using MavenPlugin = PluginOf<MavenSpec>;
+using MavenPlugin = PluginOf<MavenDescription>;
 
 using MavenLines = std::span<const std::string_view>;
 

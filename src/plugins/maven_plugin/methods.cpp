@@ -292,7 +292,7 @@ std::string compact_maven(std::string_view text, const MavenConfig& config, cons
     return out;
 }
 
-Detection MavenSpec::detect(const SliceInput& slice) {
+Detection MavenDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     float score = 0.0f;
     if (contains(text, "[INFO] Building") || contains(text, "from pom.xml")) score = 0.5f;
@@ -302,11 +302,11 @@ Detection MavenSpec::detect(const SliceInput& slice) {
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 
-DetectLiterals MavenSpec::detect_literals() {
+DetectLiterals MavenDescription::detect_literals() {
     return {{"[INFO] Building", "from pom.xml", "Generating", "Download"}, {}};
 }
 
-std::optional<PluginOutput> MavenSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> MavenDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     if (text.size() < kMinSliceBytes) return text_output(NAME, std::string(text));
     // An error the slice reported stays readable: its first line is kept when

@@ -61,7 +61,7 @@ std::string summarize_go_test_stream(std::string_view text, const PluginContext&
         is_object_line);
 }
 
-Detection NdjsonSpec::detect(const SliceInput& slice) {
+Detection NdjsonDescription::detect(const SliceInput& slice) {
     const std::string_view trimmed = trim_unicode_space(slice.text());
     std::size_t lines = 0;
     std::size_t objects = 0;
@@ -75,7 +75,7 @@ Detection NdjsonSpec::detect(const SliceInput& slice) {
     return {true, is_go_test_json(trimmed) ? kGoTestConfidence : kNdjsonConfidence};
 }
 
-std::optional<PluginOutput> NdjsonSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> NdjsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     std::string result = config.summarize_go_test_events && is_go_test_json(text)
                              ? summarize_go_test_stream(text, context, config)
@@ -83,11 +83,11 @@ std::optional<PluginOutput> NdjsonSpec::compress(const SliceInput& slice, const 
     return shorter_text_output(NAME, text, std::move(result));
 }
 
-RestoreDescription NdjsonSpec::restore_description() {
+RestoreDescription NdjsonDescription::restore_description() {
     return {RestoreKind::placeholder_expansion, {}, {"$P", "$M"}, false};
 }
 
-std::optional<std::string> NdjsonSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> NdjsonDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_path_and_macro_tokens(text, dict);
 }
 

@@ -12,7 +12,7 @@ namespace zantibrel {
 // report, any other stream keeps its first and last five lines around a
 // count of the lines left out. Its restore puts "$M" and "$P" placeholders
 // back.
-struct NdjsonSpec {
+struct NdjsonDescription {
     static constexpr std::string_view NAME = "ndjson";
     static constexpr std::uint8_t PRIORITY = 145;
     static constexpr bool LENGTH_GUARDED = true;
@@ -26,7 +26,7 @@ struct NdjsonSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using NdjsonPlugin = PluginOf<NdjsonSpec>;
+using NdjsonPlugin = PluginOf<NdjsonDescription>;
 
 // More than ten lines: the first five, "... {n} lines truncated ...", the
 // last five, joined without a final line feed; else the text itself.

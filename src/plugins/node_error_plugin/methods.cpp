@@ -84,7 +84,7 @@ std::optional<std::string> restore_node_line(std::string_view line, const Dictio
     return std::nullopt;
 }
 
-Detection NodeErrorSpec::detect(const SliceInput& slice) {
+Detection NodeErrorDescription::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t counted = 0;
     bool error_seen = false;
@@ -103,19 +103,20 @@ Detection NodeErrorSpec::detect(const SliceInput& slice) {
     return {share >= kShareThreshold, share};
 }
 
-DetectLiterals NodeErrorSpec::detect_literals() {
+DetectLiterals NodeErrorDescription::detect_literals() {
     return {{"Error: ", "Exception: ", "Error [", "Exception [", "at "}, {}};
 }
 
-std::optional<PluginOutput> NodeErrorSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> NodeErrorDescription::compress(const SliceInput& slice,
+                                                           const PluginContext& context) const {
     std::string compacted =
         rewrite_each_line(slice.text(), [&context](std::string_view line) { return compact_node_line(line, context); });
     return shorter_text_output(name(), slice.text(), std::move(compacted));
 }
 
-RestoreDescription NodeErrorSpec::restore_description() { return RestoreDescription::own_markers_of({kMarker}); }
+RestoreDescription NodeErrorDescription::restore_description() { return RestoreDescription::own_markers_of({kMarker}); }
 
-std::optional<std::string> NodeErrorSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> NodeErrorDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_lines_ending_with_lf(text, kMarker,
                                         [&dict](std::string_view line) { return restore_node_line(line, dict); });
 }

@@ -14,7 +14,7 @@ namespace zantibrel {
 // ("    at main (/app/src/index.js:10:5)") become "$ND|EX|…" and "$ND|FL|…"
 // lines with each frame's file as a path placeholder; the restore turns them
 // back into the lines they were made from.
-struct NodeErrorSpec {
+struct NodeErrorDescription {
     static constexpr std::string_view NAME = "node_error";
     static constexpr std::uint8_t PRIORITY = 85;
     static constexpr bool LENGTH_GUARDED = true;
@@ -32,7 +32,7 @@ struct NodeErrorSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using NodeErrorPlugin = PluginOf<NodeErrorSpec>;
+using NodeErrorPlugin = PluginOf<NodeErrorDescription>;
 
 // The compact form of one Node.js line, or none when it is neither an error
 // line nor a frame line that survives the round trip.

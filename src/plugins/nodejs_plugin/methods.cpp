@@ -150,7 +150,7 @@ std::string apply_advanced_compression(std::string_view text) {
     return out;
 }
 
-Detection NodejsSpec::detect(const SliceInput& slice) {
+Detection NodejsDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     bool tool_hit = false;
     bool exact_hit = false;
@@ -168,11 +168,11 @@ Detection NodejsSpec::detect(const SliceInput& slice) {
     return {tool_hit || (exact_hit && !reads_as_error_with_frames(text)), kConfidence};
 }
 
-DetectLiterals NodejsSpec::detect_literals() {
+DetectLiterals NodejsDescription::detect_literals() {
     return {{kExactKeywords.begin(), kExactKeywords.end()}, {kAnyCaseKeywords.begin(), kAnyCaseKeywords.end()}};
 }
 
-std::optional<PluginOutput> NodejsSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> NodejsDescription::compress(const SliceInput& slice, const PluginContext& context) {
     std::string walked = apply_advanced_compression(slice.text());
     const MaybeOwnedText with_paths = compress_paths_in_text(walked, context);
     std::string compacted = with_paths.is_owned() ? std::string(with_paths.text()) : std::move(walked);

@@ -12,7 +12,7 @@ namespace zantibrel {
 // and ESLint reports, webpack builds and jest runs are folded into
 // "[TAG]" summary lines; every other line is kept, with its paths in
 // placeholder form. The summaries are not restored.
-struct NodejsSpec {
+struct NodejsDescription {
     static constexpr std::string_view NAME = "nodejs";
     static constexpr std::uint8_t PRIORITY = 90;
     static constexpr bool LENGTH_GUARDED = true;
@@ -24,7 +24,7 @@ struct NodejsSpec {
     static DetectLiterals detect_literals();
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
-using NodejsPlugin = PluginOf<NodejsSpec>;
+using NodejsPlugin = PluginOf<NodejsDescription>;
 
 // The line walk: at each line the first compactor whose trigger holds and
 // which folds a run takes over; other lines are copied, each ending in a

@@ -96,7 +96,7 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     return out;
 }
 
-Detection NoiseFilterSpec::detect(const SliceInput& slice) {
+Detection NoiseFilterDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     if (holds_control_byte(text.substr(0, std::min(text.size(), kControlScanBytes)))) return {true, kControlConfidence};
     if (text.find('\r') != std::string_view::npos) return {true, kCarriageReturnConfidence};
@@ -110,13 +110,14 @@ Detection NoiseFilterSpec::detect(const SliceInput& slice) {
     return {};
 }
 
-std::optional<PluginOutput> NoiseFilterSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& slice,
+                                                             const PluginContext& context) const {
     const std::string_view text = slice.text();
     if (holds_control_byte(text)) return text_output(NAME, binary_summary(text));
     return text_output(NAME, filter_noise_lines(text, config, context));
 }
 
-std::string NoiseFilterSpec::normalize(std::string_view text) {
+std::string NoiseFilterDescription::normalize(std::string_view text) {
     return progress_percentage_regex().replace_all(text, "[...%]");
 }
 

@@ -15,7 +15,7 @@ namespace zantibrel {
 // of more than five status lines (generating, copying, checking,
 // installing, skipping) become their first line and a count. Nothing to
 // restore: the noise is not meant to come back.
-struct NoiseFilterSpec {
+struct NoiseFilterDescription {
     static constexpr std::string_view NAME = "noise_filter";
     static constexpr std::uint8_t PRIORITY = 200;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
@@ -29,7 +29,7 @@ struct NoiseFilterSpec {
     // Bracketed progress percentages become "[...%]".
     static std::string normalize(std::string_view text);
 };
-using NoiseFilterPlugin = PluginOf<NoiseFilterSpec>;
+using NoiseFilterPlugin = PluginOf<NoiseFilterDescription>;
 
 // A byte below 0x20 that is not tab, line feed, carriage return, nor the
 // escape, backspace, vertical tab and form feed of terminal output.

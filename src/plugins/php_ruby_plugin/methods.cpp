@@ -60,7 +60,7 @@ std::string strip_html_tags(std::string_view text) {
     return replace_matches(text, tag_regex(), [](const RegexMatch&) { return std::string(); });
 }
 
-Detection PhpRubySpec::detect(const SliceInput& slice) {
+Detection PhpRubyDescription::detect(const SliceInput& slice) {
     // One pass finds every phrase; the earliest row among them decides.
     std::size_t first_row = kPhrases.size();
     phrase_searcher().for_each_match(slice.text(), [&](const AhoCorasick::Match& match) {
@@ -71,15 +71,16 @@ Detection PhpRubySpec::detect(const SliceInput& slice) {
     return {true, kPhrases[first_row].confidence};
 }
 
-DetectLiterals PhpRubySpec::detect_literals() { return {phrase_texts(), {}}; }
+DetectLiterals PhpRubyDescription::detect_literals() { return {phrase_texts(), {}}; }
 
-std::optional<PluginOutput> PhpRubySpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> PhpRubyDescription::compress(const SliceInput& slice,
+                                                         const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (config.strip_html_pages && is_html_page(text)) return text_output(NAME, strip_html_tags(text));
     return text_output(NAME, std::string(text));
 }
 
-std::string PhpRubySpec::normalize(std::string_view text) const {
+std::string PhpRubyDescription::normalize(std::string_view text) const {
     const std::string stripped = config.strip_html_pages ? strip_html_tags(text) : std::string(text);
     return replace_whole_word_matches(stripped, hex_id_regex(), [](const RegexMatch&) { return std::string("[ID]"); });
 }

@@ -11,7 +11,7 @@ namespace zantibrel {
 // PHP and Ruby errors: fatal errors, stack traces, aborted rake tasks and
 // the HTML error pages of their web frameworks. A page is stripped to its
 // text; plain-text errors pass through unchanged.
-struct PhpRubySpec {
+struct PhpRubyDescription {
     static constexpr std::string_view NAME = "php_ruby";
     static constexpr std::uint8_t PRIORITY = 85;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
@@ -25,7 +25,7 @@ struct PhpRubySpec {
     // Tags stripped (when configured) and 32-digit ids as a fixed mark.
     std::string normalize(std::string_view text) const;
 };
-using PhpRubyPlugin = PluginOf<PhpRubySpec>;
+using PhpRubyPlugin = PluginOf<PhpRubyDescription>;
 
 // The text without its markup. A tag begins at "<" followed by an ASCII
 // letter, "/", "!" or "?" and ends at the next ">", lines apart or not; a

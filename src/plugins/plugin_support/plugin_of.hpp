@@ -24,11 +24,11 @@ struct SharedPlaceholderRestore {
     }
 };
 
-// The plugin a description states. A Spec says what its plugin is and does;
+// The plugin a description states. A description says what its plugin is and does;
 // the plugin answers every operation of the interface from it, and where the
-// Spec is silent, with the interface's own answer.
+// description is silent, with the interface's own answer.
 //
-// Every Spec states:
+// Every description states:
 //   NAME, PRIORITY                   its identity (the registry row reads them);
 //   detect(slice)                    how surely a slice is its tool's output;
 //   compress(slice, context[, scratch, arena])  its compaction.
@@ -43,16 +43,16 @@ struct SharedPlaceholderRestore {
 //   a `config` member with CONFIG_REFUSAL, the message with which configure
 //     refuses a value of another type (or a configure(config) of its own);
 //   name() and priority() of its own where configuration renames it.
-// A Spec holding no member is empty; one holding `config` is the plugin's
-// whole state. Spec functions may be static or const members.
-template <class Spec>
+// A description holding no member is empty; one holding `config` is the plugin's
+// whole state. Its functions may be static or const members.
+template <class Description>
 class PluginOf final : public Plugin {
 public:
-    static constexpr std::string_view NAME = Spec::NAME;
-    static constexpr std::uint8_t PRIORITY = Spec::PRIORITY;
+    static constexpr std::string_view NAME = Description::NAME;
+    static constexpr std::uint8_t PRIORITY = Description::PRIORITY;
     static constexpr bool LENGTH_GUARDED = [] {
-        if constexpr (requires { Spec::LENGTH_GUARDED; }) {
-            return Spec::LENGTH_GUARDED;
+        if constexpr (requires { Description::LENGTH_GUARDED; }) {
+            return Description::LENGTH_GUARDED;
         } else {
             return false;
         }
@@ -60,116 +60,116 @@ public:
 
     PluginOf() = default;
     template <class... Args>
-    requires(sizeof...(Args) > 0 && std::constructible_from<Spec, Args...>) explicit PluginOf(Args&&... args)
-        : spec_(std::forward<Args>(args)...) {}
+    requires(sizeof...(Args) > 0 && std::constructible_from<Description, Args...>) explicit PluginOf(Args&&... args)
+        : description_(std::forward<Args>(args)...) {}
 
-    const Spec& spec() const { return spec_; }
-    const auto& config() const requires requires(const Spec& spec) { spec.config; }
-    { return spec_.config; }
+    const Description& description() const { return description_; }
+    const auto& config() const requires requires(const Description& d) { d.config; }
+    { return description_.config; }
 
     std::string_view name() const override {
-        if constexpr (requires(const Spec& s) { s.name(); }) {
-            return spec_.name();
+        if constexpr (requires(const Description& s) { s.name(); }) {
+            return description_.name();
         } else {
             return NAME;
         }
     }
     std::uint8_t priority() const override {
-        if constexpr (requires(const Spec& s) { s.priority(); }) {
-            return spec_.priority();
+        if constexpr (requires(const Description& s) { s.priority(); }) {
+            return description_.priority();
         } else {
             return PRIORITY;
         }
     }
-    Detection detect(const SliceInput& slice) const override { return spec_.detect(slice); }
+    Detection detect(const SliceInput& slice) const override { return description_.detect(slice); }
     DetectLiterals detect_literals() const override {
-        if constexpr (requires(const Spec& s) { s.detect_literals(); }) {
-            return spec_.detect_literals();
+        if constexpr (requires(const Description& s) { s.detect_literals(); }) {
+            return description_.detect_literals();
         } else {
             return {};
         }
     }
     bool reads_diff_hunks() const override {
-        if constexpr (requires { Spec::READS_DIFF_HUNKS; }) {
-            return Spec::READS_DIFF_HUNKS;
+        if constexpr (requires { Description::READS_DIFF_HUNKS; }) {
+            return Description::READS_DIFF_HUNKS;
         } else {
             return false;
         }
     }
     std::optional<PluginOutput> compress(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                          Arena& arena) const override {
-        if constexpr (requires(const Spec& s) { s.compress(slice, context, scratch, arena); }) {
-            return spec_.compress(slice, context, scratch, arena);
+        if constexpr (requires(const Description& s) { s.compress(slice, context, scratch, arena); }) {
+            return description_.compress(slice, context, scratch, arena);
         } else {
-            return spec_.compress(slice, context);
+            return description_.compress(slice, context);
         }
     }
     std::optional<PluginOutput> process(const SliceInput& slice, PluginContext& context, PluginScratch& scratch,
                                         Arena& arena, TimestampConverter& converter) const override {
-        if constexpr (requires(const Spec& s) { s.process(slice, context, scratch, arena, converter); }) {
-            return spec_.process(slice, context, scratch, arena, converter);
+        if constexpr (requires(const Description& s) { s.process(slice, context, scratch, arena, converter); }) {
+            return description_.process(slice, context, scratch, arena, converter);
         } else {
             return compress(slice, context, scratch, arena);
         }
     }
     RestoreDescription restore_description() const override {
-        if constexpr (requires { typename Spec::Restore; }) {
-            return Spec::Restore::restore_description();
-        } else if constexpr (requires(const Spec& s) { s.restore_description(); }) {
-            return spec_.restore_description();
+        if constexpr (requires { typename Description::Restore; }) {
+            return Description::Restore::restore_description();
+        } else if constexpr (requires(const Description& s) { s.restore_description(); }) {
+            return description_.restore_description();
         } else {
             return {};
         }
     }
     std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) const override {
-        if constexpr (requires { typename Spec::Restore; }) {
-            return Spec::Restore::decompress(text, dict);
-        } else if constexpr (requires(const Spec& s) { s.decompress(text, dict); }) {
-            return spec_.decompress(text, dict);
+        if constexpr (requires { typename Description::Restore; }) {
+            return Description::Restore::decompress(text, dict);
+        } else if constexpr (requires(const Description& s) { s.decompress(text, dict); }) {
+            return description_.decompress(text, dict);
         } else {
             return std::nullopt;
         }
     }
     std::vector<std::string_view> delegate_plugins() const override {
-        if constexpr (requires { Spec::DELEGATES; }) {
-            return {Spec::DELEGATES.begin(), Spec::DELEGATES.end()};
+        if constexpr (requires { Description::DELEGATES; }) {
+            return {Description::DELEGATES.begin(), Description::DELEGATES.end()};
         } else {
             return {};
         }
     }
     bool delegates_on_every_part() const override {
-        if constexpr (requires { Spec::DELEGATES_ON_EVERY_PART; }) {
-            return Spec::DELEGATES_ON_EVERY_PART;
+        if constexpr (requires { Description::DELEGATES_ON_EVERY_PART; }) {
+            return Description::DELEGATES_ON_EVERY_PART;
         } else {
             return false;
         }
     }
     std::string normalize(std::string_view text) const override {
-        if constexpr (requires(const Spec& s) { s.normalize(text); }) {
-            return spec_.normalize(text);
+        if constexpr (requires(const Description& s) { s.normalize(text); }) {
+            return description_.normalize(text);
         } else {
             return std::string(text);
         }
     }
     std::optional<std::string> configure(const std::any& config) override {
-        if constexpr (requires(Spec & s) { s.configure(config); }) {
-            return spec_.configure(config);
-        } else if constexpr (requires(Spec & s) { s.config; }) {
-            return copy_config(config, spec_.config, Spec::CONFIG_REFUSAL);
+        if constexpr (requires(Description & s) { s.configure(config); }) {
+            return description_.configure(config);
+        } else if constexpr (requires(Description & s) { s.config; }) {
+            return copy_config(config, description_.config, Description::CONFIG_REFUSAL);
         } else {
             return std::nullopt;
         }
     }
     std::optional<std::string> preprocess(std::string_view input) const override {
-        if constexpr (requires(const Spec& s) { s.preprocess(input); }) {
-            return spec_.preprocess(input);
+        if constexpr (requires(const Description& s) { s.preprocess(input); }) {
+            return description_.preprocess(input);
         } else {
             return std::nullopt;
         }
     }
 
 private:
-    Spec spec_;
+    Description description_;
 };
 
 }  // namespace zantibrel

@@ -179,14 +179,15 @@ std::string write_traceback_compact_lines(std::string_view text, const PluginCon
     return out;
 }
 
-Detection PythonTracebackSpec::detect(const SliceInput& slice) {
+Detection PythonTracebackDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     return {contains(text, kTracebackHeader) || contains(text, ".py\", line "), kConfidence};
 }
 
-DetectLiterals PythonTracebackSpec::detect_literals() { return {{kTracebackHeader, ".py\", line "}, {}}; }
+DetectLiterals PythonTracebackDescription::detect_literals() { return {{kTracebackHeader, ".py\", line "}, {}}; }
 
-std::optional<PluginOutput> PythonTracebackSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> PythonTracebackDescription::compress(const SliceInput& slice,
+                                                                 const PluginContext& context) {
     const std::string_view text = slice.text();
     std::string folded;
     if (count_occurrences(text, kTracebackHeader) >= 2) {
@@ -201,9 +202,11 @@ std::optional<PluginOutput> PythonTracebackSpec::compress(const SliceInput& slic
     return shorter_text_output(NAME, text, write_traceback_compact_lines(folded, context));
 }
 
-RestoreDescription PythonTracebackSpec::restore_description() { return RestoreDescription::tagged_lines_with({kTag}); }
+RestoreDescription PythonTracebackDescription::restore_description() {
+    return RestoreDescription::tagged_lines_with({kTag});
+}
 
-std::optional<std::string> PythonTracebackSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> PythonTracebackDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kTag, RestoredLineEndings::lf_without_cr,
                                 [&dict](std::string_view line) { return restore_line(line, dict); });
 }

@@ -15,7 +15,7 @@ namespace zantibrel {
 // after its first frames, or a chain of "During handling" markers is folded;
 // then every traceback's header, frame and exception lines become "$PY|"
 // compact lines, which the restore turns back into traceback lines.
-struct PythonTracebackSpec {
+struct PythonTracebackDescription {
     static constexpr std::string_view NAME = "python_traceback";
     static constexpr std::uint8_t PRIORITY = 80;
     static constexpr bool LENGTH_GUARDED = true;
@@ -30,7 +30,7 @@ struct PythonTracebackSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using PythonTracebackPlugin = PluginOf<PythonTracebackSpec>;
+using PythonTracebackPlugin = PluginOf<PythonTracebackDescription>;
 
 // The three roads; each rewrites the text line by line, every line ending
 // with a line feed.

@@ -174,7 +174,7 @@ std::string apply_advanced_compression(std::string_view text, const PluginContex
     return retain_first_error_line(text, keep_shorter_text(text, std::move(located)));
 }
 
-Detection RustGoSpec::detect(const SliceInput& slice) {
+Detection RustGoDescription::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t score = 0;
     for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
@@ -186,22 +186,22 @@ Detection RustGoSpec::detect(const SliceInput& slice) {
     return {share >= kShareThreshold, std::min(share, kFullConfidence)};
 }
 
-DetectLiterals RustGoSpec::detect_literals() {
+DetectLiterals RustGoDescription::detect_literals() {
     return {{"error[E", "warning: ", "panic: ", "-->", "goroutine", "\t", "Compiling ", "running ", "test ",
              "=== RUN   ", "--- PASS: ", "--- FAIL: "},
             {}};
 }
 
-std::optional<PluginOutput> RustGoSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> RustGoDescription::compress(const SliceInput& slice, const PluginContext& context) {
     return text_output(NAME, apply_advanced_compression(slice.text(), context));
 }
 
-RestoreDescription RustGoSpec::restore_description() {
+RestoreDescription RustGoDescription::restore_description() {
     // The placeholders in file names.
     return RestoreDescription::shared_expansion();
 }
 
-std::optional<std::string> RustGoSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> RustGoDescription::decompress(std::string_view text, const Dictionary& dict) {
     // Only a placeholder in a file can differ from what the input held, so
     // only lines holding a "$" are looked at, and nothing is copied before
     // the first one rewritten; every other byte stays.

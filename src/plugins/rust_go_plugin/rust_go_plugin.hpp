@@ -14,7 +14,7 @@ namespace zantibrel {
 // the files of rustc locations and Go frames made placeholders, and rustc
 // error codes counted in one "[ERROR_STATS]" line that leads each distinct
 // error and its first location. The restore puts the files back.
-struct RustGoSpec {
+struct RustGoDescription {
     static constexpr std::string_view NAME = "rust_go";
     static constexpr std::uint8_t PRIORITY = 185;
     static constexpr std::array<std::string_view, 1> DELEGATES = {"smart_path"};
@@ -25,7 +25,7 @@ struct RustGoSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using RustGoPlugin = PluginOf<RustGoSpec>;
+using RustGoPlugin = PluginOf<RustGoDescription>;
 
 // The whole compaction of one slice.
 std::string apply_advanced_compression(std::string_view text, const PluginContext& context);

@@ -62,7 +62,7 @@ bool opens_with_prompt(std::string_view line) {
 
 }  // namespace
 
-Detection ShellSessionSpec::detect(const SliceInput& slice) {
+Detection ShellSessionDescription::detect(const SliceInput& slice) {
     // Only the lines holding a mark are read, each once.
     const std::string_view text = slice.text();
     bool found = false;
@@ -78,9 +78,10 @@ Detection ShellSessionSpec::detect(const SliceInput& slice) {
     return {found, kConfidence};
 }
 
-DetectLiterals ShellSessionSpec::detect_literals() { return {{kPromptMarks.begin(), kPromptMarks.end()}, {}}; }
+DetectLiterals ShellSessionDescription::detect_literals() { return {{kPromptMarks.begin(), kPromptMarks.end()}, {}}; }
 
-std::optional<PluginOutput> ShellSessionSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> ShellSessionDescription::compress(const SliceInput& slice,
+                                                              const PluginContext& /*context*/) {
     PluginOutput out;
     out.plugin_name = NAME;
     for (std::string& segment : parse_shell_session(slice.text()))

@@ -10,7 +10,7 @@ namespace zantibrel {
 // Terminal transcripts: one Text token per command, so that each command's
 // output reaches, through delegation, the plugin of the tool that wrote it.
 // Counted, masked and dropped lines are gone, so nothing is restored.
-struct ShellSessionSpec {
+struct ShellSessionDescription {
     static constexpr std::string_view NAME = "shell_session";
     static constexpr std::uint8_t PRIORITY = 200;
     static constexpr std::array<std::string_view, 8> DELEGATES = {
@@ -21,6 +21,6 @@ struct ShellSessionSpec {
     static DetectLiterals detect_literals();
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
-using ShellSessionPlugin = PluginOf<ShellSessionSpec>;
+using ShellSessionPlugin = PluginOf<ShellSessionDescription>;
 
 }  // namespace zantibrel

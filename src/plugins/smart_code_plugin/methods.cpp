@@ -231,19 +231,19 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     return out;
 }
 
-Detection SmartCodeSpec::detect(const SliceInput& slice) {
+Detection SmartCodeDescription::detect(const SliceInput& slice) {
     return {is_code_slice_type(slice.slice_type) || holds_code_words(slice.text()), kConfidence};
 }
 
-std::optional<PluginOutput> SmartCodeSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> SmartCodeDescription::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_code(slice.text(), context));
 }
 
-RestoreDescription SmartCodeSpec::restore_description() {
+RestoreDescription SmartCodeDescription::restore_description() {
     return {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true, FinalCarriageReturn::kept};
 }
 
-std::optional<std::string> SmartCodeSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> SmartCodeDescription::decompress(std::string_view text, const Dictionary& dict) {
     if (restore_leaves_unchanged(text)) return std::nullopt;
     return expand_code_tokens(text, dict);
 }

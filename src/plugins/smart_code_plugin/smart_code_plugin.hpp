@@ -15,7 +15,7 @@ namespace zantibrel {
 // every restored text, which therefore always ends its lines with a line
 // feed. It declares no detect literals: a slice typed as code is recognised
 // whatever it holds.
-struct SmartCodeSpec {
+struct SmartCodeDescription {
     static constexpr std::string_view NAME = "smart_code";
     static constexpr std::uint8_t PRIORITY = 200;
     static constexpr bool LENGTH_GUARDED = true;
@@ -30,7 +30,7 @@ struct SmartCodeSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using SmartCodePlugin = PluginOf<SmartCodeSpec>;
+using SmartCodePlugin = PluginOf<SmartCodeDescription>;
 
 // Keywords, error and exception type names and names of eight bytes or
 // fewer stay readable.

@@ -16,24 +16,24 @@ constexpr float kConfidence = 0.3f;
 
 }  // namespace
 
-Detection SmartPathSpec::detect(const SliceInput& slice) {
+Detection SmartPathDescription::detect(const SliceInput& slice) {
     // Two byte searches (memchr) instead of one test per byte: detect only
     // asks whether a separator occurs, not where the first one stands.
     const std::string_view text = slice.text();
     return {text.find('/') != std::string_view::npos || text.find('\\') != std::string_view::npos, kConfidence};
 }
 
-std::optional<PluginOutput> SmartPathSpec::compress(const SliceInput& slice, const PluginContext& context,
-                                                    PluginScratch& /*scratch*/, Arena& arena) {
+std::optional<PluginOutput> SmartPathDescription::compress(const SliceInput& slice, const PluginContext& context,
+                                                           PluginScratch& /*scratch*/, Arena& arena) {
     const MaybeOwnedText compressed = compress_paths_in_text(slice.text(), context, &arena);
     return text_output(NAME, std::string(compressed.text()));
 }
 
-RestoreDescription SmartPathSpec::restore_description() {
+RestoreDescription SmartPathDescription::restore_description() {
     return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
 }
 
-std::optional<std::string> SmartPathSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> SmartPathDescription::decompress(std::string_view text, const Dictionary& dict) {
     // Every placeholder starts with "$"; a text none of whose placeholders
     // the dictionary holds comes back unchanged without a copy.
     if (text.find('$') == std::string_view::npos) return std::nullopt;

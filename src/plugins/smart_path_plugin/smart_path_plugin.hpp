@@ -9,7 +9,7 @@ namespace zantibrel {
 // Replaces the file-system paths of a slice by dictionary placeholders and
 // changes nothing else. Other plugins name it as their delegate, so paths in
 // text they left as it was are still compacted.
-struct SmartPathSpec {
+struct SmartPathDescription {
     static constexpr std::string_view NAME = "smart_path";
     static constexpr std::uint8_t PRIORITY = 250;
     // As a delegate it runs on every text part without being asked: it only
@@ -26,6 +26,6 @@ struct SmartPathSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using SmartPathPlugin = PluginOf<SmartPathSpec>;
+using SmartPathPlugin = PluginOf<SmartPathDescription>;
 
 }  // namespace zantibrel

@@ -94,12 +94,12 @@ float spring_boot_score(std::string_view text) {
     return score;
 }
 
-Detection SpringBootSpec::detect(const SliceInput& slice) {
+Detection SpringBootDescription::detect(const SliceInput& slice) {
     const float score = spring_boot_score(slice.text());
     return {score > 0.3f, std::min(score, 1.0f)};
 }
 
-DetectLiterals SpringBootSpec::detect_literals() {
+DetectLiterals SpringBootDescription::detect_literals() {
     // A log line alone scores enough, and it names its level; both download
     // phrases begin with "Download".
     return {{"Download", "Spring Boot", "Starting application", "INFO", "DEBUG"}, {}};
@@ -126,11 +126,12 @@ std::string compact_spring_boot_lines(std::string_view text, const SpringBootCon
     return out;
 }
 
-std::optional<PluginOutput> SpringBootSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> SpringBootDescription::compress(const SliceInput& slice,
+                                                            const PluginContext& context) const {
     return text_output(NAME, compact_spring_boot_lines(slice.text(), config, context));
 }
 
-std::string SpringBootSpec::normalize(std::string_view text) {
+std::string SpringBootDescription::normalize(std::string_view text) {
     return context_id_regex().replace_all(thread_name_regex().replace_all(text, "[THREAD]"), "/[CTX]/");
 }
 

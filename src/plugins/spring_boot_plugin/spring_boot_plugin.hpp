@@ -12,7 +12,7 @@ namespace zantibrel {
 // log lines keep only logger and message (bean initialisations shrink to the
 // bean's name), artifact downloads keep their verb and URL; warnings, errors
 // and stack traces stay whole. Lossy: nothing is restored.
-struct SpringBootSpec {
+struct SpringBootDescription {
     static constexpr std::string_view NAME = "spring_boot";
     static constexpr std::uint8_t PRIORITY = 115;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
@@ -25,7 +25,7 @@ struct SpringBootSpec {
     // Thread names and context ids as fixed marks.
     static std::string normalize(std::string_view text);
 };
-using SpringBootPlugin = PluginOf<SpringBootSpec>;
+using SpringBootPlugin = PluginOf<SpringBootDescription>;
 
 // The detect score before its cap: download phrases 0.6, Spring Boot phrases
 // 0.5, an INFO or DEBUG log line 0.4.

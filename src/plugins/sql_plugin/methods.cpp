@@ -85,7 +85,7 @@ std::string shape_sql(std::string_view text, const SqlSettings& settings) {
     return replace_whole_words(number_regex(), without_literals, "?");
 }
 
-Detection SqlSpec::detect(const SliceInput& slice) const {
+Detection SqlDescription::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     if (text.size() < config.min_detect_len || !has_statement_line(text)) return {};
     const std::size_t keywords = count_sql_keywords(text);
@@ -96,13 +96,15 @@ Detection SqlSpec::detect(const SliceInput& slice) const {
     return {true, std::max(score, kMinConfidence)};
 }
 
-DetectLiterals SqlSpec::detect_literals() { return {{}, {kSqlStatementKeywords.begin(), kSqlStatementKeywords.end()}}; }
+DetectLiterals SqlDescription::detect_literals() {
+    return {{}, {kSqlStatementKeywords.begin(), kSqlStatementKeywords.end()}};
+}
 
-std::optional<PluginOutput> SqlSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> SqlDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
     return text_output(NAME, shape_sql(slice.text(), config));
 }
 
-std::string SqlSpec::normalize(std::string_view text) {
+std::string SqlDescription::normalize(std::string_view text) {
     return one_line_quoted_regex().replace_all(replace_whole_words(whole_number_regex(), text, "?"), "'?'");
 }
 

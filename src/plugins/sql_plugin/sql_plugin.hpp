@@ -15,7 +15,7 @@ namespace zantibrel {
 // size and, in texts of 51 bytes or more, their string literals and numbers
 // to "?", so statements differing only in values share one shape. Nothing
 // to restore: the values are not meant to come back.
-struct SqlSpec {
+struct SqlDescription {
     static constexpr std::string_view NAME = "sql";
     static constexpr std::uint8_t PRIORITY = 110;
     static constexpr std::string_view CONFIG_REFUSAL = "Invalid config type";
@@ -28,7 +28,7 @@ struct SqlSpec {
     // Numbers, then one-line quoted runs, become "?" and "'?'".
     static std::string normalize(std::string_view text);
 };
-using SqlPlugin = PluginOf<SqlSpec>;
+using SqlPlugin = PluginOf<SqlDescription>;
 
 // The keywords that open a statement, in lower case.
 inline constexpr std::array<std::string_view, 10> kSqlStatementKeywords = {

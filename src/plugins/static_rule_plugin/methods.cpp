@@ -119,10 +119,10 @@ std::vector<CompiledRuleSection> compile_rule_sections(const std::vector<RuleSec
     return compiled;
 }
 
-StaticRuleSpec::StaticRuleSpec(StaticRuleConfig config)
+StaticRuleDescription::StaticRuleDescription(StaticRuleConfig config)
     : config_(std::move(config)), sections_(compile_rule_sections(config_.sections)) {}
 
-Detection StaticRuleSpec::detect(const SliceInput& slice) const {
+Detection StaticRuleDescription::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     for (const auto& section : sections_) {
         if (section.enter && section.enter->is_match(text)) return {true, 0.75f};
@@ -131,7 +131,8 @@ Detection StaticRuleSpec::detect(const SliceInput& slice) const {
     return {false, 0.0f};
 }
 
-std::optional<PluginOutput> StaticRuleSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) const {
+std::optional<PluginOutput> StaticRuleDescription::compress(const SliceInput& slice,
+                                                            const PluginContext& /*context*/) const {
     const std::string_view text = slice.text();
     if (sections_.empty()) return PluginOutput::passthrough(text);
     const auto lines = split_lines_crlf_or_lf(text);
@@ -144,7 +145,7 @@ std::optional<PluginOutput> StaticRuleSpec::compress(const SliceInput& slice, co
                                                      : render_summary(body, totals));
 }
 
-std::optional<std::string> StaticRuleSpec::configure(const std::any& config) {
+std::optional<std::string> StaticRuleDescription::configure(const std::any& config) {
     if (const auto* given = std::any_cast<StaticRuleConfig>(&config)) {
         replace_config(*given);
         return std::nullopt;
@@ -157,7 +158,7 @@ std::optional<std::string> StaticRuleSpec::configure(const std::any& config) {
     return std::nullopt;
 }
 
-void StaticRuleSpec::replace_config(StaticRuleConfig config) {
+void StaticRuleDescription::replace_config(StaticRuleConfig config) {
     sections_ = compile_rule_sections(config.sections);
     config_ = std::move(config);
 }

@@ -14,11 +14,11 @@ std::vector<CompiledRuleSection> compile_rule_sections(const std::vector<RuleSec
 
 // Compacts text by user-written rules: named sections of lines, filtered by
 // drop/keep patterns and summed up by count and sum totals.
-struct StaticRuleSpec {
+struct StaticRuleDescription {
     static constexpr std::string_view NAME = "static_rule";
     static constexpr std::uint8_t PRIORITY = 95;
 
-    explicit StaticRuleSpec(StaticRuleConfig config);
+    explicit StaticRuleDescription(StaticRuleConfig config);
 
     Detection detect(const SliceInput& slice) const;
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
@@ -32,7 +32,7 @@ private:
     StaticRuleConfig config_;
     std::vector<CompiledRuleSection> sections_;
 };
-using StaticRulePlugin = PluginOf<StaticRuleSpec>;
+using StaticRulePlugin = PluginOf<StaticRuleDescription>;
 
 // The plugin as registered: no sections, so it never matches.
 std::unique_ptr<Plugin> make_static_rule_plugin();

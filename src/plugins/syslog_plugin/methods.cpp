@@ -81,7 +81,7 @@ void append_compact_line(std::string& out, const SyslogHeader& header, std::stri
 
 }  // namespace
 
-Detection SyslogSpec::detect(const SliceInput& slice) {
+Detection SyslogDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     std::size_t taken = 0;
     std::size_t matched = 0;
@@ -112,7 +112,7 @@ std::string compact_syslog_lines(std::string_view text, const PluginContext& con
     return out;
 }
 
-std::optional<PluginOutput> SyslogSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> SyslogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_syslog_lines(slice.text(), context));
 }
 
@@ -135,9 +135,9 @@ std::string restore_syslog_line(std::string_view line, const Dictionary& dict) {
     return out;
 }
 
-RestoreDescription SyslogSpec::restore_description() { return RestoreDescription::tagged_lines_with({kMarker}); }
+RestoreDescription SyslogDescription::restore_description() { return RestoreDescription::tagged_lines_with({kMarker}); }
 
-std::optional<std::string> SyslogSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> SyslogDescription::decompress(std::string_view text, const Dictionary& dict) {
     // A text holding no "$SYS|" is left alone: ending every line of every
     // restored text with a line feed would change results this plugin
     // never wrote.

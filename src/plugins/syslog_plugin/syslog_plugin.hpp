@@ -11,7 +11,7 @@ namespace zantibrel {
 // BSD syslog lines become "$SYS|time|host|process|pid|message" lines with
 // long host and process names as placeholders, so a log repeating a few
 // long names shrinks; its restore turns them back into syslog lines.
-struct SyslogSpec {
+struct SyslogDescription {
     static constexpr std::string_view NAME = "syslog";
     static constexpr std::uint8_t PRIORITY = 160;
     static constexpr bool LENGTH_GUARDED = true;
@@ -25,7 +25,7 @@ struct SyslogSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using SyslogPlugin = PluginOf<SyslogSpec>;
+using SyslogPlugin = PluginOf<SyslogDescription>;
 
 // Each syslog line of the text as a "$SYS|" line (host and process through
 // the context's macros), every other line as it is; every line ends with a

@@ -32,16 +32,19 @@ std::string fill_template(const CompiledTemplate& templ, const RegexMatch& match
 
 }  // namespace
 
-TemplateDrivenSpec::TemplateDrivenSpec(std::vector<TemplateRule> rules) { replace_rules(std::move(rules)); }
+TemplateDrivenDescription::TemplateDrivenDescription(std::vector<TemplateRule> rules) {
+    replace_rules(std::move(rules));
+}
 
-Detection TemplateDrivenSpec::detect(const SliceInput& slice) const {
+Detection TemplateDrivenDescription::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     const bool matched = std::any_of(templates_.begin(), templates_.end(),
                                      [&](const CompiledTemplate& templ) { return templ.regex.is_match(text); });
     return {matched, 0.9f};
 }
 
-std::optional<PluginOutput> TemplateDrivenSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> TemplateDrivenDescription::compress(const SliceInput& slice,
+                                                                const PluginContext& context) const {
     const std::string_view text = slice.text();
     for (const auto& templ : templates_) {
         const auto match = templ.regex.find(text);
@@ -54,20 +57,20 @@ std::optional<PluginOutput> TemplateDrivenSpec::compress(const SliceInput& slice
     return PluginOutput::passthrough(text);
 }
 
-std::string TemplateDrivenSpec::normalize(std::string_view text) const {
+std::string TemplateDrivenDescription::normalize(std::string_view text) const {
     std::string out(text);
     for (const auto& templ : templates_) out = templ.regex.replace_all(out, templ.pattern);
     return out;
 }
 
-std::optional<std::string> TemplateDrivenSpec::configure(const std::any& config) {
+std::optional<std::string> TemplateDrivenDescription::configure(const std::any& config) {
     const auto* rules = std::any_cast<std::vector<TemplateRule>>(&config);
     if (rules == nullptr) return "Invalid config type";
     replace_rules(*rules);
     return std::nullopt;
 }
 
-void TemplateDrivenSpec::replace_rules(std::vector<TemplateRule> rules) {
+void TemplateDrivenDescription::replace_rules(std::vector<TemplateRule> rules) {
     templates_ = compile_templates(rules);
     rules_ = std::move(rules);
 }

@@ -10,11 +10,11 @@ namespace zantibrel {
 
 // Rewrites a slice that one of its templates matches as that template's
 // pattern text, with the captured values filled into its "<*>" marks.
-struct TemplateDrivenSpec {
+struct TemplateDrivenDescription {
     static constexpr std::string_view NAME = "template_driven";
     static constexpr std::uint8_t PRIORITY = 100;
 
-    explicit TemplateDrivenSpec(std::vector<TemplateRule> rules);
+    explicit TemplateDrivenDescription(std::vector<TemplateRule> rules);
 
     Detection detect(const SliceInput& slice) const;
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
@@ -32,7 +32,7 @@ private:
     // Only the rules whose pattern compiled, in rule order.
     std::vector<CompiledTemplate> templates_;
 };
-using TemplateDrivenPlugin = PluginOf<TemplateDrivenSpec>;
+using TemplateDrivenPlugin = PluginOf<TemplateDrivenDescription>;
 
 // The plugin as registered: no templates, so it never matches.
 std::unique_ptr<Plugin> make_template_driven_plugin();

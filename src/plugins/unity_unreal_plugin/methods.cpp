@@ -70,7 +70,7 @@ std::string compact_engine_log(std::string_view text, const PluginContext& conte
     return out;
 }
 
-Detection UnityUnrealSpec::detect(const SliceInput& slice) {
+Detection UnityUnrealDescription::detect(const SliceInput& slice) {
     static constexpr std::array<std::string_view, 7> kPhrases = {
         "LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle", "Shader compilation"};
     const std::string_view text = slice.text();
@@ -84,20 +84,20 @@ Detection UnityUnrealSpec::detect(const SliceInput& slice) {
     return {false, 0.9f};
 }
 
-DetectLiterals UnityUnrealSpec::detect_literals() {
+DetectLiterals UnityUnrealDescription::detect_literals() {
     return {{"LogUObject", "LogHAL", "LogLinker", "FAndroidApp", "Unloading ", "Building AssetBundle",
              "Shader compilation", "Loading"},
             {}};
 }
 
-std::optional<PluginOutput> UnityUnrealSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> UnityUnrealDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     // Every line gains a line feed, so a slice without one at its end could
     // come out longer: the slice is kept then, as in the rest of the family.
     return shorter_text_output(NAME, text, compact_engine_log(text, context));
 }
 
-std::string UnityUnrealSpec::normalize(std::string_view text) {
+std::string UnityUnrealDescription::normalize(std::string_view text) {
     const std::string guids = replace_engine_guids(text, [](std::string_view) { return std::string("[GUID]"); });
     return hex_address_regex().replace_all(guids, "0x[ADDR]");
 }

@@ -11,7 +11,7 @@ namespace zantibrel {
 
 // Unity and Unreal engine logs: long runs of asset loading lines become one
 // count line, GUIDs become macro placeholders and paths path placeholders.
-struct UnityUnrealSpec {
+struct UnityUnrealDescription {
     static constexpr std::string_view NAME = "unity_unreal";
     static constexpr std::uint8_t PRIORITY = 88;
     static constexpr bool LENGTH_GUARDED = true;
@@ -25,7 +25,7 @@ struct UnityUnrealSpec {
     // GUIDs and hexadecimal addresses replaced by fixed markers.
     static std::string normalize(std::string_view text);
 };
-using UnityUnrealPlugin = PluginOf<UnityUnrealSpec>;
+using UnityUnrealPlugin = PluginOf<UnityUnrealDescription>;
 
 // The compaction of a slice, before the length guard; every line it writes
 // ends with a line feed.

@@ -39,7 +39,7 @@ std::optional<float> git_block_confidence(const VcsText& text) {
 
 }  // namespace
 
-Detection VcsSpec::detect(const SliceInput& slice) const {
+Detection VcsDescription::detect(const SliceInput& slice) const {
     if (vcs_ai_compact_enabled() && forced_family() != 0) return {true, 1.0f};
     const std::string_view text = slice.text();
     // Most slices begin with a line that reads as a command of another
@@ -65,7 +65,7 @@ Detection VcsSpec::detect(const SliceInput& slice) const {
     return {true, score_vcs_output(view.lower(), hits)};
 }
 
-std::optional<PluginOutput> VcsSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> VcsDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     const VcsText view(slice);
     VcsKind tool = vcs_kind_of_command_line(text, commands->tables);
@@ -100,7 +100,7 @@ std::optional<PluginOutput> VcsSpec::compress(const SliceInput& slice, const Plu
     return out;
 }
 
-std::optional<std::string> VcsSpec::configure(const std::any& value) {
+std::optional<std::string> VcsDescription::configure(const std::any& value) {
     if (const auto* settings = std::any_cast<VcsLosslessSettings>(&value)) {
         config.settings = *settings;
         return std::nullopt;

@@ -21,17 +21,18 @@ namespace zantibrel {
 // version-control tool goes through the lossless line pass under a
 // "$VCS {tool}" header. The metadata names the tool and the road. Its
 // detect declares no pre-filter literals: its body tests have none.
-struct VcsSpec {
+struct VcsDescription {
     static constexpr std::string_view NAME = "vcs";
     static constexpr std::uint8_t PRIORITY = 150;
     static constexpr bool READS_DIFF_HUNKS = true;
 
     // The built-in settings and word tables, no override file applied.
-    VcsSpec() : VcsSpec(default_vcs_overridable_settings()) {}
+    VcsDescription() : VcsDescription(default_vcs_overridable_settings()) {}
     // Given settings; echoed command lines read through `source` (the
     // build-time capability directory unless a test names another), which
     // must outlive the plugin.
-    explicit VcsSpec(VcsOverridableSettings settings, const VcsCommandSource& source = builtin_vcs_command_source())
+    explicit VcsDescription(VcsOverridableSettings settings,
+                            const VcsCommandSource& source = builtin_vcs_command_source())
         : config(std::move(settings)), commands(&source) {}
 
     VcsOverridableSettings config;
@@ -43,7 +44,7 @@ struct VcsSpec {
     // VcsOverrideConfig (merged as an override file would be).
     std::optional<std::string> configure(const std::any& value);
 };
-using VcsPlugin = PluginOf<VcsSpec>;
+using VcsPlugin = PluginOf<VcsDescription>;
 
 // The plugin as every plugin list builds it: the built-in settings with the
 // override layers of the current directory and the environment applied,

@@ -115,7 +115,7 @@ bool access_report_chosen(std::string_view text, const std::optional<std::string
 
 using namespace web_log;
 
-Detection WebLogSpec::detect(const SliceInput& slice) {
+Detection WebLogDescription::detect(const SliceInput& slice) {
     HeaderState state;
     const std::optional<float> ratio = share_of_first_lines(
         slice.text(), kDetectLines, [&](std::string_view line) { return is_detect_hit(state, line); });
@@ -126,9 +126,9 @@ Detection WebLogSpec::detect(const SliceInput& slice) {
 // Every line that can count as a hit holds one of these: the text dialects
 // quote their request, JSON records open a brace, W3C headers and nginx
 // error lines hold "#", and CSV headers a comma.
-DetectLiterals WebLogSpec::detect_literals() { return {{"\"", "{", "#", ","}, {}}; }
+DetectLiterals WebLogDescription::detect_literals() { return {{"\"", "{", "#", ","}, {}}; }
 
-std::optional<PluginOutput> WebLogSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     std::optional<std::string> report = compress_access_records(text);
     std::string rewrite = rewrite_access_lines(text, context);
@@ -136,9 +136,9 @@ std::optional<PluginOutput> WebLogSpec::compress(const SliceInput& slice, const 
     return shorter_text_output(NAME, text, std::move(chosen));
 }
 
-RestoreDescription WebLogSpec::restore_description() { return {RestoreKind::own_markers, {"$W|"}, {}, true}; }
+RestoreDescription WebLogDescription::restore_description() { return {RestoreKind::own_markers, {"$W|"}, {}, true}; }
 
-std::optional<std::string> WebLogSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> WebLogDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_access_lines(text, dict);
 }
 

@@ -15,7 +15,7 @@ namespace zantibrel {
 // report of their records or "$W|A|"/"$W|E|" lines with the long values as
 // placeholders, whichever reads shorter. Only the "$W|A|"/"$W|E|" lines are
 // restored; the report is meant to be read as it stands.
-struct WebLogSpec {
+struct WebLogDescription {
     static constexpr std::string_view NAME = "web_log";
     static constexpr std::uint8_t PRIORITY = 170;
     static constexpr bool LENGTH_GUARDED = true;
@@ -31,7 +31,7 @@ struct WebLogSpec {
     static RestoreDescription restore_description();
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
 };
-using WebLogPlugin = PluginOf<WebLogSpec>;
+using WebLogPlugin = PluginOf<WebLogDescription>;
 
 namespace web_log {
 

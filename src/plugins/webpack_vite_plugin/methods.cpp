@@ -224,7 +224,7 @@ std::string compact_build_output(std::string_view text, const PluginContext& con
     return std::move(walk.out);
 }
 
-Detection WebpackViteSpec::detect(const SliceInput& slice) {
+Detection WebpackViteDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     for (const std::string_view marker : kStrongMarkers) {
         if (contains(text, marker)) return {true, 0.9f};
@@ -237,20 +237,20 @@ Detection WebpackViteSpec::detect(const SliceInput& slice) {
     return {false, 0.9f};
 }
 
-DetectLiterals WebpackViteSpec::detect_literals() {
+DetectLiterals WebpackViteDescription::detect_literals() {
     DetectLiterals literals;
     literals.exact.assign(std::begin(kStrongMarkers), std::end(kStrongMarkers));
     literals.exact.push_back(kDistMarker);
     return literals;
 }
 
-std::optional<PluginOutput> WebpackViteSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> WebpackViteDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
     if (text.size() < kSmallestCompactedSlice) return text_output(NAME, std::string(text));
     return shorter_text_output(NAME, text, compact_build_output(text, context));
 }
 
-std::string WebpackViteSpec::normalize(std::string_view text) {
+std::string WebpackViteDescription::normalize(std::string_view text) {
     static const Regex time_pattern(unicode_pattern("\\d+ms|\\d+\\.\\d+s"));
     const std::string hashless = replace_hashes(text, [](std::string_view) { return std::string_view("[HASH]"); });
     return time_pattern.replace_all(hashless, "[TIME]");

@@ -13,7 +13,7 @@ namespace zantibrel {
 // lines dropped; HMR updates, module lists, module groups and asset tables
 // folded into one count line each; long hexadecimal hashes interned as "$M"
 // placeholders; a build summary of the error and warning lines at the end.
-struct WebpackViteSpec {
+struct WebpackViteDescription {
     static constexpr std::string_view NAME = "webpack_vite";
     static constexpr std::uint8_t PRIORITY = 82;
     static constexpr bool LENGTH_GUARDED = true;
@@ -27,7 +27,7 @@ struct WebpackViteSpec {
     // Hashes become "[HASH]" and durations "[TIME]", so two builds compare.
     static std::string normalize(std::string_view text);
 };
-using WebpackVitePlugin = PluginOf<WebpackViteSpec>;
+using WebpackVitePlugin = PluginOf<WebpackViteDescription>;
 
 // The compaction of one slice, before the length guard.
 std::string compact_build_output(std::string_view text, const PluginContext& context);

@@ -181,29 +181,31 @@ std::string compact_xcode_log(std::string_view text, const PluginContext& contex
     return out;
 }
 
-Detection XcodeLogSpec::detect(const SliceInput& slice) {
+Detection XcodeLogDescription::detect(const SliceInput& slice) {
     const std::optional<float> share = share_of_first_lines(slice.text(), kDetectLines, counts_for_detect);
     if (!share) return {};
     return {*share >= kShareThreshold, *share};
 }
 
-DetectLiterals XcodeLogSpec::detect_literals() {
+DetectLiterals XcodeLogDescription::detect_literals() {
     return {{"(in target", "/Applications/Xcode.app/", "/usr/bin/", "xcodebuild", "CompileC ", "Linking "}, {}};
 }
 
-std::optional<PluginOutput> XcodeLogSpec::compress(const SliceInput& slice, const PluginContext& context) {
+std::optional<PluginOutput> XcodeLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     return shorter_text_output(NAME, slice.text(), compact_xcode_log(slice.text(), context));
 }
 
-RestoreDescription XcodeLogSpec::restore_description() { return RestoreDescription::tagged_lines_with({kMarker}); }
+RestoreDescription XcodeLogDescription::restore_description() {
+    return RestoreDescription::tagged_lines_with({kMarker});
+}
 
-std::optional<std::string> XcodeLogSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> XcodeLogDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kMarker, RestoredLineEndings::lf_on_tagged_lines, [&](std::string_view line) {
         return restore_fields(line, dict).value_or(std::string(line));
     });
 }
 
-std::string XcodeLogSpec::normalize(std::string_view text) {
+std::string XcodeLogDescription::normalize(std::string_view text) {
     return derived_data_regex().replace_all(text, "/DerivedData/[PROJECT]/");
 }
 

@@ -13,7 +13,7 @@ namespace zantibrel {
 // xcodebuild logs: build steps, tool calls, cd and response-file lines become
 // "$XC|…" lines whose paths are placeholders, and come back on restore; runs
 // of compiler probes against /dev/null are only counted.
-struct XcodeLogSpec {
+struct XcodeLogDescription {
     static constexpr std::string_view NAME = "xcode_log";
     static constexpr std::uint8_t PRIORITY = 195;
     static constexpr bool LENGTH_GUARDED = true;
@@ -26,7 +26,7 @@ struct XcodeLogSpec {
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
     static std::string normalize(std::string_view text);
 };
-using XcodeLogPlugin = PluginOf<XcodeLogSpec>;
+using XcodeLogPlugin = PluginOf<XcodeLogDescription>;
 
 // Every line of the text, compacted where a rule applies, each followed by a
 // line feed.

@@ -27,12 +27,12 @@ bool has_tag_shape(std::string_view head) {
 
 std::string join_adjacent_tags(std::string_view text) { return blank_between_tags_regex().replace_all(text, "><"); }
 
-Detection XmlHtmlSpec::detect(const SliceInput& slice) {
+Detection XmlHtmlDescription::detect(const SliceInput& slice) {
     const std::string_view head = truncate_utf8(slice.text(), kHeadBytes);
     return {has_tag_shape(head) && first_markup_event_reads(head), kConfidence};
 }
 
-std::optional<PluginOutput> XmlHtmlSpec::compress(const SliceInput& slice, const PluginContext& /*context*/) {
+std::optional<PluginOutput> XmlHtmlDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), join_adjacent_tags(slice.text()));
 }
 

@@ -15,7 +15,7 @@ namespace zantibrel {
 // XML or HTML markup loses the white space between adjacent tags, so an
 // indented document becomes one line; text inside elements is untouched.
 // Nothing to restore: the change is meant to stay.
-struct XmlHtmlSpec {
+struct XmlHtmlDescription {
     static constexpr std::string_view NAME = "xml_html";
     static constexpr std::uint8_t PRIORITY = 140;
     static constexpr bool LENGTH_GUARDED = true;
@@ -29,7 +29,7 @@ struct XmlHtmlSpec {
     static DetectLiterals detect_literals() { return {{"</"}, {}}; }
     static std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context);
 };
-using XmlHtmlPlugin = PluginOf<XmlHtmlSpec>;
+using XmlHtmlPlugin = PluginOf<XmlHtmlDescription>;
 
 // Whether the first construct of the head reads cleanly as XML: text before
 // any markup counts as a text event; a tag, comment, declaration or

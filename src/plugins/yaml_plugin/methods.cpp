@@ -118,12 +118,12 @@ std::optional<YAML::Node> compact_yaml_value(const YAML::Node& value, const Yaml
     return compact_at(value, 0, settings, context);
 }
 
-Detection YamlSpec::detect(const SliceInput& slice) {
+Detection YamlDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     return {has_yaml_lines(text) && read_yaml_document(text).has_value(), kConfidence};
 }
 
-std::optional<PluginOutput> YamlSpec::compress(const SliceInput& slice, const PluginContext& context) const {
+std::optional<PluginOutput> YamlDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
     const std::optional<YAML::Node> document = read_yaml_document(text);
     std::optional<YAML::Node> compacted;
@@ -135,13 +135,13 @@ std::optional<PluginOutput> YamlSpec::compress(const SliceInput& slice, const Pl
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription YamlSpec::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
+RestoreDescription YamlDescription::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
 
-std::optional<std::string> YamlSpec::decompress(std::string_view text, const Dictionary& dict) {
+std::optional<std::string> YamlDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_block_after_marker(text, MARKER, dict);
 }
 
-std::string YamlSpec::normalize(std::string_view text) {
+std::string YamlDescription::normalize(std::string_view text) {
     try {
         return write_yaml(YAML::Load(std::string(text)));
     } catch (const YAML::Exception&) {

@@ -18,7 +18,7 @@ namespace zantibrel {
 // nesting and sequence length limited, long strings as path placeholders and
 // long keys as macro placeholders. Its restore removes the marker line and
 // puts the values back.
-struct YamlSpec {
+struct YamlDescription {
     static constexpr std::string_view NAME = "yaml";
     static constexpr std::uint8_t PRIORITY = 145;
     static constexpr bool LENGTH_GUARDED = true;
@@ -37,7 +37,7 @@ struct YamlSpec {
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
     static std::string normalize(std::string_view text);
 };
-using YamlPlugin = PluginOf<YamlSpec>;
+using YamlPlugin = PluginOf<YamlDescription>;
 
 // The first twenty lines of the text, which detection looks at (a carriage
 // return before a line feed is no part of a line).
