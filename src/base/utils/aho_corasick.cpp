@@ -123,7 +123,9 @@ void AhoCorasick::link_states() {
         // Most of a row has no child: it takes the failure state's edges, in
         // one pass the compiler does several entries at a time.
         for (std::size_t cls = 0; cls < class_count_; ++cls) {
-            row[cls] = row[cls] == kNone ? fail_row[cls] : row[cls];
+            const State own = row[cls];
+            const Edge inherited = fail_row[cls];
+            row[cls] = own == kNone ? inherited : own;
         }
         for (State child = first_child_[static_cast<std::size_t>(state)]; child != kNone;
              child = next_sibling_[static_cast<std::size_t>(child)]) {
