@@ -99,7 +99,7 @@ private:
     CaseMode case_mode_;
     std::array<std::uint16_t, 256> byte_class_{};
     std::size_t class_count_ = 1;
-    std::vector<State> transitions_;    // state * class_count_ + class, while building
+    std::vector<State> transitions_;  // state * class_count_ + class, while building
     // Each state's first child and next sibling in the trie, and the class
     // of the byte that leads to it, while building: a state's row is
     // completed as a whole and only its children are visited one by one.
