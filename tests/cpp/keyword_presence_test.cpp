@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
@@ -54,23 +55,25 @@ TEST(KeywordPresence, FindsWhatTheFullTableFinds) {
     }
 }
 
+// Keywords cut from the text itself, so that many occur, and from another
+// text of the same bytes, over an alphabet small enough that shared
+// prefixes and failure paths are common.
 TEST(KeywordPresence, AgreesWithTheFullTableOnRandomKeywordsAndTexts) {
     std::mt19937 random(36);
     const std::string alphabet = std::string("abc -\xc3\n", 7) + '\0';
-    const auto random_text = [&](std::size_t max_length) {
-        std::string text(random() % (max_length + 1), ' ');
-        for (char& c : text) c = alphabet[random() % alphabet.size()];
-        return text;
-    };
-    for (int round = 0; round < 600; ++round) {
-        std::vector<std::string> keywords(1 + random() % 12);
-        for (std::string& keyword : keywords) keyword = random_text(5);
-        const std::vector<std::string_view> views(keywords.begin(), keywords.end());
-        const KeywordPresence presence(views);
-        for (int text_round = 0; text_round < 3; ++text_round) {
-            const std::string text = random_text(60);
-            EXPECT_EQ(presence.occurring_in(text), reported_by_full_table(views, text)) << text;
+    std::string texts[2];
+    for (int round = 0; round < 2000; ++round) {
+        for (std::string& text : texts) {
+            text.resize(random() % 61);
+            std::generate(text.begin(), text.end(), [&] { return alphabet[random() % alphabet.size()]; });
         }
+        std::vector<std::string_view> keywords(1 + random() % 12);
+        for (std::string_view& keyword : keywords) {
+            const std::string_view source = texts[random() % 2];
+            keyword = source.substr(random() % (source.size() + 1), random() % 9);
+        }
+        EXPECT_EQ(KeywordPresence(keywords).occurring_in(texts[0]), reported_by_full_table(keywords, texts[0]))
+            << texts[0];
     }
 }
 
