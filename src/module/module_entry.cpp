@@ -16,17 +16,25 @@ namespace {
 constexpr Parameter kCompressParameter{"compress", "text"};
 constexpr Parameter kDecompressParameter{"decompress", "output_json"};
 
-// What the pipeline freed goes back to the system before the result is
-// written, so the result does not come on top of it. Not worth its cost
-// for a small call, whose pages the next call reuses.
-constexpr std::size_t kReturnFreedPagesFrom = std::size_t{64} << 10;
+// A call on at least this much text is large: what its pipeline freed goes
+// back to the system before the result is written, so the result does not
+// come on top of it, and its result is measured first, so that it is
+// written once, into memory of its final size. A small call's pages the next
+// call reuses, and its result is written in one pass and copied into the
+// Python str, which costs less than measuring it.
+constexpr std::size_t kLargeCallFrom = std::size_t{64} << 10;
 
 // Both functions release the records and the pipeline before a result
 // leaves them, so a large result is not held twice at its peak. A result
 // that is all ASCII (the common case) is written once, straight into the
 // Python str of its measured size; any other goes through one exactly
 // sized text, which the str then decodes.
-PyObject* result_str(std::optional<CompressionOutput>& output) {
+PyObject* result_str(std::optional<CompressionOutput>& output, std::size_t input_size) {
+    if (input_size < kLargeCallFrom) {
+        const std::string json = write_compression_output_releasing(*output);
+        output.reset();
+        return to_python_str(json);
+    }
     JsonListPlans plans;
     const JsonTextShape shape = measure_compression_output(*output, plans);
     if (!shape.ascii) {
@@ -58,9 +66,9 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
             }
             output = std::move(compressed).value();
         }
-        if (text.size() >= kReturnFreedPagesFrom) return_freed_pages();
+        if (text.size() >= kLargeCallFrom) return_freed_pages();
         // Writing a result cannot fail, so no serialisation error is raised.
-        return result_str(output);
+        return result_str(output, text.size());
     });
 }
 

@@ -126,6 +126,12 @@ void append_joined(BufferSink& out, std::size_t count, const AppendRange& append
     });
 }
 
+// Into a text that grows as it is written, the list goes in one piece.
+template <class AppendRange>
+void append_joined(std::string& out, std::size_t count, const AppendRange& append_range) {
+    append_range(out, 0, count);
+}
+
 // The items of [begin, begin + count) joined by ','.
 template <class Out, class It, class AppendItem>
 void append_joined_items(Out& out, It begin, std::size_t count, const AppendItem& append_item) {
@@ -427,6 +433,12 @@ void write_compression_output_into(const CompressionOutput& output, const JsonLi
 void write_compression_output_releasing(CompressionOutput& output, const JsonListPlans& plans, char* buffer) {
     BufferSink sink{buffer, &plans.sizes};
     append_output(sink, output);
+}
+
+std::string write_compression_output_releasing(CompressionOutput& output) {
+    std::string out;
+    append_output(out, output);
+    return out;
 }
 
 std::string write_compression_output(const CompressionOutput& output) {

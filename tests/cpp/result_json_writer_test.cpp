@@ -177,6 +177,7 @@ TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
         std::string direct(shape.size, '\0');
         write_compression_output_into(output, plans, direct.data());
         EXPECT_EQ(direct, json) << count;
+        EXPECT_EQ(write_compression_output_releasing(output), json) << count;
     }
 }
 
@@ -201,8 +202,14 @@ std::vector<Token> unmerged_tokens(std::size_t count, std::size_t run) {
     return tokens;
 }
 
+bool texts_released(const CompressionOutput& output) {
+    return std::all_of(output.tokens.begin(), output.tokens.end(),
+                       [](const Token& token) { return !token.is_text() || token.text_value().empty(); });
+}
+
 // The writer writes each run of Text tokens as the one token merging them
-// makes, in measuring, in writing, and in writing that releases the texts.
+// makes, in measuring, in writing, and in writing that releases the texts,
+// measured first or in one pass.
 TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
     const struct {
         std::size_t count;
@@ -213,6 +220,7 @@ TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
         unmerged.tokens = unmerged_tokens(c.count, c.run);
         CompressionOutput merged = unmerged;
         merged.tokens = merge_adjacent_text_tokens(merged.tokens);
+        CompressionOutput one_pass = unmerged;
         const std::string expected = write_compression_output(merged);
         EXPECT_EQ(write_compression_output(unmerged), expected) << c.count << '/' << c.run;
         JsonListPlans plans;
@@ -221,9 +229,9 @@ TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
         std::string released(shape.size, '\0');
         write_compression_output_releasing(unmerged, plans, released.data());
         EXPECT_EQ(released, expected) << c.count << '/' << c.run;
-        EXPECT_TRUE(std::all_of(unmerged.tokens.begin(), unmerged.tokens.end(),
-                                [](const Token& token) { return !token.is_text() || token.text_value().empty(); }))
-            << c.count << '/' << c.run;
+        EXPECT_TRUE(texts_released(unmerged)) << c.count << '/' << c.run;
+        EXPECT_EQ(write_compression_output_releasing(one_pass), expected) << c.count << '/' << c.run;
+        EXPECT_TRUE(texts_released(one_pass)) << c.count << '/' << c.run;
     }
 }
 

@@ -291,6 +291,11 @@ TEST_F(VcsOverrideFiles, LayersApplyInOrderAndReportEveryFailure) {
         "[zantibrel:vcs] no valid repo vcs_plugin config found; using previous defaults/overrides";
     const std::vector<LayerCase> cases = {
         {"nothing set up", {}, std::nullopt, {}, {}},
+        {"a file where the repo layer's directory would be",
+         {{"config", valid_json}, {".zantibrel/vcs_plugin.json", valid_json}},
+         std::nullopt,
+         {with_max_blank_lines(3)},
+         {}},
         {"json wins over toml",
          {{"config/vcs_plugin.json", valid_json}, {"config/vcs_plugin.toml", bad_toml}},
          std::nullopt,

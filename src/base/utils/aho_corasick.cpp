@@ -55,6 +55,9 @@ void AhoCorasick::reserve_states(std::span<const std::string_view> patterns) {
     transitions_.reserve(most_states * class_count_);
     output_.reserve(most_states);
     output_link_.reserve(most_states);
+    first_child_.reserve(most_states);
+    next_sibling_.reserve(most_states);
+    class_into_.reserve(most_states);
 }
 
 AhoCorasick::State AhoCorasick::add_state() {
@@ -64,17 +67,23 @@ AhoCorasick::State AhoCorasick::add_state() {
     transitions_.resize(transitions_.size() + class_count_, kNone);
     output_.push_back(-1);
     output_link_.push_back(kNone);
+    first_child_.push_back(kNone);
+    next_sibling_.push_back(kNone);
+    class_into_.push_back(0);
     return static_cast<State>(output_.size() - 1);
 }
 
 void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
     State state = 0;
     for (char c : pattern) {
-        const std::size_t slot =
-            static_cast<std::size_t>(state) * class_count_ + byte_class_[static_cast<unsigned char>(c)];
+        const std::uint16_t cls = byte_class_[static_cast<unsigned char>(c)];
+        const std::size_t slot = static_cast<std::size_t>(state) * class_count_ + cls;
         if (transitions_[slot] == kNone) {
             const State created = add_state();
             transitions_[slot] = created;
+            class_into_[static_cast<std::size_t>(created)] = cls;
+            next_sibling_[static_cast<std::size_t>(created)] = first_child_[static_cast<std::size_t>(state)];
+            first_child_[static_cast<std::size_t>(state)] = created;
         }
         state = transitions_[slot];
     }
@@ -109,22 +118,24 @@ void AhoCorasick::link_states() {
     }
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const State state = queue[head];
-        const std::size_t row = row_of(state);
-        const std::size_t fail_row = row_of(failure[static_cast<std::size_t>(state)]);
+        State* const row = transitions_.data() + row_of(state);
+        const Edge* const fail_row = transitions_.data() + row_of(failure[static_cast<std::size_t>(state)]);
+        // Most of a row has no child: it takes the failure state's edges, in
+        // one pass the compiler does several entries at a time.
         for (std::size_t cls = 0; cls < class_count_; ++cls) {
-            State& entry = transitions_[row + cls];
-            const Edge fail_edge = transitions_[fail_row + cls];
-            if (entry == kNone) {
-                entry = fail_edge;
-                continue;
-            }
-            const State child = entry;
-            const State next_fail = state_at(fail_edge);
+            const State own = row[cls];
+            const Edge inherited = fail_row[cls];
+            row[cls] = own == kNone ? inherited : own;
+        }
+        for (State child = first_child_[static_cast<std::size_t>(state)]; child != kNone;
+             child = next_sibling_[static_cast<std::size_t>(child)]) {
+            const std::uint16_t cls = class_into_[static_cast<std::size_t>(child)];
+            const State next_fail = state_at(fail_row[cls]);
             const auto next_fail_index = static_cast<std::size_t>(next_fail);
             failure[static_cast<std::size_t>(child)] = next_fail;
             output_link_[static_cast<std::size_t>(child)] =
                 output_[next_fail_index] >= 0 ? next_fail : output_link_[next_fail_index];
-            entry = edge_to(child);
+            row[cls] = edge_to(child);
             queue.push_back(child);
         }
     }
@@ -133,6 +144,9 @@ void AhoCorasick::link_states() {
     }
     edges_ = std::move(transitions_);
     transitions_ = {};
+    first_child_ = {};
+    next_sibling_ = {};
+    class_into_ = {};
 }
 
 AhoCorasick::Edge AhoCorasick::edge_to(State state) const {

@@ -99,7 +99,13 @@ private:
     CaseMode case_mode_;
     std::array<std::uint16_t, 256> byte_class_{};
     std::size_t class_count_ = 1;
-    std::vector<State> transitions_;    // state * class_count_ + class, while building
+    std::vector<State> transitions_;  // state * class_count_ + class, while building
+    // Each state's first child and next sibling in the trie, and the class
+    // of the byte that leads to it, while building: a state's row is
+    // completed as a whole and only its children are visited one by one.
+    std::vector<State> first_child_;
+    std::vector<State> next_sibling_;
+    std::vector<std::uint16_t> class_into_;
     std::vector<Edge> edges_;           // the finished table, same layout
     std::vector<std::int32_t> output_;  // keyword ending exactly at a state, or -1
     std::vector<State> output_link_;    // nearest proper suffix state with output

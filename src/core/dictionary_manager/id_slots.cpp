@@ -22,7 +22,9 @@ Place place_of(std::uint64_t id) {
 }  // namespace
 
 IdSlots::~IdSlots() {
-    for (auto& segment : segments_) delete[] segment.load(std::memory_order_relaxed);
+    // Every segment made lies below the end; most kinds of a call make none.
+    const std::size_t end = segments_end_.load(std::memory_order_relaxed);
+    for (std::size_t segment = 0; segment < end; ++segment) delete[] segments_[segment].load(std::memory_order_relaxed);
 }
 
 void IdSlots::set(std::uint64_t id, const std::string* text) {

@@ -6,6 +6,7 @@
 
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/keyword_presence.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
@@ -67,20 +68,19 @@ struct ErrorLineCandidate {
 };
 
 // The candidates that occur nowhere in the text: one pass over it for all.
+// The forms are whole lines, built into a search per call: one that keeps
+// only their own edges, not a row of every byte class per state.
 std::vector<std::string_view> absent_from(const std::vector<ErrorLineCandidate>& candidates, std::string_view text) {
     std::vector<std::string_view> forms;
+    forms.reserve(candidates.size() * 2);
     for (const ErrorLineCandidate& candidate : candidates) {
         forms.push_back(candidate.line);
         forms.push_back(candidate.collapsed);
     }
-    std::vector<bool> found(candidates.size(), false);
-    AhoCorasick(forms).for_each_match(text, [&](const AhoCorasick::Match& match) {
-        found[match.pattern / 2] = true;
-        return true;
-    });
+    const std::vector<bool> occurring = KeywordPresence(forms).occurring_in(text);
     std::vector<std::string_view> absent;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (!found[i]) absent.push_back(candidates[i].line);
+        if (!occurring[2 * i] && !occurring[2 * i + 1]) absent.push_back(candidates[i].line);
     }
     return absent;
 }

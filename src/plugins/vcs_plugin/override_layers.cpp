@@ -3,9 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
+#include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/messages/translate.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -36,8 +37,11 @@ std::string joined(std::string_view directory, std::string_view name) {
     return path;
 }
 
-void load_directory_layer(std::string_view directory, std::string_view layer_name, const VcsOverrideApplier& apply,
+void load_directory_layer(const std::string& directory, std::string_view layer_name, const VcsOverrideApplier& apply,
                           const VcsMessageSink& report) {
+    // Where the directory is not there, neither of its files is: one look-up
+    // serves for both in the common case of no layer.
+    if (!has_metadata(directory)) return;
     const std::array<std::string, 2> candidates{joined(directory, "vcs_plugin.json"),
                                                 joined(directory, "vcs_plugin.toml")};
     load_vcs_override_layer(candidates, layer_name, apply, report);
@@ -65,9 +69,12 @@ void write_vcs_message_to_stderr(std::string_view message) {
 
 VcsOverrideSources vcs_override_sources_of_process() {
     VcsOverrideSources sources;
-    std::error_code error;
-    auto directory = std::filesystem::current_path(error);
-    if (!error) sources.directory = std::move(directory);
+    // The directory as text: a path object would take it apart into its
+    // components, on every call, for a join that needs none of them.
+    if (char* directory = ::getcwd(nullptr, 0)) {
+        sources.directory = directory;
+        std::free(directory);
+    }
     if (const char* value = std::getenv(kEnvironmentVariable)) sources.environment_value = value;
     return sources;
 }
@@ -91,7 +98,7 @@ void load_vcs_override_layer(std::span<const std::string> candidates, std::strin
 void load_vcs_override_layers(const VcsOverrideSources& sources, const VcsOverrideApplier& apply,
                               const VcsMessageSink& report) {
     if (sources.directory) {
-        const std::string& directory = sources.directory->native();
+        const std::string& directory = *sources.directory;
         load_directory_layer(joined(directory, "config"), "repo", apply, report);
         load_directory_layer(joined(directory, ".zantibrel"), "local", apply, report);
     }

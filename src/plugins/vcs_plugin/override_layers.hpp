@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
@@ -25,7 +24,7 @@ void write_vcs_message_to_stderr(std::string_view message);
 // `.zantibrel` (none when the current directory is unknown) and the raw value
 // of ZANTIBREL_VCS_CONFIG (none when unset).
 struct VcsOverrideSources {
-    std::optional<std::filesystem::path> directory;
+    std::optional<std::string> directory;
     std::optional<std::string> environment_value;
 };
 
