@@ -53,7 +53,8 @@ void append_anomaly_line(std::string& out, std::string_view key, const AccessRec
     out += key;
     out += "|hits=" + std::to_string(group.size());
     out += "|ips=" + top_entries(ips, 5);
-    out += "|r=" + first.reason;
+    out += "|r=";
+    out += first.reason;
     out += "|sample=\"" + anomaly_sample(first) + "\"\n";
 }
 
@@ -66,13 +67,20 @@ AccessRecordRefs sort_slow_access_records(const AccessRecordRefs& slow) {
     return sorted;
 }
 
-std::string render_slow_identity(const AccessRecord& record) {
-    return "ip=" + record.ip + "|ua=" + trim_to(record.ua, kSlowUaBytes);
+void append_slow_identity(std::string& out, const AccessRecord& record) {
+    out += "ip=";
+    out += record.ip;
+    out += "|ua=" + trim_to(record.ua, kSlowUaBytes);
 }
 
-std::string render_access_slow_line(const AccessRecord& record) {
-    return "!$W|SLOW|" + record.method + " " + normalize_route(record.path) + "|status=" + record.status +
-           "|ms=" + std::to_string(record.duration_ms.value_or(0)) + "|" + render_slow_identity(record) + "\n";
+void append_access_slow_line(std::string& out, const AccessRecord& record) {
+    out += "!$W|SLOW|";
+    out += record.method;
+    out += " " + normalize_route(record.path) + "|status=";
+    out += record.status;
+    out += "|ms=" + std::to_string(record.duration_ms.value_or(0)) + "|";
+    append_slow_identity(out, record);
+    out += '\n';
 }
 
 }  // namespace
@@ -121,7 +129,10 @@ bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessR
 void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>& records,
                                const AccessSummaryStats& stats) {
     out += "$W|SUMMARY|records=" + std::to_string(records.size());
-    out += "|window=" + records.front().time + ".." + records.back().time;
+    out += "|window=";
+    out += records.front().time;
+    out += "..";
+    out += records.back().time;
     for (const std::string_view bucket : {"2xx", "3xx", "4xx", "5xx", "other"}) {
         out += '|';
         out += bucket;
@@ -155,7 +166,7 @@ void emit_access_anomaly_lines(std::string& out, const std::map<std::string, Acc
 void emit_access_slow_lines(std::string& out, const AccessRecordRefs& slow) {
     const AccessRecordRefs sorted = sort_slow_access_records(slow);
     const std::size_t shown = std::min(kSlowLines, sorted.size());
-    for (std::size_t i = 0; i < shown; ++i) out += render_access_slow_line(*sorted[i]);
+    for (std::size_t i = 0; i < shown; ++i) append_access_slow_line(out, *sorted[i]);
 }
 
 std::uint64_t aggregate_record_count(std::string_view text) {

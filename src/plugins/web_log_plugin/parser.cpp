@@ -46,7 +46,7 @@ std::optional<AccessRecord> parse_access_record(std::string_view line, const std
     if (t.front() == '{') {
         if (auto record = parse_json_record(t)) return record;
     }
-    return parse_access_message(t, "WEB", std::nullopt, line);
+    return parse_access_message(t, "WEB", std::nullopt, line, FieldLifetime::lasting);
 }
 
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
@@ -54,11 +54,13 @@ std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
     const auto match = may_open_stream_line(line) ? patterns.stream().match(line) : std::nullopt;
     if (match) {
         const std::string source = "AWS:" + compact_stream(match->text("stream"));
-        return parse_access_message(match->text("message"), source, match->text("time"), line);
+        return parse_access_message(match->text("message"), source, match->text("time"), line,
+                                    FieldLifetime::lasting);
     }
     if (!line.starts_with('|')) return std::nullopt;
     if (const auto match = patterns.pipe_table().match(line)) {
-        return parse_access_message(match->text("message"), "CLOUD_TABLE", match->text("time"), line);
+        return parse_access_message(match->text("message"), "CLOUD_TABLE", match->text("time"), line,
+                                    FieldLifetime::lasting);
     }
     return std::nullopt;
 }

@@ -12,6 +12,8 @@ namespace zantibrel::web_log {
 // header, a console line that wraps an access line, a JSON object, then the
 // plain-text dialects. Blank lines, "#" lines and table decoration are none.
 // The headers are the caller's current ones, absent while none is known.
+// The record borrows from the line (see AccessRecord); so do the records of
+// the readers below.
 std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
                                                 const std::optional<FieldNames>& w3c_header);
 
