@@ -27,7 +27,8 @@ bool may_open_stream_line(std::string_view line) {
 }  // namespace
 
 std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
-                                                const std::optional<FieldNames>& w3c_header) {
+                                                const std::optional<FieldNames>& w3c_header,
+                                                const CombinedReading* known) {
     const std::string_view t = trim_unicode_space(line);
     if (t.empty() || t.front() == '#' || is_cloudwatch_table_noise(t)) return std::nullopt;
     if (w3c_header) {
@@ -46,7 +47,7 @@ std::optional<AccessRecord> parse_access_record(std::string_view line, const std
     if (t.front() == '{') {
         if (auto record = parse_json_record(t)) return record;
     }
-    return parse_access_message(t, "WEB", std::nullopt, line, FieldLifetime::lasting);
+    return parse_access_message(t, "WEB", std::nullopt, line, FieldLifetime::lasting, known);
 }
 
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {

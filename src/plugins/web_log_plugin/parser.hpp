@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 
 namespace zantibrel::web_log {
@@ -14,8 +15,10 @@ namespace zantibrel::web_log {
 // The headers are the caller's current ones, absent while none is known.
 // The record borrows from the line (see AccessRecord); so do the records of
 // the readers below.
+// A combined reading already made of the line may be handed in as `known`.
 std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
-                                                const std::optional<FieldNames>& w3c_header);
+                                                const std::optional<FieldNames>& w3c_header,
+                                                const CombinedReading* known = nullptr);
 
 // A time-stream-message line or a pipe-table row whose message is an access line.
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line);

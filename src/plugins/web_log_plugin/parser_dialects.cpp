@@ -203,7 +203,7 @@ const Regex& nginx_error_pattern() { return access_patterns().nginx_error().rege
 
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
                                                  std::optional<std::string_view> time, std::string_view raw,
-                                                 FieldLifetime lifetime) {
+                                                 FieldLifetime lifetime, const CombinedReading* known) {
     const std::string_view m = trim_unicode_space(message);
     // Every dialect quotes its request line: without a double quote no
     // pattern can match, and most non-access lines stop here.
@@ -220,7 +220,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (is_ascii_upper(first)) {
         if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw, lifetime);
     }
-    if (const auto fields = read_combined_line(m)) return common_log_record(*fields, true, source, time, raw, lifetime);
+    if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
     if (const auto fields = read_common_line(m)) return common_log_record(*fields, false, source, time, raw, lifetime);
     return std::nullopt;
 }

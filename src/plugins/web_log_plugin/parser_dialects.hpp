@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/named_pattern.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 
@@ -36,10 +37,12 @@ const Regex& nginx_error_pattern();
 // common dialect (tried in that order). A time found by the wrapper replaces
 // the line's own; the load-balancer and Envoy records name their own source.
 // `raw` is the record's raw line, which the record borrows; `lifetime` says
-// whether the message and the time outlive the record too.
+// whether the message and the time outlive the record too. A combined
+// reading already made of the message may be handed in as `known`.
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
                                                  std::optional<std::string_view> time, std::string_view raw,
-                                                 FieldLifetime lifetime = FieldLifetime::temporary);
+                                                 FieldLifetime lifetime = FieldLifetime::temporary,
+                                                 const CombinedReading* known = nullptr);
 
 // A time stamp in the record's compact form: ISO stamps as "date clock"
 // without fraction or "Z"/"+" offset; other texts without " +0000",

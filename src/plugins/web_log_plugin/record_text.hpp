@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,7 +15,7 @@ namespace zantibrel::web_log {
 class RecordText {
 public:
     RecordText() = default;
-    RecordText(std::string text) : own_(std::move(text)), view_(own_) {}
+    RecordText(std::string text) : own_(std::move(text)), view_(*own_) {}
     RecordText(std::string_view text) : RecordText(std::string(text)) {}
     RecordText(const char* text) : RecordText(std::string(text)) {}
 
@@ -23,18 +24,16 @@ public:
     static RecordText borrowed(std::string_view text) {
         RecordText field;
         field.view_ = text;
-        field.borrowed_ = true;
         return field;
     }
 
-    RecordText(const RecordText& other) : own_(other.own_), borrowed_(other.borrowed_) { point_at(other); }
-    RecordText(RecordText&& other) noexcept : own_(std::move(other.own_)), borrowed_(other.borrowed_) {
-        point_at(other);
-    }
+    // A borrowed field stays a view in a copy or a move, which then costs
+    // no more than the view itself.
+    RecordText(const RecordText& other) : own_(other.own_) { point_at(other); }
+    RecordText(RecordText&& other) noexcept : own_(std::move(other.own_)) { point_at(other); }
     RecordText& operator=(const RecordText& other) {
         if (this != &other) {
             own_ = other.own_;
-            borrowed_ = other.borrowed_;
             point_at(other);
         }
         return *this;
@@ -42,7 +41,6 @@ public:
     RecordText& operator=(RecordText&& other) noexcept {
         if (this != &other) {
             own_ = std::move(other.own_);
-            borrowed_ = other.borrowed_;
             point_at(other);
         }
         return *this;
@@ -56,11 +54,10 @@ public:
     friend bool operator==(const RecordText& a, std::string_view b) { return a.view_ == b; }
 
 private:
-    void point_at(const RecordText& other) { view_ = borrowed_ ? other.view_ : std::string_view(own_); }
+    void point_at(const RecordText& other) { view_ = own_ ? std::string_view(*own_) : other.view_; }
 
-    std::string own_;
+    std::optional<std::string> own_;  // engaged for a copy of its own
     std::string_view view_;
-    bool borrowed_ = false;
 };
 
 // Whether the text a record is read from lives as long as the record (a

@@ -18,14 +18,14 @@ namespace zantibrel::web_log {
 // lives no longer than its line.
 struct AccessRecord {
     RecordText source;  // the format or origin of the record
-    RecordText time = "-";
-    RecordText ip = "-";
-    RecordText method = "-";
-    RecordText path = "-";
-    RecordText status = "-";
-    RecordText bytes = "-";
-    RecordText referer = "-";
-    RecordText ua = "-";
+    RecordText time = RecordText::borrowed("-");
+    RecordText ip = RecordText::borrowed("-");
+    RecordText method = RecordText::borrowed("-");
+    RecordText path = RecordText::borrowed("-");
+    RecordText status = RecordText::borrowed("-");
+    RecordText bytes = RecordText::borrowed("-");
+    RecordText referer = RecordText::borrowed("-");
+    RecordText ua = RecordText::borrowed("-");
     RecordText reason;                         // a text that goes with the status; may be empty
     RecordText raw;                            // the line the record was read from
     std::optional<std::uint64_t> duration_ms;  // whole milliseconds
