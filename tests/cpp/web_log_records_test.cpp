@@ -203,9 +203,18 @@ TEST(WebLogRecords, CompactTimeShortensIsoStampsAndDropsZoneSuffixes) {
         {"15/Jan/2024:10:30:45 -0700", "15/Jan/2024:10:30:45 -0700"},
         {"2024-01-15 10:30:45 UTC", "2024-01-15 10:30:45"},
         {"Thu 2024-01-15 10:30:45 UTC", "Thu 2024-01-15 10:30:45"},
+        // A final zone after another goes, and so does the other.
+        {"15/Jan/2024:10:30:45 UTC +0000", "15/Jan/2024:10:30:45"},
+        {"15/Jan/2024:10:30:45 +0800 +0000", "15/Jan/2024:10:30:45"},
+        // Dropping a zone may join pieces that read as one behind the search.
+        {"x +00 +000000", "x +0000"},
         {"", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(compact_time(text), expected) << text;
+    for (const auto& [text, expected] : cases) {
+        for (const FieldLifetime lifetime : {FieldLifetime::temporary, FieldLifetime::lasting}) {
+            EXPECT_EQ(compact_time(text, lifetime), expected) << text;
+        }
+    }
 }
 
 TEST(WebLogRecords, CompactStreamKeepsTwoPartsAndEightBytesOfTheLast) {

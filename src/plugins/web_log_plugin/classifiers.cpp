@@ -106,8 +106,10 @@ std::string_view status_reason(std::string_view status) {
         {"503", "Service Unavailable"},
         {"504", "Gateway Timeout"},
     }};
+    // Every code is three bytes: any other status needs no comparison.
+    if (status.size() != 3) return "";
     for (const auto& [code, reason] : kReasons) {
-        if (status == code) return reason;
+        if (status[0] == code[0] && status[1] == code[1] && status[2] == code[2]) return reason;
     }
     return "";
 }

@@ -234,9 +234,19 @@ RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
         if (!clock.empty()) return std::string(t.substr(0, separator)) + " " + std::string(clock);
     }
     constexpr std::string_view kZones[] = {" +0000", " +0800", " UTC"};
-    // A text without any zone is already compact.
-    const auto holds = [t](std::string_view zone) { return t.find(zone) != std::string_view::npos; };
-    if (std::none_of(std::begin(kZones), std::end(kZones), holds)) return field_text(t, lifetime);
+    const auto holds_zone = [&](std::string_view piece) {
+        return std::any_of(std::begin(kZones), std::end(kZones),
+                           [piece](std::string_view zone) { return piece.find(zone) != std::string_view::npos; });
+    };
+    // A text without any zone is already compact. A zone holds one blank, its
+    // first byte, so none can reach across the start of a zone that ends the
+    // text: dropping that last zone of a text with no other leaves a prefix.
+    if (!holds_zone(t)) return field_text(t, lifetime);
+    for (const std::string_view zone : kZones) {
+        if (!t.ends_with(zone)) continue;
+        const std::string_view rest = t.substr(0, t.size() - zone.size());
+        if (!holds_zone(rest)) return field_text(rest, lifetime);
+    }
     // Each zone is dropped from the text the one before left, in place.
     std::string out(t);
     for (const std::string_view zone : kZones) {
