@@ -19,8 +19,12 @@ constexpr std::size_t kMinBurstRecords = 3;
 
 // A route that reads as a health check whatever the user agent.
 bool is_health_path(std::string_view route) {
-    return contains_ignoring_ascii_case(route, "/health") || contains_ignoring_ascii_case(route, "/ready") ||
-           contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping");
+    static constexpr std::string_view kWords[] = {"/health", "/ready", "/live"};
+    // Each word opens with "/", so only the route's slashes can begin one.
+    for (std::size_t at = route.find('/'); at != std::string_view::npos; at = route.find('/', at + 1)) {
+        if (starts_with_any_ignoring_ascii_case(route.substr(at), kWords)) return true;
+    }
+    return equals_ignoring_ascii_case(route, "/ping");
 }
 
 void join_routine(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
