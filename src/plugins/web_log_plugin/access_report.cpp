@@ -40,7 +40,7 @@ void count_record(AccessSummaryStats& stats, const AccessRecord& record, const s
 }
 
 std::string anomaly_sample(const AccessRecord& first) {
-    std::string sample = trim_to(compact_spaces(first.raw), kSampleBytes);
+    std::string sample = compact_spaces_trimmed_to(first.raw, kSampleBytes);
     std::replace(sample.begin(), sample.end(), '"', '\'');
     return sample;
 }

@@ -164,6 +164,7 @@ bool is_sensitive_probe(std::string_view route) {
 
 std::string compact_spaces(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     for_each_unicode_word(text, [&out](std::string_view word) {
         if (!out.empty()) out += ' ';
         out += word;
@@ -176,6 +177,16 @@ std::string trim_to(std::string_view text, std::size_t n) {
     std::string out(truncate_utf8(text, n));
     out += "...";
     return out;
+}
+
+std::string compact_spaces_trimmed_to(std::string_view text, std::size_t n) {
+    // A prefix of the text cut at a character boundary compacts to a prefix
+    // of the compacted text: every character before the cut reads the same,
+    // and only the last word may end early. Past n bytes it decides the cut.
+    const std::string_view head = truncate_utf8(text, 2 * n + 4);
+    std::string compacted = compact_spaces(head);
+    if (compacted.size() <= n && head.size() < text.size()) compacted = compact_spaces(text);
+    return trim_to(compacted, n);
 }
 
 void inc(CountMap& map, std::string&& key) {
