@@ -48,9 +48,8 @@ LineRole offer_header_line(HeaderState& state, std::string_view trimmed) {
     return LineRole::other;
 }
 
-std::optional<AccessRecord> record_of(std::string_view line, const HeaderState& state,
-                                      const CombinedReading* known = nullptr) {
-    return parse_access_record(line, state.csv, state.w3c, known);
+std::optional<AccessRecord> record_of(std::string_view line, const HeaderState& state) {
+    return parse_access_record(line, state.csv, state.w3c);
 }
 
 bool is_detect_hit(HeaderState& state, std::string_view line) {
@@ -78,8 +77,9 @@ struct AccessLines {
 void take_report_line(AccessLines& lines, HeaderState& state, const CombinedReading& reading) {
     const std::string_view trimmed = trim_unicode_space(reading.line);
     if (offer_header_line(state, trimmed) != LineRole::other) return;
+    // A "#" line is a header or a comment, so what remains is content.
     if (is_cloudwatch_table_noise(trimmed)) return;
-    if (auto record = record_of(reading.line, state, &reading)) {
+    if (auto record = parse_content_access_record(reading.line, trimmed, state.csv, state.w3c, &reading)) {
         lines.records.push_back(std::move(*record));
     } else if (!trimmed.empty()) {
         lines.passthrough.push_back(reading.line);

@@ -27,10 +27,16 @@ bool may_open_stream_line(std::string_view line) {
 }  // namespace
 
 std::optional<AccessRecord> parse_access_record(std::string_view line, const std::optional<FieldNames>& csv_header,
-                                                const std::optional<FieldNames>& w3c_header,
-                                                const CombinedReading* known) {
+                                                const std::optional<FieldNames>& w3c_header) {
     const std::string_view t = trim_unicode_space(line);
     if (t.empty() || t.front() == '#' || is_cloudwatch_table_noise(t)) return std::nullopt;
+    return parse_content_access_record(line, t, csv_header, w3c_header, nullptr);
+}
+
+std::optional<AccessRecord> parse_content_access_record(std::string_view line, std::string_view t,
+                                                        const std::optional<FieldNames>& csv_header,
+                                                        const std::optional<FieldNames>& w3c_header,
+                                                        const CombinedReading* known) {
     if (w3c_header) {
         if (auto record = parse_w3c_record(t, *w3c_header)) return record;
     }
