@@ -1,6 +1,7 @@
 #include "plugins/web_log_plugin/access_report.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -22,7 +23,6 @@ bool is_error_status(std::string_view status) {
 // `key` is a buffer the caller reuses for the composite keys.
 void count_record(AccessSummaryStats& stats, const AccessRecord& record, const std::string& route, std::string& key) {
     if (record.duration_ms && *record.duration_ms >= kSlowMs) stats.slow.push_back(&record);
-    ++stats.status_buckets[status_bucket(record.status)];
     ++stats.methods[record.method];
     key.assign(record.method).append(" ").append(route);
     ++entry_for(stats.method_routes, key);
@@ -35,7 +35,6 @@ void count_record(AccessSummaryStats& stats, const AccessRecord& record, const s
         key.assign(record.status).append(" ").append(record.method).append(" ").append(route);
         entry_for(stats.error_groups, key).push_back(&record);
     }
-    stats.route_set.insert(route);
     stats.total_bytes += access_bytes_value(record.bytes);  // wraps by design
 }
 
@@ -103,6 +102,10 @@ AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>&
     AccessSummaryStats stats;
     std::string key;
     for (std::size_t i = 0; i < records.size(); ++i) count_record(stats, records[i], routes[i], key);
+    // A bucket is a function of the status: the few distinct statuses give
+    // the bucket counts without a lookup per record.
+    for (const auto& [status, count] : stats.statuses) stats.status_buckets[status_bucket(status)] += count;
+    stats.distinct_routes = std::unordered_set<std::string_view>(routes.begin(), routes.end()).size();
     return stats;
 }
 
@@ -115,7 +118,7 @@ void emit_passthrough_lines(std::string& out, const std::vector<std::string_view
 
 bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessRecord>& records,
                                      const AccessSummaryStats& stats) {
-    if (!stats.error_groups.empty() || !stats.slow.empty() || stats.route_set.size() != 1) return false;
+    if (!stats.error_groups.empty() || !stats.slow.empty() || stats.distinct_routes != 1) return false;
     out += "$W|SUMMARY|records=" + std::to_string(records.size());
     out += "|2xx=" + std::to_string(count_of(stats.status_buckets, "2xx"));
     out += "|3xx=" + std::to_string(count_of(stats.status_buckets, "3xx"));
@@ -139,7 +142,7 @@ void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>
         out += '=' + std::to_string(count_of(stats.status_buckets, bucket));
     }
     out += "|ips=" + std::to_string(stats.ips.size());
-    out += "|urls=" + std::to_string(stats.route_set.size());
+    out += "|urls=" + std::to_string(stats.distinct_routes);
     out += "|ua=" + std::to_string(stats.uas.size());
     out += "|bytes=" + std::to_string(stats.total_bytes);
     out += "|st=" + top_entries(stats.statuses, 8);

@@ -1,9 +1,11 @@
 #include "plugins/web_log_plugin/access_v3_report.hpp"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 #include "plugins/web_log_plugin/access_v3_lines.hpp"
 #include "plugins/web_log_plugin/access_v3_tokens.hpp"
 
@@ -46,10 +48,32 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, co
     }
 }
 
+// routine_kind of a user agent already classed (ua_class).
+std::string_view kind_of_agent(std::string_view route, std::string_view agent) {
+    if (is_health_path(route) || agent.starts_with("Health/")) return "health";
+    if (is_static_route(route)) return "static";
+    if (agent.starts_with("Bot/")) return "bot";
+    return "routine";
+}
+
+// The kind of a record's request: a user agent is classed once per slice,
+// however many of its records there are.
+class RoutineKinds {
+public:
+    std::string_view of(std::string_view route, std::string_view ua) {
+        auto known = agents_.find(ua);
+        if (known == agents_.end()) known = agents_.emplace(ua, ua_class(ua)).first;
+        return kind_of_agent(route, known->second);
+    }
+
+private:
+    std::unordered_map<std::string_view, std::string_view, TransparentStringHash, std::equal_to<>> agents_;
+};
+
 // `key` is a buffer the caller reuses for the composite keys.
-void collect_record(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
-                    std::string& key) {
-    const std::string_view kind = routine_kind(route, record.ua);
+void collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const AccessRecord& record,
+                    const std::string& route, std::string& key) {
+    const std::string_view kind = kinds.of(route, record.ua);
     if (kind == "health") ++collection.health_count;
     if (kind == "static") ++collection.static_count;
     if (kind == "bot") ++collection.bot_count;
@@ -114,18 +138,13 @@ bool is_static_route(std::string_view route) {
     return false;
 }
 
-std::string_view routine_kind(std::string_view route, std::string_view ua) {
-    const std::string_view agent = ua_class(ua);
-    if (is_health_path(route) || agent.starts_with("Health/")) return "health";
-    if (is_static_route(route)) return "static";
-    if (agent.starts_with("Bot/")) return "bot";
-    return "routine";
-}
+std::string_view routine_kind(std::string_view route, std::string_view ua) { return kind_of_agent(route, ua_class(ua)); }
 
 AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     AccessV3Collection collection;
+    RoutineKinds kinds;
     std::string key;
-    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, records[i], routes[i], key);
+    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, kinds, records[i], routes[i], key);
     return collection;
 }
 
