@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,20 +30,14 @@ public:
 
     // A borrowed field stays a view in a copy or a move, which then costs
     // no more than the view itself.
-    RecordText(const RecordText& other) : own_(other.own_) { point_at(other); }
-    RecordText(RecordText&& other) noexcept : own_(std::move(other.own_)) { point_at(other); }
+    RecordText(const RecordText& other) { take(other); }
+    RecordText(RecordText&& other) noexcept { take(std::move(other)); }
     RecordText& operator=(const RecordText& other) {
-        if (this != &other) {
-            own_ = other.own_;
-            point_at(other);
-        }
+        if (this != &other) take(other);
         return *this;
     }
     RecordText& operator=(RecordText&& other) noexcept {
-        if (this != &other) {
-            own_ = std::move(other.own_);
-            point_at(other);
-        }
+        if (this != &other) take(std::move(other));
         return *this;
     }
 
@@ -51,10 +46,25 @@ public:
     bool empty() const { return view_.empty(); }
     char front() const { return view_.front(); }
 
-    friend bool operator==(const RecordText& a, std::string_view b) { return a.view_ == b; }
+    // Against another field or any text, each side taken exactly as it is,
+    // so that no comparison is ambiguous.
+    template <class Text>
+        requires std::convertible_to<const Text&, std::string_view>
+    friend bool operator==(const RecordText& a, const Text& b) {
+        return a.view_ == std::string_view(b);
+    }
 
 private:
-    void point_at(const RecordText& other) { view_ = own_ ? std::string_view(*own_) : other.view_; }
+    template <class Other>
+    void take(Other&& other) {
+        if (other.own_) {
+            own_.emplace(std::forward<Other>(other).own_.value());
+            view_ = *own_;
+        } else {
+            own_.reset();
+            view_ = other.view_;
+        }
+    }
 
     std::optional<std::string> own_;  // engaged for a copy of its own
     std::string_view view_;
