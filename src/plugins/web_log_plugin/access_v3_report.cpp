@@ -48,26 +48,43 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, co
     }
 }
 
-// routine_kind of a user agent already classed (ua_class).
-std::string_view kind_of_agent(std::string_view route, std::string_view agent) {
-    if (is_health_path(route) || agent.starts_with("Health/")) return "health";
-    if (is_static_route(route)) return "static";
+// What the kind of a request takes from its route.
+struct RouteTraits {
+    bool health = false;
+    bool is_static = false;
+};
+
+RouteTraits route_traits(std::string_view route) { return {is_health_path(route), is_static_route(route)}; }
+
+// routine_kind of a route and a user agent already classed (ua_class).
+std::string_view kind_of(const RouteTraits& route, std::string_view agent) {
+    if (route.health || agent.starts_with("Health/")) return "health";
+    if (route.is_static) return "static";
     if (agent.starts_with("Bot/")) return "bot";
     return "routine";
 }
 
-// The kind of a record's request: a user agent is classed once per slice,
-// however many of its records there are.
+// The kind of a record's request: each route and each user agent is classed
+// once per slice, however many records share it.
 class RoutineKinds {
 public:
     std::string_view of(std::string_view route, std::string_view ua) {
-        auto known = agents_.find(ua);
-        if (known == agents_.end()) known = agents_.emplace(ua, ua_class(ua)).first;
-        return kind_of_agent(route, known->second);
+        return kind_of(memo(routes_, route, route_traits), memo(agents_, ua, ua_class));
     }
 
 private:
-    std::unordered_map<std::string_view, std::string_view, TransparentStringHash, std::equal_to<>> agents_;
+    template <class Value>
+    using Memo = std::unordered_map<std::string_view, Value, TransparentStringHash, std::equal_to<>>;
+
+    template <class Value, class Classify>
+    static const Value& memo(Memo<Value>& known, std::string_view key, Classify classify) {
+        auto found = known.find(key);
+        if (found == known.end()) found = known.emplace(key, classify(key)).first;
+        return found->second;
+    }
+
+    Memo<RouteTraits> routes_;
+    Memo<std::string_view> agents_;
 };
 
 // `key` is a buffer the caller reuses for the composite keys.
@@ -138,7 +155,9 @@ bool is_static_route(std::string_view route) {
     return false;
 }
 
-std::string_view routine_kind(std::string_view route, std::string_view ua) { return kind_of_agent(route, ua_class(ua)); }
+std::string_view routine_kind(std::string_view route, std::string_view ua) {
+    return kind_of(route_traits(route), ua_class(ua));
+}
 
 AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     AccessV3Collection collection;
