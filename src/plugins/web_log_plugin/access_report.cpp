@@ -20,23 +20,55 @@ bool is_error_status(std::string_view status) {
     return !status.empty() && (status.front() == '4' || status.front() == '5');
 }
 
-// `key` is a buffer the caller reuses for the composite keys.
-void count_record(AccessSummaryStats& stats, const AccessRecord& record, const std::string& route, std::string& key) {
-    if (record.duration_ms && *record.duration_ms >= kSlowMs) stats.slow.push_back(&record);
-    ++stats.methods[record.method];
-    key.assign(record.method).append(" ").append(route);
-    ++entry_for(stats.method_routes, key);
-    ++stats.ips[record.ip];
-    ++stats.uas[record.ua];
-    if (!record.referer.empty() && record.referer != "-") ++stats.referers[record.referer];
-    ++stats.sources[record.source];
-    ++stats.statuses[record.status];
-    if (is_error_status(record.status)) {
-        key.assign(record.status).append(" ").append(record.method).append(" ").append(route);
-        entry_for(stats.error_groups, key).push_back(&record);
+// Counts into a map and keeps the count of the last key: source, method and
+// status mostly repeat the record before, and a repeat then costs one
+// comparison instead of a lookup. The map's counts never move.
+class RepeatCounter {
+public:
+    explicit RepeatCounter(ViewCounts& counts) : counts_(counts) {}
+
+    void add(std::string_view key) {
+        if (last_count_ == nullptr || key != last_key_) {
+            last_key_ = key;
+            last_count_ = &counts_[key];
+        }
+        ++*last_count_;
     }
-    stats.total_bytes += access_bytes_value(record.bytes);  // wraps by design
-}
+
+private:
+    ViewCounts& counts_;
+    std::string_view last_key_;
+    std::uint64_t* last_count_ = nullptr;
+};
+
+class SummaryCollector {
+public:
+    void count(const AccessRecord& record, const std::string& route) {
+        if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
+        methods_.add(record.method);
+        key_.assign(record.method).append(" ").append(route);
+        ++entry_for(stats_.method_routes, key_);
+        ++stats_.ips[record.ip];
+        ++stats_.uas[record.ua];
+        if (!record.referer.empty() && record.referer != "-") ++stats_.referers[record.referer];
+        sources_.add(record.source);
+        statuses_.add(record.status);
+        if (is_error_status(record.status)) {
+            key_.assign(record.status).append(" ").append(record.method).append(" ").append(route);
+            entry_for(stats_.error_groups, key_).push_back(&record);
+        }
+        stats_.total_bytes += access_bytes_value(record.bytes);  // wraps by design
+    }
+
+    AccessSummaryStats take() { return std::move(stats_); }
+
+private:
+    AccessSummaryStats stats_;
+    RepeatCounter methods_{stats_.methods};
+    RepeatCounter sources_{stats_.sources};
+    RepeatCounter statuses_{stats_.statuses};
+    std::string key_;  // the composite keys, built in one buffer
+};
 
 std::string anomaly_sample(const AccessRecord& first) {
     std::string sample = compact_spaces_trimmed_to(first.raw, kSampleBytes);
@@ -99,9 +131,9 @@ RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
 }
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
-    AccessSummaryStats stats;
-    std::string key;
-    for (std::size_t i = 0; i < records.size(); ++i) count_record(stats, records[i], routes[i], key);
+    SummaryCollector collector;
+    for (std::size_t i = 0; i < records.size(); ++i) collector.count(records[i], routes[i]);
+    AccessSummaryStats stats = collector.take();
     // A bucket is a function of the status: the few distinct statuses give
     // the bucket counts without a lookup per record.
     for (const auto& [status, count] : stats.statuses) stats.status_buckets[status_bucket(status)] += count;
