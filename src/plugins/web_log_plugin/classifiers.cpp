@@ -59,6 +59,8 @@ std::string normalize_route(std::string_view url) {
     std::string_view path = path_from_url(url);
     path = path.substr(0, path.find('?'));
     std::string route;
+    // Every segment gains at most the "/" the path may lack before its first.
+    route.reserve(path.size() + 1);
     std::size_t begin = 0;
     while (begin <= path.size()) {
         const std::size_t end = std::min(path.find('/', begin), path.size());

@@ -238,15 +238,16 @@ RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
         return std::any_of(std::begin(kZones), std::end(kZones),
                            [piece](std::string_view zone) { return piece.find(zone) != std::string_view::npos; });
     };
-    // A text without any zone is already compact. A zone holds one blank, its
-    // first byte, so none can reach across the start of a zone that ends the
-    // text: dropping that last zone of a text with no other leaves a prefix.
-    if (!holds_zone(t)) return field_text(t, lifetime);
+    // A zone holds one blank, its first byte, so none can reach across the
+    // start of a zone that ends the text: dropping that last zone of a text
+    // with no other leaves a prefix. A text without any zone is already
+    // compact.
     for (const std::string_view zone : kZones) {
         if (!t.ends_with(zone)) continue;
         const std::string_view rest = t.substr(0, t.size() - zone.size());
         if (!holds_zone(rest)) return field_text(rest, lifetime);
     }
+    if (!holds_zone(t)) return field_text(t, lifetime);
     // Each zone is dropped from the text the one before left, in place.
     std::string out(t);
     for (const std::string_view zone : kZones) {
