@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/utils/utf8.hpp"
 
@@ -139,6 +140,25 @@ TEST(WebLogClassifiers, TrimToCutsOnACharacterBoundaryAndMarksTheCut) {
     EXPECT_EQ(trim_to("short", 80), "short");
     EXPECT_EQ(trim_to(std::string(80, 'x'), 80), std::string(80, 'x'));
     EXPECT_EQ(trim_to("\u00e9\u00e9", 1), "...");
+}
+
+TEST(WebLogClassifiers, CompactSpacesTrimmedToAgreesWithCompactingTheWholeText) {
+    std::vector<std::string> texts = {"", "short line", "GET /a  b\t\tc " + std::string(300, 'w') + " tail",
+                                      std::string(200, ' ') + "a  b",
+                                      "a" + std::string(60, ' ') + "\u3000\u3000b c" + std::string(90, 'z')};
+    // Wherever the reading stops, it may fall inside a three-byte blank, a
+    // three-byte letter or an ill-formed sequence, or between blanks.
+    for (std::size_t before = 1; before < 200; ++before) {
+        for (const std::string_view piece : {"\u3000y z", "\u20acyyy", "\xe3\x80 \xff y", "  \t y"}) {
+            texts.push_back(std::string(before, 'x') + std::string(piece) + std::string(40, 'y'));
+            texts.push_back(std::string(before, ' ') + std::string(piece) + "y");
+        }
+    }
+    for (const std::string& text : texts) {
+        for (const std::size_t n : {0u, 1u, 36u, 37u, 80u}) {
+            EXPECT_EQ(compact_spaces_trimmed_to(text, n), trim_to(compact_spaces(text), n)) << text << " " << n;
+        }
+    }
 }
 
 TEST(WebLogClassifiers, IncCountsBothKeyForms) {

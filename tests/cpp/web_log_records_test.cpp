@@ -18,12 +18,14 @@
 
 namespace zantibrel::web_log {
 
+void PrintTo(const RecordText& text, std::ostream* os) { *os << '"' << text.view() << '"'; }
+
 // Prints a record field by field, so a failed comparison shows which differs.
 void PrintTo(const AccessRecord& r, std::ostream* os) {
-    *os << "{source=" << r.source << " time=" << r.time << " ip=" << r.ip << " method=" << r.method
-        << " path=" << r.path << " status=" << r.status << " bytes=" << r.bytes << " referer=" << r.referer
-        << " ua=" << r.ua << " reason=" << r.reason << " raw=[" << r.raw
-        << "] duration_ms=" << (r.duration_ms ? std::to_string(*r.duration_ms) : "none") << "}";
+    *os << "{source=" << r.source.view() << " time=" << r.time.view() << " ip=" << r.ip.view()
+        << " method=" << r.method.view() << " path=" << r.path.view() << " status=" << r.status.view()
+        << " bytes=" << r.bytes.view() << " referer=" << r.referer.view() << " ua=" << r.ua.view()
+        << " reason=" << r.reason.view() << " raw=[" << r.raw.view() << "] duration_ms=" << (r.duration_ms ? std::to_string(*r.duration_ms) : "none") << "}";
 }
 
 namespace {
@@ -201,9 +203,18 @@ TEST(WebLogRecords, CompactTimeShortensIsoStampsAndDropsZoneSuffixes) {
         {"15/Jan/2024:10:30:45 -0700", "15/Jan/2024:10:30:45 -0700"},
         {"2024-01-15 10:30:45 UTC", "2024-01-15 10:30:45"},
         {"Thu 2024-01-15 10:30:45 UTC", "Thu 2024-01-15 10:30:45"},
+        // A final zone after another goes, and so does the other.
+        {"15/Jan/2024:10:30:45 UTC +0000", "15/Jan/2024:10:30:45"},
+        {"15/Jan/2024:10:30:45 +0800 +0000", "15/Jan/2024:10:30:45"},
+        // Dropping a zone may join pieces that read as one behind the search.
+        {"x +00 +000000", "x +0000"},
         {"", ""},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(compact_time(text), expected) << text;
+    for (const auto& [text, expected] : cases) {
+        for (const FieldLifetime lifetime : {FieldLifetime::temporary, FieldLifetime::lasting}) {
+            EXPECT_EQ(compact_time(text, lifetime), expected) << text;
+        }
+    }
 }
 
 TEST(WebLogRecords, CompactStreamKeepsTwoPartsAndEightBytesOfTheLast) {
@@ -558,12 +569,14 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
 }
 
 TEST(WebLogRecords, WrappedLinesTakeTheWrapperTime) {
-    const auto record = parse_access_record("| 1700000000123 | " + kCombined + " |", std::nullopt, std::nullopt);
+    // A record borrows from its line, which therefore outlives it.
+    const std::string row = "| 1700000000123 | " + kCombined + " |";
+    const auto record = parse_access_record(row, std::nullopt, std::nullopt);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->time, "1700000000123");
     EXPECT_EQ(record->path, "/a.gif");
-    const auto streamed =
-        parse_access_record("2024-01-15T09:00:00.5Z app/web/x " + kCommon, std::nullopt, std::nullopt);
+    const std::string stream_line = "2024-01-15T09:00:00.5Z app/web/x " + kCommon;
+    const auto streamed = parse_access_record(stream_line, std::nullopt, std::nullopt);
     ASSERT_TRUE(streamed);
     EXPECT_EQ(streamed->source, "AWS:app/web/x");
     EXPECT_EQ(streamed->time, "2024-01-15 09:00:00");

@@ -1,6 +1,7 @@
 #include "plugins/web_log_plugin/access_report.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -19,28 +20,58 @@ bool is_error_status(std::string_view status) {
     return !status.empty() && (status.front() == '4' || status.front() == '5');
 }
 
-// `key` is a buffer the caller reuses for the composite keys.
-void count_record(AccessSummaryStats& stats, const AccessRecord& record, const std::string& route, std::string& key) {
-    if (record.duration_ms && *record.duration_ms >= kSlowMs) stats.slow.push_back(&record);
-    ++stats.status_buckets[status_bucket(record.status)];
-    ++stats.methods[record.method];
-    key.assign(record.method).append(" ").append(route);
-    ++entry_for(stats.method_routes, key);
-    ++stats.ips[record.ip];
-    ++stats.uas[record.ua];
-    if (!record.referer.empty() && record.referer != "-") ++stats.referers[record.referer];
-    ++stats.sources[record.source];
-    ++stats.statuses[record.status];
-    if (is_error_status(record.status)) {
-        key.assign(record.status).append(" ").append(record.method).append(" ").append(route);
-        entry_for(stats.error_groups, key).push_back(&record);
+// Counts into a map and keeps the count of the last key: source, method and
+// status mostly repeat the record before, and a repeat then costs one
+// comparison instead of a lookup. The map's counts never move.
+class RepeatCounter {
+public:
+    explicit RepeatCounter(ViewCounts& counts) : counts_(counts) {}
+
+    void add(std::string_view key) {
+        if (last_count_ == nullptr || key != last_key_) {
+            last_key_ = key;
+            last_count_ = &counts_[key];
+        }
+        ++*last_count_;
     }
-    stats.route_set.insert(route);
-    stats.total_bytes += access_bytes_value(record.bytes);  // wraps by design
-}
+
+private:
+    ViewCounts& counts_;
+    std::string_view last_key_;
+    std::uint64_t* last_count_ = nullptr;
+};
+
+class SummaryCollector {
+public:
+    void count(const AccessRecord& record, const std::string& route) {
+        if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
+        methods_.add(record.method);
+        key_.assign(record.method).append(" ").append(route);
+        ++entry_for(stats_.method_routes, key_);
+        ++stats_.ips[record.ip];
+        ++stats_.uas[record.ua];
+        if (!record.referer.empty() && record.referer != "-") ++stats_.referers[record.referer];
+        sources_.add(record.source);
+        statuses_.add(record.status);
+        if (is_error_status(record.status)) {
+            key_.assign(record.status).append(" ").append(record.method).append(" ").append(route);
+            entry_for(stats_.error_groups, key_).push_back(&record);
+        }
+        stats_.total_bytes += access_bytes_value(record.bytes);  // wraps by design
+    }
+
+    AccessSummaryStats take() { return std::move(stats_); }
+
+private:
+    AccessSummaryStats stats_;
+    RepeatCounter methods_{stats_.methods};
+    RepeatCounter sources_{stats_.sources};
+    RepeatCounter statuses_{stats_.statuses};
+    std::string key_;  // the composite keys, built in one buffer
+};
 
 std::string anomaly_sample(const AccessRecord& first) {
-    std::string sample = trim_to(compact_spaces(first.raw), kSampleBytes);
+    std::string sample = compact_spaces_trimmed_to(first.raw, kSampleBytes);
     std::replace(sample.begin(), sample.end(), '"', '\'');
     return sample;
 }
@@ -53,7 +84,8 @@ void append_anomaly_line(std::string& out, std::string_view key, const AccessRec
     out += key;
     out += "|hits=" + std::to_string(group.size());
     out += "|ips=" + top_entries(ips, 5);
-    out += "|r=" + first.reason;
+    out += "|r=";
+    out += first.reason;
     out += "|sample=\"" + anomaly_sample(first) + "\"\n";
 }
 
@@ -66,13 +98,20 @@ AccessRecordRefs sort_slow_access_records(const AccessRecordRefs& slow) {
     return sorted;
 }
 
-std::string render_slow_identity(const AccessRecord& record) {
-    return "ip=" + record.ip + "|ua=" + trim_to(record.ua, kSlowUaBytes);
+void append_slow_identity(std::string& out, const AccessRecord& record) {
+    out += "ip=";
+    out += record.ip;
+    out += "|ua=" + trim_to(record.ua, kSlowUaBytes);
 }
 
-std::string render_access_slow_line(const AccessRecord& record) {
-    return "!$W|SLOW|" + record.method + " " + normalize_route(record.path) + "|status=" + record.status +
-           "|ms=" + std::to_string(record.duration_ms.value_or(0)) + "|" + render_slow_identity(record) + "\n";
+void append_access_slow_line(std::string& out, const AccessRecord& record) {
+    out += "!$W|SLOW|";
+    out += record.method;
+    out += " " + normalize_route(record.path) + "|status=";
+    out += record.status;
+    out += "|ms=" + std::to_string(record.duration_ms.value_or(0)) + "|";
+    append_slow_identity(out, record);
+    out += '\n';
 }
 
 }  // namespace
@@ -92,9 +131,13 @@ RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
 }
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
-    AccessSummaryStats stats;
-    std::string key;
-    for (std::size_t i = 0; i < records.size(); ++i) count_record(stats, records[i], routes[i], key);
+    SummaryCollector collector;
+    for (std::size_t i = 0; i < records.size(); ++i) collector.count(records[i], routes[i]);
+    AccessSummaryStats stats = collector.take();
+    // A bucket is a function of the status: the few distinct statuses give
+    // the bucket counts without a lookup per record.
+    for (const auto& [status, count] : stats.statuses) stats.status_buckets[status_bucket(status)] += count;
+    stats.distinct_routes = std::unordered_set<std::string_view>(routes.begin(), routes.end()).size();
     return stats;
 }
 
@@ -107,7 +150,7 @@ void emit_passthrough_lines(std::string& out, const std::vector<std::string_view
 
 bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessRecord>& records,
                                      const AccessSummaryStats& stats) {
-    if (!stats.error_groups.empty() || !stats.slow.empty() || stats.route_set.size() != 1) return false;
+    if (!stats.error_groups.empty() || !stats.slow.empty() || stats.distinct_routes != 1) return false;
     out += "$W|SUMMARY|records=" + std::to_string(records.size());
     out += "|2xx=" + std::to_string(count_of(stats.status_buckets, "2xx"));
     out += "|3xx=" + std::to_string(count_of(stats.status_buckets, "3xx"));
@@ -121,14 +164,17 @@ bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessR
 void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>& records,
                                const AccessSummaryStats& stats) {
     out += "$W|SUMMARY|records=" + std::to_string(records.size());
-    out += "|window=" + records.front().time + ".." + records.back().time;
+    out += "|window=";
+    out += records.front().time;
+    out += "..";
+    out += records.back().time;
     for (const std::string_view bucket : {"2xx", "3xx", "4xx", "5xx", "other"}) {
         out += '|';
         out += bucket;
         out += '=' + std::to_string(count_of(stats.status_buckets, bucket));
     }
     out += "|ips=" + std::to_string(stats.ips.size());
-    out += "|urls=" + std::to_string(stats.route_set.size());
+    out += "|urls=" + std::to_string(stats.distinct_routes);
     out += "|ua=" + std::to_string(stats.uas.size());
     out += "|bytes=" + std::to_string(stats.total_bytes);
     out += "|st=" + top_entries(stats.statuses, 8);
@@ -155,7 +201,7 @@ void emit_access_anomaly_lines(std::string& out, const std::map<std::string, Acc
 void emit_access_slow_lines(std::string& out, const AccessRecordRefs& slow) {
     const AccessRecordRefs sorted = sort_slow_access_records(slow);
     const std::size_t shown = std::min(kSlowLines, sorted.size());
-    for (std::size_t i = 0; i < shown; ++i) out += render_access_slow_line(*sorted[i]);
+    for (std::size_t i = 0; i < shown; ++i) append_access_slow_line(out, *sorted[i]);
 }
 
 std::uint64_t aggregate_record_count(std::string_view text) {

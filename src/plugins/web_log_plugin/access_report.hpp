@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +34,7 @@ using AccessRecordRefs = std::vector<const AccessRecord*>;
 // and lives while the report is written.
 struct AccessSummaryStats {
     AccessRecordRefs slow;  // at least a second, input order
-    ViewCounts status_buckets;
+    ViewCounts status_buckets;  // status_bucket of each record
     ViewCounts methods;
     std::map<std::string, std::uint64_t, std::less<>> method_routes;  // "{method} {route}"
     ViewCounts ips;
@@ -43,7 +42,7 @@ struct AccessSummaryStats {
     ViewCounts referers;  // neither empty nor "-"
     ViewCounts sources;
     ViewCounts statuses;
-    std::set<std::string, std::less<>> route_set;
+    std::size_t distinct_routes = 0;
     std::map<std::string, AccessRecordRefs, std::less<>> error_groups;  // "{status} {method} {route}"
     std::uint64_t total_bytes = 0;                                      // wraps
 };

@@ -55,9 +55,8 @@ void append_fields(std::string& out, std::string_view marker, std::initializer_l
 
 // The "$W|A|" line of a combined-log line, or false when the line is none
 // or a field the restore splits on would hold "|".
-bool append_access_piece(std::string& out, std::string_view line, const PluginContext& context) {
-    if (line.find('"') == std::string_view::npos) return false;
-    const std::optional<CommonLogFields> fields = read_combined_line(line);
+bool append_access_piece(std::string& out, const std::optional<CommonLogFields>& fields,
+                         const PluginContext& context) {
     if (!fields) return false;
     const CommonLogFields& f = *fields;
     if (holds_bar(f.time) || holds_bar(f.path) || holds_bar(f.referer)) return false;
@@ -138,15 +137,19 @@ bool has_marked_line(std::string_view text) {
 
 }  // namespace
 
+void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context) {
+    if (!append_access_piece(out, reading.fields, context) && !append_error_piece(out, reading.line)) {
+        out += reading.line;
+        out += '\n';
+    }
+}
+
 std::string rewrite_access_lines(std::string_view text, const PluginContext& context) {
     std::string out;
     out.reserve(text.size() + 1);
     std::size_t pos = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
-        if (!append_access_piece(out, cut->line, context) && !append_error_piece(out, cut->line)) {
-            out += cut->line;
-            out += '\n';
-        }
+        append_rewritten_line(out, read_combined_reading(cut->line), context);
         pos = cut->next;
     }
     return out;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/plugin_interface/plugin_context.hpp"
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel::web_log {
@@ -16,6 +17,8 @@ namespace zantibrel::web_log {
 // referer holds "|" stays as it is, since the restore could not tell its
 // fields apart.
 std::string rewrite_access_lines(std::string_view text, const PluginContext& context);
+// The rewrite of one line (without its ending), from its combined reading.
+void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context);
 
 // The combined-log or nginx error line of one "$W|A|"/"$W|E|" line (without
 // its line ending), or none when the line is neither or has too few fields.

@@ -17,7 +17,12 @@ constexpr std::size_t kScanSampleRoutes = 8;
 // assets and bots are worth a line even once.
 bool worth_a_line(const AccessRoutine& routine) { return routine.kind != "routine" || routine.count >= 2; }
 
-std::string window_of(const AccessRecordRefs& records) { return records.front()->time + ".." + records.back()->time; }
+std::string window_of(const AccessRecordRefs& records) {
+    std::string window(records.front()->time);
+    window += "..";
+    window += records.back()->time;
+    return window;
+}
 
 std::string render_scan_target_sample(const std::set<std::string>& routes) {
     std::vector<std::string_view> sample;
@@ -45,9 +50,16 @@ std::set<std::string_view> collect_burst_ips(const AccessRecordRefs& records) {
 std::string render_access_burst_line(const AccessRecordRefs& records, const AccessTokens& ip_tokens) {
     const AccessRecord& first = *records.front();
     const std::set<std::string_view> ips = collect_burst_ips(records);
-    return "!$W|BURST|" + first.status + " " + std::string(status_reason(first.status)) + "|" + first.method + " " +
-           normalize_route(first.path) + "|window=" + window_of(records) + "|count=" + std::to_string(records.size()) +
-           "|ips=" + std::to_string(ips.size()) + "|sample_ip=" + token_set_ref(ips, ip_tokens) + "\n";
+    std::string line = "!$W|BURST|";
+    line += first.status;
+    line += ' ';
+    line += status_reason(first.status);
+    line += '|';
+    line += first.method;
+    line += " " + normalize_route(first.path) + "|window=" + window_of(records) +
+            "|count=" + std::to_string(records.size()) + "|ips=" + std::to_string(ips.size()) +
+            "|sample_ip=" + token_set_ref(ips, ip_tokens) + "\n";
+    return line;
 }
 
 }  // namespace

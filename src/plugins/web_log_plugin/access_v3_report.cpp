@@ -1,9 +1,11 @@
 #include "plugins/web_log_plugin/access_v3_report.hpp"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/transparent_string_hash.hpp"
 #include "plugins/web_log_plugin/access_v3_lines.hpp"
 #include "plugins/web_log_plugin/access_v3_tokens.hpp"
 
@@ -19,8 +21,12 @@ constexpr std::size_t kMinBurstRecords = 3;
 
 // A route that reads as a health check whatever the user agent.
 bool is_health_path(std::string_view route) {
-    return contains_ignoring_ascii_case(route, "/health") || contains_ignoring_ascii_case(route, "/ready") ||
-           contains_ignoring_ascii_case(route, "/live") || equals_ignoring_ascii_case(route, "/ping");
+    static constexpr std::string_view kWords[] = {"/health", "/ready", "/live"};
+    // Each word opens with "/", so only the route's slashes can begin one.
+    for (std::size_t at = route.find('/'); at != std::string_view::npos; at = route.find('/', at + 1)) {
+        if (starts_with_any_ignoring_ascii_case(route.substr(at), kWords)) return true;
+    }
+    return equals_ignoring_ascii_case(route, "/ping");
 }
 
 void join_routine(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
@@ -42,10 +48,49 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, co
     }
 }
 
+// What the kind of a request takes from its route.
+struct RouteTraits {
+    bool health = false;
+    bool is_static = false;
+};
+
+RouteTraits route_traits(std::string_view route) { return {is_health_path(route), is_static_route(route)}; }
+
+// routine_kind of a route and a user agent already classed (ua_class).
+std::string_view kind_of(const RouteTraits& route, std::string_view agent) {
+    if (route.health || agent.starts_with("Health/")) return "health";
+    if (route.is_static) return "static";
+    if (agent.starts_with("Bot/")) return "bot";
+    return "routine";
+}
+
+// The kind of a record's request: each route and each user agent is classed
+// once per slice, however many records share it.
+class RoutineKinds {
+public:
+    std::string_view of(std::string_view route, std::string_view ua) {
+        return kind_of(memo(routes_, route, route_traits), memo(agents_, ua, ua_class));
+    }
+
+private:
+    template <class Value>
+    using Memo = std::unordered_map<std::string_view, Value, TransparentStringHash, std::equal_to<>>;
+
+    template <class Value, class Classify>
+    static const Value& memo(Memo<Value>& known, std::string_view key, Classify classify) {
+        auto found = known.find(key);
+        if (found == known.end()) found = known.emplace(key, classify(key)).first;
+        return found->second;
+    }
+
+    Memo<RouteTraits> routes_;
+    Memo<std::string_view> agents_;
+};
+
 // `key` is a buffer the caller reuses for the composite keys.
-void collect_record(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
-                    std::string& key) {
-    const std::string_view kind = routine_kind(route, record.ua);
+void collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const AccessRecord& record,
+                    const std::string& route, std::string& key) {
+    const std::string_view kind = kinds.of(route, record.ua);
     if (kind == "health") ++collection.health_count;
     if (kind == "static") ++collection.static_count;
     if (kind == "bot") ++collection.bot_count;
@@ -111,17 +156,14 @@ bool is_static_route(std::string_view route) {
 }
 
 std::string_view routine_kind(std::string_view route, std::string_view ua) {
-    const std::string_view agent = ua_class(ua);
-    if (is_health_path(route) || agent.starts_with("Health/")) return "health";
-    if (is_static_route(route)) return "static";
-    if (agent.starts_with("Bot/")) return "bot";
-    return "routine";
+    return kind_of(route_traits(route), ua_class(ua));
 }
 
 AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     AccessV3Collection collection;
+    RoutineKinds kinds;
     std::string key;
-    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, records[i], routes[i], key);
+    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, kinds, records[i], routes[i], key);
     return collection;
 }
 

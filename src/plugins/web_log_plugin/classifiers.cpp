@@ -59,6 +59,8 @@ std::string normalize_route(std::string_view url) {
     std::string_view path = path_from_url(url);
     path = path.substr(0, path.find('?'));
     std::string route;
+    // Every segment gains at most the "/" the path may lack before its first.
+    route.reserve(path.size() + 1);
     std::size_t begin = 0;
     while (begin <= path.size()) {
         const std::size_t end = std::min(path.find('/', begin), path.size());
@@ -106,8 +108,10 @@ std::string_view status_reason(std::string_view status) {
         {"503", "Service Unavailable"},
         {"504", "Gateway Timeout"},
     }};
+    // Every code is three bytes: any other status needs no comparison.
+    if (status.size() != 3) return "";
     for (const auto& [code, reason] : kReasons) {
-        if (status == code) return reason;
+        if (status[0] == code[0] && status[1] == code[1] && status[2] == code[2]) return reason;
     }
     return "";
 }
@@ -162,6 +166,7 @@ bool is_sensitive_probe(std::string_view route) {
 
 std::string compact_spaces(std::string_view text) {
     std::string out;
+    out.reserve(text.size());
     for_each_unicode_word(text, [&out](std::string_view word) {
         if (!out.empty()) out += ' ';
         out += word;
@@ -174,6 +179,16 @@ std::string trim_to(std::string_view text, std::size_t n) {
     std::string out(truncate_utf8(text, n));
     out += "...";
     return out;
+}
+
+std::string compact_spaces_trimmed_to(std::string_view text, std::size_t n) {
+    // A prefix of the text cut at a character boundary compacts to a prefix
+    // of the compacted text: every character before the cut reads the same,
+    // and only the last word may end early. Past n bytes it decides the cut.
+    const std::string_view head = truncate_utf8(text, 2 * n + 4);
+    std::string compacted = compact_spaces(head);
+    if (compacted.size() <= n && head.size() < text.size()) compacted = compact_spaces(text);
+    return trim_to(compacted, n);
 }
 
 void inc(CountMap& map, std::string&& key) {

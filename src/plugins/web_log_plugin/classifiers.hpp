@@ -51,6 +51,10 @@ std::string compact_spaces(std::string_view text);
 // back to a character boundary, followed by "...".
 std::string trim_to(std::string_view text, std::size_t n);
 
+// trim_to(compact_spaces(text), n), compacting only as much of the text as
+// the cut needs.
+std::string compact_spaces_trimmed_to(std::string_view text, std::size_t n);
+
 // Adds one to the key's count, inserting it with 1 when new.
 void inc(CountMap& map, std::string&& key);
 void inc(CountMap& map, std::string_view key);

@@ -112,7 +112,14 @@ std::optional<CommonLogFields> read_ascii(std::string_view line, bool combined) 
     return fields;
 }
 
+// Both patterns open with an address character; in its Unicode meaning the
+// class also takes digits of other scripts, which begin with a byte past ASCII.
+bool may_open_with_address(std::string_view line) {
+    return line.empty() || is_past_ascii(line.front()) || is_address_char(line.front());
+}
+
 std::optional<CommonLogFields> read_line(std::string_view line, bool combined) {
+    if (!may_open_with_address(line)) return std::nullopt;
     if (is_ascii_text(line)) return read_ascii(line, combined);
     const AccessPatterns& patterns = access_patterns();
     return capture_common_log_fields(combined ? patterns.combined() : patterns.common(), line, combined);
@@ -140,6 +147,17 @@ std::optional<CommonLogFields> capture_common_log_fields(const NamedPattern& pat
 }
 
 std::optional<CommonLogFields> read_combined_line(std::string_view line) { return read_line(line, true); }
+
+CombinedReading read_combined_reading(std::string_view line) {
+    // Both patterns quote the request.
+    if (line.find('"') == std::string_view::npos) return {line, std::nullopt};
+    return {line, read_combined_line(line)};
+}
+
+std::optional<CommonLogFields> read_combined_line(std::string_view line, const CombinedReading* known) {
+    const bool same_text = known && known->line.data() == line.data() && known->line.size() == line.size();
+    return same_text ? known->fields : read_combined_line(line);
+}
 
 std::optional<CommonLogFields> read_common_line(std::string_view line) { return read_line(line, false); }
 

@@ -19,6 +19,17 @@ struct CommonLogFields {
 // A combined log line (a common line followed by a quoted referer and user
 // agent), read as the combined pattern reads it.
 std::optional<CommonLogFields> read_combined_line(std::string_view line);
+// The combined reading of one line, made once and handed to every reader of
+// that same line (the line rewrite and the record reader).
+struct CombinedReading {
+    std::string_view line;
+    std::optional<CommonLogFields> fields;
+};
+CombinedReading read_combined_reading(std::string_view line);
+// read_combined_line(line), taken from `known` when it was made of this
+// very text (the same bytes at the same address).
+std::optional<CommonLogFields> read_combined_line(std::string_view line, const CombinedReading* known);
+
 // A common log line, read as the common pattern reads it.
 std::optional<CommonLogFields> read_common_line(std::string_view line);
 

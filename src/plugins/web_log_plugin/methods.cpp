@@ -65,33 +65,43 @@ bool is_detect_hit(HeaderState& state, std::string_view line) {
     return line.find('#') != std::string_view::npos && nginx_error_pattern().is_match(line);
 }
 
-struct RecordsAndPassthrough {
+// What one walk over the lines of a text gives both roads: the report's
+// records and passthrough lines, and, given a context, the line rewrite.
+// Each line is read as a combined line once, for both.
+struct AccessLines {
     std::vector<AccessRecord> records;
     std::vector<std::string_view> passthrough;  // lines of the text, without their endings
+    std::string rewrite;
 };
 
-RecordsAndPassthrough parse_access_records_and_passthrough(std::string_view text) {
-    RecordsAndPassthrough parsed;
+void take_report_line(AccessLines& lines, HeaderState& state, const CombinedReading& reading) {
+    const std::string_view trimmed = trim_unicode_space(reading.line);
+    if (offer_header_line(state, trimmed) != LineRole::other) return;
+    // A "#" line is a header or a comment, so what remains is content.
+    if (is_cloudwatch_table_noise(trimmed)) return;
+    if (auto record = parse_content_access_record(reading.line, trimmed, state.csv, state.w3c, &reading)) {
+        lines.records.push_back(std::move(*record));
+    } else if (!trimmed.empty()) {
+        lines.passthrough.push_back(reading.line);
+    }
+}
+
+AccessLines read_access_lines(std::string_view text, const PluginContext* rewrite_context) {
+    AccessLines lines;
+    if (rewrite_context) lines.rewrite.reserve(text.size() + 1);
     HeaderState state;
     std::size_t pos = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
         pos = cut->next;
-        const std::string_view trimmed = trim_unicode_space(cut->line);
-        if (offer_header_line(state, trimmed) != LineRole::other) continue;
-        if (is_cloudwatch_table_noise(trimmed)) continue;
-        if (auto record = record_of(cut->line, state)) {
-            parsed.records.push_back(std::move(*record));
-        } else if (!trimmed.empty()) {
-            parsed.passthrough.push_back(cut->line);
-        }
+        const CombinedReading reading = read_combined_reading(cut->line);
+        if (rewrite_context) append_rewritten_line(lines.rewrite, reading, *rewrite_context);
+        take_report_line(lines, state, reading);
     }
-    return parsed;
+    return lines;
 }
 
-}  // namespace
-
-std::optional<std::string> compress_access_records(std::string_view text) {
-    const RecordsAndPassthrough parsed = parse_access_records_and_passthrough(text);
+// The report of the records; none for fewer than two.
+std::optional<std::string> access_report(const AccessLines& parsed) {
     if (parsed.records.size() < kMinReportRecords) return std::nullopt;
     const RecordRoutes routes = record_routes(parsed.records);
     const AccessSummaryStats stats = collect_access_summary_stats(parsed.records, routes);
@@ -103,6 +113,12 @@ std::optional<std::string> compress_access_records(std::string_view text) {
     emit_access_anomaly_lines(report, stats.error_groups);
     emit_access_slow_lines(report, stats.slow);
     return report;
+}
+
+}  // namespace
+
+std::optional<std::string> compress_access_records(std::string_view text) {
+    return access_report(read_access_lines(text, nullptr));
 }
 
 bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::string_view rewrite) {
@@ -130,9 +146,10 @@ DetectLiterals WebLogDescription::detect_literals() { return {{"\"", "{", "#", "
 
 std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
-    std::optional<std::string> report = compress_access_records(text);
-    std::string rewrite = rewrite_access_lines(text, context);
-    std::string chosen = access_report_chosen(text, report, rewrite) ? std::move(*report) : std::move(rewrite);
+    AccessLines lines = read_access_lines(text, &context);
+    std::optional<std::string> report = access_report(lines);
+    std::string chosen =
+        access_report_chosen(text, report, lines.rewrite) ? std::move(*report) : std::move(lines.rewrite);
     return shorter_text_output(NAME, text, std::move(chosen));
 }
 

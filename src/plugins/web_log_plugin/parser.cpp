@@ -30,6 +30,13 @@ std::optional<AccessRecord> parse_access_record(std::string_view line, const std
                                                 const std::optional<FieldNames>& w3c_header) {
     const std::string_view t = trim_unicode_space(line);
     if (t.empty() || t.front() == '#' || is_cloudwatch_table_noise(t)) return std::nullopt;
+    return parse_content_access_record(line, t, csv_header, w3c_header, nullptr);
+}
+
+std::optional<AccessRecord> parse_content_access_record(std::string_view line, std::string_view t,
+                                                        const std::optional<FieldNames>& csv_header,
+                                                        const std::optional<FieldNames>& w3c_header,
+                                                        const CombinedReading* known) {
     if (w3c_header) {
         if (auto record = parse_w3c_record(t, *w3c_header)) return record;
     }
@@ -46,7 +53,7 @@ std::optional<AccessRecord> parse_access_record(std::string_view line, const std
     if (t.front() == '{') {
         if (auto record = parse_json_record(t)) return record;
     }
-    return parse_access_message(t, "WEB", std::nullopt, line);
+    return parse_access_message(t, "WEB", std::nullopt, line, FieldLifetime::lasting, known);
 }
 
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
@@ -54,11 +61,13 @@ std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
     const auto match = may_open_stream_line(line) ? patterns.stream().match(line) : std::nullopt;
     if (match) {
         const std::string source = "AWS:" + compact_stream(match->text("stream"));
-        return parse_access_message(match->text("message"), source, match->text("time"), line);
+        return parse_access_message(match->text("message"), source, match->text("time"), line,
+                                    FieldLifetime::lasting);
     }
     if (!line.starts_with('|')) return std::nullopt;
     if (const auto match = patterns.pipe_table().match(line)) {
-        return parse_access_message(match->text("message"), "CLOUD_TABLE", match->text("time"), line);
+        return parse_access_message(match->text("message"), "CLOUD_TABLE", match->text("time"), line,
+                                    FieldLifetime::lasting);
     }
     return std::nullopt;
 }

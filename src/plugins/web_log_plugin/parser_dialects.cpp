@@ -1,5 +1,6 @@
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -34,75 +35,85 @@ constexpr std::string_view kPipeTable =
     R"re(^\|\s*(?P<time>\d{10,}|\d{4}-\d{2}-\d{2}T[^|]+)\s*\|\s*(?P<message>.*?)\s*\|$)re";
 
 // The record's time: the wrapper's when it found one, else the line's own.
-std::string record_time(std::optional<std::string_view> wrapper_time, std::string_view line_time) {
-    return compact_time(wrapper_time ? *wrapper_time : line_time);
+RecordText record_time(std::optional<std::string_view> wrapper_time, std::string_view line_time,
+                       FieldLifetime lifetime) {
+    return compact_time(wrapper_time ? *wrapper_time : line_time, lifetime);
 }
 
-AccessRecord alb_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw) {
+AccessRecord alb_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw,
+                        FieldLifetime lifetime) {
+    const auto field = [&](std::string_view name) { return field_text(match.text(name), lifetime); };
     AccessRecord record;
     record.source = "ALB:" + std::string(match.text("kind"));
-    record.time = record_time(time, match.text("time"));
-    record.ip = match.text("ip");
-    record.method = match.text("method");
-    record.path = path_from_url(match.text("path"));
+    record.time = record_time(time, match.text("time"), lifetime);
+    record.ip = field("ip");
+    record.method = field("method");
+    record.path = field_text(path_from_url(match.text("path")), lifetime);
     const std::string_view target_status = match.text("target_status");
-    record.status = target_status == "-" ? match.text("elb_status") : target_status;
-    record.bytes = match.text("sent");
-    record.ua = match.text("ua");
-    record.reason = status_reason(record.status);
+    record.status = target_status == "-" ? field("elb_status") : field("target_status");
+    record.bytes = field("sent");
+    record.ua = field("ua");
+    record.reason = RecordText::borrowed(status_reason(record.status));
     record.duration_ms = parse_duration_ms(match.text("target_time"));
     if (!record.duration_ms) record.duration_ms = parse_duration_ms(match.text("request_time"));
-    record.raw = raw;
+    record.raw = RecordText::borrowed(raw);
     return record;
 }
 
-AccessRecord envoy_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw) {
+AccessRecord envoy_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw,
+                          FieldLifetime lifetime) {
+    const auto field = [&](std::string_view name) { return field_text(match.text(name), lifetime); };
     AccessRecord record;
-    record.source = "Envoy";
-    record.time = record_time(time, match.text("time"));
-    record.ip = match.text("xff");
-    record.method = match.text("method");
-    record.path = path_from_url(match.text("path"));
-    record.status = match.text("status");
-    record.bytes = match.text("bytes_out");
-    record.ua = match.text("ua");
-    record.reason = match.text("flags");
+    record.source = RecordText::borrowed("Envoy");
+    record.time = record_time(time, match.text("time"), lifetime);
+    record.ip = field("xff");
+    record.method = field("method");
+    record.path = field_text(path_from_url(match.text("path")), lifetime);
+    record.status = field("status");
+    record.bytes = field("bytes_out");
+    record.ua = field("ua");
+    record.reason = field("flags");
     // Envoy writes its duration in whole milliseconds already.
     record.duration_ms = parse_unsigned_decimal(match.text("duration"));
-    record.raw = raw;
+    record.raw = RecordText::borrowed(raw);
     return record;
 }
 
 AccessRecord uvicorn_record(const NamedMatch& match, std::string_view source, std::optional<std::string_view> time,
-                            std::string_view raw) {
+                            std::string_view raw, FieldLifetime lifetime) {
+    const auto field = [&](std::string_view name) { return field_text(match.text(name), lifetime); };
     AccessRecord record;
     record.source = source;
     // uvicorn writes no time of its own.
-    record.time = time ? compact_time(*time) : "-";
-    record.ip = match.text("ip");
-    record.method = match.text("method");
-    record.path = match.text("path");
-    record.status = match.text("status");
-    record.ua = match.text("level");
+    if (time) record.time = compact_time(*time, lifetime);
+    record.ip = field("ip");
+    record.method = field("method");
+    record.path = field("path");
+    record.status = field("status");
+    record.ua = field("level");
     record.reason = compact_spaces(match.text("reason"));
-    record.raw = raw;
+    record.raw = RecordText::borrowed(raw);
     return record;
 }
 
 // Combined and common lines share every field but referer and user agent.
-AccessRecord common_log_record(const CommonLogFields& fields, std::string_view source,
-                               std::optional<std::string_view> time, std::string_view raw) {
+AccessRecord common_log_record(const CommonLogFields& fields, bool combined, std::string_view source,
+                               std::optional<std::string_view> time, std::string_view raw, FieldLifetime lifetime) {
     AccessRecord record;
     record.source = source;
-    record.time = record_time(time, fields.time);
-    record.ip = fields.ip;
-    record.method = fields.method;
-    record.path = fields.path;
-    record.status = fields.status;
-    record.bytes = fields.bytes;
-    record.reason = status_reason(record.status);
+    record.time = record_time(time, fields.time, lifetime);
+    record.ip = field_text(fields.ip, lifetime);
+    record.method = field_text(fields.method, lifetime);
+    record.path = field_text(fields.path, lifetime);
+    record.status = field_text(fields.status, lifetime);
+    record.bytes = field_text(fields.bytes, lifetime);
+    if (combined) {
+        record.referer = field_text(fields.referer, lifetime);
+        record.ua = field_text(fields.ua, lifetime);
+    }
+    record.reason = RecordText::borrowed(status_reason(record.status));
     record.duration_ms = fields.tail ? first_duration_token(*fields.tail) : std::nullopt;
-    record.raw = raw;
+    record.raw = RecordText::borrowed(raw);
     return record;
 }
 
@@ -191,7 +202,8 @@ const Regex& combined_pattern() { return access_patterns().combined().regex(); }
 const Regex& nginx_error_pattern() { return access_patterns().nginx_error().regex(); }
 
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
-                                                 std::optional<std::string_view> time, std::string_view raw) {
+                                                 std::optional<std::string_view> time, std::string_view raw,
+                                                 FieldLifetime lifetime, const CombinedReading* known) {
     const std::string_view m = trim_unicode_space(message);
     // Every dialect quotes its request line: without a double quote no
     // pattern can match, and most non-access lines stop here.
@@ -200,25 +212,20 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     // Each of the first three dialects opens with a byte of its own.
     const char first = m.front();
     if (first == 'h' || first == 'w' || first == 'g') {
-        if (const auto match = patterns.alb().match(m)) return alb_record(*match, time, raw);
+        if (const auto match = patterns.alb().match(m)) return alb_record(*match, time, raw, lifetime);
     }
     if (first == '[') {
-        if (const auto match = patterns.envoy().match(m)) return envoy_record(*match, time, raw);
+        if (const auto match = patterns.envoy().match(m)) return envoy_record(*match, time, raw, lifetime);
     }
     if (is_ascii_upper(first)) {
-        if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw);
+        if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw, lifetime);
     }
-    if (const auto fields = read_combined_line(m)) {
-        AccessRecord record = common_log_record(*fields, source, time, raw);
-        record.referer = fields->referer;
-        record.ua = fields->ua;
-        return record;
-    }
-    if (const auto fields = read_common_line(m)) return common_log_record(*fields, source, time, raw);
+    if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
+    if (const auto fields = read_common_line(m)) return common_log_record(*fields, false, source, time, raw, lifetime);
     return std::nullopt;
 }
 
-std::string compact_time(std::string_view text) {
+RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
     const std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     const std::size_t separator = t.find('T');
     if (separator != std::string_view::npos && is_iso_date(t.substr(0, separator))) {
@@ -226,9 +233,24 @@ std::string compact_time(std::string_view text) {
         const std::string_view clock = after.substr(0, after.find_first_of("+.Z"));
         if (!clock.empty()) return std::string(t.substr(0, separator)) + " " + std::string(clock);
     }
+    constexpr std::string_view kZones[] = {" +0000", " +0800", " UTC"};
+    const auto holds_zone = [&](std::string_view piece) {
+        return std::any_of(std::begin(kZones), std::end(kZones),
+                           [piece](std::string_view zone) { return piece.find(zone) != std::string_view::npos; });
+    };
+    // A zone holds one blank, its first byte, so none can reach across the
+    // start of a zone that ends the text: dropping that last zone of a text
+    // with no other leaves a prefix. A text without any zone is already
+    // compact.
+    for (const std::string_view zone : kZones) {
+        if (!t.ends_with(zone)) continue;
+        const std::string_view rest = t.substr(0, t.size() - zone.size());
+        if (!holds_zone(rest)) return field_text(rest, lifetime);
+    }
+    if (!holds_zone(t)) return field_text(t, lifetime);
     // Each zone is dropped from the text the one before left, in place.
     std::string out(t);
-    for (const std::string_view zone : {" +0000", " +0800", " UTC"}) {
+    for (const std::string_view zone : kZones) {
         for (std::size_t at = out.find(zone); at != std::string::npos; at = out.find(zone, at)) {
             out.erase(at, zone.size());
         }

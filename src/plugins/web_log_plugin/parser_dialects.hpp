@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/named_pattern.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 
@@ -35,14 +36,19 @@ const Regex& nginx_error_pattern();
 // Reads one access line in the load-balancer, Envoy, uvicorn, combined or
 // common dialect (tried in that order). A time found by the wrapper replaces
 // the line's own; the load-balancer and Envoy records name their own source.
-// `raw` is stored as the record's raw line.
+// `raw` is the record's raw line, which the record borrows; `lifetime` says
+// whether the message and the time outlive the record too. A combined
+// reading already made of the message may be handed in as `known`.
 std::optional<AccessRecord> parse_access_message(std::string_view message, std::string_view source,
-                                                 std::optional<std::string_view> time, std::string_view raw);
+                                                 std::optional<std::string_view> time, std::string_view raw,
+                                                 FieldLifetime lifetime = FieldLifetime::temporary,
+                                                 const CombinedReading* known = nullptr);
 
 // A time stamp in the record's compact form: ISO stamps as "date clock"
 // without fraction or "Z"/"+" offset; other texts without " +0000",
-// " +0800" and " UTC".
-std::string compact_time(std::string_view text);
+// " +0800" and " UTC". A text already compact is borrowed when `lifetime`
+// allows.
+RecordText compact_time(std::string_view text, FieldLifetime lifetime = FieldLifetime::temporary);
 
 // A log stream name shortened to its first two parts and the first 8 bytes
 // of its last part, when it has three parts or more.

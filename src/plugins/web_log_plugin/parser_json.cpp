@@ -39,8 +39,8 @@ std::optional<std::string> status_at(const JsonNode& object, std::string_view ke
     return json_status(object, {key});
 }
 
-std::string compact_time_or_dash(std::optional<std::string_view> time) {
-    return time ? compact_time(*time) : std::string("-");
+RecordText compact_time_or_dash(std::optional<std::string_view> time) {
+    return time ? compact_time(*time) : RecordText("-");
 }
 
 std::optional<AccessRecord> wrapped_message_record(const JsonNode& object, std::string_view line) {
@@ -69,7 +69,7 @@ std::optional<AccessRecord> http_request_record(const JsonNode& object, const Js
     record.reason = status_reason(record.status);
     const auto latency = json_string(request, {"latency"});
     record.duration_ms = latency ? parse_duration_ms(*latency) : std::nullopt;
-    record.raw = line;
+    record.raw = RecordText::borrowed(line);
     return record;
 }
 
@@ -94,7 +94,7 @@ std::optional<AccessRecord> flat_record(const JsonNode& object, std::string_view
     auto duration = json_string(object, {"request_time"});
     if (!duration) duration = json_string(object, {"upstream_response_time"});
     record.duration_ms = duration ? parse_duration_ms(*duration) : std::nullopt;
-    record.raw = line;
+    record.raw = RecordText::borrowed(line);
     return record;
 }
 

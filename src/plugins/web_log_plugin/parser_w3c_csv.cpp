@@ -147,7 +147,7 @@ std::optional<AccessRecord> parse_w3c_record(std::string_view line, const FieldN
     record.ua = ua ? compact_w3c_text(*ua) : "-";
     record.reason = status_reason(record.status);
     record.duration_ms = w3c_duration(record.source, w3c({"time-taken"}));
-    record.raw = line;
+    record.raw = RecordText::borrowed(line);
     return record;
 }
 
@@ -179,7 +179,7 @@ std::optional<AccessRecord> parse_csv_record(std::string_view line, const FieldN
     record.reason = status_reason(record.status);
     const auto duration = value({"request_time", "duration", "latency", "upstream_response_time"});
     record.duration_ms = duration ? parse_duration_ms(*duration) : std::nullopt;
-    record.raw = line;
+    record.raw = RecordText::borrowed(line);
     return record;
 }
 

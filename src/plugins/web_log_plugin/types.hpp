@@ -7,23 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "plugins/web_log_plugin/record_text.hpp"
+
 namespace zantibrel::web_log {
 
 // One access line read into the common form of every access-log format.
 // Every text field is present; a value the line does not carry is "-"
 // unless the format says otherwise (an empty reason, an empty W3C time).
+// Fields may borrow from the line the record was read from, so a record
+// lives no longer than its line.
 struct AccessRecord {
-    std::string source;  // the format or origin of the record
-    std::string time = "-";
-    std::string ip = "-";
-    std::string method = "-";
-    std::string path = "-";
-    std::string status = "-";
-    std::string bytes = "-";
-    std::string referer = "-";
-    std::string ua = "-";
-    std::string reason;                        // a text that goes with the status; may be empty
-    std::string raw;                           // the line the record was read from
+    RecordText source;  // the format or origin of the record
+    RecordText time = RecordText::borrowed("-");
+    RecordText ip = RecordText::borrowed("-");
+    RecordText method = RecordText::borrowed("-");
+    RecordText path = RecordText::borrowed("-");
+    RecordText status = RecordText::borrowed("-");
+    RecordText bytes = RecordText::borrowed("-");
+    RecordText referer = RecordText::borrowed("-");
+    RecordText ua = RecordText::borrowed("-");
+    RecordText reason;                         // a text that goes with the status; may be empty
+    RecordText raw;                            // the line the record was read from
     std::optional<std::uint64_t> duration_ms;  // whole milliseconds
 
     friend bool operator==(const AccessRecord&, const AccessRecord&) = default;
