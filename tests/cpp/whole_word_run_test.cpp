@@ -21,11 +21,11 @@ const Regex& long_run_pattern() {
 }
 
 bool holds_short_id(std::string_view text) {
-    return contains_whole_word_run(text, short_id_pattern(), 4, 8, is_lower_hex);
+    return contains_whole_word_run(text, short_id_pattern, 4, 8, is_lower_hex);
 }
 
 bool holds_long_run(std::string_view text) {
-    return contains_whole_word_run(text, long_run_pattern(), 6, std::string_view::npos, is_ascii_hex_digit);
+    return contains_whole_word_run(text, long_run_pattern, 6, std::string_view::npos, is_ascii_hex_digit);
 }
 
 struct RunCase {

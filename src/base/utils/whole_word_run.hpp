@@ -9,16 +9,16 @@
 
 namespace zantibrel {
 
-// Whether `pattern` finds a whole-word match in the text, for a pattern that
-// matches exactly the runs of `min_length` to `max_length` bytes satisfying
-// `in_run`, where every such byte is an ASCII word byte (an id of hexadecimal
-// digits). Inside a run no word boundary lies, so only a whole run, bounded
-// by no word character on either side, can be such a match: a byte scan
-// decides wherever the bytes beside a run are ASCII. A byte past ASCII beside
-// a run may begin or end a letter of another script, and leaves the text to
-// the pattern.
-template <class InRun>
-bool contains_whole_word_run(std::string_view text, const Regex& pattern, std::size_t min_length,
+// Whether `pattern()` finds a whole-word match in the text, for a pattern
+// that matches exactly the runs of `min_length` to `max_length` bytes
+// satisfying `in_run`, where every such byte is an ASCII word byte (an id of
+// hexadecimal digits). Inside a run no word boundary lies, so only a whole
+// run, bounded by no word character on either side, can be such a match: a
+// byte scan decides wherever the bytes beside a run are ASCII. A byte past
+// ASCII beside a run may begin or end a letter of another script, and leaves
+// the text to the pattern, which is asked for (and compiled) only then.
+template <class Pattern, class InRun>
+bool contains_whole_word_run(std::string_view text, Pattern&& pattern, std::size_t min_length,
                              std::size_t max_length, InRun in_run) {
     bool found = false;
     bool ask_pattern = false;
@@ -33,7 +33,7 @@ bool contains_whole_word_run(std::string_view text, const Regex& pattern, std::s
         }
         return !found;
     });
-    return found || (ask_pattern && pattern.contains_whole_word(text));
+    return found || (ask_pattern && pattern().contains_whole_word(text));
 }
 
 }  // namespace zantibrel

@@ -82,7 +82,7 @@ constexpr auto is_lower_hex = [](char c) { return is_ascii_digit(c) || (c >= 'a'
 // Whether the text holds an id as a word of its own: a run of more than 64
 // digits leaves the pattern no boundary, so it holds none.
 bool holds_hex_id(std::string_view text) {
-    return contains_whole_word_run(text, hex_id_regex(), kMinHexId, kMaxHexId, is_lower_hex);
+    return contains_whole_word_run(text, hex_id_regex, kMinHexId, kMaxHexId, is_lower_hex);
 }
 
 // A byte that may belong to a name of the pod pattern: an ASCII word byte,

@@ -111,7 +111,7 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
         const float share = static_cast<float>(noise_lines) / static_cast<float>(lines);
         return {true, std::max(share, kMinNoiseConfidence)};
     }
-    if (contains_whole_word_run(text, hex_run_regex(), kMinHexRun, std::string_view::npos,
+    if (contains_whole_word_run(text, hex_run_regex, kMinHexRun, std::string_view::npos,
                                 [](char c) { return is_ascii_hex_digit(c); })) {
         return {true, kHexConfidence};
     }
