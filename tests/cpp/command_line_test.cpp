@@ -95,6 +95,37 @@ TEST(ToolName, AFirstWordPastThePathLimitNamesNoProgram) {
     for (const auto& [line, named] : cases) EXPECT_EQ(may_name_a_program(line), named) << line.size();
 }
 
+// The name of the first word the shell splitter gives, as program_name_of
+// read every line before lines without quotes were read without it.
+std::optional<std::string> program_name_by_splitting(std::string_view line) {
+    if (!may_name_a_program(line)) return std::nullopt;
+    const auto words = split_command_words(line, 1);
+    if (!words || words->empty()) return std::nullopt;
+    return normalize_tool_name(words->front());
+}
+
+TEST(ToolName, ProgramNameOfALineWithoutQuotesIsTheSplittersFirstWord) {
+    const std::string cases[] = {
+        "",
+        "   ",
+        "git status",
+        "  \tGIT.EXE log",
+        "\xC2\xA0hg\xC2\xA0log",        // no-break spaces around the word
+        "svn\xE3\x80\x80up",            // an ideographic space ends it
+        "p4\xC2\x85sync",               // and a next-line character
+        "C:\\Tools\\Git\\git.exe diff",
+        "/usr/bin/",
+        "\xE2\x80",                     // a cut character
+        "git\xFF status",
+        std::string("git\0status", 10),
+        "\x1b[1mgit\x1b[0m status",
+        "{\"msg\":\"ok\"} is quoted",   // quotes go through the splitter
+        "it's",
+        std::string(4097, 'g'),
+    };
+    for (const std::string& line : cases) EXPECT_EQ(program_name_of(line), program_name_by_splitting(line)) << line;
+}
+
 TEST(ResolveVcsCommand, ReadsEchoedCommandLines) {
     struct Case {
         const char* line;

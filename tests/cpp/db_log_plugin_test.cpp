@@ -76,6 +76,36 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
     }
 }
 
+// Lines naming an error are decided member by member where they are simple
+// one-line records, and through the whole record otherwise: both must answer
+// as the compact line does.
+TEST(DbLogPlugin, AJsonLineNamingAnErrorIsALineExactlyWhenItHasACompactLine) {
+    const std::pair<std::string, bool> cases[] = {
+        {R"({"level":"error","msg":"m"})", false},
+        {R"({"msg":"connection error"})", true},                 // the form keeps msg
+        {R"({"s":"E","c":"NETWORK","ctx":"conn1","id":9,"msg":"Error"})", true},
+        {R"({"msg":"m","errors":3})", false},                     // the key names it
+        {R"({"msg":"m","n":"FAILED"})", false},
+        {R"({"msg":"m","ok":true,"why":null,"code":-12,"ctx":"failover"})", true},
+        {R"({"msg":"m","Panic":false})", false},
+        {R"({"msg":"error","msg":4})", false},                    // the last msg decides
+        {R"({"msg":4,"msg":"error"})", true},
+        {R"({"msg":"m","t":"fatal"})", true},                     // a member the form reads
+        {R"({"msg":"m","attr":{"error":"x"}})", true},
+        {R"({"msg":"m","detail":{"error":"x"}})", false},         // no simple record: read whole
+        {R"({"msg":"m","detail":{"note":"x"},"e":"refused"})", false},
+        {R"({"msg":"m","note":"tab\tdenied"})", false},
+        {R"({"msg":"m","note":"error")", false},                  // not JSON
+        {R"({"msg":"m"} error)", false},
+        {R"( {"msg" : "m" , "level" : "error" } )", false},
+        {"{\"msg\":\"m\",\"note\":\"caf\xC3\xA9 error\"}", false},
+    };
+    for (const auto& [line, is_line] : cases) {
+        EXPECT_EQ(is_mongo_json_line(line), is_line) << line;
+        EXPECT_EQ(compact_mongo_json_line(line).has_value(), is_line) << line;
+    }
+}
+
 TEST(DbLogPlugin, LongTextsAreCutOnCharacterBoundaries) {
     const std::string exact(120, 'a');
     EXPECT_EQ(compact_sql_statement(exact), exact);

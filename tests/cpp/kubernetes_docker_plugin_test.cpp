@@ -5,6 +5,7 @@
 #include <random>
 
 #include "base/utils/regex.hpp"
+#include "core/plugin_dispatcher/detect_prefilter.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
 
@@ -42,6 +43,7 @@ TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
         {"docker build . && kubectl apply -f app.yaml", {true, 1.0f}},
         {"  {\"message\": \"started\"}", {true, 0.6f}},
         {"x {\"message\": \"started\"}", {false, 0.0f}},
+        {"{\"logGroup\": \"app\", \"n\": 1}", {true, 0.6f}},
         {"{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " + kCommit, {true, 1.0f}},
         {"", {false, 0.0f}},
         // The shortest pod part, and texts just short of one.
@@ -73,7 +75,16 @@ TEST(KubernetesDockerPlugin, ScoresEachTelltaleAndClaimsOnlyAboveThePlainId) {
         {"\u0301" + kCommit, {false, 0.0f}},
         {kCommit + "\u0301", {false, 0.0f}},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
+    PluginList only_this;
+    only_this.push_back(std::make_unique<KubernetesDockerPlugin>());
+    const DetectPrefilter prefilter(only_this);
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(detect(text), expected) << text;
+        // Its declared literals let the shared pre-filter ask about every text it claims.
+        if (expected.matched) {
+            EXPECT_TRUE(prefilter.plugins_to_ask(text).at(0)) << text;
+        }
+    }
     EXPECT_FLOAT_EQ(
         kubernetes_docker_score("{\"message\":1} docker build kubectl apply default/web-7zq9xmkp4r-x2k4q " + kCommit),
         2.4f);

@@ -13,7 +13,8 @@ constexpr std::size_t kUsualMembers = 8;
 
 // Reads the simple form, handing each member to `Sink`: `value_slot()` names
 // the node the next value fills (nullptr: the value is only read), and
-// `member_read(key, kind)` follows each value.
+// `member_read(key, kind, value)` follows each value, with a string's text or
+// any other value as written.
 template <class Sink>
 class SimpleObjectReader {
 public:
@@ -31,9 +32,10 @@ public:
                 skip_whitespace();
                 if (!take(':')) return false;
                 skip_whitespace();
+                const std::size_t value_begin = pos_;
                 const std::optional<JsonNode::Kind> kind = read_value(sink_.value_slot());
                 if (!kind) return false;
-                sink_.member_read(key, *kind);
+                sink_.member_read(key, *kind, value_as_written(value_begin, *kind));
                 skip_whitespace();
             } while (take(','));
             if (!take('}')) return false;
@@ -69,6 +71,12 @@ private:
         out = text_.substr(begin, pos_ - begin);
         ++pos_;
         return true;
+    }
+
+    // The value read from `begin` on: a string without its quotes.
+    std::string_view value_as_written(std::size_t begin, JsonNode::Kind kind) const {
+        const std::string_view value = text_.substr(begin, pos_ - begin);
+        return kind == JsonNode::Kind::String ? value.substr(1, value.size() - 2) : value;
     }
 
     bool take_word(std::string_view word) {
@@ -138,7 +146,7 @@ public:
         object_.items.reserve(kUsualMembers);
     }
     JsonNode* value_slot() { return &object_.items.emplace_back(); }
-    void member_read(std::string_view key, JsonNode::Kind) { object_.keys.emplace_back(key); }
+    void member_read(std::string_view key, JsonNode::Kind, std::string_view) { object_.keys.emplace_back(key); }
     JsonNode take() { return std::move(object_); }
 
 private:
@@ -150,7 +158,7 @@ class MemberKindSink {
 public:
     explicit MemberKindSink(std::string_view key) : key_(key) {}
     JsonNode* value_slot() { return nullptr; }
-    void member_read(std::string_view key, JsonNode::Kind kind) {
+    void member_read(std::string_view key, JsonNode::Kind kind, std::string_view) {
         if (key == key_) kind_ = kind;
     }
     std::optional<JsonNode::Kind> kind() const { return kind_; }
@@ -158,6 +166,17 @@ public:
 private:
     std::string_view key_;
     std::optional<JsonNode::Kind> kind_;
+};
+
+// Hands every member to the caller's visit.
+class MemberVisitSink {
+public:
+    explicit MemberVisitSink(const SimpleMemberVisit& visit) : visit_(visit) {}
+    JsonNode* value_slot() { return nullptr; }
+    void member_read(std::string_view key, JsonNode::Kind kind, std::string_view value) { visit_(key, kind, value); }
+
+private:
+    const SimpleMemberVisit& visit_;
 };
 
 }  // namespace
@@ -172,6 +191,11 @@ std::optional<std::optional<JsonNode::Kind>> simple_json_member_kind(std::string
     MemberKindSink sink(key);
     if (!SimpleObjectReader(text, sink).read()) return std::nullopt;
     return sink.kind();
+}
+
+bool for_each_simple_json_member(std::string_view text, const SimpleMemberVisit& visit) {
+    MemberVisitSink sink(visit);
+    return SimpleObjectReader(text, sink).read();
 }
 
 std::optional<JsonNode> parse_json_line(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,14 @@ std::optional<JsonNode> read_simple_json_object(std::string_view text);
 // member(key) would tell: the member's kind, or none where it has no such
 // member; found without building the tree. Empty for any other text.
 std::optional<std::optional<JsonNode::Kind>> simple_json_member_kind(std::string_view text, std::string_view key);
+
+// Calls `visit(key, kind, value)` for each member of a text
+// `read_simple_json_object` accepts, in order: `value` is a string's text,
+// or any other value as written (each as the tree holds it). Returns whether
+// the text was accepted; a text refused part way has had its first members
+// visited, so a caller trusts what it gathered only on true.
+using SimpleMemberVisit = std::function<void(std::string_view key, JsonNode::Kind kind, std::string_view value)>;
+bool for_each_simple_json_member(std::string_view text, const SimpleMemberVisit& visit);
 
 // `read_simple_json_object`, else `parse_json_document`.
 std::optional<JsonNode> parse_json_line(std::string_view text);

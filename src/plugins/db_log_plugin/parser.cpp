@@ -135,13 +135,38 @@ namespace {
 // Whether a member that the server-log form leaves out reports an error
 // ("level":"error" of an application's own JSON log): such a line is no
 // server log line, and its form would lose the error.
-bool drops_an_error_member(const JsonNode& root) {
+bool is_read_member(std::string_view key) {
     static constexpr std::array<std::string_view, 7> kRead = {"t", "s", "c", "id", "ctx", "msg", "attr"};
+    return std::find(kRead.begin(), kRead.end(), key) != kRead.end();
+}
+
+// Whether a member the form leaves out names an error in its key or in its
+// value, as compact JSON writes the value.
+bool names_an_error(std::string_view key, std::string_view compact_value) {
+    return !is_read_member(key) && (holds_error_word(key) || holds_error_word(compact_value));
+}
+
+bool drops_an_error_member(const JsonNode& root) {
     for (std::size_t i = 0; i < root.keys.size(); ++i) {
-        if (std::find(kRead.begin(), kRead.end(), root.keys[i]) != kRead.end()) continue;
-        if (holds_error_word(root.keys[i]) || holds_error_word(compact_json_value(root.items[i]))) return true;
+        if (names_an_error(root.keys[i], compact_json_value(root.items[i]))) return true;
     }
     return false;
+}
+
+// Whether compact_mongo_json_line gives a line, decided without writing it:
+// the common one-line record is read member by member, where a string's text
+// and any other value as written are what compact JSON writes of them.
+bool gives_mongo_line(std::string_view line) {
+    bool msg_is_string = false;
+    bool drops_an_error = false;
+    const bool simple = for_each_simple_json_member(
+        line, [&](std::string_view key, JsonNode::Kind kind, std::string_view value) {
+            // The last "msg" member is the one the record's tree answers with.
+            if (key == "msg") msg_is_string = kind == JsonNode::Kind::String;
+            if (!drops_an_error && names_an_error(key, value)) drops_an_error = true;
+        });
+    if (!simple) return compact_mongo_json_line(line).has_value();
+    return msg_is_string && !drops_an_error;
 }
 
 }  // namespace
@@ -165,7 +190,7 @@ bool is_mongo_json_line(std::string_view line) {
     if (line.find("\"msg\"") == std::string_view::npos && line.find('\\') == std::string_view::npos) return false;
     // Only a line that names an error can hold a member whose error the
     // form would lose; it alone is read whole.
-    if (holds_error_word(line)) return compact_mongo_json_line(line).has_value();
+    if (holds_error_word(line)) return gives_mongo_line(line);
     return top_level_member_kind(line, "msg") == JsonNode::Kind::String;
 }
 

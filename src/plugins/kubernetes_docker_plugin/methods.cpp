@@ -9,9 +9,9 @@
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
-#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/utils/whole_word_run.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -28,6 +28,9 @@ constexpr std::array<std::string_view, 10> kKubectlPhrases = {
     "daemonset.apps/", "service/",      "configmap/",   "waiting for deployment", "error: deployment",
 };
 constexpr std::array<std::string_view, 4> kLogMessageKeys = {"message", "log", "content", "msg"};
+// A JSON log record names one of these keys.
+constexpr std::string_view kMessageKey = "\"message\"";
+constexpr std::string_view kLogGroupKey = "\"logGroup\"";
 constexpr std::size_t kMinHexId = 12;
 constexpr std::size_t kMaxHexId = 64;
 
@@ -73,28 +76,13 @@ PhraseHits find_phrase_hits(std::string_view text) {
     return hits;
 }
 
-bool is_lower_hex(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); }
+// A lambda, so that the run scan calls it inline.
+constexpr auto is_lower_hex = [](char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); };
 
-// Whether the text holds an id as a word of its own. Only a whole run of
-// hexadecimal digits, 12 to 64 of them, can be one (a longer run leaves the
-// pattern no boundary), so a byte scan decides wherever the bytes beside such
-// a run are ASCII; a byte past ASCII beside it may begin or end a letter of
-// another script, and leaves the text to the pattern.
+// Whether the text holds an id as a word of its own: a run of more than 64
+// digits leaves the pattern no boundary, so it holds none.
 bool holds_hex_id(std::string_view text) {
-    bool found = false;
-    bool ask_pattern = false;
-    for_each_byte_run(text, kMinHexId, is_lower_hex, [&](std::size_t begin, std::size_t end) {
-        if (end - begin > kMaxHexId) return true;
-        const char before = begin > 0 ? text[begin - 1] : ' ';
-        const char after = end < text.size() ? text[end] : ' ';
-        if (is_past_ascii(before) || is_past_ascii(after)) {
-            ask_pattern = true;
-        } else if (!is_ascii_word_char(before) && !is_ascii_word_char(after)) {
-            found = true;
-        }
-        return !found;
-    });
-    return found || (ask_pattern && hex_id_regex().contains_whole_word(text));
+    return contains_whole_word_run(text, hex_id_regex, kMinHexId, kMaxHexId, is_lower_hex);
 }
 
 // A byte that may belong to a name of the pod pattern: an ASCII word byte,
@@ -136,7 +124,7 @@ bool holds_pod_name(std::string_view text) {
 
 bool is_json_log_record(std::string_view text) {
     return trim_start_unicode_space(text).starts_with('{') &&
-           (text.find("\"message\"") != std::string_view::npos || text.find("\"logGroup\"") != std::string_view::npos);
+           (text.find(kMessageKey) != std::string_view::npos || text.find(kLogGroupKey) != std::string_view::npos);
 }
 
 // The message of the first JSON object of the text, when it is a log record
@@ -174,8 +162,10 @@ Detection KubernetesDockerDescription::detect(const SliceInput& slice) {
 DetectLiterals KubernetesDockerDescription::detect_literals() {
     // A lone id scores 0.3, not enough. Every other telltale holds one of
     // these: a pod name, the resource phrases and naming to docker.io "/",
-    // a JSON record "{", and each remaining phrase one of the words.
-    return {{"/", "{"}, {"docker", "kubectl", "deployment", "[internal]", "sha256:", "failed to solve:"}};
+    // a JSON record one of its two keys, and each remaining phrase one of
+    // the words.
+    return {{"/", kMessageKey, kLogGroupKey},
+            {"docker", "kubectl", "deployment", "[internal]", "sha256:", "failed to solve:"}};
 }
 
 std::string tokenize_container_ids(std::string_view text, const KubernetesDockerConfig& config,

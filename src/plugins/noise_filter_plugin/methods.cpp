@@ -7,6 +7,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/utils/whole_word_run.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -100,13 +101,20 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     if (holds_control_byte(text.substr(0, std::min(text.size(), kControlScanBytes)))) return {true, kControlConfidence};
     if (text.find('\r') != std::string_view::npos) return {true, kCarriageReturnConfidence};
-    const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
-    const auto noise_lines = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), is_noise_line));
+    std::size_t lines = 0;
+    std::size_t noise_lines = 0;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        ++lines;
+        if (is_noise_line(piece.content)) ++noise_lines;
+    });
     if (noise_lines > 0) {
-        const float share = static_cast<float>(noise_lines) / static_cast<float>(lines.size());
+        const float share = static_cast<float>(noise_lines) / static_cast<float>(lines);
         return {true, std::max(share, kMinNoiseConfidence)};
     }
-    if (may_hold_hex_run(text) && hex_run_regex().contains_whole_word(text)) return {true, kHexConfidence};
+    if (contains_whole_word_run(text, hex_run_regex, kMinHexRun, std::string_view::npos,
+                                [](char c) { return is_ascii_hex_digit(c); })) {
+        return {true, kHexConfidence};
+    }
     return {};
 }
 

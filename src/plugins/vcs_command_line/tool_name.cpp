@@ -1,5 +1,6 @@
 #include "plugins/vcs_command_line/tool_name.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/path_separator.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
@@ -67,12 +69,20 @@ std::string normalize_tool_name(std::string_view word) {
 
 bool may_name_a_program(std::string_view line) {
     constexpr std::size_t kPathLimitBytes = 4096;
-    const std::size_t end = line.find_first_of(" \t");
+    // Two byte searches: find_first_of tests the line byte by byte.
+    const std::size_t end = std::min(line.find(' '), line.find('\t'));
     return (end == std::string_view::npos ? line.size() : end) <= kPathLimitBytes;
 }
 
 std::optional<std::string> program_name_of(std::string_view line) {
     if (!may_name_a_program(line)) return std::nullopt;
+    // Without quotes a shell splits at white space alone, and the first word
+    // is read without splitting the rest of the line.
+    if (line.find('"') == std::string_view::npos && line.find('\'') == std::string_view::npos) {
+        const std::string_view word = text_before_space(trim_start_unicode_space(line));
+        if (word.empty()) return std::nullopt;
+        return normalize_tool_name(word);
+    }
     const auto words = split_command_words(line, 1);
     if (!words || words->empty()) return std::nullopt;
     return normalize_tool_name(words->front());

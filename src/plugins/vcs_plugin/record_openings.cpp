@@ -14,15 +14,17 @@ namespace zantibrel {
 namespace {
 
 // The first two non-blank lines of a text, without their carriage returns,
-// and the whole text for the tests that look further.
+// the first line's two leading words, which several tests read, and the
+// whole text for the tests that look further.
 struct OpeningLines {
     std::string_view text;
     std::string_view first;
     std::string_view second;
+    LeadingWords<2> first_words;
 };
 
 OpeningLines opening_lines(std::string_view text) {
-    OpeningLines lines{text, {}, {}};
+    OpeningLines lines{text, {}, {}, {}};
     bool have_first = false;
     any_line(text, [&](std::string_view raw) {
         const std::string_view line = without_trailing_carriage_returns(raw);
@@ -35,6 +37,7 @@ OpeningLines opening_lines(std::string_view text) {
         have_first = true;
         return false;
     });
+    lines.first_words = leading_words<2>(lines.first);
     return lines;
 }
 
@@ -52,7 +55,7 @@ bool opens_git_status_section(const OpeningLines& lines) {
 // over what the branch holds, each later section, and the closing advice)
 // and git merge ("Auto-merging a.c" over the next file or the conflict).
 bool opens_git_record(const OpeningLines& lines) {
-    const LeadingWords<2> words = leading_words<2>(lines.first);
+    const LeadingWords<2>& words = lines.first_words;
     if (words.count == 2 && words.words[0] == "commit" && is_hash(words.words[1], 7)) {
         return starts_with_any(lines.second, {"Author: ", "Merge: "});
     }
@@ -72,7 +75,7 @@ bool opens_git_record(const OpeningLines& lines) {
 
 // "changeset:   4:24f0f6ee512b", the first field of every hg log record.
 bool opens_hg_record(const OpeningLines& lines) {
-    const LeadingWords<2> words = leading_words<2>(lines.first);
+    const LeadingWords<2>& words = lines.first_words;
     if (words.count < 2 || words.words[0] != "changeset:") return false;
     const std::string_view id = words.words[1];
     const std::size_t colon = id.find(':');
@@ -100,8 +103,7 @@ bool opens_fossil_record(const OpeningLines& lines) {
     return line.size() == 18 && line.starts_with("=== ") && line.ends_with(" ===") && is_iso_date(line.substr(4, 10));
 }
 
-bool is_darcs_patch_header(std::string_view line) {
-    const LeadingWords<2> words = leading_words<2>(line);
+bool is_darcs_patch_header(const LeadingWords<2>& words) {
     return words.count == 2 && words.words[0] == "patch" && is_hash(words.words[1], 40);
 }
 
@@ -127,8 +129,9 @@ bool is_darcs_annotate_row(std::string_view line) {
 // annotate ("1: patch <hash>") with the notice that may precede it, and
 // annotated lines.
 bool opens_darcs_record(const OpeningLines& lines) {
-    if (is_darcs_patch_header(lines.first)) return lines.second.starts_with("Author: ");
-    if (const auto rest = after_line_number(lines.first); rest && is_darcs_patch_header(trim_unicode_space(*rest))) {
+    if (is_darcs_patch_header(lines.first_words)) return lines.second.starts_with("Author: ");
+    if (const auto rest = after_line_number(lines.first);
+        rest && is_darcs_patch_header(leading_words<2>(trim_unicode_space(*rest)))) {
         return true;
     }
     return lines.first.starts_with("Creating a patch index") || is_darcs_annotate_row(lines.first);
