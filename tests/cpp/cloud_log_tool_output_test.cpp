@@ -66,6 +66,12 @@ TEST(CloudLogToolOutput, DetectHintsNameEachKindFound) {
         {"@timestamp,msg\n| datetime |", "pipe csv"},
         {"{\"rayID\":1} datetime,", "field csv"},
         {"gcloud logging read | timestamp", "command pipe "},
+        // Ends of hints without their beginnings, and each hint that shares its end with another.
+        {"xtextPayload\" sonPayload\" ID\" time, stamp, Generated, yun logging", ""},
+        {"\"RayID\"", "field "},
+        {"\"jsonPayload\"", "field "},
+        {"@timestamp,", "csv"},
+        {"datetime,", "csv"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hint_kinds(find_detect_hints(c.text)), c.kinds) << c.text;

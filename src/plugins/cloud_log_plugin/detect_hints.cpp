@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "base/utils/aho_corasick.hpp"
@@ -26,12 +27,43 @@ constexpr std::array<std::string_view, kCommandHints + kStructuredHints + kPipeH
     "hcloud lts",     "wrangler tail",     "\"textPayload\"",   "\"jsonPayload\"", "\"httpRequest\"", "\"logGroup\"",
     "\"logStream\"",  "\"logStreamName\"", "\"TimeGenerated\"", "\"@message\"",    "__time__",        "\"timeLocal\"",
     "\"logContent\"", "\"rayID\"",         "\"RayID\"",         "| timestamp",     "| TimeGenerated", "| @timestamp",
-    "| datetime",     "timestamp,",        "TimeGenerated,",    "@timestamp,",     "datetime,",
+    "| datetime",     "timestamp,",        "@timestamp,",       "TimeGenerated,",  "datetime,",
 };
 
-const AhoCorasick& hint_search() {
-    static const AhoCorasick search(kHints);
+// The tail of each hint, at the same place, that the search looks for: it
+// begins at a byte rarer in logs than the hint's first (most hints begin
+// with a quote or a common letter), so the pass over a slice stops at fewer
+// bytes; each tail found is confirmed by the whole hint before it. Hints
+// sharing a tail stand next to each other.
+constexpr std::array<std::string_view, kHints.size()> kHintTails = {
+    "ws logs tail",   "gcloud logging", "z monitor",        "yun",           "gging",       "li cls",
+    "hcloud lts",     "wrangler tail",  "Payload\"",        "Payload\"",     "Request\"",   "Group\"",
+    "Stream\"",       "StreamName\"",   "Generated\"",      "@message\"",    "__time__",    "Local\"",
+    "Content\"",      "ID\"",           "ID\"",              "| timestamp",   "| TimeGenerated", "| @timestamp",
+    "| datetime",     "mp,",            "mp,",              "Generated,",    "me,",
+};
+
+constexpr bool every_tail_ends_its_hint() {
+    for (std::size_t i = 0; i < kHints.size(); ++i) {
+        if (!kHints[i].ends_with(kHintTails[i])) return false;
+    }
+    return true;
+}
+static_assert(every_tail_ends_its_hint());
+
+const AhoCorasick& hint_tail_search() {
+    static const AhoCorasick search(kHintTails);
     return search;
+}
+
+// The index of the hint found where a tail ends at `end`, or none; the
+// search reports the first of the hints sharing the tail.
+std::optional<std::size_t> hint_ending_at(std::string_view text, std::size_t first, std::size_t end) {
+    for (std::size_t hint = first; hint < kHints.size() && kHintTails[hint] == kHintTails[first]; ++hint) {
+        const std::string_view whole = kHints[hint];
+        if (end >= whole.size() && text.substr(end - whole.size(), whole.size()) == whole) return hint;
+    }
+    return std::nullopt;
 }
 
 std::span<const std::string_view> structured_hints() {
@@ -70,12 +102,14 @@ bool is_pipe_header(std::string_view t) {
 
 DetectHints find_detect_hints(std::string_view text) {
     DetectHints hints;
-    hint_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        if (match.pattern < kCommandHints) {
+    hint_tail_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        const std::optional<std::size_t> hint = hint_ending_at(text, match.pattern, match.end);
+        if (!hint) return true;
+        if (*hint < kCommandHints) {
             hints.command = true;
-        } else if (match.pattern < kCommandHints + kStructuredHints) {
+        } else if (*hint < kCommandHints + kStructuredHints) {
             hints.structured_field = true;
-        } else if (match.pattern < kCommandHints + kStructuredHints + kPipeHints) {
+        } else if (*hint < kCommandHints + kStructuredHints + kPipeHints) {
             hints.pipe_time_column = true;
         } else {
             hints.csv_time_column = true;
