@@ -44,6 +44,11 @@ TEST(CloudLogToolOutput, RecognizesEachKindOfEvidence) {
         {"pipe header not closed", "| timestamp | message\n", false},
         {"time and comma on separate lines", "timestamp message\n,\n", false},
         {"header at the end without line feed", "a\nmsg,@timestamp", true},
+        {"aliyun in capitals", "ALIYUN sls GetLogs\n", true},
+        {"text payload key", "{\"textPayload\":\"x\"}\n", true},
+        {"end of a structured key only", "{\"xtPayload\":1,\"sonPayload\":2,\"yID\":3}\n", false},
+        {"time split by a quote", "\"ti\"me,msg\n", false},
+        {"time inside a longer name", "lifetime,msg\n", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(is_cloud_tool_output(c.text), c.expected) << c.name;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
@@ -43,24 +44,19 @@ constexpr std::array<std::string_view, kHints.size()> kHintTails = {
     "| datetime",     "mp,",            "mp,",              "Generated,",    "me,",
 };
 
-constexpr bool every_tail_ends_its_hint() {
-    for (std::size_t i = 0; i < kHints.size(); ++i) {
-        if (!kHints[i].ends_with(kHintTails[i])) return false;
-    }
-    return true;
-}
-static_assert(every_tail_ends_its_hint());
-
 const AhoCorasick& hint_tail_search() {
     static const AhoCorasick search(kHintTails);
     return search;
 }
 
-// The index of the hint found where a tail ends at `end`, or none; the
-// search reports the first of the hints sharing the tail.
-std::optional<std::size_t> hint_ending_at(std::string_view text, std::size_t first, std::size_t end) {
-    for (std::size_t hint = first; hint < kHints.size() && kHintTails[hint] == kHintTails[first]; ++hint) {
-        const std::string_view whole = kHints[hint];
+// The hint among `hints` found where its tail among `tails` (at the same
+// place) ends at `end`, or none. A search reports the first of the hints
+// sharing a tail, and they stand next to each other.
+std::optional<std::size_t> hint_ending_at(std::string_view text, std::span<const std::string_view> hints,
+                                          std::span<const std::string_view> tails, std::size_t first,
+                                          std::size_t end) {
+    for (std::size_t hint = first; hint < hints.size() && tails[hint] == tails[first]; ++hint) {
+        const std::string_view whole = hints[hint];
         if (end >= whole.size() && text.substr(end - whole.size(), whole.size()) == whole) return hint;
     }
     return std::nullopt;
@@ -70,24 +66,44 @@ std::span<const std::string_view> structured_hints() {
     return std::span(kHints).subspan(kCommandHints, kStructuredHints);
 }
 
-// Texts without which no line is an echoed command or a header: every
-// command rule holds one of these, every time column holds "time". Each is
-// a tail of a command's text (" logs ", "gcloud logging" and "oci logging",
-// "az monitor", "aliyun ", "tccli cls", "hcloud lts", "wrangler tail") that
-// begins with a rarer byte than a space or a common letter, so the pass over
-// the whole input stops at fewer bytes; a line holding only the tail is read
-// and refused.
-constexpr std::array<std::string_view, 7> kCommandLineTexts = {"logs ",  "logging", "z monitor", "liyun ",
-                                                               "li cls", "d lts",   "ler tail"};
-constexpr std::string_view kTimeColumnText = "time";
+// The tails of the structured-field hints that the whole-input pass looks
+// for, letter case ignored: each begins at a byte that is rare in either
+// case, where the tails above begin with capitals.
+constexpr std::array<std::string_view, kStructuredHints> kStructuredTails = {
+    "xtPayload\"", "jsonPayload\"", "quest\"",    "gGroup\"", "gStream\"", "gStreamName\"", "Generated\"",
+    "@message\"",  "__time__",      "meLocal\"", "gContent\"", "yID\"",     "yID\"",
+};
 
-// The structured-field hints, then the command texts, then "time", all
-// matched ignoring case: one pass finds every place worth a closer look.
+constexpr bool every_tail_ends_its_hint(std::span<const std::string_view> hints,
+                                        std::span<const std::string_view> tails) {
+    for (std::size_t i = 0; i < hints.size(); ++i) {
+        if (!hints[i].ends_with(tails[i])) return false;
+    }
+    return true;
+}
+static_assert(every_tail_ends_its_hint(kHints, kHintTails));
+static_assert(every_tail_ends_its_hint(std::span(kHints).subspan(kCommandHints, kStructuredHints), kStructuredTails));
+
+// Texts without which no line is an echoed command or a header: every
+// command rule holds one of these ("aws " with " logs ", "gcloud logging"
+// and "oci logging", "az monitor", "aliyun ", "tccli cls", "hcloud lts",
+// "wrangler tail"), and every time column holds "time", looked for as its
+// tail "me" with "ti" before it. Each begins with a rarer byte than a space
+// or a common letter, so the pass over the whole input stops at fewer bytes;
+// a line holding only such a text is read and refused.
+constexpr std::array<std::string_view, 7> kCommandLineTexts = {"ws ",    "gging",      "z monitor",    "yun ",
+                                                               "li cls", "hcloud lts", "wrangler tail"};
+constexpr std::string_view kTimeColumnTail = "me";
+constexpr std::string_view kTimeColumnHead = "ti";
+
+// The structured-field tails, then the command texts, then the tail of
+// "time", all matched ignoring case: one pass finds every place worth a
+// closer look.
 const AhoCorasick& tool_output_search() {
     static const AhoCorasick search = [] {
-        std::vector<std::string_view> texts(structured_hints().begin(), structured_hints().end());
+        std::vector<std::string_view> texts(kStructuredTails.begin(), kStructuredTails.end());
         texts.insert(texts.end(), kCommandLineTexts.begin(), kCommandLineTexts.end());
-        texts.push_back(kTimeColumnText);
+        texts.push_back(kTimeColumnTail);
         return AhoCorasick(texts, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
     return search;
@@ -103,7 +119,7 @@ bool is_pipe_header(std::string_view t) {
 DetectHints find_detect_hints(std::string_view text) {
     DetectHints hints;
     hint_tail_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        const std::optional<std::size_t> hint = hint_ending_at(text, match.pattern, match.end);
+        const std::optional<std::size_t> hint = hint_ending_at(text, kHints, kHintTails, match.pattern, match.end);
         if (!hint) return true;
         if (*hint < kCommandHints) {
             hints.command = true;
@@ -132,12 +148,16 @@ bool is_cloud_tool_output(std::string_view text) {
     std::size_t header_checked_until = 0;
     tool_output_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
         if (match.pattern < kStructuredHints) {
-            // "rayID" and "RayID" fold to one text, so the match is compared with every hint.
-            const std::string_view matched = text.substr(match.begin, match.end - match.begin);
-            found = std::ranges::find(structured_hints(), matched) != structured_hints().end();
+            found = hint_ending_at(text, structured_hints(), kStructuredTails, match.pattern, match.end).has_value();
             return !found;
         }
         const bool names_time = match.pattern == kStructuredHints + kCommandLineTexts.size();
+        if (names_time && !(match.begin >= kTimeColumnHead.size() &&
+                            equals_ignoring_ascii_case(text.substr(match.begin - kTimeColumnHead.size(),
+                                                                   kTimeColumnHead.size()),
+                                                       kTimeColumnHead))) {
+            return true;
+        }
         std::size_t& checked_until = names_time ? header_checked_until : command_checked_until;
         if (match.begin < checked_until) return true;
         const std::size_t lf = text.rfind('\n', match.begin);
