@@ -73,6 +73,7 @@ TEST(CloudLogToolOutput, DetectHintsNameEachKindFound) {
         {"gcloud logging read | timestamp", "command pipe "},
         // Ends of hints without their beginnings, and each hint that shares its end with another.
         {"xtextPayload\" sonPayload\" ID\" time, stamp, Generated, yun logging", ""},
+        {"liyun, logs tail, loud lts, monitor, a_time__, message\"", ""},
         {"\"RayID\"", "field "},
         {"\"jsonPayload\"", "field "},
         {"@timestamp,", "csv"},

@@ -24,24 +24,24 @@ constexpr std::size_t kCsvHints = 4;
 // The hint texts by kind, in this order: commands, structured fields, pipe
 // time columns, CSV time columns. JSON keys count only with their quotes.
 constexpr std::array<std::string_view, kCommandHints + kStructuredHints + kPipeHints + kCsvHints> kHints = {
-    "aws logs tail",  "gcloud logging",    "az monitor",        "aliyun",          "oci logging",     "tccli cls",
+    "aws logs tail",  "gcloud logging",    "oci logging",       "az monitor",      "aliyun",          "tccli cls",
     "hcloud lts",     "wrangler tail",     "\"textPayload\"",   "\"jsonPayload\"", "\"httpRequest\"", "\"logGroup\"",
     "\"logStream\"",  "\"logStreamName\"", "\"TimeGenerated\"", "\"@message\"",    "__time__",        "\"timeLocal\"",
     "\"logContent\"", "\"rayID\"",         "\"RayID\"",         "| timestamp",     "| TimeGenerated", "| @timestamp",
     "| datetime",     "timestamp,",        "@timestamp,",       "TimeGenerated,",  "datetime,",
 };
 
-// The tail of each hint, at the same place, that the search looks for: it
-// begins at a byte rarer in logs than the hint's first (most hints begin
-// with a quote or a common letter), so the pass over a slice stops at fewer
-// bytes; each tail found is confirmed by the whole hint before it. Hints
-// sharing a tail stand next to each other.
+// The tail of each hint, at the same place, that the search looks for:
+// tails begin at a capital of a JSON key, at "|", or at "l" or "m", so that
+// the pass over a slice stops at few kinds of byte (most hints begin with a
+// quote or a common letter); each tail found is confirmed by the whole hint
+// before it. Hints sharing a tail stand next to each other.
 constexpr std::array<std::string_view, kHints.size()> kHintTails = {
-    "ws logs tail",   "gcloud logging", "z monitor",        "yun",           "gging",       "li cls",
-    "hcloud lts",     "wrangler tail",  "Payload\"",        "Payload\"",     "Request\"",   "Group\"",
-    "Stream\"",       "StreamName\"",   "Generated\"",      "@message\"",    "__time__",    "Local\"",
-    "Content\"",      "ID\"",           "ID\"",              "| timestamp",   "| TimeGenerated", "| @timestamp",
-    "| datetime",     "mp,",            "mp,",              "Generated,",    "me,",
+    "logs tail", "logging",     "logging",     "monitor",   "liyun",           "li cls",        "loud lts",
+    "ler tail",  "Payload\"",   "Payload\"",   "Request\"", "Group\"",          "Stream\"",      "StreamName\"",
+    "Generated\"", "message\"", "me__",       "Local\"",   "Content\"",       "ID\"",          "ID\"",
+    "| timestamp", "| TimeGenerated", "| @timestamp", "| datetime", "mp,",          "mp,",           "Generated,",
+    "me,",
 };
 
 const AhoCorasick& hint_tail_search() {
@@ -67,11 +67,11 @@ std::span<const std::string_view> structured_hints() {
 }
 
 // The tails of the structured-field hints that the whole-input pass looks
-// for, letter case ignored: each begins at a byte that is rare in either
-// case, where the tails above begin with capitals.
+// for, letter case ignored, where capitals are no rarer than other letters:
+// they begin at "l" or "m" like the texts below, or at a rare letter.
 constexpr std::array<std::string_view, kStructuredHints> kStructuredTails = {
-    "xtPayload\"", "jsonPayload\"", "quest\"",    "gGroup\"", "gStream\"", "gStreamName\"", "Generated\"",
-    "@message\"",  "__time__",      "meLocal\"", "gContent\"", "yID\"",     "yID\"",
+    "load\"",    "load\"",        "quest\"",   "logGroup\"", "logStream\"", "logStreamName\"", "meGenerated\"",
+    "message\"", "me__",          "meLocal\"", "logContent\"", "yID\"",       "yID\"",
 };
 
 constexpr bool every_tail_ends_its_hint(std::span<const std::string_view> hints,
@@ -88,11 +88,11 @@ static_assert(every_tail_ends_its_hint(std::span(kHints).subspan(kCommandHints, 
 // command rule holds one of these ("aws " with " logs ", "gcloud logging"
 // and "oci logging", "az monitor", "aliyun ", "tccli cls", "hcloud lts",
 // "wrangler tail"), and every time column holds "time", looked for as its
-// tail "me" with "ti" before it. Each begins with a rarer byte than a space
-// or a common letter, so the pass over the whole input stops at fewer bytes;
-// a line holding only such a text is read and refused.
-constexpr std::array<std::string_view, 7> kCommandLineTexts = {"ws ",    "gging",      "z monitor",    "yun ",
-                                                               "li cls", "hcloud lts", "wrangler tail"};
+// tail "me" with "ti" before it. Each begins with "l" or "m", so the pass
+// over the whole input stops at few kinds of byte; a line holding only such
+// a text is read and refused.
+constexpr std::array<std::string_view, 7> kCommandLineTexts = {"logs ",  "logging",  "monitor", "liyun ",
+                                                               "li cls", "loud lts", "ler tail"};
 constexpr std::string_view kTimeColumnTail = "me";
 constexpr std::string_view kTimeColumnHead = "ti";
 
