@@ -149,6 +149,13 @@ TEST(CloudRecordParsing, EchoedCommandsAndTableNoiseAreToldApart) {
         {"tail logs  from aws now", true},
         {"aws logs", false},
         {"AZ MONITOR log-analytics query", true},
+        {"OCI Logging search", true},
+        {"hcloud LTS list", true},
+        {"tccli cls SearchLog", true},
+        // Only the ends of the keywords.
+        {"news logs tail", false},
+        {"aws catalogs tail", false},
+        {"logging monitor liyun li cls loud lts butler tail", false},
     };
     for (const auto& [line, expected] : commands) EXPECT_EQ(is_cloud_command_line(line), expected) << line;
     const std::pair<std::string_view, bool> noise[] = {

@@ -9,6 +9,7 @@
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/keyword_tails.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 
@@ -49,19 +50,6 @@ const AhoCorasick& hint_tail_search() {
     return search;
 }
 
-// The hint among `hints` found where its tail among `tails` (at the same
-// place) ends at `end`, or none. A search reports the first of the hints
-// sharing a tail, and they stand next to each other.
-std::optional<std::size_t> hint_ending_at(std::string_view text, std::span<const std::string_view> hints,
-                                          std::span<const std::string_view> tails, std::size_t first,
-                                          std::size_t end) {
-    for (std::size_t hint = first; hint < hints.size() && tails[hint] == tails[first]; ++hint) {
-        const std::string_view whole = hints[hint];
-        if (end >= whole.size() && text.substr(end - whole.size(), whole.size()) == whole) return hint;
-    }
-    return std::nullopt;
-}
-
 std::span<const std::string_view> structured_hints() {
     return std::span(kHints).subspan(kCommandHints, kStructuredHints);
 }
@@ -74,15 +62,8 @@ constexpr std::array<std::string_view, kStructuredHints> kStructuredTails = {
     "message\"", "me__",          "meLocal\"", "logContent\"", "yID\"",       "yID\"",
 };
 
-constexpr bool every_tail_ends_its_hint(std::span<const std::string_view> hints,
-                                        std::span<const std::string_view> tails) {
-    for (std::size_t i = 0; i < hints.size(); ++i) {
-        if (!hints[i].ends_with(tails[i])) return false;
-    }
-    return true;
-}
-static_assert(every_tail_ends_its_hint(kHints, kHintTails));
-static_assert(every_tail_ends_its_hint(std::span(kHints).subspan(kCommandHints, kStructuredHints), kStructuredTails));
+static_assert(every_tail_ends_its_keyword(kHints, kHintTails));
+static_assert(every_tail_ends_its_keyword(std::span(kHints).subspan(kCommandHints, kStructuredHints), kStructuredTails));
 
 // Texts without which no line is an echoed command or a header: every
 // command rule holds one of these ("aws " with " logs ", "gcloud logging"
@@ -119,7 +100,7 @@ bool is_pipe_header(std::string_view t) {
 DetectHints find_detect_hints(std::string_view text) {
     DetectHints hints;
     hint_tail_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        const std::optional<std::size_t> hint = hint_ending_at(text, kHints, kHintTails, match.pattern, match.end);
+        const std::optional<std::size_t> hint = keyword_ending_at(text, kHints, kHintTails, match.pattern, match.end);
         if (!hint) return true;
         if (*hint < kCommandHints) {
             hints.command = true;
@@ -148,7 +129,7 @@ bool is_cloud_tool_output(std::string_view text) {
     std::size_t header_checked_until = 0;
     tool_output_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
         if (match.pattern < kStructuredHints) {
-            found = hint_ending_at(text, structured_hints(), kStructuredTails, match.pattern, match.end).has_value();
+            found = keyword_ending_at(text, structured_hints(), kStructuredTails, match.pattern, match.end).has_value();
             return !found;
         }
         const bool names_time = match.pattern == kStructuredHints + kCommandLineTexts.size();

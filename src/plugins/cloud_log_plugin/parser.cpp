@@ -10,6 +10,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/keyword_tails.hpp"
 #include "plugins/cloud_log_plugin/parser_json.hpp"
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 
@@ -269,19 +270,28 @@ bool is_table_noise(std::string_view line) {
 
 bool is_cloud_command_line(std::string_view line) {
     // "aws " and " logs " count together, in any order; every other
-    // keyword alone. One pass, ASCII case ignored.
+    // keyword alone. One pass for their tails, which begin with "w", "l" or
+    // "m" where most keywords begin with a space or a common letter; ASCII
+    // case ignored.
     enum : std::size_t { kAws, kLogs };
-    static const AhoCorasick searcher({"aws ", " logs ", "gcloud logging", "az monitor", " aliyun ", "oci logging",
-                                       "tccli cls", "hcloud lts", "wrangler tail"},
-                                      AhoCorasick::CaseMode::AsciiInsensitive);
+    static constexpr std::array<std::string_view, 9> kKeywords = {
+        "aws ",     " logs ",    "gcloud logging", "oci logging",  "az monitor",
+        " aliyun ", "tccli cls", "hcloud lts",     "wrangler tail"};
+    static constexpr std::array<std::string_view, 9> kTails = {"ws ",    "logs ",  "logging",  "logging", "monitor",
+                                                               "liyun ", "li cls", "loud lts", "ler tail"};
+    static_assert(every_tail_ends_its_keyword(kKeywords, kTails));
+    static const AhoCorasick searcher(kTails, AhoCorasick::CaseMode::AsciiInsensitive);
     if (starts_with_ignoring_ascii_case(line, "aliyun ")) return true;
     bool aws = false;
     bool logs = false;
     bool found = false;
     searcher.for_each_match(line, [&](const AhoCorasick::Match& match) {
-        aws = aws || match.pattern == kAws;
-        logs = logs || match.pattern == kLogs;
-        found = (aws && logs) || match.pattern > kLogs;
+        const std::optional<std::size_t> keyword =
+            keyword_ending_at(line, kKeywords, kTails, match.pattern, match.end, true);
+        if (!keyword) return true;
+        aws = aws || *keyword == kAws;
+        logs = logs || *keyword == kLogs;
+        found = (aws && logs) || *keyword > kLogs;
         return !found;
     });
     return found;
