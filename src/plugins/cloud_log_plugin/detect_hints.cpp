@@ -38,11 +38,10 @@ constexpr std::array<std::string_view, kCommandHints + kStructuredHints + kPipeH
 // quote or a common letter); each tail found is confirmed by the whole hint
 // before it. Hints sharing a tail stand next to each other.
 constexpr std::array<std::string_view, kHints.size()> kHintTails = {
-    "logs tail", "logging",     "logging",     "monitor",   "liyun",           "li cls",        "loud lts",
-    "ler tail",  "Payload\"",   "Payload\"",   "Request\"", "Group\"",          "Stream\"",      "StreamName\"",
-    "Generated\"", "message\"", "me__",       "Local\"",   "Content\"",       "ID\"",          "ID\"",
-    "| timestamp", "| TimeGenerated", "| @timestamp", "| datetime", "mp,",          "mp,",           "Generated,",
-    "me,",
+    "logs tail",  "logging",   "logging",   "monitor",    "liyun",    "li cls",       "loud lts",        "ler tail",
+    "Payload\"",  "Payload\"", "Request\"", "Group\"",    "Stream\"", "StreamName\"", "Generated\"",     "message\"",
+    "me__",       "Local\"",   "Content\"", "ID\"",       "ID\"",     "| timestamp",  "| TimeGenerated", "| @timestamp",
+    "| datetime", "mp,",       "mp,",       "Generated,", "me,",
 };
 
 const AhoCorasick& hint_tail_search() {
@@ -58,12 +57,13 @@ std::span<const std::string_view> structured_hints() {
 // for, letter case ignored, where capitals are no rarer than other letters:
 // they begin at "l" or "m" like the texts below, or at a rare letter.
 constexpr std::array<std::string_view, kStructuredHints> kStructuredTails = {
-    "load\"",    "load\"",        "quest\"",   "logGroup\"", "logStream\"", "logStreamName\"", "meGenerated\"",
-    "message\"", "me__",          "meLocal\"", "logContent\"", "yID\"",       "yID\"",
+    "load\"",    "load\"", "quest\"",   "logGroup\"",   "logStream\"", "logStreamName\"", "meGenerated\"",
+    "message\"", "me__",   "meLocal\"", "logContent\"", "yID\"",       "yID\"",
 };
 
 static_assert(every_tail_ends_its_keyword(kHints, kHintTails));
-static_assert(every_tail_ends_its_keyword(std::span(kHints).subspan(kCommandHints, kStructuredHints), kStructuredTails));
+static_assert(every_tail_ends_its_keyword(std::span(kHints).subspan(kCommandHints, kStructuredHints),
+                                          kStructuredTails));
 
 // Texts without which no line is an echoed command or a header: every
 // command rule holds one of these ("aws " with " logs ", "gcloud logging"
@@ -88,6 +88,13 @@ const AhoCorasick& tool_output_search() {
         return AhoCorasick(texts, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
     return search;
+}
+
+// Whether the tail of "time" found at `begin` has the rest of it before it.
+bool completes_time(std::string_view text, std::size_t begin) {
+    if (begin < kTimeColumnHead.size()) return false;
+    return equals_ignoring_ascii_case(text.substr(begin - kTimeColumnHead.size(), kTimeColumnHead.size()),
+                                      kTimeColumnHead);
 }
 
 bool is_pipe_header(std::string_view t) {
@@ -133,12 +140,7 @@ bool is_cloud_tool_output(std::string_view text) {
             return !found;
         }
         const bool names_time = match.pattern == kStructuredHints + kCommandLineTexts.size();
-        if (names_time && !(match.begin >= kTimeColumnHead.size() &&
-                            equals_ignoring_ascii_case(text.substr(match.begin - kTimeColumnHead.size(),
-                                                                   kTimeColumnHead.size()),
-                                                       kTimeColumnHead))) {
-            return true;
-        }
+        if (names_time && !completes_time(text, match.begin)) return true;
         std::size_t& checked_until = names_time ? header_checked_until : command_checked_until;
         if (match.begin < checked_until) return true;
         const std::size_t lf = text.rfind('\n', match.begin);

@@ -101,7 +101,9 @@ bool may_open_with(std::string_view line, std::string_view opening) {
         if (i == line.size()) return false;
         const char c = line[i];
         if (static_cast<unsigned char>(c) >= 0x80) return true;
-        const bool fits = opening[i] == '9' ? is_ascii_digit(c) : opening[i] == 'A' ? is_ascii_upper(c) : c == opening[i];
+        const bool fits = opening[i] == '9'   ? is_ascii_digit(c)
+                          : opening[i] == 'A' ? is_ascii_upper(c)
+                                              : c == opening[i];
         if (!fits) return false;
     }
     return true;
@@ -274,9 +276,9 @@ bool is_cloud_command_line(std::string_view line) {
     // "m" where most keywords begin with a space or a common letter; ASCII
     // case ignored.
     enum : std::size_t { kAws, kLogs };
-    static constexpr std::array<std::string_view, 9> kKeywords = {
-        "aws ",     " logs ",    "gcloud logging", "oci logging",  "az monitor",
-        " aliyun ", "tccli cls", "hcloud lts",     "wrangler tail"};
+    static constexpr std::array<std::string_view, 9> kKeywords = {"aws ",        " logs ",     "gcloud logging",
+                                                                  "oci logging", "az monitor", " aliyun ",
+                                                                  "tccli cls",   "hcloud lts", "wrangler tail"};
     static constexpr std::array<std::string_view, 9> kTails = {"ws ",    "logs ",  "logging",  "logging", "monitor",
                                                                "liyun ", "li cls", "loud lts", "ler tail"};
     static_assert(every_tail_ends_its_keyword(kKeywords, kTails));
