@@ -60,6 +60,18 @@ TEST(CloudRecordParsing, LinesWithoutAHeaderFollowTheFourPatternsInOrder) {
         // The provider of the level pattern comes from the whole line.
         {"2024-05-01T10:00:00Z INFO web associated task done",
          "oci|t=2024-05-01T10:00:00Z|src=web|lvl=INFO|msg=associated task done"},
+        // Other-script digits anywhere in the date, also in brackets.
+        {"2024-\u0660\u0665-01T10:00:00Z ERROR api-gw boom",
+         "cloud|t=2024-\u0660\u0665-01T10:00:00Z|src=api-gw|lvl=ERROR|msg=boom"},
+        {"[\u0662\u0660\u0662\u0664-05-01 10:00:00,123] WARNING: disk low",
+         "cloud|t=\u0662\u0660\u0662\u0664-05-01 10:00:00,123|lvl=WARNING|msg=disk low"},
+        // Lines that open otherwise than a pattern's date or level word.
+        {"2024-05-01 10:00:00Z ERROR api-gw boom", "none"},
+        {"2024-05-0", "none"},
+        {"10.0.0.1 - - [01/May/2024:10:00:00 +0000] \"GET / HTTP/1.1\" 200 5", "none"},
+        {"[12/345] /usr/bin/cc -c main.c", "none"},
+        {"[error] 2024-05-01T10:00:00.000Z 3f2a9c1e-7b1d Task timed out", "none"},
+        {"[2024/05/01 10:00:00,123] WARNING: disk low", "none"},
     };
     for (const auto& [line, expected] : cases) {
         EXPECT_EQ(parse_line(line), expected) << line;
@@ -137,6 +149,13 @@ TEST(CloudRecordParsing, EchoedCommandsAndTableNoiseAreToldApart) {
         {"tail logs  from aws now", true},
         {"aws logs", false},
         {"AZ MONITOR log-analytics query", true},
+        {"OCI Logging search", true},
+        {"hcloud LTS list", true},
+        {"tccli cls SearchLog", true},
+        // Only the ends of the keywords.
+        {"news logs tail", false},
+        {"aws catalogs tail", false},
+        {"logging monitor liyun li cls loud lts butler tail", false},
     };
     for (const auto& [line, expected] : commands) EXPECT_EQ(is_cloud_command_line(line), expected) << line;
     const std::pair<std::string_view, bool> noise[] = {

@@ -44,6 +44,11 @@ TEST(CloudLogToolOutput, RecognizesEachKindOfEvidence) {
         {"pipe header not closed", "| timestamp | message\n", false},
         {"time and comma on separate lines", "timestamp message\n,\n", false},
         {"header at the end without line feed", "a\nmsg,@timestamp", true},
+        {"aliyun in capitals", "ALIYUN sls GetLogs\n", true},
+        {"text payload key", "{\"textPayload\":\"x\"}\n", true},
+        {"end of a structured key only", "{\"xtPayload\":1,\"sonPayload\":2,\"yID\":3}\n", false},
+        {"time split by a quote", "\"ti\"me,msg\n", false},
+        {"time inside a longer name", "lifetime,msg\n", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(is_cloud_tool_output(c.text), c.expected) << c.name;
@@ -66,6 +71,13 @@ TEST(CloudLogToolOutput, DetectHintsNameEachKindFound) {
         {"@timestamp,msg\n| datetime |", "pipe csv"},
         {"{\"rayID\":1} datetime,", "field csv"},
         {"gcloud logging read | timestamp", "command pipe "},
+        // Ends of hints without their beginnings, and each hint that shares its end with another.
+        {"xtextPayload\" sonPayload\" ID\" time, stamp, Generated, yun logging", ""},
+        {"liyun, logs tail, loud lts, monitor, a_time__, message\"", ""},
+        {"\"RayID\"", "field "},
+        {"\"jsonPayload\"", "field "},
+        {"@timestamp,", "csv"},
+        {"datetime,", "csv"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hint_kinds(find_detect_hints(c.text)), c.kinds) << c.text;

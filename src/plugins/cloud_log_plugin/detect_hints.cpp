@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/keyword_tails.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 
@@ -22,15 +25,27 @@ constexpr std::size_t kCsvHints = 4;
 // The hint texts by kind, in this order: commands, structured fields, pipe
 // time columns, CSV time columns. JSON keys count only with their quotes.
 constexpr std::array<std::string_view, kCommandHints + kStructuredHints + kPipeHints + kCsvHints> kHints = {
-    "aws logs tail",  "gcloud logging",    "az monitor",        "aliyun",          "oci logging",     "tccli cls",
+    "aws logs tail",  "gcloud logging",    "oci logging",       "az monitor",      "aliyun",          "tccli cls",
     "hcloud lts",     "wrangler tail",     "\"textPayload\"",   "\"jsonPayload\"", "\"httpRequest\"", "\"logGroup\"",
     "\"logStream\"",  "\"logStreamName\"", "\"TimeGenerated\"", "\"@message\"",    "__time__",        "\"timeLocal\"",
     "\"logContent\"", "\"rayID\"",         "\"RayID\"",         "| timestamp",     "| TimeGenerated", "| @timestamp",
-    "| datetime",     "timestamp,",        "TimeGenerated,",    "@timestamp,",     "datetime,",
+    "| datetime",     "timestamp,",        "@timestamp,",       "TimeGenerated,",  "datetime,",
 };
 
-const AhoCorasick& hint_search() {
-    static const AhoCorasick search(kHints);
+// The tail of each hint, at the same place, that the search looks for:
+// tails begin at a capital of a JSON key, at "|", or at "l" or "m", so that
+// the pass over a slice stops at few kinds of byte (most hints begin with a
+// quote or a common letter); each tail found is confirmed by the whole hint
+// before it. Hints sharing a tail stand next to each other.
+constexpr std::array<std::string_view, kHints.size()> kHintTails = {
+    "logs tail",  "logging",   "logging",   "monitor",    "liyun",    "li cls",       "loud lts",        "ler tail",
+    "Payload\"",  "Payload\"", "Request\"", "Group\"",    "Stream\"", "StreamName\"", "Generated\"",     "message\"",
+    "me__",       "Local\"",   "Content\"", "ID\"",       "ID\"",     "| timestamp",  "| TimeGenerated", "| @timestamp",
+    "| datetime", "mp,",       "mp,",       "Generated,", "me,",
+};
+
+const AhoCorasick& hint_tail_search() {
+    static const AhoCorasick search(kHintTails);
     return search;
 }
 
@@ -38,27 +53,48 @@ std::span<const std::string_view> structured_hints() {
     return std::span(kHints).subspan(kCommandHints, kStructuredHints);
 }
 
-// Texts without which no line is an echoed command or a header: every
-// command rule holds one of these, every time column holds "time". Each is
-// a tail of a command's text (" logs ", "gcloud logging" and "oci logging",
-// "az monitor", "aliyun ", "tccli cls", "hcloud lts", "wrangler tail") that
-// begins with a rarer byte than a space or a common letter, so the pass over
-// the whole input stops at fewer bytes; a line holding only the tail is read
-// and refused.
-constexpr std::array<std::string_view, 7> kCommandLineTexts = {"logs ",  "logging", "z monitor", "liyun ",
-                                                               "li cls", "d lts",   "ler tail"};
-constexpr std::string_view kTimeColumnText = "time";
+// The tails of the structured-field hints that the whole-input pass looks
+// for, letter case ignored, where capitals are no rarer than other letters:
+// they begin at "l" or "m" like the texts below, or at a rare letter.
+constexpr std::array<std::string_view, kStructuredHints> kStructuredTails = {
+    "load\"",    "load\"", "quest\"",   "logGroup\"",   "logStream\"", "logStreamName\"", "meGenerated\"",
+    "message\"", "me__",   "meLocal\"", "logContent\"", "yID\"",       "yID\"",
+};
 
-// The structured-field hints, then the command texts, then "time", all
-// matched ignoring case: one pass finds every place worth a closer look.
+static_assert(every_tail_ends_its_keyword(kHints, kHintTails));
+static_assert(every_tail_ends_its_keyword(std::span(kHints).subspan(kCommandHints, kStructuredHints),
+                                          kStructuredTails));
+
+// Texts without which no line is an echoed command or a header: every
+// command rule holds one of these ("aws " with " logs ", "gcloud logging"
+// and "oci logging", "az monitor", "aliyun ", "tccli cls", "hcloud lts",
+// "wrangler tail"), and every time column holds "time", looked for as its
+// tail "me" with "ti" before it. Each begins with "l" or "m", so the pass
+// over the whole input stops at few kinds of byte; a line holding only such
+// a text is read and refused.
+constexpr std::array<std::string_view, 7> kCommandLineTexts = {"logs ",  "logging",  "monitor", "liyun ",
+                                                               "li cls", "loud lts", "ler tail"};
+constexpr std::string_view kTimeColumnTail = "me";
+constexpr std::string_view kTimeColumnHead = "ti";
+
+// The structured-field tails, then the command texts, then the tail of
+// "time", all matched ignoring case: one pass finds every place worth a
+// closer look.
 const AhoCorasick& tool_output_search() {
     static const AhoCorasick search = [] {
-        std::vector<std::string_view> texts(structured_hints().begin(), structured_hints().end());
+        std::vector<std::string_view> texts(kStructuredTails.begin(), kStructuredTails.end());
         texts.insert(texts.end(), kCommandLineTexts.begin(), kCommandLineTexts.end());
-        texts.push_back(kTimeColumnText);
+        texts.push_back(kTimeColumnTail);
         return AhoCorasick(texts, AhoCorasick::CaseMode::AsciiInsensitive);
     }();
     return search;
+}
+
+// Whether the tail of "time" found at `begin` has the rest of it before it.
+bool completes_time(std::string_view text, std::size_t begin) {
+    if (begin < kTimeColumnHead.size()) return false;
+    return equals_ignoring_ascii_case(text.substr(begin - kTimeColumnHead.size(), kTimeColumnHead.size()),
+                                      kTimeColumnHead);
 }
 
 bool is_pipe_header(std::string_view t) {
@@ -70,12 +106,14 @@ bool is_pipe_header(std::string_view t) {
 
 DetectHints find_detect_hints(std::string_view text) {
     DetectHints hints;
-    hint_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        if (match.pattern < kCommandHints) {
+    hint_tail_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        const std::optional<std::size_t> hint = keyword_ending_at(text, kHints, kHintTails, match.pattern, match.end);
+        if (!hint) return true;
+        if (*hint < kCommandHints) {
             hints.command = true;
-        } else if (match.pattern < kCommandHints + kStructuredHints) {
+        } else if (*hint < kCommandHints + kStructuredHints) {
             hints.structured_field = true;
-        } else if (match.pattern < kCommandHints + kStructuredHints + kPipeHints) {
+        } else if (*hint < kCommandHints + kStructuredHints + kPipeHints) {
             hints.pipe_time_column = true;
         } else {
             hints.csv_time_column = true;
@@ -98,12 +136,11 @@ bool is_cloud_tool_output(std::string_view text) {
     std::size_t header_checked_until = 0;
     tool_output_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
         if (match.pattern < kStructuredHints) {
-            // "rayID" and "RayID" fold to one text, so the match is compared with every hint.
-            const std::string_view matched = text.substr(match.begin, match.end - match.begin);
-            found = std::ranges::find(structured_hints(), matched) != structured_hints().end();
+            found = keyword_ending_at(text, structured_hints(), kStructuredTails, match.pattern, match.end).has_value();
             return !found;
         }
         const bool names_time = match.pattern == kStructuredHints + kCommandLineTexts.size();
+        if (names_time && !completes_time(text, match.begin)) return true;
         std::size_t& checked_until = names_time ? header_checked_until : command_checked_until;
         if (match.begin < checked_until) return true;
         const std::size_t lf = text.rfind('\n', match.begin);

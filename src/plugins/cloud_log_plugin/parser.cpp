@@ -10,6 +10,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/cloud_log_plugin/keyword_tails.hpp"
 #include "plugins/cloud_log_plugin/parser_json.hpp"
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 
@@ -66,15 +67,17 @@ std::optional<std::string> optional_group(const RegexMatch& match, int index) {
 }
 
 // How a matched pattern becomes a record: its provider, or an empty view
-// for "read it from the line".
+// for "read it from the line". `opening` is how every line the pattern
+// matches begins, "9" standing for a digit and "A" for an upper-case letter.
 struct PatternRow {
-    const LinePattern& pattern;
+    const LinePattern& (*pattern)();
     std::string_view provider;
     bool needs_inner_log_source;
+    std::string_view opening;
 };
 
 std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexMatch& match, std::string_view line) {
-    const LinePattern& pattern = row.pattern;
+    const LinePattern& pattern = row.pattern();
     if (row.needs_inner_log_source &&
         !(looks_like_cloud_source(*match.groups[static_cast<std::size_t>(pattern.source)]) &&
           looks_like_inner_log(*match.groups[static_cast<std::size_t>(pattern.message)]))) {
@@ -89,28 +92,41 @@ std::optional<CloudRecord> record_from_match(const PatternRow& row, const RegexM
     return record;
 }
 
-// Whether the first byte can begin a digit: an ASCII one, or the lead byte
-// of a character that may be a digit of another script.
-bool may_begin_digit(char c) { return is_ascii_digit(c) || static_cast<unsigned char>(c) >= 0x80; }
+// Whether the line may begin as `opening` says. Only a line whose first
+// characters are single bytes that differ from it is refused: a byte of a
+// longer character leaves the answer to the pattern, whose digits include
+// those of other scripts.
+bool may_open_with(std::string_view line, std::string_view opening) {
+    for (std::size_t i = 0; i < opening.size(); ++i) {
+        if (i == line.size()) return false;
+        const char c = line[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+        const bool fits = opening[i] == '9'   ? is_ascii_digit(c)
+                          : opening[i] == 'A' ? is_ascii_upper(c)
+                                              : c == opening[i];
+        if (!fits) return false;
+    }
+    return true;
+}
 
 // The bracket patterns need "[" first and the others a digit there, so the
-// first byte picks the pair worth trying, and most plain lines try none;
-// within a pair the order stands (a time, level word, source and message
-// line also fits the pattern without a level, with the level word as its
-// source).
+// first byte picks the pair worth trying; a pattern is run only on a line
+// that opens as it requires, so most lines run none. Within a pair the order
+// stands (a time, level word, source and message line also fits the pattern
+// without a level, with the level word as its source).
 std::optional<CloudRecord> parse_cloud_record_from_text_patterns(std::string_view line) {
-    const bool bracketed = line.front() == '[';
-    if (!bracketed && !may_begin_digit(line.front())) return std::nullopt;
-    const std::array<PatternRow, 2> time_led = {{
-        {time_level_source_message_pattern(), "", false},
-        {time_source_message_pattern(), kProviderAws, true},
+    static constexpr std::string_view kIsoTimeOpening = "9999-99-99T";
+    static constexpr std::array<PatternRow, 2> kTimeLed = {{
+        {time_level_source_message_pattern, "", false, kIsoTimeOpening},
+        {time_source_message_pattern, kProviderAws, true, kIsoTimeOpening},
     }};
-    const std::array<PatternRow, 2> bracket_led = {{
-        {bracket_level_request_pattern(), kProviderAws, false},
-        {bracket_time_level_pattern(), kProviderGeneric, false},
+    static constexpr std::array<PatternRow, 2> kBracketLed = {{
+        {bracket_level_request_pattern, kProviderAws, false, "[A"},
+        {bracket_time_level_pattern, kProviderGeneric, false, "[9999-99-99"},
     }};
-    for (const PatternRow& row : bracketed ? bracket_led : time_led) {
-        const auto match = row.pattern.regex.find(line);
+    for (const PatternRow& row : line.front() == '[' ? kBracketLed : kTimeLed) {
+        if (!may_open_with(line, row.opening)) continue;
+        const auto match = row.pattern().regex.find(line);
         if (!match) continue;
         if (auto record = record_from_match(row, *match, line)) return record;
     }
@@ -256,19 +272,28 @@ bool is_table_noise(std::string_view line) {
 
 bool is_cloud_command_line(std::string_view line) {
     // "aws " and " logs " count together, in any order; every other
-    // keyword alone. One pass, ASCII case ignored.
+    // keyword alone. One pass for their tails, which begin with "w", "l" or
+    // "m" where most keywords begin with a space or a common letter; ASCII
+    // case ignored.
     enum : std::size_t { kAws, kLogs };
-    static const AhoCorasick searcher({"aws ", " logs ", "gcloud logging", "az monitor", " aliyun ", "oci logging",
-                                       "tccli cls", "hcloud lts", "wrangler tail"},
-                                      AhoCorasick::CaseMode::AsciiInsensitive);
+    static constexpr std::array<std::string_view, 9> kKeywords = {"aws ",        " logs ",     "gcloud logging",
+                                                                  "oci logging", "az monitor", " aliyun ",
+                                                                  "tccli cls",   "hcloud lts", "wrangler tail"};
+    static constexpr std::array<std::string_view, 9> kTails = {"ws ",    "logs ",  "logging",  "logging", "monitor",
+                                                               "liyun ", "li cls", "loud lts", "ler tail"};
+    static_assert(every_tail_ends_its_keyword(kKeywords, kTails));
+    static const AhoCorasick searcher(kTails, AhoCorasick::CaseMode::AsciiInsensitive);
     if (starts_with_ignoring_ascii_case(line, "aliyun ")) return true;
     bool aws = false;
     bool logs = false;
     bool found = false;
     searcher.for_each_match(line, [&](const AhoCorasick::Match& match) {
-        aws = aws || match.pattern == kAws;
-        logs = logs || match.pattern == kLogs;
-        found = (aws && logs) || match.pattern > kLogs;
+        const std::optional<std::size_t> keyword =
+            keyword_ending_at(line, kKeywords, kTails, match.pattern, match.end, true);
+        if (!keyword) return true;
+        aws = aws || *keyword == kAws;
+        logs = logs || *keyword == kLogs;
+        found = (aws && logs) || *keyword > kLogs;
         return !found;
     });
     return found;

@@ -4,6 +4,21 @@
 
 namespace zantibrel {
 
+namespace {
+
+// The next quote, or outside quotes the next quote or comma, at or after
+// `from`: one look at each byte, where find_first_of searches its set of
+// stops once for every byte.
+std::size_t next_stop(std::string_view line, std::size_t from, bool inside_quotes) {
+    if (inside_quotes) return line.find('"', from);
+    for (; from < line.size(); ++from) {
+        if (line[from] == '"' || line[from] == ',') return from;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::vector<std::string> split_csv_line(std::string_view line) {
     std::vector<std::string> cells;
     std::string field;
@@ -11,8 +26,7 @@ std::vector<std::string> split_csv_line(std::string_view line) {
     // Runs of plain bytes are copied whole; only quotes and (outside quotes)
     // commas are looked at one by one.
     for (std::size_t from = 0;;) {
-        const std::string_view stops = inside_quotes ? "\"" : "\",";
-        std::size_t stop = line.find_first_of(stops, from);
+        std::size_t stop = next_stop(line, from, inside_quotes);
         field.append(line.substr(from, stop == std::string_view::npos ? stop : stop - from));
         if (stop == std::string_view::npos) break;
         if (line[stop] == ',') {
