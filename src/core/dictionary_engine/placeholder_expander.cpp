@@ -68,6 +68,16 @@ const std::string* find_placeholder_value(const Dictionary& dict, std::string_vi
     return map ? map->find(token) : nullptr;
 }
 
+bool placeholder_values_hold_dollar(const Dictionary& dict) {
+    // The maps map_for chooses among.
+    for (const StringMap* map : {&dict.paths, &dict.packages, &dict.directories, &dict.macros, &dict.flags}) {
+        for (const auto& [placeholder, value] : *map) {
+            if (value.find('$') != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
 bool RestoreBudget::charge(std::size_t bytes) {
     if (bytes > left_) {
         exhausted_ = true;

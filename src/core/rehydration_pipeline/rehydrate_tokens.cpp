@@ -7,6 +7,7 @@
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
@@ -188,6 +189,96 @@ private:
     std::size_t measured_ = 0;
 };
 
+// The piece a token of a plain stream stands for, where no dictionary value
+// holds a '$': a Text or a Marker as it is, or the value of a dictionary
+// reference; none for any other token.
+std::optional<std::string_view> plain_piece(const Token& token, const std::string* value) {
+    if (value) return std::string_view(*value);
+    if (const auto* text = std::get_if<Token::Text>(&token.value)) return std::string_view(text->text);
+    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return std::string_view(marker->value);
+    return std::nullopt;
+}
+
+// Whether a placeholder may run on past the end of a text read so far: a
+// '$' was read and nothing after it but ASCII letters and digits and bytes
+// past ASCII. Tracked piece by piece; a piece without '$' is read only while
+// one is open.
+class OpenPlaceholder {
+public:
+    void read(std::string_view piece, bool holds_dollar) {
+        if (!holds_dollar && !open_) return;
+        const std::size_t dollar = holds_dollar ? piece.rfind('$') : std::string_view::npos;
+        const std::string_view after = dollar == std::string_view::npos ? piece : piece.substr(dollar + 1);
+        const bool closed = std::ranges::any_of(after, [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x80 && !is_ascii_letter(c) && !is_ascii_digit(c);
+        });
+        if (closed) {
+            open_ = false;
+        } else if (dollar != std::string_view::npos) {
+            open_ = true;
+        }
+    }
+    bool open() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+// What a plain stream's pieces make, with the restore of each piece holding
+// a '$' (where it changes it).
+struct RestoredStream {
+    // The pieces holding a '$', in order.
+    std::vector<std::string_view> with_dollar;
+    // The restored pieces, in order, each known by where its piece's bytes
+    // stand (every piece holding a '$' is a token's own text).
+    std::vector<std::pair<const char*, std::string>> restored;
+    std::uint64_t plain_size = 0;
+    std::uint64_t restored_size = 0;
+};
+
+// A text of at most this size, and one line feed more, fits the bound
+// whatever its characters.
+constexpr std::uint64_t kFarWithinBound = kMaxRestoredBytes / 4;
+
+// None for a stream of another kind, where a placeholder may run across a
+// cut, or where the text would not be far within the bound.
+std::optional<RestoredStream> plain_stream(const std::vector<Token>& tokens, const WalkPlan& plan) {
+    RestoredStream stream;
+    OpenPlaceholder placeholder;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (placeholder.open()) return std::nullopt;
+        const auto piece = plain_piece(tokens[i], plan.values[i]);
+        if (!piece) return std::nullopt;
+        // A dictionary value holds no '$'.
+        const bool holds_dollar = !plan.values[i] && piece->find('$') != std::string_view::npos;
+        if (holds_dollar) stream.with_dollar.push_back(*piece);
+        placeholder.read(*piece, holds_dollar);
+        stream.plain_size += piece->size();
+        if (stream.plain_size + 1 > kFarWithinBound) return std::nullopt;
+    }
+    return stream;
+}
+
+// Restores each piece holding a '$'; false where the result would not be far
+// within the bound or the step refuses a piece.
+bool restore_pieces(RestoredStream& stream, const PieceRestore& restore) {
+    stream.restored_size = stream.plain_size;
+    for (const std::string_view piece : stream.with_dollar) {
+        std::optional<std::string> restored;
+        try {
+            restored = restore(piece);
+        } catch (const RestoreLimitExceeded&) {
+            return false;
+        }
+        if (!restored) continue;
+        stream.restored_size = stream.restored_size - piece.size() + restored->size();
+        if (stream.restored_size + 1 > kFarWithinBound) return false;
+        stream.restored.emplace_back(piece.data(), std::move(*restored));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
@@ -208,6 +299,32 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
     reserve_growth(out, size, kMaxRestoredBytes);
     append_fuzzy_patch(out, whole_base, patch);
     return true;
+}
+
+std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const std::vector<Token>& tokens,
+                                                      const PieceRestore& restore) {
+    if (placeholder_values_hold_dollar(expander.dictionary())) return std::nullopt;
+    const WalkPlan plan = plan_walk(expander, tokens);
+    auto stream = plain_stream(tokens, plan);
+    if (!stream || !restore_pieces(*stream, restore)) return std::nullopt;
+    const bool restored = !stream->restored.empty();
+    // What the walk charges for its text, and the step for its result.
+    const std::uint64_t charged = stream->plain_size + (restored ? stream->restored_size : 0);
+    if (charged > expander.budget().left()) return std::nullopt;
+    expander.budget().charge(stream->plain_size);
+    if (restored) expander.budget().charge(stream->restored_size);
+    std::string text;
+    reserve_restore_room(text, stream->restored_size);
+    auto next_restored = stream->restored.begin();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
+        if (next_restored != stream->restored.end() && next_restored->first == piece.data()) {
+            text += (next_restored++)->second;
+        } else {
+            text += piece;
+        }
+    }
+    return text;
 }
 
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander,
