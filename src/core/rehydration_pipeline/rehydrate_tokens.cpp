@@ -225,26 +225,21 @@ private:
     bool open_ = false;
 };
 
-// What a plain stream's pieces make, with the restore of each piece holding
-// a '$' (where it changes it).
-struct RestoredStream {
-    // The pieces holding a '$', in order.
-    std::vector<std::string_view> with_dollar;
-    // The restored pieces, in order, each known by where its piece's bytes
-    // stand (every piece holding a '$' is a token's own text).
-    std::vector<std::pair<const char*, std::string>> restored;
-    std::uint64_t plain_size = 0;
-    std::uint64_t restored_size = 0;
-};
-
 // A text of at most this size, and one line feed more, fits the bound
 // whatever its characters.
 constexpr std::uint64_t kFarWithinBound = kMaxRestoredBytes / 4;
 
+// What the walk learns of a plain stream before writing it: the size of
+// its text and which tokens' pieces hold a '$'.
+struct PlainStream {
+    std::uint64_t size = 0;
+    std::vector<std::size_t> with_dollar;
+};
+
 // None for a stream of another kind, where a placeholder may run across a
 // cut, or where the text would not be far within the bound.
-std::optional<RestoredStream> plain_stream(const std::vector<Token>& tokens, const WalkPlan& plan) {
-    RestoredStream stream;
+std::optional<PlainStream> plain_stream(const std::vector<Token>& tokens, const WalkPlan& plan) {
+    PlainStream stream;
     OpenPlaceholder placeholder;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (placeholder.open()) return std::nullopt;
@@ -252,31 +247,17 @@ std::optional<RestoredStream> plain_stream(const std::vector<Token>& tokens, con
         if (!piece) return std::nullopt;
         // A dictionary value holds no '$'.
         const bool holds_dollar = !plan.values[i] && piece->find('$') != std::string_view::npos;
-        if (holds_dollar) stream.with_dollar.push_back(*piece);
+        if (holds_dollar) stream.with_dollar.push_back(i);
         placeholder.read(*piece, holds_dollar);
-        stream.plain_size += piece->size();
-        if (stream.plain_size + 1 > kFarWithinBound) return std::nullopt;
+        stream.size += piece->size();
+        if (stream.size + 1 > kFarWithinBound) return std::nullopt;
     }
     return stream;
 }
 
-// Restores each piece holding a '$'; false where the result would not be far
-// within the bound or the step refuses a piece.
-bool restore_pieces(RestoredStream& stream, const PieceRestore& restore) {
-    stream.restored_size = stream.plain_size;
-    for (const std::string_view piece : stream.with_dollar) {
-        std::optional<std::string> restored;
-        try {
-            restored = restore(piece);
-        } catch (const RestoreLimitExceeded&) {
-            return false;
-        }
-        if (!restored) continue;
-        stream.restored_size = stream.restored_size - piece.size() + restored->size();
-        if (stream.restored_size + 1 > kFarWithinBound) return false;
-        stream.restored.emplace_back(piece.data(), std::move(*restored));
-    }
-    return true;
+void append_piece(std::string& text, std::string_view piece) {
+    if (text.size() + piece.size() > text.capacity()) reserve_growth(text, piece.size(), kMaxRestoredBytes);
+    text += piece;
 }
 
 }  // namespace
@@ -305,25 +286,37 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
                                                       const PieceRestore& restore) {
     if (placeholder_values_hold_dollar(expander.dictionary())) return std::nullopt;
     const WalkPlan plan = plan_walk(expander, tokens);
-    auto stream = plain_stream(tokens, plan);
-    if (!stream || !restore_pieces(*stream, restore)) return std::nullopt;
-    const bool restored = !stream->restored.empty();
-    // What the walk charges for its text, and the step for its result.
-    const std::uint64_t charged = stream->plain_size + (restored ? stream->restored_size : 0);
-    if (charged > expander.budget().left()) return std::nullopt;
-    expander.budget().charge(stream->plain_size);
-    if (restored) expander.budget().charge(stream->restored_size);
+    const auto stream = plain_stream(tokens, plan);
+    if (!stream) return std::nullopt;
+    // Each piece is restored as it is written, and nothing is charged until
+    // the whole text is known to be one the walk and the step would give.
     std::string text;
-    reserve_restore_room(text, stream->restored_size);
-    auto next_restored = stream->restored.begin();
+    reserve_restore_room(text, stream->size);
+    bool restored = false;
+    auto next_with_dollar = stream->with_dollar.begin();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
-        if (next_restored != stream->restored.end() && next_restored->first == piece.data()) {
-            text += (next_restored++)->second;
-        } else {
-            text += piece;
+        if (next_with_dollar == stream->with_dollar.end() || *next_with_dollar != i) {
+            append_piece(text, piece);
+            continue;
         }
+        ++next_with_dollar;
+        std::optional<std::string> restored_piece;
+        try {
+            restored_piece = restore(piece);
+        } catch (const RestoreLimitExceeded&) {
+            return std::nullopt;
+        }
+        restored = restored || restored_piece.has_value();
+        append_piece(text, restored_piece ? std::string_view(*restored_piece) : piece);
+        if (text.size() + 1 > kFarWithinBound) return std::nullopt;
     }
+    if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+    // What the walk charges for its text, and the step for its result.
+    const std::uint64_t charged = stream->size + (restored ? text.size() : 0);
+    if (charged > expander.budget().left()) return std::nullopt;
+    expander.budget().charge(stream->size);
+    if (restored) expander.budget().charge(text.size());
     return text;
 }
 
