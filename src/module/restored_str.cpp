@@ -5,6 +5,11 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/utils/freed_pages.hpp"
 #include "base/utils/utf8.hpp"
 #include "module/module_boundary.hpp"
 
@@ -23,9 +28,18 @@ bool ascii_word_at(std::string_view text, std::size_t pos) {
 }
 
 // The end of the run of ASCII bytes that starts at `pos`, taking at most
-// `most` bytes: a word at a time, then byte by byte.
+// `most` bytes: sixteen bytes at a time where the machine reads them so, a
+// word at a time, then byte by byte.
 std::size_t ascii_run_end(std::string_view text, std::size_t pos, std::size_t most) {
     const std::size_t end = pos + std::min(most, text.size() - pos);
+#if defined(__SSE2__)
+    while (pos + 16 <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        // The high bit of each byte: set only past ASCII.
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        pos += 16;
+    }
+#endif
     while (pos + kWord <= end && ascii_word_at(text, pos)) pos += kWord;
     while (pos < end && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
     return pos;
@@ -62,7 +76,9 @@ bool write_characters(std::string_view text, Unit* out, std::size_t chars) {
 // of U+0080 to U+00FF, two one of U+0100 to U+FFFF, four one past U+FFFF.
 PyObject* new_str(std::uint64_t chars, std::uint8_t width, bool ascii) {
     const Py_UCS4 widest = ascii ? 0x7F : width == 1 ? 0xFF : width == 2 ? 0xFFFF : 0x10FFFF;
-    return PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
+    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
+    if (str) prefer_huge_pages(PyUnicode_DATA(str), static_cast<std::size_t>(chars) * PyUnicode_KIND(str));
+    return str;
 }
 
 template <class Unit>

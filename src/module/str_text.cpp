@@ -7,6 +7,12 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/utils/freed_pages.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -39,17 +45,35 @@ bool ascii_word(const Unit* units) {
     return (word & kNonAsciiBits<Unit>) == 0;
 }
 
+// How many of the first `count` units are ASCII, in whole words: sixteen
+// bytes at a time where the machine reads them so, then a word at a time.
+// The units after them may still be ASCII.
+template <class Unit>
+std::size_t ascii_word_run(const Unit* units, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t kUnitsPerBlock = 16 / sizeof(Unit);
+    const __m128i non_ascii_bits = _mm_set1_epi64x(static_cast<long long>(kNonAsciiBits<Unit>));
+    for (; i + kUnitsPerBlock <= count; i += kUnitsPerBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i non_ascii = _mm_and_si128(block, non_ascii_bits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(non_ascii, _mm_setzero_si128())) != 0xFFFF) break;
+    }
+#endif
+    while (i + kUnitsPerWord<Unit> <= count && ascii_word(units + i)) i += kUnitsPerWord<Unit>;
+    return i;
+}
+
 // The UTF-8 byte size of the characters, or 0 when one is a surrogate,
 // which UTF-8 cannot hold.
 template <class Unit>
 std::size_t utf8_size(const Unit* units, std::size_t count) {
     std::size_t size = 0;
     for (std::size_t i = 0; i < count;) {
-        if (i + kUnitsPerWord<Unit> <= count && ascii_word(units + i)) {
-            size += kUnitsPerWord<Unit>;
-            i += kUnitsPerWord<Unit>;
-            continue;
-        }
+        const std::size_t run = ascii_word_run(units + i, count - i);
+        size += run;
+        i += run;
+        if (i == count) break;
         if (is_surrogate(units[i])) return 0;
         size += utf8_length(units[i++]);
     }
@@ -59,12 +83,11 @@ std::size_t utf8_size(const Unit* units, std::size_t count) {
 template <class Unit>
 void write_utf8(const Unit* units, std::size_t count, char* out) {
     for (std::size_t i = 0; i < count;) {
-        if (i + kUnitsPerWord<Unit> <= count && ascii_word(units + i)) {
-            for (std::size_t k = 0; k < kUnitsPerWord<Unit>; ++k) out[k] = static_cast<char>(units[i + k]);
-            out += kUnitsPerWord<Unit>;
-            i += kUnitsPerWord<Unit>;
-            continue;
-        }
+        const std::size_t run = ascii_word_run(units + i, count - i);
+        for (std::size_t k = 0; k < run; ++k) out[k] = static_cast<char>(units[i + k]);
+        out += run;
+        i += run;
+        if (i == count) break;
         const Py_UCS4 c = units[i++];
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
@@ -100,6 +123,7 @@ std::unique_ptr<char[]> encode_on_all_cores(const Unit* units, std::size_t count
     }
     size = first_byte[pieces];
     auto encoded = std::make_unique_for_overwrite<char[]>(size);
+    prefer_huge_pages(encoded.get(), size);
     oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
         write_utf8(units + p * kPieceCharacters, piece_length(p), encoded.get() + first_byte[p]);
     });

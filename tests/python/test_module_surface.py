@@ -114,6 +114,19 @@ def test_lone_surrogate_raises_the_interpreters_encoding_error():
         zantibrel.decompress("\udfff")
 
 
+# A large str is encoded on all cores, sixteen bytes at a time: a surrogate
+# after a long ASCII run, among wide characters or at the very end still
+# raises the interpreter's own error.
+@pytest.mark.parametrize(
+    "text",
+    ["a" * (1 << 20) + "\ud800" + "b" * 40, "\u2192" * (1 << 20) + "\udfff", "\U0001F600" * (1 << 20) + "\udbff"],
+    ids=["after ascii", "after two bytes", "after four bytes"],
+)
+def test_lone_surrogate_in_a_large_str_raises_the_interpreters_encoding_error(text):
+    with pytest.raises(UnicodeEncodeError):
+        zantibrel.compress(text)
+
+
 # The restored str is built at its final size and kind: one of each width,
 # the widest character first, last or alone, and a text whose characters sit
 # past the first few kilobytes. A str of the wrong kind would compare unequal.

@@ -4,6 +4,7 @@
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
@@ -67,6 +68,16 @@ const std::string* find_placeholder_value(const Dictionary& dict, std::string_vi
     return map ? map->find(token) : nullptr;
 }
 
+bool placeholder_values_hold_dollar(const Dictionary& dict) {
+    // The maps map_for chooses among.
+    for (const StringMap* map : {&dict.paths, &dict.packages, &dict.directories, &dict.macros, &dict.flags}) {
+        for (const auto& [placeholder, value] : *map) {
+            if (value.find('$') != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
 bool RestoreBudget::charge(std::size_t bytes) {
     if (bytes > left_) {
         exhausted_ = true;
@@ -80,6 +91,7 @@ void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes) 
     const std::size_t needed = out.size() + extra;
     if (needed <= out.capacity()) return;
     out.reserve(std::max(needed, std::min(max_bytes, 2 * out.capacity())));
+    prefer_huge_pages(out.data(), out.capacity());
 }
 
 const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view text) const {

@@ -35,11 +35,18 @@ struct RestoreLimitExceeded : std::runtime_error {
 // directories, "$M" macros, "$C" flags.
 const std::string* find_placeholder_value(const Dictionary& dict, std::string_view token);
 
+// Whether some value that a placeholder names holds a '$'. Where none does,
+// every value is its own expansion.
+bool placeholder_values_hold_dollar(const Dictionary& dict);
+
 // What is left of one decompress call's work budget.
 class RestoreBudget {
 public:
     // Takes `bytes` from the budget; false, taking nothing, when fewer are left.
     bool charge(std::size_t bytes);
+
+    // What is left to charge.
+    std::size_t left() const { return left_; }
 
     // Whether a charge has been refused: a restore that fails then failed for
     // its work, not for the size of its text.
@@ -164,7 +171,8 @@ private:
 };
 
 // Grows `out`'s capacity to hold `extra` more bytes, at least doubling it so
-// that many small appends stay linear, but never past `max_bytes`.
+// that many small appends stay linear, but never past `max_bytes`; a large
+// text asks for huge pages (see prefer_huge_pages).
 void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes);
 
 }  // namespace zantibrel

@@ -42,6 +42,11 @@ struct RestoreDescription {
     // all it does, so the rehydration does it in place instead of asking.
     bool rewrites_line_endings = false;
     FinalCarriageReturn final_carriage_return = FinalCarriageReturn::dropped;
+    // The restore replaces each placeholder ('$', capital letters, digits)
+    // by its value from the dictionary and reads nothing else, and charges
+    // no work of its own where no value holds a '$': a text cut into pieces
+    // between its placeholders restores to its pieces restored one by one.
+    bool restores_by_pieces = false;
 
     static RestoreDescription shared_expansion() { return {RestoreKind::placeholder_expansion, {}, {"$"}, false}; }
     static RestoreDescription tagged_lines_with(std::vector<std::string_view> tags) {

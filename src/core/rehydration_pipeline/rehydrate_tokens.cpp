@@ -7,6 +7,7 @@
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
@@ -188,6 +189,77 @@ private:
     std::size_t measured_ = 0;
 };
 
+// The piece a token of a plain stream stands for, where no dictionary value
+// holds a '$': a Text or a Marker as it is, or the value of a dictionary
+// reference; none for any other token.
+std::optional<std::string_view> plain_piece(const Token& token, const std::string* value) {
+    if (value) return std::string_view(*value);
+    if (const auto* text = std::get_if<Token::Text>(&token.value)) return std::string_view(text->text);
+    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return std::string_view(marker->value);
+    return std::nullopt;
+}
+
+// Whether a placeholder may run on past the end of a text read so far: a
+// '$' was read and nothing after it but ASCII letters and digits and bytes
+// past ASCII. Tracked piece by piece; a piece without '$' is read only while
+// one is open.
+class OpenPlaceholder {
+public:
+    void read(std::string_view piece, bool holds_dollar) {
+        if (!holds_dollar && !open_) return;
+        const std::size_t dollar = holds_dollar ? piece.rfind('$') : std::string_view::npos;
+        const std::string_view after = dollar == std::string_view::npos ? piece : piece.substr(dollar + 1);
+        const bool closed = std::ranges::any_of(after, [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x80 && !is_ascii_letter(c) && !is_ascii_digit(c);
+        });
+        if (closed) {
+            open_ = false;
+        } else if (dollar != std::string_view::npos) {
+            open_ = true;
+        }
+    }
+    bool open() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+// A text of at most this size, and one line feed more, fits the bound
+// whatever its characters.
+constexpr std::uint64_t kFarWithinBound = kMaxRestoredBytes / 4;
+
+// What the walk learns of a plain stream before writing it: the size of
+// its text and which tokens' pieces hold a '$'.
+struct PlainStream {
+    std::uint64_t size = 0;
+    std::vector<std::size_t> with_dollar;
+};
+
+// None for a stream of another kind, where a placeholder may run across a
+// cut, or where the text would not be far within the bound.
+std::optional<PlainStream> plain_stream(const std::vector<Token>& tokens, const WalkPlan& plan) {
+    PlainStream stream;
+    OpenPlaceholder placeholder;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (placeholder.open()) return std::nullopt;
+        const auto piece = plain_piece(tokens[i], plan.values[i]);
+        if (!piece) return std::nullopt;
+        // A dictionary value holds no '$'.
+        const bool holds_dollar = !plan.values[i] && piece->find('$') != std::string_view::npos;
+        if (holds_dollar) stream.with_dollar.push_back(i);
+        placeholder.read(*piece, holds_dollar);
+        stream.size += piece->size();
+        if (stream.size + 1 > kFarWithinBound) return std::nullopt;
+    }
+    return stream;
+}
+
+void append_piece(std::string& text, std::string_view piece) {
+    if (text.size() + piece.size() > text.capacity()) reserve_growth(text, piece.size(), kMaxRestoredBytes);
+    text += piece;
+}
+
 }  // namespace
 
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
@@ -208,6 +280,44 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
     reserve_growth(out, size, kMaxRestoredBytes);
     append_fuzzy_patch(out, whole_base, patch);
     return true;
+}
+
+std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const std::vector<Token>& tokens,
+                                                      const PieceRestore& restore) {
+    if (placeholder_values_hold_dollar(expander.dictionary())) return std::nullopt;
+    const WalkPlan plan = plan_walk(expander, tokens);
+    const auto stream = plain_stream(tokens, plan);
+    if (!stream) return std::nullopt;
+    // Each piece is restored as it is written, and nothing is charged until
+    // the whole text is known to be one the walk and the step would give.
+    std::string text;
+    reserve_restore_room(text, stream->size);
+    bool restored = false;
+    auto next_with_dollar = stream->with_dollar.begin();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
+        if (next_with_dollar == stream->with_dollar.end() || *next_with_dollar != i) {
+            append_piece(text, piece);
+            continue;
+        }
+        ++next_with_dollar;
+        std::optional<std::string> restored_piece;
+        try {
+            restored_piece = restore(piece);
+        } catch (const RestoreLimitExceeded&) {
+            return std::nullopt;
+        }
+        restored = restored || restored_piece.has_value();
+        append_piece(text, restored_piece ? std::string_view(*restored_piece) : piece);
+        if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+    }
+    if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+    // What the walk charges for its text, and the step for its result.
+    const std::uint64_t charged = stream->size + (restored ? text.size() : 0);
+    if (charged > expander.budget().left()) return std::nullopt;
+    expander.budget().charge(stream->size);
+    if (restored) expander.budget().charge(text.size());
+    return text;
 }
 
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
@@ -17,6 +20,24 @@ namespace zantibrel {
 // build more than the restore bound or spend more than the work budget,
 // checking every size before the memory for it is taken.
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const std::vector<Token>& tokens);
+
+// A restore step asked about one piece of the text: what it makes of the
+// piece, none where it leaves the piece as it is.
+using PieceRestore = std::function<std::optional<std::string>(std::string_view piece)>;
+
+// The token walk's text with a restore step that restores by pieces (see
+// RestoreDescription::restores_by_pieces) already applied, written once
+// instead of written and then copied whole by the step. Taken only for a
+// stream whose every token stands for a piece known up front (a Text or a
+// Marker as it is, a dictionary reference to one whole placeholder whose
+// value holds no '$'), where no placeholder runs from one piece into the
+// next (after the last '$' before each cut comes an ASCII byte other than a
+// letter or a digit), and where the walk and the step would both succeed
+// (each text at most a quarter of the bound and the budget enough for
+// both): the budget is then charged what the walk and the step would
+// charge. None, with nothing charged, for any other stream.
+std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const std::vector<Token>& tokens,
+                                                      const PieceRestore& restore);
 
 // Appends `base` expanded through the dictionary with `patch` applied: the
 // restore of a Diff token and of a near-duplicate line. Builds at most the

@@ -1,6 +1,7 @@
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "core/line_feed_endings/line_feed_endings.hpp"
@@ -80,11 +81,35 @@ bool needs_restore(const CompressionOutput& output, std::string_view step) {
 
 }  // namespace
 
+Result<std::string, RehydrationError> RehydrationPipeline::walk_tokens(const CompressionOutput& output,
+                                                                       PlaceholderExpander& expander,
+                                                                       std::size_t& steps_done) const {
+    steps_done = 0;
+    // The first step would be asked about the walk's whole text, as nothing
+    // runs before it: asked about the pieces as the walk writes them, it
+    // gives the same text without a copy of the whole.
+    if (!restore_steps_.empty()) {
+        const RestoreStep& first = restore_steps_.front();
+        if (first.description->restores_by_pieces && needs_restore(output, first.plugin->name())) {
+            const PieceRestore restore = [&](std::string_view piece) {
+                return first.plugin->decompress(piece, dictionary_);
+            };
+            // Where no piece changes, the step would have answered
+            // "unchanged" for the whole text too.
+            if (auto text = rehydrate_restoring_pieces(expander, output.tokens, restore)) {
+                steps_done = 1;
+                return std::move(*text);
+            }
+        }
+    }
+    return rehydrate_tokens(expander, output.tokens);
+}
+
 Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(const CompressionOutput& output,
-                                                                               std::string text,
-                                                                               RestoreBudget& budget) const {
+                                                                               std::string text, RestoreBudget& budget,
+                                                                               std::size_t first_step) const {
     restore_text_replaced(text);
-    for (const RestoreStep& step : restore_steps_) {
+    for (const RestoreStep& step : std::span(restore_steps_).subspan(first_step)) {
         const Plugin* plugin = step.plugin;
         if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, *step.description)) continue;
         const auto too_large = [&] {
@@ -125,9 +150,10 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(c
     RestoreBudget budget;
     PlaceholderExpander expander(dictionary_, budget);
     const ExpansionScope scope(expander);
-    auto text = rehydrate_tokens(expander, output.tokens);
+    std::size_t steps_done = 0;
+    auto text = walk_tokens(output, expander, steps_done);
     if (!text) return fail(text.error());
-    text = run_plugin_restores(output, std::move(text).value(), budget);
+    text = run_plugin_restores(output, std::move(text).value(), budget, steps_done);
     if (text && needs_restore(output, kPipelineMarkersRestore)) {
         text = restore_pipeline_markers(expander, std::move(text).value());
         if (text) restore_text_replaced(text.value());

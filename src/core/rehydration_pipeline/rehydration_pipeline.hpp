@@ -58,8 +58,14 @@ private:
         const RestoreDescription* description;
     };
 
+    // The token walk's text, or where the first restore step restores by
+    // pieces and the walk can take it on, that step's result, with
+    // `steps_done` one.
+    Result<std::string, RehydrationError> walk_tokens(const CompressionOutput& output, PlaceholderExpander& expander,
+                                                      std::size_t& steps_done) const;
+    // Runs the restore steps from `first_step` on.
     Result<std::string, RehydrationError> run_plugin_restores(const CompressionOutput& output, std::string text,
-                                                              RestoreBudget& budget) const;
+                                                              RestoreBudget& budget, std::size_t first_step) const;
 
     Dictionary dictionary_;
     CallPlugins plugins_;

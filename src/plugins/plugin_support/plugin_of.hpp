@@ -18,7 +18,11 @@ namespace zantibrel {
 // The restore a plugin names as `using Restore = SharedPlaceholderRestore;`:
 // every placeholder the dictionary knows is expanded wherever it stands.
 struct SharedPlaceholderRestore {
-    static RestoreDescription restore_description() { return RestoreDescription::shared_expansion(); }
+    static RestoreDescription restore_description() {
+        RestoreDescription description = RestoreDescription::shared_expansion();
+        description.restores_by_pieces = true;
+        return description;
+    }
     static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict) {
         return shared_placeholder_restore(text, dict);
     }

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "plugins/plugin_support/plugin_of.hpp"
+#include "plugins/registry.hpp"
+
+namespace zantibrel {
+namespace {
+
+Dictionary pieces_dictionary() {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b");
+    dict.paths.insert_or_assign("$P12", "/twelve");
+    dict.macros.insert_or_assign("$M1", "1/tail\n");
+    dict.macros.insert_or_assign("$M2", "caf\xC3\xA9");
+    return dict;
+}
+
+// A value holding a '$' may charge work of its own when it is expanded.
+Dictionary dictionary_with_dollar_value() {
+    Dictionary dict = pieces_dictionary();
+    dict.macros.insert_or_assign("$M3", "see $P1");
+    return dict;
+}
+
+struct Case {
+    std::string name;
+    std::vector<Token> tokens;
+    Dictionary dict;
+    // Whether the walk takes the restore on.
+    bool taken;
+};
+
+std::vector<Case> cases() {
+    const Dictionary dict = pieces_dictionary();
+    return {
+        {"no tokens", {}, dict, true},
+        {"placeholders in texts and markers, refs between",
+         {Token::text("at $P1 and $M2, "), Token::dict_ref("$M2"), Token::marker(MarkerKind::LogLine, "log $P1\n"),
+          Token::dict_ref("$M1"), Token::text("cost $5 $X9 $P7\n")},
+         dict,
+         true},
+        {"a dollar that names nothing", {Token::text("cost $5\n"), Token::dict_ref("$M2")}, dict, true},
+        {"a placeholder closed by a letter-free byte before the cut",
+         {Token::text("$P1/"), Token::dict_ref("$M1")},
+         dict,
+         true},
+        // Written whole, "$P" and the value's "1" make "$P1".
+        {"a placeholder running into a reference", {Token::text("x $P"), Token::dict_ref("$M1")}, dict, false},
+        {"a placeholder running into the next text", {Token::text("x $P1"), Token::text("2 y")}, dict, false},
+        {"a placeholder running on through a reference",
+         {Token::text("$P"), Token::dict_ref("$M2"), Token::text("1")},
+         dict,
+         false},
+        {"digits of another script after the cut", {Token::text("x $P"), Token::text("\xD9\xA1 y")}, dict, false},
+        {"a value holding a dollar",
+         {Token::text("at $P1 "), Token::dict_ref("$M3")},
+         dictionary_with_dollar_value(),
+         false},
+        {"a reference the dictionary does not hold", {Token::text("at $P1 "), Token::dict_ref("$M9")}, dict, false},
+        {"a repeat", {Token::text("at $P1 "), Token::repeat(Token::text("ab"), 2)}, dict, false},
+    };
+}
+
+// Asked about the walk's pieces, the shared restore gives what it gives asked
+// about the whole text after the walk, and the budget is charged as much.
+TEST(RestoringPieces, GivesTheWalkAndThenTheStepOrLeavesTheStreamToThem) {
+    for (const Case& c : cases()) {
+        RestoreBudget by_pieces_budget;
+        PlaceholderExpander by_pieces(c.dict, by_pieces_budget);
+        const PieceRestore restore = [&](std::string_view piece) {
+            return SharedPlaceholderRestore::decompress(piece, c.dict);
+        };
+        const auto pieces = rehydrate_restoring_pieces(by_pieces, c.tokens, restore);
+        EXPECT_EQ(pieces.has_value(), c.taken) << c.name;
+
+        RestoreBudget whole_budget;
+        PlaceholderExpander whole(c.dict, whole_budget);
+        auto walked = rehydrate_tokens(whole, c.tokens);
+        ASSERT_TRUE(walked) << c.name;
+        auto restored = SharedPlaceholderRestore::decompress(walked.value(), c.dict);
+        if (restored) {
+            ASSERT_TRUE(whole_budget.charge(restored->size()));
+        }
+        const std::string expected = restored ? *restored : walked.value();
+        if (pieces) {
+            EXPECT_EQ(*pieces, expected) << c.name;
+            EXPECT_EQ(by_pieces_budget.left(), whole_budget.left()) << c.name;
+        } else {
+            EXPECT_EQ(by_pieces_budget.left(), kMaxRestoreWorkBytes) << c.name;
+        }
+    }
+}
+
+// The whole rehydration gives the same text whether or not the walk takes
+// the first restore on: an empty repeat at the end, which adds nothing, keeps
+// it from taking it.
+TEST(RestoringPieces, TheRehydrationGivesTheSameTextEitherWay) {
+    for (const Case& c : cases()) {
+        const RehydrationPipeline pipeline(c.dict, builtin_call_plugins());
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto taken = pipeline.rehydrate(output);
+        output.tokens.push_back(Token::repeat(Token::text(""), 0));
+        const auto left = pipeline.rehydrate(output);
+        ASSERT_TRUE(taken && left) << c.name;
+        EXPECT_EQ(taken.value(), left.value()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
