@@ -7,35 +7,13 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "base/json/json_string_run.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "result/json_string_escape.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
 namespace {
-
-// The escape for a byte that cannot appear raw in a JSON string, or nullptr.
-const char* short_escape(unsigned char c) {
-    switch (c) {
-        case '"':
-            return "\\\"";
-        case '\\':
-            return "\\\\";
-        case '\b':
-            return "\\b";
-        case '\t':
-            return "\\t";
-        case '\n':
-            return "\\n";
-        case '\f':
-            return "\\f";
-        case '\r':
-            return "\\r";
-        default:
-            return nullptr;
-    }
-}
 
 // The byte sizes of the ranges of each long list, in the order the lists
 // are met: found while measuring, used to place each range while writing.
@@ -56,6 +34,12 @@ struct CountingSink {
     }
 };
 
+void append_escaped(CountingSink& out, std::string_view text) {
+    const EscapedSize escaped = measure_escaped_json_string(text);
+    out.shape.size += escaped.size;
+    out.shape.ascii = out.shape.ascii && escaped.ascii;
+}
+
 // Writes into a buffer its caller sized by a CountingSink, with the plans
 // that sink made.
 struct BufferSink {
@@ -69,6 +53,8 @@ struct BufferSink {
         next += text.size();
     }
 };
+
+void append_escaped(BufferSink& out, std::string_view text) { out.next = write_escaped_json_string(text, out.next); }
 
 // Lists of at least two ranges are measured and written range by range on
 // the task pool; each range lands at the place its measured size gives, so
@@ -136,8 +122,6 @@ void append_joined_items(Out& out, It begin, std::size_t count, const AppendItem
 
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text);
-template <class Out>
-void append_json_string_body(Out& out, std::string_view text);
 
 template <class Out>
 void append_key(Out& out, std::string_view key) {
@@ -276,7 +260,7 @@ void append_token_items(Out& out, Tokens& tokens, std::size_t first, std::size_t
             continue;
         }
         if (!continues_text_run(tokens, i)) out += i != 0 ? ",{\"Text\":\"" : "{\"Text\":\"";
-        append_json_string_body(out, token.text_value());
+        append_escaped(out, token.text_value());
         if constexpr (!std::is_const_v<Tokens>) releaser.release(std::get<Token::Text>(token.value).text);
         if (i + 1 == tokens.size() || !continues_text_run(tokens, i + 1)) out += "\"}";
     }
@@ -373,29 +357,8 @@ void append_metadata(Out& out, const CompressionMetadata& m) {
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text) {
     out += '"';
-    append_json_string_body(out, text);
+    append_escaped(out, text);
     out += '"';
-}
-
-// The escaped text between a string literal's quotes: each byte is escaped
-// on its own, so texts written one after another read as their joined text.
-template <class Out>
-void append_json_string_body(Out& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t pos = 0;;) {
-        const std::size_t end = plain_string_run_end(text, pos);
-        out += text.substr(pos, end - pos);
-        if (end == text.size()) break;
-        const auto c = static_cast<unsigned char>(text[end]);
-        if (const char* escape = short_escape(c)) {
-            out += escape;
-        } else {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-        pos = end + 1;
-    }
 }
 
 template <class Out, class Output>
@@ -411,7 +374,11 @@ void append_output(Out& out, Output& output) {
 
 }  // namespace
 
-void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
+void append_json_string(std::string& out, std::string_view text) {
+    out += '"';
+    append_escaped_json_string(out, text);
+    out += '"';
+}
 
 JsonTextShape measure_compression_output(const CompressionOutput& output, JsonListPlans& plans) {
     CountingSink counter{{}, &plans.sizes};
