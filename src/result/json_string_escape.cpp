@@ -56,10 +56,10 @@ __m128i load_block(const char* at) { return _mm_loadu_si128(reinterpret_cast<con
 // backslash, or a byte below 0x20 (a signed compare, with the high-bit bytes
 // of UTF-8 lifted out of its way by the xor).
 unsigned raw_enders(__m128i bytes) {
-    const __m128i enders =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-                     _mm_cmplt_epi8(_mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80))),
-                                    _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80))));
+    const __m128i enders = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+        _mm_cmplt_epi8(_mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80))),
+                       _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80))));
     return static_cast<unsigned>(_mm_movemask_epi8(enders));
 }
 #endif
