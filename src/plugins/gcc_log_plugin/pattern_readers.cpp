@@ -125,6 +125,9 @@ std::vector<std::string_view> gcc_include_path_matches(std::string_view text) {
 }
 
 std::optional<NinjaStep> read_ninja_step(std::string_view text) {
+    // A step opens with "[" and a digit, of ASCII or of another script:
+    // that rules most texts out before the whole text is looked at.
+    if (text.size() < 2 || text[0] != '[' || !(is_ascii_digit(text[1]) || is_past_ascii(text[1]))) return std::nullopt;
     if (is_ascii_text(text)) return read_ascii_ninja_step(text);
     const auto match = ninja_step_regex().find(text);
     if (!match) return std::nullopt;
