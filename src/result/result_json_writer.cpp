@@ -32,6 +32,11 @@ struct CountingSink {
         shape.size += text.size();
         shape.ascii = shape.ascii && is_ascii_text(text);
     }
+    // The JSON syntax the writer spells out is ASCII.
+    template <std::size_t N>
+    void operator+=(const char (&)[N]) {
+        shape.size += N - 1;
+    }
 };
 
 void append_escaped(CountingSink& out, std::string_view text) {
@@ -51,6 +56,11 @@ struct BufferSink {
     void operator+=(std::string_view text) {
         std::memcpy(next, text.data(), text.size());
         next += text.size();
+    }
+    template <std::size_t N>
+    void operator+=(const char (&syntax)[N]) {
+        std::memcpy(next, syntax, N - 1);
+        next += N - 1;
     }
 };
 
@@ -192,6 +202,10 @@ void append_leaf_token(Out& out, const Token& token) {
 // the stack.
 template <class Out>
 void append_token(Out& out, const Token& token) {
+    if (!std::holds_alternative<Token::Repeat>(token.value)) {
+        append_leaf_token(out, token);
+        return;
+    }
     std::vector<std::uint64_t> open_counts;
     const Token* current = &token;
     while (const auto* repeat = std::get_if<Token::Repeat>(&current->value)) {
