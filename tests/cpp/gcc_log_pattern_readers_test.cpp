@@ -113,5 +113,34 @@ TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
     }
 }
 
+TEST(GccLogPatternReaders, PathPlaceholderAsThePatternFindsIt) {
+    const struct {
+        std::string text;
+        bool holds;
+    } cases[] = {
+        {"", false},
+        {"$P", false},
+        {"$P1", true},
+        {"a $Px $P", false},
+        {"$P$P5", true},
+        {"$p1 P1 $1", false},
+        // A digit of another script is a digit to the pattern; other bytes
+        // past ASCII are not.
+        {"$P\xE0\xA5\xA7", true},
+        {"$P\xC3\xA9 $P7", true},
+        {"$P\xC3\xA9", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(holds_path_placeholder(c.text), c.holds) << c.text;
+        EXPECT_EQ(holds_path_placeholder(c.text), path_placeholder_regex().is_match(c.text)) << c.text;
+    }
+    const std::vector<std::string> pieces = {"$", "P", "$P", "7", "x", " ", "\xE0\xA5\xA7", "\xC3\xA9", "\n"};
+    std::mt19937 random(13);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 8);
+        ASSERT_EQ(holds_path_placeholder(text), path_placeholder_regex().is_match(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel::gcc_log

@@ -143,4 +143,16 @@ std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text) {
                          *g[kDiagnosticMessage]};
 }
 
+bool holds_path_placeholder(std::string_view text) {
+    // Only an ASCII digit, or a byte past ASCII (maybe a digit of another
+    // script, which the pattern is asked about), after a "$P" can begin a
+    // match.
+    for (std::size_t at = text.find("$P"); at != kNone; at = text.find("$P", at + 1)) {
+        if (at + 2 == text.size()) break;
+        if (is_ascii_digit(text[at + 2])) return true;
+        if (is_past_ascii(text[at + 2])) return path_placeholder_regex().is_match(text);
+    }
+    return false;
+}
+
 }  // namespace zantibrel::gcc_log

@@ -31,4 +31,7 @@ struct GccDiagnostic {
 };
 std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text);
 
+// Whether `path_placeholder_regex` finds "$P" and a digit in the text.
+bool holds_path_placeholder(std::string_view text);
+
 }  // namespace zantibrel::gcc_log
