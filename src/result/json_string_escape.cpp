@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -26,12 +27,21 @@ constexpr std::array<char, 256> kShortEscapeLetters = [] {
     return letters;
 }();
 
+// What escaping a byte adds to the size: 0 for a byte that stands raw, 1
+// for a two-byte escape, 5 for \u00xx.
+constexpr std::array<std::uint8_t, 256> kEscapeGrowth = [] {
+    std::array<std::uint8_t, 256> growth{};
+    for (std::size_t byte = 0; byte < 0x20; ++byte) growth[byte] = kShortEscapeLetters[byte] != 0 ? 1 : 5;
+    growth['"'] = 1;
+    growth['\\'] = 1;
+    return growth;
+}();
+
 char short_escape_letter(char c) { return kShortEscapeLetters[static_cast<unsigned char>(c)]; }
 
-bool stands_raw(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\'; }
+std::size_t escape_growth(char c) { return kEscapeGrowth[static_cast<unsigned char>(c)]; }
 
-// What escaping a byte that cannot stand raw adds to the size.
-std::size_t escape_growth(char c) { return short_escape_letter(c) != 0 ? 1 : 5; }
+bool stands_raw(char c) { return escape_growth(c) == 0; }
 
 char* write_escape(char c, char* out) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -89,10 +99,14 @@ EscapedSize measure_escaped_json_string(std::string_view text) {
         return shape;
     }
 #endif
+    // Short texts (most references and dictionary entries) byte by byte,
+    // without a branch per byte.
+    unsigned seen = 0;
     for (; pos < text.size(); ++pos) {
-        shape.ascii = shape.ascii && static_cast<unsigned char>(text[pos]) < 0x80;
-        if (!stands_raw(text[pos])) shape.size += escape_growth(text[pos]);
+        seen |= static_cast<unsigned char>(text[pos]);
+        shape.size += escape_growth(text[pos]);
     }
+    shape.ascii = seen < 0x80;
     return shape;
 }
 
