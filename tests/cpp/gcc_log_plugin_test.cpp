@@ -194,6 +194,10 @@ TEST(GccLogFolding, SummaryCountsEachKind) {
         // A line holding both words counts as a warning.
         {{"a.c:1:1: warning: error: mixed"}, "[SUMMARY] 1 warnings"},
         {{"plain"}, std::nullopt},
+        // " Error " with its blanks: not at the start of a line, not glued
+        // to another word, also after an earlier "Error" that is.
+        {{"Error 2", "make:Error 2", "x Errors 2", "a Error"}, std::nullopt},
+        {{"xError  Error 1"}, "[SUMMARY] 1 errors"},
     };
     for (const Case& c : cases) {
         gcc_log::GccCompactionState state;

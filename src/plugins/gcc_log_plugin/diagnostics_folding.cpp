@@ -25,6 +25,16 @@ std::string_view warning_flag(std::string_view line) {
     return line.substr(open, close - open + 1);
 }
 
+// Whether the line holds " Error ", looked for from its capital: a line
+// has far fewer of those than blanks.
+bool holds_spaced_error(std::string_view line) {
+    constexpr std::string_view kError = "Error ";
+    for (std::size_t at = line.find(kError, 1); at != std::string_view::npos; at = line.find(kError, at + 1)) {
+        if (line[at - 1] == ' ') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void classify(GccCompactionState& state, std::string_view line, std::size_t index) {
@@ -32,7 +42,7 @@ void classify(GccCompactionState& state, std::string_view line, std::size_t inde
         ++state.undefined_reference_count;
     } else if (contains(line, "error:") && !contains(line, kWarning)) {
         ++state.error_count;
-    } else if (contains(line, " Error ")) {
+    } else if (holds_spaced_error(line)) {
         ++state.error_count;
     } else if (contains(line, kWarning)) {
         add_warning(state, line, index);
