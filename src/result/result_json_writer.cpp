@@ -9,7 +9,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/freed_pages.hpp"
-#include "result/json_string_escape.hpp"
+#include "result/result_json_writer_escape.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {

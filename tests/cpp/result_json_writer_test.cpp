@@ -7,7 +7,7 @@
 
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "result/result_json_reader.hpp"
-#include "result/json_string_escape.hpp"
+#include "result/result_json_writer_escape.hpp"
 #include "result/result_json_writer.hpp"
 #include "result/shortest_number_text.hpp"
 

@@ -10,7 +10,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
-#include "plugins/gcc_log_plugin/anchored_words.hpp"
+#include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
 #include "plugins/gcc_log_plugin/pattern_readers.hpp"
@@ -39,16 +39,16 @@ constexpr std::string_view kCmakeCtestWords[] = {
 constexpr std::string_view kBuildStepWords[] = {"] Building CXX object", "] Building C object", "] Linking CXX"};
 
 // The three word lists of detection, as groups 0, 1 and 2 of one scan.
-const AnchoredWords& detect_words() {
-    static const AnchoredWords words = [] {
-        std::vector<AnchoredWords::Word> all;
+const WordsByAnchor& detect_words() {
+    static const WordsByAnchor words = [] {
+        std::vector<WordsByAnchor::Word> all;
         const auto add = [&all](std::span<const std::string_view> list, std::uint8_t group) {
             for (const std::string_view word : list) all.push_back({word, group});
         };
         add(kCmakeCtestWords, 0);
         add(kBuildStepWords, 1);
         add(kGccDiagnosticKeywords, 2);
-        return AnchoredWords(all);
+        return WordsByAnchor(all);
     }();
     return words;
 }

@@ -50,11 +50,11 @@ const Regex& gcc_include_path_regex() {
     return regex;
 }
 
-const AnchoredWords& gcc_diagnostic_keywords() {
-    static const AnchoredWords keywords = [] {
-        std::vector<AnchoredWords::Word> words;
+const WordsByAnchor& gcc_diagnostic_keywords() {
+    static const WordsByAnchor keywords = [] {
+        std::vector<WordsByAnchor::Word> words;
         for (const std::string_view keyword : kGccDiagnosticKeywords) words.push_back({keyword, 0});
-        return AnchoredWords(words);
+        return WordsByAnchor(words);
     }();
     return keywords;
 }

@@ -10,6 +10,8 @@ namespace zantibrel {
 // backslash escaped, control characters as \b \t \n \f \r or \u00xx
 // (lowercase hex), every other byte as itself. Each byte is escaped on its
 // own, so bodies written one after another read as their joined text.
+// The file's name sorts right after the writer's, so the linker lays this
+// code beside the writer's and a first call faults in fewer code pages.
 
 // The byte size of the escaped body, and whether the text is all ASCII
 // (every escape is).

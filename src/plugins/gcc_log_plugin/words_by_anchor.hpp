@@ -13,8 +13,9 @@ namespace zantibrel::gcc_log {
 // rare in other text ('#', ':', 'C', 'G', ']'): each word is compared only
 // where its first such byte stands, so the scan passes over other bytes a
 // block at a time instead of following every common letter. Built once and
-// read-only afterwards, so one object serves every thread.
-class AnchoredWords {
+// read-only afterwards, so one object serves every thread. The file's name
+// sorts after those of its users, so the linker lays this code beside theirs.
+class WordsByAnchor {
 public:
     struct Word {
         std::string_view text;
@@ -23,7 +24,7 @@ public:
 
     // A word holding none of those bytes, or a group past 31, is a
     // programming error (FatalError).
-    explicit AnchoredWords(std::span<const Word> words);
+    explicit WordsByAnchor(std::span<const Word> words);
 
     // Bit g set where the text holds some word of group g; the scan stops
     // once every group is seen.

@@ -1,4 +1,4 @@
-#include "result/json_string_escape.hpp"
+#include "result/result_json_writer_escape.hpp"
 
 #include <array>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "plugins/gcc_log_plugin/anchored_words.hpp"
+#include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace zantibrel::gcc_log {
 namespace {
 
-constexpr AnchoredWords::Word kWords[] = {
+constexpr WordsByAnchor::Word kWords[] = {
     {"Configuring done", 0},
     {"Errors while running CTest", 0},
     {"Test #", 0},
@@ -23,14 +23,14 @@ constexpr AnchoredWords::Word kWords[] = {
 // The groups of the words the text holds, each word looked for on its own.
 std::uint32_t groups_word_by_word(std::string_view text) {
     std::uint32_t groups = 0;
-    for (const AnchoredWords::Word& word : kWords) {
+    for (const WordsByAnchor::Word& word : kWords) {
         if (text.find(word.text) != std::string_view::npos) groups |= std::uint32_t{1} << word.group;
     }
     return groups;
 }
 
-TEST(GccLogAnchoredWords, FindsTheGroupsOfTheWordsTheTextHolds) {
-    const AnchoredWords words(kWords);
+TEST(GccLogWordsByAnchor, FindsTheGroupsOfTheWordsTheTextHolds) {
+    const WordsByAnchor words(kWords);
     const struct {
         std::string text;
         std::uint32_t groups;
@@ -58,8 +58,8 @@ TEST(GccLogAnchoredWords, FindsTheGroupsOfTheWordsTheTextHolds) {
     }
 }
 
-TEST(GccLogAnchoredWords, AgreesWithLookingForEachWord) {
-    const AnchoredWords words(kWords);
+TEST(GccLogWordsByAnchor, AgreesWithLookingForEachWord) {
+    const WordsByAnchor words(kWords);
     const std::vector<std::string> pieces = {
         "error",
         ":",
@@ -88,11 +88,11 @@ TEST(GccLogAnchoredWords, AgreesWithLookingForEachWord) {
     }
 }
 
-TEST(GccLogAnchoredWords, AWordWithoutAnAnchorByteIsAProgrammingError) {
-    const AnchoredWords::Word unanchored[] = {{"warning", 0}};
-    EXPECT_THROW(AnchoredWords{unanchored}, FatalError);
-    const AnchoredWords::Word past_groups[] = {{"error:", 32}};
-    EXPECT_THROW(AnchoredWords{past_groups}, FatalError);
+TEST(GccLogWordsByAnchor, AWordWithoutAnAnchorByteIsAProgrammingError) {
+    const WordsByAnchor::Word unanchored[] = {{"warning", 0}};
+    EXPECT_THROW(WordsByAnchor{unanchored}, FatalError);
+    const WordsByAnchor::Word past_groups[] = {{"error:", 32}};
+    EXPECT_THROW(WordsByAnchor{past_groups}, FatalError);
 }
 
 }  // namespace

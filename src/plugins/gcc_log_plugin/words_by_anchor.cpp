@@ -1,4 +1,4 @@
-#include "plugins/gcc_log_plugin/anchored_words.hpp"
+#include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 
 #include <bit>
 #include <string>
@@ -30,7 +30,7 @@ std::uint8_t slot_of(char byte) { return kAnchorSlots[static_cast<unsigned char>
 
 }  // namespace
 
-AnchoredWords::AnchoredWords(std::span<const Word> words) {
+WordsByAnchor::WordsByAnchor(std::span<const Word> words) {
     static_assert(std::tuple_size_v<decltype(anchors_)> == kAnchors.size());
     for (const Word& word : words) {
         const std::size_t offset = word.text.find_first_of(std::string_view(kAnchors.data(), kAnchors.size()));
@@ -54,7 +54,7 @@ AnchoredWords::AnchoredWords(std::span<const Word> words) {
     }
 }
 
-inline bool AnchoredWords::neighbours_allow(std::string_view text, std::size_t at) const {
+inline bool WordsByAnchor::neighbours_allow(std::string_view text, std::size_t at) const {
     const AnchorWords& anchor = anchors_[slot_of(text[at])];
     // A word begins or ends with the anchor where the byte beside it is
     // missing, which both tables allow.
@@ -62,7 +62,7 @@ inline bool AnchoredWords::neighbours_allow(std::string_view text, std::size_t a
            (at + 1 == text.size() || anchor.byte_after[static_cast<unsigned char>(text[at + 1])]);
 }
 
-void AnchoredWords::note_words_at(std::string_view text, std::size_t at, std::uint32_t& found) const {
+void WordsByAnchor::note_words_at(std::string_view text, std::size_t at, std::uint32_t& found) const {
     for (const Anchored& candidate : anchors_[slot_of(text[at])].words) {
         if ((found & candidate.group_bit) != 0 || at < candidate.offset) continue;
         const std::size_t start = at - candidate.offset;
@@ -72,7 +72,7 @@ void AnchoredWords::note_words_at(std::string_view text, std::size_t at, std::ui
     }
 }
 
-std::uint32_t AnchoredWords::groups_in(std::string_view text) const {
+std::uint32_t WordsByAnchor::groups_in(std::string_view text) const {
     std::uint32_t found = 0;
     if (all_groups_ == 0) return found;
     std::size_t pos = 0;
