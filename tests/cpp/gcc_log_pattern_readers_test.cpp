@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugins/gcc_log_plugin/blank_led_search.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "random_text.hpp"
 
@@ -139,6 +140,22 @@ TEST(GccLogPatternReaders, PathPlaceholderAsThePatternFindsIt) {
     for (int round = 0; round < 4000; ++round) {
         const std::string text = testing::random_text(random, pieces, 8);
         ASSERT_EQ(holds_path_placeholder(text), path_placeholder_regex().is_match(text)) << text;
+    }
+}
+
+TEST(GccLogPatternReaders, FindAfterBlankAsAPlainSearch) {
+    EXPECT_EQ(find_after_blank("", "- "), std::string_view::npos);
+    EXPECT_EQ(find_after_blank("- x", "- "), std::string_view::npos);
+    EXPECT_EQ(find_after_blank("a- b - c", "- "), 4u);
+    EXPECT_EQ(find_after_blank("make: *** Error 1", "Error "), 9u);
+    const std::vector<std::string> pieces = {" ", "-", "- ", "Error", "Error ", "Test ", "x", "\t", "\xC2\xA0"};
+    const std::string_view words[] = {"- ", "Error ", "Test "};
+    std::mt19937 random(17);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 10);
+        for (const std::string_view word : words) {
+            ASSERT_EQ(find_after_blank(text, word), text.find(" " + std::string(word))) << text << '/' << word;
+        }
     }
 }
 

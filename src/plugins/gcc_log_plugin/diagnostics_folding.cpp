@@ -2,6 +2,7 @@
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/gcc_log_plugin/blank_led_search.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 namespace zantibrel::gcc_log {
@@ -25,16 +26,6 @@ std::string_view warning_flag(std::string_view line) {
     return line.substr(open, close - open + 1);
 }
 
-// Whether the line holds " Error ", looked for from its capital: a line
-// has far fewer of those than blanks.
-bool holds_spaced_error(std::string_view line) {
-    constexpr std::string_view kError = "Error ";
-    for (std::size_t at = line.find(kError, 1); at != std::string_view::npos; at = line.find(kError, at + 1)) {
-        if (line[at - 1] == ' ') return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void classify(GccCompactionState& state, std::string_view line, std::size_t index) {
@@ -42,7 +33,7 @@ void classify(GccCompactionState& state, std::string_view line, std::size_t inde
         ++state.undefined_reference_count;
     } else if (contains(line, "error:") && !contains(line, kWarning)) {
         ++state.error_count;
-    } else if (holds_spaced_error(line)) {
+    } else if (find_after_blank(line, "Error ") != std::string_view::npos) {
         ++state.error_count;
     } else if (contains(line, kWarning)) {
         add_warning(state, line, index);
