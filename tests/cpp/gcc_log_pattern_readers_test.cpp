@@ -159,5 +159,33 @@ TEST(GccLogPatternReaders, FindAfterBlankAsAPlainSearch) {
     }
 }
 
+TEST(GccLogPatternReaders, DiagnosticContextAsThePatternReadsIt) {
+    const struct {
+        std::string text;
+        bool context;
+    } cases[] = {
+        {"   12 |   int x = y;", true},
+        {"      |       ^", true},
+        {"|", true},
+        {"12|", false},
+        {"1 2 | x", false},
+        {"a | b", false},
+        {"  | x\n", false},
+        {"\n 3\t| x", true},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reads_as_diagnostic_context(c.text), c.context) << c.text;
+        EXPECT_EQ(diagnostic_context_regex().is_match(c.text), c.context) << c.text;
+    }
+    // Digits and blanks of other scripts are the pattern's to read.
+    const std::vector<std::string> pieces = {" ", "\t", "\n", "|", "1", "42", "x", "\xE0\xA5\xA7", "\xC2\xA0", "\r"};
+    std::mt19937 random(19);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 8);
+        ASSERT_EQ(reads_as_diagnostic_context(text), diagnostic_context_regex().is_match(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel::gcc_log

@@ -172,4 +172,21 @@ bool holds_path_placeholder(std::string_view text) {
     return false;
 }
 
+bool reads_as_diagnostic_context(std::string_view text) {
+    if (!is_ascii_text(text)) return diagnostic_context_regex().is_match(text);
+    // Blanks, then "|" or digits, blanks and "|", then no line feed to the
+    // end: each run takes all it can, as the next part cannot begin with
+    // its bytes.
+    std::size_t pos = 0;
+    while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+    const std::size_t digits = digits_end(text, pos);
+    if (digits > pos) {
+        pos = digits;
+        const std::size_t blanks = pos;
+        while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+        if (pos == blanks) return false;
+    }
+    return has_at(text, pos, '|') && text.find('\n', pos) == kNone;
+}
+
 }  // namespace zantibrel::gcc_log
