@@ -106,13 +106,22 @@ bool may_hold_progress_mark(std::string_view text) {
     return false;
 }
 
+// Whether the text holds "gcc" or "g++", in one search of its "g"s.
+bool names_the_compiler(std::string_view text) {
+    for (std::size_t g = text.find('g'); g != std::string_view::npos; g = text.find('g', g + 1)) {
+        const std::string_view next = text.substr(g + 1, 2);
+        if (next == "cc" || next == "++") return true;
+    }
+    return false;
+}
+
 // Each sign adds its weight once, in this order, summed as float so that a
 // progress mark alone comes to exactly 0.3. Cheap byte tests gate every
 // pattern; each pattern searches the whole slice. The ninja step and the
 // diagnostic are read by hand where the pattern's answer is the reader's.
 float detect_confidence(std::string_view text) {
     float confidence = 0.0f;
-    if (contains(text, "gcc") || contains(text, "g++")) confidence = 0.8f;
+    if (names_the_compiler(text)) confidence = 0.8f;
     if (contains(text, "make[") && make_directory_regex().is_match(text)) confidence += 0.8f;
     if (may_hold_progress_mark(text) && progress_regex().is_match(text)) confidence += 0.3f;
     const WordHits words = find_word_hits(text);
