@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "plugins/gcc_log_plugin/blank_led_search.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "random_text.hpp"
@@ -114,11 +116,29 @@ TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
     }
 }
 
+// A yes-or-no reader that stands for a pattern: each case as stated and as
+// the pattern answers it, and random texts of the pieces as the pattern
+// answers them.
+struct YesOrNoCase {
+    std::string text;
+    bool yes;
+};
+
+void expect_reader_as_pattern(bool (*reader)(std::string_view), const Regex& pattern,
+                              std::span<const YesOrNoCase> cases, const std::vector<std::string>& pieces) {
+    for (const YesOrNoCase& c : cases) {
+        EXPECT_EQ(reader(c.text), c.yes) << c.text;
+        EXPECT_EQ(pattern.is_match(c.text), c.yes) << c.text;
+    }
+    std::mt19937 random(13);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 8);
+        ASSERT_EQ(reader(text), pattern.is_match(text)) << text;
+    }
+}
+
 TEST(GccLogPatternReaders, PathPlaceholderAsThePatternFindsIt) {
-    const struct {
-        std::string text;
-        bool holds;
-    } cases[] = {
+    const YesOrNoCase cases[] = {
         {"", false},
         {"$P", false},
         {"$P1", true},
@@ -131,16 +151,25 @@ TEST(GccLogPatternReaders, PathPlaceholderAsThePatternFindsIt) {
         {"$P\xC3\xA9 $P7", true},
         {"$P\xC3\xA9", false},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(holds_path_placeholder(c.text), c.holds) << c.text;
-        EXPECT_EQ(holds_path_placeholder(c.text), path_placeholder_regex().is_match(c.text)) << c.text;
-    }
-    const std::vector<std::string> pieces = {"$", "P", "$P", "7", "x", " ", "\xE0\xA5\xA7", "\xC3\xA9", "\n"};
-    std::mt19937 random(13);
-    for (int round = 0; round < 4000; ++round) {
-        const std::string text = testing::random_text(random, pieces, 8);
-        ASSERT_EQ(holds_path_placeholder(text), path_placeholder_regex().is_match(text)) << text;
-    }
+    expect_reader_as_pattern(holds_path_placeholder, path_placeholder_regex(), cases,
+                             {"$", "P", "$P", "7", "x", " ", "\xE0\xA5\xA7", "\xC3\xA9", "\n"});
+}
+
+TEST(GccLogPatternReaders, DiagnosticContextAsThePatternReadsIt) {
+    const YesOrNoCase cases[] = {
+        {"   12 |   int x = y;", true},
+        {"      |       ^", true},
+        {"|", true},
+        {"12|", false},
+        {"1 2 | x", false},
+        {"a | b", false},
+        {"  | x\n", false},
+        {"\n 3\t| x", true},
+        {"", false},
+    };
+    // Digits and blanks of other scripts are the pattern's to read.
+    expect_reader_as_pattern(reads_as_diagnostic_context, diagnostic_context_regex(), cases,
+                             {" ", "\t", "\n", "|", "1", "42", "x", "\xE0\xA5\xA7", "\xC2\xA0", "\r"});
 }
 
 TEST(GccLogPatternReaders, FindAfterBlankAsAPlainSearch) {
@@ -156,34 +185,6 @@ TEST(GccLogPatternReaders, FindAfterBlankAsAPlainSearch) {
         for (const std::string_view word : words) {
             ASSERT_EQ(find_after_blank(text, word), text.find(" " + std::string(word))) << text << '/' << word;
         }
-    }
-}
-
-TEST(GccLogPatternReaders, DiagnosticContextAsThePatternReadsIt) {
-    const struct {
-        std::string text;
-        bool context;
-    } cases[] = {
-        {"   12 |   int x = y;", true},
-        {"      |       ^", true},
-        {"|", true},
-        {"12|", false},
-        {"1 2 | x", false},
-        {"a | b", false},
-        {"  | x\n", false},
-        {"\n 3\t| x", true},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(reads_as_diagnostic_context(c.text), c.context) << c.text;
-        EXPECT_EQ(diagnostic_context_regex().is_match(c.text), c.context) << c.text;
-    }
-    // Digits and blanks of other scripts are the pattern's to read.
-    const std::vector<std::string> pieces = {" ", "\t", "\n", "|", "1", "42", "x", "\xE0\xA5\xA7", "\xC2\xA0", "\r"};
-    std::mt19937 random(19);
-    for (int round = 0; round < 4000; ++round) {
-        const std::string text = testing::random_text(random, pieces, 8);
-        ASSERT_EQ(reads_as_diagnostic_context(text), diagnostic_context_regex().is_match(text)) << text;
     }
 }
 
