@@ -66,6 +66,9 @@ struct BufferSink {
 
 void append_escaped(BufferSink& out, std::string_view text) { out.next = write_escaped_json_string(text, out.next); }
 
+// Into a text that grows as it is written.
+void append_escaped(std::string& out, std::string_view text) { append_escaped_json_string(out, text); }
+
 // Lists of at least two ranges are measured and written range by range on
 // the task pool; each range lands at the place its measured size gives, so
 // the text is the same as written in one go.
@@ -388,11 +391,7 @@ void append_output(Out& out, Output& output) {
 
 }  // namespace
 
-void append_json_string(std::string& out, std::string_view text) {
-    out += '"';
-    append_escaped_json_string(out, text);
-    out += '"';
-}
+void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
 
 JsonTextShape measure_compression_output(const CompressionOutput& output, JsonListPlans& plans) {
     CountingSink counter{{}, &plans.sizes};
