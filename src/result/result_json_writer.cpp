@@ -7,35 +7,13 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "base/json/json_string_run.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "result/result_json_writer_escape.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel {
 namespace {
-
-// The escape for a byte that cannot appear raw in a JSON string, or nullptr.
-const char* short_escape(unsigned char c) {
-    switch (c) {
-        case '"':
-            return "\\\"";
-        case '\\':
-            return "\\\\";
-        case '\b':
-            return "\\b";
-        case '\t':
-            return "\\t";
-        case '\n':
-            return "\\n";
-        case '\f':
-            return "\\f";
-        case '\r':
-            return "\\r";
-        default:
-            return nullptr;
-    }
-}
 
 // The byte sizes of the ranges of each long list, in the order the lists
 // are met: found while measuring, used to place each range while writing.
@@ -54,7 +32,18 @@ struct CountingSink {
         shape.size += text.size();
         shape.ascii = shape.ascii && is_ascii_text(text);
     }
+    // The JSON syntax the writer spells out is ASCII.
+    template <std::size_t N>
+    void operator+=(const char (&)[N]) {
+        shape.size += N - 1;
+    }
 };
+
+void append_escaped(CountingSink& out, std::string_view text) {
+    const EscapedSize escaped = measure_escaped_json_string(text);
+    out.shape.size += escaped.size;
+    out.shape.ascii = out.shape.ascii && escaped.ascii;
+}
 
 // Writes into a buffer its caller sized by a CountingSink, with the plans
 // that sink made.
@@ -68,7 +57,17 @@ struct BufferSink {
         std::memcpy(next, text.data(), text.size());
         next += text.size();
     }
+    template <std::size_t N>
+    void operator+=(const char (&syntax)[N]) {
+        std::memcpy(next, syntax, N - 1);
+        next += N - 1;
+    }
 };
+
+void append_escaped(BufferSink& out, std::string_view text) { out.next = write_escaped_json_string(text, out.next); }
+
+// Into a text that grows as it is written.
+void append_escaped(std::string& out, std::string_view text) { append_escaped_json_string(out, text); }
 
 // Lists of at least two ranges are measured and written range by range on
 // the task pool; each range lands at the place its measured size gives, so
@@ -142,8 +141,6 @@ void append_joined_items(Out& out, It begin, std::size_t count, const AppendItem
 
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text);
-template <class Out>
-void append_json_string_body(Out& out, std::string_view text);
 
 template <class Out>
 void append_key(Out& out, std::string_view key) {
@@ -214,6 +211,10 @@ void append_leaf_token(Out& out, const Token& token) {
 // the stack.
 template <class Out>
 void append_token(Out& out, const Token& token) {
+    if (!std::holds_alternative<Token::Repeat>(token.value)) {
+        append_leaf_token(out, token);
+        return;
+    }
     std::vector<std::uint64_t> open_counts;
     const Token* current = &token;
     while (const auto* repeat = std::get_if<Token::Repeat>(&current->value)) {
@@ -282,7 +283,7 @@ void append_token_items(Out& out, Tokens& tokens, std::size_t first, std::size_t
             continue;
         }
         if (!continues_text_run(tokens, i)) out += i != 0 ? ",{\"Text\":\"" : "{\"Text\":\"";
-        append_json_string_body(out, token.text_value());
+        append_escaped(out, token.text_value());
         if constexpr (!std::is_const_v<Tokens>) releaser.release(std::get<Token::Text>(token.value).text);
         if (i + 1 == tokens.size() || !continues_text_run(tokens, i + 1)) out += "\"}";
     }
@@ -379,29 +380,8 @@ void append_metadata(Out& out, const CompressionMetadata& m) {
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text) {
     out += '"';
-    append_json_string_body(out, text);
+    append_escaped(out, text);
     out += '"';
-}
-
-// The escaped text between a string literal's quotes: each byte is escaped
-// on its own, so texts written one after another read as their joined text.
-template <class Out>
-void append_json_string_body(Out& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t pos = 0;;) {
-        const std::size_t end = plain_string_run_end(text, pos);
-        out += text.substr(pos, end - pos);
-        if (end == text.size()) break;
-        const auto c = static_cast<unsigned char>(text[end]);
-        if (const char* escape = short_escape(c)) {
-            out += escape;
-        } else {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-        pos = end + 1;
-    }
 }
 
 template <class Out, class Output>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
+#include "plugins/gcc_log_plugin/blank_led_search.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "random_text.hpp"
 
@@ -110,6 +113,78 @@ TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
     for (int round = 0; round < 6000; ++round) {
         expect_diagnostic_as_pattern(testing::random_text(random, pieces, 12));
         expect_diagnostic_as_pattern("a.c:1:2:" + testing::random_text(random, pieces, 5));
+    }
+}
+
+// A yes-or-no reader that stands for a pattern: each case as stated and as
+// the pattern answers it, and random texts of the pieces as the pattern
+// answers them.
+struct YesOrNoCase {
+    std::string text;
+    bool yes;
+};
+
+void expect_reader_as_pattern(bool (*reader)(std::string_view), const Regex& pattern,
+                              std::span<const YesOrNoCase> cases, const std::vector<std::string>& pieces) {
+    for (const YesOrNoCase& c : cases) {
+        EXPECT_EQ(reader(c.text), c.yes) << c.text;
+        EXPECT_EQ(pattern.is_match(c.text), c.yes) << c.text;
+    }
+    std::mt19937 random(13);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 8);
+        ASSERT_EQ(reader(text), pattern.is_match(text)) << text;
+    }
+}
+
+TEST(GccLogPatternReaders, PathPlaceholderAsThePatternFindsIt) {
+    const YesOrNoCase cases[] = {
+        {"", false},
+        {"$P", false},
+        {"$P1", true},
+        {"a $Px $P", false},
+        {"$P$P5", true},
+        {"$p1 P1 $1", false},
+        // A digit of another script is a digit to the pattern; other bytes
+        // past ASCII are not.
+        {"$P\xE0\xA5\xA7", true},
+        {"$P\xC3\xA9 $P7", true},
+        {"$P\xC3\xA9", false},
+    };
+    expect_reader_as_pattern(holds_path_placeholder, path_placeholder_regex(), cases,
+                             {"$", "P", "$P", "7", "x", " ", "\xE0\xA5\xA7", "\xC3\xA9", "\n"});
+}
+
+TEST(GccLogPatternReaders, DiagnosticContextAsThePatternReadsIt) {
+    const YesOrNoCase cases[] = {
+        {"   12 |   int x = y;", true},
+        {"      |       ^", true},
+        {"|", true},
+        {"12|", false},
+        {"1 2 | x", false},
+        {"a | b", false},
+        {"  | x\n", false},
+        {"\n 3\t| x", true},
+        {"", false},
+    };
+    // Digits and blanks of other scripts are the pattern's to read.
+    expect_reader_as_pattern(reads_as_diagnostic_context, diagnostic_context_regex(), cases,
+                             {" ", "\t", "\n", "|", "1", "42", "x", "\xE0\xA5\xA7", "\xC2\xA0", "\r"});
+}
+
+TEST(GccLogPatternReaders, FindAfterBlankAsAPlainSearch) {
+    EXPECT_EQ(find_after_blank("", "- "), std::string_view::npos);
+    EXPECT_EQ(find_after_blank("- x", "- "), std::string_view::npos);
+    EXPECT_EQ(find_after_blank("a- b - c", "- "), 4u);
+    EXPECT_EQ(find_after_blank("make: *** Error 1", "Error "), 9u);
+    const std::vector<std::string> pieces = {" ", "-", "- ", "Error", "Error ", "Test ", "x", "\t", "\xC2\xA0"};
+    const std::string_view words[] = {"- ", "Error ", "Test "};
+    std::mt19937 random(17);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 10);
+        for (const std::string_view word : words) {
+            ASSERT_EQ(find_after_blank(text, word), text.find(" " + std::string(word))) << text << '/' << word;
+        }
     }
 }
 

@@ -194,6 +194,10 @@ TEST(GccLogFolding, SummaryCountsEachKind) {
         // A line holding both words counts as a warning.
         {{"a.c:1:1: warning: error: mixed"}, "[SUMMARY] 1 warnings"},
         {{"plain"}, std::nullopt},
+        // " Error " with its blanks: not at the start of a line, not glued
+        // to another word, also after an earlier "Error" that is.
+        {{"Error 2", "make:Error 2", "x Errors 2", "a Error"}, std::nullopt},
+        {{"xError  Error 1"}, "[SUMMARY] 1 errors"},
     };
     for (const Case& c : cases) {
         gcc_log::GccCompactionState state;
@@ -237,6 +241,9 @@ TEST(GccLogPlugin, DetectSumsItsSigns) {
         {"a.c:3:5:\nwarning: x", {true, 1.0f}},
         {"first [x]\n  a.c:3:5: note: x", {true, 1.0f}},
         {"libgcc", {true, 0.8f}},
+        {"g g+ gc g++", {true, 0.8f}},
+        {"ggcc", {true, 0.8f}},
+        {"g gc g+", {false, 0.0f}},
         {"make[1]: Entering directory '/b'", {true, 0.8f}},
         {"[1/2] Linking app", {true, 0.5f}},
         {"-- Configuring done", {true, 0.4f}},

@@ -86,6 +86,9 @@ TEST(TextHelpers, ReplaceEveryAndJoinWords) {
     for (const auto& c : cases) EXPECT_EQ(replace_every(c.text, c.from, c.to), c.expected) << c.text;
     EXPECT_EQ(join_words({"a", "b", "c"}), "a b c");
     EXPECT_EQ(join_words({}), "");
+    // No blank while the text so far is empty, from views or from strings.
+    EXPECT_EQ(join_words({"", "a", "", "b"}), "a  b");
+    EXPECT_EQ(join_words(std::vector<std::string>{"", "a", "", "b"}), "a  b");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "result/result_json_reader.hpp"
+#include "result/result_json_writer_escape.hpp"
 #include "result/result_json_writer.hpp"
 #include "result/shortest_number_text.hpp"
 
@@ -232,6 +233,63 @@ TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
         EXPECT_TRUE(texts_released(unmerged)) << c.count << '/' << c.run;
         EXPECT_EQ(write_compression_output_releasing(one_pass), expected) << c.count << '/' << c.run;
         EXPECT_TRUE(texts_released(one_pass)) << c.count << '/' << c.run;
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
+
+namespace zantibrel {
+namespace {
+
+// Each byte on its own, as a JSON string body states it.
+std::string escaped_byte_by_byte(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte >= 0x20) {
+            out += c;
+        } else if (const std::size_t named = std::string_view("\b\t\n\f\r").find(c); named != std::string_view::npos) {
+            out += '\\';
+            out += "btnfr"[named];
+        } else {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+// Texts are read a block of bytes at a time: every byte to escape, at every
+// place around a block's edges, in texts of every length up to three
+// blocks, measures and writes as the byte-by-byte escape, and the written
+// body never reaches past its measured room.
+TEST(ResultJsonWriter, EscapedBodiesAgreeWithByteByByteEscaping) {
+    const std::string_view specials[] = {"\"", "\\", "\n", std::string_view("\0", 1), "\x1f", "\x7f", "\xc3\xa9"};
+    for (std::size_t length = 0; length <= 48; ++length) {
+        for (const std::string_view special : specials) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text(length, 'a');
+                text.insert(at, special);
+                if (at % 3 == 0) text.insert(0, special);
+                const std::string expected = escaped_byte_by_byte(text);
+                const EscapedSize measured = measure_escaped_json_string(text);
+                ASSERT_EQ(measured.size, expected.size()) << length << '/' << at;
+                EXPECT_EQ(measured.ascii, special != "\xc3\xa9") << length << '/' << at;
+                std::string room(expected.size() + 16, '#');
+                const char* end = write_escaped_json_string(text, room.data());
+                ASSERT_EQ(static_cast<std::size_t>(end - room.data()), expected.size()) << length << '/' << at;
+                EXPECT_EQ(room, expected + std::string(16, '#')) << length << '/' << at;
+                std::string appended = "x";
+                append_escaped_json_string(appended, text);
+                EXPECT_EQ(appended, "x" + expected);
+            }
+        }
     }
 }
 

@@ -12,7 +12,17 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool is_flag_letter(char c) { return std::string_view("DIULfWom").find(c) != kNone; }
+// The letters after a dash: of a flag with a value ("-DNAME"), or that
+// begin some other flag; a byte table, as every dash of a text is looked at.
+constexpr std::array<bool, 256> letters_of(std::string_view letters) {
+    std::array<bool, 256> table{};
+    for (const char c : letters) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kValueFlagLetters = letters_of("DIULfWom");
+constexpr std::array<bool, 256> kFlagLetters = letters_of("DIULfWomsOp");
+
+bool is_flag_letter(char c) { return kValueFlagLetters[static_cast<unsigned char>(c)]; }
 
 bool is_flag_value_byte(char c) { return is_ascii_word_char(c) || c == '.' || c == '-' || c == '+' || c == '='; }
 
@@ -31,7 +41,7 @@ std::size_t nonempty_run_end(std::string_view text, std::size_t pos, bool (*is_m
 // ruled out by that byte alone.
 std::size_t ascii_flag_end_at(std::string_view text, std::size_t pos) {
     const std::string_view rest = text.substr(pos);
-    if (rest.size() < 2 || std::string_view("DIULfWomsOp").find(rest[1]) == kNone) return kNone;
+    if (rest.size() < 2 || !kFlagLetters[static_cast<unsigned char>(rest[1])]) return kNone;
     if (is_flag_letter(rest[1])) {
         if (const std::size_t end = nonempty_run_end(text, pos + 2, is_flag_value_byte); end != kNone) return end;
     }

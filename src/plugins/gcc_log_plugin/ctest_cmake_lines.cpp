@@ -5,6 +5,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/gcc_log_plugin/blank_led_search.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel::gcc_log {
@@ -79,11 +80,13 @@ std::optional<std::string> compress_ctest_line(std::string_view line) {
     const std::string_view t = trim_unicode_space(line);
     if (t == "The following tests FAILED:") return "$CTEST failed:";
     if (contains(t, "Errors while running CTest")) return "$CTEST error";
-    if (const std::size_t dash = t.find(" - "); dash != std::string_view::npos) {
+    if (const std::size_t dash = find_after_blank(t, "- "); dash != std::string_view::npos) {
         const std::string_view number = trim_unicode_space(t.substr(0, dash));
         if (is_ascii_digits(number)) return failed_list_entry(number, t.substr(dash + 3));
     }
-    if (!contains(t, "Test #") && !contains(t, " Test ") && !t.starts_with("Start ")) return std::nullopt;
+    if (!contains(t, "Test #") && find_after_blank(t, "Test ") == std::string_view::npos && !t.starts_with("Start ")) {
+        return std::nullopt;
+    }
     const auto status = test_status(t);
     if (!status) return std::nullopt;
     if (const std::size_t hash = t.find("Test #"); hash != std::string_view::npos) {

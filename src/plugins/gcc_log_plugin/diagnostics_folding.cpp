@@ -2,6 +2,8 @@
 
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/gcc_log_plugin/blank_led_search.hpp"
+#include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 namespace zantibrel::gcc_log {
@@ -32,7 +34,7 @@ void classify(GccCompactionState& state, std::string_view line, std::size_t inde
         ++state.undefined_reference_count;
     } else if (contains(line, "error:") && !contains(line, kWarning)) {
         ++state.error_count;
-    } else if (contains(line, " Error ")) {
+    } else if (find_after_blank(line, "Error ") != std::string_view::npos) {
         ++state.error_count;
     } else if (contains(line, kWarning)) {
         add_warning(state, line, index);
@@ -94,7 +96,7 @@ std::optional<std::string> generate_summary(const GccCompactionState& state) {
 }
 
 bool is_gcc_diagnostic_context_line(std::string_view line) {
-    return line.find('|') != std::string_view::npos && diagnostic_context_regex().is_match(line);
+    return line.find('|') != std::string_view::npos && reads_as_diagnostic_context(line);
 }
 
 }  // namespace zantibrel::gcc_log

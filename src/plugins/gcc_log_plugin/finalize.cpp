@@ -8,6 +8,7 @@
 #include "core/path_optimizer/placeholder_scan.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/legend_renumbering.hpp"
+#include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 
@@ -73,7 +74,7 @@ std::string expand_gcc_path_tokens(std::string_view compacted, const PluginConte
 std::string finalize_gcc_compaction(std::string_view compacted, std::string_view slice, const PluginContext& context) {
     if (std::optional<std::string> legend = legend_form(compacted, context)) {
         std::string candidate = keep_shorter_text(slice, std::move(*legend));
-        if (candidate != slice || !path_placeholder_regex().is_match(compacted)) return candidate;
+        if (candidate != slice || !holds_path_placeholder(compacted)) return candidate;
     }
     return keep_shorter_text(slice, expand_gcc_path_tokens(compacted, context));
 }

@@ -10,8 +10,10 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
+#include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 #include "plugins/gcc_log_plugin/finalize.hpp"
+#include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -36,14 +38,17 @@ constexpr std::string_view kCmakeCtestWords[] = {
 
 constexpr std::string_view kBuildStepWords[] = {"] Building CXX object", "] Building C object", "] Linking CXX"};
 
-// The three word lists of detection in one automaton, in this order, so a
-// match's index tells its list.
-const AhoCorasick& detect_words() {
-    static const AhoCorasick words = [] {
-        std::vector<std::string_view> all(std::begin(kCmakeCtestWords), std::end(kCmakeCtestWords));
-        all.insert(all.end(), std::begin(kBuildStepWords), std::end(kBuildStepWords));
-        all.insert(all.end(), std::begin(kGccDiagnosticKeywords), std::end(kGccDiagnosticKeywords));
-        return AhoCorasick(all);
+// The three word lists of detection, as groups 0, 1 and 2 of one scan.
+const WordsByAnchor& detect_words() {
+    static const WordsByAnchor words = [] {
+        std::vector<WordsByAnchor::Word> all;
+        const auto add = [&all](std::span<const std::string_view> list, std::uint8_t group) {
+            for (const std::string_view word : list) all.push_back({word, group});
+        };
+        add(kCmakeCtestWords, 0);
+        add(kBuildStepWords, 1);
+        add(kGccDiagnosticKeywords, 2);
+        return WordsByAnchor(all);
     }();
     return words;
 }
@@ -56,20 +61,8 @@ struct WordHits {
 
 // Which lists the text holds a word of, in one scan that stops once all are seen.
 WordHits find_word_hits(std::string_view text) {
-    constexpr std::size_t kBuildStepFrom = std::size(kCmakeCtestWords);
-    constexpr std::size_t kDiagnosticFrom = kBuildStepFrom + std::size(kBuildStepWords);
-    WordHits hits;
-    detect_words().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        if (match.pattern < kBuildStepFrom) {
-            hits.cmake_ctest = true;
-        } else if (match.pattern < kDiagnosticFrom) {
-            hits.build_step = true;
-        } else {
-            hits.diagnostic = true;
-        }
-        return !(hits.cmake_ctest && hits.build_step && hits.diagnostic);
-    });
-    return hits;
+    const std::uint32_t groups = detect_words().groups_in(text);
+    return {(groups & 1u) != 0, (groups & 2u) != 0, (groups & 4u) != 0};
 }
 
 // The diagnostic pattern ends at the end of the text, and neither its level
@@ -113,20 +106,30 @@ bool may_hold_progress_mark(std::string_view text) {
     return false;
 }
 
+// Whether the text holds "gcc" or "g++", in one search of its "g"s.
+bool names_the_compiler(std::string_view text) {
+    for (std::size_t g = text.find('g'); g != std::string_view::npos; g = text.find('g', g + 1)) {
+        const std::string_view next = text.substr(g + 1, 2);
+        if (next == "cc" || next == "++") return true;
+    }
+    return false;
+}
+
 // Each sign adds its weight once, in this order, summed as float so that a
 // progress mark alone comes to exactly 0.3. Cheap byte tests gate every
-// pattern; each pattern searches the whole slice.
+// pattern; each pattern searches the whole slice. The ninja step and the
+// diagnostic are read by hand where the pattern's answer is the reader's.
 float detect_confidence(std::string_view text) {
     float confidence = 0.0f;
-    if (contains(text, "gcc") || contains(text, "g++")) confidence = 0.8f;
+    if (names_the_compiler(text)) confidence = 0.8f;
     if (contains(text, "make[") && make_directory_regex().is_match(text)) confidence += 0.8f;
     if (may_hold_progress_mark(text) && progress_regex().is_match(text)) confidence += 0.3f;
     const WordHits words = find_word_hits(text);
     if (words.cmake_ctest) confidence += 0.4f;
-    if (text.starts_with('[') && ninja_step_regex().is_match(text)) confidence += 0.5f;
+    if (read_ninja_step(text)) confidence += 0.5f;
     if (words.build_step) confidence += 0.5f;
     const bool keyword = words.diagnostic;
-    if (keyword && last_line_names_a_level(text) && diagnostic_regex().is_match(text)) confidence += 0.8f;
+    if (keyword && last_line_names_a_level(text) && read_gcc_diagnostic(text)) confidence += 0.8f;
     if (keyword) confidence += 0.5f;
     return confidence;
 }

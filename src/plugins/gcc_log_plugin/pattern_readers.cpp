@@ -1,5 +1,7 @@
 #include "plugins/gcc_log_plugin/pattern_readers.hpp"
 
+#include <algorithm>
+
 #include "core/path_compressor/path_token.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
@@ -33,6 +35,12 @@ std::size_t ascii_include_match_end_at(std::string_view text, std::size_t pos) {
     }
     if (c == ' ' || c == '\t' || c == '(' || c == '"' || c == '\'') return ascii_include_path_end(text, pos + 1);
     return kNone;
+}
+
+// The first "/", "." or ":" at or after `pos`, or the text's size.
+std::size_t path_anchor_from(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && text[pos] != '/' && text[pos] != '.' && text[pos] != ':') ++pos;
+    return pos;
 }
 
 std::size_t digits_end(std::string_view text, std::size_t pos) {
@@ -114,17 +122,29 @@ std::optional<GccDiagnostic> read_ascii_gcc_diagnostic(std::string_view text) {
 
 std::vector<std::string_view> gcc_include_path_matches(std::string_view text) {
     if (!is_ascii_text(text)) return gcc_include_path_regex().find_all_whole(text);
+    // A match's path begins with "/", "." or a drive's "X:", one or two
+    // bytes after the match begins: only the three places before each of
+    // those bytes can begin a match, and they are tried in text order.
     std::vector<std::string_view> matches;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const std::size_t end = ascii_include_match_end_at(text, pos);
-        if (end == kNone) continue;
-        matches.push_back(text.substr(pos, end - pos));
-        pos = end - 1;
+    std::size_t pos = 0;
+    for (std::size_t anchor = path_anchor_from(text, 1); anchor < text.size();
+         anchor = path_anchor_from(text, std::max(anchor, pos) + 1)) {
+        for (std::size_t start = std::max(pos, anchor < 3 ? 0 : anchor - 3); start < anchor;
+             start = std::max(start + 1, pos)) {
+            const std::size_t end = ascii_include_match_end_at(text, start);
+            if (end == kNone) continue;
+            matches.push_back(text.substr(start, end - start));
+            pos = end;
+        }
+        pos = std::max(pos, anchor);
     }
     return matches;
 }
 
 std::optional<NinjaStep> read_ninja_step(std::string_view text) {
+    // A step opens with "[" and a digit, of ASCII or of another script:
+    // that rules most texts out before the whole text is looked at.
+    if (text.size() < 2 || text[0] != '[' || !(is_ascii_digit(text[1]) || is_past_ascii(text[1]))) return std::nullopt;
     if (is_ascii_text(text)) return read_ascii_ninja_step(text);
     const auto match = ninja_step_regex().find(text);
     if (!match) return std::nullopt;
@@ -138,6 +158,35 @@ std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text) {
     const auto& g = match->groups;
     return GccDiagnostic{*g[kDiagnosticFile], *g[kDiagnosticLine], *g[kDiagnosticColumn], *g[kDiagnosticLevel],
                          *g[kDiagnosticMessage]};
+}
+
+bool holds_path_placeholder(std::string_view text) {
+    // Only an ASCII digit, or a byte past ASCII (maybe a digit of another
+    // script, which the pattern is asked about), after a "$P" can begin a
+    // match.
+    for (std::size_t at = text.find("$P"); at != kNone; at = text.find("$P", at + 1)) {
+        if (at + 2 == text.size()) break;
+        if (is_ascii_digit(text[at + 2])) return true;
+        if (is_past_ascii(text[at + 2])) return path_placeholder_regex().is_match(text);
+    }
+    return false;
+}
+
+bool reads_as_diagnostic_context(std::string_view text) {
+    if (!is_ascii_text(text)) return diagnostic_context_regex().is_match(text);
+    // Blanks, then "|" or digits, blanks and "|", then no line feed to the
+    // end: each run takes all it can, as the next part cannot begin with
+    // its bytes.
+    std::size_t pos = 0;
+    while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+    const std::size_t digits = digits_end(text, pos);
+    if (digits > pos) {
+        pos = digits;
+        const std::size_t blanks = pos;
+        while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+        if (pos == blanks) return false;
+    }
+    return has_at(text, pos, '|') && text.find('\n', pos) == kNone;
 }
 
 }  // namespace zantibrel::gcc_log

@@ -31,4 +31,10 @@ struct GccDiagnostic {
 };
 std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text);
 
+// Whether `path_placeholder_regex` finds "$P" and a digit in the text.
+bool holds_path_placeholder(std::string_view text);
+
+// Whether `diagnostic_context_regex` matches the text.
+bool reads_as_diagnostic_context(std::string_view text);
+
 }  // namespace zantibrel::gcc_log

@@ -1,6 +1,7 @@
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 #include <string>
+#include <vector>
 
 #include "base/utils/unicode_pattern.hpp"
 
@@ -49,8 +50,12 @@ const Regex& gcc_include_path_regex() {
     return regex;
 }
 
-const AhoCorasick& gcc_diagnostic_keywords() {
-    static const AhoCorasick keywords{std::span<const std::string_view>(kGccDiagnosticKeywords)};
+const WordsByAnchor& gcc_diagnostic_keywords() {
+    static const WordsByAnchor keywords = [] {
+        std::vector<WordsByAnchor::Word> words;
+        for (const std::string_view keyword : kGccDiagnosticKeywords) words.push_back({keyword, 0});
+        return WordsByAnchor(words);
+    }();
     return keywords;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "base/utils/aho_corasick.hpp"
 #include "base/utils/regex.hpp"
+#include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 
 namespace zantibrel::gcc_log {
 
@@ -50,6 +50,6 @@ const Regex& gcc_include_path_regex();
 
 inline constexpr std::string_view kGccDiagnosticKeywords[] = {"error:", "warning:", "note:", "fatal error:"};
 // The keywords above.
-const AhoCorasick& gcc_diagnostic_keywords();
+const WordsByAnchor& gcc_diagnostic_keywords();
 
 }  // namespace zantibrel::gcc_log

@@ -11,10 +11,6 @@ namespace zantibrel::gcc_log {
 
 namespace {
 
-std::string join_fields(std::initializer_list<std::string_view> fields) {
-    return join_words(std::vector<std::string>(fields.begin(), fields.end()));
-}
-
 // The line up to and including its first ']', or nothing when it holds none.
 std::string_view through_first_bracket(std::string_view line) {
     const std::size_t bracket = line.find(']');
@@ -35,7 +31,7 @@ std::string diagnostic_line(std::string_view line, const GccDiagnostic& diagnost
     const std::string location = file + ":" + std::string(diagnostic.line) + ":" + std::string(diagnostic.column);
     const MaybeOwnedText message = tokenize_gcc_paths(diagnostic.message, context);
     const std::string_view prefix = line.starts_with('[') ? through_first_bracket(line) : std::string_view{};
-    std::string out = join_fields({"$GCC", location, diagnostic.level, message.text()});
+    std::string out = join_words({"$GCC", location, diagnostic.level, message.text()});
     return prefix.empty() ? out : std::string(prefix) + " " + out;
 }
 
@@ -46,7 +42,7 @@ std::string make_line(std::string_view line, std::string_view body, const RegexM
     const std::string directory = context.tokenize_path(*match.groups[kMakeDirectory]);
     const std::string_view verb = contains(body, "Entering") ? "Entering" : "Leaving";
     return std::string(through_first_bracket(line)) + " " +
-           join_fields({"$MAKE", *match.groups[kMakeLevel], verb, directory});
+           join_words({"$MAKE", *match.groups[kMakeLevel], verb, directory});
 }
 
 std::string skip_line(std::string_view line, std::string_view rest, const PluginContext& context) {
@@ -92,10 +88,10 @@ std::optional<std::string> compress_ninja_line(std::string_view trimmed, const P
     };
     for (const Kind& kind : kKinds) {
         if (msg.starts_with(kind.lead)) {
-            return join_fields({"$NINJA", step, kind.tag, context.tokenize_path(msg.substr(kind.lead.size()))});
+            return join_words({"$NINJA", step, kind.tag, context.tokenize_path(msg.substr(kind.lead.size()))});
         }
     }
-    return join_fields({"$NINJA", step, msg});
+    return join_words({"$NINJA", step, msg});
 }
 
 MaybeOwnedText compress_linker_line(std::string_view line, const PluginContext& context) {
@@ -108,16 +104,16 @@ MaybeOwnedText compress_linker_line(std::string_view line, const PluginContext& 
     const std::string file = context.tokenize_path(trim_unicode_space(rest.substr(0, colon)));
     const std::string_view after = trim_unicode_space(rest.substr(colon + 1));
     if (const auto function = in_function(after)) {
-        return join_fields({"$LD", file + ":" + std::string(function->first), function->second});
+        return join_words({"$LD", file + ":" + std::string(function->first), function->second});
     }
-    return join_fields({"$LD", file, after});
+    return join_words({"$LD", file, after});
 }
 
 std::optional<std::string> compress_linker_source_ref(std::string_view body, const PluginContext& context) {
     const auto match = linker_undefined_reference_regex().find(body);
     if (!match) return std::nullopt;
-    return join_fields({"$LD", context.tokenize_path(*match->groups[kLinkerFile]), *match->groups[kLinkerOffset],
-                        "undef", *match->groups[kLinkerSymbol]});
+    return join_words({"$LD", context.tokenize_path(*match->groups[kLinkerFile]), *match->groups[kLinkerOffset],
+                       "undef", *match->groups[kLinkerSymbol]});
 }
 
 MaybeOwnedText tokenize_gcc_paths(std::string_view text, const PluginContext& context) {

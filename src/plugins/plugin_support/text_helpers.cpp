@@ -27,6 +27,20 @@ std::optional<T> parse_signed_digits(std::string_view text, bool negative_allowe
     return value;
 }
 
+// Sized once: a compaction joins the fields of every line it writes.
+template <class Words>
+std::string joined_with_blanks(const Words& words) {
+    std::size_t size = 0;
+    for (const auto& word : words) size += word.size() + 1;
+    std::string out;
+    out.reserve(size);
+    for (const auto& word : words) {
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> parse_decimal(std::string_view text) {
@@ -55,13 +69,8 @@ std::string replace_every(std::string_view text, std::string_view from, std::str
     return out;
 }
 
-std::string join_words(const std::vector<std::string>& words) {
-    std::string out;
-    for (const auto& word : words) {
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    return out;
-}
+std::string join_words(const std::vector<std::string>& words) { return joined_with_blanks(words); }
+
+std::string join_words(std::initializer_list<std::string_view> words) { return joined_with_blanks(words); }
 
 }  // namespace zantibrel

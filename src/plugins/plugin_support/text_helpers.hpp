@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,6 @@ std::string replace_every(std::string_view text, std::string_view from, std::str
 // The words joined with single blanks; no blank is written while the text
 // so far is empty.
 std::string join_words(const std::vector<std::string>& words);
+std::string join_words(std::initializer_list<std::string_view> words);
 
 }  // namespace zantibrel
