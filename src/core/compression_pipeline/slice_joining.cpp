@@ -28,9 +28,9 @@ bool ends_a_line(const std::vector<Token>& tokens) {
     return true;
 }
 
-// Where a chunk's tokens are about to go, the pages are made resident on
-// all cores, in pieces of this size: the filling, done in order, then
-// takes no page faults of its own.
+// The joined list's pages are made resident on all cores, in pieces of this
+// size, before it is filled: one thread would otherwise take every page's
+// fault in turn.
 constexpr std::size_t kResidentPieceBytes = std::size_t{256} << 10;
 
 void make_resident_on_all_cores(Token* begin, std::size_t bytes) {
@@ -46,6 +46,7 @@ struct ChunkPlace {
     bool holds_text = false;
     bool ends_a_line = true;
     bool break_before = false;
+    std::size_t first = 0;  // where its first token goes
 };
 
 }  // namespace
@@ -70,22 +71,24 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
         ChunkPlace& place = places[c];
         place.break_before = place.holds_text && !joined_ends_a_line;
         if (place.holds_text) joined_ends_a_line = place.ends_a_line;
-        size += chunks[c].size() + (place.break_before ? 1 : 0);
+        place.first = size + (place.break_before ? 1 : 0);
+        size = place.first + chunks[c].size();
     }
-    // Reserved, the joined list takes memory only as it is filled, and each
-    // chunk's list gives its pages back once moved: the tokens are never
-    // held twice.
+    // Every chunk moves into its own range of the list on all cores, and
+    // gives its pages back as soon as it is moved. Filling the list with
+    // empty tokens first is a plain write; moving a token is most of the work.
     std::vector<Token> joined;
     joined.reserve(size);
-    for (std::size_t c = 0; c < chunks.size(); ++c) {
-        if (places[c].break_before) joined.push_back(Token::text("\n"));
+    make_resident_on_all_cores(joined.data(), size * sizeof(Token));
+    joined.resize(size);
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
         std::vector<Token>& chunk = chunks[c];
-        make_resident_on_all_cores(joined.data() + joined.size(), chunk.size() * sizeof(Token));
-        joined.insert(joined.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
+        std::move(chunk.begin(), chunk.end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
         chunk.clear();
         return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
         chunk = {};
-    }
+    });
     return joined;
 }
 
