@@ -59,16 +59,16 @@ std::vector<std::uint64_t> first_candidate_numbers(const std::vector<const Chunk
     return firsts;
 }
 
-// For every candidate, the number of the first candidate equal to it (its own
-// number for a first occurrence), or kNoFirst for a hash collision.
-std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector<const ChunkLineKeys*>& chunks,
-                                                               const std::vector<std::uint64_t>& candidate_base) {
+// For every candidate, the number of the first candidate with its hash (its
+// own number for the first).
+std::vector<std::vector<std::uint64_t>> find_hash_owners(const std::vector<const ChunkLineKeys*>& chunks,
+                                                         const std::vector<std::uint64_t>& candidate_base) {
     // Each chunk's candidate lines, sorted by share, in line order.
     std::vector<std::vector<std::vector<std::uint32_t>>> by_share(chunks.size());
-    std::vector<std::vector<std::uint64_t>> first(chunks.size());
+    std::vector<std::vector<std::uint64_t>> owner(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         by_share[c].resize(kHashShares);
-        first[c].assign(chunks[c]->lines.size(), kNoFirst);
+        owner[c].resize(chunks[c]->lines.size());
         for (std::uint32_t line = 0; line < chunks[c]->lines.size(); ++line) {
             by_share[c][share_of(chunks[c]->lines[line].hash)].push_back(line);
         }
@@ -79,16 +79,30 @@ std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector
         OwnerTable owners(candidates);
         for (std::size_t c = 0; c < chunks.size(); ++c) {
             for (const std::uint32_t line : by_share[c][share]) {
-                const auto [owner, inserted] = owners.find_or_add(chunks[c]->lines[line].hash, c, line);
-                if (inserted) {
-                    first[c][line] = candidate_base[c] + line;
-                } else if (chunks[owner.chunk]->key(owner.line) == chunks[c]->key(line)) {
-                    first[c][line] = candidate_base[owner.chunk] + owner.line;
-                }
+                const OwnerTable::Owner first = owners.find_or_add(chunks[c]->lines[line].hash, c, line).first;
+                owner[c][line] = candidate_base[first.chunk] + first.line;
             }
         }
     });
-    return first;
+    return owner;
+}
+
+// Turns each candidate's hash owner into the first candidate equal to it,
+// or kNoFirst where the owner's text differs (a hash collision). Each chunk
+// is compared in line order, so its text is read from start to end.
+void confirm_owners(const std::vector<const ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
+                    std::vector<std::vector<std::uint64_t>>& owner) {
+    const auto key_of = [&](std::uint64_t candidate) {
+        const auto chunk = static_cast<std::size_t>(
+            std::upper_bound(candidate_base.begin(), candidate_base.end(), candidate) - candidate_base.begin() - 1);
+        return chunks[chunk]->key(static_cast<std::size_t>(candidate - candidate_base[chunk]));
+    };
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        for (std::size_t line = 0; line < owner[c].size(); ++line) {
+            const std::uint64_t first = owner[c][line];
+            if (first != candidate_base[c] + line && key_of(first) != chunks[c]->key(line)) owner[c][line] = kNoFirst;
+        }
+    });
 }
 
 }  // namespace
@@ -113,7 +127,8 @@ std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
 
 std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
     const std::vector<std::uint64_t> candidate_base = first_candidate_numbers(chunks);
-    const std::vector<std::vector<std::uint64_t>> first = find_first_occurrences(chunks, candidate_base);
+    std::vector<std::vector<std::uint64_t>> first = find_hash_owners(chunks, candidate_base);
+    confirm_owners(chunks, candidate_base, first);
 
     // Only the first distinct lines of the input are kept: count the first
     // occurrences before each chunk to know which are.
