@@ -68,9 +68,9 @@ TEST(PlaceholderRenumbering, RenamesOnlyExactKeysAndSkipsEveryNumberTheInputHold
 // only past eight bytes, bytes past 0x7F and NUL bytes.
 TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirTexts) {
     using namespace std::string_literals;
-    const std::vector<std::string> texts = {"abcdefgh2\n"s, "ab"s,           "ab\0"s,       "ab\0c"s,
-                                            "abcdefgh1\n"s, "\xC3\xA9t\xC3\xA9"s, "abcdefgh"s,    "abcdefg"s,
-                                            "Zebra stripe"s, "ab\x7F"s,       "ab\x80"s,     "abcdefgh1"s};
+    const std::vector<std::string> texts = {
+        "abcdefgh2\n"s, "ab"s,      "ab\0"s,         "ab\0c"s,  "abcdefgh1\n"s, "\xC3\xA9t\xC3\xA9"s,
+        "abcdefgh"s,    "abcdefg"s, "Zebra stripe"s, "ab\x7F"s, "ab\x80"s,      "abcdefgh1"s};
     CompressionOutput output;
     output.tokens.push_back(Token::text("no reference here\n"));
     // Keyed in reverse, so that neither key order nor insertion order is the text order.

@@ -99,7 +99,7 @@ public:
     // The place of the entry's family among the families of all entries in
     // text order: comparing two ranks compares the families' texts.
     std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
-    std::size_t family_count() const { return family_count_; }
+    std::string_view ranked_family(std::size_t rank) const { return ranked_families_[rank]; }
     const std::string& value(std::size_t entry) const { return *values_[entry]; }
 
 private:
@@ -113,15 +113,18 @@ private:
         return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
     }
 
+    // A result holds a handful of families, so each entry's is found among
+    // the few met so far.
     void rank_families() {
-        std::vector<std::string_view> families(families_);
+        std::vector<std::string_view>& families = ranked_families_;
+        for (const std::string_view family : families_) {
+            if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+        }
         std::sort(families.begin(), families.end());
-        families.erase(std::unique(families.begin(), families.end()), families.end());
-        family_count_ = families.size();
         family_ranks_.reserve(families_.size());
         for (const std::string_view family : families_) {
             family_ranks_.push_back(
-                static_cast<std::size_t>(std::lower_bound(families.begin(), families.end(), family) - families.begin()));
+                static_cast<std::size_t>(std::find(families.begin(), families.end(), family) - families.begin()));
         }
     }
 
@@ -132,7 +135,7 @@ private:
     std::vector<std::string_view> keys_;
     std::vector<std::string_view> families_;
     std::vector<std::size_t> family_ranks_;
-    std::size_t family_count_ = 0;
+    std::vector<std::string_view> ranked_families_;  // the families in text order
     std::vector<const std::string*> values_;
 };
 
@@ -186,16 +189,7 @@ public:
     void number(std::size_t entry) {
         if (!names_[entry].empty()) return;
         const std::string_view family = index_.family(entry);
-        auto last = last_number_.find(family);
-        if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
-        std::string& name = names_[entry];
-        name.assign(1, '$').append(family);
-        std::uint64_t number = ++last->second;
-        while (taken_.occurs(name, number)) number = ++last->second;
-        char digits[20];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-        name.append(digits, written.ptr);
-        ranks_[entry] = order_.size();
+        name_entry(entry, family, next_number(family), order_.size());
         order_.push_back(entry);
     }
 
@@ -216,7 +210,8 @@ public:
         };
         std::vector<Unnamed> rest;
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
-            if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), ordering_prefix(index_.value(entry)), entry});
+            if (names_[entry].empty())
+                rest.push_back({index_.family_rank(entry), ordering_prefix(index_.value(entry)), entry});
         }
         // A large result has many; the order is total (the entry breaks ties),
         // so sorting on all cores gives the one order.
@@ -226,23 +221,50 @@ public:
             const int by_text = index_.value(a.entry).compare(index_.value(b.entry));
             return by_text != 0 ? by_text < 0 : a.entry < b.entry;
         });
-        for (const Unnamed& unnamed : rest) number(unnamed.entry);
+        // The numbers are taken in that order; the names, each an entry's
+        // own, are written on all cores.
+        std::vector<std::uint64_t> numbers(rest.size());
+        for (std::size_t i = 0; i < rest.size(); ++i)
+            numbers[i] = next_number(index_.ranked_family(rest[i].family_rank));
+        const std::size_t first_rank = order_.size();
+        for (const Unnamed& unnamed : rest) order_.push_back(unnamed.entry);
+        oneapi::tbb::parallel_for(std::size_t{0}, rest.size(), [&](std::size_t i) {
+            name_entry(rest[i].entry, index_.ranked_family(rest[i].family_rank), numbers[i], first_rank + i);
+        });
     }
 
     const std::string& name(std::size_t entry) const { return names_[entry]; }
     // The place of the entry in the order the names were given: within a
     // family, the order of their numbers.
     std::size_t rank(std::size_t entry) const { return ranks_[entry]; }
-    // The entries in the order the names were given.
-    const std::vector<std::size_t>& order() const { return order_; }
 
 private:
+    // The next number of `family` whose placeholder the input does not hold.
+    std::uint64_t next_number(std::string_view family) {
+        auto last = last_number_.find(family);
+        if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
+        prefix_.assign(1, '$').append(family);
+        std::uint64_t number = ++last->second;
+        while (taken_.occurs(prefix_, number)) number = ++last->second;
+        return number;
+    }
+
+    void name_entry(std::size_t entry, std::string_view family, std::uint64_t number, std::size_t rank) {
+        std::string& name = names_[entry];
+        name.assign(1, '$').append(family);
+        char digits[20];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        name.append(digits, written.ptr);
+        ranks_[entry] = rank;
+    }
+
     const EntryIndex& index_;
     std::vector<std::string> names_;  // empty until numbered
     std::vector<std::size_t> ranks_;
     std::vector<std::size_t> order_;
     InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
+    std::string prefix_;
 };
 
 // `text` with every entry's placeholder under its new name.
@@ -267,30 +289,8 @@ void for_each_with_scratch(std::size_t count, const Visit& visit) {
                               });
 }
 
-// Moves entries[order[i]] to place i for every i, one cycle of the
-// permutation at a time, so the list is never held twice. Uses up `order`.
-void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_t>& order) {
-    constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
-    for (std::size_t start = 0; start < entries.size(); ++start) {
-        if (order[start] == kPlaced) continue;
-        StringMap::Entry held = std::move(entries[start]);
-        std::size_t place = start;
-        for (;;) {
-            const std::size_t source = order[place];
-            order[place] = kPlaced;
-            if (source == start) {
-                entries[place] = std::move(held);
-                break;
-            }
-            entries[place] = std::move(entries[source]);
-            place = source;
-        }
-    }
-}
-
 // The section under its new names, in the order of their numbers. The
-// entries are taken out of the section and renamed where they stand, so no
-// key or value is ever held twice.
+// entries are taken out of the section and renamed where they stand.
 StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
     std::vector<StringMap::Entry> entries = section.release_entries();
     // Within a family, numbers rise in the order the names were given, so
@@ -318,11 +318,14 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
         if (a.family != b.family) return a.family < b.family;
         return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
     });
-    std::vector<std::size_t> order(entries.size());
-    for (std::size_t i = 0; i < ranks.size(); ++i) order[i] = ranks[i].place;
-    ranks = {};
-    put_in_order(entries, order);
-    return StringMap(std::move(entries));
+    // Each entry moves once, on all cores; only the list of entries is
+    // briefly held twice, never a key or a value.
+    std::vector<StringMap::Entry> ordered(entries.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, entries.size(),
+                              [&](std::size_t i) { ordered[i] = std::move(entries[ranks[i].place]); });
+    entries = {};
+    StringMap m(std::move(ordered));
+    return m;
 }
 
 }  // namespace
