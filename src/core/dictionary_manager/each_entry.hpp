@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+#include <oneapi/tbb/parallel_for.h>
+
+namespace zantibrel {
+
+// A small call's few entries are visited on its own thread: handing them to
+// the pool would cost more than the visit.
+inline constexpr std::size_t kEntriesVisitedOnAllCores = 4096;
+
+// Calls visit(i) for every i below `count`, on all cores where there are
+// many; each i is visited once, in no fixed order.
+template <class Visit>
+void visit_each_entry(std::size_t count, const Visit& visit) {
+    if (count < kEntriesVisitedOnAllCores) {
+        for (std::size_t i = 0; i < count; ++i) visit(i);
+        return;
+    }
+    oneapi::tbb::parallel_for(std::size_t{0}, count, visit);
+}
+
+}  // namespace zantibrel
