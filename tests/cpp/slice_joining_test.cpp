@@ -37,6 +37,11 @@ TEST(SliceJoining, ALineBreakSeparatesSlicesThatDoNotEndALine) {
         std::vector<Token> tokens = c.before;
         append_slice_tokens(tokens, c.slice);
         EXPECT_EQ(tokens, c.expected) << c.name;
+        // A slice of one token appends the same way on its own.
+        ASSERT_EQ(c.slice.size(), 1u) << c.name;
+        std::vector<Token> one = c.before;
+        append_slice_token(one, c.slice.front());
+        EXPECT_EQ(one, c.expected) << c.name << ", one token";
     }
 }
 

@@ -125,7 +125,7 @@ std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
     return fast_hash(key.text, key.line_feed ? 1 : 0);
 }
 
-std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
+std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
     const std::vector<std::uint64_t> candidate_base = first_candidate_numbers(chunks);
     std::vector<std::vector<std::uint64_t>> first = find_hash_owners(chunks, candidate_base);
     confirm_owners(chunks, candidate_base, first);
@@ -141,25 +141,28 @@ std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const C
     std::vector<std::uint64_t> distinct_before(chunks.size(), 0);
     for (std::size_t c = 1; c < chunks.size(); ++c) distinct_before[c] = distinct_before[c - 1] + distinct_in[c - 1];
     const std::uint64_t total_candidates = chunks.empty() ? 0 : candidate_base.back() + chunks.back()->lines.size();
-    // Which candidate numbers are first occurrences that were kept.
-    std::vector<std::uint8_t> kept(total_candidates, 0);
+    // For each candidate number, 1 + its rank among the distinct lines if it
+    // is a first occurrence that was kept, else 0.
+    std::vector<std::uint32_t> kept(total_candidates, 0);
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         std::uint64_t rank = distinct_before[c];
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             if (first[c][line] != candidate_base[c] + line) continue;
-            if (rank++ <= REPEAT_CACHE_MAX_ENTRIES) kept[candidate_base[c] + line] = 1;
+            if (rank <= REPEAT_CACHE_MAX_ENTRIES) kept[candidate_base[c] + line] = static_cast<std::uint32_t>(rank + 1);
+            ++rank;
         }
     });
-    std::vector<std::vector<bool>> references(chunks.size());
+    std::vector<ChunkRepeats> repeats(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        references[c].assign(chunks[c]->line_count, false);
+        repeats[c].references.assign(chunks[c]->line_count, false);
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             const std::uint64_t origin = first[c][line];
-            references[c][chunks[c]->lines[line].line] =
-                origin != kNoFirst && origin != candidate_base[c] + line && kept[origin] != 0;
+            if (origin == kNoFirst || origin == candidate_base[c] + line || kept[origin] == 0) continue;
+            repeats[c].references[chunks[c]->lines[line].line] = true;
+            repeats[c].repeated.push_back(kept[origin] - 1);
         }
     });
-    return references;
+    return repeats;
 }
 
 }  // namespace zantibrel

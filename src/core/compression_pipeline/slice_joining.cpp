@@ -57,6 +57,11 @@ void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_to
                   std::make_move_iterator(slice_tokens.end()));
 }
 
+void append_slice_token(std::vector<Token>& tokens, Token token) {
+    if (!is_empty_text(token) && !ends_a_line(tokens)) tokens.push_back(Token::text("\n"));
+    tokens.push_back(std::move(token));
+}
+
 std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
     std::vector<ChunkPlace> places(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
