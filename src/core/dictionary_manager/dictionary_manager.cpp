@@ -116,9 +116,10 @@ EntryKind& DictionaryManager::State::kind(EntryFamily family) {
 std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     std::vector<Entry> out;
     for (const EntryFamily family : kEntryFamilies) {
-        for (auto& [placeholder, text] : state_->kind(family).entries_in_id_order()) {
-            out.push_back({family, std::move(placeholder), text});
-        }
+        const EntryKind& kind = state_->kind(family);
+        kind.texts.for_each([&](std::uint64_t id, const std::string& text) {
+            out.push_back({family, id, kind.placeholder(id), text});
+        });
     }
     return out;
 }
