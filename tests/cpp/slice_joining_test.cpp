@@ -63,6 +63,17 @@ TEST(SliceJoining, JoiningChunksAtOnceAddsTheBreaksAppendingThemInTurnWould) {
         {"empty chunks looked through", {{Token::text("a")}, {}, {Token::text("")}, {Token::text("b")}}},
         {"empty chunk after a line end", {{Token::text("a\n")}, {Token::text("")}, {Token::text("b")}}},
         {"marker ends a chunk", {{Token::marker(MarkerKind::StackFrame, "x")}, {Token::text("b")}}},
+        {"more chunks than are joined at once",
+         {{Token::text("a")},
+          {Token::text("b\n")},
+          {},
+          {Token::text("c")},
+          {Token::text("")},
+          {Token::dict_ref("$M1")},
+          {Token::text("d")},
+          {Token::text("e\n"), Token::text("f")},
+          {Token::text("g")},
+          {Token::text("h")}}},
     };
     for (const auto& c : cases) {
         std::vector<Token> appended;

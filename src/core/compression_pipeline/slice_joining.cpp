@@ -28,6 +28,10 @@ bool ends_a_line(const std::vector<Token>& tokens) {
     return true;
 }
 
+// Chunks joined at once: more keep more cores busy, and hold more tokens
+// twice while they move.
+constexpr std::size_t kChunksJoinedAtOnce = 4;
+
 // The joined list's pages are made resident on all cores, in pieces of this
 // size, before it is filled: one thread would otherwise take every page's
 // fault in turn.
@@ -79,21 +83,26 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
         place.first = size + (place.break_before ? 1 : 0);
         size = place.first + chunks[c].size();
     }
-    // Every chunk moves into its own range of the list on all cores, and
-    // gives its pages back as soon as it is moved. Filling the list with
+    // A few chunks at a time move into their ranges of the list on all
+    // cores, each giving its pages back as soon as it is moved, so the
+    // tokens are held twice for those few chunks only. Filling a range with
     // empty tokens first is a plain write; moving a token is most of the work.
     std::vector<Token> joined;
     joined.reserve(size);
-    make_resident_on_all_cores(joined.data(), size * sizeof(Token));
-    joined.resize(size);
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
-        std::vector<Token>& chunk = chunks[c];
-        std::move(chunk.begin(), chunk.end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
-        chunk.clear();
-        return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
-        chunk = {};
-    });
+    for (std::size_t group = 0; group < chunks.size(); group += kChunksJoinedAtOnce) {
+        const std::size_t group_end = std::min(chunks.size(), group + kChunksJoinedAtOnce);
+        const std::size_t filled = places[group_end - 1].first + chunks[group_end - 1].size();
+        make_resident_on_all_cores(joined.data() + joined.size(), (filled - joined.size()) * sizeof(Token));
+        joined.resize(filled);
+        oneapi::tbb::parallel_for(group, group_end, [&](std::size_t c) {
+            if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
+            std::vector<Token>& chunk = chunks[c];
+            std::move(chunk.begin(), chunk.end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
+            chunk.clear();
+            return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
+            chunk = {};
+        });
+    }
     return joined;
 }
 
