@@ -6,9 +6,10 @@
 
 namespace zantibrel {
 
-// A small call's few entries are visited on its own thread: handing them to
-// the pool would cost more than the visit.
-inline constexpr std::size_t kEntriesVisitedOnAllCores = 4096;
+// Entries are handed to the pool only by the tens of thousands: below that
+// a visit on the caller's thread takes a few milliseconds at most, and a
+// manager used outside the pipeline's pool never starts it.
+inline constexpr std::size_t kEntriesVisitedOnAllCores = 65536;
 
 // Calls visit(i) for every i below `count`, on all cores where there are
 // many; each i is visited once, in no fixed order.
