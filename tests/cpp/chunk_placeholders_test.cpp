@@ -11,6 +11,13 @@ std::vector<Token> texts(std::initializer_list<std::string> values) {
     return tokens;
 }
 
+// The new name of a placeholder the chunk made.
+std::string name_of(const ChunkPlaceholderNames& names, const std::string& placeholder) {
+    const std::string* name = names.find(placeholder);
+    EXPECT_NE(name, nullptr) << placeholder;
+    return name ? *name : std::string();
+}
+
 TEST(ChunkPlaceholders, OneTextKeepsOneEntryAcrossChunks) {
     DictionaryManager call;
     DictionaryManager first;
@@ -24,14 +31,14 @@ TEST(ChunkPlaceholders, OneTextKeepsOneEntryAcrossChunks) {
 
     const ChunkPlaceholderNames first_names = adopt_chunk_entries(call, first);
     const ChunkPlaceholderNames second_names = adopt_chunk_entries(call, second);
-    EXPECT_EQ(first_names.at(shared_in_first), second_names.at(shared_in_second));
-    EXPECT_NE(second_names.at(own), second_names.at(shared_in_second));
+    EXPECT_EQ(name_of(first_names, shared_in_first), name_of(second_names, shared_in_second));
+    EXPECT_NE(name_of(second_names, own), name_of(second_names, shared_in_second));
     EXPECT_EQ(call.build_dictionary().paths.size(), 2u);
 
     std::vector<Token> tokens = texts({"open " + own + " and " + shared_in_second + "\n"});
     rename_chunk_placeholders(tokens, second_names);
     EXPECT_EQ(tokens.front().text_value(),
-              "open " + second_names.at(own) + " and " + second_names.at(shared_in_second) + "\n");
+              "open " + name_of(second_names, own) + " and " + name_of(second_names, shared_in_second) + "\n");
 }
 
 TEST(ChunkPlaceholders, TextsNamingOtherEntriesAreComparedUnderTheNewNames) {
@@ -46,11 +53,11 @@ TEST(ChunkPlaceholders, TextsNamingOtherEntriesAreComparedUnderTheNewNames) {
 
     const ChunkPlaceholderNames first_names = adopt_chunk_entries(call, first);
     const ChunkPlaceholderNames second_names = adopt_chunk_entries(call, second);
-    EXPECT_NE(first_names.at(first_macro), second_names.at(second_macro));
+    EXPECT_NE(name_of(first_names, first_macro), name_of(second_names, second_macro));
     const Dictionary dictionary = call.build_dictionary();
-    const std::string* second_text = dictionary.macros.find(second_names.at(second_macro));
+    const std::string* second_text = dictionary.macros.find(name_of(second_names, second_macro));
     ASSERT_NE(second_text, nullptr);
-    EXPECT_EQ(*second_text, "reading " + second_names.at(first_path) + " again");
+    EXPECT_EQ(*second_text, "reading " + name_of(second_names, first_path) + " again");
 }
 
 TEST(ChunkPlaceholders, WordsThatNameNoEntryStay) {
@@ -61,8 +68,34 @@ TEST(ChunkPlaceholders, WordsThatNameNoEntryStay) {
     std::vector<Token> tokens = texts({path + "abc " + path + "/x $PK9 $$"});
     tokens.push_back(Token::dict_ref(path));
     rename_chunk_placeholders(tokens, names);
-    EXPECT_EQ(tokens[0].text_value(), path + "abc " + names.at(path) + "/x $PK9 $$");
-    EXPECT_EQ(std::get<Token::DictRef>(tokens[1].value).token, names.at(path));
+    EXPECT_EQ(tokens[0].text_value(), path + "abc " + name_of(names, path) + "/x $PK9 $$");
+    EXPECT_EQ(std::get<Token::DictRef>(tokens[1].value).token, name_of(names, path));
+}
+
+// Names are found by family and id, from a list or, for ids far past the
+// chunk's entry count, from a map; only the exact words the chunk wrote.
+TEST(ChunkPlaceholders, FindsExactlyThePlaceholdersTheChunkWrote) {
+    DictionaryManager call;
+    DictionaryManager chunk;
+    // The input's own words make the chunk skip its first 3000 macro ids.
+    std::string input;
+    for (int id = 1; id <= 3000; ++id) input += "$M" + std::to_string(id) + " ";
+    chunk.avoid_placeholders_of(input);
+    const std::string path = chunk.intern_path("/srv/app/main.cfg");
+    const std::string macro = chunk.intern_macro("a repeated line long enough\n");
+    ASSERT_EQ(path, "$P1");
+    ASSERT_EQ(macro, "$M3001");
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk);
+    const struct {
+        std::string word;
+        bool named;
+    } cases[] = {
+        {path, true},       {macro, true},      {"$P01", false}, {"$P1x", false},
+        {"$PK1", false},    {"$P2", false},     {"$M1", false},  {"$M3000", false},
+        {"$P", false},      {"P1", false},      {"$C1", false},  {"$P99999999999999999999999", false},
+        {"$M03001", false}, {"$MM3001", false}, {"$X1", false},  {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names.find(c.word) != nullptr, c.named) << c.word;
 }
 
 }  // namespace

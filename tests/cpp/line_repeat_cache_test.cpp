@@ -29,10 +29,16 @@ struct RepeatDecisionFixture : ::testing::Test {
         }
     }
 
-    std::vector<std::vector<bool>> decide() {
+    std::vector<ChunkRepeats> decide_repeats() {
         std::vector<const ChunkLineKeys*> pointers;
         for (const ChunkLineKeys& chunk : chunks) pointers.push_back(&chunk);
         return LineRepeatCache::decide(pointers);
+    }
+
+    std::vector<std::vector<bool>> decide() {
+        std::vector<std::vector<bool>> references;
+        for (ChunkRepeats& chunk : decide_repeats()) references.push_back(std::move(chunk.references));
+        return references;
     }
 
     void SetUp() override {
@@ -103,6 +109,26 @@ TEST_F(RepeatDecisionFixture, FullPlaceholderMapStillServesKnownLines) {
     const Answers answers = decide();
     EXPECT_EQ(answers[2], (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(std::count(answers[0].begin(), answers[0].end(), true), 0);
+}
+
+// Each reference names the kept line it repeats: equal lines the same one in
+// every chunk, different lines different ones, numbered in input order.
+TEST_F(RepeatDecisionFixture, EveryReferenceNamesTheKeptLineItRepeats) {
+    const std::string first = "the first repeated line";
+    const std::string second = "the second repeated line";
+    add_chunk({{"a line said once only", true}, {first, true}, {second, true}, {first, true}});
+    add_chunk({{second, true}, {first, false}, {second, true}, {first, true}});
+    for (LineSlot& slot : chunks[1].lines) slot.hash = chunks[0].lines[1].hash;  // all collide with `first`
+    add_chunk({{second, true}, {"a line said once more", true}, {first, true}});
+    const std::vector<ChunkRepeats> repeats = decide_repeats();
+    ASSERT_EQ(repeats.size(), 3u);
+    EXPECT_EQ(repeats[0].references, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(repeats[0].repeated, (std::vector<std::uint32_t>{1}));
+    // Only the lines equal to the line whose hash they share repeat it.
+    EXPECT_EQ(repeats[1].references, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(repeats[1].repeated, (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(repeats[2].references, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(repeats[2].repeated, (std::vector<std::uint32_t>{2, 1}));
 }
 
 }  // namespace

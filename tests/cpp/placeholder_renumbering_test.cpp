@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,30 @@ TEST(PlaceholderRenumbering, RenamesOnlyExactKeysAndSkipsEveryNumberTheInputHold
     EXPECT_EQ(entries(output.dictionary.paths), paths);
     const std::vector<std::pair<std::string, std::string>> macros = {{"$M3", "repeated line\n"}};
     EXPECT_EQ(entries(output.dictionary.macros), macros);
+}
+
+// Entries nothing refers to are numbered in the byte order of their texts,
+// however their first eight bytes compare: shorter texts, texts that differ
+// only past eight bytes, bytes past 0x7F and NUL bytes.
+TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirTexts) {
+    using namespace std::string_literals;
+    const std::vector<std::string> texts = {
+        "abcdefgh2\n"s, "ab"s,      "ab\0"s,         "ab\0c"s,  "abcdefgh1\n"s, "\xC3\xA9t\xC3\xA9"s,
+        "abcdefgh"s,    "abcdefg"s, "Zebra stripe"s, "ab\x7F"s, "ab\x80"s,      "abcdefgh1"s};
+    CompressionOutput output;
+    output.tokens.push_back(Token::text("no reference here\n"));
+    // Keyed in reverse, so that neither key order nor insertion order is the text order.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        output.dictionary.macros.insert_or_assign("$M" + std::to_string(texts.size() - i), texts[i]);
+    }
+
+    renumber_placeholders(output, InputPlaceholders{});
+
+    std::vector<std::string> sorted = texts;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (std::size_t i = 0; i < sorted.size(); ++i) expected.emplace_back("$M" + std::to_string(i + 1), sorted[i]);
+    EXPECT_EQ(entries(output.dictionary.macros), expected);
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ TEST(SliceJoining, ALineBreakSeparatesSlicesThatDoNotEndALine) {
         std::vector<Token> tokens = c.before;
         append_slice_tokens(tokens, c.slice);
         EXPECT_EQ(tokens, c.expected) << c.name;
+        // A slice of one token appends the same way on its own.
+        ASSERT_EQ(c.slice.size(), 1u) << c.name;
+        std::vector<Token> one = c.before;
+        append_slice_token(one, c.slice.front());
+        EXPECT_EQ(one, c.expected) << c.name << ", one token";
     }
 }
 
@@ -58,6 +63,17 @@ TEST(SliceJoining, JoiningChunksAtOnceAddsTheBreaksAppendingThemInTurnWould) {
         {"empty chunks looked through", {{Token::text("a")}, {}, {Token::text("")}, {Token::text("b")}}},
         {"empty chunk after a line end", {{Token::text("a\n")}, {Token::text("")}, {Token::text("b")}}},
         {"marker ends a chunk", {{Token::marker(MarkerKind::StackFrame, "x")}, {Token::text("b")}}},
+        {"more chunks than are joined at once",
+         {{Token::text("a")},
+          {Token::text("b\n")},
+          {},
+          {Token::text("c")},
+          {Token::text("")},
+          {Token::dict_ref("$M1")},
+          {Token::text("d")},
+          {Token::text("e\n"), Token::text("f")},
+          {Token::text("g")},
+          {Token::text("h")}}},
     };
     for (const auto& c : cases) {
         std::vector<Token> appended;

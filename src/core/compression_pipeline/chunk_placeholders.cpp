@@ -1,9 +1,14 @@
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "core/compression_pipeline/placeholder_words.hpp"
+#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
@@ -20,10 +25,32 @@ bool waits_for_others(std::string_view text, const UnnamedEntries& unnamed) {
 }
 
 auto rename_by(const ChunkPlaceholderNames& names) {
-    return [&names](std::string_view word) -> const std::string* {
-        const auto found = names.find(word);
-        return found == names.end() ? nullptr : &found->second;
-    };
+    return [&names](std::string_view word) { return names.find(word); };
+}
+
+constexpr std::array<std::pair<std::string_view, DictionaryManager::EntryFamily>, 4> kFamilyPrefixes{{
+    {"P", DictionaryManager::EntryFamily::path},
+    {"PK", DictionaryManager::EntryFamily::package},
+    {"M", DictionaryManager::EntryFamily::macro},
+    {"C", DictionaryManager::EntryFamily::command},
+}};
+
+// The family and id of a word written the way a manager writes its
+// placeholders: '$', the family's capitals, and digits without a leading zero.
+std::optional<std::pair<DictionaryManager::EntryFamily, std::uint64_t>> family_and_id(std::string_view word) {
+    if (word.size() < 3 || word[0] != '$') return std::nullopt;
+    std::size_t letters = 1;
+    while (letters < word.size() && is_ascii_upper(word[letters])) ++letters;
+    if (letters == word.size() || word[letters] == '0') return std::nullopt;
+    const std::string_view prefix = word.substr(1, letters - 1);
+    const auto family = std::find_if(kFamilyPrefixes.begin(), kFamilyPrefixes.end(),
+                                     [&](const auto& known) { return known.first == prefix; });
+    std::uint64_t id = 0;
+    const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), id);
+    if (family == kFamilyPrefixes.end() || error != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    return std::pair{family->second, id};
 }
 
 // Adopts the entries whose texts name placeholders, renamed first. An
@@ -46,7 +73,7 @@ void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entr
             std::string text(entry->text);
             rename_placeholders(text, renamed, scratch);
             unnamed.erase(entry->placeholder);
-            names.emplace(entry->placeholder, call.adopt(entry->family, text));
+            names.add(entry->family, entry->id, call.adopt(entry->family, text));
         }
         if (waiting.size() == pending.size()) {
             for (const Entry* entry : waiting) unnamed.erase(entry->placeholder);
@@ -57,15 +84,40 @@ void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entr
 
 }  // namespace
 
+ChunkPlaceholderNames::ChunkPlaceholderNames(std::size_t entry_count)
+    : listed_ids_(4 * std::uint64_t{entry_count} + 1024) {}
+
+void ChunkPlaceholderNames::add(EntryFamily family, std::uint64_t id, std::string name) {
+    const auto f = static_cast<std::size_t>(family);
+    ++count_;
+    if (id >= listed_ids_) {
+        beyond_[f].insert_or_assign(id, std::move(name));
+        return;
+    }
+    if (listed_[f].size() <= id) listed_[f].resize(id + 1);
+    listed_[f][id] = std::move(name);
+}
+
+const std::string* ChunkPlaceholderNames::find(std::string_view word) const {
+    const auto placeholder = family_and_id(word);
+    if (!placeholder) return nullptr;
+    const auto f = static_cast<std::size_t>(placeholder->first);
+    const std::uint64_t id = placeholder->second;
+    if (id >= listed_ids_) {
+        const auto found = beyond_[f].find(id);
+        return found == beyond_[f].end() ? nullptr : &found->second;
+    }
+    return id < listed_[f].size() && !listed_[f][id].empty() ? &listed_[f][id] : nullptr;
+}
+
 ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk) {
     const std::vector<Entry> entries = chunk.entries();
-    ChunkPlaceholderNames names;
-    names.reserve(entries.size());
+    ChunkPlaceholderNames names(entries.size());
     // Most texts name no placeholder and are taken as they are.
     std::vector<const Entry*> naming_others;
     for (const Entry& entry : entries) {
         if (entry.text.find('$') == std::string_view::npos) {
-            names.emplace(entry.placeholder, call.adopt(entry.family, entry.text));
+            names.add(entry.family, entry.id, call.adopt(entry.family, entry.text));
         } else {
             naming_others.push_back(&entry);
         }

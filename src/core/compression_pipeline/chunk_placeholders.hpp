@@ -1,17 +1,43 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
-#include "base/utils/transparent_string_hash.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
 
-// A chunk's placeholders under their names in the call's manager.
-using ChunkPlaceholderNames = std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>>;
+// A chunk's placeholders under their names in the call's manager. A chunk
+// hands out its ids nearly densely, so each family's names stand in a list
+// by id: a word is looked up by reading its id, not by hashing its text.
+// Ids far beyond the chunk's entry count (where the input's own words made
+// the chunk skip many) go to a map instead.
+class ChunkPlaceholderNames {
+public:
+    using EntryFamily = DictionaryManager::EntryFamily;
+
+    // For a chunk of `entry_count` entries.
+    explicit ChunkPlaceholderNames(std::size_t entry_count = 0);
+
+    void add(EntryFamily family, std::uint64_t id, std::string name);
+    // The new name of the chunk's placeholder `word` (exactly as the chunk
+    // wrote it), or null for any other word.
+    const std::string* find(std::string_view word) const;
+    bool empty() const { return count_ == 0; }
+
+private:
+    static constexpr std::size_t kFamilies = 4;
+
+    std::uint64_t listed_ids_;                                // ids below this stand in the lists
+    std::array<std::vector<std::string>, kFamilies> listed_;  // by id; empty: no entry
+    std::array<std::unordered_map<std::uint64_t, std::string>, kFamilies> beyond_;
+    std::size_t count_ = 0;
+};
 
 // Each chunk of the parallel road interns into a manager of its own, so its
 // placeholders, and whatever a plugin decides from their length, do not

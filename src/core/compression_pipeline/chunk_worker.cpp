@@ -1,7 +1,6 @@
 #include "core/compression_pipeline/chunk_worker.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -18,7 +17,6 @@
 #include "core/stream_reader/line_iter.hpp"
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
-#include "base/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 
@@ -71,8 +69,8 @@ public:
 
 private:
     void read_line(const ChunkLine& line, std::uint64_t index) {
-        if (prepared_.references[index]) {
-            append_repeated_line(Token::dict_ref(placeholder_of(line)));
+        if (prepared_.repeats.references[index]) {
+            append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.repeats.repeated[next_repeat_++])));
             record_repeated_line(outcomes_, line.text);
             return;
         }
@@ -83,13 +81,15 @@ private:
     }
 
     // The placeholder of a repeated line: the text with its line feed, if it
-    // had one, whatever line ending it had.
-    const std::string& placeholder_of(const ChunkLine& line) {
-        key_text_.assign(line.text);
-        if (line.ends_with_line_feed) key_text_ += '\n';
-        auto known = placeholders_.find(key_text_);
-        if (known == placeholders_.end())
-            known = placeholders_.emplace(key_text_, context_.intern_macro(key_text_)).first;
+    // had one, whatever line ending it had. Equal lines repeat the same kept
+    // line, so a line's text is read only at its first repeat in the chunk.
+    const std::string& placeholder_of(const ChunkLine& line, std::uint32_t repeated) {
+        auto known = placeholders_.find(repeated);
+        if (known == placeholders_.end()) {
+            key_text_.assign(line.text);
+            if (line.ends_with_line_feed) key_text_ += '\n';
+            known = placeholders_.emplace(repeated, context_.intern_macro(key_text_)).first;
+        }
         return known->second;
     }
 
@@ -97,9 +97,7 @@ private:
     // paragraph, so that paragraph goes out first.
     void append_repeated_line(Token reference) {
         if (std::optional<SliceInput> open = slicer_.flush_open()) handle_slice(*open);
-        std::vector<Token> line;
-        line.push_back(std::move(reference));
-        append_slice_tokens(tokens_, std::move(line));
+        append_slice_token(tokens_, std::move(reference));
     }
 
     void handle_slice(const SliceInput& slice) {
@@ -114,8 +112,9 @@ private:
     std::shared_ptr<DictionaryManager> manager_;
     PluginContext context_;
     PluginScratch scratch_;
-    // The placeholders of the repeated lines met so far, by their key text.
-    std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> placeholders_;
+    // The placeholders of the repeated lines met so far, by the kept line they repeat.
+    std::unordered_map<std::uint32_t, std::string> placeholders_;
+    std::size_t next_repeat_ = 0;
     TextSlicer slicer_;
     DispatchStats stats_;
     SliceOutcomes outcomes_;
@@ -142,9 +141,9 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
 void decide_repeats(std::vector<PreparedChunk>& chunks) {
     std::vector<const ChunkLineKeys*> keys;
     for (const PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
-    std::vector<std::vector<bool>> references = LineRepeatCache::decide(keys);
+    std::vector<ChunkRepeats> repeats = LineRepeatCache::decide(keys);
     for (std::size_t c = 0; c < chunks.size(); ++c) {
-        chunks[c].references = std::move(references[c]);
+        chunks[c].repeats = std::move(repeats[c]);
         // The lines' places are not needed past the decision.
         chunks[c].keys.lines = {};
     }

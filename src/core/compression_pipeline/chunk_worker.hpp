@@ -36,13 +36,13 @@ struct ChunkInputs {
 
 // A chunk made ready for the repeat decisions: its text after the plugins'
 // preprocessing, where each of its lines stands with its hash (until the
-// decision) and, once decided, which lines become references.
+// decision) and, once decided, which lines become references of which line.
 struct PreparedChunk {
     // Held apart so that the keys' text stays valid when the chunk moves;
     // empty when preprocessing changed nothing.
     std::unique_ptr<const std::string> replaced;
     ChunkLineKeys keys;
-    std::vector<bool> references;
+    ChunkRepeats repeats;
 };
 
 // Preprocesses the chunk and hashes its lines; runs on any thread.

@@ -1,7 +1,6 @@
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <utility>
 
@@ -20,8 +19,10 @@ constexpr std::uint64_t kNoFirst = std::numeric_limits<std::uint64_t>::max();
 
 std::size_t share_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 58) % kHashShares; }
 
-// The first line met with each hash: an open-addressing table sized once for
-// all the lines it may meet, so filling it allocates nothing more.
+// The first line met with each hash: an open-addressing table, at most half
+// full, that grows by doubling. It starts small: text that repeats a few
+// lines many times meets few hashes, and a table sized for every line would
+// be cleared for nothing.
 class OwnerTable {
 public:
     struct Owner {
@@ -30,22 +31,39 @@ public:
         std::uint32_t line = 0;
     };
 
-    explicit OwnerTable(std::size_t capacity) : slots_(std::bit_ceil(std::max<std::size_t>(capacity * 2, 16))) {}
-
     // The line that first had `hash`, and whether that is this one.
     std::pair<Owner, bool> find_or_add(std::uint64_t hash, std::size_t chunk, std::uint32_t line) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
-            if (slots_[i].hash == hash) return {slots_[i], false};
-            if (slots_[i].hash == 0) {
-                slots_[i] = Owner{hash, chunk, line};
-                return {slots_[i], true};
-            }
+        Owner& slot = slot_of(hash);
+        if (slot.hash == hash) return {slot, false};
+        if (2 * (owners_ + 1) > slots_.size()) {
+            grow();
+            return find_or_add(hash, chunk, line);
         }
+        slot = Owner{hash, chunk, line};
+        ++owners_;
+        return {slot, true};
     }
 
 private:
-    std::vector<Owner> slots_;
+    static constexpr std::size_t kFirstSlots = 1024;
+
+    // The slot holding `hash`, or the free slot where it would go.
+    Owner& slot_of(std::uint64_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+            if (slots_[i].hash == hash || slots_[i].hash == 0) return slots_[i];
+        }
+    }
+
+    void grow() {
+        std::vector<Owner> held = std::exchange(slots_, std::vector<Owner>(2 * slots_.size()));
+        for (const Owner& owner : held) {
+            if (owner.hash != 0) slot_of(owner.hash) = owner;
+        }
+    }
+
+    std::vector<Owner> slots_ = std::vector<Owner>(kFirstSlots);
+    std::size_t owners_ = 0;
 };
 
 // Candidate numbers across all chunks, from 0.
@@ -59,36 +77,62 @@ std::vector<std::uint64_t> first_candidate_numbers(const std::vector<const Chunk
     return firsts;
 }
 
-// For every candidate, the number of the first candidate equal to it (its own
-// number for a first occurrence), or kNoFirst for a hash collision.
-std::vector<std::vector<std::uint64_t>> find_first_occurrences(const std::vector<const ChunkLineKeys*>& chunks,
-                                                               const std::vector<std::uint64_t>& candidate_base) {
-    // Each chunk's candidate lines, sorted by share, in line order.
-    std::vector<std::vector<std::vector<std::uint32_t>>> by_share(chunks.size());
-    std::vector<std::vector<std::uint64_t>> first(chunks.size());
+// For every candidate, the number of the first candidate with its hash (its
+// own number for the first).
+std::vector<std::vector<std::uint64_t>> find_hash_owners(const std::vector<const ChunkLineKeys*>& chunks,
+                                                         const std::vector<std::uint64_t>& candidate_base) {
+    // Each chunk's candidate lines, sorted by share, in line order, each
+    // with its hash beside it: a share's pass then reads its lines in order
+    // rather than each from its place in the chunk. The pass writes the
+    // owner's number over the hash.
+    struct ShareLine {
+        std::uint64_t hash_then_owner;
+        std::uint32_t line;
+    };
+    std::vector<std::vector<std::vector<ShareLine>>> by_share(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         by_share[c].resize(kHashShares);
-        first[c].assign(chunks[c]->lines.size(), kNoFirst);
         for (std::uint32_t line = 0; line < chunks[c]->lines.size(); ++line) {
-            by_share[c][share_of(chunks[c]->lines[line].hash)].push_back(line);
+            const std::uint64_t hash = chunks[c]->lines[line].hash;
+            by_share[c][share_of(hash)].push_back({hash, line});
         }
     });
     oneapi::tbb::parallel_for(std::size_t{0}, kHashShares, [&](std::size_t share) {
-        std::size_t candidates = 0;
-        for (std::size_t c = 0; c < chunks.size(); ++c) candidates += by_share[c][share].size();
-        OwnerTable owners(candidates);
+        OwnerTable owners;
         for (std::size_t c = 0; c < chunks.size(); ++c) {
-            for (const std::uint32_t line : by_share[c][share]) {
-                const auto [owner, inserted] = owners.find_or_add(chunks[c]->lines[line].hash, c, line);
-                if (inserted) {
-                    first[c][line] = candidate_base[c] + line;
-                } else if (chunks[owner.chunk]->key(owner.line) == chunks[c]->key(line)) {
-                    first[c][line] = candidate_base[owner.chunk] + owner.line;
-                }
+            for (ShareLine& candidate : by_share[c][share]) {
+                const OwnerTable::Owner first = owners.find_or_add(candidate.hash_then_owner, c, candidate.line).first;
+                candidate.hash_then_owner = candidate_base[first.chunk] + first.line;
             }
         }
     });
-    return first;
+    std::vector<std::vector<std::uint64_t>> owner(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        owner[c].resize(chunks[c]->lines.size());
+        for (const std::vector<ShareLine>& share : by_share[c]) {
+            for (const ShareLine& candidate : share) owner[c][candidate.line] = candidate.hash_then_owner;
+        }
+        by_share[c] = {};
+    });
+    return owner;
+}
+
+// Turns each candidate's hash owner into the first candidate equal to it,
+// or kNoFirst where the owner's text differs (a hash collision). Each chunk
+// is compared in line order, so its text is read from start to end.
+void confirm_owners(const std::vector<const ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
+                    std::vector<std::vector<std::uint64_t>>& owner) {
+    const auto key_of = [&](std::uint64_t candidate) {
+        const auto chunk = static_cast<std::size_t>(
+            std::upper_bound(candidate_base.begin(), candidate_base.end(), candidate) - candidate_base.begin() - 1);
+        return chunks[chunk]->key(static_cast<std::size_t>(candidate - candidate_base[chunk]));
+    };
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        for (std::size_t line = 0; line < owner[c].size(); ++line) {
+            const std::uint64_t first = owner[c][line];
+            if (first != candidate_base[c] + line && key_of(first) != chunks[c]->key(line)) owner[c][line] = kNoFirst;
+        }
+    });
 }
 
 }  // namespace
@@ -111,9 +155,10 @@ std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
     return fast_hash(key.text, key.line_feed ? 1 : 0);
 }
 
-std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
+std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
     const std::vector<std::uint64_t> candidate_base = first_candidate_numbers(chunks);
-    const std::vector<std::vector<std::uint64_t>> first = find_first_occurrences(chunks, candidate_base);
+    std::vector<std::vector<std::uint64_t>> first = find_hash_owners(chunks, candidate_base);
+    confirm_owners(chunks, candidate_base, first);
 
     // Only the first distinct lines of the input are kept: count the first
     // occurrences before each chunk to know which are.
@@ -126,25 +171,28 @@ std::vector<std::vector<bool>> LineRepeatCache::decide(const std::vector<const C
     std::vector<std::uint64_t> distinct_before(chunks.size(), 0);
     for (std::size_t c = 1; c < chunks.size(); ++c) distinct_before[c] = distinct_before[c - 1] + distinct_in[c - 1];
     const std::uint64_t total_candidates = chunks.empty() ? 0 : candidate_base.back() + chunks.back()->lines.size();
-    // Which candidate numbers are first occurrences that were kept.
-    std::vector<std::uint8_t> kept(total_candidates, 0);
+    // For each candidate number, 1 + its rank among the distinct lines if it
+    // is a first occurrence that was kept, else 0.
+    std::vector<std::uint32_t> kept(total_candidates, 0);
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         std::uint64_t rank = distinct_before[c];
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             if (first[c][line] != candidate_base[c] + line) continue;
-            if (rank++ <= REPEAT_CACHE_MAX_ENTRIES) kept[candidate_base[c] + line] = 1;
+            if (rank <= REPEAT_CACHE_MAX_ENTRIES) kept[candidate_base[c] + line] = static_cast<std::uint32_t>(rank + 1);
+            ++rank;
         }
     });
-    std::vector<std::vector<bool>> references(chunks.size());
+    std::vector<ChunkRepeats> repeats(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        references[c].assign(chunks[c]->line_count, false);
+        repeats[c].references.assign(chunks[c]->line_count, false);
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             const std::uint64_t origin = first[c][line];
-            references[c][chunks[c]->lines[line].line] =
-                origin != kNoFirst && origin != candidate_base[c] + line && kept[origin] != 0;
+            if (origin == kNoFirst || origin == candidate_base[c] + line || kept[origin] == 0) continue;
+            repeats[c].references[chunks[c]->lines[line].line] = true;
+            repeats[c].repeated.push_back(kept[origin] - 1);
         }
     });
-    return references;
+    return repeats;
 }
 
 }  // namespace zantibrel

@@ -44,6 +44,14 @@ struct ChunkLineKeys {
     void add_line(std::string_view line_text, bool line_feed);
 };
 
+// The repeat decisions for one chunk: which of its lines become references
+// and, for each reference in line order, the number of the line it repeats
+// among the distinct lines kept, the same for equal lines in every chunk.
+struct ChunkRepeats {
+    std::vector<bool> references;         // one per line of the chunk
+    std::vector<std::uint32_t> repeated;  // one per reference
+};
+
 // Decides which lines of a large input become one placeholder token each: a
 // line is a repeat exactly when an equal line stands earlier in the input,
 // and at most the first REPEAT_CACHE_MAX_ENTRIES + 1 distinct lines of the
@@ -58,10 +66,11 @@ public:
     // The same value in every process and run.
     static std::uint64_t line_hash(const RepeatKey& key);
 
-    // For every line of every chunk, whether it becomes a reference. A line
-    // whose hash an earlier, different line has is never one, so a hash
-    // collision never makes one line come back as another.
-    static std::vector<std::vector<bool>> decide(const std::vector<const ChunkLineKeys*>& chunks);
+    // For every line of every chunk, whether it becomes a reference, and of
+    // which kept line. A line whose hash an earlier, different line has is
+    // never one, so a hash collision never makes one line come back as
+    // another.
+    static std::vector<ChunkRepeats> decide(const std::vector<const ChunkLineKeys*>& chunks);
 };
 
 }  // namespace zantibrel

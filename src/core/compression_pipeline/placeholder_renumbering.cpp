@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <map>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,6 +70,7 @@ public:
                 values_.push_back(&value);
             }
         }
+        rank_families();
         const std::uint64_t table_limit = 4 * keys_.size() + 65536;
         for (const auto& [name, entry] : numbered) {
             std::vector<std::size_t>* table = table_of(name.family);
@@ -96,6 +96,10 @@ public:
     }
     std::size_t size() const { return keys_.size(); }
     std::string_view family(std::size_t entry) const { return families_[entry]; }
+    // The place of the entry's family among the families of all entries in
+    // text order: comparing two ranks compares the families' texts.
+    std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
+    std::string_view ranked_family(std::size_t rank) const { return ranked_families_[rank]; }
     const std::string& value(std::size_t entry) const { return *values_[entry]; }
 
 private:
@@ -109,14 +113,43 @@ private:
         return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
     }
 
+    // A result holds a handful of families, so each entry's is found among
+    // the few met so far.
+    void rank_families() {
+        std::vector<std::string_view>& families = ranked_families_;
+        for (const std::string_view family : families_) {
+            if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+        }
+        std::sort(families.begin(), families.end());
+        family_ranks_.reserve(families_.size());
+        for (const std::string_view family : families_) {
+            family_ranks_.push_back(
+                static_cast<std::size_t>(std::find(families.begin(), families.end(), family) - families.begin()));
+        }
+    }
+
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
     // Owns its keys: the sections are rebuilt while it is still searched.
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
     // Views of the sections as they were: read only before they are rebuilt.
     std::vector<std::string_view> keys_;
     std::vector<std::string_view> families_;
+    std::vector<std::size_t> family_ranks_;
+    std::vector<std::string_view> ranked_families_;  // the families in text order
     std::vector<const std::string*> values_;
 };
+
+// The first eight bytes of a text as a number that orders as the bytes do,
+// shorter texts padded with zero bytes: where two prefixes differ, the texts
+// compare as their prefixes do, so most comparisons of a sort by text read
+// no text at all.
+std::uint64_t ordering_prefix(std::string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return prefix;
+}
 
 // What one range of tokens holds: the entries in the order it first meets
 // them, and the placeholder-like words that are no entry.
@@ -148,7 +181,7 @@ class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
-        : index_(index), names_(index.size()), taken_(input) {}
+        : index_(index), names_(index.size()), ranks_(index.size()), taken_(input) {}
 
     // Also never gives the names `text`'s words hold.
     void leave_out_words_of(std::string_view text) { taken_.collect(text); }
@@ -156,15 +189,7 @@ public:
     void number(std::size_t entry) {
         if (!names_[entry].empty()) return;
         const std::string_view family = index_.family(entry);
-        auto last = last_number_.find(family);
-        if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
-        std::string& name = names_[entry];
-        name.assign(1, '$').append(family);
-        std::uint64_t number = ++last->second;
-        while (taken_.occurs(name, number)) number = ++last->second;
-        char digits[20];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-        name.append(digits, written.ptr);
+        name_entry(entry, family, next_number(family), order_.size());
         order_.push_back(entry);
     }
 
@@ -178,28 +203,68 @@ public:
     // by family and text.
     void number_the_rest() {
         for (std::size_t next = 0; next < order_.size(); ++next) number_in_order_of(index_.value(order_[next]));
-        std::vector<std::size_t> rest;
+        struct Unnamed {
+            std::size_t family_rank;
+            std::uint64_t prefix;
+            std::size_t entry;
+        };
+        std::vector<Unnamed> rest;
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
-            if (names_[entry].empty()) rest.push_back(entry);
+            if (names_[entry].empty())
+                rest.push_back({index_.family_rank(entry), ordering_prefix(index_.value(entry)), entry});
         }
         // A large result has many; the order is total (the entry breaks ties),
         // so sorting on all cores gives the one order.
-        oneapi::tbb::parallel_sort(rest.begin(), rest.end(), [&](std::size_t a, std::size_t b) {
-            if (index_.family(a) != index_.family(b)) return index_.family(a) < index_.family(b);
-            const int by_text = index_.value(a).compare(index_.value(b));
-            return by_text != 0 ? by_text < 0 : a < b;
+        oneapi::tbb::parallel_sort(rest.begin(), rest.end(), [&](const Unnamed& a, const Unnamed& b) {
+            if (a.family_rank != b.family_rank) return a.family_rank < b.family_rank;
+            if (a.prefix != b.prefix) return a.prefix < b.prefix;
+            const int by_text = index_.value(a.entry).compare(index_.value(b.entry));
+            return by_text != 0 ? by_text < 0 : a.entry < b.entry;
         });
-        for (const std::size_t entry : rest) number(entry);
+        // The numbers are taken in that order; the names, each an entry's
+        // own, are written on all cores.
+        std::vector<std::uint64_t> numbers(rest.size());
+        for (std::size_t i = 0; i < rest.size(); ++i)
+            numbers[i] = next_number(index_.ranked_family(rest[i].family_rank));
+        const std::size_t first_rank = order_.size();
+        for (const Unnamed& unnamed : rest) order_.push_back(unnamed.entry);
+        oneapi::tbb::parallel_for(std::size_t{0}, rest.size(), [&](std::size_t i) {
+            name_entry(rest[i].entry, index_.ranked_family(rest[i].family_rank), numbers[i], first_rank + i);
+        });
     }
 
     const std::string& name(std::size_t entry) const { return names_[entry]; }
+    // The place of the entry in the order the names were given: within a
+    // family, the order of their numbers.
+    std::size_t rank(std::size_t entry) const { return ranks_[entry]; }
 
 private:
+    // The next number of `family` whose placeholder the input does not hold.
+    std::uint64_t next_number(std::string_view family) {
+        auto last = last_number_.find(family);
+        if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
+        prefix_.assign(1, '$').append(family);
+        std::uint64_t number = ++last->second;
+        while (taken_.occurs(prefix_, number)) number = ++last->second;
+        return number;
+    }
+
+    void name_entry(std::size_t entry, std::string_view family, std::uint64_t number, std::size_t rank) {
+        std::string& name = names_[entry];
+        name.assign(1, '$').append(family);
+        char digits[20];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        name.append(digits, written.ptr);
+        ranks_[entry] = rank;
+    }
+
     const EntryIndex& index_;
     std::vector<std::string> names_;  // empty until numbered
+    std::vector<std::size_t> ranks_;
     std::vector<std::size_t> order_;
     InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
+    std::string prefix_;
 };
 
 // `text` with every entry's placeholder under its new name.
@@ -224,55 +289,43 @@ void for_each_with_scratch(std::size_t count, const Visit& visit) {
                               });
 }
 
-// Moves entries[order[i]] to place i for every i, one cycle of the
-// permutation at a time, so the list is never held twice. Uses up `order`.
-void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<std::size_t>& order) {
-    constexpr std::size_t kPlaced = static_cast<std::size_t>(-1);
-    for (std::size_t start = 0; start < entries.size(); ++start) {
-        if (order[start] == kPlaced) continue;
-        StringMap::Entry held = std::move(entries[start]);
-        std::size_t place = start;
-        for (;;) {
-            const std::size_t source = order[place];
-            order[place] = kPlaced;
-            if (source == start) {
-                entries[place] = std::move(held);
-                break;
-            }
-            entries[place] = std::move(entries[source]);
-            place = source;
-        }
-    }
-}
-
 // The section under its new names, in the order of their numbers. The
-// entries are taken out of the section and renamed where they stand, so no
-// key or value is ever held twice.
+// entries are taken out of the section and renamed where they stand.
 StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
     std::vector<StringMap::Entry> entries = section.release_entries();
-    // The names view the keys, which stay in place until the order is found.
-    std::vector<std::optional<PlaceholderName>> names(entries.size());
+    // Within a family, numbers rise in the order the names were given, so
+    // each entry sorts by its family's rank and its own; an entry that is no
+    // placeholder keeps its name and goes last.
+    struct Rank {
+        std::size_t family = EntryIndex::kNone;
+        std::size_t entry = EntryIndex::kNone;
+        std::size_t place = 0;
+    };
+    std::vector<Rank> ranks(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
-        const std::size_t entry = index.find(key);
-        if (entry != EntryIndex::kNone) key = numbering.name(entry);
+        ranks[i].place = i;
+        if (const std::size_t entry = index.find(key); entry != EntryIndex::kNone) {
+            key = numbering.name(entry);
+            ranks[i].family = index.family_rank(entry);
+            ranks[i].entry = numbering.rank(entry);
+        }
         rewrite(value, index, numbering, scratch);
-        names[i] = parse_placeholder(key);
     });
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     // Entries of equal rank keep their places (the place breaks ties), so
     // sorting on all cores gives the one order.
-    oneapi::tbb::parallel_sort(order.begin(), order.end(), [&](std::size_t left, std::size_t right) {
-        const auto& a = names[left];
-        const auto& b = names[right];
-        if (!a || !b) return a.has_value() != b.has_value() ? a.has_value() : left < right;
-        if (a->family != b->family) return a->family < b->family;
-        return a->number != b->number ? a->number < b->number : left < right;
+    oneapi::tbb::parallel_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+        if (a.family != b.family) return a.family < b.family;
+        return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
     });
-    names = {};
-    put_in_order(entries, order);
-    return StringMap(std::move(entries));
+    // Each entry moves once, on all cores; only the list of entries is
+    // briefly held twice, never a key or a value.
+    std::vector<StringMap::Entry> ordered(entries.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, entries.size(),
+                              [&](std::size_t i) { ordered[i] = std::move(entries[ranks[i].place]); });
+    entries = {};
+    StringMap m(std::move(ordered));
+    return m;
 }
 
 }  // namespace

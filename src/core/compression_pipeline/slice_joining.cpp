@@ -28,9 +28,13 @@ bool ends_a_line(const std::vector<Token>& tokens) {
     return true;
 }
 
-// Where a chunk's tokens are about to go, the pages are made resident on
-// all cores, in pieces of this size: the filling, done in order, then
-// takes no page faults of its own.
+// Chunks joined at once: more keep more cores busy, and hold more tokens
+// twice while they move.
+constexpr std::size_t kChunksJoinedAtOnce = 4;
+
+// The joined list's pages are made resident on all cores, in pieces of this
+// size, before it is filled: one thread would otherwise take every page's
+// fault in turn.
 constexpr std::size_t kResidentPieceBytes = std::size_t{256} << 10;
 
 void make_resident_on_all_cores(Token* begin, std::size_t bytes) {
@@ -46,6 +50,7 @@ struct ChunkPlace {
     bool holds_text = false;
     bool ends_a_line = true;
     bool break_before = false;
+    std::size_t first = 0;  // where its first token goes
 };
 
 }  // namespace
@@ -54,6 +59,11 @@ void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_to
     if (holds_text(slice_tokens) && !ends_a_line(tokens)) tokens.push_back(Token::text("\n"));
     tokens.insert(tokens.end(), std::make_move_iterator(slice_tokens.begin()),
                   std::make_move_iterator(slice_tokens.end()));
+}
+
+void append_slice_token(std::vector<Token>& tokens, Token token) {
+    if (!is_empty_text(token) && !ends_a_line(tokens)) tokens.push_back(Token::text("\n"));
+    tokens.push_back(std::move(token));
 }
 
 std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
@@ -70,21 +80,28 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
         ChunkPlace& place = places[c];
         place.break_before = place.holds_text && !joined_ends_a_line;
         if (place.holds_text) joined_ends_a_line = place.ends_a_line;
-        size += chunks[c].size() + (place.break_before ? 1 : 0);
+        place.first = size + (place.break_before ? 1 : 0);
+        size = place.first + chunks[c].size();
     }
-    // Reserved, the joined list takes memory only as it is filled, and each
-    // chunk's list gives its pages back once moved: the tokens are never
-    // held twice.
+    // A few chunks at a time move into their ranges of the list on all
+    // cores, each giving its pages back as soon as it is moved, so the
+    // tokens are held twice for those few chunks only. Filling a range with
+    // empty tokens first is a plain write; moving a token is most of the work.
     std::vector<Token> joined;
     joined.reserve(size);
-    for (std::size_t c = 0; c < chunks.size(); ++c) {
-        if (places[c].break_before) joined.push_back(Token::text("\n"));
-        std::vector<Token>& chunk = chunks[c];
-        make_resident_on_all_cores(joined.data() + joined.size(), chunk.size() * sizeof(Token));
-        joined.insert(joined.end(), std::make_move_iterator(chunk.begin()), std::make_move_iterator(chunk.end()));
-        chunk.clear();
-        return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
-        chunk = {};
+    for (std::size_t group = 0; group < chunks.size(); group += kChunksJoinedAtOnce) {
+        const std::size_t group_end = std::min(chunks.size(), group + kChunksJoinedAtOnce);
+        const std::size_t filled = places[group_end - 1].first + chunks[group_end - 1].size();
+        make_resident_on_all_cores(joined.data() + joined.size(), (filled - joined.size()) * sizeof(Token));
+        joined.resize(filled);
+        oneapi::tbb::parallel_for(group, group_end, [&](std::size_t c) {
+            if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
+            std::vector<Token>& chunk = chunks[c];
+            std::move(chunk.begin(), chunk.end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
+            chunk.clear();
+            return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
+            chunk = {};
+        });
     }
     return joined;
 }

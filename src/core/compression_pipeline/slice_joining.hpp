@@ -13,6 +13,9 @@ namespace zantibrel {
 // before does not already end a line and the appended tokens hold any text.
 void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_tokens);
 
+// Appends a slice of one token, as append_slice_tokens would.
+void append_slice_token(std::vector<Token>& tokens, Token token);
+
 // The chunks' tokens in chunk order, with the breaks append_slice_tokens
 // would add appending them one after another to an empty list. The joined
 // list is sized once, and each chunk's list is given back as it is emptied.

@@ -5,6 +5,7 @@
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
+#include "core/dictionary_manager/each_entry.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 
@@ -60,9 +61,22 @@ private:
     std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> by_expanded_;
 };
 
-void copy_entries(Entries entries, StringMap& into) {
-    into.reserve(entries.size());
-    for (auto& [placeholder, value] : entries) into.insert_or_assign(std::move(placeholder), std::string(value));
+// The section of `entries` in their order, each value made by `value_of`:
+// a large dictionary's texts are copied on all cores, and the section's
+// index is built once over the whole list.
+template <class ValueOf>
+StringMap section_of(Entries& entries, const ValueOf& value_of) {
+    std::vector<StringMap::Entry> section(entries.size());
+    const auto copy = [&](std::size_t i) {
+        section[i].first = std::move(entries[i].first);
+        section[i].second = value_of(entries[i].second);
+    };
+    visit_each_entry(entries.size(), copy);
+    return StringMap(std::move(section));
+}
+
+StringMap copied_section(Entries entries) {
+    return section_of(entries, [](std::string_view value) { return std::string(value); });
 }
 
 }  // namespace
@@ -78,11 +92,10 @@ Dictionary DictionaryManager::build_dictionary() const {
     DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
 
     const DirectoryFolder folder(dict.directories);
-    dict.paths.reserve(paths.size());
-    for (auto& [placeholder, value] : paths) dict.paths.insert_or_assign(std::move(placeholder), folder.fold(value));
-    copy_entries(state_->packages.entries_in_id_order(), dict.packages);
-    copy_entries(state_->macros.entries_in_id_order(), dict.macros);
-    copy_entries(state_->commands.entries_in_id_order(), dict.flags);
+    dict.paths = section_of(paths, [&](std::string_view value) { return folder.fold(value); });
+    dict.packages = copied_section(state_->packages.entries_in_id_order());
+    dict.macros = copied_section(state_->macros.entries_in_id_order());
+    dict.flags = copied_section(state_->commands.entries_in_id_order());
     return dict;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 
+#include "core/dictionary_manager/each_entry.hpp"
 #include "core/dictionary_manager/id_block.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 
@@ -75,8 +76,12 @@ std::string EntryKind::placeholder(std::uint64_t id) const {
 }
 
 std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {
-    std::vector<std::pair<std::string, std::string_view>> out;
-    texts.for_each([&](std::uint64_t id, const std::string& text) { out.emplace_back(placeholder(id), text); });
+    // The slots are read in order; each text, wherever it stands in memory,
+    // is reached on all cores when there are many.
+    std::vector<std::pair<std::uint64_t, const std::string*>> filled;
+    texts.for_each([&](std::uint64_t id, const std::string& text) { filled.emplace_back(id, &text); });
+    std::vector<std::pair<std::string, std::string_view>> out(filled.size());
+    visit_each_entry(filled.size(), [&](std::size_t i) { out[i] = {placeholder(filled[i].first), *filled[i].second}; });
     return out;
 }
 
@@ -111,9 +116,10 @@ EntryKind& DictionaryManager::State::kind(EntryFamily family) {
 std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     std::vector<Entry> out;
     for (const EntryFamily family : kEntryFamilies) {
-        for (auto& [placeholder, text] : state_->kind(family).entries_in_id_order()) {
-            out.push_back({family, std::move(placeholder), text});
-        }
+        const EntryKind& kind = state_->kind(family);
+        kind.texts.for_each([&](std::uint64_t id, const std::string& text) {
+            out.push_back({family, id, kind.placeholder(id), text});
+        });
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,10 +51,11 @@ public:
 
     enum class EntryFamily { path, package, macro, command };
 
-    // One entry as interned: its family, its placeholder and its text (valid
-    // while the manager lives).
+    // One entry as interned: its family, its id, its placeholder and its
+    // text (valid while the manager lives).
     struct Entry {
         EntryFamily family;
+        std::uint64_t id;
         std::string placeholder;
         std::string_view text;
     };
