@@ -52,6 +52,15 @@ TEST(YamlUnreadableLines, SecondValueOnAPlainLineBeforeAnythingElse) {
         {"- a\nb: c: d\n", false},
         {"\n\na: b\n  c: d: e\n", true},
         {"a: b\r\nc: d: e\r\n", true},
+        {"x: 1\n=== summary ===\nFAILED a::b - Err: d\n", true},  // plain text where a key goes, then a key
+        {"a:\n  b: c\nd\n\nmore\ne: f\n", true},
+        {"a: b\nd\n", false},               // the reader takes a last line of text as a key
+        {"a: b\n  c\nd: e\n", false},       // text indented past the mapping goes on with a value
+        {"a: b\nd # note\ne: f\n", false},  // a comment ends the text
+        {"a: b\nd\n- e\n", false},
+        {"  a: b\n  d\ne: f\n", false},
+        {"\x1b[90mat x\x1b[0m\n  b: c\n", true},  // a colour code is text to the reader
+        {"a: \x1b[31mred\x1b[0m\nb: c\n", false},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(has_line_no_yaml_reader_accepts(text), expected) << text;
 }

@@ -36,12 +36,14 @@ bool begins_other_token(std::string_view token) {
     return std::string_view("-?:").find(token.front()) != std::string_view::npos && followed_by_blank(token, 1);
 }
 
+constexpr unsigned char kEscape = 0x1B;
+
 // Tabs, carriage returns inside a line and other control bytes are left to
-// the reader.
+// the reader; the escape of a terminal's colour code is plain text to it.
 bool holds_control_byte(std::string_view line) {
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
+        if ((byte < 0x20 && byte != kEscape) || byte == 0x7F) return true;
     }
     return false;
 }
@@ -120,10 +122,12 @@ bool has_line_no_yaml_reader_accepts(std::string_view text) {
     // blank. A plain key opens a mapping, which a line indented less ends
     // (and the reader stops with it); plain text opens a scalar, which runs
     // over the plain lines after it, and a value indicator after it is
-    // refused, as a key is never written over several lines. A comment ends
-    // that scalar, and the reader stops with it.
+    // refused, as a key is never written over several lines. Plain text at
+    // the mapping's own column stands where a key goes and is read the same
+    // way. A comment ends that scalar, and the reader stops with it.
     std::optional<LineReading> first;
     std::size_t mapping_column = 0;
+    bool scalar_open = false;
     // The reader passes over a byte order mark that opens the text.
     for (std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;;) {
         const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
@@ -131,7 +135,7 @@ bool has_line_no_yaml_reader_accepts(std::string_view text) {
         pos = cut->next;
         const LineReading reading = read_line(cut->line, text);
         const bool holds_comment = without_comment(cut->line) != cut->line;
-        if (first == LineReading::plain_text && holds_comment) return false;
+        if (scalar_open && holds_comment) return false;
         if (reading == LineReading::blank) continue;
         if (!first) {
             if (reading == LineReading::plain_text && holds_comment) return false;
@@ -139,14 +143,20 @@ bool has_line_no_yaml_reader_accepts(std::string_view text) {
             mapping_column = indentation(cut->line);
             if (reading == LineReading::no_reader) return true;
             if (reading != LineReading::plain_key && reading != LineReading::plain_text) return false;
+            scalar_open = reading == LineReading::plain_text;
             continue;
         }
-        if (*first == LineReading::plain_text) {
+        // Only the scalar that opened the text may go on at a line indented
+        // less; any other ends with its mapping there.
+        const std::size_t column = indentation(cut->line);
+        if (column < mapping_column && *first == LineReading::plain_key) return false;
+        if (scalar_open) {
             if (reading == LineReading::plain_text) continue;
             return reading == LineReading::plain_key || reading == LineReading::no_reader;
         }
-        if (indentation(cut->line) < mapping_column || reading == LineReading::not_plain) return false;
+        if (reading == LineReading::not_plain) return false;
         if (reading == LineReading::no_reader) return true;
+        scalar_open = reading == LineReading::plain_text && column == mapping_column && !holds_comment;
     }
 }
 
