@@ -23,6 +23,25 @@ TEST(AsciiClasses, IsAsciiTextSeesAHighByteAnywhere) {
     }
 }
 
+// Two bytes above ASCII at any places in texts of every length up to a few
+// words: the search from every start finds the first of them at or after it.
+TEST(AsciiClasses, FindPastAsciiFindsTheFirstHighByteFromAnyStart) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t first = 0; first <= length; ++first) {
+            for (std::size_t second = first; second <= length; second += 3) {
+                std::string text(length, '\x7F');
+                if (first < length) text[first] = '\x80';
+                if (second < length) text[second] = '\xFF';
+                for (std::size_t from = 0; from <= length; ++from) {
+                    const std::size_t expected = from <= first ? first : from <= second ? second : length;
+                    EXPECT_EQ(find_past_ascii(text, from), expected)
+                        << length << " " << first << " " << second << " " << from;
+                }
+            }
+        }
+    }
+}
+
 // Exactly 0-9, a-f and A-F among all byte values are hexadecimal digits.
 TEST(AsciiClasses, HexDigitsAreTheTwentyTwoOfBothCases) {
     const std::string_view digits = "0123456789abcdefABCDEF";

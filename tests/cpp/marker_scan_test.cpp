@@ -29,6 +29,24 @@ TEST(MarkerScan, FindsEveryMarkerWhereverItStandsAgainstTheCuts) {
     }
 }
 
+// Markers that share their first byte or open with one another, among near
+// misses and a marker cut short by the text's end, in one piece and in many.
+TEST(MarkerScan, MarkersSharingTheirFirstByteAreEachFound) {
+    const std::vector<std::string_view> markers = {"$W|", "$W|A|", "$J", "$JSON|", "$YAML|\n", "$PL", "//", ""};
+    const std::string_view texts[] = {
+        "", "$", "$$$", "a $W|A x", "$W|A|", "x $JSO $JSON", "$JSON| $W", "$YAML|", "$YAML|\n$PL", "/ $P$L", "//$PL",
+    };
+    for (const std::string_view text : texts) {
+        for (const std::size_t piece : {std::size_t{2}, std::size_t{5}, kMarkerScanPieceBytes}) {
+            const std::vector<bool> found = find_occurring_markers(text, markers, piece);
+            for (std::size_t m = 0; m < markers.size(); ++m) {
+                EXPECT_EQ(found[m], text.find(markers[m]) != std::string_view::npos)
+                    << "marker " << markers[m] << " in " << text << " by pieces of " << piece;
+            }
+        }
+    }
+}
+
 TEST(MarkerScan, EmptyTextHoldsOnlyTheEmptyMarker) {
     const std::vector<std::string_view> markers = {"$PL", ""};
     EXPECT_EQ(find_occurring_markers("", markers, 4), (std::vector<bool>{false, true}));

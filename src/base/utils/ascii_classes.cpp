@@ -1,5 +1,6 @@
 #include "base/utils/ascii_classes.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -31,6 +32,22 @@ bool is_ascii_text(std::string_view text) {
     }
     for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
     return (seen & kHighBits) == 0;
+}
+
+std::size_t find_past_ascii(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t at = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            if (const std::uint64_t high = word & kHighBits) {
+                return at + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            }
+        }
+    }
+    while (at < text.size() && !is_past_ascii(text[at])) ++at;
+    return at;
 }
 
 }  // namespace zantibrel

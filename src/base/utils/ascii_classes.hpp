@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace zantibrel {
@@ -16,6 +17,10 @@ bool is_ascii_text(std::string_view text);
 // A byte of a character beyond ASCII: where a byte scan that stands in for a
 // Unicode class leaves the text to the pattern.
 constexpr bool is_past_ascii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Where the first byte beyond ASCII stands at or after `from`, or the text's
+// size where there is none; eight bytes a step.
+std::size_t find_past_ascii(std::string_view text, std::size_t from);
 
 constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
 

@@ -61,12 +61,7 @@ bool holds_class_free_char(char32_t first, char32_t last) {
 
 bool is_class_free_text(std::string_view text) {
     if (is_ascii_text(text)) return true;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
+    for (std::size_t pos = find_past_ascii(text, 0); pos < text.size(); pos = find_past_ascii(text, pos)) {
         std::size_t length = 0;
         // A lossy read gives U+FFFD for an ill-formed sequence, which the
         // table leaves out.

@@ -1,6 +1,7 @@
 #include "core/compression_pipeline/marker_scan.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include <oneapi/tbb/parallel_for.h>
 
@@ -8,10 +9,40 @@ namespace zantibrel {
 
 namespace {
 
-// Marks in `found` the markers that occur in the piece.
+// Marks in `found` those of the markers at `group` (all opening with one
+// byte) that occur in the piece: one search for the byte, each place it
+// stands tried for the markers not yet found.
+void scan_group(std::string_view piece, std::span<const std::string_view> markers, std::span<const std::size_t> group,
+                std::vector<char>& found) {
+    const char first = markers[group.front()].front();
+    std::size_t missing = group.size();
+    for (std::size_t at = piece.find(first); at != std::string_view::npos && missing > 0;
+         at = piece.find(first, at + 1)) {
+        const std::string_view rest = piece.substr(at);
+        for (const std::size_t m : group) {
+            if (found[m] == 0 && rest.starts_with(markers[m])) {
+                found[m] = 1;
+                --missing;
+            }
+        }
+    }
+}
+
+// Marks in `found` the markers that occur in the piece, reading it once per
+// distinct first byte (the markers mostly share theirs) rather than once per
+// marker. An empty marker occurs in every piece.
 void scan_piece(std::string_view piece, std::span<const std::string_view> markers, std::vector<char>& found) {
+    std::array<bool, 256> grouped{};
+    std::vector<std::size_t> group;
     for (std::size_t m = 0; m < markers.size(); ++m) {
-        if (found[m] == 0 && piece.find(markers[m]) != std::string_view::npos) found[m] = 1;
+        if (markers[m].empty()) found[m] = 1;
+        if (markers[m].empty() || grouped[static_cast<unsigned char>(markers[m].front())]) continue;
+        grouped[static_cast<unsigned char>(markers[m].front())] = true;
+        group.clear();
+        for (std::size_t other = m; other < markers.size(); ++other) {
+            if (!markers[other].empty() && markers[other].front() == markers[m].front()) group.push_back(other);
+        }
+        scan_group(piece, markers, group, found);
     }
 }
 

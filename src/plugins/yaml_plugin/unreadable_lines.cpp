@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 
 namespace zantibrel {
@@ -19,7 +20,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 enum class LineReading {
     blank,       // empty, or a comment alone
     plain_text,  // plain text without a value indicator
-    plain_key,   // a plain key, with a plain value or none
+    plain_key,   // a plain key, with a plain value, a quoted value closed
+                 // on the line, or none
+    block_key,   // a plain key whose value is a block scalar ("|", ">-")
     list_item,   // a list item or complex key holding plain text
     no_reader,   // a plain key and value followed by another value
                  // indicator, or an alias to an anchor the text never set
@@ -36,12 +39,14 @@ bool begins_other_token(std::string_view token) {
     return std::string_view("-?:").find(token.front()) != std::string_view::npos && followed_by_blank(token, 1);
 }
 
+constexpr unsigned char kEscape = 0x1B;
+
 // Tabs, carriage returns inside a line and other control bytes are left to
-// the reader.
+// the reader; the escape of a terminal's colour code is plain text to it.
 bool holds_control_byte(std::string_view line) {
     for (const char c : line) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
+        if ((byte < 0x20 && byte != kEscape) || byte == 0x7F) return true;
     }
     return false;
 }
@@ -81,6 +86,35 @@ bool is_unknown_alias(std::string_view token, std::string_view text_before) {
     return token.front() == '*' && text_before.find('&') == std::string_view::npos;
 }
 
+// A quoted value that closes on its own line with nothing after it: to the
+// lines around it, it reads as a plain value does.
+bool is_closed_quote(std::string_view value) {
+    value = value.substr(0, value.find_last_not_of(' ') + 1);
+    if (value.size() < 2 || value.back() != value.front()) return false;
+    const std::string_view inside = value.substr(1, value.size() - 2);
+    if (value.front() == '"') return inside.find_first_of("\"\\") == std::string_view::npos;
+    if (value.front() != '\'') return false;
+    // Inside single quotes a quote is written twice.
+    for (std::size_t quote = inside.find('\''); quote != std::string_view::npos; quote = inside.find('\'', quote + 2)) {
+        if (quote + 1 == inside.size() || inside[quote + 1] != '\'') return false;
+    }
+    return true;
+}
+
+// A block scalar's header is its indicator and its chomping and indentation
+// signs, then nothing but spaces and a comment; the reader refuses anything
+// else after it. A header that names its indentation is left to the reader.
+LineReading read_block_header(std::string_view value) {
+    std::size_t at = 1;
+    bool names_indentation = false;
+    for (; at < value.size() && (value[at] == '+' || value[at] == '-' || is_ascii_digit(value[at])); ++at) {
+        names_indentation = names_indentation || is_ascii_digit(value[at]);
+    }
+    const std::string_view rest = without_leading_spaces(value.substr(at));
+    if (rest.empty()) return names_indentation ? LineReading::not_plain : LineReading::block_key;
+    return rest.front() == '#' ? LineReading::not_plain : LineReading::no_reader;
+}
+
 // `text` is the whole text, of which `line` is a part.
 LineReading read_line(std::string_view line, std::string_view text) {
     if (line.size() > kLongestLineRead || holds_control_byte(line) || is_document_marker(line)) {
@@ -107,11 +141,54 @@ LineReading read_line(std::string_view line, std::string_view text) {
     if (!key_end) return plain;
     const std::string_view value = without_leading_spaces(content.substr(*key_end + 1));
     if (value.empty()) return plain;
-    if (!after_indicator && is_unknown_alias(value, before(value))) return LineReading::no_reader;
+    if (!after_indicator) {
+        if (is_unknown_alias(value, before(value))) return LineReading::no_reader;
+        if (is_closed_quote(value)) return LineReading::plain_key;
+        if (value.front() == '|' || value.front() == '>') return read_block_header(value);
+    }
     if (begins_other_token(value)) return LineReading::not_plain;
     if (!value_indicator(value)) return plain;
     return after_indicator ? LineReading::not_plain : LineReading::no_reader;
 }
+
+// A line that ends with a value indicator leaves its value to the lines
+// after it, and the reader takes for it even text at its key's column (as it
+// may for a list item or a complex key).
+bool leaves_value_open(std::string_view line) {
+    const std::string_view content = without_comment(line);
+    const std::size_t end = content.find_last_not_of(' ');
+    return end != std::string_view::npos && content[end] == ':';
+}
+
+bool is_blank_line(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+// Plain text that may go on over the lines after it.
+enum class OpenText {
+    none,
+    value,             // the text's opening scalar, or a key's value
+    where_a_key_goes,  // at a mapping's column, with no key waiting
+};
+
+// The lines of a block scalar: those indented past its key's column, all as
+// far as the first of them.
+class BlockScalarLines {
+public:
+    explicit BlockScalarLines(std::size_t key_column) : key_column_(key_column) {}
+
+    enum class Fit { inside, after, unsure };
+
+    Fit fit(std::string_view line) {
+        if (is_blank_line(line)) return Fit::inside;
+        const std::size_t column = indentation(line);
+        if (column <= key_column_) return Fit::after;
+        if (!content_column_) content_column_ = column;
+        return column < *content_column_ || holds_control_byte(line) ? Fit::unsure : Fit::inside;
+    }
+
+private:
+    std::size_t key_column_;
+    std::optional<std::size_t> content_column_;
+};
 
 }  // namespace
 
@@ -121,32 +198,59 @@ bool has_line_no_yaml_reader_accepts(std::string_view text) {
     // (and the reader stops with it); plain text opens a scalar, which runs
     // over the plain lines after it, and a value indicator after it is
     // refused, as a key is never written over several lines. A comment ends
-    // that scalar, and the reader stops with it.
+    // that scalar, and the reader stops with it. Plain text at the mapping's
+    // own column is read the same way: the value of a key before it that
+    // waits for one, or else text where a key goes, which a comment after it
+    // does not save, as the mapping cannot go on past a key without its
+    // value indicator. A block scalar's lines are passed over.
     std::optional<LineReading> first;
     std::size_t mapping_column = 0;
+    OpenText open_text = OpenText::none;
+    bool value_open = false;
+    std::optional<BlockScalarLines> block;
     // The reader passes over a byte order mark that opens the text.
     for (std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;;) {
         const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
         if (!cut) return false;
         pos = cut->next;
+        if (block) {
+            const BlockScalarLines::Fit fit = block->fit(cut->line);
+            if (fit == BlockScalarLines::Fit::unsure) return false;
+            if (fit == BlockScalarLines::Fit::inside) continue;
+            block.reset();
+        }
         const LineReading reading = read_line(cut->line, text);
         const bool holds_comment = without_comment(cut->line) != cut->line;
-        if (first == LineReading::plain_text && holds_comment) return false;
+        if (open_text != OpenText::none && holds_comment) return open_text == OpenText::where_a_key_goes;
         if (reading == LineReading::blank) continue;
+        const std::size_t column = indentation(cut->line);
         if (!first) {
             if (reading == LineReading::plain_text && holds_comment) return false;
-            first = reading;
-            mapping_column = indentation(cut->line);
             if (reading == LineReading::no_reader) return true;
-            if (reading != LineReading::plain_key && reading != LineReading::plain_text) return false;
+            first = reading == LineReading::block_key ? LineReading::plain_key : reading;
+            mapping_column = column;
+            if (*first != LineReading::plain_key && *first != LineReading::plain_text) return false;
+            if (reading == LineReading::plain_text) open_text = OpenText::value;
+            if (reading == LineReading::block_key) block.emplace(column);
+            value_open = leaves_value_open(cut->line);
             continue;
         }
-        if (*first == LineReading::plain_text) {
+        // Only the scalar that opened the text may go on at a line indented
+        // less; any other ends with its mapping there.
+        if (column < mapping_column && *first == LineReading::plain_key) return false;
+        if (open_text != OpenText::none) {
             if (reading == LineReading::plain_text) continue;
-            return reading == LineReading::plain_key || reading == LineReading::no_reader;
+            return reading == LineReading::plain_key || reading == LineReading::block_key ||
+                   reading == LineReading::no_reader;
         }
-        if (indentation(cut->line) < mapping_column || reading == LineReading::not_plain) return false;
+        if (reading == LineReading::not_plain) return false;
         if (reading == LineReading::no_reader) return true;
+        if (reading == LineReading::block_key) block.emplace(column);
+        if (reading == LineReading::plain_text && column == mapping_column) {
+            if (!value_open && holds_comment) return true;
+            if (!holds_comment) open_text = value_open ? OpenText::value : OpenText::where_a_key_goes;
+        }
+        value_open = reading == LineReading::list_item || leaves_value_open(cut->line);
     }
 }
 
