@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "base/utils/freed_pages.hpp"
 #include "base/utils/utf8.hpp"
 #include "module/module_boundary.hpp"
 
@@ -76,9 +75,7 @@ bool write_characters(std::string_view text, Unit* out, std::size_t chars) {
 // of U+0080 to U+00FF, two one of U+0100 to U+FFFF, four one past U+FFFF.
 PyObject* new_str(std::uint64_t chars, std::uint8_t width, bool ascii) {
     const Py_UCS4 widest = ascii ? 0x7F : width == 1 ? 0xFF : width == 2 ? 0xFFFF : 0x10FFFF;
-    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
-    if (str) prefer_huge_pages(PyUnicode_DATA(str), static_cast<std::size_t>(chars) * PyUnicode_KIND(str));
-    return str;
+    return PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
 }
 
 template <class Unit>

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "base/utils/byte_search.hpp"
-#include "base/utils/freed_pages.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
 
@@ -249,7 +248,6 @@ Result<CompressionOutput, JsonReadError> read_compression_output(std::string_vie
     JsonCursor cursor(json);
     CompressionOutput output;
     output.tokens.reserve(most_tokens(json));
-    prefer_huge_pages(output.tokens.data(), output.tokens.capacity() * sizeof(Token));
     if (read_output(cursor, output)) {
         if (cursor.peek_after_whitespace() == JsonCursor::kEnd) return output;
         cursor.fail_here("trailing characters");

@@ -47,21 +47,4 @@ void make_pages_resident(void* begin, std::size_t bytes) {
 #endif
 }
 
-void prefer_huge_pages(void* begin, std::size_t bytes) {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    constexpr std::size_t kLeastBlock = 2 * kHugePage;
-    if (bytes < kLeastBlock) return;
-    // Only the huge pages wholly inside the block: the memory around it may
-    // belong to other blocks.
-    const auto start = reinterpret_cast<std::uintptr_t>(begin);
-    const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
-    const std::uintptr_t last = (start + bytes) / kHugePage * kHugePage;
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)begin;
-    (void)bytes;
-#endif
-}
-
 }  // namespace zantibrel

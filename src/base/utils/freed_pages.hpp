@@ -26,11 +26,4 @@ void return_pages_of_block(void* block, std::size_t bytes);
 // the pages fault in as they are written, as they would have.
 void make_pages_resident(void* begin, std::size_t bytes);
 
-// Asks for the pages of a large block that is about to be filled to come in
-// huge pages where the system offers them on request: a text of a hundred
-// megabytes written into fresh memory otherwise takes a fault for every small
-// page, and the faults cost more than the writing. Blocks of a few megabytes
-// or less are left as they are. The contents are not touched.
-void prefer_huge_pages(void* begin, std::size_t bytes);
-
 }  // namespace zantibrel

@@ -4,7 +4,6 @@
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/restore_memo/restore_memo.hpp"
-#include "base/utils/freed_pages.hpp"
 #include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
@@ -91,7 +90,6 @@ void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes) 
     const std::size_t needed = out.size() + extra;
     if (needed <= out.capacity()) return;
     out.reserve(std::max(needed, std::min(max_bytes, 2 * out.capacity())));
-    prefer_huge_pages(out.data(), out.capacity());
 }
 
 const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view text) const {

@@ -171,8 +171,7 @@ private:
 };
 
 // Grows `out`'s capacity to hold `extra` more bytes, at least doubling it so
-// that many small appends stay linear, but never past `max_bytes`; a large
-// text asks for huge pages (see prefer_huge_pages).
+// that many small appends stay linear, but never past `max_bytes`.
 void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes);
 
 }  // namespace zantibrel
