@@ -9,7 +9,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
-#include "result/result_json_writer.hpp"
+#include "plugins/plugin_support/compact_json.hpp"
 #include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
@@ -27,39 +27,6 @@ std::string cut_with_ellipsis(std::string text, std::size_t limit) {
     return std::string(truncate_utf8(text, limit)) + std::string(kCut);
 }
 
-void append_compact_json(std::string& out, const JsonNode& value) {
-    switch (value.kind) {
-        case JsonNode::Kind::Null:
-            out += "null";
-            return;
-        case JsonNode::Kind::Boolean:
-            out += value.boolean ? "true" : "false";
-            return;
-        case JsonNode::Kind::String:
-            append_json_string(out, value.string);
-            return;
-        case JsonNode::Kind::Array:
-            out += '[';
-            for (std::size_t i = 0; i < value.items.size(); ++i) {
-                if (i > 0) out += ',';
-                append_compact_json(out, value.items[i]);
-            }
-            out += ']';
-            return;
-        case JsonNode::Kind::Object:
-            out += '{';
-            for (std::size_t i = 0; i < value.items.size(); ++i) {
-                if (i > 0) out += ',';
-                append_json_string(out, value.keys[i]);
-                out += ':';
-                append_compact_json(out, value.items[i]);
-            }
-            out += '}';
-            return;
-        default:
-            out += value.number_text;
-    }
-}
 
 std::string string_member_or(const JsonNode& object, std::string_view key, std::string_view fallback) {
     const JsonNode* member = object.member(key);

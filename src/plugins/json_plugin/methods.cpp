@@ -9,7 +9,7 @@
 #include "plugins/json_plugin/json_plugin.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "result/result_json_writer.hpp"
+#include "plugins/plugin_support/compact_json.hpp"
 
 namespace zantibrel {
 
@@ -71,42 +71,6 @@ JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, co
     return out;
 }
 
-void append_compact_json(std::string& out, const JsonNode& value) {
-    switch (value.kind) {
-        case JsonNode::Kind::Null:
-            out += "null";
-            return;
-        case JsonNode::Kind::Boolean:
-            out += value.boolean ? "true" : "false";
-            return;
-        case JsonNode::Kind::Unsigned:
-        case JsonNode::Kind::Negative:
-        case JsonNode::Kind::Float:
-            out += value.number_text;
-            return;
-        case JsonNode::Kind::String:
-            append_json_string(out, value.string);
-            return;
-        case JsonNode::Kind::Array:
-            out.push_back('[');
-            for (std::size_t i = 0; i < value.items.size(); ++i) {
-                if (i > 0) out.push_back(',');
-                append_compact_json(out, value.items[i]);
-            }
-            out.push_back(']');
-            return;
-        case JsonNode::Kind::Object:
-            out.push_back('{');
-            for (std::size_t i = 0; i < value.items.size(); ++i) {
-                if (i > 0) out.push_back(',');
-                append_json_string(out, value.keys[i]);
-                out.push_back(':');
-                append_compact_json(out, value.items[i]);
-            }
-            out.push_back('}');
-            return;
-    }
-}
 
 // Whether a key opens at some "{" or "[" that begins a line: the pattern is
 // run only there, so most texts are spared it, and a brace inside a line of
