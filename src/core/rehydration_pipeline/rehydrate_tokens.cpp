@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/dictionary_engine/placeholder_index.hpp"
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -62,10 +63,11 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
     WalkPlan plan;
     plan.values.assign(tokens.size(), nullptr);
+    const PlaceholderIndex index(expander.dictionary());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         std::uint64_t size = 0;
         if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
-            plan.values[i] = expander.whole_placeholder_value(ref->token);
+            plan.values[i] = index.whole_placeholder_value(ref->token);
             size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
         } else if (const auto known = known_footprint(tokens[i], size_only)) {
             size = known->bytes;
