@@ -44,6 +44,13 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
         {repeated("\xC3\xA9", 700), 700, 700, false},
         {std::string(1000, 'a') + "\xF0\x9F\x99\x82", 1001, 4004, false},
         {std::string(1000, 'a'), 1000, 1000, true},
+        // Sixteen bytes a step, with 255 steps to a sum: bytes past ASCII
+        // at the first and last byte of a step, past a sum, in the tail.
+        {"\xC3\xA9" + std::string(12, 'a') + "\xC3\xA9", 14, 14, false},
+        {repeated("\xE2\x82\xAC", 16 * 255 + 7), 16 * 255 + 7, 2 * (16 * 255 + 7), false},
+        {std::string(16 * 255 * 2, 'a') + "\xF0\x9F\x99\x82" + std::string(5, 'b'), 16 * 255 * 2 + 6,
+         4 * (16 * 255 * 2 + 6), false},
+        {std::string(31, 'a') + "\xC3", 32, 32, false},
     };
     for (const auto& c : cases) {
         const TextFootprint footprint = TextFootprint::of(c.text);
