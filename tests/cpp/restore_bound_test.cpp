@@ -51,6 +51,11 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
         {std::string(16 * 255 * 2, 'a') + "\xF0\x9F\x99\x82" + std::string(5, 'b'), 16 * 255 * 2 + 6,
          4 * (16 * 255 * 2 + 6), false},
         {std::string(31, 'a') + "\xC3", 32, 32, false},
+        // From 1 MiB counted in pieces of 256 KiB on all cores: characters
+        // across the cuts, the widest in the last piece only.
+        {repeated("\xE2\x82\xAC", (1 << 20) / 3 + 5), (1 << 20) / 3 + 5, 2 * ((1 << 20) / 3 + 5), false},
+        {std::string((1 << 20) + 7, 'a') + "\xF0\x9F\x99\x82", (1 << 20) + 8, 4 * ((1 << 20) + 8), false},
+        {std::string(1 << 20, 'a'), 1 << 20, 1 << 20, true},
     };
     for (const auto& c : cases) {
         const TextFootprint footprint = TextFootprint::of(c.text);

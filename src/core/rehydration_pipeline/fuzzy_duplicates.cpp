@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <vector>
+
+#include <oneapi/tbb/parallel_for.h>
+
 #include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -51,10 +56,27 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
     return append_patch_of(expander, out, *base, items.patch);
 }
 
+// A text from this size is searched for the marker on all cores, in pieces
+// of kPieceBytes that each reach as far past their end as the marker is
+// long less one, so a marker that begins in a piece is found whole in it.
+constexpr std::size_t kSearchOnAllCoresFrom = std::size_t{1} << 20;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+
+bool holds_marker(std::string_view text) {
+    if (text.size() < kSearchOnAllCoresFrom) return find_bytes(text, kNearDuplicateMarker) != std::string_view::npos;
+    const std::size_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
+    std::vector<char> found(pieces, 0);
+    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+        const std::string_view piece = text.substr(p * kPieceBytes, kPieceBytes + kNearDuplicateMarker.size() - 1);
+        found[p] = find_bytes(piece, kNearDuplicateMarker) != std::string_view::npos ? 1 : 0;
+    });
+    return std::ranges::any_of(found, [](char f) { return f != 0; });
+}
+
 }  // namespace
 
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
-    if (find_bytes(text, kNearDuplicateMarker) == std::string::npos) return text;
+    if (!holds_marker(text)) return text;
     std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.
