@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
@@ -60,6 +61,29 @@ TEST(PlaceholderIndex, FindsEveryKeyOfEveryMapThatNamesItsOwnFamily) {
     }
     // Names kept in another family's map are not found by either.
     EXPECT_GT(found, 45u);
+}
+
+// Lookups fill the index as they go: threads looking up the same names at
+// once, each in its own order, all get the dictionary's answers.
+TEST(PlaceholderIndex, ConcurrentLookupsAnswerAsTheDictionary) {
+    const Dictionary dict = mixed_dictionary();
+    const PlaceholderIndex index(dict);
+    std::vector<std::string> names;
+    for (int n = 0; n <= 120; ++n) {
+        for (const char* family : {"$M", "$P", "$PK", "$D", "$C"}) names.push_back(family + std::to_string(n));
+    }
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const std::string& name = names[(i * (2 * t + 1)) % names.size()];
+                if (index.whole_placeholder_value(name) != whole_placeholder_value(dict, name)) ++mismatches[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const int count : mismatches) EXPECT_EQ(count, 0);
 }
 
 }  // namespace

@@ -112,5 +112,39 @@ TEST(RestoringPieces, TheRehydrationGivesTheSameTextEitherWay) {
     }
 }
 
+// A stream of 65,536 tokens or more is planned on all cores: written, it
+// gives what each of its tokens gives written alone, and the budget is
+// charged as much. References of every kind: held, not held, named with a
+// leading zero (looked up by the map), past what the index keeps.
+TEST(RestoringPieces, AStreamPlannedConcurrentlyWritesAsEachTokenAlone) {
+    Dictionary dict = pieces_dictionary();
+    dict.macros.insert_or_assign("$M02", "leading zero");
+    dict.macros.insert_or_assign("$M900000", "far past the count");
+    const std::vector<Token> kinds = {
+        Token::text("at $P1 x\n"), Token::dict_ref("$M1"),      Token::dict_ref("$M2"),
+        Token::dict_ref("$M9"),     Token::dict_ref("$M02"),     Token::dict_ref("$M900000"),
+        Token::dict_ref("$P12"),    Token::marker(MarkerKind::LogLine, "log\n"), Token::repeat(Token::text("ab"), 3),
+    };
+    std::vector<Token> tokens;
+    std::string expected;
+    std::size_t expected_charge = 0;
+    for (std::size_t i = 0; tokens.size() < 70'000; ++i) {
+        const Token& token = kinds[(i * 7) % kinds.size()];
+        tokens.push_back(token);
+        RestoreBudget alone_budget;
+        PlaceholderExpander alone(dict, alone_budget);
+        const auto piece = rehydrate_tokens(alone, {token});
+        ASSERT_TRUE(piece);
+        expected += piece.value();
+        expected_charge += kMaxRestoreWorkBytes - alone_budget.left();
+    }
+    RestoreBudget budget;
+    PlaceholderExpander expander(dict, budget);
+    const auto text = rehydrate_tokens(expander, tokens);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.value(), expected);
+    EXPECT_EQ(kMaxRestoreWorkBytes - budget.left(), expected_charge);
+}
+
 }  // namespace
 }  // namespace zantibrel

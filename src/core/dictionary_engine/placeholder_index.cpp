@@ -24,7 +24,9 @@ PlaceholderIndex::PlaceholderIndex(const Dictionary& dict)
                  {&dict.flags, {}}}} {
     // Numbers far past the entry count are left to the map, so a reference
     // to "$M999999999" cannot make the index huge.
-    for (Family& family : families_) family.by_number.assign(2 * family.map->size() + 64, nullptr);
+    for (Family& family : families_) {
+        family.by_number = std::vector<std::atomic<const std::string*>>(2 * family.map->size() + 64);
+    }
 }
 
 PlaceholderIndex::Family* PlaceholderIndex::family_of(std::string_view token, std::size_t& digits) const {
@@ -46,7 +48,7 @@ PlaceholderIndex::Family* PlaceholderIndex::family_of(std::string_view token, st
     }
 }
 
-const std::string** PlaceholderIndex::slot_of(std::string_view token) const {
+std::atomic<const std::string*>* PlaceholderIndex::slot_of(std::string_view token) const {
     if (token.size() < 3 || token.size() > 3 + kMostDigits || token[0] != '$') return nullptr;
     std::size_t digits = 0;
     Family* family = family_of(token, digits);
@@ -63,14 +65,18 @@ const std::string** PlaceholderIndex::slot_of(std::string_view token) const {
 }
 
 const std::string* PlaceholderIndex::whole_placeholder_value(std::string_view text) const {
-    const std::string** slot = slot_of(text);
+    std::atomic<const std::string*>* slot = slot_of(text);
     if (!slot) return zantibrel::whole_placeholder_value(dict_, text);
     // A numbered name is ASCII letters and digits: one whole placeholder.
-    if (!*slot) {
-        const std::string* value = find_placeholder_value(dict_, text);
-        *slot = value ? value : &kNotHeld;
+    // The entries are there before any lookup, so the slot carries only
+    // which one it is.
+    const std::string* value = slot->load(std::memory_order_relaxed);
+    if (!value) {
+        const std::string* found = find_placeholder_value(dict_, text);
+        value = found ? found : &kNotHeld;
+        slot->store(value, std::memory_order_relaxed);
     }
-    return *slot == &kNotHeld ? nullptr : *slot;
+    return value == &kNotHeld ? nullptr : value;
 }
 
 }  // namespace zantibrel

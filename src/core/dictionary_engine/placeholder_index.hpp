@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace zantibrel {
 // kept by number ("$M" and the like, then a number without a leading zero,
 // which the number gives back exactly); every other text, and a number too
 // far past the entry count to keep, is looked up as before, so each answer is
-// the dictionary's own. Not for sharing between threads: lookups fill it.
+// the dictionary's own. Threads may look up at once: a slot is only ever
+// filled with the one answer the dictionary gives for its number.
 class PlaceholderIndex {
 public:
     explicit PlaceholderIndex(const Dictionary& dict);
@@ -32,7 +34,7 @@ private:
     // been looked up (null where not yet).
     struct Family {
         const StringMap* map = nullptr;
-        std::vector<const std::string*> by_number;
+        std::vector<std::atomic<const std::string*>> by_number;
     };
 
     // The family whose map find_placeholder_value would search for a token
@@ -40,7 +42,7 @@ private:
     Family* family_of(std::string_view token, std::size_t& digits) const;
     // Where the value of `token` is kept when it is a family's letters and
     // a number the index keeps; null for any other text.
-    const std::string** slot_of(std::string_view token) const;
+    std::atomic<const std::string*>* slot_of(std::string_view token) const;
 
     const Dictionary& dict_;
     // "$P", "$PK", "$D", "$M", "$C".

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <oneapi/tbb/parallel_for.h>
+
 #include "core/dictionary_engine/placeholder_index.hpp"
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -59,20 +61,45 @@ struct WalkPlan {
     TextFootprint known;
 };
 
+// A stream of at least this many tokens is planned on all cores, in ranges
+// of kPlanRangeTokens: each token's plan is its own, and the sizes' sum is
+// the same in whatever groups it is taken.
+constexpr std::size_t kPlanOnAllCoresFrom = std::size_t{1} << 16;
+constexpr std::size_t kPlanRangeTokens = std::size_t{1} << 13;
+
 WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
-    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    static constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    // Sizes are summed up to kPastBound and no further.
+    const auto add_clamped = [](std::uint64_t sum, std::uint64_t size) {
+        return std::min(sum + std::min(size, kPastBound), kPastBound);
+    };
     WalkPlan plan;
     plan.values.assign(tokens.size(), nullptr);
     const PlaceholderIndex index(expander.dictionary());
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        std::uint64_t size = 0;
-        if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
-            plan.values[i] = index.whole_placeholder_value(ref->token);
-            size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
-        } else if (const auto known = known_footprint(tokens[i], size_only)) {
-            size = known->bytes;
+    // Plans the tokens from `begin` to `end`; gives the sum of their sizes.
+    const auto plan_range = [&](std::size_t begin, std::size_t end) {
+        std::uint64_t expected = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            std::uint64_t size = 0;
+            if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+                plan.values[i] = index.whole_placeholder_value(ref->token);
+                size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
+            } else if (const auto known = known_footprint(tokens[i], size_only)) {
+                size = known->bytes;
+            }
+            expected = add_clamped(expected, size);
         }
-        plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
+        return expected;
+    };
+    if (tokens.size() < kPlanOnAllCoresFrom) {
+        plan.expected = plan_range(0, tokens.size());
+    } else {
+        const std::size_t ranges = (tokens.size() + kPlanRangeTokens - 1) / kPlanRangeTokens;
+        std::vector<std::uint64_t> range_sizes(ranges);
+        oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t r) {
+            range_sizes[r] = plan_range(r * kPlanRangeTokens, std::min(tokens.size(), (r + 1) * kPlanRangeTokens));
+        });
+        for (const std::uint64_t size : range_sizes) plan.expected = add_clamped(plan.expected, size);
     }
     // Tokens of known size that make at most a quarter of the bound fit
     // whatever their characters, at four bytes each at most; only more are
