@@ -6,25 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/utils/utf8.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 #include "module/module_boundary.hpp"
 
 namespace zantibrel {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// A text from this size is written into its str on all cores, in pieces of
-// about kPieceBytes: the copy and the first touch of the str's fresh memory
-// are most of the time of a large decompress after the restore itself.
-constexpr std::size_t kWriteOnAllCoresFrom = std::size_t{1} << 20;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
 
 constexpr std::size_t kWord = sizeof(std::uint64_t);
 
@@ -87,6 +80,9 @@ PyObject* new_str(std::uint64_t chars, std::uint8_t width, bool ascii) {
     return PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
 }
 
+// A large text is written into its str on all cores: the copy and the first
+// touch of the str's fresh memory are much of a large decompress's time.
+//
 // Where the pieces of a large text begin, and its end: every kPieceBytes,
 // moved on past continuation bytes so that no piece begins inside a
 // character. Each byte is looked at once, however the text is made.
@@ -110,12 +106,11 @@ bool write_characters_on_all_cores(std::string_view text, Unit* out, std::size_t
     const std::size_t pieces = starts.size() - 1;
     const auto piece = [&](std::size_t p) { return text.substr(starts[p], starts[p + 1] - starts[p]); };
     std::vector<std::size_t> first_char(pieces + 1, 0);
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces,
-                              [&](std::size_t p) { first_char[p + 1] = TextFootprint::of(piece(p)).chars; });
+    for_each_piece_on_all_cores(pieces, [&](std::size_t p) { first_char[p + 1] = TextFootprint::of(piece(p)).chars; });
     for (std::size_t p = 0; p < pieces; ++p) first_char[p + 1] += first_char[p];
     if (first_char[pieces] != chars) return false;
     std::vector<char> written(pieces, 0);
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+    for_each_piece_on_all_cores(pieces, [&](std::size_t p) {
         written[p] = write_characters(piece(p), out + first_char[p], first_char[p + 1] - first_char[p]) ? 1 : 0;
     });
     return std::ranges::all_of(written, [](char w) { return w != 0; });
@@ -124,19 +119,18 @@ bool write_characters_on_all_cores(std::string_view text, Unit* out, std::size_t
 template <class Unit>
 bool write_into(PyObject* str, std::string_view text, std::size_t chars) {
     Unit* const out = static_cast<Unit*>(PyUnicode_DATA(str));
-    if (text.size() >= kWriteOnAllCoresFrom) return write_characters_on_all_cores(text, out, chars);
+    if (text.size() >= kOnAllCoresFrom) return write_characters_on_all_cores(text, out, chars);
     return write_characters(text, out, chars);
 }
 
 // Copies an ASCII text into its str, large ones in pieces on all cores.
 void copy_ascii(std::string_view text, PyObject* str) {
     char* const out = reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str));
-    if (text.size() < kWriteOnAllCoresFrom) {
+    if (text.size() < kOnAllCoresFrom) {
         std::memcpy(out, text.data(), text.size());
         return;
     }
-    const std::size_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+    for_each_piece_on_all_cores(piece_count(text.size()), [&](std::size_t p) {
         const std::size_t begin = p * kPieceBytes;
         std::memcpy(out + begin, text.data() + begin, std::min(kPieceBytes, text.size() - begin));
     });

@@ -1,12 +1,11 @@
 #include <algorithm>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -56,17 +55,13 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
     return append_patch_of(expander, out, *base, items.patch);
 }
 
-// A text from this size is searched for the marker on all cores, in pieces
-// of kPieceBytes that each reach as far past their end as the marker is
-// long less one, so a marker that begins in a piece is found whole in it.
-constexpr std::size_t kSearchOnAllCoresFrom = std::size_t{1} << 20;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
-
+// A large text is searched in pieces that each reach as far past their end
+// as the marker is long less one, so a marker that begins in a piece is
+// found whole in it.
 bool holds_marker(std::string_view text) {
-    if (text.size() < kSearchOnAllCoresFrom) return find_bytes(text, kNearDuplicateMarker) != std::string_view::npos;
-    const std::size_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
-    std::vector<char> found(pieces, 0);
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+    if (text.size() < kOnAllCoresFrom) return find_bytes(text, kNearDuplicateMarker) != std::string_view::npos;
+    std::vector<char> found(piece_count(text.size()), 0);
+    for_each_piece_on_all_cores(found.size(), [&](std::size_t p) {
         const std::string_view piece = text.substr(p * kPieceBytes, kPieceBytes + kNearDuplicateMarker.size() - 1);
         found[p] = find_bytes(piece, kNearDuplicateMarker) != std::string_view::npos ? 1 : 0;
     });

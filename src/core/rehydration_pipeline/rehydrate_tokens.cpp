@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "core/dictionary_engine/placeholder_index.hpp"
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 #include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
@@ -96,7 +95,7 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     } else {
         const std::size_t ranges = (tokens.size() + kPlanRangeTokens - 1) / kPlanRangeTokens;
         std::vector<std::uint64_t> range_sizes(ranges);
-        oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t r) {
+        for_each_piece_on_all_cores(ranges, [&](std::size_t r) {
             range_sizes[r] = plan_range(r * kPlanRangeTokens, std::min(tokens.size(), (r + 1) * kPlanRangeTokens));
         });
         for (const std::uint64_t size : range_sizes) plan.expected = add_clamped(plan.expected, size);

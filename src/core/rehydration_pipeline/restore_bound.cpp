@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/utils/saturating_sum.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 
 namespace zantibrel {
 
@@ -75,16 +74,11 @@ std::size_t count_by_sixteen(std::string_view text, std::uint64_t& continuation_
 }
 #endif
 
-// A text from this size is counted on all cores, in pieces of kPieceBytes:
-// the footprint of a text is the sum of its pieces' footprints wherever it
+// The footprint of a text is the sum of its pieces' footprints wherever it
 // is cut, as each byte counts on its own.
-constexpr std::size_t kCountOnAllCoresFrom = std::size_t{1} << 20;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
-
 TextFootprint counted_on_all_cores(std::string_view text) {
-    const std::size_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
-    std::vector<TextFootprint> footprints(pieces);
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
+    std::vector<TextFootprint> footprints(piece_count(text.size()));
+    for_each_piece_on_all_cores(footprints.size(), [&](std::size_t p) {
         footprints[p] = TextFootprint::of(text.substr(p * kPieceBytes, kPieceBytes));
     });
     TextFootprint sum;
@@ -95,7 +89,7 @@ TextFootprint counted_on_all_cores(std::string_view text) {
 }  // namespace
 
 TextFootprint TextFootprint::of(std::string_view text) {
-    if (text.size() >= kCountOnAllCoresFrom) return counted_on_all_cores(text);
+    if (text.size() >= kOnAllCoresFrom) return counted_on_all_cores(text);
     std::uint64_t continuation_bytes = 0;
     unsigned char highest = 0;
     std::size_t counted = 0;
