@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "core/dictionary_engine/placeholder_index.hpp"
@@ -283,11 +284,6 @@ std::optional<PlainStream> plain_stream(const std::vector<Token>& tokens, const 
     return stream;
 }
 
-void append_piece(std::string& text, std::string_view piece) {
-    if (text.size() + piece.size() > text.capacity()) reserve_growth(text, piece.size(), kMaxRestoredBytes);
-    text += piece;
-}
-
 }  // namespace
 
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
@@ -316,35 +312,64 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     const WalkPlan plan = plan_walk(expander, tokens);
     const auto stream = plain_stream(tokens, plan);
     if (!stream) return std::nullopt;
-    // Each piece is restored as it is written, and nothing is charged until
-    // the whole text is known to be one the walk and the step would give.
-    std::string text;
-    reserve_restore_room(text, stream->size);
+    // Each piece is restored in order and the place where each range of
+    // tokens begins noted; nothing is built or charged until the whole text
+    // is known to be one the walk and the step would give.
+    std::vector<std::optional<std::string>> restored_pieces(stream->with_dollar.size());
+    std::vector<std::uint64_t> range_begins;
+    range_begins.reserve(tokens.size() / kPlanRangeTokens + 1);
     bool restored = false;
-    auto next_with_dollar = stream->with_dollar.begin();
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
-        if (next_with_dollar == stream->with_dollar.end() || *next_with_dollar != i) {
-            append_piece(text, piece);
+    std::uint64_t size = 0;
+    for (std::size_t i = 0, next = 0; i < tokens.size(); ++i) {
+        if (i % kPlanRangeTokens == 0) range_begins.push_back(size);
+        if (next == stream->with_dollar.size() || stream->with_dollar[next] != i) {
+            size += plain_piece(tokens[i], plan.values[i])->size();
             continue;
         }
-        ++next_with_dollar;
-        std::optional<std::string> restored_piece;
+        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
         try {
-            restored_piece = restore(piece);
+            restored_pieces[next] = restore(piece);
         } catch (const RestoreLimitExceeded&) {
             return std::nullopt;
         }
-        restored = restored || restored_piece.has_value();
-        append_piece(text, restored_piece ? std::string_view(*restored_piece) : piece);
-        if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+        restored = restored || restored_pieces[next].has_value();
+        size += restored_pieces[next] ? restored_pieces[next]->size() : piece.size();
+        ++next;
+        if (size + 1 > kFarWithinBound) return std::nullopt;
     }
-    if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+    if (size + 1 > kFarWithinBound) return std::nullopt;
     // What the walk charges for its text, and the step for its result.
-    const std::uint64_t charged = stream->size + (restored ? text.size() : 0);
+    const std::uint64_t charged = stream->size + (restored ? size : 0);
     if (charged > expander.budget().left()) return std::nullopt;
     expander.budget().charge(stream->size);
-    if (restored) expander.budget().charge(text.size());
+    if (restored) expander.budget().charge(size);
+    // Every piece is copied to its place, the ranges of a long stream on all
+    // cores.
+    std::string text;
+    reserve_restore_room(text, size);
+    text.resize(size);
+    const auto copy_range = [&](std::size_t r) {
+        const std::size_t begin = r * kPlanRangeTokens;
+        const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
+        std::size_t next = static_cast<std::size_t>(
+            std::lower_bound(stream->with_dollar.begin(), stream->with_dollar.end(), begin) -
+            stream->with_dollar.begin());
+        char* at = text.data() + range_begins[r];
+        for (std::size_t i = begin; i < end; ++i) {
+            std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
+            if (next < stream->with_dollar.size() && stream->with_dollar[next] == i) {
+                if (restored_pieces[next]) piece = *restored_pieces[next];
+                ++next;
+            }
+            std::memcpy(at, piece.data(), piece.size());
+            at += piece.size();
+        }
+    };
+    if (tokens.size() < kPlanOnAllCoresFrom) {
+        for (std::size_t r = 0; r < range_begins.size(); ++r) copy_range(r);
+    } else {
+        for_each_piece_on_all_cores(range_begins.size(), copy_range);
+    }
     return text;
 }
 
