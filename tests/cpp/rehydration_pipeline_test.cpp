@@ -91,7 +91,7 @@ TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
 // A text from 1 MiB is searched for the near-duplicate marker in pieces of
 // 256 KiB on all cores: a marker across a cut, at one, or in the last bytes
 // is found; a text without one comes back as it was.
-TEST(RehydrationPipeline, FindsANearDuplicateMarkerAcrossTheCutsOfALargeTextConcurrently) {
+TEST(RehydrationPipeline, FindsANearDuplicateMarkerAcrossTheCutsOfALargeText) {
     constexpr std::size_t kCut = std::size_t{4} << 18;
     const std::string marker_line = "// [FUZZY_DUP] base=$M4, patch=1:a->b";
     for (const std::size_t line_start : {kCut - 5, kCut, kCut + 1, kCut - 1, std::size_t{3} << 20}) {

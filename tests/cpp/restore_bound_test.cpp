@@ -63,7 +63,7 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
 
 // From 1 MiB a text is counted in pieces of 256 KiB on all cores: characters
 // across the cuts, the widest in the last piece only, all ASCII.
-TEST(TextFootprint, CountsALargeTextConcurrentlyAsAWhole) {
+TEST(TextFootprint, CountsALargeTextPieceByPieceAsAWhole) {
     struct Case {
         std::string text;
         std::uint64_t chars;

@@ -101,7 +101,7 @@ TEST(RestoringPieces, GivesTheWalkAndThenTheStepOrLeavesTheStreamToThem) {
 // A stream of 65,536 tokens or more is written on all cores, each range of
 // tokens where the pieces before it end: restored pieces of other sizes
 // than their own, references, markers and plain texts throughout.
-TEST(RestoringPieces, ALongStreamWrittenConcurrentlyGivesTheWalkAndThenTheStep) {
+TEST(RestoringPieces, ALongStreamWrittenOnAllCoresGivesTheWalkAndThenTheStep) {
     const std::vector<Token> kinds = {
         Token::text("at $P1 and $M2, "), Token::dict_ref("$M2"), Token::marker(MarkerKind::LogLine, "log $P12\n"),
         Token::dict_ref("$M1"),          Token::text("cost $5 $X9 $P7\n"), Token::text("plain\n"),
@@ -133,7 +133,7 @@ TEST(RestoringPieces, TheRehydrationGivesTheSameTextEitherWay) {
 // gives what each of its tokens gives written alone, and the budget is
 // charged as much. References of every kind: held, not held, named with a
 // leading zero (looked up by the map), past what the index keeps.
-TEST(RestoringPieces, AStreamPlannedConcurrentlyWritesAsEachTokenAlone) {
+TEST(RestoringPieces, AStreamPlannedOnAllCoresWritesAsEachTokenAlone) {
     Dictionary dict = pieces_dictionary();
     dict.macros.insert_or_assign("$M02", "leading zero");
     dict.macros.insert_or_assign("$M900000", "far past the count");
