@@ -343,33 +343,40 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     if (charged > expander.budget().left()) return std::nullopt;
     expander.budget().charge(stream->size);
     if (restored) expander.budget().charge(size);
-    // Every piece is copied to its place, the ranges of a long stream on all
-    // cores.
-    std::string text;
-    reserve_restore_room(text, size);
-    text.resize(size);
-    const auto copy_range = [&](std::size_t r) {
+    // Calls `use(piece)` for the piece of each token of range `r`, restored
+    // where its restore changed it.
+    const auto for_each_piece_of_range = [&](std::size_t r, const auto& use) {
         const std::size_t begin = r * kPlanRangeTokens;
         const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
         std::size_t next = static_cast<std::size_t>(
             std::lower_bound(stream->with_dollar.begin(), stream->with_dollar.end(), begin) -
             stream->with_dollar.begin());
-        char* at = text.data() + range_begins[r];
         for (std::size_t i = begin; i < end; ++i) {
             std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
             if (next < stream->with_dollar.size() && stream->with_dollar[next] == i) {
                 if (restored_pieces[next]) piece = *restored_pieces[next];
                 ++next;
             }
-            std::memcpy(at, piece.data(), piece.size());
-            at += piece.size();
+            use(piece);
         }
     };
+    std::string text;
+    reserve_restore_room(text, size);
     if (tokens.size() < kPlanOnAllCoresFrom) {
-        for (std::size_t r = 0; r < range_begins.size(); ++r) copy_range(r);
-    } else {
-        for_each_piece_on_all_cores(range_begins.size(), copy_range);
+        for (std::size_t r = 0; r < range_begins.size(); ++r) {
+            for_each_piece_of_range(r, [&](std::string_view piece) { text += piece; });
+        }
+        return text;
     }
+    // The ranges of a long stream are copied to their places on all cores.
+    text.resize(size);
+    for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
+        char* at = text.data() + range_begins[r];
+        for_each_piece_of_range(r, [&](std::string_view piece) {
+            std::memcpy(at, piece.data(), piece.size());
+            at += piece.size();
+        });
+    });
     return text;
 }
 
