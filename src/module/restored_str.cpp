@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/utils/utf8.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 #include "module/module_boundary.hpp"
 
 namespace zantibrel {
@@ -78,9 +80,60 @@ PyObject* new_str(std::uint64_t chars, std::uint8_t width, bool ascii) {
     return PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
 }
 
+// A large text is written into its str on all cores: the copy and the first
+// touch of the str's fresh memory are much of a large decompress's time.
+//
+// Where the pieces of a large text begin, and its end: every kPieceBytes,
+// moved on past continuation bytes so that no piece begins inside a
+// character. Each byte is looked at once, however the text is made.
+std::vector<std::size_t> piece_starts(std::string_view text) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = kPieceBytes; at < text.size(); at += kPieceBytes) {
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+        if (at < text.size()) starts.push_back(at);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// As write_characters, the pieces on all cores: each piece's characters
+// are counted, then each is written where the characters before it end.
+// As no character is cut, every piece decodes as it would in the whole
+// text, so a text the whole write refuses has a piece that is refused.
+template <class Unit>
+bool write_characters_on_all_cores(std::string_view text, Unit* out, std::size_t chars) {
+    const std::vector<std::size_t> starts = piece_starts(text);
+    const std::size_t pieces = starts.size() - 1;
+    const auto piece = [&](std::size_t p) { return text.substr(starts[p], starts[p + 1] - starts[p]); };
+    std::vector<std::size_t> first_char(pieces + 1, 0);
+    for_each_piece_on_all_cores(pieces, [&](std::size_t p) { first_char[p + 1] = TextFootprint::of(piece(p)).chars; });
+    for (std::size_t p = 0; p < pieces; ++p) first_char[p + 1] += first_char[p];
+    if (first_char[pieces] != chars) return false;
+    std::vector<char> written(pieces, 0);
+    for_each_piece_on_all_cores(pieces, [&](std::size_t p) {
+        written[p] = write_characters(piece(p), out + first_char[p], first_char[p + 1] - first_char[p]) ? 1 : 0;
+    });
+    return std::ranges::all_of(written, [](char w) { return w != 0; });
+}
+
 template <class Unit>
 bool write_into(PyObject* str, std::string_view text, std::size_t chars) {
-    return write_characters(text, static_cast<Unit*>(PyUnicode_DATA(str)), chars);
+    Unit* const out = static_cast<Unit*>(PyUnicode_DATA(str));
+    if (text.size() >= kOnAllCoresFrom) return write_characters_on_all_cores(text, out, chars);
+    return write_characters(text, out, chars);
+}
+
+// Copies an ASCII text into its str, large ones in pieces on all cores.
+void copy_ascii(std::string_view text, PyObject* str) {
+    char* const out = reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str));
+    if (text.size() < kOnAllCoresFrom) {
+        std::memcpy(out, text.data(), text.size());
+        return;
+    }
+    for_each_piece_on_all_cores(piece_count(text.size()), [&](std::size_t p) {
+        const std::size_t begin = p * kPieceBytes;
+        std::memcpy(out + begin, text.data() + begin, std::min(kPieceBytes, text.size() - begin));
+    });
 }
 
 }  // namespace
@@ -91,7 +144,7 @@ PyObject* restored_str(const RestoredText& restored) {
     PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
     if (!str) return nullptr;
     if (footprint.ascii) {
-        std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
+        copy_ascii(text, str);
         return str;
     }
     bool written = false;

@@ -143,6 +143,18 @@ TEST(InfraToolsCommon, ExpandPlaceholderTokensReplacesKnownTokensOnly) {
     };
     const Dictionary dict = sample_dictionary();
     for (const auto& [text, expected] : cases) EXPECT_EQ(expand_placeholder_tokens(text, dict), expected) << text;
+    // The first 64 known tokens are held while the result is measured; past
+    // that many, the text is searched again to build it. Unknown tokens
+    // between them count for nothing.
+    for (const int count : {63, 64, 65, 200}) {
+        std::string text;
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            text += i % 2 == 0 ? "$P1,$P9 " : "$PK3.$P9 ";
+            expected += i % 2 == 0 ? "/home/user/project,$P9 " : "org.example.tools.$P9 ";
+        }
+        EXPECT_EQ(expand_placeholder_tokens(text + "end", dict), expected + "end") << count;
+    }
 }
 
 // The placeholder pattern itself, as the reference the scanner must equal.

@@ -88,6 +88,20 @@ TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
     for (const auto& c : cases) EXPECT_EQ(restored({Token::text(c.text)}), c.expected) << c.text;
 }
 
+// A text from 1 MiB is searched for the near-duplicate marker in pieces of
+// 256 KiB on all cores: a marker across a cut, at one, or in the last bytes
+// is found; a text without one comes back as it was.
+TEST(RehydrationPipeline, FindsANearDuplicateMarkerAcrossTheCutsOfALargeText) {
+    constexpr std::size_t kCut = std::size_t{4} << 18;
+    const std::string marker_line = "// [FUZZY_DUP] base=$M4, patch=1:a->b";
+    for (const std::size_t line_start : {kCut - 5, kCut, kCut + 1, kCut - 1, std::size_t{3} << 20}) {
+        const std::string before(line_start - 1, 'x');
+        EXPECT_EQ(restored({Token::text(before + "\n" + marker_line)}), before + "\none b three\n") << line_start;
+    }
+    const std::string plain = std::string(kCut + 99, 'x') + "\n// [FUZZY_DUP\n";
+    EXPECT_EQ(restored({Token::text(plain)}), plain);
+}
+
 class TaggingPlugin : public Plugin {
 public:
     TaggingPlugin(std::string_view name, std::string tag) : name_(name), tag_(std::move(tag)) {}

@@ -44,6 +44,13 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
         {repeated("\xC3\xA9", 700), 700, 700, false},
         {std::string(1000, 'a') + "\xF0\x9F\x99\x82", 1001, 4004, false},
         {std::string(1000, 'a'), 1000, 1000, true},
+        // Sixteen bytes a step, with 255 steps to a sum: bytes past ASCII
+        // at the first and last byte of a step, past a sum, in the tail.
+        {"\xC3\xA9" + std::string(12, 'a') + "\xC3\xA9", 14, 14, false},
+        {repeated("\xE2\x82\xAC", 16 * 255 + 7), 16 * 255 + 7, 2 * (16 * 255 + 7), false},
+        {std::string(16 * 255 * 2, 'a') + "\xF0\x9F\x99\x82" + std::string(5, 'b'), 16 * 255 * 2 + 6,
+         4 * (16 * 255 * 2 + 6), false},
+        {std::string(31, 'a') + "\xC3", 32, 32, false},
     };
     for (const auto& c : cases) {
         const TextFootprint footprint = TextFootprint::of(c.text);
@@ -51,6 +58,30 @@ TEST(TextFootprint, CountsTheTextAsUtf8AndAsThePythonStringItBecomes) {
         EXPECT_EQ(footprint.chars, c.chars) << c.text;
         EXPECT_EQ(footprint.python_bytes(), c.python_bytes) << c.text;
         EXPECT_EQ(footprint.ascii, c.ascii) << c.text;
+    }
+}
+
+// From 1 MiB a text is counted in pieces of 256 KiB on all cores: characters
+// across the cuts, the widest in the last piece only, all ASCII.
+TEST(TextFootprint, CountsALargeTextPieceByPieceAsAWhole) {
+    struct Case {
+        std::string text;
+        std::uint64_t chars;
+        std::uint8_t char_width;
+        bool ascii;
+    };
+    const std::vector<Case> cases = {
+        {repeated("\xE2\x82\xAC", (1 << 20) / 3 + 5), (1 << 20) / 3 + 5, 2, false},
+        {std::string((1 << 20) + 7, 'a') + "\xF0\x9F\x99\x82", (1 << 20) + 8, 4, false},
+        {"\xC3\xA9" + std::string(3 << 20, 'a'), (3 << 20) + 1, 1, false},
+        {std::string(1 << 20, 'a'), 1 << 20, 1, true},
+    };
+    for (const auto& c : cases) {
+        const TextFootprint footprint = TextFootprint::of(c.text);
+        EXPECT_EQ(footprint.bytes, c.text.size());
+        EXPECT_EQ(footprint.chars, c.chars);
+        EXPECT_EQ(footprint.char_width, c.char_width);
+        EXPECT_EQ(footprint.ascii, c.ascii);
     }
 }
 

@@ -68,32 +68,49 @@ std::vector<Case> cases() {
 
 // Asked about the walk's pieces, the shared restore gives what it gives asked
 // about the whole text after the walk, and the budget is charged as much.
-TEST(RestoringPieces, GivesTheWalkAndThenTheStepOrLeavesTheStreamToThem) {
-    for (const Case& c : cases()) {
-        RestoreBudget by_pieces_budget;
-        PlaceholderExpander by_pieces(c.dict, by_pieces_budget);
-        const PieceRestore restore = [&](std::string_view piece) {
-            return SharedPlaceholderRestore::decompress(piece, c.dict);
-        };
-        const auto pieces = rehydrate_restoring_pieces(by_pieces, c.tokens, restore);
-        EXPECT_EQ(pieces.has_value(), c.taken) << c.name;
+void expect_the_walk_and_then_the_step(const Case& c) {
+    RestoreBudget by_pieces_budget;
+    PlaceholderExpander by_pieces(c.dict, by_pieces_budget);
+    const PieceRestore restore = [&](std::string_view piece) {
+        return SharedPlaceholderRestore::decompress(piece, c.dict);
+    };
+    const auto pieces = rehydrate_restoring_pieces(by_pieces, c.tokens, restore);
+    EXPECT_EQ(pieces.has_value(), c.taken) << c.name;
 
-        RestoreBudget whole_budget;
-        PlaceholderExpander whole(c.dict, whole_budget);
-        auto walked = rehydrate_tokens(whole, c.tokens);
-        ASSERT_TRUE(walked) << c.name;
-        auto restored = SharedPlaceholderRestore::decompress(walked.value(), c.dict);
-        if (restored) {
-            ASSERT_TRUE(whole_budget.charge(restored->size()));
-        }
-        const std::string expected = restored ? *restored : walked.value();
-        if (pieces) {
-            EXPECT_EQ(*pieces, expected) << c.name;
-            EXPECT_EQ(by_pieces_budget.left(), whole_budget.left()) << c.name;
-        } else {
-            EXPECT_EQ(by_pieces_budget.left(), kMaxRestoreWorkBytes) << c.name;
-        }
+    RestoreBudget whole_budget;
+    PlaceholderExpander whole(c.dict, whole_budget);
+    auto walked = rehydrate_tokens(whole, c.tokens);
+    ASSERT_TRUE(walked) << c.name;
+    auto restored = SharedPlaceholderRestore::decompress(walked.value(), c.dict);
+    if (restored) {
+        ASSERT_TRUE(whole_budget.charge(restored->size()));
     }
+    const std::string expected = restored ? *restored : walked.value();
+    if (pieces) {
+        EXPECT_EQ(*pieces, expected) << c.name;
+        EXPECT_EQ(by_pieces_budget.left(), whole_budget.left()) << c.name;
+    } else {
+        EXPECT_EQ(by_pieces_budget.left(), kMaxRestoreWorkBytes) << c.name;
+    }
+}
+
+TEST(RestoringPieces, GivesTheWalkAndThenTheStepOrLeavesTheStreamToThem) {
+    for (const Case& c : cases()) expect_the_walk_and_then_the_step(c);
+}
+
+// A stream of 65,536 tokens or more is written on all cores, each range of
+// tokens where the pieces before it end: restored pieces of other sizes
+// than their own, references, markers and plain texts throughout.
+TEST(RestoringPieces, ALongStreamWrittenOnAllCoresGivesTheWalkAndThenTheStep) {
+    const std::vector<Token> kinds = {
+        Token::text("at $P1 and $M2, "), Token::dict_ref("$M2"), Token::marker(MarkerKind::LogLine, "log $P12\n"),
+        Token::dict_ref("$M1"),          Token::text("cost $5 $X9 $P7\n"), Token::text("plain\n"),
+    };
+    Case long_stream{"a long stream", {}, pieces_dictionary(), true};
+    for (std::size_t i = 0; long_stream.tokens.size() < 70'003; ++i) {
+        long_stream.tokens.push_back(kinds[(i * 5) % kinds.size()]);
+    }
+    expect_the_walk_and_then_the_step(long_stream);
 }
 
 // The whole rehydration gives the same text whether or not the walk takes
@@ -110,6 +127,40 @@ TEST(RestoringPieces, TheRehydrationGivesTheSameTextEitherWay) {
         ASSERT_TRUE(taken && left) << c.name;
         EXPECT_EQ(taken.value(), left.value()) << c.name;
     }
+}
+
+// A stream of 65,536 tokens or more is planned on all cores: written, it
+// gives what each of its tokens gives written alone, and the budget is
+// charged as much. References of every kind: held, not held, named with a
+// leading zero (looked up by the map), past what the index keeps.
+TEST(RestoringPieces, AStreamPlannedOnAllCoresWritesAsEachTokenAlone) {
+    Dictionary dict = pieces_dictionary();
+    dict.macros.insert_or_assign("$M02", "leading zero");
+    dict.macros.insert_or_assign("$M900000", "far past the count");
+    const std::vector<Token> kinds = {
+        Token::text("at $P1 x\n"), Token::dict_ref("$M1"),      Token::dict_ref("$M2"),
+        Token::dict_ref("$M9"),     Token::dict_ref("$M02"),     Token::dict_ref("$M900000"),
+        Token::dict_ref("$P12"),    Token::marker(MarkerKind::LogLine, "log\n"), Token::repeat(Token::text("ab"), 3),
+    };
+    std::vector<Token> tokens;
+    std::string expected;
+    std::size_t expected_charge = 0;
+    for (std::size_t i = 0; tokens.size() < 70'000; ++i) {
+        const Token& token = kinds[(i * 7) % kinds.size()];
+        tokens.push_back(token);
+        RestoreBudget alone_budget;
+        PlaceholderExpander alone(dict, alone_budget);
+        const auto piece = rehydrate_tokens(alone, {token});
+        ASSERT_TRUE(piece);
+        expected += piece.value();
+        expected_charge += kMaxRestoreWorkBytes - alone_budget.left();
+    }
+    RestoreBudget budget;
+    PlaceholderExpander expander(dict, budget);
+    const auto text = rehydrate_tokens(expander, tokens);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.value(), expected);
+    EXPECT_EQ(kMaxRestoreWorkBytes - budget.left(), expected_charge);
 }
 
 }  // namespace

@@ -152,3 +152,38 @@ def test_restored_str_holds_each_character_at_its_width(text):
     expected = text if text.endswith("\n") else text + "\n"
     assert restored == expected
     assert len(restored) == len(expected)
+
+
+
+# A large restored text is written into its str on all cores, in pieces cut
+# every 256 KiB and moved on past the rest of a character: characters of
+# every width standing across each cut, or only at the end, come out whole
+# and at the str's one width.
+_PIECE = 1 << 18
+
+
+def _across_cuts(filler, wide, pieces=6):
+    return "".join(filler * (_PIECE // len(filler.encode()) - 1) + wide for _ in range(pieces)) + "\n"
+
+
+@pytest.mark.parametrize(
+    "text",
+    [
+        "x" * (5 * _PIECE + 3) + "\n",
+        _across_cuts("x", "\u00e9"),
+        _across_cuts("x", "\u20ac"),
+        _across_cuts("x", "\U0001F642"),
+        _across_cuts("\u00e9", "\U0001F642"),
+        "\u4e2d" * (2 * _PIECE) + "\n",
+        "y" * (6 * _PIECE) + "\U0010FFFF\n",
+    ],
+    ids=["ascii", "two-byte", "three-byte", "four-byte", "wide among wide", "all three-byte", "widest at the end"],
+)
+def test_large_restored_str_written_in_pieces_equals_the_text(text):
+    import json
+
+    result = json.dumps({"tokens": [{"Text": text}], "dictionary": json.loads(EMPTY_RESULT)["dictionary"],
+                         "metadata": json.loads(EMPTY_RESULT)["metadata"]})
+    restored = zantibrel.decompress(result)
+    assert len(restored) == len(text)
+    assert restored == text

@@ -92,9 +92,13 @@ void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes) 
     out.reserve(std::max(needed, std::min(max_bytes, 2 * out.capacity())));
 }
 
-const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view text) const {
+const std::string* whole_placeholder_value(const Dictionary& dict, std::string_view text) {
     if (!text.starts_with('$') || placeholder_end(text, 0) != text.size()) return nullptr;
-    return find_placeholder_value(dict_, text);
+    return find_placeholder_value(dict, text);
+}
+
+const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view text) const {
+    return zantibrel::whole_placeholder_value(dict_, text);
 }
 
 bool PlaceholderExpander::changes(std::string_view text) {

@@ -35,6 +35,9 @@ struct RestoreLimitExceeded : std::runtime_error {
 // directories, "$M" macros, "$C" flags.
 const std::string* find_placeholder_value(const Dictionary& dict, std::string_view token);
 
+// The value of `text` when it is one whole placeholder that has one.
+const std::string* whole_placeholder_value(const Dictionary& dict, std::string_view text);
+
 // Whether some value that a placeholder names holds a '$'. Where none does,
 // every value is its own expansion.
 bool placeholder_values_hold_dollar(const Dictionary& dict);

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <vector>
+
 #include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -51,10 +55,23 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
     return append_patch_of(expander, out, *base, items.patch);
 }
 
+// A large text is searched in pieces that each reach as far past their end
+// as the marker is long less one, so a marker that begins in a piece is
+// found whole in it.
+bool holds_marker(std::string_view text) {
+    if (text.size() < kOnAllCoresFrom) return find_bytes(text, kNearDuplicateMarker) != std::string_view::npos;
+    std::vector<char> found(piece_count(text.size()), 0);
+    for_each_piece_on_all_cores(found.size(), [&](std::size_t p) {
+        const std::string_view piece = text.substr(p * kPieceBytes, kPieceBytes + kNearDuplicateMarker.size() - 1);
+        found[p] = find_bytes(piece, kNearDuplicateMarker) != std::string_view::npos ? 1 : 0;
+    });
+    return std::ranges::any_of(found, [](char f) { return f != 0; });
+}
+
 }  // namespace
 
 Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
-    if (find_bytes(text, kNearDuplicateMarker) == std::string::npos) return text;
+    if (!holds_marker(text)) return text;
     std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.

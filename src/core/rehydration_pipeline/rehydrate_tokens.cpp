@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
+#include "core/dictionary_engine/placeholder_index.hpp"
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 #include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
@@ -58,19 +61,45 @@ struct WalkPlan {
     TextFootprint known;
 };
 
+// A stream of at least this many tokens is planned on all cores, in ranges
+// of kPlanRangeTokens: each token's plan is its own, and the sizes' sum is
+// the same in whatever groups it is taken.
+constexpr std::size_t kPlanOnAllCoresFrom = std::size_t{1} << 16;
+constexpr std::size_t kPlanRangeTokens = std::size_t{1} << 13;
+
 WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
-    constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    static constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+    // Sizes are summed up to kPastBound and no further.
+    const auto add_clamped = [](std::uint64_t sum, std::uint64_t size) {
+        return std::min(sum + std::min(size, kPastBound), kPastBound);
+    };
     WalkPlan plan;
     plan.values.assign(tokens.size(), nullptr);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        std::uint64_t size = 0;
-        if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
-            plan.values[i] = expander.whole_placeholder_value(ref->token);
-            size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
-        } else if (const auto known = known_footprint(tokens[i], size_only)) {
-            size = known->bytes;
+    const PlaceholderIndex index(expander.dictionary());
+    // Plans the tokens from `begin` to `end`; gives the sum of their sizes.
+    const auto plan_range = [&](std::size_t begin, std::size_t end) {
+        std::uint64_t expected = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            std::uint64_t size = 0;
+            if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+                plan.values[i] = index.whole_placeholder_value(ref->token);
+                size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
+            } else if (const auto known = known_footprint(tokens[i], size_only)) {
+                size = known->bytes;
+            }
+            expected = add_clamped(expected, size);
         }
-        plan.expected = std::min(plan.expected + std::min(size, kPastBound), kPastBound);
+        return expected;
+    };
+    if (tokens.size() < kPlanOnAllCoresFrom) {
+        plan.expected = plan_range(0, tokens.size());
+    } else {
+        const std::size_t ranges = (tokens.size() + kPlanRangeTokens - 1) / kPlanRangeTokens;
+        std::vector<std::uint64_t> range_sizes(ranges);
+        for_each_piece_on_all_cores(ranges, [&](std::size_t r) {
+            range_sizes[r] = plan_range(r * kPlanRangeTokens, std::min(tokens.size(), (r + 1) * kPlanRangeTokens));
+        });
+        for (const std::uint64_t size : range_sizes) plan.expected = add_clamped(plan.expected, size);
     }
     // Tokens of known size that make at most a quarter of the bound fit
     // whatever their characters, at four bytes each at most; only more are
@@ -255,11 +284,6 @@ std::optional<PlainStream> plain_stream(const std::vector<Token>& tokens, const 
     return stream;
 }
 
-void append_piece(std::string& text, std::string_view piece) {
-    if (text.size() + piece.size() > text.capacity()) reserve_growth(text, piece.size(), kMaxRestoredBytes);
-    text += piece;
-}
-
 }  // namespace
 
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
@@ -288,35 +312,71 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     const WalkPlan plan = plan_walk(expander, tokens);
     const auto stream = plain_stream(tokens, plan);
     if (!stream) return std::nullopt;
-    // Each piece is restored as it is written, and nothing is charged until
-    // the whole text is known to be one the walk and the step would give.
-    std::string text;
-    reserve_restore_room(text, stream->size);
+    // Each piece is restored in order and the place where each range of
+    // tokens begins noted; nothing is built or charged until the whole text
+    // is known to be one the walk and the step would give.
+    std::vector<std::optional<std::string>> restored_pieces(stream->with_dollar.size());
+    std::vector<std::uint64_t> range_begins;
+    range_begins.reserve(tokens.size() / kPlanRangeTokens + 1);
     bool restored = false;
-    auto next_with_dollar = stream->with_dollar.begin();
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
-        if (next_with_dollar == stream->with_dollar.end() || *next_with_dollar != i) {
-            append_piece(text, piece);
+    std::uint64_t size = 0;
+    for (std::size_t i = 0, next = 0; i < tokens.size(); ++i) {
+        if (i % kPlanRangeTokens == 0) range_begins.push_back(size);
+        if (next == stream->with_dollar.size() || stream->with_dollar[next] != i) {
+            size += plain_piece(tokens[i], plan.values[i])->size();
             continue;
         }
-        ++next_with_dollar;
-        std::optional<std::string> restored_piece;
+        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
         try {
-            restored_piece = restore(piece);
+            restored_pieces[next] = restore(piece);
         } catch (const RestoreLimitExceeded&) {
             return std::nullopt;
         }
-        restored = restored || restored_piece.has_value();
-        append_piece(text, restored_piece ? std::string_view(*restored_piece) : piece);
-        if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+        restored = restored || restored_pieces[next].has_value();
+        size += restored_pieces[next] ? restored_pieces[next]->size() : piece.size();
+        ++next;
+        if (size + 1 > kFarWithinBound) return std::nullopt;
     }
-    if (text.size() + 1 > kFarWithinBound) return std::nullopt;
+    if (size + 1 > kFarWithinBound) return std::nullopt;
     // What the walk charges for its text, and the step for its result.
-    const std::uint64_t charged = stream->size + (restored ? text.size() : 0);
+    const std::uint64_t charged = stream->size + (restored ? size : 0);
     if (charged > expander.budget().left()) return std::nullopt;
     expander.budget().charge(stream->size);
-    if (restored) expander.budget().charge(text.size());
+    if (restored) expander.budget().charge(size);
+    // Calls `use(piece)` for the piece of each token of range `r`, restored
+    // where its restore changed it.
+    const auto for_each_piece_of_range = [&](std::size_t r, const auto& use) {
+        const std::size_t begin = r * kPlanRangeTokens;
+        const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
+        std::size_t next = static_cast<std::size_t>(
+            std::lower_bound(stream->with_dollar.begin(), stream->with_dollar.end(), begin) -
+            stream->with_dollar.begin());
+        for (std::size_t i = begin; i < end; ++i) {
+            std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
+            if (next < stream->with_dollar.size() && stream->with_dollar[next] == i) {
+                if (restored_pieces[next]) piece = *restored_pieces[next];
+                ++next;
+            }
+            use(piece);
+        }
+    };
+    std::string text;
+    reserve_restore_room(text, size);
+    if (tokens.size() < kPlanOnAllCoresFrom) {
+        for (std::size_t r = 0; r < range_begins.size(); ++r) {
+            for_each_piece_of_range(r, [&](std::string_view piece) { text += piece; });
+        }
+        return text;
+    }
+    // The ranges of a long stream are copied to their places on all cores.
+    text.resize(size);
+    for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
+        char* at = text.data() + range_begins[r];
+        for_each_piece_of_range(r, [&](std::string_view piece) {
+            std::memcpy(at, piece.data(), piece.size());
+            at += piece.size();
+        });
+    });
     return text;
 }
 

@@ -1,6 +1,8 @@
 #include "plugins/plugin_support/placeholder_restore.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <unordered_map>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
@@ -59,6 +61,16 @@ void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues&
     }
 }
 
+// A token found and resolved while the result is measured.
+struct FoundToken {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    const std::string* value = nullptr;
+};
+
+// How many found tokens are held for building the result.
+constexpr std::size_t kHeldTokens = 64;
+
 bool may_hold_placeholder(std::string_view text) {
     return find_marker(text, "$M") != std::string_view::npos || find_marker(text, "$P") != std::string_view::npos;
 }
@@ -70,28 +82,37 @@ std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std:
 }
 
 std::optional<std::string> expand_found_tokens(std::string_view text, const Dictionary& dict, TokenFind find) {
-    // The tokens are found twice, to measure the result and then to build
-    // it, rather than held: nothing past the bound is built, and a text of
-    // millions of tokens needs no list of them.
+    // The tokens are found to measure the result before it is built, so
+    // nothing past the bound is built. The first few are held while
+    // measuring, so a text with no more needs no second search; one with
+    // more is searched again rather than listed, as a text of millions of
+    // tokens needs no list of them.
     TokenValues values(dict);
     std::size_t size = text.size();
     ensure_within_restore_bound(size);
-    bool replaced = false;
+    std::array<FoundToken, kHeldTokens> held;
+    std::size_t found = 0;
     for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
-        replaced = true;
+        if (found < held.size()) held[found] = {begin, end, &value};
+        ++found;
         // Both terms stay within the bound, so the sum cannot wrap.
         size = size - (end - begin) + std::min(value.size(), kMaxRestoredBytes + 1);
         ensure_within_restore_bound(size);
     });
-    if (!replaced) return std::nullopt;
+    if (found == 0) return std::nullopt;
     std::string out = take_restore_buffer(size);
     ListedTextWriter writer(text, out);
     std::size_t copied = 0;
-    for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
+    const auto write_token = [&](std::size_t begin, std::size_t end, const std::string& value) {
         writer.copy(text.substr(copied, begin - copied));
         writer.write(value);
         copied = end;
-    });
+    };
+    if (found <= held.size()) {
+        for (const FoundToken& token : std::span(held).first(found)) write_token(token.begin, token.end, *token.value);
+    } else {
+        for_each_resolved_token(text, find, values, write_token);
+    }
     writer.copy(text.substr(copied));
     writer.finish();
     return out;
