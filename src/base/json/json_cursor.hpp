@@ -35,8 +35,12 @@ public:
 
     explicit JsonCursor(std::string_view text) : text_(text) {}
 
-    // The next byte after white space, not consumed, or kEnd.
-    int peek_after_whitespace();
+    // The next byte after white space, not consumed, or kEnd. Inline for the
+    // common case of no white space: it is asked several times per token.
+    int peek_after_whitespace() {
+        if (!at_end() && static_cast<unsigned char>(text_[pos_]) > ' ') return static_cast<unsigned char>(text_[pos_]);
+        return peek_after_blanks();
+    }
     // The next byte as it stands, or kEnd.
     int peek() const { return at_end() ? kEnd : static_cast<unsigned char>(text_[pos_]); }
     void advance() { ++pos_; }
@@ -56,7 +60,10 @@ public:
 
     // Nesting budget for containers that are read into records. Called
     // after the opening bracket has been consumed.
-    bool enter_nested();
+    bool enter_nested() {
+        if (--remaining_depth_ == 0) return fail("recursion limit exceeded");
+        return true;
+    }
     void leave_nested() { ++remaining_depth_; }
 
     // At an opening quote: the unescaped string.
@@ -82,12 +89,15 @@ public:
     bool finish_fixed_list();
 
 private:
+    int peek_after_blanks();
     void skip_whitespace();
     // Unescapes the rest of a string whose first plain run, from
     // `run_start`, ends at the cursor, into unescaped_ from `length` on.
     bool unescape_rest(std::size_t run_start, std::size_t& length);
-    // After the backslash: writes what the escape stands for (at most four
-    // bytes, never more than the escape's own length) and moves past it.
+    // After the backslash of an escape the run reader left (a \\u, a broken
+    // one, or none at the end of the text): writes what it stands for (at
+    // most four bytes, never more than the escape's own length) and moves
+    // past it.
     bool parse_escape(char*& out);
     bool parse_hex4(unsigned& out);
     bool skip_member_key_and_colon();
