@@ -77,6 +77,15 @@ bool JsonCursor::parse_string(std::string& out) {
     return ok;
 }
 
+bool JsonCursor::take_plain_string_before(char closer, std::string_view& out) {
+    const std::size_t start = pos_ + 1;
+    const std::size_t end = plain_string_run_end(text_, start);
+    if (end + 1 >= text_.size() || text_[end] != '"' || text_[end + 1] != closer) return false;
+    out = text_.substr(start, end - start);
+    pos_ = end + 2;
+    return true;
+}
+
 bool JsonCursor::skip_string() {
     advance();  // opening quote
     const std::size_t first_run_start = pos_;
@@ -240,7 +249,7 @@ bool JsonCursor::skip_value() {
     }
 }
 
-JsonCursor::Step JsonCursor::next_list_element(bool first) {
+JsonCursor::Step JsonCursor::step_through_list(bool first) {
     const int c = peek_after_whitespace();
     if (c == ']') {
         advance();

@@ -69,6 +69,11 @@ public:
     // At an opening quote: the unescaped string.
     bool parse_string(std::string& out);
     bool skip_string();
+    // At an opening quote: where the string holds no escape and its closing
+    // quote is followed straight away by `closer`, moves past both and gives
+    // the string's text; else leaves the cursor as it was. For a reader's
+    // fast path through the forms it writes itself.
+    bool take_plain_string_before(char closer, std::string_view& out);
     // At the first letter of true, false or null: checks the whole word.
     bool parse_literal(std::string_view word);
     // At a '-' or digit: the number's text.
@@ -78,8 +83,16 @@ public:
     bool skip_value();
 
     // Steps through an array whose '[' has been consumed: Element when a
-    // value follows, End once the ']' has been consumed.
-    Step next_list_element(bool first);
+    // value follows, End once the ']' has been consumed. Inline for the
+    // common case of a comma and the next value straight after it.
+    Step next_list_element(bool first) {
+        if (!first && pos_ + 1 < text_.size() && text_[pos_] == ',' &&
+            static_cast<unsigned char>(text_[pos_ + 1]) > ' ' && text_[pos_ + 1] != ']') {
+            ++pos_;
+            return Step::Element;
+        }
+        return step_through_list(first);
+    }
     // Steps through an object whose '{' has been consumed: Element when a
     // key's opening quote follows, End once the '}' has been consumed.
     Step next_object_member(bool first);
@@ -90,6 +103,7 @@ public:
 
 private:
     int peek_after_blanks();
+    Step step_through_list(bool first);
     void skip_whitespace();
     // Unescapes the rest of a string whose first plain run, from
     // `run_start`, ends at the cursor, into unescaped_ from `length` on.

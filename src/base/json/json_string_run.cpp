@@ -87,38 +87,52 @@ std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::str
                                 std::size_t spare) {
     // A block stored whole may run this far past what it adds.
     constexpr std::size_t kOverwrite = 16;
+    // Kept in locals, not behind the references, so the loop's state stays
+    // in registers: the room's bytes could alias them otherwise.
+    std::size_t written = length;
+    char* out = room.data();
+    const auto make_room_for = [&](std::size_t bytes) {
+        if (room.size() >= written + bytes + spare) return;
+        make_room(room, written + bytes + spare);
+        out = room.data();
+    };
 #if defined(__SSE2__)
     while (pos + kBlock <= text.size()) {
-        make_room(room, length + kOverwrite + spare);
+        make_room_for(kOverwrite);
         const __m128i bytes = load_block(text, pos);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(room.data() + length), bytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), bytes);
         const unsigned mask = block_enders(bytes);
         if (mask == 0) {
             pos += kBlock;
-            length += kBlock;
+            written += kBlock;
             continue;
         }
         const auto run = static_cast<std::size_t>(std::countr_zero(mask));
         pos += run;
-        length += run;
+        written += run;
         const char escape = simple_escape_at(text, pos);
-        if (escape == '\0') return pos;
-        room[length++] = escape;
+        if (escape == '\0') break;
+        out[written++] = escape;
         pos += 2;
+    }
+    if (pos + kBlock <= text.size()) {
+        length = written;
+        return pos;
     }
 #endif
     // The last bytes of the text, a byte at a time.
-    make_room(room, length + (text.size() - pos) + spare);
+    make_room_for(text.size() - pos);
     while (pos < text.size()) {
         if (!ends_plain_run(text[pos])) {
-            room[length++] = text[pos++];
+            out[written++] = text[pos++];
             continue;
         }
         const char escape = simple_escape_at(text, pos);
-        if (escape == '\0') return pos;
-        room[length++] = escape;
+        if (escape == '\0') break;
+        out[written++] = escape;
         pos += 2;
     }
+    length = written;
     return pos;
 }
 
