@@ -184,6 +184,50 @@ TEST(ResultJsonReader, AcceptedForms) {
     }
 }
 
+// Text and DictRef tokens written as this system writes them, without
+// escapes, are taken whole; any other spelling goes the general way. Both
+// ways must give the same tokens, and a broken token the same message at
+// the same place (the places below are those of the general way alone).
+TEST(ResultJsonReader, WrittenTokensReadAsTheGeneralForm) {
+    const struct {
+        std::string token;
+        std::vector<Token> read;
+    } accepted[] = {
+        {R"({"Text":"abc"})", {Token::text("abc")}},
+        {R"({"DictRef":"$M1"})", {Token::dict_ref("$M1")}},
+        {R"({"Text":""})", {Token::text("")}},
+        {R"({"Text":"a\nb"})", {Token::text("a\nb")}},
+        {R"({"Text":"abc" })", {Token::text("abc")}},
+        {R"({"Text": "abc"})", {Token::text("abc")}},
+        {R"({"Text":"0123456789abcdefghijklmnopqrstuvwxyz\u00e9"})",
+         {Token::text("0123456789abcdefghijklmnopqrstuvwxyz\u00e9")}},
+        {R"({"DictRef":"x"},{"Text":"y"} )", {Token::dict_ref("x"), Token::text("y")}},
+    };
+    for (const auto& c : accepted) {
+        const auto read = read_compression_output(output(c.token));
+        ASSERT_TRUE(read.ok()) << read.error().display() << "\n" << c.token;
+        EXPECT_EQ(read.value().tokens, c.read) << c.token;
+    }
+    const struct {
+        std::string json;
+        std::string display;
+    } refused[] = {
+        {R"({"tokens":[{"Text":"abc","x":1}]})", "expected value at line 1 column 25"},
+        {R"({"tokens":[{"Text":"abc"}}]})", "expected `,` or `]` at line 1 column 26"},
+        {R"({"tokens":[{"Text":"abc"]]})", "expected value at line 1 column 25"},
+        {"{\"tokens\":[{\"Text\":\"abc\"}\n,{\"DictRef\":\"a\tb\"}]}",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 15"},
+        {R"({"tokens":[{"Text":"ab\"]})", "EOF while parsing a string at line 1 column 26"},
+        {R"({"tokens":[{"DictRef":"abc)", "EOF while parsing a string at line 1 column 26"},
+        {R"({"tokens":[{"Text":"abc")", "EOF while parsing an object at line 1 column 24"},
+    };
+    for (const auto& c : refused) {
+        const auto read = read_compression_output(c.json);
+        ASSERT_FALSE(read.ok()) << c.json;
+        EXPECT_EQ(read.error().display(), c.display) << c.json;
+    }
+}
+
 TEST(ResultJsonReader, FieldValues) {
     const std::string json =
         R"({"tokens":[],"dictionary":{"paths":{"$P1":"a","$P2":"b","$P1":"c"},"packages":{},"macros":{},)"
