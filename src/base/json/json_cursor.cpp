@@ -81,7 +81,7 @@ bool JsonCursor::take_plain_string_before(char closer, std::string_view& out) {
     const std::size_t start = pos_ + 1;
     const std::size_t end = plain_string_run_end(text_, start);
     if (end + 1 >= text_.size() || text_[end] != '"' || text_[end + 1] != closer) return false;
-    out = text_.substr(start, end - start);
+    out = std::string_view(text_.data() + start, end - start);
     pos_ = end + 2;
     return true;
 }

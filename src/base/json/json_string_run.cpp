@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zantibrel {
 
 namespace {
@@ -26,28 +22,6 @@ std::uint64_t run_enders(std::uint64_t word) {
     return control | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
 }
 
-#if defined(__SSE2__)
-constexpr std::size_t kBlock = 16;
-
-// One bit per byte of the block that ends a run: a quote, a backslash, or a
-// byte below 0x20 (a signed compare, with the high-bit bytes of UTF-8
-// lifted out of its way by the xor).
-unsigned block_enders(__m128i bytes) {
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i below_space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
-    const __m128i enders =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                     _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below_space));
-    return static_cast<unsigned>(_mm_movemask_epi8(enders));
-}
-
-__m128i load_block(std::string_view text, std::size_t pos) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-}
-#endif
-
 // What the escape at `pos` stands for when it is one of kSimpleEscapes,
 // else zero (also where `pos` holds no backslash).
 char simple_escape_at(std::string_view text, std::size_t pos) {
@@ -62,8 +36,9 @@ void make_room(std::string& room, std::size_t needed) {
 
 }  // namespace
 
-std::size_t plain_string_run_end(std::string_view text, std::size_t pos) {
+std::size_t plain_string_run_end_after_block(std::string_view text, std::size_t pos) {
 #if defined(__SSE2__)
+    using namespace json_string_blocks;
     for (; pos + kBlock <= text.size(); pos += kBlock) {
         if (const unsigned mask = block_enders(load_block(text, pos))) {
             return pos + static_cast<std::size_t>(std::countr_zero(mask));
@@ -87,6 +62,9 @@ std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::str
                                 std::size_t spare) {
     // A block stored whole may run this far past what it adds.
     constexpr std::size_t kOverwrite = 16;
+#if defined(__SSE2__)
+    using namespace json_string_blocks;
+#endif
     // Kept in locals, not behind the references, so the loop's state stays
     // in registers: the room's bytes could alias them otherwise.
     std::size_t written = length;
