@@ -39,6 +39,12 @@ bool opens_map(JsonCursor& cursor) {
 JsonCursor::Step next_member_key(JsonCursor& cursor, bool first, std::string& key) {
     const auto step = cursor.next_object_member(first);
     if (step != JsonCursor::Step::Element) return step;
+    // A key as this system writes it, the ':' straight after it, is taken whole.
+    std::string_view plain;
+    if (cursor.take_plain_string_before(':', plain)) {
+        key.assign(plain);
+        return step;
+    }
     if (!cursor.parse_string(key) || !cursor.expect_colon()) return JsonCursor::Step::Failed;
     return step;
 }

@@ -228,6 +228,39 @@ TEST(ResultJsonReader, WrittenTokensReadAsTheGeneralForm) {
     }
 }
 
+// A map key written as this system writes it, its ':' straight after it, is
+// taken whole; any other spelling goes the general way, with the same
+// entries and the same message at the same place.
+TEST(ResultJsonReader, MapKeysReadAsTheGeneralForm) {
+    const auto with_macros = [](const std::string& map) {
+        return R"({"tokens":[],"dictionary":{"macros":)" + map + "}}";
+    };
+    const struct {
+        std::string map;
+        std::string display;
+    } cases[] = {
+        {R"({"$M1":"a","$M2" :"b","$M\u0033":"c"})", "missing field `paths` at line 1 column 74"},
+        {R"({"$M1":"a" ,"$M2":"b"})", "missing field `paths` at line 1 column 59"},
+        {R"({"$M1":"a","$M2"})", "expected `:` at line 1 column 53"},
+        {R"({"$M1":"a",,"$M2":"b"})", "key must be a string at line 1 column 48"},
+        {R"({"$M1":"a","$M2";"b"})", "expected `:` at line 1 column 53"},
+        {R"({"$M1":"a",})", "trailing comma at line 1 column 48"},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_compression_output(with_macros(c.map));
+        ASSERT_FALSE(read.ok()) << c.map;
+        EXPECT_EQ(read.error().display(), c.display) << c.map;
+    }
+    const auto read = read_compression_output(output("").replace(output("").find(R"("macros":{})"), 11,
+                                                                 R"("macros":{"$M1":"a","$M2" :"b","$M\u0033":"c"})"));
+    ASSERT_TRUE(read.ok()) << read.error().display();
+    const StringMap& macros = read.value().dictionary.macros;
+    ASSERT_EQ(macros.size(), 3u);
+    EXPECT_EQ(*macros.find("$M1"), "a");
+    EXPECT_EQ(*macros.find("$M2"), "b");
+    EXPECT_EQ(*macros.find("$M3"), "c");
+}
+
 TEST(ResultJsonReader, FieldValues) {
     const std::string json =
         R"({"tokens":[],"dictionary":{"paths":{"$P1":"a","$P2":"b","$P1":"c"},"packages":{},"macros":{},)"

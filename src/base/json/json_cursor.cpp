@@ -273,7 +273,7 @@ JsonCursor::Step JsonCursor::step_through_list(bool first) {
     return Step::Element;
 }
 
-JsonCursor::Step JsonCursor::next_object_member(bool first) {
+JsonCursor::Step JsonCursor::step_through_object(bool first) {
     int c = peek_after_whitespace();
     if (c == '}') {
         advance();

@@ -95,7 +95,14 @@ public:
     }
     // Steps through an object whose '{' has been consumed: Element when a
     // key's opening quote follows, End once the '}' has been consumed.
-    Step next_object_member(bool first);
+    // Inline for the common case of a comma and the key's quote after it.
+    Step next_object_member(bool first) {
+        if (!first && pos_ + 1 < text_.size() && text_[pos_] == ',' && text_[pos_ + 1] == '"') {
+            ++pos_;
+            return Step::Element;
+        }
+        return step_through_object(first);
+    }
     // Consumes the ':' after a member key.
     bool expect_colon();
     // After the last field of an array-form record: the ']' must follow.
@@ -104,6 +111,7 @@ public:
 private:
     int peek_after_blanks();
     Step step_through_list(bool first);
+    Step step_through_object(bool first);
     void skip_whitespace();
     // Unescapes the rest of a string whose first plain run, from
     // `run_start`, ends at the cursor, into unescaped_ from `length` on.
