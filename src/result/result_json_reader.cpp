@@ -128,11 +128,9 @@ bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
         std::string_view plain;
         if (cursor.peek() == '"' && cursor.take_plain_string_before('}', plain)) {
             cursor.leave_nested();
-            if (variant == 0) {
-                out.value.emplace<Token::Text>(Token::Text{std::string(plain)});
-            } else {
-                out.value.emplace<Token::DictRef>(Token::DictRef{std::string(plain)});
-            }
+            std::string& payload = variant == 0 ? out.value.emplace<Token::Text>().text
+                                                : out.value.emplace<Token::DictRef>().token;
+            payload.assign(plain);
             return true;
         }
         return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);

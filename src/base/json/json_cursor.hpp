@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +47,8 @@ public:
     // Whether the bytes at the cursor are `raw`, as they stand; for a reader's
     // fast path through the forms it writes itself.
     bool next_bytes_are(std::string_view raw) const {
-        return text_.substr(std::min(pos_, text_.size())).starts_with(raw);
+        return pos_ <= text_.size() && text_.size() - pos_ >= raw.size() &&
+               std::memcmp(text_.data() + pos_, raw.data(), raw.size()) == 0;
     }
     void advance_by(std::size_t bytes) { pos_ += bytes; }
     bool at_end() const { return pos_ >= text_.size(); }
