@@ -78,11 +78,41 @@ std::size_t utf8_size(const Unit* units, std::size_t count) {
     return size;
 }
 
+// Copies leading ASCII units, in whole blocks and words as ascii_word_run
+// counts them (an ASCII unit after them is left to the caller), and gives
+// their count. Units of one and two bytes are checked and narrowed sixteen
+// at a time in the same step, so the run is read once here.
+template <class Unit>
+std::size_t copy_ascii_run(const Unit* units, std::size_t count, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t kUnitsPerStep = 16;
+    if constexpr (sizeof(Unit) == 1) {
+        for (; i + kUnitsPerStep <= count; i += kUnitsPerStep) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            if (_mm_movemask_epi8(block) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), block);
+        }
+    } else if constexpr (sizeof(Unit) == 2) {
+        const __m128i non_ascii_bits = _mm_set1_epi16(static_cast<short>(0xFF80));
+        for (; i + kUnitsPerStep <= count; i += kUnitsPerStep) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + kUnitsPerStep / 2));
+            const __m128i non_ascii = _mm_and_si128(_mm_or_si128(low, high), non_ascii_bits);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(non_ascii, _mm_setzero_si128())) != 0xFFFF) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+        }
+    }
+#endif
+    const std::size_t run = i + ascii_word_run(units + i, count - i);
+    for (; i < run; ++i) out[i] = static_cast<char>(units[i]);
+    return run;
+}
+
 template <class Unit>
 void write_utf8(const Unit* units, std::size_t count, char* out) {
     for (std::size_t i = 0; i < count;) {
-        const std::size_t run = ascii_word_run(units + i, count - i);
-        for (std::size_t k = 0; k < run; ++k) out[k] = static_cast<char>(units[i + k]);
+        const std::size_t run = copy_ascii_run(units + i, count - i, out);
         out += run;
         i += run;
         if (i == count) break;

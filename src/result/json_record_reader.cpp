@@ -20,56 +20,60 @@ std::size_t find_field(std::span<const FieldSpec> fields, std::string_view name)
     return it == fields.end() ? kNotFound : static_cast<std::size_t>(it - fields.begin());
 }
 
-// The members of an object whose '{' is at the cursor.
-bool read_object_members(JsonCursor& cursor, const MemberReader& read_member) {
-    cursor.advance();
-    if (!cursor.enter_nested()) return false;
-    for (bool first = true;; first = false) {
-        const auto step = cursor.next_object_member(first);
-        if (step == JsonCursor::Step::Failed) return false;
-        if (step == JsonCursor::Step::End) break;
-        std::string key;
-        if (!cursor.parse_string(key) || !cursor.expect_colon()) return false;
-        if (!read_member(std::move(key))) return false;
-    }
-    cursor.leave_nested();
-    return true;
+}  // namespace
+
+namespace record_steps {
+
+Form record_form(JsonCursor& cursor, const RecordShape& shape) {
+    const int c = cursor.peek_after_whitespace();
+    if (c == '[') return Form::Array;
+    if (c == '{') return Form::Object;
+    fail_invalid_type(cursor, shape.what);
+    return Form::Failed;
 }
 
-bool read_record_array(JsonCursor& cursor, const RecordShape& shape, const FieldReader& read_field) {
-    cursor.advance();
-    if (!cursor.enter_nested()) return false;
+bool opens_map(JsonCursor& cursor) {
+    return cursor.peek_after_whitespace() == '{' || fail_invalid_type(cursor, "a map");
+}
+
+JsonCursor::Step next_member_key(JsonCursor& cursor, bool first, std::string& key) {
+    const auto step = cursor.next_object_member(first);
+    if (step != JsonCursor::Step::Element) return step;
+    // A key as this system writes it, the ':' straight after it, is taken whole.
+    std::string_view plain;
+    if (cursor.take_plain_string_before(':', plain)) {
+        key.assign(plain);
+        return step;
+    }
+    if (!cursor.parse_string(key) || !cursor.expect_colon()) return JsonCursor::Step::Failed;
+    return step;
+}
+
+bool end_short_record(JsonCursor& cursor, const RecordShape& shape, std::size_t read) {
+    if (std::all_of(shape.fields.begin() + static_cast<std::ptrdiff_t>(read), shape.fields.end(),
+                    [](const FieldSpec& f) { return f.added_later; })) {
+        cursor.leave_nested();
+        return true;
+    }
     const std::size_t count = shape.fields.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto step = cursor.next_list_element(i == 0);
-        if (step == JsonCursor::Step::Failed) return false;
-        if (step == JsonCursor::Step::End &&
-            std::all_of(shape.fields.begin() + static_cast<std::ptrdiff_t>(i), shape.fields.end(),
-                        [](const FieldSpec& f) { return f.added_later; })) {
-            cursor.leave_nested();
-            return true;
-        }
-        if (step == JsonCursor::Step::End) {
-            return cursor.fail("invalid length " + std::to_string(i) + ", expected " + std::string(shape.what) +
-                               " with " + std::to_string(count) + (count == 1 ? " element" : " elements"));
-        }
-        if (!read_field(i)) return false;
+    return cursor.fail("invalid length " + std::to_string(read) + ", expected " + std::string(shape.what) + " with " +
+                       std::to_string(count) + (count == 1 ? " element" : " elements"));
+}
+
+bool find_member_field(JsonCursor& cursor, const RecordShape& shape, const std::string& key, std::vector<bool>& seen,
+                       std::size_t& field) {
+    const std::size_t index = find_field(shape.fields, key);
+    if (index == kNotFound) {
+        field = shape.fields.size();
+        return true;
     }
-    if (!cursor.finish_fixed_list()) return false;
-    cursor.leave_nested();
+    if (seen[index]) return cursor.fail("duplicate field `" + key + "`");
+    seen[index] = true;
+    field = index;
     return true;
 }
 
-bool read_record_object(JsonCursor& cursor, const RecordShape& shape, const FieldReader& read_field) {
-    std::vector<bool> seen(shape.fields.size(), false);
-    const bool members_ok = read_object_members(cursor, [&](std::string key) {
-        const std::size_t index = find_field(shape.fields, key);
-        if (index == kNotFound) return cursor.skip_value();
-        if (seen[index]) return cursor.fail("duplicate field `" + key + "`");
-        seen[index] = true;
-        return read_field(index);
-    });
-    if (!members_ok) return false;
+bool check_required_fields(JsonCursor& cursor, const RecordShape& shape, const std::vector<bool>& seen) {
     for (std::size_t i = 0; i < shape.fields.size(); ++i) {
         if (!seen[i] && !shape.fields[i].optional) {
             return cursor.fail("missing field `" + std::string(shape.fields[i].name) + "`");
@@ -78,19 +82,7 @@ bool read_record_object(JsonCursor& cursor, const RecordShape& shape, const Fiel
     return true;
 }
 
-}  // namespace
-
-bool read_record(JsonCursor& cursor, const RecordShape& shape, const FieldReader& read_field) {
-    const int c = cursor.peek_after_whitespace();
-    if (c == '[') return read_record_array(cursor, shape, read_field);
-    if (c == '{') return read_record_object(cursor, shape, read_field);
-    return fail_invalid_type(cursor, shape.what);
-}
-
-bool read_map(JsonCursor& cursor, const MemberReader& read_member) {
-    if (cursor.peek_after_whitespace() != '{') return fail_invalid_type(cursor, "a map");
-    return read_object_members(cursor, read_member);
-}
+}  // namespace record_steps
 
 bool open_list(JsonCursor& cursor) {
     if (cursor.peek_after_whitespace() != '[') return fail_invalid_type(cursor, "a sequence");

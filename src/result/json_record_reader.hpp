@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/json/json_cursor.hpp"
 
@@ -27,17 +27,85 @@ struct RecordShape {
     std::span<const FieldSpec> fields;
 };
 
-// Called with the index of a field whose value starts at the cursor.
-using FieldReader = std::function<bool(std::size_t field)>;
-// Called with a member's key; the member's value starts at the cursor.
-using MemberReader = std::function<bool(std::string key)>;
+// The parts of the readers below that do not depend on the caller's own
+// reader, so that each template stays small.
+namespace record_steps {
+
+enum class Form { Array, Object, Failed };
+
+// At a record: which form it is written in ("`what`" failure otherwise).
+Form record_form(JsonCursor& cursor, const RecordShape& shape);
+// At a map: whether it is an object ("a map" failure otherwise).
+bool opens_map(JsonCursor& cursor);
+// The next member's key and its ':'; End once the '}' has been consumed.
+JsonCursor::Step next_member_key(JsonCursor& cursor, bool first, std::string& key);
+// An array-form record whose list ended before field `read`: true where
+// only fields added later are left out (the list is closed), else a
+// length failure.
+bool end_short_record(JsonCursor& cursor, const RecordShape& shape, std::size_t read);
+// An object-form record's member `key`: the field's index, or the count of
+// fields where the key is no field (its value is skipped). Fails on a
+// field seen before.
+bool find_member_field(JsonCursor& cursor, const RecordShape& shape, const std::string& key, std::vector<bool>& seen,
+                       std::size_t& field);
+// After an object-form record: every field that is not optional was seen.
+bool check_required_fields(JsonCursor& cursor, const RecordShape& shape, const std::vector<bool>& seen);
+
+}  // namespace record_steps
+
+// The members of an object whose '{' is at the cursor; read_member is
+// called with each key, the member's value at the cursor. A template, not a
+// std::function: a dictionary calls it for each of its many entries.
+template <class ReadMember>
+bool read_object_members(JsonCursor& cursor, ReadMember&& read_member) {
+    cursor.advance();
+    if (!cursor.enter_nested()) return false;
+    for (bool first = true;; first = false) {
+        std::string key;
+        const auto step = record_steps::next_member_key(cursor, first, key);
+        if (step == JsonCursor::Step::Failed) return false;
+        if (step == JsonCursor::Step::End) break;
+        if (!read_member(std::move(key))) return false;
+    }
+    cursor.leave_nested();
+    return true;
+}
 
 // A record given as an object with its field names as keys (any order,
-// unknown keys skipped) or as an array of all its field values in order.
-bool read_record(JsonCursor& cursor, const RecordShape& shape, const FieldReader& read_field);
+// unknown keys skipped) or as an array of all its field values in order;
+// read_field is called with the index of a field whose value starts at the
+// cursor.
+template <class ReadField>
+bool read_record(JsonCursor& cursor, const RecordShape& shape, ReadField&& read_field) {
+    const record_steps::Form form = record_steps::record_form(cursor, shape);
+    if (form == record_steps::Form::Failed) return false;
+    if (form == record_steps::Form::Object) {
+        std::vector<bool> seen(shape.fields.size(), false);
+        const bool members_ok = read_object_members(cursor, [&](std::string key) {
+            std::size_t field = 0;
+            if (!record_steps::find_member_field(cursor, shape, key, seen, field)) return false;
+            return field == shape.fields.size() ? cursor.skip_value() : read_field(field);
+        });
+        return members_ok && record_steps::check_required_fields(cursor, shape, seen);
+    }
+    cursor.advance();
+    if (!cursor.enter_nested()) return false;
+    for (std::size_t i = 0; i < shape.fields.size(); ++i) {
+        const auto step = cursor.next_list_element(i == 0);
+        if (step == JsonCursor::Step::Failed) return false;
+        if (step == JsonCursor::Step::End) return record_steps::end_short_record(cursor, shape, i);
+        if (!read_field(i)) return false;
+    }
+    if (!cursor.finish_fixed_list()) return false;
+    cursor.leave_nested();
+    return true;
+}
 
 // An object whose members are all read by read_member ("a map" otherwise).
-bool read_map(JsonCursor& cursor, const MemberReader& read_member);
+template <class ReadMember>
+bool read_map(JsonCursor& cursor, ReadMember&& read_member) {
+    return record_steps::opens_map(cursor) && read_object_members(cursor, read_member);
+}
 
 // At an array: consumes its '[' ("a sequence" otherwise).
 bool open_list(JsonCursor& cursor);

@@ -124,6 +124,15 @@ bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
         cursor.advance();
         if (!cursor.enter_nested()) return false;
         cursor.advance_by(kWrittenOpenings[variant].size() - 1);
+        // The text as this system writes it, without escapes, is taken whole.
+        std::string_view plain;
+        if (cursor.peek() == '"' && cursor.take_plain_string_before('}', plain)) {
+            cursor.leave_nested();
+            std::string& payload = variant == 0 ? out.value.emplace<Token::Text>().text
+                                                : out.value.emplace<Token::DictRef>().token;
+            payload.assign(plain);
+            return true;
+        }
         return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
     }
     matched = false;

@@ -27,6 +27,20 @@ TEST(ByteSearch, CountByteAgreesWithCountingEachByte) {
     }
 }
 
+// Matches are counted in byte lanes that are summed before they could
+// overflow: texts where the byte stands everywhere, far past 255 blocks,
+// must count it exactly, with any tail.
+TEST(ByteSearch, CountByteCountsDenseBytesPastTheLaneLimit) {
+    for (const std::size_t length : {4079u, 4080u, 4081u, 8191u, 70000u}) {
+        const std::string dense(length, '{');
+        EXPECT_EQ(count_byte(dense, '{'), length);
+        std::string alternating(length, 'x');
+        for (std::size_t i = 0; i < length; i += 2) alternating[i] = '{';
+        EXPECT_EQ(count_byte(alternating, '{'), (length + 1) / 2);
+        EXPECT_EQ(count_byte(alternating, 'x'), length / 2);
+    }
+}
+
 TEST(ByteSearch, FindBytesFindsTheFirstOccurrenceFromAPlace) {
     const std::string text = "$$// [FUZZY// [FUZZY_DUP] x // [FUZZY_DUP]";
     EXPECT_EQ(find_bytes(text, "// [FUZZY_DUP]"), text.find("// [FUZZY_DUP]"));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace zantibrel {
 namespace {
@@ -123,6 +125,37 @@ TEST(JsonCursor, UnescapingAgreesWithTheCheckOnMixedPieces) {
             ASSERT_TRUE(read_ok) << raw;
             EXPECT_EQ(read, expected) << raw;
             EXPECT_EQ(unescaping.peek(), ']') << raw;
+        }
+    }
+}
+
+// The common escapes are unescaped inside the block loop, and a byte at a
+// time in the text's last bytes: each one must come out right wherever it
+// stands against a block's edge and the text's end, its backslash and
+// letter in different blocks included.
+TEST(JsonCursor, CommonEscapesAreReadAtEveryPlace) {
+    const std::array<std::pair<std::string_view, char>, 8> escapes = {{
+        {"\\\"", '"'},
+        {"\\\\", '\\'},
+        {"\\/", '/'},
+        {"\\b", '\b'},
+        {"\\f", '\f'},
+        {"\\n", '\n'},
+        {"\\r", '\r'},
+        {"\\t", '\t'},
+    }};
+    for (std::size_t before = 0; before < 36; ++before) {
+        for (std::size_t after = 0; after < 20; ++after) {
+            for (const auto& [raw, stands_for] : escapes) {
+                const std::string head(before, 'h');
+                const std::string tail(after, 't');
+                const std::string text = "\"\\n" + head + std::string(raw) + tail + "\"";
+                JsonCursor cursor(text);
+                std::string read;
+                ASSERT_TRUE(cursor.parse_string(read)) << text;
+                EXPECT_EQ(read, "\n" + head + stands_for + tail) << text;
+                EXPECT_TRUE(cursor.at_end()) << text;
+            }
         }
     }
 }

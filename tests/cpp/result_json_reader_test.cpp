@@ -184,6 +184,83 @@ TEST(ResultJsonReader, AcceptedForms) {
     }
 }
 
+// Text and DictRef tokens written as this system writes them, without
+// escapes, are taken whole; any other spelling goes the general way. Both
+// ways must give the same tokens, and a broken token the same message at
+// the same place (the places below are those of the general way alone).
+TEST(ResultJsonReader, WrittenTokensReadAsTheGeneralForm) {
+    const struct {
+        std::string token;
+        std::vector<Token> read;
+    } accepted[] = {
+        {R"({"Text":"abc"})", {Token::text("abc")}},
+        {R"({"DictRef":"$M1"})", {Token::dict_ref("$M1")}},
+        {R"({"Text":""})", {Token::text("")}},
+        {R"({"Text":"a\nb"})", {Token::text("a\nb")}},
+        {R"({"Text":"abc" })", {Token::text("abc")}},
+        {R"({"Text": "abc"})", {Token::text("abc")}},
+        {R"({"Text":"0123456789abcdefghijklmnopqrstuvwxyz\u00e9"})",
+         {Token::text("0123456789abcdefghijklmnopqrstuvwxyz\u00e9")}},
+        {R"({"DictRef":"x"},{"Text":"y"} )", {Token::dict_ref("x"), Token::text("y")}},
+    };
+    for (const auto& c : accepted) {
+        const auto read = read_compression_output(output(c.token));
+        ASSERT_TRUE(read.ok()) << read.error().display() << "\n" << c.token;
+        EXPECT_EQ(read.value().tokens, c.read) << c.token;
+    }
+    const struct {
+        std::string json;
+        std::string display;
+    } refused[] = {
+        {R"({"tokens":[{"Text":"abc","x":1}]})", "expected value at line 1 column 25"},
+        {R"({"tokens":[{"Text":"abc"}}]})", "expected `,` or `]` at line 1 column 26"},
+        {R"({"tokens":[{"Text":"abc"]]})", "expected value at line 1 column 25"},
+        {"{\"tokens\":[{\"Text\":\"abc\"}\n,{\"DictRef\":\"a\tb\"}]}",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 15"},
+        {R"({"tokens":[{"Text":"ab\"]})", "EOF while parsing a string at line 1 column 26"},
+        {R"({"tokens":[{"DictRef":"abc)", "EOF while parsing a string at line 1 column 26"},
+        {R"({"tokens":[{"Text":"abc")", "EOF while parsing an object at line 1 column 24"},
+    };
+    for (const auto& c : refused) {
+        const auto read = read_compression_output(c.json);
+        ASSERT_FALSE(read.ok()) << c.json;
+        EXPECT_EQ(read.error().display(), c.display) << c.json;
+    }
+}
+
+// A map key written as this system writes it, its ':' straight after it, is
+// taken whole; any other spelling goes the general way, with the same
+// entries and the same message at the same place.
+TEST(ResultJsonReader, MapKeysReadAsTheGeneralForm) {
+    const auto with_macros = [](const std::string& map) {
+        return R"({"tokens":[],"dictionary":{"macros":)" + map + "}}";
+    };
+    const struct {
+        std::string map;
+        std::string display;
+    } cases[] = {
+        {R"({"$M1":"a","$M2" :"b","$M\u0033":"c"})", "missing field `paths` at line 1 column 74"},
+        {R"({"$M1":"a" ,"$M2":"b"})", "missing field `paths` at line 1 column 59"},
+        {R"({"$M1":"a","$M2"})", "expected `:` at line 1 column 53"},
+        {R"({"$M1":"a",,"$M2":"b"})", "key must be a string at line 1 column 48"},
+        {R"({"$M1":"a","$M2";"b"})", "expected `:` at line 1 column 53"},
+        {R"({"$M1":"a",})", "trailing comma at line 1 column 48"},
+    };
+    for (const auto& c : cases) {
+        const auto read = read_compression_output(with_macros(c.map));
+        ASSERT_FALSE(read.ok()) << c.map;
+        EXPECT_EQ(read.error().display(), c.display) << c.map;
+    }
+    const auto read = read_compression_output(output("").replace(output("").find(R"("macros":{})"), 11,
+                                                                 R"("macros":{"$M1":"a","$M2" :"b","$M\u0033":"c"})"));
+    ASSERT_TRUE(read.ok()) << read.error().display();
+    const StringMap& macros = read.value().dictionary.macros;
+    ASSERT_EQ(macros.size(), 3u);
+    EXPECT_EQ(*macros.find("$M1"), "a");
+    EXPECT_EQ(*macros.find("$M2"), "b");
+    EXPECT_EQ(*macros.find("$M3"), "c");
+}
+
 TEST(ResultJsonReader, FieldValues) {
     const std::string json =
         R"({"tokens":[],"dictionary":{"paths":{"$P1":"a","$P2":"b","$P1":"c"},"packages":{},"macros":{},)"

@@ -107,6 +107,26 @@ def test_large_text_of_each_width_reads_as_the_interpreters_utf8(line, tail, as_
     assert zantibrel.decompress(json.dumps(ours)).splitlines()[-1] == tail
 
 
+# A large argument that is not all ASCII is encoded on all cores, its ASCII
+# runs checked and narrowed sixteen characters at a time: runs of every
+# length between wide characters of each width must come through whole.
+@pytest.mark.parametrize("wide", ["\u00e9", "\u2192", "\U0001F600"], ids=["one byte", "two bytes", "four bytes"])
+def test_large_argument_of_each_width_restores_whole(wide):
+    import json
+    import random
+
+    chooser = random.Random(1)
+    pieces = []
+    length = 0
+    while length < (1 << 20) + 5000:
+        pieces.append("a" * chooser.randrange(0, 40) + wide)
+        length += len(pieces[-1])
+    text = "".join(pieces) + "\n"
+    result = json.loads(EMPTY_RESULT)
+    result["tokens"] = [{"Text": text}]
+    assert zantibrel.decompress(json.dumps(result, ensure_ascii=False)) == text
+
+
 def test_lone_surrogate_raises_the_interpreters_encoding_error():
     with pytest.raises(UnicodeEncodeError):
         zantibrel.compress("a\ud800b")

@@ -22,19 +22,6 @@ int hex_value(char c) {
     return -1;
 }
 
-// What the byte after a backslash stands for, for every escape but \\u
-// (zero for the others, none of which stands for a zero byte).
-struct SimpleEscapes {
-    char byte[256] = {};
-    constexpr SimpleEscapes() {
-        constexpr std::pair<unsigned char, char> kEscapes[] = {
-            {'"', '"'}, {'\\', '\\'}, {'/', '/'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
-        };
-        for (const auto& [escape, stands_for] : kEscapes) byte[escape] = stands_for;
-    }
-};
-constexpr SimpleEscapes kSimpleEscapes;
-
 // The most bytes one escape stands for: a surrogate pair's four.
 constexpr std::size_t kLongestUnescaped = 4;
 
@@ -47,7 +34,7 @@ std::string JsonReadError::display() const {
     return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
 }
 
-int JsonCursor::peek_after_whitespace() {
+int JsonCursor::peek_after_blanks() {
     skip_whitespace();
     return at_end() ? kEnd : static_cast<unsigned char>(text_[pos_]);
 }
@@ -74,11 +61,6 @@ bool JsonCursor::fail_here(std::string_view message) {
     return fail(message);
 }
 
-bool JsonCursor::enter_nested() {
-    if (--remaining_depth_ == 0) return fail("recursion limit exceeded");
-    return true;
-}
-
 bool JsonCursor::parse_string(std::string& out) {
     advance();  // opening quote
     const std::size_t first_run_start = pos_;
@@ -95,6 +77,15 @@ bool JsonCursor::parse_string(std::string& out) {
     return ok;
 }
 
+bool JsonCursor::take_plain_string_before(char closer, std::string_view& out) {
+    const std::size_t start = pos_ + 1;
+    const std::size_t end = plain_string_run_end(text_, start);
+    if (end + 1 >= text_.size() || text_[end] != '"' || text_[end + 1] != closer) return false;
+    out = std::string_view(text_.data() + start, end - start);
+    pos_ = end + 2;
+    return true;
+}
+
 bool JsonCursor::skip_string() {
     advance();  // opening quote
     const std::size_t first_run_start = pos_;
@@ -104,15 +95,15 @@ bool JsonCursor::skip_string() {
 }
 
 bool JsonCursor::unescape_rest(std::size_t run_start, std::size_t& length) {
+    // The first run, already scanned, with room for the escape after it.
+    const std::size_t first_run = pos_ - run_start;
+    if (unescaped_.size() < length + first_run + kLongestUnescaped) {
+        unescaped_.resize(std::max(length + first_run + kLongestUnescaped, unescaped_.size() * 2));
+    }
+    std::memcpy(unescaped_.data() + length, text_.data() + run_start, first_run);
+    length += first_run;
     for (;;) {
-        const std::size_t run = pos_ - run_start;
-        // Room for the run and for what the escape after it stands for; the
-        // room is kept from string to string.
-        if (unescaped_.size() < length + run + kLongestUnescaped) {
-            unescaped_.resize(std::max(length + run + kLongestUnescaped, unescaped_.size() * 2));
-        }
-        std::memcpy(unescaped_.data() + length, text_.data() + run_start, run);
-        length += run;
+        pos_ = unescape_simple_run(text_, pos_, unescaped_, length, kLongestUnescaped);
         if (at_end()) return fail("EOF while parsing a string");
         const char c = text_[pos_];
         if (c == '"') {
@@ -121,19 +112,10 @@ bool JsonCursor::unescape_rest(std::size_t run_start, std::size_t& length) {
         }
         if (c != '\\') return fail_here("control character (\\u0000-\\u001F) found while parsing a string");
         advance();
-        // The common escapes here, \\u and broken ones in parse_escape.
-        const char simple = at_end() ? '\0' : kSimpleEscapes.byte[static_cast<unsigned char>(text_[pos_])];
-        if (simple) {
-            unescaped_[length++] = simple;
-            advance();
-        } else {
-            char* written = unescaped_.data() + length;
-            const bool escape_ok = parse_escape(written);
-            length = static_cast<std::size_t>(written - unescaped_.data());
-            if (!escape_ok) return false;
-        }
-        run_start = pos_;
-        pos_ = plain_string_run_end(text_, pos_);
+        char* written = unescaped_.data() + length;
+        const bool escape_ok = parse_escape(written);
+        length = static_cast<std::size_t>(written - unescaped_.data());
+        if (!escape_ok) return false;
     }
 }
 
@@ -141,10 +123,6 @@ bool JsonCursor::parse_escape(char*& out) {
     if (at_end()) return fail("EOF while parsing a string");
     const char c = text_[pos_];
     advance();
-    if (const char simple = kSimpleEscapes.byte[static_cast<unsigned char>(c)]) {
-        *out++ = simple;
-        return true;
-    }
     if (c != 'u') return fail("invalid escape");
     unsigned unit = 0;
     if (!parse_hex4(unit)) return false;
@@ -271,7 +249,7 @@ bool JsonCursor::skip_value() {
     }
 }
 
-JsonCursor::Step JsonCursor::next_list_element(bool first) {
+JsonCursor::Step JsonCursor::step_through_list(bool first) {
     const int c = peek_after_whitespace();
     if (c == ']') {
         advance();
@@ -295,7 +273,7 @@ JsonCursor::Step JsonCursor::next_list_element(bool first) {
     return Step::Element;
 }
 
-JsonCursor::Step JsonCursor::next_object_member(bool first) {
+JsonCursor::Step JsonCursor::step_through_object(bool first) {
     int c = peek_after_whitespace();
     if (c == '}') {
         advance();

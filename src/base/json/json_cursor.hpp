@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,15 +35,20 @@ public:
 
     explicit JsonCursor(std::string_view text) : text_(text) {}
 
-    // The next byte after white space, not consumed, or kEnd.
-    int peek_after_whitespace();
+    // The next byte after white space, not consumed, or kEnd. Inline for the
+    // common case of no white space: it is asked several times per token.
+    int peek_after_whitespace() {
+        if (!at_end() && static_cast<unsigned char>(text_[pos_]) > ' ') return static_cast<unsigned char>(text_[pos_]);
+        return peek_after_blanks();
+    }
     // The next byte as it stands, or kEnd.
     int peek() const { return at_end() ? kEnd : static_cast<unsigned char>(text_[pos_]); }
     void advance() { ++pos_; }
     // Whether the bytes at the cursor are `raw`, as they stand; for a reader's
     // fast path through the forms it writes itself.
     bool next_bytes_are(std::string_view raw) const {
-        return text_.substr(std::min(pos_, text_.size())).starts_with(raw);
+        return pos_ <= text_.size() && text_.size() - pos_ >= raw.size() &&
+               std::memcmp(text_.data() + pos_, raw.data(), raw.size()) == 0;
     }
     void advance_by(std::size_t bytes) { pos_ += bytes; }
     bool at_end() const { return pos_ >= text_.size(); }
@@ -56,12 +61,20 @@ public:
 
     // Nesting budget for containers that are read into records. Called
     // after the opening bracket has been consumed.
-    bool enter_nested();
+    bool enter_nested() {
+        if (--remaining_depth_ == 0) return fail("recursion limit exceeded");
+        return true;
+    }
     void leave_nested() { ++remaining_depth_; }
 
     // At an opening quote: the unescaped string.
     bool parse_string(std::string& out);
     bool skip_string();
+    // At an opening quote: where the string holds no escape and its closing
+    // quote is followed straight away by `closer`, moves past both and gives
+    // the string's text; else leaves the cursor as it was. For a reader's
+    // fast path through the forms it writes itself.
+    bool take_plain_string_before(char closer, std::string_view& out);
     // At the first letter of true, false or null: checks the whole word.
     bool parse_literal(std::string_view word);
     // At a '-' or digit: the number's text.
@@ -71,23 +84,43 @@ public:
     bool skip_value();
 
     // Steps through an array whose '[' has been consumed: Element when a
-    // value follows, End once the ']' has been consumed.
-    Step next_list_element(bool first);
+    // value follows, End once the ']' has been consumed. Inline for the
+    // common case of a comma and the next value straight after it.
+    Step next_list_element(bool first) {
+        if (!first && pos_ + 1 < text_.size() && text_[pos_] == ',' &&
+            static_cast<unsigned char>(text_[pos_ + 1]) > ' ' && text_[pos_ + 1] != ']') {
+            ++pos_;
+            return Step::Element;
+        }
+        return step_through_list(first);
+    }
     // Steps through an object whose '{' has been consumed: Element when a
     // key's opening quote follows, End once the '}' has been consumed.
-    Step next_object_member(bool first);
+    // Inline for the common case of a comma and the key's quote after it.
+    Step next_object_member(bool first) {
+        if (!first && pos_ + 1 < text_.size() && text_[pos_] == ',' && text_[pos_ + 1] == '"') {
+            ++pos_;
+            return Step::Element;
+        }
+        return step_through_object(first);
+    }
     // Consumes the ':' after a member key.
     bool expect_colon();
     // After the last field of an array-form record: the ']' must follow.
     bool finish_fixed_list();
 
 private:
+    int peek_after_blanks();
+    Step step_through_list(bool first);
+    Step step_through_object(bool first);
     void skip_whitespace();
     // Unescapes the rest of a string whose first plain run, from
     // `run_start`, ends at the cursor, into unescaped_ from `length` on.
     bool unescape_rest(std::size_t run_start, std::size_t& length);
-    // After the backslash: writes what the escape stands for (at most four
-    // bytes, never more than the escape's own length) and moves past it.
+    // After the backslash of an escape the run reader left (a \\u, a broken
+    // one, or none at the end of the text): writes what it stands for (at
+    // most four bytes, never more than the escape's own length) and moves
+    // past it.
     bool parse_escape(char*& out);
     bool parse_hex4(unsigned& out);
     bool skip_member_key_and_colon();

@@ -1,12 +1,9 @@
 #include "base/json/json_string_run.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zantibrel {
 
@@ -25,24 +22,26 @@ std::uint64_t run_enders(std::uint64_t word) {
     return control | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
 }
 
+// What the escape at `pos` stands for when it is one of kSimpleEscapes,
+// else zero (also where `pos` holds no backslash).
+char simple_escape_at(std::string_view text, std::size_t pos) {
+    if (text[pos] != '\\' || pos + 1 == text.size()) return '\0';
+    return kSimpleEscapes.byte[static_cast<unsigned char>(text[pos + 1])];
+}
+
+// Room for `needed` bytes, doubling so that a long run is not moved often.
+void make_room(std::string& room, std::size_t needed) {
+    if (room.size() < needed) room.resize(std::max(needed, room.size() * 2));
+}
+
 }  // namespace
 
-std::size_t plain_string_run_end(std::string_view text, std::size_t pos) {
+std::size_t plain_string_run_end_after_block(std::string_view text, std::size_t pos) {
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a byte ends the run where it is a quote, a
-    // backslash, or below 0x20 (a signed compare, with the high-bit bytes
-    // of UTF-8 lifted out of its way by the xor).
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i below_space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
-    for (; pos + 16 <= text.size(); pos += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-        const __m128i enders =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                         _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below_space));
-        if (const int mask = _mm_movemask_epi8(enders)) {
-            return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    using namespace json_string_blocks;
+    for (; pos + kBlock <= text.size(); pos += kBlock) {
+        if (const unsigned mask = block_enders(load_block(text, pos))) {
+            return pos + static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
 #endif
@@ -56,6 +55,62 @@ std::size_t plain_string_run_end(std::string_view text, std::size_t pos) {
         }
     }
     while (pos < text.size() && !ends_plain_run(text[pos])) ++pos;
+    return pos;
+}
+
+std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::string& room, std::size_t& length,
+                                std::size_t spare) {
+    // A block stored whole may run this far past what it adds.
+    constexpr std::size_t kOverwrite = 16;
+#if defined(__SSE2__)
+    using namespace json_string_blocks;
+#endif
+    // Kept in locals, not behind the references, so the loop's state stays
+    // in registers: the room's bytes could alias them otherwise.
+    std::size_t written = length;
+    char* out = room.data();
+    const auto make_room_for = [&](std::size_t bytes) {
+        if (room.size() >= written + bytes + spare) return;
+        make_room(room, written + bytes + spare);
+        out = room.data();
+    };
+#if defined(__SSE2__)
+    while (pos + kBlock <= text.size()) {
+        make_room_for(kOverwrite);
+        const __m128i bytes = load_block(text, pos);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), bytes);
+        const unsigned mask = block_enders(bytes);
+        if (mask == 0) {
+            pos += kBlock;
+            written += kBlock;
+            continue;
+        }
+        const auto run = static_cast<std::size_t>(std::countr_zero(mask));
+        pos += run;
+        written += run;
+        const char escape = simple_escape_at(text, pos);
+        if (escape == '\0') break;
+        out[written++] = escape;
+        pos += 2;
+    }
+    if (pos + kBlock <= text.size()) {
+        length = written;
+        return pos;
+    }
+#endif
+    // The last bytes of the text, a byte at a time.
+    make_room_for(text.size() - pos);
+    while (pos < text.size()) {
+        if (!ends_plain_run(text[pos])) {
+            out[written++] = text[pos++];
+            continue;
+        }
+        const char escape = simple_escape_at(text, pos);
+        if (escape == '\0') break;
+        out[written++] = escape;
+        pos += 2;
+    }
+    length = written;
     return pos;
 }
 

@@ -1,6 +1,11 @@
 #include "base/utils/byte_search.hpp"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zantibrel {
 
@@ -13,11 +18,28 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
 
 std::size_t count_byte(std::string_view text, char byte) {
     std::size_t count = 0;
-    if (text.empty()) return count;
-    for (const char *at = text.data(), *end = text.data() + text.size();
-         (at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
-        ++count;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Each byte lane counts its matches (a match compares as -1) for at most
+    // 255 blocks, then the lanes are summed: no test or call per match, so a
+    // byte that stands every few bytes costs no more than a rare one.
+    constexpr std::size_t kBlock = 16;
+    constexpr std::size_t kBlocksPerSum = 255;
+    const __m128i needle = _mm_set1_epi8(byte);
+    const __m128i zero = _mm_setzero_si128();
+    while (at + kBlock <= text.size()) {
+        const std::size_t blocks = std::min((text.size() - at) / kBlock, kBlocksPerSum);
+        __m128i lanes = zero;
+        for (std::size_t b = 0; b < blocks; ++b, at += kBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, needle));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
+#endif
+    for (; at < text.size(); ++at) count += text[at] == byte ? 1 : 0;
     return count;
 }
 

@@ -11,9 +11,9 @@ namespace zantibrel {
 // looks for markers such as "// [FUZZY_DUP]" in texts full of '/' and '$'.
 std::size_t find_bytes(std::string_view text, std::string_view needle, std::size_t from = 0);
 
-// How many times `byte` occurs in `text`, counted by word-wide searches
-// rather than byte by byte: the parallel road counts the line feeds of its
-// whole input.
+// How many times `byte` occurs in `text`, counted sixteen bytes at a time:
+// the parallel road counts the line feeds of its whole input, the result
+// reader the braces of its whole text.
 std::size_t count_byte(std::string_view text, char byte);
 
 }  // namespace zantibrel
