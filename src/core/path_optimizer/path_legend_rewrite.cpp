@@ -56,6 +56,8 @@ std::string expand_legend(std::string_view body, std::vector<LegendEntry> legend
     });
     std::string expanded(body);
     for (const LegendEntry& entry : legend) {
+        // A placeholder the text no longer holds would only copy it.
+        if (expanded.find(entry.placeholder) == std::string::npos) continue;
         expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
     }
     return expanded;
