@@ -79,6 +79,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
         // Every slice of this road starts with an empty sticky slot.
         StickySlot sticky;
         dispatch.slice(slice, {context_, scratch, arena, converter_}, sticky);
+        // Nothing a slice leaves points into the arena (its tokens own their
+        // texts), so what it placed there goes before the next slice: kept
+        // for the whole input, the arena would hold every slice's at once.
+        arena.release();
     };
     const auto slice_line = [&](const InputLine& line, bool line_break) {
         dispatch.line(slicer_, line, line_break, handle_slice);
