@@ -1,5 +1,9 @@
 #include "module/module_boundary.hpp"
 
+#include <cstring>
+
+#include "base/utils/ascii_classes.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -59,7 +63,13 @@ bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssi
 }
 
 PyObject* to_python_str(std::string_view text) {
-    return PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    const auto size = static_cast<Py_ssize_t>(text.size());
+    // An ASCII text (a result mostly is) is copied as it stands, after one
+    // quick test of its high bits, rather than decoded byte by byte.
+    if (!is_ascii_text(text)) return PyUnicode_FromStringAndSize(text.data(), size);
+    PyObject* str = PyUnicode_New(size, 127);
+    if (str) std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
+    return str;
 }
 
 PyObject* raise_error(PyObject* type, std::string_view prefix, std::string_view detail) {

@@ -395,6 +395,17 @@ void append_output(Out& out, Output& output) {
     out += '}';
 }
 
+// Room for the token texts as they stand and a little syntax around each,
+// with some for the dictionary and metadata: a small result mostly fits it,
+// so its text is not moved again and again as it grows.
+std::size_t likely_result_size(const CompressionOutput& output) {
+    constexpr std::size_t kSyntaxPerToken = 16;
+    constexpr std::size_t kDictionaryAndMetadata = 1024;
+    std::size_t size = kDictionaryAndMetadata;
+    for (const Token& token : output.tokens) size += kSyntaxPerToken + (token.is_text() ? token.text_value().size() : 0);
+    return size;
+}
+
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
@@ -417,6 +428,7 @@ void write_compression_output_releasing(CompressionOutput& output, const JsonLis
 
 std::string write_compression_output_releasing(CompressionOutput& output) {
     std::string out;
+    out.reserve(likely_result_size(output));
     append_output(out, output);
     return out;
 }

@@ -142,9 +142,31 @@ char* write_escaped_json_string(std::string_view text, char* out) {
 }
 
 void append_escaped_json_string(std::string& out, std::string_view text) {
-    const std::size_t at = out.size();
-    out.resize(at + measure_escaped_json_string(text).size);
-    write_escaped_json_string(text, out.data() + at);
+    // One pass: the raw runs between the bytes to escape are appended as
+    // they end, so the text is neither measured first nor its room zeroed.
+    std::size_t run = 0;
+    const auto end_run_at = [&](std::size_t at) {
+        out.append(text.data() + run, at - run);
+        char escape[6];
+        out.append(escape, static_cast<std::size_t>(write_escape(text[at], escape) - escape));
+        run = at + 1;
+    };
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    while (pos + kBlock <= text.size()) {
+        const unsigned enders = raw_enders(load_block(text.data() + pos));
+        if (enders == 0) {
+            pos += kBlock;
+            continue;
+        }
+        end_run_at(pos + static_cast<std::size_t>(std::countr_zero(enders)));
+        pos = run;
+    }
+#endif
+    for (; pos < text.size(); ++pos) {
+        if (!stands_raw(text[pos])) end_run_at(pos);
+    }
+    out.append(text.data() + run, text.size() - run);
 }
 
 }  // namespace zantibrel

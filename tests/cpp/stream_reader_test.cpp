@@ -93,6 +93,33 @@ TEST(LineIteration, NumbersOffsetsRepairAndDescriptor) {
     EXPECT_EQ(InputSource::from_str("abc").size(), 3u);
 }
 
+TEST(LineIteration, TextCheckedBeforeGivesTheSameLinesBorrowed) {
+    const std::string texts[] = {
+        "",
+        "a\r\nb",
+        "a\rb\nc",
+        "x\ry\rz",
+        "a\n\n",
+        "caf\xC3\xA9\r\n\xE2\x82\xAC 5\n\xF0\x9F\x98\x80\r",
+        "\xC2\xA0 indented\nlast",
+    };
+    for (const std::string& text : texts) {
+        const InputSource source = InputSource::from_str(text);
+        LineIter each_line = iter_lines(source, LineUtf8Check::each_line);
+        LineIter done_before = iter_lines(source, LineUtf8Check::done_before);
+        while (true) {
+            const auto expected = each_line.next();
+            const auto line = done_before.next();
+            ASSERT_EQ(line.has_value(), expected.has_value()) << testing::PrintToString(text);
+            if (!line) break;
+            EXPECT_EQ(line->text(), expected->text()) << testing::PrintToString(text);
+            EXPECT_EQ(line->byte_offset, expected->byte_offset) << testing::PrintToString(text);
+            EXPECT_EQ(line->line_number, expected->line_number) << testing::PrintToString(text);
+            EXPECT_FALSE(line->content.is_owned()) << testing::PrintToString(text);
+        }
+    }
+}
+
 TEST(LineIteration, ManyCarriageReturnUpdatesAfterTheLastLineFeed) {
     // One line feed, then progress updates that redraw themselves with a
     // carriage return: each update is a line of its own.

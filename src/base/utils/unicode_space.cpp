@@ -24,7 +24,7 @@ std::size_t unicode_space_length(std::string_view text, std::size_t pos) {
     return is_space_code_point(code_point) ? length : 0;
 }
 
-std::string_view trim_start_unicode_space(std::string_view text) {
+std::string_view unicode_space_detail::trim_start(std::string_view text) {
     std::size_t begin = 0;
     while (const std::size_t length = unicode_space_length(text, begin)) begin += length;
     return text.substr(begin);

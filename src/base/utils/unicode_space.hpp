@@ -14,8 +14,16 @@ namespace zantibrel {
 // Byte length of the white-space character at `pos`, or 0 when there is none.
 std::size_t unicode_space_length(std::string_view text, std::size_t pos);
 
-// The text without its leading white space.
-std::string_view trim_start_unicode_space(std::string_view text);
+namespace unicode_space_detail {
+std::string_view trim_start(std::string_view text);
+}  // namespace unicode_space_detail
+
+// The text without its leading white space. Most lines open with an ASCII
+// byte that is no space: those are answered without a call.
+inline std::string_view trim_start_unicode_space(std::string_view text) {
+    if (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80 && !is_ascii_space(text.front())) return text;
+    return unicode_space_detail::trim_start(text);
+}
 // True for the empty text and for a text of Unicode white space only.
 bool is_blank(std::string_view text);
 

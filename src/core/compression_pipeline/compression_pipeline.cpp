@@ -79,6 +79,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
         // Every slice of this road starts with an empty sticky slot.
         StickySlot sticky;
         dispatch.slice(slice, {context_, scratch, arena, converter_}, sticky);
+        // Nothing a slice leaves points into the arena (its tokens own their
+        // texts), so what it placed there goes before the next slice: kept
+        // for the whole input, the arena would hold every slice's at once.
+        arena.release();
     };
     const auto slice_line = [&](const InputLine& line, bool line_break) {
         dispatch.line(slicer_, line, line_break, handle_slice);
@@ -101,7 +105,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
         const InputSource chunk_source =
             replaced ? InputSource::from_str_owned(std::move(*replaced)) : InputSource::from_str(chunk.text());
         const std::string_view chunk_text = chunk_source.text();
-        LineIter lines = iter_lines(chunk_source);
+        // The splitter checked the chunk whole; what preprocessing wrote it did not.
+        LineIter lines = iter_lines(chunk_source, replaced ? LineUtf8Check::each_line : LineUtf8Check::done_before);
         while (std::optional<InputLine> line = lines.next()) {
             const bool followed_by_break = line->byte_offset + line->text().size() < chunk_text.size();
             line->byte_offset += chunk.start_offset;

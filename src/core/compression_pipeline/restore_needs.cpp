@@ -8,42 +8,30 @@ namespace zantibrel {
 
 namespace {
 
-// Every marker the decision reads, searched for in one pass over the input:
-// the pipeline marker, the near-duplicate marker, then each restoring
-// plugin's markers in registry order.
+// Every marker the decision reads, searched for in one pass over the input;
+// the list is the plugin list's, made once.
 class InputMarkers {
 public:
-    InputMarkers(std::string_view input, const CallPlugins& plugins) {
-        markers_ = {kPipelineMarker, kNearDuplicateMarker};
-        first_of_plugin_.reserve(plugins.plugins.size() + 1);
-        for (std::size_t position = 0; position < plugins.plugins.size(); ++position) {
-            const RestoreDescription& description = plugins.index->restores[position];
-            first_of_plugin_.push_back(markers_.size());
-            if (description.kind == RestoreKind::nothing) continue;
-            markers_.insert(markers_.end(), description.markers.begin(), description.markers.end());
-        }
-        first_of_plugin_.push_back(markers_.size());
-        occurring_ = find_occurring_markers(input, markers_);
-    }
+    InputMarkers(std::string_view input, const PluginListIndex& index)
+        : index_(index), occurring_(find_occurring_markers(input, index.input_markers)) {}
 
     bool holds_pipeline_marker() const { return occurring_[0]; }
     bool holds_near_duplicate_marker() const { return occurring_[1]; }
     bool holds_marker_of(std::size_t position) const {
-        const auto begin = occurring_.begin() + static_cast<std::ptrdiff_t>(first_of_plugin_[position]);
-        const auto end = occurring_.begin() + static_cast<std::ptrdiff_t>(first_of_plugin_[position + 1]);
+        const auto begin = occurring_.begin() + static_cast<std::ptrdiff_t>(index_.input_markers_of[position]);
+        const auto end = occurring_.begin() + static_cast<std::ptrdiff_t>(index_.input_markers_of[position + 1]);
         return std::find(begin, end, true) != end;
     }
 
 private:
-    std::vector<std::string_view> markers_;
-    std::vector<std::size_t> first_of_plugin_;
+    const PluginListIndex& index_;
     std::vector<bool> occurring_;
 };
 
 }  // namespace
 
 RestoreNeeds restore_needs(std::string_view input, const CallPlugins& plugins) {
-    const InputMarkers markers(input, plugins);
+    const InputMarkers markers(input, *plugins.index);
     const auto restores_in_list = [&](std::size_t position) {
         return plugins.index->restores[position].kind != RestoreKind::nothing;
     };

@@ -46,9 +46,14 @@ std::string optimize_paths(std::string_view text, const PluginContext& context, 
         if (path && reads_back_from_legend(*path)) entries.push_back(std::string(placeholder) + "=" + *path);
     }
     if (entries.empty()) return std::string(text);
-    std::string with_legend(text);
+    // Sized once: the text may be a whole slice, and growing it by a line
+    // would double its room.
+    const std::string legend = write_legend_line(entries);
+    std::string with_legend;
+    with_legend.reserve(text.size() + 1 + legend.size());
+    with_legend += text;
     if (with_legend.empty() || !with_legend.ends_with('\n')) with_legend += '\n';
-    with_legend += write_legend_line(entries);
+    with_legend += legend;
     return optimize_path_legend(with_legend, config);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/path_optimizer/directory_grouping.hpp"
@@ -50,12 +51,14 @@ void order_and_deduplicate(std::vector<LegendEntry>& legend) {
     legend.erase(std::unique(legend.begin(), legend.end(), same_key), legend.end());
 }
 
-std::string expand_legend(std::string_view body, std::vector<LegendEntry> legend) {
+std::string expand_legend(std::string body, std::vector<LegendEntry> legend) {
     std::stable_sort(legend.begin(), legend.end(), [](const LegendEntry& a, const LegendEntry& b) {
         return placeholder_replace_order(a.placeholder, b.placeholder);
     });
-    std::string expanded(body);
+    std::string expanded = std::move(body);
     for (const LegendEntry& entry : legend) {
+        // A placeholder the text no longer holds would only copy it.
+        if (expanded.find(entry.placeholder) == std::string::npos) continue;
         expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
     }
     return expanded;
@@ -154,9 +157,13 @@ std::string optimize_path_legend(std::string_view text, const PathOptimizerConfi
     if (legend.empty()) return std::string(text);
     order_and_deduplicate(legend);
 
-    const std::string expanded = expand_legend(join_lines(body), std::move(legend));
+    // The expanded text goes once its lines are copied out: a slice's text
+    // is held no more times than it must be.
     std::vector<std::string> lines;
-    for (const std::string_view line : split_lines_crlf_or_lf(expanded)) lines.emplace_back(line);
+    {
+        const std::string expanded = expand_legend(join_lines(body), std::move(legend));
+        for (const std::string_view line : split_lines_crlf_or_lf(expanded)) lines.emplace_back(line);
+    }
 
     const std::vector<PathEntry> entries = path_entries(lines, holds_slash);
     if (entries.empty()) return join_lines(lines);

@@ -25,8 +25,16 @@ bool contains_at_token_boundary(std::string_view text, std::string_view needle) 
 
 std::string replace_at_token_boundary(std::string_view text, std::string_view needle, std::string_view replacement) {
     if (needle.empty()) return std::string(text);
+    // Sized exactly before it is written: the text may be a whole slice, and
+    // a result grown past a guess would hold up to twice the room it needs
+    // beside the text it is made from.
+    std::size_t size = text.size();
+    for (std::size_t found = text.find(needle); found != std::string_view::npos;
+         found = text.find(needle, found + needle.size())) {
+        if (is_token_boundary(text, found + needle.size())) size = size - needle.size() + replacement.size();
+    }
     std::string out;
-    out.reserve(text.size());
+    out.reserve(size);
     std::size_t from = 0;
     while (true) {
         const std::size_t found = text.find(needle, from);

@@ -22,6 +22,17 @@ std::vector<std::size_t> restore_step_positions(const PluginList& plugins,
     return kept;
 }
 
+void list_input_markers(PluginListIndex& index) {
+    index.input_markers = {kPipelineMarker, kNearDuplicateMarker};
+    index.input_markers_of.reserve(index.restores.size() + 1);
+    for (const RestoreDescription& description : index.restores) {
+        index.input_markers_of.push_back(index.input_markers.size());
+        if (description.kind == RestoreKind::nothing) continue;
+        index.input_markers.insert(index.input_markers.end(), description.markers.begin(), description.markers.end());
+    }
+    index.input_markers_of.push_back(index.input_markers.size());
+}
+
 bool same_description(const RestoreDescription& a, const RestoreDescription& b) {
     return a.kind == b.kind && a.markers == b.markers && a.placeholders == b.placeholders &&
            a.rewrites_line_endings == b.rewrites_line_endings && a.final_carriage_return == b.final_carriage_return;
@@ -41,6 +52,7 @@ std::shared_ptr<const PluginListIndex> index_plugin_list(const PluginList& plugi
     std::stable_sort(index->by_name.begin(), index->by_name.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     index->restore_steps = restore_step_positions(plugins, index->restores);
+    list_input_markers(*index);
     return index;
 }
 

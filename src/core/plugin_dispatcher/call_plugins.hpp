@@ -30,6 +30,12 @@ struct PluginListIndex {
     // The positions of the restore steps a rehydration runs, in list order:
     // a later plugin with the name of an earlier one takes its place.
     std::vector<std::size_t> restore_steps;
+    // What a compress call searches its input for before it runs: the
+    // pipeline marker, the near-duplicate marker, then the markers of each
+    // plugin that restores anything, in list order. The markers of the plugin
+    // at position p stand from `input_markers_of[p]` to `input_markers_of[p + 1]`.
+    std::vector<std::string_view> input_markers;
+    std::vector<std::size_t> input_markers_of;
 };
 
 std::shared_ptr<const PluginListIndex> index_plugin_list(const PluginList& plugins, DetectPrefilterUse prefilter_use);

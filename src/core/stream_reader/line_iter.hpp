@@ -25,9 +25,14 @@ struct InputLine {
 // the last line feed of the text, a lone carriage return ends a line too
 // (progress output that redraws itself). A final line ending gives no empty
 // last line.
+// Whether each line is checked for valid UTF-8 (and repaired) as it is
+// read, or the whole text was checked before: a chunk the splitter made is,
+// and a second look at each of its lines would only read it again.
+enum class LineUtf8Check : bool { each_line, done_before };
+
 class LineIter {
 public:
-    explicit LineIter(const InputSource& source);
+    explicit LineIter(const InputSource& source, LineUtf8Check check = LineUtf8Check::each_line);
 
     std::optional<InputLine> next();
 
@@ -36,11 +41,12 @@ private:
     std::size_t pos_ = 0;
     std::uint64_t next_line_number_ = 1;
     const SourceDescriptor* source_;
+    LineUtf8Check check_;
     // Found once: searching the rest of the text for a line feed after every
     // carriage-return line would be quadratic.
     std::size_t last_line_feed_;
 };
 
-LineIter iter_lines(const InputSource& source);
+LineIter iter_lines(const InputSource& source, LineUtf8Check check = LineUtf8Check::each_line);
 
 }  // namespace zantibrel

@@ -58,11 +58,12 @@ bool next_word_fits(std::string_view keyword, std::string_view rest) {
 
 bool begins_with_statement_keyword(std::string_view line) {
     const std::string_view content = trim_start_unicode_space(line);
-    // Most lines are turned away by their first letter, before any keyword is compared.
-    static constexpr std::string_view kFirstLetters = "SIUDCATMRsiudcatmr";
-    if (content.empty() || kFirstLetters.find(content.front()) == std::string_view::npos) return false;
+    if (content.empty()) return false;
+    // A keyword is compared only where the line opens with its first letter,
+    // which turns most lines away before any comparison.
+    const char first = to_ascii_lower(content.front());
     for (const std::string_view keyword : kSqlStatementKeywords) {
-        if (!starts_with_ignoring_ascii_case(content, keyword)) continue;
+        if (keyword.front() != first || !starts_with_ignoring_ascii_case(content, keyword)) continue;
         const std::string_view rest = content.substr(keyword.size());
         if (written_in_one_case(content.substr(0, keyword.size())) && opens_a_statement(rest) &&
             next_word_fits(keyword, rest)) {
@@ -81,13 +82,7 @@ const Regex& keyword_regex() {
 
 }  // namespace
 
-bool has_statement_line(std::string_view text) {
-    bool found = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (!found && begins_with_statement_keyword(piece.content)) found = true;
-    });
-    return found;
-}
+bool has_statement_line(std::string_view text) { return any_line_content(text, begins_with_statement_keyword); }
 
 std::size_t count_sql_keywords(std::string_view text) {
     std::size_t count = 0;

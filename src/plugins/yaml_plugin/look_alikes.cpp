@@ -100,11 +100,12 @@ bool opens_a_log_entry(const YAML::Node& mapping) {
 bool reads_as_log_lines(std::string_view text) {
     std::size_t looked = 0;
     std::size_t log_lines = 0;
-    for (const std::string_view line : lines_looked_at(text)) {
-        if (trim_unicode_space(line).empty()) continue;
+    any_line_looked_at(text, [&](std::string_view line) {
+        if (trim_unicode_space(line).empty()) return false;
         ++looked;
         if (is_log_line(line)) ++log_lines;
-    }
+        return false;
+    });
     return log_lines * 2 > looked;
 }
 

@@ -15,7 +15,6 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::size_t kLinesLooked = 20;
 constexpr std::size_t kYamlLinesNeeded = 4;
 constexpr int kMaxNesting = 128;
 // The most the reader is handed per slice: a larger slice, or one of more
@@ -134,23 +133,10 @@ bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0)
 
 }  // namespace
 
-std::vector<std::string_view> lines_looked_at(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t pos = 0; lines.size() < kLinesLooked;) {
-        const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
-        if (!cut) break;
-        lines.push_back(cut->line);
-        pos = cut->next;
-    }
-    return lines;
-}
-
 bool has_yaml_lines(std::string_view text) {
     std::size_t counted = 0;
-    for (const std::string_view line : lines_looked_at(text)) {
-        if (is_yaml_line(line) && ++counted >= kYamlLinesNeeded) return true;
-    }
-    return false;
+    return any_line_looked_at(text,
+                              [&](std::string_view line) { return is_yaml_line(line) && ++counted >= kYamlLinesNeeded; });
 }
 
 std::optional<YAML::Node> read_yaml_document(std::string_view text) {

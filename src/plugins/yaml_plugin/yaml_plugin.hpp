@@ -9,6 +9,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/plugin_of.hpp"
 #include "plugins/yaml_plugin/types.hpp"
 
@@ -39,9 +40,21 @@ struct YamlDescription {
 };
 using YamlPlugin = PluginOf<YamlDescription>;
 
-// The first twenty lines of the text, which detection looks at (a carriage
-// return before a line feed is no part of a line).
-std::vector<std::string_view> lines_looked_at(std::string_view text);
+// Calls `fn` on each of the first twenty lines of the text, which detection
+// looks at (a carriage return before a line feed is no part of a line), until
+// it answers true; whether it did. Detection runs on every slice the
+// pre-filter lets through, so the lines are not gathered in a list.
+template <typename Fn>
+bool any_line_looked_at(std::string_view text, Fn&& fn) {
+    constexpr std::size_t kLinesLooked = 20;
+    std::size_t start = 0;
+    for (std::size_t looked = 0; looked < kLinesLooked && start < text.size(); ++looked) {
+        const LinePiece piece = line_piece_at(text, start);
+        if (fn(piece.content)) return true;
+        start += piece.raw.size();
+    }
+    return false;
+}
 
 // At least four of the first twenty lines are key lines or list items.
 bool has_yaml_lines(std::string_view text);
