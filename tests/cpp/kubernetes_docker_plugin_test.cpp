@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "base/utils/regex.hpp"
+#include "base/utils/text_search.hpp"
 #include "core/plugin_dispatcher/detect_prefilter.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
@@ -29,6 +34,80 @@ TEST(KubernetesDockerPlugin, PodAndIdScoresAgreeWithThePatterns) {
         for (std::size_t i = random() % 12; i > 0; --i) text += pieces[random() % pieces.size()];
         const float expected = (pod.is_match(text) ? 0.5f : 0.0f) + (id.contains_whole_word(text) ? 0.3f : 0.0f);
         EXPECT_EQ(kubernetes_docker_score(text), expected) << text;
+    }
+}
+
+// The telltale phrases, each looked for on its own in any case, the
+// reference the search by their tails must agree with. The texts hold no pod
+// name (every "/" is followed by a space), no id and no JSON record.
+TEST(KubernetesDockerPlugin, PhraseScoresAgreeWithLookingForEachPhrase) {
+    const std::string_view docker[] = {"docker build",          "docker buildx",        "docker compose",
+                                       "docker-compose",        "#1 [internal]",        "=> [internal]",
+                                       "writing image sha256:", "naming to docker.io/", "failed to solve:"};
+    const std::string_view kubectl[] = {
+        "kubectl rollout", "kubectl apply", "kubectl diff", "deployment.apps/",       "statefulset.apps/",
+        "daemonset.apps/", "service/",      "configmap/",   "waiting for deployment", "error: deployment"};
+    const auto names_any = [](std::string_view text, std::span<const std::string_view> phrases) {
+        return std::any_of(phrases.begin(), phrases.end(),
+                           [&](std::string_view phrase) { return contains_ignoring_ascii_case(text, phrase); });
+    };
+    const std::vector<std::string> pieces = {
+        "docker",
+        "DOCKER",
+        "Doc",
+        "ker",
+        " build",
+        " BUILDX",
+        " compose",
+        "-compose",
+        "#1 ",
+        "=> ",
+        "[internal]",
+        "[INTERNAL]",
+        "{internal}",
+        "writing image ",
+        "sha256:",
+        "naming to ",
+        "docker.io/ ",
+        "failed to ",
+        "solve:",
+        "SOLVE:",
+        "ve:",
+        "kubectl",
+        "KUBECTL",
+        " rollout",
+        " apply",
+        " diff",
+        "deploy",
+        "ment",
+        "deployment.apps/ ",
+        "STATEFULSET.APPS/ ",
+        "daemonset.apps/ ",
+        "monset.apps/ ",
+        "service/ ",
+        "vice/ ",
+        "configmap/ ",
+        "figmap/ ",
+        "waiting for ",
+        "error: ",
+        "yment",
+        "k",
+        "K",
+        "y",
+        "v",
+        "w",
+        "m",
+        "f",
+        "[",
+        " ",
+        "\n",
+    };
+    std::mt19937 random(36);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (std::size_t i = random() % 10; i > 0; --i) text += pieces[random() % pieces.size()];
+        const float expected = (names_any(text, docker) ? 0.5f : 0.0f) + (names_any(text, kubectl) ? 0.5f : 0.0f);
+        ASSERT_EQ(kubernetes_docker_score(text), expected) << text;
     }
 }
 

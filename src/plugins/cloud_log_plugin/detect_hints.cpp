@@ -9,9 +9,9 @@
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/cloud_log_plugin/keyword_tails.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
+#include "plugins/plugin_support/keyword_tails.hpp"
 
 namespace zantibrel::cloud_log {
 

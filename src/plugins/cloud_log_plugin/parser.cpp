@@ -10,9 +10,9 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/cloud_log_plugin/keyword_tails.hpp"
 #include "plugins/cloud_log_plugin/parser_json.hpp"
 #include "plugins/cloud_log_plugin/parser_table.hpp"
+#include "plugins/plugin_support/keyword_tails.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {

@@ -12,6 +12,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/whole_word_run.hpp"
+#include "plugins/plugin_support/keyword_tails.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -19,14 +20,41 @@ namespace zantibrel {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kDockerPhrases = {
-    "docker build",  "docker buildx",         "docker compose",       "docker-compose",   "#1 [internal]",
-    "=> [internal]", "writing image sha256:", "naming to docker.io/", "failed to solve:",
+// The docker phrases, then the kubectl ones, so that a phrase's index tells its list.
+constexpr std::size_t kDockerPhraseCount = 9;
+constexpr std::array<std::string_view, 19> kTelltalePhrases = {
+    "docker build",     "docker buildx",          "docker compose",        "docker-compose",
+    "#1 [internal]",    "=> [internal]",          "writing image sha256:", "naming to docker.io/",
+    "failed to solve:", "kubectl rollout",        "kubectl apply",         "kubectl diff",
+    "deployment.apps/", "statefulset.apps/",      "daemonset.apps/",       "service/",
+    "configmap/",       "waiting for deployment", "error: deployment",
 };
-constexpr std::array<std::string_view, 10> kKubectlPhrases = {
-    "kubectl rollout", "kubectl apply", "kubectl diff", "deployment.apps/",       "statefulset.apps/",
-    "daemonset.apps/", "service/",      "configmap/",   "waiting for deployment", "error: deployment",
+// The tail of each phrase that the search looks for: each begins with a byte
+// rarer in other text than the phrases' first bytes ("k", "[", "w", "v",
+// "y", "f", "m" against "d", "s", "c", "e"), and is confirmed by the whole
+// phrase before it. Phrases sharing a tail stand next to each other.
+constexpr std::array<std::string_view, kTelltalePhrases.size()> kTelltaleTails = {
+    "ker build",
+    "ker buildx",
+    "ker compose",
+    "ker-compose",
+    "[internal]",
+    "[internal]",
+    "writing image sha256:",
+    "ker.io/",
+    "ve:",
+    "kubectl rollout",
+    "kubectl apply",
+    "kubectl diff",
+    "yment.apps/",
+    "fulset.apps/",
+    "monset.apps/",
+    "vice/",
+    "figmap/",
+    "yment",
+    "yment",
 };
+static_assert(every_tail_ends_its_keyword(kTelltalePhrases, kTelltaleTails));
 constexpr std::array<std::string_view, 4> kLogMessageKeys = {"message", "log", "content", "msg"};
 // A JSON log record names one of these keys.
 constexpr std::string_view kMessageKey = "\"message\"";
@@ -50,15 +78,9 @@ const Regex& ipv4_regex() {
     return regex;
 }
 
-// Both phrase lists in one automaton: the docker phrases first, then the
-// kubectl ones, so a match's index tells its list.
-const AhoCorasick& telltale_phrases() {
-    static const AhoCorasick phrases = [] {
-        std::vector<std::string_view> both(kDockerPhrases.begin(), kDockerPhrases.end());
-        both.insert(both.end(), kKubectlPhrases.begin(), kKubectlPhrases.end());
-        return AhoCorasick(both, AhoCorasick::CaseMode::AsciiInsensitive);
-    }();
-    return phrases;
+const AhoCorasick& telltale_tails() {
+    static const AhoCorasick tails(kTelltaleTails, AhoCorasick::CaseMode::AsciiInsensitive);
+    return tails;
 }
 
 struct PhraseHits {
@@ -69,8 +91,10 @@ struct PhraseHits {
 // Which lists the text names a phrase of, in one scan that stops once both are seen.
 PhraseHits find_phrase_hits(std::string_view text) {
     PhraseHits hits;
-    telltale_phrases().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        (match.pattern < kDockerPhrases.size() ? hits.docker : hits.kubectl) = true;
+    telltale_tails().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        const std::optional<std::size_t> phrase =
+            keyword_ending_at(text, kTelltalePhrases, kTelltaleTails, match.pattern, match.end, true);
+        if (phrase) (*phrase < kDockerPhraseCount ? hits.docker : hits.kubectl) = true;
         return !(hits.docker && hits.kubectl);
     });
     return hits;

@@ -1,13 +1,110 @@
 #include "plugins/plugin_support/error_words.hpp"
 
-#include "base/utils/aho_corasick.hpp"
+#include <array>
+#include <bit>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 
+namespace {
+
+// An error word and where in it stands a pair of its letters that is rare in
+// other text: the word is compared only where that pair stands, so the search
+// passes over text a block at a time instead of stopping at every "e" or "t".
+struct AnchoredWord {
+    std::string_view word;
+    std::size_t pair_at;
+};
+
+constexpr std::array<AnchoredWord, 8> kErrorWords = {{
+    {"error", 1},      // "rr"
+    {"fail", 0},       // "fa"
+    {"fatal", 0},      // "fa"
+    {"panic", 2},      // "ni"
+    {"exception", 1},  // "xc"
+    {"traceback", 5},  // "ba"
+    {"denied", 2},     // "ni"
+    {"refused", 2},    // "fu"
+}};
+
+// The distinct pairs above, in lower case.
+constexpr std::array<std::string_view, 6> kPairs = {"rr", "fa", "ni", "xc", "ba", "fu"};
+
+constexpr bool every_word_has_a_listed_pair() {
+    for (const AnchoredWord& anchored : kErrorWords) {
+        const std::string_view pair = anchored.word.substr(anchored.pair_at, 2);
+        bool listed = false;
+        for (const std::string_view known : kPairs) listed = listed || known == pair;
+        if (!listed) return false;
+    }
+    return true;
+}
+static_assert(every_word_has_a_listed_pair());
+
+// Whether an error word stands with its pair at `at` (at + 1 < text.size()).
+bool error_word_at(std::string_view text, std::size_t at) {
+    const char first = to_ascii_lower(text[at]);
+    const char second = to_ascii_lower(text[at + 1]);
+    for (const AnchoredWord& anchored : kErrorWords) {
+        if (anchored.word[anchored.pair_at] != first || anchored.word[anchored.pair_at + 1] != second ||
+            at < anchored.pair_at) {
+            continue;
+        }
+        if (starts_with_ignoring_ascii_case(text.substr(at - anchored.pair_at), anchored.word)) return true;
+    }
+    return false;
+}
+
+#if defined(__SSE2__)
+// One bit per byte of the sixteen at `data` where one of the pairs begins, in
+// any ASCII case (setting the case bit folds exactly the letters' two cases
+// onto one); the seventeenth byte is read too.
+unsigned pair_starts(const char* data) {
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i first = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)), case_bit);
+    const __m128i second = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)), case_bit);
+    __m128i hits = _mm_setzero_si128();
+    for (const std::string_view pair : kPairs) {
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(pair[0])),
+                                           _mm_cmpeq_epi8(second, _mm_set1_epi8(pair[1])));
+        hits = _mm_or_si128(hits, both);
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+}  // namespace
+
 bool holds_error_word(std::string_view text) {
-    static const AhoCorasick words({"error", "fail", "fatal", "panic", "exception", "traceback", "denied", "refused"},
-                                   AhoCorasick::CaseMode::AsciiInsensitive);
-    return words.contains_any(text);
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    // Whether a word stands at a pair start of the block at `block` from `from` on.
+    const auto block_holds_word = [text](std::size_t block, std::size_t from) {
+        unsigned mask = pair_starts(text.data() + block) & (~0u << (from - block));
+        for (; mask != 0; mask &= mask - 1) {
+            if (error_word_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+        }
+        return false;
+    };
+    if (text.size() >= 17) {
+        for (; pos + 17 <= text.size(); pos += 16) {
+            if (block_holds_word(pos, pos)) return true;
+        }
+        // The last pair starts, in a block that ends with the text.
+        return pos + 1 < text.size() && block_holds_word(text.size() - 17, pos);
+    }
+#endif
+    for (; pos + 1 < text.size(); ++pos) {
+        if (error_word_at(text, pos)) return true;
+    }
+    return false;
 }
 
 }  // namespace zantibrel

@@ -7,7 +7,7 @@
 
 #include "base/utils/text_search.hpp"
 
-namespace zantibrel::cloud_log {
+namespace zantibrel {
 
 // Keywords found by a tail of each: a search for keywords that begin with a
 // quote, a space or a common letter stops at nearly every byte, a search for
@@ -39,4 +39,4 @@ inline std::optional<std::size_t> keyword_ending_at(std::string_view text, std::
     return std::nullopt;
 }
 
-}  // namespace zantibrel::cloud_log
+}  // namespace zantibrel
