@@ -60,28 +60,32 @@ constexpr std::size_t kTokenRanges = 32;
 class EntryIndex {
 public:
     explicit EntryIndex(Dictionary& dictionary) {
-        std::vector<std::pair<PlaceholderName, std::size_t>> numbered;
+        std::size_t listed = 0;
+        for (const StringMap* section : numbered_sections(dictionary)) listed += section->size();
+        // Reserved once: a large result's lists would otherwise take their
+        // memory several times over as they grow.
+        keys_.reserve(listed);
+        families_.reserve(listed);
+        values_.reserve(listed);
+        const std::uint64_t table_limit = 4 * listed + 65536;
         for (StringMap* section : numbered_sections(dictionary)) {
             for (const auto& [key, value] : *section) {
                 const auto name = parse_placeholder(key);
                 if (!name) continue;
-                numbered.emplace_back(*name, keys_.size());
+                const std::size_t entry = keys_.size();
                 keys_.push_back(key);
                 families_.push_back(name->family);
                 values_.push_back(&value);
+                std::vector<std::size_t>* table = table_of(name->family);
+                if (table == nullptr || name->number >= table_limit) {
+                    overflow_.emplace(std::string(key), entry);
+                    continue;
+                }
+                if (table->size() <= name->number) table->resize(name->number + 1, kNone);
+                (*table)[name->number] = entry;
             }
         }
         rank_families();
-        const std::uint64_t table_limit = 4 * keys_.size() + 65536;
-        for (const auto& [name, entry] : numbered) {
-            std::vector<std::size_t>* table = table_of(name.family);
-            if (table == nullptr || name.number >= table_limit) {
-                overflow_.emplace(std::string(keys_[entry]), entry);
-                continue;
-            }
-            if (table->size() <= name.number) table->resize(name.number + 1, kNone);
-            (*table)[name.number] = entry;
-        }
     }
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -115,18 +119,20 @@ private:
     }
 
     // A result holds a handful of families, so each entry's is found among
-    // the few met so far.
+    // the few met so far; a section's entries share theirs.
     void rank_families() {
         std::vector<std::string_view>& families = ranked_families_;
-        for (const std::string_view family : families_) {
+        for (std::size_t entry = 0; entry < families_.size(); ++entry) {
+            const std::string_view family = families_[entry];
+            if (entry > 0 && family == families_[entry - 1]) continue;
             if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
         }
         std::sort(families.begin(), families.end());
-        family_ranks_.reserve(families_.size());
-        for (const std::string_view family : families_) {
-            family_ranks_.push_back(
-                static_cast<std::size_t>(std::find(families.begin(), families.end(), family) - families.begin()));
-        }
+        family_ranks_.resize(families_.size());
+        visit_each_entry(families_.size(), [&](std::size_t entry) {
+            family_ranks_[entry] = static_cast<std::size_t>(
+                std::find(families.begin(), families.end(), families_[entry]) - families.begin());
+        });
     }
 
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
