@@ -160,27 +160,34 @@ std::uint64_t ordering_prefix(std::string_view text, std::size_t from) {
 }
 
 // What one range of tokens holds: the entries in the order it first meets
-// them, and the placeholder-like words that are no entry.
+// them, the placeholder-like words that are no entry, and the tokens that
+// name an entry, which are all that renaming changes.
 struct RangeFindings {
     std::vector<std::size_t> entries;
     std::vector<std::string> plain_words;
+    std::vector<std::size_t> naming_tokens;
 };
 
 RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
     RangeFindings findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
+        bool names_entry = false;
         for_each_token_text(tokens[t], [&](std::string& text) {
             for_each_placeholder(text, [&](std::string_view word) {
                 const std::size_t entry = index.find(word);
                 if (entry == EntryIndex::kNone) {
                     findings.plain_words.emplace_back(word);
-                } else if (!met[entry]) {
+                    return;
+                }
+                names_entry = true;
+                if (!met[entry]) {
                     met[entry] = true;
                     findings.entries.push_back(entry);
                 }
             });
         });
+        if (names_entry) findings.naming_tokens.push_back(t);
     }
     return findings;
 }
@@ -397,8 +404,13 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
     }
     numbering.number_the_rest();
 
-    for_each_with_scratch(tokens.size(), [&](std::size_t i, std::string& scratch) {
-        for_each_token_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+    // A token that names no entry reads as it did: the rest are rewritten,
+    // without reaching every token's text again.
+    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+        std::string scratch;
+        for (const std::size_t t : findings[r].naming_tokens) {
+            for_each_token_text(tokens[t], [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+        }
     });
     // One section at a time, so only one is ever held twice.
     for (StringMap* section : numbered_sections(output.dictionary)) {
