@@ -1,11 +1,114 @@
 #include "module/restored_str.hpp"
 
-#include "module/str_of_utf8.hpp"
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/utils/utf8.hpp"
+#include "module/module_boundary.hpp"
 
 namespace zantibrel {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+// Whether the word of bytes at `pos` is all ASCII.
+bool ascii_word_at(std::string_view text, std::size_t pos) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, kWord);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
+// The end of the run of ASCII bytes that starts at `pos`, taking at most
+// `most` bytes: sixteen bytes at a time where the machine reads them so, a
+// word at a time, then byte by byte.
+std::size_t ascii_run_end(std::string_view text, std::size_t pos, std::size_t most) {
+    const std::size_t end = pos + std::min(most, text.size() - pos);
+#if defined(__SSE2__)
+    while (pos + 16 <= end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        // The high bit of each byte: set only past ASCII.
+        if (_mm_movemask_epi8(bytes) != 0) break;
+        pos += 16;
+    }
+#endif
+    while (pos + kWord <= end && ascii_word_at(text, pos)) pos += kWord;
+    while (pos < end && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+    return pos;
+}
+
+// Writes the characters of `text` as units of the str's kind; false, with
+// the str left unfinished, where the text is not well-formed UTF-8 or holds
+// another count of characters than `chars`.
+template <class Unit>
+bool write_characters(std::string_view text, Unit* out, std::size_t chars) {
+    std::size_t written = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Runs of ASCII, most of most texts, are widened in one plain loop
+        // the compiler turns into vector code.
+        const std::size_t run_end = ascii_run_end(text, pos, chars - written);
+        Unit* const run_out = out + written;
+        for (std::size_t i = 0; i < run_end - pos; ++i) run_out[i] = static_cast<unsigned char>(text[pos + i]);
+        written += run_end - pos;
+        pos = run_end;
+        if (pos == text.size()) break;
+        if (written == chars) return false;
+        std::size_t length = 0;
+        const char32_t code_point = decode_code_point(text, pos, &length);
+        if (code_point == U'\uFFFD' && text.substr(pos, length) != kReplacementCharacter) return false;
+        out[written++] = static_cast<Unit>(code_point);
+        pos += length;
+    }
+    return written == chars;
+}
+
+// A str of `chars` characters of the kind `width` calls for. The widest
+// character of the text needs that width, so the str is in its canonical
+// form: a width of one for a text that is not all ASCII means a character
+// of U+0080 to U+00FF, two one of U+0100 to U+FFFF, four one past U+FFFF.
+PyObject* new_str(std::uint64_t chars, std::uint8_t width, bool ascii) {
+    const Py_UCS4 widest = ascii ? 0x7F : width == 1 ? 0xFF : width == 2 ? 0xFFFF : 0x10FFFF;
+    return PyUnicode_New(static_cast<Py_ssize_t>(chars), widest);
+}
+
+template <class Unit>
+bool write_into(PyObject* str, std::string_view text, std::size_t chars) {
+    return write_characters(text, static_cast<Unit*>(PyUnicode_DATA(str)), chars);
+}
+
+}  // namespace
 
 PyObject* restored_str(const RestoredText& restored) {
-    return str_of_measured_utf8(restored.text, restored.footprint);
+    const TextFootprint& footprint = restored.footprint;
+    const std::string_view text = restored.text;
+    PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
+    if (!str) return nullptr;
+    if (footprint.ascii) {
+        std::memcpy(PyUnicode_1BYTE_DATA(str), text.data(), text.size());
+        return str;
+    }
+    bool written = false;
+    switch (footprint.char_width) {
+        case 1:
+            written = write_into<Py_UCS1>(str, text, footprint.chars);
+            break;
+        case 2:
+            written = write_into<Py_UCS2>(str, text, footprint.chars);
+            break;
+        default:
+            written = write_into<Py_UCS4>(str, text, footprint.chars);
+            break;
+    }
+    if (written) return str;
+    Py_DECREF(str);
+    return to_python_str(text);
 }
 
 }  // namespace zantibrel
