@@ -165,7 +165,8 @@ std::uint64_t ordering_prefix(std::string_view text, std::size_t from) {
 struct RangeFindings {
     std::vector<std::size_t> entries;
     std::vector<std::string> plain_words;
-    std::vector<std::size_t> naming_tokens;
+    // Counted from the range's first token: a range never holds 2^32 tokens.
+    std::vector<std::uint32_t> naming_tokens;
 };
 
 RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
@@ -187,7 +188,7 @@ RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::s
                 }
             });
         });
-        if (names_entry) findings.naming_tokens.push_back(t);
+        if (names_entry) findings.naming_tokens.push_back(static_cast<std::uint32_t>(t - begin));
     }
     return findings;
 }
@@ -408,8 +409,9 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
     // without reaching every token's text again.
     oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
         std::string scratch;
-        for (const std::size_t t : findings[r].naming_tokens) {
-            for_each_token_text(tokens[t], [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+        for (const std::uint32_t offset : findings[r].naming_tokens) {
+            for_each_token_text(tokens[r * range_size + offset],
+                                [&](std::string& text) { rewrite(text, index, numbering, scratch); });
         }
     });
     // One section at a time, so only one is ever held twice.
