@@ -28,7 +28,7 @@ constexpr std::size_t kLargeCallFrom = std::size_t{64} << 10;
 // leaves them, so a large result is not held twice at its peak. A result
 // that is all ASCII (the common case) is written once, straight into the
 // Python str of its measured size; any other goes through one exactly
-// sized text, which the str then decodes.
+// sized text, which the str is then written from.
 PyObject* result_str(std::optional<CompressionOutput>& output, std::size_t input_size) {
     if (input_size < kLargeCallFrom) {
         const std::string json = write_compression_output_releasing(*output);
@@ -38,10 +38,13 @@ PyObject* result_str(std::optional<CompressionOutput>& output, std::size_t input
     JsonListPlans plans;
     const JsonTextShape shape = measure_compression_output(*output, plans);
     if (!shape.ascii) {
-        std::string json(shape.size, '\0');
-        write_compression_output_releasing(*output, plans, json.data());
+        // The str is made as a restored text's is, at its final size and
+        // kind, rather than by the interpreter's decoder on one core.
+        RestoredText json{std::string(shape.size, '\0'), {}};
+        write_compression_output_releasing(*output, plans, json.text.data());
         output.reset();
-        return to_python_str(json);
+        json.footprint = TextFootprint::of(json.text);
+        return restored_str(json);
     }
     PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
     if (!str) return nullptr;

@@ -28,6 +28,21 @@ def test_compress_of_empty_text_is_the_empty_result():
     assert zantibrel.decompress(EMPTY_RESULT) == ""
 
 
+# A large result that is not all ASCII is written into its str as a
+# restored text is, at its final size and kind: characters of each width
+# stand across the edges of the pieces a large text is cut into, and the
+# str must be in the interpreter's own form (a wider kind than needed
+# compares unequal) and restore the text.
+@pytest.mark.parametrize("characters", ["\xe9\xff", "\xe9\u2192", "\u2192\U0001F600", "\U0001F600"],
+                         ids=["one byte", "two bytes", "four bytes", "four bytes only"])
+def test_large_result_of_each_width_is_the_interpreters_str(characters):
+    text = "".join(f"step {index} {characters * (1 + index % 7)} done\n" for index in range(90_000))
+    result = zantibrel.compress(text)
+    assert len(result.encode()) > 2 << 20
+    assert result == result.encode().decode()
+    assert zantibrel.decompress(result) == text
+
+
 @pytest.mark.parametrize("text", ["hello\n", "é😀 \"quoted\"\ttab\x1b[0m\r\n/x", "a\x00b"])
 def test_positional_and_keyword_forms_agree_and_restore(text):
     import json

@@ -87,10 +87,18 @@ public:
     friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries_ == b.entries_; }
 
 private:
-    // A slot holds an entry's position + 1; 0 marks it free.
-    using Slot = std::uint32_t;
+    // A slot holds an entry's position + 1 in its low half and the high half
+    // of the key's hash in its high half, so a probe reads the entry only
+    // where the hashes agree (a large map's entries lie far apart in
+    // memory); 0 marks it free.
+    using Slot = std::uint64_t;
     static constexpr Slot kFree = 0;
     static constexpr std::size_t kMaxEntries = 0xFFFFFFFEu;
+    static constexpr Slot kPositionBits = 0xFFFFFFFFu;
+
+    static Slot slot_of(std::size_t hash, std::size_t position) {
+        return (static_cast<Slot>(hash) & ~kPositionBits) | static_cast<Slot>(position + 1);
+    }
 
     static std::size_t hash_of(std::string_view key) { return fast_hash(key); }
 
@@ -98,10 +106,12 @@ private:
     std::optional<std::size_t> position_of(std::string_view key, std::size_t hash) const {
         if (slots_.empty()) return std::nullopt;
         const std::size_t mask = slots_.size() - 1;
+        const Slot hash_half = static_cast<Slot>(hash) & ~kPositionBits;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const Slot held = slots_[slot];
             if (held == kFree) return std::nullopt;
-            if (entries_[held - 1].first == key) return held - 1;
+            const std::size_t position = static_cast<std::size_t>(held & kPositionBits) - 1;
+            if ((held & ~kPositionBits) == hash_half && entries_[position].first == key) return position;
         }
     }
 
@@ -109,7 +119,7 @@ private:
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = hash & mask;
         while (slots_[slot] != kFree) slot = (slot + 1) & mask;
-        slots_[slot] = static_cast<Slot>(position + 1);
+        slots_[slot] = slot_of(hash, position);
     }
 
     // An empty index of at least twice `count` slots (a power of two).

@@ -17,6 +17,7 @@
 #include <oneapi/tbb/parallel_sort.h>
 
 #include "core/compression_pipeline/placeholder_words.hpp"
+#include "core/dictionary_manager/each_entry.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/transparent_string_hash.hpp"
@@ -59,28 +60,32 @@ constexpr std::size_t kTokenRanges = 32;
 class EntryIndex {
 public:
     explicit EntryIndex(Dictionary& dictionary) {
-        std::vector<std::pair<PlaceholderName, std::size_t>> numbered;
+        std::size_t listed = 0;
+        for (const StringMap* section : numbered_sections(dictionary)) listed += section->size();
+        // Reserved once: a large result's lists would otherwise take their
+        // memory several times over as they grow.
+        keys_.reserve(listed);
+        families_.reserve(listed);
+        values_.reserve(listed);
+        const std::uint64_t table_limit = 4 * listed + 65536;
         for (StringMap* section : numbered_sections(dictionary)) {
             for (const auto& [key, value] : *section) {
                 const auto name = parse_placeholder(key);
                 if (!name) continue;
-                numbered.emplace_back(*name, keys_.size());
+                const std::size_t entry = keys_.size();
                 keys_.push_back(key);
                 families_.push_back(name->family);
                 values_.push_back(&value);
+                std::vector<std::size_t>* table = table_of(name->family);
+                if (table == nullptr || name->number >= table_limit) {
+                    overflow_.emplace(std::string(key), entry);
+                    continue;
+                }
+                if (table->size() <= name->number) table->resize(name->number + 1, kNone);
+                (*table)[name->number] = entry;
             }
         }
         rank_families();
-        const std::uint64_t table_limit = 4 * keys_.size() + 65536;
-        for (const auto& [name, entry] : numbered) {
-            std::vector<std::size_t>* table = table_of(name.family);
-            if (table == nullptr || name.number >= table_limit) {
-                overflow_.emplace(std::string(keys_[entry]), entry);
-                continue;
-            }
-            if (table->size() <= name.number) table->resize(name.number + 1, kNone);
-            (*table)[name.number] = entry;
-        }
     }
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -114,18 +119,20 @@ private:
     }
 
     // A result holds a handful of families, so each entry's is found among
-    // the few met so far.
+    // the few met so far; a section's entries share theirs.
     void rank_families() {
         std::vector<std::string_view>& families = ranked_families_;
-        for (const std::string_view family : families_) {
+        for (std::size_t entry = 0; entry < families_.size(); ++entry) {
+            const std::string_view family = families_[entry];
+            if (entry > 0 && family == families_[entry - 1]) continue;
             if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
         }
         std::sort(families.begin(), families.end());
-        family_ranks_.reserve(families_.size());
-        for (const std::string_view family : families_) {
-            family_ranks_.push_back(
-                static_cast<std::size_t>(std::find(families.begin(), families.end(), family) - families.begin()));
-        }
+        family_ranks_.resize(families_.size());
+        visit_each_entry(families_.size(), [&](std::size_t entry) {
+            family_ranks_[entry] = static_cast<std::size_t>(
+                std::find(families.begin(), families.end(), families_[entry]) - families.begin());
+        });
     }
 
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
@@ -139,40 +146,49 @@ private:
     std::vector<const std::string*> values_;
 };
 
-// The first eight bytes of a text as a number that orders as the bytes do,
-// shorter texts padded with zero bytes: where two prefixes differ, the texts
-// compare as their prefixes do, so most comparisons of a sort by text read
-// no text at all.
-std::uint64_t ordering_prefix(std::string_view text) {
+// Eight bytes of a text from `from` as a number that orders as the bytes
+// do, shorter texts padded with zero bytes: where two texts' first sixteen
+// bytes read so differ, the texts compare as those numbers do, so most
+// comparisons of a sort by text read no text at all, also where many texts
+// open alike (a date, a tool's name).
+std::uint64_t ordering_prefix(std::string_view text, std::size_t from) {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = from; i < from + 8; ++i) {
         prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     }
     return prefix;
 }
 
 // What one range of tokens holds: the entries in the order it first meets
-// them, and the placeholder-like words that are no entry.
+// them, the placeholder-like words that are no entry, and the tokens that
+// name an entry, which are all that renaming changes.
 struct RangeFindings {
     std::vector<std::size_t> entries;
     std::vector<std::string> plain_words;
+    // Counted from the range's first token: a range never holds 2^32 tokens.
+    std::vector<std::uint32_t> naming_tokens;
 };
 
 RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
     RangeFindings findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
+        bool names_entry = false;
         for_each_token_text(tokens[t], [&](std::string& text) {
             for_each_placeholder(text, [&](std::string_view word) {
                 const std::size_t entry = index.find(word);
                 if (entry == EntryIndex::kNone) {
                     findings.plain_words.emplace_back(word);
-                } else if (!met[entry]) {
+                    return;
+                }
+                names_entry = true;
+                if (!met[entry]) {
                     met[entry] = true;
                     findings.entries.push_back(entry);
                 }
             });
         });
+        if (names_entry) findings.naming_tokens.push_back(static_cast<std::uint32_t>(t - begin));
     }
     return findings;
 }
@@ -200,19 +216,32 @@ public:
     }
 
     // Entries met so far may refer to others in their values; then the rest,
-    // by family and text.
+    // by family and text. Each value is read once, on all cores when there
+    // are many: whether it may name a placeholder, and its ordering prefix.
     void number_the_rest() {
-        for (std::size_t next = 0; next < order_.size(); ++next) number_in_order_of(index_.value(order_[next]));
+        struct ValueFacts {
+            std::array<std::uint64_t, 2> prefix{};
+            bool names_others = false;
+        };
+        std::vector<ValueFacts> facts(index_.size());
+        visit_each_entry(index_.size(), [&](std::size_t entry) {
+            const std::string& value = index_.value(entry);
+            facts[entry] = {{ordering_prefix(value, 0), ordering_prefix(value, 8)},
+                            value.find('$') != std::string::npos};
+        });
+        for (std::size_t next = 0; next < order_.size(); ++next) {
+            if (facts[order_[next]].names_others) number_in_order_of(index_.value(order_[next]));
+        }
         struct Unnamed {
             std::size_t family_rank;
-            std::uint64_t prefix;
+            std::array<std::uint64_t, 2> prefix;
             std::size_t entry;
         };
         std::vector<Unnamed> rest;
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
-            if (names_[entry].empty())
-                rest.push_back({index_.family_rank(entry), ordering_prefix(index_.value(entry)), entry});
+            if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), facts[entry].prefix, entry});
         }
+        facts = {};
         // A large result has many; the order is total (the entry breaks ties),
         // so sorting on all cores gives the one order.
         oneapi::tbb::parallel_sort(rest.begin(), rest.end(), [&](const Unnamed& a, const Unnamed& b) {
@@ -221,11 +250,15 @@ public:
             const int by_text = index_.value(a.entry).compare(index_.value(b.entry));
             return by_text != 0 ? by_text < 0 : a.entry < b.entry;
         });
-        // The numbers are taken in that order; the names, each an entry's
-        // own, are written on all cores.
+        // The numbers are taken in that order, where each family's entries
+        // stand together; the names, each an entry's own, are written on all
+        // cores.
         std::vector<std::uint64_t> numbers(rest.size());
-        for (std::size_t i = 0; i < rest.size(); ++i)
-            numbers[i] = next_number(index_.ranked_family(rest[i].family_rank));
+        for (std::size_t i = 0; i < rest.size();) {
+            const std::size_t rank = rest[i].family_rank;
+            FamilyNumbers family = family_numbers(index_.ranked_family(rank));
+            for (; i < rest.size() && rest[i].family_rank == rank; ++i) numbers[i] = next_of(family);
+        }
         const std::size_t first_rank = order_.size();
         for (const Unnamed& unnamed : rest) order_.push_back(unnamed.entry);
         oneapi::tbb::parallel_for(std::size_t{0}, rest.size(), [&](std::size_t i) {
@@ -239,14 +272,27 @@ public:
     std::size_t rank(std::size_t entry) const { return ranks_[entry]; }
 
 private:
-    // The next number of `family` whose placeholder the input does not hold.
-    std::uint64_t next_number(std::string_view family) {
+    // The last number a family gave, and its placeholders' prefix.
+    struct FamilyNumbers {
+        std::uint64_t& last;
+        std::string prefix;
+    };
+    FamilyNumbers family_numbers(std::string_view family) {
         auto last = last_number_.find(family);
         if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
-        prefix_.assign(1, '$').append(family);
-        std::uint64_t number = ++last->second;
-        while (taken_.occurs(prefix_, number)) number = ++last->second;
+        return {last->second, "$" + std::string(family)};
+    }
+
+    // The family's next number whose placeholder the input does not hold.
+    std::uint64_t next_of(FamilyNumbers& family) const {
+        std::uint64_t number = ++family.last;
+        while (taken_.occurs(family.prefix, number)) number = ++family.last;
         return number;
+    }
+
+    std::uint64_t next_number(std::string_view family) {
+        FamilyNumbers numbers = family_numbers(family);
+        return next_of(numbers);
     }
 
     void name_entry(std::size_t entry, std::string_view family, std::uint64_t number, std::size_t rank) {
@@ -264,7 +310,6 @@ private:
     std::vector<std::size_t> order_;
     InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
-    std::string prefix_;
 };
 
 // `text` with every entry's placeholder under its new name.
@@ -360,8 +405,14 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
     }
     numbering.number_the_rest();
 
-    for_each_with_scratch(tokens.size(), [&](std::size_t i, std::string& scratch) {
-        for_each_token_text(tokens[i], [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+    // A token that names no entry reads as it did: the rest are rewritten,
+    // without reaching every token's text again.
+    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+        std::string scratch;
+        for (const std::uint32_t offset : findings[r].naming_tokens) {
+            for_each_token_text(tokens[r * range_size + offset],
+                                [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+        }
     });
     // One section at a time, so only one is ever held twice.
     for (StringMap* section : numbered_sections(output.dictionary)) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "base/utils/fast_hash.hpp"
+#include "core/dictionary_manager/each_entry.hpp"
 
 namespace zantibrel {
 
@@ -23,7 +24,18 @@ std::size_t shard_index(const HashedText& key) { return key.hash & (shard_count(
 
 }  // namespace
 
-ShardedMap::~ShardedMap() { delete[] shards_.load(std::memory_order_relaxed); }
+ShardedMap::~ShardedMap() {
+    Shard* shards = shards_.load(std::memory_order_relaxed);
+    if (!shards) return;
+    // A large map frees its texts on all cores, a shard per task: one thread
+    // freeing a few hundred thousand nodes would hold up the end of the call.
+    std::size_t stored = 0;
+    for (std::size_t s = 0; s < shard_count(); ++s) stored += shards[s].map.size();
+    if (stored >= kEntriesVisitedOnAllCores) {
+        oneapi::tbb::parallel_for(std::size_t{0}, shard_count(), [&](std::size_t s) { shards[s].map = {}; });
+    }
+    delete[] shards;
+}
 
 ShardedMap::Shard* ShardedMap::made_shards() {
     Shard* shards = shards_.load(std::memory_order_acquire);
