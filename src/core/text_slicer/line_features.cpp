@@ -59,9 +59,10 @@ LineFeatures analyze_features_and_intern_commands(std::string_view text, Diction
             contains(text, "-c") && contains(text, "-o") && compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
-    features.has_stack_frame = (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
+    features.has_stack_frame = holds_at_or_in_word(text) && holds_stack_frame_words(text);
+    // The header pattern is anchored at the text's start.
     features.has_log_header =
-        contains(text, "[") && contains(text, "T") && contains(text, "Z") && log_header_regex().is_match(text);
+        text.starts_with('[') && contains(text, "T") && contains(text, "Z") && log_header_regex().is_match(text);
     return features;
 }
 
