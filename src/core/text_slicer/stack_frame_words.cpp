@@ -1,5 +1,6 @@
 #include "core/text_slicer/stack_frame_words.hpp"
 
+#include <bit>
 #include <string>
 
 #if defined(__SSE2__)
@@ -26,46 +27,45 @@ bool ascii_frame_words_at(std::string_view text, std::size_t word_end) {
     return pos > word_end && pos < text.size() && is_frame_word_byte(text[pos]);
 }
 
-bool at_or_in_word_at(std::string_view text, std::size_t pos) {
-    if (pos + 3 > text.size() || text[pos + 2] != ' ') return false;
+bool is_at_or_in_lead(std::string_view text, std::size_t pos) {
     return (text[pos] == 'a' && text[pos + 1] == 't') || (text[pos] == 'i' && text[pos + 1] == 'n');
 }
 
 #if defined(__SSE2__)
 __m128i equal_to(__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); }
+#endif
 
-// Sixteen starting places a step, each step reading the sixteen bytes at
-// its places and the sixteen after each of the next two, so that a word
-// running past a step's last place is seen whole. Returns the place where
-// the word was found, or where the steps stopped without it.
-std::size_t scan_at_or_in_blocks(std::string_view text, bool& found) {
+// Hands `visit` every place where "at" or "in" begins, in text order, until
+// it answers true; whether one did. Sixteen places a step where it can, each
+// step reading its sixteen bytes and the sixteen after them, so a pair that
+// runs past a step's last place is seen whole: a byte-by-byte walk, or a
+// search per word that stops at every 'a' and 'i', costs several times more.
+template <class Visit>
+bool any_at_or_in_lead(std::string_view text, Visit&& visit) {
     std::size_t pos = 0;
-    for (; pos + 18 <= text.size(); pos += 16) {
+#if defined(__SSE2__)
+    for (; pos + 17 <= text.size(); pos += 16) {
         const char* at = text.data() + pos;
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2));
         const __m128i at_lead = _mm_and_si128(equal_to(here, 'a'), equal_to(next, 't'));
         const __m128i in_lead = _mm_and_si128(equal_to(here, 'i'), equal_to(next, 'n'));
-        if (_mm_movemask_epi8(_mm_and_si128(_mm_or_si128(at_lead, in_lead), equal_to(after, ' '))) != 0) {
-            found = true;
-            return pos;
+        for (auto leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(at_lead, in_lead))); leads != 0;
+             leads &= leads - 1) {
+            if (visit(pos + static_cast<std::size_t>(std::countr_zero(leads)))) return true;
         }
     }
-    return pos;
-}
-#else
-std::size_t scan_at_or_in_blocks(std::string_view, bool&) { return 0; }
 #endif
+    for (; pos + 1 < text.size(); ++pos) {
+        if (is_at_or_in_lead(text, pos) && visit(pos)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 bool holds_at_or_in_word(std::string_view text) {
-    bool found = false;
-    for (std::size_t pos = scan_at_or_in_blocks(text, found); !found && pos < text.size(); ++pos) {
-        found = at_or_in_word_at(text, pos);
-    }
-    return found;
+    return any_at_or_in_lead(text, [&](std::size_t pos) { return pos + 2 < text.size() && text[pos + 2] == ' '; });
 }
 
 const Regex& stack_frame_regex() {
@@ -80,11 +80,7 @@ const Regex& stack_frame_regex() {
 
 bool holds_stack_frame_words(std::string_view text) {
     if (!is_ascii_text(text)) return stack_frame_regex().is_match(text);
-    for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
-        const bool lead = (text[pos] == 'a' && text[pos + 1] == 't') || (text[pos] == 'i' && text[pos + 1] == 'n');
-        if (lead && ascii_frame_words_at(text, pos + 2)) return true;
-    }
-    return false;
+    return any_at_or_in_lead(text, [&](std::size_t pos) { return ascii_frame_words_at(text, pos + 2); });
 }
 
 }  // namespace zantibrel
