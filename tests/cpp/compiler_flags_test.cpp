@@ -37,6 +37,10 @@ TEST(CompilerFlags, MatchesThePatternOnRandomTexts) {
                                              "2", "_",  ".", "+", "=", " ", "all", "pipe", "PIC", "/", "\xC3\xA9"};
     std::mt19937 random(5);
     for (int round = 0; round < 4000; ++round) expect_flags_as_pattern(testing::random_text(random, pieces, 14));
+    // Long ASCII texts, read sixteen bytes a step, with flags and dashes
+    // across the steps' bounds.
+    const std::vector<std::string> ascii_pieces(pieces.begin(), pieces.end() - 1);
+    for (int round = 0; round < 4000; ++round) expect_flags_as_pattern(testing::random_text(random, ascii_pieces, 80));
 }
 
 }  // namespace

@@ -29,13 +29,24 @@ TEST(StackFrameWords, FindsWhatThePatternFinds) {
 }
 
 TEST(StackFrameWords, MatchesThePatternOnRandomTexts) {
+    const std::vector<std::string> ascii_pieces = {"a", "t", "i", "n", "at", "in", " ", "\t", "\n", "\v", ":",
+                                                   "(", ")", "<", ">", "[",  "]",  ".", ",",  "_",  "7"};
     // The two-byte letter and the no-break space send their texts to the
     // pattern.
-    const std::vector<std::string> pieces = {"a",  "t",  "i", "n", "at", "in",       " ",       "\t",
-                                             "\n", "\v", ":", "(", ")",  "<",        ">",       "[",
-                                             "]",  ".",  ",", "_", "7",  "\xC3\xA9", "\xC2\xA0"};
+    std::vector<std::string> pieces = ascii_pieces;
+    pieces.insert(pieces.end(), {"\xC3\xA9", "\xC2\xA0"});
+    // Short texts, and ASCII texts long enough to be read sixteen bytes a
+    // step, with pairs across the steps' edges.
+    const struct {
+        const std::vector<std::string>& pieces;
+        std::size_t max_pieces;
+    } kinds[] = {{pieces, 10}, {ascii_pieces, 60}};
     std::mt19937 random(13);
-    for (int round = 0; round < 5000; ++round) expect_as_pattern(testing::random_text(random, pieces, 10));
+    for (const auto& kind : kinds) {
+        for (int round = 0; round < 5000; ++round) {
+            expect_as_pattern(testing::random_text(random, kind.pieces, kind.max_pieces));
+        }
+    }
 }
 
 }  // namespace

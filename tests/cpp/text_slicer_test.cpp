@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
+#include "base/utils/regex.hpp"
+#include "random_text.hpp"
 
 namespace zantibrel {
 namespace {
@@ -246,6 +249,57 @@ TEST(LineFeatures, TableOfTexts) {
         const LineFeatures path_only{c.with_manager.has_path, false, false, false, false};
         EXPECT_EQ(analyze_features_and_intern_commands(c.text, nullptr), path_only) << c.text;
     }
+}
+
+// A compile command is found exactly where its pattern matches, whatever
+// the byte tests that spare most texts the pattern.
+void expect_compile_command_as_pattern(const std::string& text) {
+    auto manager = new_manager();
+    EXPECT_EQ(analyze_features_and_intern_commands(text, manager.get()).has_compile_command,
+              compile_command_regex().is_match(text))
+        << ::testing::PrintToString(text);
+}
+
+TEST(LineFeatures, CompileCommandsAsThePatternFindsThem) {
+    const std::string command = " -O2 -c a.c -o a.o";
+    const std::string cases[] = {
+        "/usr/bin/gcc" + command,
+        "[2024-01-02T03:04:05Z] /usr/bin/g++" + command,
+        "[2024-01-02T03:04:05Z]/usr/bin/g++" + command,
+        "[\xD9\xA3\xD9\xA4] /usr/bin/gcc" + command,  // digits of another script
+        "\xC3\xA9/gcc" + command,
+        "_x/clang" + command,
+        ".libs/ld" + command,
+        "-/gcc" + command,
+        "[9/200] /usr/bin/g++" + command,
+        "[] /usr/bin/gcc" + command,
+        "[12 /usr/bin/gcc" + command,
+        "[12",
+        "[",
+        " /usr/bin/gcc" + command,
+        "(gcc)" + command,
+        "note: /usr/bin/gcc" + command,
+    };
+    int commands = 0;
+    for (const std::string& text : cases) {
+        expect_compile_command_as_pattern(text);
+        commands += compile_command_regex().is_match(text) ? 1 : 0;
+    }
+    EXPECT_GE(commands, 6);
+
+    // Openings of every kind before a command.
+    const std::vector<std::string> pieces = {"[", "]", "12", "-", ":", "T", "Z", "/", "x", "_", ".", " ", "\t",
+                                             "\xD9\xA3", "\xC3\xA9", "\xC2\xA0", "(", "%", "/usr/bin/gcc", "ld"};
+    std::mt19937 random(36);
+    int matched = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = testing::random_text(random, pieces, 6);
+        if (random() % 4 != 0) text += (random() % 2 == 0 ? " /usr/bin/gcc" : "gcc") + command;
+        expect_compile_command_as_pattern(text);
+        matched += compile_command_regex().is_match(text) ? 1 : 0;
+    }
+    // The draw reaches commands often enough to compare.
+    EXPECT_GT(matched, 1000) << matched;
 }
 
 TEST(TextSlicer, CompilerFlagsAndCompileCommandsReachTheDictionary) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -518,6 +519,100 @@ TEST(WebLogRecords, JsonObjectsInTheirThreeShapes) {
         {R"({"method":"GET","status":200)", std::nullopt},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(parse_json_record(line), expected) << line;
+}
+
+// A line of the simple one-line shape is read in place: it must give what
+// the line's tree gives.
+void expect_as_from_tree(const std::string& line) {
+    EXPECT_EQ(parse_json_record(line), parse_json_record_from_tree(line)) << line;
+}
+
+TEST(WebLogRecords, JsonRecordsReadInPlaceAsFromTheirTree) {
+    const std::string many_members = [] {
+        std::string line = R"({"method":"GET","status":200)";
+        for (int i = 0; i < 30; ++i) line += ",\"k" + std::to_string(i) + "\":" + std::to_string(i);
+        return line + R"(,"status":"404"})";
+    }();
+    const std::string cases[] = {
+        R"({"log":"127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a HTTP/1.1\" 200 5 \"-\" \"ua\""})",
+        R"({"message":"INFO:     10.0.0.1:51234 - ","time":"2024-01-15T10:30:45.123Z","provider":"p"})",
+        R"({"textPayload":"x","resource":"k8s","timestamp":"15/Jan/2024:10:30:45 +0000"})",
+        R"({"method":"GET","path":"/x?q=1","status":200})",
+        R"({"method":"GET","uri":"https://h.io/p?q","status":-0,"bytes":-17,"request_time":"0.25"})",
+        R"({"ClientRequestMethod":"POST","EdgeResponseStatus":"503","EdgeResponseBytes":123456789012345678,"ClientIP":"1.2.3.4","EdgeStartTimestamp":"2024-01-15T10:30:45Z","ClientRequestUserAgent":"curl/8"})",
+        R"({"request_method":"PUT","response_status":204,"time_local":"15/Jan/2024:10:30:45 +0000","upstream_response_time":"0.01","source":"nginx","referer":"r"})",
+        // Repeated keys: the later one answers.
+        R"({"method":"GET","status":200,"status":"500","method":"HEAD","method":7})",
+        R"({"method":"GET","method":"PUT","status":null,"status":301})",
+        R"({"message":1,"message":"plain","method":"GET","status":200})",
+        // Values the record does not take.
+        R"({"method":"GET","status":true})",
+        R"({"method":"GET","status":1.5})",
+        R"({"method":"GET","status":1234567890123456789})",
+        R"({"method":null,"status":200})",
+        R"({"httpRequest":"GET /","method":"GET","status":200})",
+        R"({"httpRequest":null,"method":"GET","status":200})",
+        R"({})",
+        R"( { "method" : "GET" , "status" : 200 } )",
+        // Shapes read only as a tree.
+        R"({"httpRequest":{"status":200,"requestUrl":"/p"},"timestamp":"2024-01-15T10:30:45Z"})",
+        R"({"message":"m","resource":{"type":"gce"},"method":"GET","status":200})",
+        R"({"method":"G\u0045T","status":200,"path":"/\"q\""})",
+        "{\"method\":\"G\xC3\xA9T\",\"status\":200}",
+        "{\"method\":\"GET\xFF\",\"status\":200}",
+        std::string("{\"method\":\"GET\",\"status\":200,\"ua\":\"a\0b\"}", 37),
+        R"({"method":"GET","status":[200]})",
+        R"({"method":"GET","status":200,})",
+        R"({"method":"GET","status":200}x)",
+        many_members,
+    };
+    int records = 0;
+    for (const std::string& line : cases) {
+        expect_as_from_tree(line);
+        records += parse_json_record(line) ? 1 : 0;
+    }
+    // The table reaches records, not only refusals.
+    EXPECT_GE(records, 12);
+}
+
+// One-line objects built from the keys a record reads and values of every
+// kind, hostile ones included, mostly but not always of the simple shape.
+std::string random_json_record(std::mt19937& random) {
+    static const std::vector<std::string> keys = {
+        "message", "log",    "textPayload",  "cloud",         "provider",  "resource",  "timestamp",
+        "time",    "method", "request_method", "status",      "response_status", "bytes", "body_bytes_sent",
+        "path",    "uri",    "remote_addr",  "http_referer",  "user_agent", "source",   "request_time",
+        "upstream_response_time", "httpRequest", "time_local", "m\\u0065thod", "other"};
+    static const std::vector<std::string> values = {
+        "0", "-0", "200", "-12", "404", "1.5", "2e2", "123456789012345678", "1234567890123456789", "true", "null",
+        "\"GET\"", "\"POST\"", "\"200\"", "\"\"", "\"/a?b=1\"", "\"https://h.io/p?q\"", "\"0.120\"", "\"fast\"",
+        "\"2024-01-15T10:30:45.123Z\"", "\"15/Jan/2024:10:30:45 +0000\"",
+        R"("127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a HTTP/1.1\" 200 5 \"-\" \"ua\"")",
+        "\"127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] 'GET /a HTTP/1.1' 200 5\"",
+        "{\"type\":\"gce\",\"status\":503}", "[1]", "{}", "\"a\\nb\"", "\"\xC3\xA9\"", "\"\xFF\xFE\"",
+        std::string("\"a\0b\"", 5), "\"\x01\"", "\"unterminated"};
+    static const std::vector<std::string> spaces = {"", "", "", " ", "\t"};
+    auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    // Half the lines open as a flat record, which later members may undo.
+    std::string line = random() % 2 == 0 ? R"({"method":"GET","status":200)" : "{";
+    const std::size_t members = random() % 8;
+    for (std::size_t i = 0; i < members; ++i) {
+        if (line.size() > 1) line += ",";
+        line += pick(spaces) + "\"" + pick(keys) + "\"" + pick(spaces) + ":" + pick(spaces) + pick(values);
+    }
+    return line + (random() % 20 == 0 ? "" : "}");
+}
+
+TEST(WebLogRecords, JsonRecordsReadInPlaceAsFromTheirTreeOnRandomLines) {
+    std::mt19937 random(36);
+    int records = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string line = random_json_record(random);
+        expect_as_from_tree(line);
+        records += parse_json_record(line) ? 1 : 0;
+    }
+    // The draw reaches records often enough to compare their fields.
+    EXPECT_GT(records, 2000);
 }
 
 TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {

@@ -9,10 +9,12 @@ namespace zantibrel {
 
 void LineDispatch::slice(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const {
     const auto started = std::chrono::steady_clock::now();
-    PluginOutput output = dispatcher.dispatch(slice, args, sticky);
-    stats.record(output, std::chrono::steady_clock::now() - started, 1, slice.slice_id);
-    record_slice_outcome(outcomes, slice, output);
-    append_slice_tokens(tokens, std::move(output.tokens));
+    // The labels are counted as they come, never written into the output.
+    DispatchOutcome outcome = dispatcher.dispatch_outcome(slice, args, sticky);
+    stats.record(outcome.output.plugin_name, parse_tier_name(outcome.tier), outcome.reason,
+                 std::chrono::steady_clock::now() - started, 1, slice.slice_id);
+    record_slice_outcome(outcomes, slice, outcome);
+    append_slice_tokens(tokens, std::move(outcome.output.tokens));
 }
 
 }  // namespace zantibrel

@@ -7,21 +7,13 @@
 
 namespace zantibrel {
 
-namespace {
-
-bool parsed_in_full(const PluginOutput& output) {
-    if (!output.metadata) return false;
-    const auto tier = output.metadata->find("parse_tier");
-    return tier != output.metadata->end() && tier->second == parse_tier_name(ParseTier::Full);
-}
-
-}  // namespace
-
-void record_slice_outcome(SliceOutcomes& outcomes, const SliceInput& slice, const PluginOutput& output) {
+void record_slice_outcome(SliceOutcomes& outcomes, const SliceInput& slice, const DispatchOutcome& outcome) {
     if (!outcomes) return;
-    SliceOutcome outcome{std::string(slice.text()), std::nullopt};
-    if (parsed_in_full(output)) outcome.plugin_name.emplace(output.plugin_name.value_or(std::string_view()));
-    outcomes->push_back(std::move(outcome));
+    SliceOutcome record{std::string(slice.text()), std::nullopt};
+    if (outcome.tier == ParseTier::Full) {
+        record.plugin_name.emplace(outcome.output.plugin_name.value_or(std::string_view()));
+    }
+    outcomes->push_back(std::move(record));
 }
 
 void record_repeated_line(SliceOutcomes& outcomes, std::string_view line) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plugin_interface/plugin_output.hpp"
+#include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "base/slice/slice_input.hpp"
 
 namespace zantibrel {
@@ -31,7 +31,7 @@ using SliceOutcomes = std::optional<std::vector<SliceOutcome>>;
 // Adds the slice's outcome when outcomes are kept. A slice counts as claimed
 // when the dispatcher labels its output with a full parse by some plugin;
 // a passed-through or degraded slice is unclaimed.
-void record_slice_outcome(SliceOutcomes& outcomes, const SliceInput& slice, const PluginOutput& output);
+void record_slice_outcome(SliceOutcomes& outcomes, const SliceInput& slice, const DispatchOutcome& outcome);
 
 // Adds a repeated line that went out as a reference, when outcomes are kept.
 void record_repeated_line(SliceOutcomes& outcomes, std::string_view line);

@@ -88,8 +88,13 @@ MonitorSampleBatch& MonitorSampleBatch::operator=(MonitorSampleBatch&& other) no
 }
 
 void MonitorSampleBatch::record(std::string_view name, std::uint64_t ms) {
-    // A handful of names: a short search beats a map.
-    auto found = std::find_if(totals_.begin(), totals_.end(), [&](const auto& entry) { return entry.first == name; });
+    // A handful of names: a short search beats a map. The names are
+    // literals, so the same name mostly comes at the same address, and the
+    // bytes need no comparing.
+    const auto same_name = [&](const auto& entry) {
+        return (entry.first.data() == name.data() && entry.first.size() == name.size()) || entry.first == name;
+    };
+    auto found = std::find_if(totals_.begin(), totals_.end(), same_name);
     if (found == totals_.end()) found = totals_.insert(totals_.end(), {name, MonitorSampleTotals{}});
     found->second.count = saturating_sum(found->second.count, 1);
     found->second.total_ms = saturating_sum(found->second.total_ms, ms);

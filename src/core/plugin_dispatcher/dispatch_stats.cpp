@@ -21,13 +21,18 @@ void add_timed(std::map<std::string, TimedCount, std::less<>>& map, std::string_
 
 void DispatchStats::record(const PluginOutput& output, std::chrono::nanoseconds elapsed, std::uint64_t count,
                            std::uint64_t slice_id) {
+    record(output.plugin_name, metadata_value(output, "parse_tier"), metadata_value(output, "parse_reason"), elapsed,
+           count, slice_id);
+}
+
+void DispatchStats::record(std::optional<std::string_view> plugin_name, std::string_view tier,
+                           std::string_view reason, std::chrono::nanoseconds elapsed, std::uint64_t count,
+                           std::uint64_t slice_id) {
     const Duration time = Duration::from(elapsed);
-    if (output.plugin_name) add_timed(plugin_successes, *output.plugin_name, time);
-    const std::string_view handler = output.plugin_name.value_or(PASSTHROUGH_HANDLER);
+    if (plugin_name) add_timed(plugin_successes, *plugin_name, time);
+    const std::string_view handler = plugin_name.value_or(PASSTHROUGH_HANDLER);
     add_timed(outcomes_by_handler, handler, time);
 
-    const std::string_view tier = metadata_value(output, "parse_tier");
-    const std::string_view reason = metadata_value(output, "parse_reason");
     if (tier != "full") {
         auto found = not_full_counts.find(handler);
         if (found == not_full_counts.end()) found = not_full_counts.emplace(std::string(handler), 0).first;
@@ -37,7 +42,7 @@ void DispatchStats::record(const PluginOutput& output, std::chrono::nanoseconds 
         std::string message = "parse_tier=";
         message.append(tier).append(", parse_reason=").append(reason);
         std::optional<std::string> plugin;
-        if (output.plugin_name) plugin.emplace(*output.plugin_name);
+        if (plugin_name) plugin.emplace(*plugin_name);
         events.push_back({"dispatcher_degraded", std::move(message), std::move(plugin), count, slice_id});
     }
 }

@@ -44,8 +44,14 @@ struct DispatchStats {
     // Outcomes whose tier is not "full", under the same keys.
     std::map<std::string, std::uint64_t, std::less<>> not_full_counts;
 
+    // One outcome, its labels read from the output's metadata ("unknown"
+    // where one is missing).
     void record(const PluginOutput& output, std::chrono::nanoseconds elapsed, std::uint64_t count,
                 std::uint64_t slice_id);
+    // One outcome from its labels themselves, as the dispatcher gives them
+    // beside the output.
+    void record(std::optional<std::string_view> plugin_name, std::string_view tier, std::string_view reason,
+                std::chrono::nanoseconds elapsed, std::uint64_t count, std::uint64_t slice_id);
 };
 
 }  // namespace zantibrel

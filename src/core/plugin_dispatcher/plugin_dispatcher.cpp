@@ -62,8 +62,8 @@ bool ranks_above(const std::vector<PluginCandidate>& ranked, const std::vector<P
     return !ranked.empty() && (others.empty() || ranked.front().confidence > others.front().confidence);
 }
 
-PluginOutput passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
-    return record_dispatch_outcome(PluginOutput::passthrough(slice.text()), tier, reason);
+DispatchOutcome passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
+    return {PluginOutput::passthrough(slice.text()), tier, reason};
 }
 
 }  // namespace
@@ -91,8 +91,14 @@ const Plugin* PluginDispatcher::find_plugin(std::string_view name) const {
 
 PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchArguments& args,
                                         StickySlot& sticky) const {
+    DispatchOutcome outcome = dispatch_outcome(slice, args, sticky);
+    return record_dispatch_outcome(std::move(outcome.output), outcome.tier, outcome.reason);
+}
+
+DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, const DispatchArguments& args,
+                                                   StickySlot& sticky) const {
     if (auto output = run_sticky_plugin(slice, args, sticky)) {
-        return record_dispatch_outcome(std::move(*output), ParseTier::Full, "sticky_plugin");
+        return {std::move(*output), ParseTier::Full, "sticky_plugin"};
     }
     const std::string_view text = slice.text();
     if (text.size() < QUICK_SKIP_MAX_BYTES && !contains_any_keyword(text)) {
@@ -116,12 +122,13 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchA
     return run_candidates(slice, candidates, args, sticky);
 }
 
-PluginOutput PluginDispatcher::run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
-                                              const DispatchArguments& args, StickySlot& sticky) const {
+DispatchOutcome PluginDispatcher::run_candidates(const SliceInput& slice,
+                                                 const std::vector<PluginCandidate>& candidates,
+                                                 const DispatchArguments& args, StickySlot& sticky) const {
     for (const PluginCandidate& candidate : candidates) {
         if (auto output = run_with_delegates(*candidate.plugin, slice, args, 0)) {
             sticky = candidate.plugin->name();
-            return record_dispatch_outcome(std::move(*output), ParseTier::Full, "plugin_match");
+            return {std::move(*output), ParseTier::Full, "plugin_match"};
         }
     }
     return passthrough_outcome(slice, ParseTier::Degraded, "plugin_failed");

@@ -22,6 +22,14 @@ namespace zantibrel {
 // outlive the dispatcher.
 using StickySlot = std::optional<std::string_view>;
 
+// A dispatch's output and how it was obtained, not yet written into the
+// output's metadata: a caller that only counts the labels reads them here.
+struct DispatchOutcome {
+    PluginOutput output;
+    ParseTier tier = ParseTier::Passthrough;
+    std::string_view reason;  // a literal of the dispatcher's own
+};
+
 struct PluginCandidate {
     const Plugin* plugin = nullptr;
     float confidence = 0.0f;
@@ -47,6 +55,9 @@ public:
 
     // Always returns an output whose metadata holds "parse_tier" and "parse_reason".
     PluginOutput dispatch(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const;
+    // The same dispatch with its labels beside the output instead of in its
+    // metadata (which then holds only what the plugin wrote).
+    DispatchOutcome dispatch_outcome(const SliceInput& slice, const DispatchArguments& args, StickySlot& sticky) const;
 
     const CallPlugins& plugins() const { return plugins_; }
     // For the next run: these plugins compact nothing (their restores would
@@ -69,7 +80,7 @@ private:
     const Plugin* find_plugin(std::string_view name) const;
     // The first ranked candidate that yields an output, labelled; the slice
     // passed through, labelled degraded, when none does.
-    PluginOutput run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
+    DispatchOutcome run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
                                 const DispatchArguments& args, StickySlot& sticky) const;
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
                                                   const StickySlot& sticky) const;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/utils/line_rules.hpp"
+
 namespace zantibrel {
 
 struct ChunkLine {
@@ -19,7 +21,13 @@ class ChunkLineIter {
 public:
     explicit ChunkLineIter(std::string_view text) : text_(text) {}
 
-    std::optional<ChunkLine> next();
+    // Inline: both passes over every chunk call it once a line.
+    std::optional<ChunkLine> next() {
+        if (pos_ >= text_.size()) return std::nullopt;
+        const LinePiece piece = line_piece_at(text_, pos_);
+        pos_ += piece.raw.size();
+        return ChunkLine{piece.content, piece.has_lf};
+    }
 
 private:
     std::string_view text_;

@@ -1,7 +1,12 @@
 #include "core/text_slicer/compiler_flags.hpp"
 
 #include <array>
+#include <bit>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "base/utils/ascii_classes.hpp"
@@ -61,6 +66,50 @@ std::size_t ascii_flag_end_at(std::string_view text, std::size_t pos) {
     return kNone;
 }
 
+bool begins_flag_letter(std::string_view text, std::size_t pos) {
+    return pos < text.size() && kFlagLetters[static_cast<unsigned char>(text[pos])];
+}
+
+// Hands `visit` the place of every dash that a flag letter follows, in text
+// order: sixteen bytes a step where it can, as a text of commands and dates
+// holds dashes every few bytes, and a search per dash costs more than the
+// dash's own test.
+template <class Visit>
+void for_each_flag_dash(std::string_view text, Visit&& visit) {
+    std::size_t pos = 0;
+#if defined(__SSE2__)
+    const __m128i dash = _mm_set1_epi8('-');
+    for (; pos + 16 <= text.size(); pos += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+        for (auto dashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dash))); dashes != 0;
+             dashes &= dashes - 1) {
+            const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(dashes));
+            if (begins_flag_letter(text, at + 1)) visit(at);
+        }
+    }
+#endif
+    for (pos = text.find('-', pos); pos != kNone; pos = text.find('-', pos + 1)) {
+        if (begins_flag_letter(text, pos + 1)) visit(pos);
+    }
+}
+
+// Room for the flags of a usual compile command, taken at its first flag.
+constexpr std::size_t kUsualFlags = 16;
+
+std::vector<std::string_view> find_ascii_flags(std::string_view text) {
+    std::vector<std::string_view> flags;
+    std::size_t resume = 0;  // matches do not overlap: a flag's own dashes begin none
+    for_each_flag_dash(text, [&](std::size_t pos) {
+        if (pos < resume) return;
+        const std::size_t end = ascii_flag_end_at(text, pos);
+        if (end == kNone) return;
+        if (flags.empty()) flags.reserve(kUsualFlags);
+        flags.push_back(text.substr(pos, end - pos));
+        resume = end;
+    });
+    return flags;
+}
+
 }  // namespace
 
 const Regex& compiler_flag_regex() {
@@ -78,17 +127,7 @@ std::vector<std::string_view> find_compiler_flags(std::string_view text) {
         if (!compiler_flag_regex().is_match(text)) return {};
         return compiler_flag_regex().find_all_whole(text);
     }
-    std::vector<std::string_view> flags;
-    for (std::size_t pos = text.find('-'); pos != kNone; pos = text.find('-', pos)) {
-        const std::size_t end = ascii_flag_end_at(text, pos);
-        if (end == kNone) {
-            ++pos;
-            continue;
-        }
-        flags.push_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-    return flags;
+    return find_ascii_flags(text);
 }
 
 }  // namespace zantibrel

@@ -7,6 +7,7 @@
 #include "core/text_slicer/compiler_flags.hpp"
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "core/text_slicer/stack_frame_words.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 
@@ -20,17 +21,24 @@ const AhoCorasick& trigger_automaton() {
     return automaton;
 }
 
-const Regex& compile_command_regex() {
-    static const Regex regex = [] {
-        const std::string word(re::kWordChars);
-        const std::string space(re::kSpace);
-        return compile_fixed_regex("^(?:\\[[" + std::string(re::kDigit) + "\\-:TZ]+\\]" + space + "*)?([" + word +
-                                       "\\-\\./]+(?:gcc|g\\+\\+|clang|ld)(?:" + space + "*[" + word + "\\-\\./]+)*)" +
-                                       space + "+.*?" + space + "+-c" + space + "+.*?" + space + "+-o" + space +
-                                       "+([^" + std::string(re::kSpaceChars) + "]+)",
-                                   "E_TEXT_SLICER_REGEX_COMPILE_CMD_COMPILE");
-    }();
-    return regex;
+bool is_stamp_byte(char c) {
+    return is_past_ascii(c) || is_ascii_digit(c) || c == '-' || c == ':' || c == 'T' || c == 'Z';
+}
+
+bool is_command_path_byte(char c) {
+    return is_past_ascii(c) || is_ascii_word_char(c) || c == '-' || c == '.' || c == '/';
+}
+
+// Whether the text opens as the command pattern, anchored at its start,
+// asks: with a "[...]" stamp of digits, '-', ':', 'T' and 'Z', or with a
+// byte of the program's path. A byte past ASCII may be part of a Unicode
+// digit or letter, so it passes; a build step's "[3/200]" does not.
+bool may_open_compile_command(std::string_view text) {
+    if (text.empty()) return false;
+    if (text.front() != '[') return is_command_path_byte(text.front());
+    std::size_t end = 1;
+    while (end < text.size() && is_stamp_byte(text[end])) ++end;
+    return end > 1 && end < text.size() && text[end] == ']';
 }
 
 const Regex& log_header_regex() {
@@ -45,6 +53,19 @@ const Regex& log_header_regex() {
 
 }  // namespace
 
+const Regex& compile_command_regex() {
+    static const Regex regex = [] {
+        const std::string word(re::kWordChars);
+        const std::string space(re::kSpace);
+        return compile_fixed_regex("^(?:\\[[" + std::string(re::kDigit) + "\\-:TZ]+\\]" + space + "*)?([" + word +
+                                       "\\-\\./]+(?:gcc|g\\+\\+|clang|ld)(?:" + space + "*[" + word + "\\-\\./]+)*)" +
+                                       space + "+.*?" + space + "+-c" + space + "+.*?" + space + "+-o" + space +
+                                       "+([^" + std::string(re::kSpaceChars) + "]+)",
+                                   "E_TEXT_SLICER_REGEX_COMPILE_CMD_COMPILE");
+    }();
+    return regex;
+}
+
 LineFeatures analyze_features_and_intern_commands(std::string_view text, DictionaryManager* dict_manager) {
     LineFeatures features;
     if (!trigger_automaton().contains_any(text)) return features;
@@ -55,13 +76,14 @@ LineFeatures analyze_features_and_intern_commands(std::string_view text, Diction
         features.has_compiler_flags = !flags.empty();
         if (features.has_compiler_flags) dict_manager->intern_macros(flags);
         // Every compile command holds both options.
-        features.has_compile_command =
-            contains(text, "-c") && contains(text, "-o") && compile_command_regex().is_match(text);
+        features.has_compile_command = contains(text, "-c") && contains(text, "-o") &&
+                                       may_open_compile_command(text) && compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
-    features.has_stack_frame = (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
+    features.has_stack_frame = holds_at_or_in_word(text) && holds_stack_frame_words(text);
+    // The header pattern is anchored at the text's start.
     features.has_log_header =
-        contains(text, "[") && contains(text, "T") && contains(text, "Z") && log_header_regex().is_match(text);
+        text.starts_with('[') && contains(text, "T") && contains(text, "Z") && log_header_regex().is_match(text);
     return features;
 }
 

@@ -5,6 +5,7 @@
 namespace zantibrel {
 
 class DictionaryManager;
+class Regex;
 
 // What a slice's text looks like at a glance, for the plugins' detectors.
 struct LineFeatures {
@@ -21,5 +22,9 @@ struct LineFeatures {
 // compiler flags and compile commands found on the way into it, so they
 // reach the result's dictionary; without one, only `has_path` can be true.
 LineFeatures analyze_features_and_intern_commands(std::string_view text, DictionaryManager* dict_manager);
+
+// A compile command at the text's start (after an optional "[...]" stamp):
+// what `has_compile_command` tells.
+const Regex& compile_command_regex();
 
 }  // namespace zantibrel

@@ -14,4 +14,9 @@ const Regex& stack_frame_regex();
 // where the text is ASCII (the common case), by the pattern elsewhere.
 bool holds_stack_frame_words(std::string_view text);
 
+// Whether "at " or "in " occurs in the text: the byte test before the
+// frame words are looked for, made in one pass, where a search for each
+// word would stop at every 'a' or 'i'.
+bool holds_at_or_in_word(std::string_view text);
+
 }  // namespace zantibrel

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "base/json/simple_json_object.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
+#include "plugins/web_log_plugin/simple_json_members.hpp"
 
 namespace zantibrel::web_log {
 
@@ -21,35 +21,56 @@ const JsonNode* at_path(const JsonNode& value, JsonKeyPath path) {
     return node;
 }
 
-// The first of the keys of the object whose lookup finds a value.
-template <class Lookup>
-auto first_of(const JsonNode& object, std::initializer_list<std::string_view> keys, Lookup lookup)
-    -> decltype(lookup(object, std::string_view())) {
+// The members of a parsed object, asked as the simple members are asked.
+// Its texts live in the tree, so the record copies them.
+class TreeMembers {
+public:
+    explicit TreeMembers(const JsonNode& object) : object_(object) {}
+    const JsonNode& object() const { return object_; }
+    bool has(std::string_view key) const { return object_.member(key) != nullptr; }
+    std::optional<std::string_view> string_at(std::string_view key) const { return json_string(object_, {key}); }
+    std::optional<std::string> status_at(std::string_view key) const { return json_status(object_, {key}); }
+
+private:
+    const JsonNode& object_;
+};
+
+// Where a record's texts live: a simple object's are views into the line,
+// which the record borrows anyway.
+FieldLifetime lifetime_of(const TreeMembers&) { return FieldLifetime::temporary; }
+FieldLifetime lifetime_of(const SimpleJsonMembers&) { return FieldLifetime::lasting; }
+
+// A simple object holds no nested object.
+std::optional<std::string_view> resource_type(const SimpleJsonMembers&) { return std::nullopt; }
+std::optional<std::string_view> resource_type(const TreeMembers& members) {
+    return json_string(members.object(), {"resource", "type"});
+}
+
+// The first of the keys whose lookup finds a value.
+template <class Members, class Lookup>
+auto first_of(const Members& members, std::initializer_list<std::string_view> keys, Lookup lookup)
+    -> decltype(lookup(members, std::string_view())) {
     for (const std::string_view key : keys) {
-        if (auto found = lookup(object, key)) return found;
+        if (auto found = lookup(members, key)) return found;
     }
     return std::nullopt;
 }
 
-std::optional<std::string_view> string_at(const JsonNode& object, std::string_view key) {
-    return json_string(object, {key});
+constexpr auto string_at = [](const auto& members, std::string_view key) { return members.string_at(key); };
+constexpr auto status_at = [](const auto& members, std::string_view key) { return members.status_at(key); };
+
+RecordText compact_time_or_dash(std::optional<std::string_view> time, FieldLifetime lifetime) {
+    return time ? compact_time(*time, lifetime) : RecordText("-");
 }
 
-std::optional<std::string> status_at(const JsonNode& object, std::string_view key) {
-    return json_status(object, {key});
-}
-
-RecordText compact_time_or_dash(std::optional<std::string_view> time) {
-    return time ? compact_time(*time) : RecordText("-");
-}
-
-std::optional<AccessRecord> wrapped_message_record(const JsonNode& object, std::string_view line) {
-    const auto message = first_of(object, {"message", "log", "textPayload"}, string_at);
+template <class Members>
+std::optional<AccessRecord> wrapped_message_record(const Members& members, std::string_view line) {
+    const auto message = first_of(members, {"message", "log", "textPayload"}, string_at);
     if (!message) return std::nullopt;
-    auto source = first_of(object, {"cloud", "provider"}, string_at);
-    if (!source) source = json_string(object, {"resource", "type"});
-    const auto time = first_of(object, {"timestamp", "@timestamp", "time"}, string_at);
-    return parse_access_message(*message, source.value_or("JSON"), time, line);
+    auto source = first_of(members, {"cloud", "provider"}, string_at);
+    if (!source) source = resource_type(members);
+    const auto time = first_of(members, {"timestamp", "@timestamp", "time"}, string_at);
+    return parse_access_message(*message, source.value_or("JSON"), time, line, lifetime_of(members));
 }
 
 std::optional<AccessRecord> http_request_record(const JsonNode& object, const JsonNode& request,
@@ -58,7 +79,7 @@ std::optional<AccessRecord> http_request_record(const JsonNode& object, const Js
     if (!status) return std::nullopt;
     AccessRecord record;
     record.source = "GCP_HTTP";
-    record.time = compact_time_or_dash(json_string(object, {"timestamp"}));
+    record.time = compact_time_or_dash(json_string(object, {"timestamp"}), FieldLifetime::temporary);
     record.ip = json_string(request, {"remoteIp"}).value_or("-");
     record.method = json_string(request, {"requestMethod"}).value_or("GET");
     record.path = path_from_url(json_string(request, {"requestUrl"}).value_or("-"));
@@ -73,29 +94,45 @@ std::optional<AccessRecord> http_request_record(const JsonNode& object, const Js
     return record;
 }
 
-std::optional<AccessRecord> flat_record(const JsonNode& object, std::string_view line) {
-    const auto method = first_of(object, {"request_method", "method", "ClientRequestMethod"}, string_at);
-    auto status = first_of(object, {"status", "EdgeResponseStatus", "response_status"}, status_at);
+// An "httpRequest" member of a simple object is no object, so it holds no status.
+std::optional<AccessRecord> request_record(const SimpleJsonMembers&, std::string_view) { return std::nullopt; }
+std::optional<AccessRecord> request_record(const TreeMembers& members, std::string_view line) {
+    return http_request_record(members.object(), *members.object().member("httpRequest"), line);
+}
+
+template <class Members>
+std::optional<AccessRecord> flat_record(const Members& members, std::string_view line) {
+    const auto method = first_of(members, {"request_method", "method", "ClientRequestMethod"}, string_at);
+    auto status = first_of(members, {"status", "EdgeResponseStatus", "response_status"}, status_at);
     if (!method || !status) return std::nullopt;
+    const FieldLifetime lifetime = lifetime_of(members);
+    const auto text = [&](std::string_view value) { return field_text(value, lifetime); };
     AccessRecord record;
-    record.source = first_of(object, {"source", "provider"}, string_at).value_or("JSON_ACCESS");
-    record.time =
-        compact_time_or_dash(first_of(object, {"time_local", "time", "timestamp", "EdgeStartTimestamp"}, string_at));
-    record.ip = first_of(object, {"remote_addr", "client_ip", "ClientIP"}, string_at).value_or("-");
-    record.method = *method;
-    record.path =
-        path_from_url(first_of(object, {"request_uri", "path", "uri", "ClientRequestURI"}, string_at).value_or("-"));
+    record.source = text(first_of(members, {"source", "provider"}, string_at).value_or("JSON_ACCESS"));
+    record.time = compact_time_or_dash(
+        first_of(members, {"time_local", "time", "timestamp", "EdgeStartTimestamp"}, string_at), lifetime);
+    record.ip = text(first_of(members, {"remote_addr", "client_ip", "ClientIP"}, string_at).value_or("-"));
+    record.method = text(*method);
+    record.path = text(
+        path_from_url(first_of(members, {"request_uri", "path", "uri", "ClientRequestURI"}, string_at).value_or("-")));
     record.status = std::move(*status);
-    record.bytes = first_of(object, {"body_bytes_sent", "bytes", "EdgeResponseBytes"}, status_at).value_or("-");
-    record.referer = first_of(object, {"http_referer", "referer"}, string_at).value_or("-");
-    record.ua = first_of(object, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-");
+    record.bytes = first_of(members, {"body_bytes_sent", "bytes", "EdgeResponseBytes"}, status_at).value_or("-");
+    record.referer = text(first_of(members, {"http_referer", "referer"}, string_at).value_or("-"));
+    record.ua = text(first_of(members, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-"));
     record.reason = status_reason(record.status);
     // A "request_time" string decides even when it does not read.
-    auto duration = json_string(object, {"request_time"});
-    if (!duration) duration = json_string(object, {"upstream_response_time"});
+    auto duration = members.string_at("request_time");
+    if (!duration) duration = members.string_at("upstream_response_time");
     record.duration_ms = duration ? parse_duration_ms(*duration) : std::nullopt;
     record.raw = RecordText::borrowed(line);
     return record;
+}
+
+template <class Members>
+std::optional<AccessRecord> record_from(const Members& members, std::string_view line) {
+    if (auto record = wrapped_message_record(members, line)) return record;
+    if (members.has("httpRequest")) return request_record(members, line);
+    return flat_record(members, line);
 }
 
 }  // namespace
@@ -109,16 +146,21 @@ std::optional<std::string_view> json_string(const JsonNode& value, JsonKeyPath p
 std::optional<std::string> json_status(const JsonNode& value, JsonKeyPath path) {
     const JsonNode* node = at_path(value, path);
     if (node == nullptr) return std::nullopt;
-    switch (node->kind) {
+    const std::string_view text = node->kind == JsonNode::Kind::String ? node->string : node->number_text;
+    return status_text(node->kind, text, node->unsigned_value);
+}
+
+std::optional<std::string> status_text(JsonNode::Kind kind, std::string_view text, std::uint64_t unsigned_value) {
+    switch (kind) {
         case JsonNode::Kind::String:
-            return node->string;
+            return std::string(text);
         case JsonNode::Kind::Unsigned:
-            if (node->unsigned_value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            if (unsigned_value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                 return std::nullopt;
             }
-            return std::to_string(node->unsigned_value);
+            return std::to_string(unsigned_value);
         case JsonNode::Kind::Negative:
-            if (const auto number = parse_decimal(node->number_text)) return std::to_string(*number);
+            if (const auto number = parse_decimal(text)) return std::to_string(*number);
             return std::nullopt;
         default:
             return std::nullopt;
@@ -126,13 +168,14 @@ std::optional<std::string> json_status(const JsonNode& value, JsonKeyPath path) 
 }
 
 std::optional<AccessRecord> parse_json_record(std::string_view line) {
-    const auto document = parse_json_line(line);
+    if (const auto members = SimpleJsonMembers::read(line)) return record_from(*members, line);
+    return parse_json_record_from_tree(line);
+}
+
+std::optional<AccessRecord> parse_json_record_from_tree(std::string_view line) {
+    const auto document = parse_json_document(line);
     if (!document || document->kind != JsonNode::Kind::Object) return std::nullopt;
-    if (auto record = wrapped_message_record(*document, line)) return record;
-    if (const JsonNode* request = document->member("httpRequest")) {
-        return http_request_record(*document, *request, line);
-    }
-    return flat_record(*document, line);
+    return record_from(TreeMembers(*document), line);
 }
 
 }  // namespace zantibrel::web_log
