@@ -92,14 +92,49 @@ bool read_metadata(JsonCursor& cursor, CompressionMetadata& m) {
     });
 }
 
+// The dictionary of a large result, read on another core while the token
+// list's pieces are read into place: where the list is followed straight
+// by the dictionary's key, from the place its value then starts, by a
+// cursor that refuses to skip values. The whole text's reader takes it only
+// where it comes to that place at the same depth; else it reads it itself.
+struct DictionaryAhead {
+    std::size_t start = std::string_view::npos;
+    int remaining_depth = 0;
+    bool read = false;
+    std::size_t stop = 0;
+    Dictionary dictionary;
+
+    void read_after_list(std::string_view json, std::size_t list_end, int depth) {
+        constexpr std::string_view kKey = R"(,"dictionary":)";
+        if (json.substr(list_end, kKey.size()) != kKey) return;
+        start = list_end + kKey.size();
+        remaining_depth = depth;
+        JsonCursor cursor(json.substr(start), depth, true);
+        read = read_dictionary(cursor, dictionary);
+        stop = start + cursor.position();
+    }
+
+    bool take(JsonCursor& cursor, Dictionary& out) {
+        if (!read || cursor.position() != start || cursor.remaining_depth() != remaining_depth) return false;
+        out = std::move(dictionary);
+        cursor.move_to(stop);
+        return true;
+    }
+};
+
 bool read_output(JsonCursor& cursor, CompressionOutput& out, const TokenListCut& cut) {
     const RecordShape shape{"struct CompressionOutput", kOutputFields};
+    DictionaryAhead ahead;
     return read_record(cursor, shape, [&](std::size_t field) {
         switch (field) {
-            case 0:
-                return read_token_list(cursor, out.tokens, cut);
+            case 0: {
+                const int depth = cursor.remaining_depth();
+                const std::string_view json = cursor.text();
+                return read_token_list(cursor, out.tokens, cut,
+                                       [&](std::size_t list_end) { ahead.read_after_list(json, list_end, depth); });
+            }
             case 1:
-                return read_dictionary(cursor, out.dictionary);
+                return ahead.take(cursor, out.dictionary) || read_dictionary(cursor, out.dictionary);
             default:
                 return read_metadata(cursor, out.metadata);
         }

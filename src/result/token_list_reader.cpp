@@ -120,7 +120,8 @@ bool stitch(JsonCursor& cursor, const std::vector<ListPiece>& pieces, std::vecto
 // read again straight into its place. Moving tokens read once into place
 // instead took as long as reading them, most of it in the faults of the
 // second list's pages.
-bool read_elements(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut) {
+bool read_elements(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+                   const std::function<void(std::size_t)>& beside) {
     const std::string_view text = cursor.text();
     const std::size_t most = most_tokens(text.substr(cursor.position()));
     if (text.size() < cut.on_all_cores_from) {
@@ -143,7 +144,7 @@ bool read_elements(JsonCursor& cursor, std::vector<Token>& out, const TokenListC
     std::vector<ListStretch> stretches;
     std::size_t count = 0;
     if (!stitch(cursor, pieces, stretches, count)) return false;
-    oneapi::tbb::parallel_for(std::size_t{0}, stretches.size(), [&](std::size_t s) {
+    const auto read_into_place = [&](std::size_t s) {
         ListStretch& stretch = stretches[s];
         auto place = out.begin() + static_cast<std::ptrdiff_t>(stretch.first);
         if (!stretch.piece) {
@@ -152,18 +153,22 @@ bool read_elements(JsonCursor& cursor, std::vector<Token>& out, const TokenListC
         }
         const auto p = static_cast<std::size_t>(stretch.piece - pieces.data());
         read_piece(text, depth, pieces, p, [&]() -> Token& { return *place++; });
-    });
+    };
+    const std::size_t list_end = cursor.position();
+    oneapi::tbb::parallel_invoke([&] { oneapi::tbb::parallel_for(std::size_t{0}, stretches.size(), read_into_place); },
+                                 [&] { beside(list_end); });
     out.resize(count);
     return true;
 }
 
 }  // namespace
 
-bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut) {
+bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+                     const std::function<void(std::size_t)>& beside) {
     if (!open_list(cursor)) return false;
     const Step first = cursor.next_list_element(true);
     if (first == Step::Failed) return false;
-    if (first == Step::Element && !read_elements(cursor, out, cut)) return false;
+    if (first == Step::Element && !read_elements(cursor, out, cut, beside)) return false;
     cursor.leave_nested();
     return true;
 }

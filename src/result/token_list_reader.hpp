@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "base/json/json_cursor.hpp"
@@ -20,6 +21,9 @@ struct TokenListCut {
 // The token list at the cursor, read into `out` (empty before). However it
 // is cut, the tokens are those one reader going through the list in order
 // reads, and a fault gives that reader's message at that reader's place.
-bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut);
+// A list read on all cores calls `beside(list_end)`, with the place just
+// after its ']', on another core while its last step runs.
+bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+                     const std::function<void(std::size_t)>& beside);
 
 }  // namespace zantibrel

@@ -10,13 +10,14 @@ namespace zantibrel {
 namespace {
 
 const std::string kDict =
-    R"({"paths":{},"packages":{},"macros":{},"files":{},"directories":{},"flags":{},"custom":{},"aliases":{}})";
+    R"({"paths":{"$P1":"/a/b"},"packages":{},"macros":{"$M12":"x\ny","$M2":"caf\u00e9"},"files":{},)"
+    R"("directories":{},"flags":{},"custom":{"k":{"$X1":"v"}},"aliases":{}})";
 const std::string kMeta =
     R"({"original_size":0,"compressed_size":0,"original_tokens":0,"compressed_tokens":0,"token_savings":0,)"
     R"("compression_ratio":0.0,"token_ratio":0.0,"slice_count":0,"processing_time_ms":0})";
 
-std::string output(const std::string& tokens) {
-    return R"({"tokens":[)" + tokens + R"(],"dictionary":)" + kDict + R"(,"metadata":)" + kMeta + "}";
+std::string output(const std::string& tokens, const std::string& dictionary = kDict) {
+    return R"({"tokens":[)" + tokens + R"(],"dictionary":)" + dictionary + R"(,"metadata":)" + kMeta + "}";
 }
 
 // `count` tokens of the kinds a result holds, a cut candidate "},{\"" after
@@ -74,6 +75,16 @@ TEST(TokenListReader, PiecesReadAsOnePass) {
         // Nesting up to and past the limit.
         output(mixed_tokens(9) + "," + std::string(125, '[') + std::string(125, ']')),
         output(std::string(60, '{') + R"("Repeat":{"token":)"),
+        // The dictionary after the list, read beside it only in the form
+        // written, and taken only where the list's reader comes to it.
+        output(mixed_tokens(30), R"({"x":[{"a":1},{}],)" + kDict.substr(1)),
+        output(mixed_tokens(30), kDict + " "),
+        output(mixed_tokens(30), " " + kDict),
+        output(mixed_tokens(30), R"({"paths":{"$P1":"a"},"paths":{}})"),
+        output(mixed_tokens(30), "[" + std::string(140, '[')),
+        R"({"dictionary":)" + kDict + R"(,"tokens":[)" + mixed_tokens(30) + R"(],"dictionary":)" + kDict + "}",
+        R"({"tokens":[)" + mixed_tokens(30) + R"(],"dictionary":)" + kDict + R"(,"dictionary":)" + kDict + "}",
+        "[[" + mixed_tokens(30) + "]," + kDict + "," + kMeta + "]",
     };
     for (const std::string& json : cases) {
         for (const std::size_t piece : kPieceSizes) expect_read_as_one_pass(json, piece);
