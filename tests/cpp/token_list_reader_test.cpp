@@ -78,6 +78,10 @@ TEST(TokenListReader, PiecesReadAsOnePass) {
         // The dictionary after the list, read beside it only in the form
         // written, and taken only where the list's reader comes to it.
         output(mixed_tokens(30), R"({"x":[{"a":1},{}],)" + kDict.substr(1)),
+        // The last piece begun inside a skipped value ends a nested list
+        // that a dictionary's key follows.
+        output(mixed_tokens(30) + R"(,{"Repeat":{"token":{"Text":"a"},"count":1,"x":[{"a":1},{"Text":"q"}],)" +
+               R"("dictionary":{"paths":{"$P9":"elsewhere"})" + kDict.substr(kDict.find(',')) + "}}"),
         output(mixed_tokens(30), kDict + " "),
         output(mixed_tokens(30), " " + kDict),
         output(mixed_tokens(30), R"({"paths":{"$P1":"a"},"paths":{}})"),
