@@ -1,5 +1,7 @@
 #include "result/result_json_reader.hpp"
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
 #include "result/token_list_reader.hpp"
@@ -143,8 +145,12 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out, const TokenListCut&
 
 }  // namespace
 
+// Reading a list in pieces reads each piece twice, which pays only where
+// other cores share the work: one core reads the list in one pass.
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json) {
-    return read_compression_output(json, TokenListCut{});
+    TokenListCut cut;
+    if (oneapi::tbb::this_task_arena::max_concurrency() < 2) cut.on_all_cores_from = std::string_view::npos;
+    return read_compression_output(json, cut);
 }
 
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut) {
