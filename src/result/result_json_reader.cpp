@@ -1,21 +1,13 @@
 #include "result/result_json_reader.hpp"
 
-#include <algorithm>
-#include <array>
+#include <oneapi/tbb/task_arena.h>
 
-#include "base/utils/byte_search.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
+#include "result/token_list_reader.hpp"
 
 namespace zantibrel {
 namespace {
-
-constexpr std::array<std::string_view, 5> kTokenVariants = {"Text", "DictRef", "Repeat", "Marker", "Diff"};
-constexpr std::size_t kRepeat = 2;
-constexpr std::size_t kMarker = 3;
-
-constexpr std::array<std::string_view, 5> kMarkerKinds = {"StackFrame", "LogLine", "HtmlBlock", "CodeBlock",
-                                                          "JsonBlock"};
 
 constexpr FieldSpec kOutputFields[] = {{"tokens"}, {"dictionary"}, {"metadata"}};
 constexpr FieldSpec kDictionaryFields[] = {{"paths"},       {"packages"}, {"macros"}, {"files"},
@@ -25,11 +17,6 @@ constexpr FieldSpec kMetadataFields[] = {{"original_size"},     {"compressed_siz
                                          {"token_ratio"},       {"slice_count"},          {"processing_time_ms"},
                                          {"order_info", true},  {"base_timestamp", true}, {"restores", true, true}};
 constexpr FieldSpec kOrderInfoFields[] = {{"context_groups"}};
-constexpr FieldSpec kRepeatFields[] = {{"token"}, {"count"}};
-constexpr FieldSpec kMarkerFields[] = {{"kind"}, {"value"}};
-constexpr FieldSpec kDiffFields[] = {{"base"}, {"patch"}};
-
-bool read_token(JsonCursor& cursor, Token& out);
 
 // The members are gathered first and the map is built once, so its index is
 // sized for them all instead of being rebuilt as it grows.
@@ -41,127 +28,6 @@ bool read_string_map(JsonCursor& cursor, StringMap& out) {
     });
     if (ok) out = StringMap(std::move(entries));
     return ok;
-}
-
-bool read_marker_kind(JsonCursor& cursor, MarkerKind& out) {
-    std::size_t index = 0;
-    const int c = cursor.peek_after_whitespace();
-    if (c == '"') {
-        if (!read_variant_name(cursor, kMarkerKinds, index)) return false;
-    } else if (c == '{') {
-        const auto read_null_payload = [&](std::size_t found) {
-            index = found;
-            return read_unit(cursor);
-        };
-        if (!read_tagged_object(cursor, kMarkerKinds, read_null_payload)) return false;
-    } else if (c == JsonCursor::kEnd) {
-        return cursor.fail("EOF while parsing a value");
-    } else {
-        return cursor.fail_here("expected value");
-    }
-    out = static_cast<MarkerKind>(index);
-    return true;
-}
-
-bool read_repeat(JsonCursor& cursor, Token& out) {
-    Token inner;
-    std::uint64_t count = 0;
-    const RecordShape shape{"struct variant Token::Repeat", kRepeatFields};
-    const bool ok = read_record(cursor, shape, [&](std::size_t field) {
-        return field == 0 ? read_token(cursor, inner) : read_unsigned64(cursor, count);
-    });
-    if (ok) out = Token::repeat(std::move(inner), count);
-    return ok;
-}
-
-bool read_marker(JsonCursor& cursor, Token& out) {
-    Token::Marker marker;
-    const RecordShape shape{"struct variant Token::Marker", kMarkerFields};
-    const bool ok = read_record(cursor, shape, [&](std::size_t field) {
-        return field == 0 ? read_marker_kind(cursor, marker.kind) : read_string_value(cursor, marker.value);
-    });
-    if (ok) out.value = std::move(marker);
-    return ok;
-}
-
-bool read_diff(JsonCursor& cursor, Token& out) {
-    Token::Diff::Texts diff;
-    const RecordShape shape{"struct variant Token::Diff", kDiffFields};
-    const bool ok = read_record(cursor, shape, [&](std::size_t field) {
-        return read_string_value(cursor, field == 0 ? diff.base : diff.patch);
-    });
-    if (ok) out = Token::diff(std::move(diff.base), std::move(diff.patch));
-    return ok;
-}
-
-bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
-    switch (variant) {
-        case 0:
-            return read_string_value(cursor, out.value.emplace<Token::Text>().text);
-        case 1:
-            return read_string_value(cursor, out.value.emplace<Token::DictRef>().token);
-        case kRepeat:
-            return read_repeat(cursor, out);
-        case kMarker:
-            return read_marker(cursor, out);
-        default:
-            return read_diff(cursor, out);
-    }
-}
-
-// The forms of the tokens nearly every result is made of, as this system
-// writes them: read without looking their name up, millions of times. In
-// the order of kTokenVariants.
-constexpr std::array<std::string_view, 2> kWrittenOpenings = {R"({"Text":)", R"({"DictRef":)"};
-
-// A token in one of the written forms, read as the tagged object it is;
-// false in `matched` where the token is in another form.
-bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
-    for (std::size_t variant = 0; variant < kWrittenOpenings.size(); ++variant) {
-        if (!cursor.next_bytes_are(kWrittenOpenings[variant])) continue;
-        matched = true;
-        // The nesting budget is taken at the '{', as for any other form.
-        cursor.advance();
-        if (!cursor.enter_nested()) return false;
-        cursor.advance_by(kWrittenOpenings[variant].size() - 1);
-        // The text as this system writes it, without escapes, is taken whole.
-        std::string_view plain;
-        if (cursor.peek() == '"' && cursor.take_plain_string_before('}', plain)) {
-            cursor.leave_nested();
-            std::string& payload = variant == 0 ? out.value.emplace<Token::Text>().text
-                                                : out.value.emplace<Token::DictRef>().token;
-            payload.assign(plain);
-            return true;
-        }
-        return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
-    }
-    matched = false;
-    return false;
-}
-
-bool read_token(JsonCursor& cursor, Token& out) {
-    const int c = cursor.peek_after_whitespace();
-    if (c == '{') {
-        bool matched = false;
-        const bool read = read_written_token(cursor, out, matched);
-        if (matched) return read;
-        return read_tagged_object(cursor, kTokenVariants,
-                                  [&](std::size_t variant) { return read_token_payload(cursor, variant, out); });
-    }
-    if (c == JsonCursor::kEnd) return cursor.fail("EOF while parsing a value");
-    if (c != '"') return cursor.fail_here("expected value");
-    // A variant name alone lacks the payload every token variant carries.
-    std::size_t variant = 0;
-    if (!read_variant_name(cursor, kTokenVariants, variant)) return false;
-    return cursor.fail(variant < kRepeat ? "invalid type: unit variant, expected newtype variant"
-                                         : "invalid type: unit variant, expected struct variant");
-}
-
-bool read_tokens(JsonCursor& cursor, std::vector<Token>& out) {
-    return read_list(cursor, [&] {
-        out.emplace_back();
-        return read_token(cursor, out.back());
-    });
 }
 
 bool read_dictionary(JsonCursor& cursor, Dictionary& out) {
@@ -228,36 +94,69 @@ bool read_metadata(JsonCursor& cursor, CompressionMetadata& m) {
     });
 }
 
-bool read_output(JsonCursor& cursor, CompressionOutput& out) {
+// The dictionary of a large result, read on another core while the token
+// list's pieces are read into place: where the list is followed straight
+// by the dictionary's key, from the place its value then starts, by a
+// cursor that refuses to skip values. The whole text's reader takes it only
+// where it comes to that place at the same depth; else it reads it itself.
+struct DictionaryAhead {
+    std::size_t start = std::string_view::npos;
+    int remaining_depth = 0;
+    bool read = false;
+    std::size_t stop = 0;
+    Dictionary dictionary;
+
+    void read_after_list(std::string_view json, std::size_t list_end, int depth) {
+        constexpr std::string_view kKey = R"(,"dictionary":)";
+        if (json.substr(list_end, kKey.size()) != kKey) return;
+        start = list_end + kKey.size();
+        remaining_depth = depth;
+        JsonCursor cursor(json.substr(start), depth, true);
+        read = read_dictionary(cursor, dictionary);
+        stop = start + cursor.position();
+    }
+
+    bool take(JsonCursor& cursor, Dictionary& out) {
+        if (!read || cursor.position() != start || cursor.remaining_depth() != remaining_depth) return false;
+        out = std::move(dictionary);
+        cursor.move_to(stop);
+        return true;
+    }
+};
+
+bool read_output(JsonCursor& cursor, CompressionOutput& out, const TokenListCut& cut) {
     const RecordShape shape{"struct CompressionOutput", kOutputFields};
+    DictionaryAhead ahead;
     return read_record(cursor, shape, [&](std::size_t field) {
         switch (field) {
-            case 0:
-                return read_tokens(cursor, out.tokens);
+            case 0: {
+                const int depth = cursor.remaining_depth();
+                const std::string_view json = cursor.text();
+                return read_token_list(cursor, out.tokens, cut,
+                                       [&](std::size_t list_end) { ahead.read_after_list(json, list_end, depth); });
+            }
             case 1:
-                return read_dictionary(cursor, out.dictionary);
+                return ahead.take(cursor, out.dictionary) || read_dictionary(cursor, out.dictionary);
             default:
                 return read_metadata(cursor, out.metadata);
         }
     });
 }
 
-// As many tokens as the text can hold: each is an object, opened by a '{'
-// and written in at least the bytes of {"Text":""} and a comma. The token
-// list takes room for them up front and never moves while millions are
-// read; room that is never written takes no memory.
-std::size_t most_tokens(std::string_view json) {
-    constexpr std::size_t kLeastTokenBytes = std::string_view(R"({"Text":""},)").size();
-    return std::min(count_byte(json, '{'), json.size() / kLeastTokenBytes);
-}
-
 }  // namespace
 
+// Reading a list in pieces reads each piece twice, which pays only where
+// other cores share the work: one core reads the list in one pass.
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json) {
+    TokenListCut cut;
+    if (oneapi::tbb::this_task_arena::max_concurrency() < 2) cut.on_all_cores_from = std::string_view::npos;
+    return read_compression_output(json, cut);
+}
+
+Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut) {
     JsonCursor cursor(json);
     CompressionOutput output;
-    output.tokens.reserve(most_tokens(json));
-    if (read_output(cursor, output)) {
+    if (read_output(cursor, output, cut)) {
         if (cursor.peek_after_whitespace() == JsonCursor::kEnd) return output;
         cursor.fail_here("trailing characters");
     }

@@ -5,6 +5,7 @@
 #include "result/compression_output.hpp"
 #include "base/utils/result.hpp"
 #include "base/json/json_cursor.hpp"
+#include "result/token_list_reader.hpp"
 
 namespace zantibrel {
 
@@ -13,5 +14,7 @@ namespace zantibrel {
 // white space may follow the value; containers that map to records nest at
 // most 127 deep; keys that are not fields are skipped at any depth.
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json);
+// The same, with the token list cut as `cut` says (tests cut small texts).
+Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut);
 
 }  // namespace zantibrel

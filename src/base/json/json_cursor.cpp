@@ -207,6 +207,7 @@ bool JsonCursor::skip_member_key_and_colon() {
 }
 
 bool JsonCursor::skip_value() {
+    if (refuses_skips_) return fail("skipped value refused");
     // The containers still open around the current value: '[' or '{'.
     std::string open;
     for (;;) {

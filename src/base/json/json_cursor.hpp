@@ -34,6 +34,17 @@ public:
     enum class Step { Element, End, Failed };
 
     explicit JsonCursor(std::string_view text) : text_(text) {}
+    // A cursor for one piece of a text read on its own, as a reader standing
+    // at the piece's start with `remaining_depth` levels of nesting left
+    // would read it; with `refuses_skips`, a value that would be skipped
+    // fails instead (see skip_value).
+    JsonCursor(std::string_view text, int remaining_depth, bool refuses_skips)
+        : text_(text), remaining_depth_(remaining_depth), refuses_skips_(refuses_skips) {}
+
+    std::string_view text() const { return text_; }
+    std::size_t position() const { return pos_; }
+    void move_to(std::size_t position) { pos_ = position; }
+    int remaining_depth() const { return remaining_depth_; }
 
     // The next byte after white space, not consumed, or kEnd. Inline for the
     // common case of no white space: it is asked several times per token.
@@ -80,7 +91,9 @@ public:
     // At a '-' or digit: the number's text.
     bool lex_number(NumberLexeme& out);
     // Checks and skips one value of any shape and depth, without recursion
-    // and without touching the nesting budget.
+    // and without touching the nesting budget. A cursor that refuses skips
+    // fails here: it reads a piece that may start at a wrong place, where a
+    // skipped value could stretch its work over much of the text.
     bool skip_value();
 
     // Steps through an array whose '[' has been consumed: Element when a
@@ -128,6 +141,7 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int remaining_depth_ = 128;
+    bool refuses_skips_ = false;
     std::optional<JsonReadError> error_;
     // Room for strings with escapes, kept for the next one.
     std::string unescaped_;

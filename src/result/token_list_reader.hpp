@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "base/json/json_cursor.hpp"
+#include "result/token.hpp"
+
+namespace zantibrel {
+
+// How a large token list is read on all cores: in a result text of at least
+// `on_all_cores_from` bytes, the list is cut into pieces of about
+// `piece_bytes`, each read on its own core. One core alone spent about a
+// third of a large decompress reading the list.
+struct TokenListCut {
+    std::size_t on_all_cores_from = std::size_t{1} << 20;
+    std::size_t piece_bytes = std::size_t{1} << 18;
+};
+
+// The token list at the cursor, read into `out` (empty before). However it
+// is cut, the tokens are those one reader going through the list in order
+// reads, and a fault gives that reader's message at that reader's place.
+// A list read on all cores calls `beside(list_end)`, with the place just
+// after its ']', on another core while its last step runs.
+bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+                     const std::function<void(std::size_t)>& beside);
+
+}  // namespace zantibrel
