@@ -7,6 +7,7 @@
 #include "core/text_slicer/compiler_flags.hpp"
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "core/text_slicer/stack_frame_words.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 
@@ -55,11 +56,12 @@ LineFeatures analyze_features_and_intern_commands(std::string_view text, Diction
         features.has_compiler_flags = !flags.empty();
         if (features.has_compiler_flags) dict_manager->intern_macros(flags);
         // Every compile command holds both options.
-        features.has_compile_command =
-            contains(text, "-c") && contains(text, "-o") && compile_command_regex().is_match(text);
+        features.has_compile_command = contains_by_opening_pair(text, "-c") && contains_by_opening_pair(text, "-o") &&
+                                       compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
-    features.has_stack_frame = (contains(text, "at ") || contains(text, "in ")) && holds_stack_frame_words(text);
+    features.has_stack_frame =
+        (contains_by_opening_pair(text, "at ") || contains_by_opening_pair(text, "in ")) && holds_stack_frame_words(text);
     features.has_log_header =
         contains(text, "[") && contains(text, "T") && contains(text, "Z") && log_header_regex().is_match(text);
     return features;
