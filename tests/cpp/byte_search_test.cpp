@@ -49,5 +49,28 @@ TEST(ByteSearch, FindBytesFindsTheFirstOccurrenceFromAPlace) {
     EXPECT_EQ(find_bytes(text, "$", text.size()), std::string_view::npos);
 }
 
+// The search tests sixteen places a step by the needle's first two bytes
+// and the last places one by one: over random texts of a few bytes (so
+// partial matches abound) of every length around the block edges, it must
+// agree with std::string_view::find.
+TEST(ByteSearch, ContainsByOpeningPairAgreesWithFind) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> text_length(0, 70);
+    std::uniform_int_distribution<int> needle_length(2, 5);
+    std::uniform_int_distribution<int> pick(0, 2);
+    const char bytes[] = {'a', 't', '\0'};
+    const auto random_text = [&](int length) {
+        std::string text(static_cast<std::size_t>(length), ' ');
+        for (char& c : text) c = bytes[pick(random)];
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = random_text(text_length(random));
+        const std::string needle = random_text(needle_length(random));
+        ASSERT_EQ(contains_by_opening_pair(text, needle), std::string_view(text).find(needle) != std::string_view::npos)
+            << "text '" << text << "' needle '" << needle << "'";
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

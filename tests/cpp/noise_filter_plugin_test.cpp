@@ -45,6 +45,27 @@ TEST(NoiseFilterPlugin, DetectDecidesByControlBytesCarriageReturnsStatusLinesAnd
     }
 }
 
+// The control-byte scan tests sixteen bytes a step and the rest one by one:
+// every byte value at places around block edges, near the start and near
+// the end of the scanned first 1024 bytes, must decide as the byte itself.
+TEST(NoiseFilterPlugin, DetectFindsEveryControlByteWhereverItStands) {
+    for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<unsigned char>(value);
+        for (const std::size_t place : {0u, 1u, 14u, 15u, 16u, 17u, 31u, 33u, 1007u, 1008u, 1015u, 1023u, 1024u}) {
+            for (const std::size_t length : {place + 1, place + 20, std::size_t{1100}}) {
+                if (length <= place) continue;
+                std::string text(length, 'x');
+                text[place] = static_cast<char>(byte);
+                SliceInput slice;
+                slice.text_storage = std::move(text);
+                const bool control = is_control_byte(byte) && place < 1024;
+                EXPECT_EQ(NoiseFilterPlugin{}.detect(slice) == (Detection{true, 1.0f}), control)
+                    << "byte " << value << " at " << place << " of " << length;
+            }
+        }
+    }
+}
+
 TEST(NoiseFilterPlugin, CompressSummarisesBinaryAndRewritesNoiseLines) {
     using namespace std::string_literals;
     const std::string late_nul = std::string(1100, 'x') + "\0"s;

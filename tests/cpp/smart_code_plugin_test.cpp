@@ -37,6 +37,26 @@ TEST(SmartCodePlugin, DetectTakesCodeSliceTypesAndCodeWords) {
     }
 }
 
+// The code words are looked for sixteen places a step by their first two
+// bytes, the last places one by one: a code line after filler of every
+// length around the block edges is found, and the words' openings alone,
+// or a word cut by the text's end, are not taken.
+TEST(SmartCodePlugin, DetectFindsACodeWordWhereverItStands) {
+    const std::pair<std::string, bool> lines[] = {
+        {"import os", true},           {"const a = 1;", true}, {"public class A {", true},
+        {"x = function (e) {", true},  {"im co fu pu", false}, {"impor", false},
+        {"functio", false},            {"public clas", false},
+    };
+    for (const auto& [line, matched] : lines) {
+        for (std::size_t filler = 0; filler < 40; ++filler) {
+            const std::string text = filler == 0 ? line : std::string(filler - 1, 'c') + "\n" + line;
+            SliceInput slice;
+            slice.text_storage = text;
+            EXPECT_EQ(SmartCodePlugin{}.detect(slice).matched, matched) << text;
+        }
+    }
+}
+
 TEST(SmartCodePlugin, CompressTokenisesBlankRunsAndLongIdentifiers) {
     const std::pair<std::string, std::string> cases[] = {
         {"const veryLongIdentifier = computeSomething(x);\n", "const $PK1 = $PK2(x);\n"},

@@ -8,6 +8,7 @@
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "core/text_slicer/stack_frame_words.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 
@@ -76,7 +77,7 @@ LineFeatures analyze_features_and_intern_commands(std::string_view text, Diction
         features.has_compiler_flags = !flags.empty();
         if (features.has_compiler_flags) dict_manager->intern_macros(flags);
         // Every compile command holds both options.
-        features.has_compile_command = contains(text, "-c") && contains(text, "-o") &&
+        features.has_compile_command = contains_by_opening_pair(text, "-c") && contains_by_opening_pair(text, "-o") &&
                                        may_open_compile_command(text) && compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }

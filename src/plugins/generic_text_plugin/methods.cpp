@@ -14,8 +14,9 @@ namespace {
 constexpr float kConfidence = 0.11f;
 
 std::string_view without_trailing_blanks(std::string_view line) {
-    const std::size_t end = line.find_last_not_of(" \t");
-    return end == std::string_view::npos ? std::string_view{} : line.substr(0, end + 1);
+    std::size_t end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    return line.substr(0, end);
 }
 
 void append_line_content(std::string& out, std::string_view line, bool tabs_to_spaces) {
@@ -31,10 +32,14 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     std::string out;
     out.reserve(cleaned.size());
     std::size_t blank_run = 0;
+    // Most texts hold neither byte: one look at the whole text spares every
+    // line its own search.
+    const bool holds_cr = cleaned.find('\r') != std::string::npos;
+    const bool tabs_to_spaces = config.tabs_to_spaces && cleaned.find('\t') != std::string::npos;
     // A carriage return before each line feed, and one ending the last line,
     // is dropped with the line ending; those left inside mark overwrites.
     for_each_line_piece(cleaned, [&](const LinePiece& piece) {
-        std::string_view line = after_last_carriage_return(piece.content);
+        std::string_view line = holds_cr ? after_last_carriage_return(piece.content) : piece.content;
         // Tabs count as trailing blanks whether or not they become blanks.
         if (config.strip_trailing_blanks) line = without_trailing_blanks(line);
         if (is_blank(line)) {
@@ -43,7 +48,7 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
         } else {
             blank_run = 0;
         }
-        append_line_content(out, line, config.tabs_to_spaces);
+        append_line_content(out, line, tabs_to_spaces);
         if (piece.has_lf) out.push_back('\n');
     });
     return out;

@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
@@ -34,31 +38,50 @@ const Regex& progress_percentage_regex() {
     return regex;
 }
 
+// Only bytes below 0x20 can be control bytes: the rest pass one comparison.
+bool is_low_control_byte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 && is_control_byte(byte);
+}
+
 bool holds_control_byte(std::string_view text) {
-    // Only bytes below 0x20 can be control bytes: the rest pass one comparison.
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 && is_control_byte(byte);
-    });
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step: only the bytes below 0x20 of a block (in text,
+    // most often a line feed) are tested one by one.
+    constexpr std::size_t kBlock = 16;
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        // A byte is below 0x20 where raising it to 0x20 changes it.
+        auto low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes))) & 0xFFFFu;
+        for (; low != 0; low &= low - 1) {
+            if (is_low_control_byte(text[at + static_cast<std::size_t>(__builtin_ctz(low))])) return true;
+        }
+    }
+#endif
+    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), is_low_control_byte);
 }
 
 // A plain byte scan for 32 hexadecimal digits in a row, so the pattern
 // runs only over text that may hold a run.
 bool may_hold_hex_run(std::string_view text) { return has_byte_run(text, kMinHexRun, is_ascii_hex_digit); }
 
-std::string replace_hex_runs(std::string_view line, const PluginContext& context) {
-    if (!may_hold_hex_run(line)) return std::string(line);
-    std::string out;
+// The line with its runs of hexadecimal digits replaced, written into
+// `scratch`; a line that cannot hold a run is handed back as it stands.
+std::string_view without_hex_runs(std::string_view line, const PluginContext& context, std::string& scratch) {
+    if (!may_hold_hex_run(line)) return line;
+    scratch.clear();
     std::size_t copied = 0;
     for (std::size_t at = 0; auto match = hex_run_regex().find_whole_word(line, at);) {
         const std::string_view run = match->whole();
-        out.append(line.substr(copied, match->begin_in(line) - copied));
-        out += run.size() <= kMaxTokenizedHexRun ? context.tokenize_path(run)
-                                                 : "[HEX_DUMP: " + std::to_string(run.size()) + " chars]";
+        scratch.append(line.substr(copied, match->begin_in(line) - copied));
+        scratch += run.size() <= kMaxTokenizedHexRun ? context.tokenize_path(run)
+                                                     : "[HEX_DUMP: " + std::to_string(run.size()) + " chars]";
         copied = at = match->end_in(line);
     }
-    out.append(line.substr(copied));
-    return out;
+    scratch.append(line.substr(copied));
+    return scratch;
 }
 
 // The number of lines from `first` on that begin with a status word, as the
@@ -76,17 +99,18 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     const std::vector<std::string_view> lines = split_lines_dropping_final_cr(text);
     std::string out;
     out.reserve(text.size() + 1);
+    std::string scratch;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (settings.keep_last_cr_segment && line.find('\r') != std::string_view::npos) {
             line = trim_unicode_space(line.substr(line.rfind('\r') + 1));
             if (line.empty()) continue;
         }
-        const std::string written = settings.replace_hex_runs ? replace_hex_runs(line, context) : std::string(line);
+        const std::string_view written = settings.replace_hex_runs ? without_hex_runs(line, context, scratch) : line;
         if (settings.collapse_noise_runs && is_noise_line(written)) {
             const std::size_t run = noise_run_length(lines, i);
             if (run > kLongestKeptNoiseRun) {
-                out += written + " (and " + std::to_string(run - 1) + " similar lines suppressed)\n";
+                out.append(written).append(" (and ").append(std::to_string(run - 1)).append(" similar lines suppressed)\n");
                 i += run - 1;
                 continue;
             }

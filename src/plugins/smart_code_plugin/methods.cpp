@@ -2,6 +2,10 @@
 #include <array>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
@@ -67,13 +71,40 @@ bool holds_code_line(std::string_view line) {
            declares_function(line);
 }
 
-bool holds_code_words(std::string_view text) {
+// Whether one of the code words occurs anywhere. Sixteen places a step: a
+// place is a candidate only where some word's first two bytes stand, so
+// the frequent 'c' and 'i' cost no search of their own.
+bool holds_any_code_word(std::string_view text) {
     static constexpr std::array<std::string_view, 4> kCodeWords = {"public class", "function ", "const ", "import "};
-    const bool any_word = std::any_of(kCodeWords.begin(), kCodeWords.end(),
-                                      [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
-    if (!any_word) return false;
-    return any_line_content(text, holds_code_line);
+    const auto word_at = [&](std::size_t at) {
+        const std::string_view rest = text.substr(at);
+        return std::any_of(kCodeWords.begin(), kCodeWords.end(),
+                           [&](std::string_view word) { return rest.starts_with(word); });
+    };
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t kBlock = 16;
+    for (; at + kBlock + 1 <= text.size(); at += kBlock) {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+        __m128i opens = _mm_setzero_si128();
+        for (const std::string_view word : kCodeWords) {
+            opens = _mm_or_si128(opens, _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(word[0])),
+                                                      _mm_cmpeq_epi8(seconds, _mm_set1_epi8(word[1]))));
+        }
+        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(opens)); candidates != 0;
+             candidates &= candidates - 1) {
+            if (word_at(at + static_cast<std::size_t>(__builtin_ctz(candidates)))) return true;
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (word_at(at)) return true;
+    }
+    return false;
 }
+
+bool holds_code_words(std::string_view text) { return holds_any_code_word(text) && any_line_content(text, holds_code_line); }
 
 template <typename Fn>
 void for_each_code_line(std::string_view text, Fn&& fn) {
