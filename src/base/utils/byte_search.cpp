@@ -17,26 +17,8 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
 }
 
 bool contains_by_opening_pair(std::string_view text, std::string_view needle) {
-    const auto stands_at = [&](std::size_t at) { return text.substr(at).starts_with(needle); };
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    constexpr std::size_t kBlock = 16;
-    const __m128i first = _mm_set1_epi8(needle[0]);
-    const __m128i second = _mm_set1_epi8(needle[1]);
-    for (; at + kBlock + 1 <= text.size(); at += kBlock) {
-        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-        auto candidates = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(firsts, first), _mm_cmpeq_epi8(seconds, second))));
-        for (; candidates != 0; candidates &= candidates - 1) {
-            if (stands_at(at + static_cast<std::size_t>(__builtin_ctz(candidates)))) return true;
-        }
-    }
-#endif
-    for (; at < text.size(); ++at) {
-        if (stands_at(at)) return true;
-    }
-    return false;
+    return any_pair_opening(text, std::array{needle},
+                            [&](std::size_t at) { return text.substr(at).starts_with(needle); });
 }
 
 std::size_t count_byte(std::string_view text, char byte) {

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zantibrel {
 
@@ -17,6 +23,42 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
 // where std::string_view::find makes a call at every such byte. A needle
 // with a rare first byte is found faster by find_bytes.
 bool contains_by_opening_pair(std::string_view text, std::string_view needle);
+
+// Hands `visit` every place of `text` where the first two bytes of one of
+// `words` (each two bytes or more) stand, in text order, until it answers
+// true; whether one did. Sixteen places a step where the machine can, each
+// step reading its sixteen bytes and the sixteen after them, so a pair that
+// runs past the step's last place is seen whole: for words whose first byte
+// is frequent ('a', 'i', 'c', '-'), where a search per word would stop at
+// every such byte.
+template <std::size_t N, class Visit>
+bool any_pair_opening(std::string_view text, const std::array<std::string_view, N>& words, Visit&& visit) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    constexpr std::size_t kBlock = 16;
+    for (; at + kBlock + 1 <= text.size(); at += kBlock) {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
+        __m128i opens = _mm_setzero_si128();
+        for (const std::string_view word : words) {
+            opens = _mm_or_si128(opens, _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(word[0])),
+                                                      _mm_cmpeq_epi8(seconds, _mm_set1_epi8(word[1]))));
+        }
+        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(opens)); candidates != 0;
+             candidates &= candidates - 1) {
+            if (visit(at + static_cast<std::size_t>(std::countr_zero(candidates)))) return true;
+        }
+    }
+#endif
+    for (; at + 1 < text.size(); ++at) {
+        for (const std::string_view word : words) {
+            if (text[at] != word[0] || text[at + 1] != word[1]) continue;
+            if (visit(at)) return true;
+            break;
+        }
+    }
+    return false;
+}
 
 // How many times `byte` occurs in `text`, counted sixteen bytes at a time:
 // the parallel road counts the line feeds of its whole input, the result

@@ -2,14 +2,11 @@
 #include <array>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
@@ -81,30 +78,12 @@ bool holds_any_code_word(std::string_view text) {
         return std::any_of(kCodeWords.begin(), kCodeWords.end(),
                            [&](std::string_view word) { return rest.starts_with(word); });
     };
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    constexpr std::size_t kBlock = 16;
-    for (; at + kBlock + 1 <= text.size(); at += kBlock) {
-        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-        __m128i opens = _mm_setzero_si128();
-        for (const std::string_view word : kCodeWords) {
-            opens = _mm_or_si128(opens, _mm_and_si128(_mm_cmpeq_epi8(firsts, _mm_set1_epi8(word[0])),
-                                                      _mm_cmpeq_epi8(seconds, _mm_set1_epi8(word[1]))));
-        }
-        for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(opens)); candidates != 0;
-             candidates &= candidates - 1) {
-            if (word_at(at + static_cast<std::size_t>(__builtin_ctz(candidates)))) return true;
-        }
-    }
-#endif
-    for (; at < text.size(); ++at) {
-        if (word_at(at)) return true;
-    }
-    return false;
+    return any_pair_opening(text, kCodeWords, word_at);
 }
 
-bool holds_code_words(std::string_view text) { return holds_any_code_word(text) && any_line_content(text, holds_code_line); }
+bool holds_code_words(std::string_view text) {
+    return holds_any_code_word(text) && any_line_content(text, holds_code_line);
+}
 
 template <typename Fn>
 void for_each_code_line(std::string_view text, Fn&& fn) {
