@@ -89,7 +89,7 @@ PyObject* new_str(std::uint64_t chars, std::uint8_t width, bool ascii) {
 std::vector<std::size_t> piece_starts(std::string_view text) {
     std::vector<std::size_t> starts{0};
     for (std::size_t at = kPieceBytes; at < text.size(); at += kPieceBytes) {
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+        while (at < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[at]))) ++at;
         if (at < text.size()) starts.push_back(at);
     }
     starts.push_back(text.size());
