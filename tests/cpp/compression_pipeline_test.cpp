@@ -47,6 +47,23 @@ TEST(CompressionPipeline, ReorderingOffKeepsInputOrder) {
     EXPECT_EQ(restore(output), kInterleavedTargets);
 }
 
+TEST(CompressionPipeline, PipelinesSharingOneConfigurationEachGiveTheCopysResult) {
+    // Reordering and line mode both change the result, so a pipeline that
+    // read any other settings than the shared ones would differ.
+    PipelineConfig settings = reordering_config();
+    settings.slicer_mode = PipelineConfig::kLineMode;
+    const auto shared = std::make_shared<const PipelineConfig>(settings);
+    CompressionOutput expected = compress_with(settings, kInterleavedTargets);
+    expected.metadata.processing_time_ms = 0;
+    for (int call = 0; call < 2; ++call) {
+        CompressionPipeline pipeline(shared, builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
+        CompressionOutput actual = pipeline.compress(kInterleavedTargets).value();
+        actual.metadata.processing_time_ms = 0;
+        EXPECT_EQ(actual, expected) << "call " << call;
+    }
+    EXPECT_EQ(restore(expected), "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking\n");
+}
+
 TEST(CompressionPipeline, LineModeAddsALineFeedAfterEveryBrokenLine) {
     PipelineConfig config = PipelineConfig::defaults();
     config.slicer_mode = PipelineConfig::kLineMode;

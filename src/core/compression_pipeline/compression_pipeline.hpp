@@ -33,6 +33,9 @@ namespace zantibrel {
 class CompressionPipeline {
 public:
     CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics);
+    // A configuration that many pipelines read, built once: a call then
+    // neither copies nor frees its settings.
+    CompressionPipeline(std::shared_ptr<const PipelineConfig> config, CallPlugins plugins, PipelineMetrics metrics);
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
@@ -61,7 +64,7 @@ private:
 
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;
-    PipelineConfig config_;
+    std::shared_ptr<const PipelineConfig> config_;
     TextSlicer slicer_;
     PluginContext context_;
     LogReorderer reorderer_;
