@@ -54,31 +54,37 @@ std::vector<Match> matches_with(const AhoCorasick& search, const KeywordOpenings
     return found;
 }
 
+// Hands `check` a search of the keywords and its openings, in each case mode.
+template <class Check>
+void in_both_case_modes(Check check) {
+    for (const auto mode : {AhoCorasick::CaseMode::Sensitive, AhoCorasick::CaseMode::AsciiInsensitive}) {
+        const AhoCorasick search(kKeywords, mode);
+        const KeywordOpenings<4, 4> openings(search, kKeywords);
+        check(search, openings);
+    }
+}
+
 // The walk that skips by openings reports exactly what the walk that skips
 // one byte at a time reports, in either case mode, also when it is stopped
 // early, on texts of every length around the sixteen-byte steps.
 TEST(KeywordOpenings, AWalkSkippingByOpeningsReportsWhatTheByteWalkReports) {
     std::mt19937 random(7);
-    for (const auto mode : {AhoCorasick::CaseMode::Sensitive, AhoCorasick::CaseMode::AsciiInsensitive}) {
-        const AhoCorasick search(kKeywords, mode);
-        const KeywordOpenings<4, 4> openings(search, kKeywords);
+    in_both_case_modes([&](const AhoCorasick& search, const KeywordOpenings<4, 4>& openings) {
         for (int round = 0; round < 3000; ++round) {
             const std::string text = random_text(random, static_cast<std::size_t>(round % 90));
             for (const std::size_t most : {std::size_t{1}, std::size_t{3}, text.size() + 1}) {
                 ASSERT_EQ(matches_with(search, &openings, text, most), matches_with(search, nullptr, text, most))
-                    << "mode " << static_cast<int>(mode) << " text " << text;
+                    << "mode " << static_cast<int>(search.case_mode()) << " text " << text;
             }
         }
-    }
+    });
 }
 
 // The place a scan gives is never past the first keyword at or after where
 // it was asked, and holds a byte that begins a keyword (or is the end).
 TEST(KeywordOpenings, AScanStopsAtOrBeforeEveryKeyword) {
     std::mt19937 random(11);
-    for (const auto mode : {AhoCorasick::CaseMode::Sensitive, AhoCorasick::CaseMode::AsciiInsensitive}) {
-        const AhoCorasick search(kKeywords, mode);
-        const KeywordOpenings<4, 4> openings(search, kKeywords);
+    in_both_case_modes([&](const AhoCorasick& search, const KeywordOpenings<4, 4>& openings) {
         for (int round = 0; round < 300; ++round) {
             const std::string text = random_text(random, 70);
             const std::string_view view = text;
@@ -88,7 +94,7 @@ TEST(KeywordOpenings, AScanStopsAtOrBeforeEveryKeyword) {
                 for (std::size_t at = from; at < view.size() && first == view.size(); ++at) {
                     for (const std::string_view keyword : kKeywords) {
                         const std::string_view here = view.substr(at, keyword.size());
-                        const bool equal = mode == AhoCorasick::CaseMode::Sensitive
+                        const bool equal = search.case_mode() == AhoCorasick::CaseMode::Sensitive
                                                ? here == keyword
                                                : equals_ignoring_ascii_case(here, keyword);
                         if (equal) first = at;
@@ -102,7 +108,7 @@ TEST(KeywordOpenings, AScanStopsAtOrBeforeEveryKeyword) {
                 }
             }
         }
-    }
+    });
 }
 
 TEST(KeywordOpenings, RefusesKeywordsItWasNotMadeFor) {
