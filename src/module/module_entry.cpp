@@ -71,7 +71,8 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         std::optional<CompressionOutput> output;
         {
             CompressionPipeline pipeline(module_config(), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
-            auto compressed = pipeline.compress(text);
+            // A str's text is valid UTF-8: one holding a lone surrogate was refused.
+            auto compressed = pipeline.compress_valid_utf8(text);
             if (!compressed) {
                 return raise_error(PyExc_RuntimeError, "Compression error: ", compressed.error().display());
             }

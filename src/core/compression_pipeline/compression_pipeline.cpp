@@ -57,6 +57,12 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::stri
     return run(source);
 }
 
+Result<CompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8(std::string_view text) {
+    InputSource source = InputSource::from_str(text);
+    source.mark_valid_utf8();
+    return run(source);
+}
+
 Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
     metrics_.set_input_bytes(source.size());
     metrics_.start_stage("compression_pipeline");

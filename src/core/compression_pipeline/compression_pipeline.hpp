@@ -38,6 +38,9 @@ public:
     CompressionPipeline(std::shared_ptr<const PipelineConfig> config, CallPlugins plugins, PipelineMetrics metrics);
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
+    // The same for a text the caller knows to be valid UTF-8, which is then
+    // not checked again.
+    Result<CompressionOutput, PipelineError> compress_valid_utf8(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
     // What the calls so far measured, among it which plugin took how many slices.
     const PipelineMetrics& metrics() const { return metrics_; }

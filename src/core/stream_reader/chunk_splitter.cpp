@@ -72,7 +72,8 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
     const auto read_piece = [&](std::size_t i) {
         const auto [start, end] = pieces[i];
         const std::string_view piece = text.substr(start, end - start);
-        chunks[i] = InputChunk{valid_utf8_text(piece), start, 1, source.descriptor()};
+        MaybeOwnedText content = source.known_valid_utf8() ? MaybeOwnedText(piece) : valid_utf8_text(piece);
+        chunks[i] = InputChunk{std::move(content), start, 1, source.descriptor()};
         if (i + 1 < pieces.size()) line_feeds[i] = count_byte(piece, '\n');
     };
     if (pieces.size() == 1) {
