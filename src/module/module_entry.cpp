@@ -52,6 +52,17 @@ PyObject* result_str(std::optional<CompressionOutput>& output, std::size_t input
     return str;
 }
 
+// Every call reads the one configuration, built on the first.
+const std::shared_ptr<const PipelineConfig>& module_config() {
+    static const std::shared_ptr<const PipelineConfig> config = [] {
+        PipelineConfig defaults = PipelineConfig::defaults();
+        // The result writer gathers the runs of Text tokens as it writes.
+        defaults.merges_text_runs = false;
+        return std::make_shared<const PipelineConfig>(std::move(defaults));
+    }();
+    return config;
+}
+
 PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return call_guarded([&]() -> PyObject* {
         StrText argument;
@@ -59,11 +70,9 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         const std::string_view text = argument.view();
         std::optional<CompressionOutput> output;
         {
-            // The result writer gathers the runs of Text tokens as it writes.
-            PipelineConfig config = PipelineConfig::defaults();
-            config.merges_text_runs = false;
-            CompressionPipeline pipeline(std::move(config), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
-            auto compressed = pipeline.compress(text);
+            CompressionPipeline pipeline(module_config(), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
+            // A str's text is valid UTF-8: one holding a lone surrogate was refused.
+            auto compressed = pipeline.compress_valid_utf8(text);
             if (!compressed) {
                 return raise_error(PyExc_RuntimeError, "Compression error: ", compressed.error().display());
             }

@@ -47,6 +47,39 @@ TEST(CompressionPipeline, ReorderingOffKeepsInputOrder) {
     EXPECT_EQ(restore(output), kInterleavedTargets);
 }
 
+TEST(CompressionPipeline, PipelinesSharingOneConfigurationEachGiveTheCopysResult) {
+    // Reordering and line mode both change the result, so a pipeline that
+    // read any other settings than the shared ones would differ.
+    PipelineConfig settings = reordering_config();
+    settings.slicer_mode = PipelineConfig::kLineMode;
+    const auto shared = std::make_shared<const PipelineConfig>(settings);
+    CompressionOutput expected = compress_with(settings, kInterleavedTargets);
+    expected.metadata.processing_time_ms = 0;
+    for (int call = 0; call < 2; ++call) {
+        CompressionPipeline pipeline(shared, builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
+        CompressionOutput actual = pipeline.compress(kInterleavedTargets).value();
+        actual.metadata.processing_time_ms = 0;
+        EXPECT_EQ(actual, expected) << "call " << call;
+    }
+    EXPECT_EQ(restore(expected), "[alpha] compiling\n[alpha] linking\n[beta] compiling\n[beta] linking\n");
+}
+
+TEST(CompressionPipeline, AKnownValidTextGivesTheCheckedTextsResult) {
+    const std::string texts[] = {
+        "",
+        std::string(kInterleavedTargets),
+        "caf\xC3\xA9 \xE2\x82\xAC at /home/user/project/src/main.c:12\r\nerror: \xF0\x9F\x98\x80 failed\n",
+    };
+    for (const std::string& text : texts) {
+        CompressionPipeline checked(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        CompressionPipeline known(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        CompressionOutput expected = checked.compress(text).value();
+        CompressionOutput actual = known.compress_valid_utf8(text).value();
+        expected.metadata.processing_time_ms = actual.metadata.processing_time_ms = 0;
+        EXPECT_EQ(actual, expected) << text;
+    }
+}
+
 TEST(CompressionPipeline, LineModeAddsALineFeedAfterEveryBrokenLine) {
     PipelineConfig config = PipelineConfig::defaults();
     config.slicer_mode = PipelineConfig::kLineMode;

@@ -23,6 +23,11 @@ TEST(PathCompressor, ReplacesPathsLineByLine) {
         {"a /home/user/project/a.c\r\nb /home/user/project/b.c\nc /home/user/project/c.c\r",
          "a {/home/user/project}/a.c\r\nb {/home/user/project}/b.c\nc {/home/user/project}/c.c\r"},
         {"\n\n/home/user/project/a.c\n\n", "\n\n{/home/user/project}/a.c\n\n"},
+        // Lines without a separator between and around the lines with paths,
+        // with every kind of ending, a lone carriage return inside one.
+        {"plain\r\nmore\rinside\n/home/user/project/a.c\nmiddle\r\n\r\nx /home/user/project/b.c\r\ntail\r",
+         "plain\r\nmore\rinside\n{/home/user/project}/a.c\nmiddle\r\n\r\nx {/home/user/project}/b.c\r\ntail\r"},
+        {"first\nx /home/user/project/b.c", "first\nx {/home/user/project}/b.c"},
         // Headers of a diff keep their paths; the lines between them do not.
         {"diff --git a/lib/long/directory/f.c b/lib/long/directory/f.c\n"
          "--- a/lib/long/directory/f.c\n"

@@ -24,6 +24,12 @@ TEST(PathSeparator, FindsTheFirstSlashOrBackslashFromTheStart) {
         EXPECT_EQ(find_path_separator(c.text, c.from), c.expected) << c.text << " from " << c.from;
         EXPECT_EQ(find_path_separator(c.text, c.from), c.text.find_first_of("/\\", c.from)) << c.text;
     }
+    for (const Case& c : cases) {
+        const std::string_view text = c.text.substr(c.from);
+        EXPECT_EQ(find_last_path_separator(text), text.find_last_of("/\\")) << text;
+    }
+    EXPECT_EQ(find_last_path_separator("a/b\\c/d"), 5u);
+    EXPECT_EQ(find_last_path_separator("/"), 0u);
     EXPECT_TRUE(contains_path_separator("x\\y"));
     EXPECT_FALSE(contains_path_separator("x y"));
 }

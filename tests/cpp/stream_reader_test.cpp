@@ -213,6 +213,28 @@ TEST(SplitChunks, CutRules) {
     }
 }
 
+// A source known to be valid UTF-8 is cut exactly as one that is checked,
+// every chunk borrowed from it.
+TEST(SplitChunks, ASourceKnownValidIsCutAsACheckedOne) {
+    const std::string texts[] = {"", "one line", "a\nb\r\n\xC3\xA9t\xC3\xA9\n", lines_of(8192, 256),
+                                 lines_of(3000, 300) + "\xE2\x82\xAC end"};
+    for (const std::string& text : texts) {
+        const InputSource checked = InputSource::from_str(text);
+        InputSource known = InputSource::from_str(text);
+        known.mark_valid_utf8();
+        const auto expected = split_chunks(checked, 4);
+        const auto chunks = split_chunks(known, 4);
+        ASSERT_EQ(chunks.size(), expected.size()) << text.size();
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+            EXPECT_EQ(chunks[i].text().data(), expected[i].text().data()) << i;
+            EXPECT_EQ(chunks[i].text().size(), expected[i].text().size()) << i;
+            EXPECT_EQ(chunks[i].start_offset, expected[i].start_offset) << i;
+            EXPECT_EQ(chunks[i].first_line_number, expected[i].first_line_number) << i;
+            EXPECT_FALSE(chunks[i].content.is_owned()) << i;
+        }
+    }
+}
+
 TEST(SplitChunks, OffsetsLineNumbersAndRepair) {
     // Four workers over 2 MiB: target 512 KiB, chunks of 2048 lines.
     std::string text = lines_of(8192, 256);

@@ -13,6 +13,16 @@ std::size_t find_path_separator(std::string_view text, std::size_t from = 0);
 
 inline bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 
+// Where the last '/' or '\' stands, or npos: one step back per byte, where
+// find_last_of("/\\") calls memchr on its set for each (a path's file name
+// is read for every path a slice holds).
+inline std::size_t find_last_path_separator(std::string_view text) {
+    for (std::size_t at = text.size(); at > 0; --at) {
+        if (is_path_separator(text[at - 1])) return at - 1;
+    }
+    return std::string_view::npos;
+}
+
 inline bool contains_path_separator(std::string_view text) {
     return find_path_separator(text) != std::string_view::npos;
 }

@@ -34,21 +34,32 @@ constexpr std::size_t kChunkShares = 32;
 }  // namespace
 
 CompressionPipeline::CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics)
+    : CompressionPipeline(std::make_shared<const PipelineConfig>(std::move(config)), std::move(plugins),
+                          std::move(metrics)) {}
+
+CompressionPipeline::CompressionPipeline(std::shared_ptr<const PipelineConfig> config, CallPlugins plugins,
+                                         PipelineMetrics metrics)
     : dict_manager_(std::make_shared<DictionaryManager>()),
       dispatcher_(std::move(plugins)),
       config_(std::move(config)),
-      slicer_(TextSlicer::with_dict_manager(config_.suppress_separator_slices, config_.slicer_mode, dict_manager_)),
+      slicer_(TextSlicer::with_dict_manager(config_->suppress_separator_slices, config_->slicer_mode, dict_manager_)),
       context_(dict_manager_),
-      reorderer_(config_.log_reorderer),
+      reorderer_(config_->log_reorderer),
       metrics_(std::move(metrics)) {
     // No result reads the analyzer's verdict, so no slice is analyzed and no
     // analyzer is built: its settings are only checked, so that a bad
     // configuration fails when the pipeline is made.
-    ContentAnalyzer::check_or_fatal(config_.analyzer);
+    ContentAnalyzer::check_or_fatal(config_->analyzer);
 }
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
     const InputSource source = InputSource::from_str(text);
+    return run(source);
+}
+
+Result<CompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8(std::string_view text) {
+    InputSource source = InputSource::from_str(text);
+    source.mark_valid_utf8();
     return run(source);
 }
 
@@ -61,7 +72,7 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSou
     restore_needs_ = restore_needs(source.text(), dispatcher_.plugins());
     dispatcher_.decline(restore_needs_.declined);
     converter_.set_shortens_pipeline_tag(!restore_needs_.keeps_pipeline_tag);
-    RoadResult road = config_.runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
+    RoadResult road = config_->runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
     return assemble(std::move(road), source, started);
 }
 
@@ -71,11 +82,11 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     DispatchStats stats;
     RoadResult road;
     metrics_.start_stage("plugin_dispatcher");
-    const bool line_mode = config_.slicer_mode == PipelineConfig::kLineMode;
-    const bool reordering = config_.log_reorderer.enabled;
+    const bool line_mode = config_->slicer_mode == PipelineConfig::kLineMode;
+    const bool reordering = config_->log_reorderer.enabled;
     const LineDispatch dispatch{dispatcher_, stats, road.tokens, slice_outcomes_};
     const auto handle_slice = [&](const SliceInput& slice) {
-        PluginScratch scratch(config_.scratch);
+        PluginScratch scratch(config_->scratch);
         // Every slice of this road starts with an empty sticky slot.
         StickySlot sticky;
         dispatch.slice(slice, {context_, scratch, arena, converter_}, sticky);
@@ -140,13 +151,13 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 }
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
-    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares, config_.min_chunk_bytes);
+    const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares, config_->min_chunk_bytes);
     const ChunkInputs inputs{*dict_manager_,
-                             config_.scratch,
-                             config_.suppress_separator_slices,
-                             config_.slicer_mode,
+                             config_->scratch,
+                             config_->suppress_separator_slices,
+                             config_->slicer_mode,
                              dispatcher_,
-                             config_.slicer_mode == PipelineConfig::kLineMode,
+                             config_->slicer_mode == PipelineConfig::kLineMode,
                              !restore_needs_.keeps_pipeline_tag,
                              slice_outcomes_.has_value()};
     // Each worker writes only its own slot, so the results stand in chunk
@@ -196,7 +207,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
 CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source, Clock::time_point started) {
     CompressionOutput output;
     output.tokens =
-        config_.merges_text_runs ? merge_adjacent_text_tokens(std::move(road.tokens)) : std::move(road.tokens);
+        config_->merges_text_runs ? merge_adjacent_text_tokens(std::move(road.tokens)) : std::move(road.tokens);
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
     if (road.renumber_placeholders) renumber_placeholders(output, dict_manager_->avoided_placeholders());

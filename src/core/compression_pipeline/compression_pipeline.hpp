@@ -33,8 +33,14 @@ namespace zantibrel {
 class CompressionPipeline {
 public:
     CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics);
+    // A configuration that many pipelines read, built once: a call then
+    // neither copies nor frees its settings.
+    CompressionPipeline(std::shared_ptr<const PipelineConfig> config, CallPlugins plugins, PipelineMetrics metrics);
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
+    // The same for a text the caller knows to be valid UTF-8, which is then
+    // not checked again.
+    Result<CompressionOutput, PipelineError> compress_valid_utf8(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
     // What the calls so far measured, among it which plugin took how many slices.
     const PipelineMetrics& metrics() const { return metrics_; }
@@ -61,7 +67,7 @@ private:
 
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;
-    PipelineConfig config_;
+    std::shared_ptr<const PipelineConfig> config_;
     TextSlicer slicer_;
     PluginContext context_;
     LogReorderer reorderer_;

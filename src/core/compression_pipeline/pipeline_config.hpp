@@ -13,7 +13,8 @@
 namespace zantibrel {
 
 // Every setting of the compression pipeline, as one plain value that the
-// pipeline copies. The module always runs on `defaults()`.
+// pipeline copies, or shares read-only with other pipelines. The module
+// always runs on `defaults()`, built once and shared by every call.
 struct PipelineConfig {
     // Slicer modes.
     static constexpr std::uint8_t kLineMode = 0;

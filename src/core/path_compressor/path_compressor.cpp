@@ -32,7 +32,10 @@ bool is_log_date(std::string_view match) {
 bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
     const std::string_view before = line.substr(0, match_begin);
     if (before.ends_with("http:") || before.ends_with("https:")) return true;
-    return match.find_first_of("@=") != std::string_view::npos || is_log_date(match);
+    // One pass, not a search of "@=" for every byte of the match.
+    const bool holds_at_or_equals =
+        std::any_of(match.begin(), match.end(), [](char c) { return c == '@' || c == '='; });
+    return holds_at_or_equals || is_log_date(match);
 }
 
 // Appends the line with its paths in placeholder form; true when that
@@ -81,11 +84,19 @@ bool is_vcs_diff_header_line(std::string_view line) {
 }
 
 MaybeOwnedText compress_paths_in_text(std::string_view text, const PluginContext& context, Arena* arena) {
-    if (!contains_path_separator(text)) return MaybeOwnedText(text);
+    std::size_t separator = find_path_separator(text);
+    if (separator == std::string_view::npos) return MaybeOwnedText(text);
     std::string out;
     out.reserve(text.size());
     bool changed = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
+    // Only a line holding a separator can hold a path: the lines between
+    // such lines are handed on as they stand, endings included, in one copy.
+    std::size_t handed_on = 0;
+    while (separator != std::string_view::npos) {
+        const std::size_t line_feed = text.rfind('\n', separator);
+        const std::size_t line_start = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+        out.append(text.substr(handed_on, line_start - handed_on));
+        const LinePiece piece = line_piece_at(text, line_start);
         if (is_vcs_diff_header_line(piece.content)) {
             out.append(piece.content);
         } else if (append_compressed_line(out, piece.content, context)) {
@@ -93,7 +104,10 @@ MaybeOwnedText compress_paths_in_text(std::string_view text, const PluginContext
         }
         if (piece.has_cr) out.push_back('\r');
         if (piece.has_lf) out.push_back('\n');
-    });
+        handed_on = line_start + piece.raw.size();
+        separator = find_path_separator(text, handed_on);
+    }
+    out.append(text.substr(handed_on));
     if (!changed) return MaybeOwnedText(text);
     if (arena != nullptr) return MaybeOwnedText(copy_into_arena(out, *arena));
     return MaybeOwnedText(std::move(out));

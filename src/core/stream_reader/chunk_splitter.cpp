@@ -65,14 +65,16 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
     // Checking the text and counting its line feeds are the costly part, and
     // each piece's are its own. A single piece is read on the caller's thread:
     // handing it to the pool costs more than it saves and, on a process's
-    // first call, starts the pool.
+    // first call, starts the pool. The last piece's line feeds number no
+    // later piece's lines, so they are not counted.
     chunks.resize(pieces.size());
     std::vector<std::uint64_t> line_feeds(pieces.size(), 0);
     const auto read_piece = [&](std::size_t i) {
         const auto [start, end] = pieces[i];
         const std::string_view piece = text.substr(start, end - start);
-        chunks[i] = InputChunk{valid_utf8_text(piece), start, 1, source.descriptor()};
-        line_feeds[i] = count_byte(piece, '\n');
+        MaybeOwnedText content = source.known_valid_utf8() ? MaybeOwnedText(piece) : valid_utf8_text(piece);
+        chunks[i] = InputChunk{std::move(content), start, 1, source.descriptor()};
+        if (i + 1 < pieces.size()) line_feeds[i] = count_byte(piece, '\n');
     };
     if (pieces.size() == 1) {
         read_piece(0);

@@ -32,6 +32,10 @@ public:
     std::uint64_t size() const;
     const SourceDescriptor* descriptor() const { return descriptor_ ? &*descriptor_ : nullptr; }
     void set_descriptor(SourceDescriptor descriptor) { descriptor_ = std::move(descriptor); }
+    // For a text its caller knows to be valid UTF-8 (a Python str's, which
+    // the interpreter encoded): its chunks are not checked again.
+    void mark_valid_utf8() { valid_utf8_ = true; }
+    bool known_valid_utf8() const { return valid_utf8_; }
 
 private:
     InputSource(std::string_view text, std::unique_ptr<const std::string> owned)
@@ -40,6 +44,7 @@ private:
     std::string_view text_;
     std::unique_ptr<const std::string> owned_;
     std::optional<SourceDescriptor> descriptor_;
+    bool valid_utf8_ = false;
 };
 
 }  // namespace zantibrel

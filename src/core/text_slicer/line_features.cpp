@@ -76,9 +76,10 @@ LineFeatures analyze_features_and_intern_commands(std::string_view text, Diction
         const std::vector<std::string_view> flags = find_compiler_flags(text);
         features.has_compiler_flags = !flags.empty();
         if (features.has_compiler_flags) dict_manager->intern_macros(flags);
-        // Every compile command holds both options.
-        features.has_compile_command = contains_by_opening_pair(text, "-c") && contains_by_opening_pair(text, "-o") &&
-                                       may_open_compile_command(text) && compile_command_regex().is_match(text);
+        // Every compile command holds both options; its opening, read first,
+        // turns away most texts before either option is looked for.
+        features.has_compile_command = may_open_compile_command(text) && contains_by_opening_pair(text, "-c") &&
+                                       contains_by_opening_pair(text, "-o") && compile_command_regex().is_match(text);
         if (features.has_compile_command) dict_manager->intern_commands(compile_command_regex().find_all_whole(text));
     }
     features.has_stack_frame = holds_at_or_in_word(text) && holds_stack_frame_words(text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/keyword_openings.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
@@ -80,14 +81,25 @@ constexpr std::string_view kTimeColumnHead = "ti";
 // The structured-field tails, then the command texts, then the tail of
 // "time", all matched ignoring case: one pass finds every place worth a
 // closer look.
-const AhoCorasick& tool_output_search() {
-    static const AhoCorasick search = [] {
-        std::vector<std::string_view> texts(kStructuredTails.begin(), kStructuredTails.end());
-        texts.insert(texts.end(), kCommandLineTexts.begin(), kCommandLineTexts.end());
-        texts.push_back(kTimeColumnTail);
-        return AhoCorasick(texts, AhoCorasick::CaseMode::AsciiInsensitive);
+std::span<const std::string_view> tool_output_texts() {
+    static const std::vector<std::string_view> texts = [] {
+        std::vector<std::string_view> all(kStructuredTails.begin(), kStructuredTails.end());
+        all.insert(all.end(), kCommandLineTexts.begin(), kCommandLineTexts.end());
+        all.push_back(kTimeColumnTail);
+        return all;
     }();
+    return texts;
+}
+
+const AhoCorasick& tool_output_search() {
+    static const AhoCorasick search(tool_output_texts(), AhoCorasick::CaseMode::AsciiInsensitive);
     return search;
+}
+
+// "l", "m", "q" and "y", then "o", "u", "e" and "i", in either case.
+const KeywordOpenings<4, 4>& tool_output_openings() {
+    static const KeywordOpenings<4, 4> openings(tool_output_search(), tool_output_texts());
+    return openings;
 }
 
 // Whether the tail of "time" found at `begin` has the rest of it before it.
@@ -134,7 +146,7 @@ bool is_cloud_tool_output(std::string_view text) {
     bool found = false;
     std::size_t command_checked_until = 0;
     std::size_t header_checked_until = 0;
-    tool_output_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+    tool_output_search().for_each_match(text, tool_output_openings().scan(), [&](const AhoCorasick::Match& match) {
         if (match.pattern < kStructuredHints) {
             found = keyword_ending_at(text, structured_hints(), kStructuredTails, match.pattern, match.end).has_value();
             return !found;

@@ -7,6 +7,7 @@
 #include "base/json/json_document.hpp"
 #include "core/json_extractor/json_extractor.hpp"
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/keyword_openings.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
@@ -83,6 +84,13 @@ const AhoCorasick& telltale_tails() {
     return tails;
 }
 
+// "k", "[", "w", "v", "y", "f" and "m", then "e", "i", "m", "o", "r" and "u",
+// in either case.
+const KeywordOpenings<7, 6>& telltale_tail_openings() {
+    static const KeywordOpenings<7, 6> openings(telltale_tails(), kTelltaleTails);
+    return openings;
+}
+
 struct PhraseHits {
     bool docker = false;
     bool kubectl = false;
@@ -91,7 +99,7 @@ struct PhraseHits {
 // Which lists the text names a phrase of, in one scan that stops once both are seen.
 PhraseHits find_phrase_hits(std::string_view text) {
     PhraseHits hits;
-    telltale_tails().for_each_match(text, [&](const AhoCorasick::Match& match) {
+    telltale_tails().for_each_match(text, telltale_tail_openings().scan(), [&](const AhoCorasick::Match& match) {
         const std::optional<std::size_t> phrase =
             keyword_ending_at(text, kTelltalePhrases, kTelltaleTails, match.pattern, match.end, true);
         if (phrase) (*phrase < kDockerPhraseCount ? hits.docker : hits.kubectl) = true;

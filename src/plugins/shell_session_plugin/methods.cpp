@@ -8,6 +8,7 @@
 #include "base/utils/unicode_space.hpp"
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/keyword_openings.hpp"
 #include "plugins/shell_session_plugin/parser.hpp"
 
 namespace zantibrel {
@@ -20,6 +21,12 @@ constexpr std::array<std::string_view, 6> kPromptMarks = {"$ ", "# ", "> ", "PS 
 const AhoCorasick& prompt_marks() {
     static const AhoCorasick marks(kPromptMarks);
     return marks;
+}
+
+// "$", "#", ">", "P", "~" and "C", then " ", "S", "$" and ":".
+const KeywordOpenings<6, 4>& prompt_mark_openings() {
+    static const KeywordOpenings<6, 4> openings(prompt_marks(), kPromptMarks);
+    return openings;
 }
 
 bool is_prompt_mark(char c) { return c == '$' || c == '#' || c == '>'; }
@@ -67,7 +74,7 @@ Detection ShellSessionDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     bool found = false;
     std::size_t read_until = 0;
-    prompt_marks().for_each_match(text, [&](const AhoCorasick::Match& match) {
+    prompt_marks().for_each_match(text, prompt_mark_openings().scan(), [&](const AhoCorasick::Match& match) {
         if (match.begin < read_until) return true;
         const std::size_t line_feed = text.rfind('\n', match.begin);
         const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;

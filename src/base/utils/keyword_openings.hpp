@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/fatal_error.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zantibrel {
+
+// Where a keyword of an automaton may begin: a byte that begins some keyword
+// followed by a byte that is second in some keyword, sixteen places a step.
+// Handed to `AhoCorasick::for_each_match` as its `next_start`, it passes over
+// the stretches where the automaton's own skip would stop at every byte that
+// begins a keyword (an 'l' or an 'm' every twenty bytes of log text) only to
+// leave it at the next. The keywords (two bytes or more) have `Firsts`
+// distinct first and `Seconds` distinct second bytes, a letter in either
+// case counted once where the search ignores case, so that a step compares
+// each of them once.
+template <std::size_t Firsts, std::size_t Seconds>
+class KeywordOpenings {
+public:
+    KeywordOpenings(const AhoCorasick& search, std::span<const std::string_view> keywords)
+        : search_(&search), case_bit_(search.case_mode() == AhoCorasick::CaseMode::AsciiInsensitive ? kCaseBit : 0) {
+        std::size_t firsts = 0;
+        std::size_t seconds = 0;
+        for (const std::string_view keyword : keywords) {
+            if (keyword.size() < 2) throw FatalError("a keyword looked for by its opening is shorter than two bytes");
+            add(firsts_, firsts, folded(keyword[0]));
+            add(seconds_, seconds, folded(keyword[1]));
+            second_bytes_[folded(keyword[1])] = true;
+        }
+        if (firsts != Firsts || seconds != Seconds) {
+            throw FatalError("the keywords' openings are of another number of bytes");
+        }
+    }
+
+    // One scan of one text, which remembers the step it read last: a walk
+    // asks again just after each place it was given.
+    class Scan {
+    public:
+        explicit Scan(const KeywordOpenings& openings) : openings_(&openings) {}
+
+        // The first position at or after `from` where a keyword may begin:
+        // its byte begins a keyword and the next may follow it; text.size()
+        // for none.
+        std::size_t operator()(std::string_view text, std::size_t from) {
+            while (true) {
+                if (from >= step_at_ && from < step_end_) {
+                    for (unsigned places = step_places_ & (~0u << (from - step_at_)); places != 0;
+                         places &= places - 1) {
+                        const std::size_t at = step_at_ + static_cast<std::size_t>(std::countr_zero(places));
+                        if (openings_->search_->starts_keyword(text[at])) return at;
+                    }
+                    from = step_end_;
+                }
+                // A step reads the byte after its last place.
+                if (from + kStep + 1 > text.size()) return openings_->next_one_by_one(text, from);
+                step_at_ = from;
+                step_end_ = from + kStep;
+                step_places_ = openings_->step_places(text, from);
+            }
+        }
+
+    private:
+        const KeywordOpenings* openings_;
+        // The step read last, [step_at_, step_end_): none before the first.
+        std::size_t step_at_ = 0;
+        std::size_t step_end_ = 0;
+        // Bit i: a keyword may begin at step_at_ + i.
+        unsigned step_places_ = 0;
+    };
+
+    Scan scan() const { return Scan(*this); }
+
+private:
+    static constexpr std::size_t kStep = 16;
+    // Setting bit 0x20 turns an ASCII capital into its small letter; a byte
+    // that is no letter may meet a keyword's byte this way too, which only
+    // adds places to look at.
+    static constexpr unsigned char kCaseBit = 0x20;
+
+    // A byte repeated across a step.
+    struct alignas(kStep) Lane : std::array<unsigned char, kStep> {};
+
+    unsigned char folded(char byte) const { return static_cast<unsigned char>(byte) | case_bit_; }
+
+    template <std::size_t Size>
+    static void add(std::array<Lane, Size>& lanes, std::size_t& count, unsigned char byte) {
+        for (std::size_t i = 0; i < count && i < Size; ++i) {
+            if (lanes[i][0] == byte) return;
+        }
+        if (count < Size) lanes[count].fill(byte);
+        ++count;
+    }
+
+    bool opens_keyword(std::string_view text, std::size_t at) const {
+        return search_->starts_keyword(text[at]) && second_bytes_[folded(text[at + 1])];
+    }
+
+    std::size_t next_one_by_one(std::string_view text, std::size_t from) const {
+        for (; from + 1 < text.size(); ++from) {
+            if (opens_keyword(text, from)) return from;
+        }
+        // A keyword of two bytes or more begins at no later place.
+        return text.size();
+    }
+
+    // One bit for each of the sixteen places at `at` whose byte and the next
+    // are among the first and second bytes (after folding case, where the
+    // search ignores it).
+    unsigned step_places(std::string_view text, std::size_t at) const {
+#if defined(__SSE2__)
+        const __m128i case_bit = _mm_set1_epi8(static_cast<char>(case_bit_));
+        const __m128i bytes =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), case_bit);
+        const __m128i next =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1)), case_bit);
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(any_equal(bytes, firsts_), any_equal(next, seconds_))));
+#else
+        unsigned places = 0;
+        for (std::size_t i = 0; i < kStep; ++i) places |= static_cast<unsigned>(opens_keyword(text, at + i)) << i;
+        return places;
+#endif
+    }
+
+#if defined(__SSE2__)
+    template <std::size_t Size>
+    static __m128i any_equal(__m128i bytes, const std::array<Lane, Size>& lanes) {
+        __m128i equal = _mm_setzero_si128();
+        for (const Lane& lane : lanes) {
+            equal = _mm_or_si128(equal,
+                                 _mm_cmpeq_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(lane.data()))));
+        }
+        return equal;
+    }
+#endif
+
+    const AhoCorasick* search_;
+    unsigned char case_bit_;
+    std::array<Lane, Firsts> firsts_{};
+    std::array<Lane, Seconds> seconds_{};
+    std::array<bool, 256> second_bytes_{};
+};
+
+}  // namespace zantibrel
