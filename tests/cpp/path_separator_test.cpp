@@ -45,5 +45,21 @@ TEST(PathSeparator, AgreesWithFindFirstOfAcrossBlocks) {
     EXPECT_EQ(find_path_separator(plain), std::string_view::npos);
 }
 
+TEST(PathSeparator, FindsTheLastSlashOrBackslashAsFindLastOfDoes) {
+    struct Case {
+        std::string_view text;
+        std::size_t expected;
+    };
+    constexpr std::size_t none = std::string_view::npos;
+    const std::vector<Case> cases = {
+        {"", none},   {"name", none},       {"/", 0},         {"a/b\\c", 3},
+        {"dir/", 3},  {"\\root", 0},        {"a//b", 2},      {"\xC3\xA9/\xC3\xA9", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_last_path_separator(c.text), c.expected) << c.text;
+        EXPECT_EQ(find_last_path_separator(c.text), c.text.find_last_of("/\\")) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

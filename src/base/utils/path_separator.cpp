@@ -27,4 +27,11 @@ std::size_t find_path_separator(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
+std::size_t find_last_path_separator(std::string_view text) {
+    for (std::size_t pos = text.size(); pos > 0; --pos) {
+        if (is_path_separator(text[pos - 1])) return pos - 1;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace zantibrel

@@ -11,6 +11,10 @@ namespace zantibrel {
 // times more on long texts.
 std::size_t find_path_separator(std::string_view text, std::size_t from = 0);
 
+// Where the last '/' or '\' stands, or npos: one look at each byte from the
+// end, for the same reason.
+std::size_t find_last_path_separator(std::string_view text);
+
 inline bool is_path_separator(char c) { return c == '/' || c == '\\'; }
 
 inline bool contains_path_separator(std::string_view text) {

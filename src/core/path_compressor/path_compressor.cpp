@@ -32,7 +32,7 @@ bool is_log_date(std::string_view match) {
 bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
     const std::string_view before = line.substr(0, match_begin);
     if (before.ends_with("http:") || before.ends_with("https:")) return true;
-    return match.find_first_of("@=") != std::string_view::npos || is_log_date(match);
+    return find_first_byte_of(match, "@=") != std::string_view::npos || is_log_date(match);
 }
 
 // Appends the line with its paths in placeholder form; true when that
