@@ -198,6 +198,12 @@ TEST(GccLogFolding, SummaryCountsEachKind) {
         // to another word, also after an earlier "Error" that is.
         {{"Error 2", "make:Error 2", "x Errors 2", "a Error"}, std::nullopt},
         {{"xError  Error 1"}, "[SUMMARY] 1 errors"},
+        // A word counts only right before a colon, wherever the line holds
+        // it: at the line's start or end, glued to a word before it, after
+        // colons of a clock.
+        {{"error: first", "12:30:01 ld:warning:x", "12:30:02 note:", "terror:x"},
+         "[SUMMARY] 2 errors, 1 warnings, 1 notes"},
+        {{"error : spaced", "a warning here", "note :x", "errors: many", "warnings:", ":note"}, std::nullopt},
     };
     for (const Case& c : cases) {
         gcc_log::GccCompactionState state;

@@ -24,12 +24,6 @@ TEST(PathSeparator, FindsTheFirstSlashOrBackslashFromTheStart) {
         EXPECT_EQ(find_path_separator(c.text, c.from), c.expected) << c.text << " from " << c.from;
         EXPECT_EQ(find_path_separator(c.text, c.from), c.text.find_first_of("/\\", c.from)) << c.text;
     }
-    for (const Case& c : cases) {
-        const std::string_view text = c.text.substr(c.from);
-        EXPECT_EQ(find_last_path_separator(text), text.find_last_of("/\\")) << text;
-    }
-    EXPECT_EQ(find_last_path_separator("a/b\\c/d"), 5u);
-    EXPECT_EQ(find_last_path_separator("/"), 0u);
     EXPECT_TRUE(contains_path_separator("x\\y"));
     EXPECT_FALSE(contains_path_separator("x y"));
 }
@@ -49,6 +43,22 @@ TEST(PathSeparator, AgreesWithFindFirstOfAcrossBlocks) {
         }
     }
     EXPECT_EQ(find_path_separator(plain), std::string_view::npos);
+}
+
+TEST(PathSeparator, FindsTheLastSlashOrBackslashAsFindLastOfDoes) {
+    struct Case {
+        std::string_view text;
+        std::size_t expected;
+    };
+    constexpr std::size_t none = std::string_view::npos;
+    const std::vector<Case> cases = {
+        {"", none},   {"name", none},       {"/", 0},         {"a/b\\c", 3},
+        {"dir/", 3},  {"\\root", 0},        {"a//b", 2},      {"\xC3\xA9/\xC3\xA9", 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find_last_path_separator(c.text), c.expected) << c.text;
+        EXPECT_EQ(find_last_path_separator(c.text), c.text.find_last_of("/\\")) << c.text;
+    }
 }
 
 }  // namespace

@@ -196,5 +196,26 @@ TEST(TextSearch, PhraseTestsOfALineAreByteForByte) {
     EXPECT_FALSE(starts_with_any_ignoring_ascii_case(" done.", kLowerOpeners));
 }
 
+// The first byte of a set, from every place of random texts over a small
+// alphabet (NUL and a byte past ASCII among them), stands where
+// find_first_of finds it; an empty set finds nothing.
+TEST(TextSearch, FirstByteOfASetAgreesWithFindFirstOf) {
+    constexpr std::string_view kAlphabet("ab@=/\\-\0\xC3", 9);
+    const std::vector<std::string_view> sets = {"@=", "/\\-", std::string_view("\0", 1), "\xC3", "", "a"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 500; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) c = kAlphabet[random() % kAlphabet.size()];
+        for (const std::string_view set : sets) {
+            for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+                ASSERT_EQ(find_first_byte_of(text, set, from), std::string_view(text).find_first_of(set, from))
+                    << text << " from " << from;
+            }
+        }
+    }
+    EXPECT_EQ(find_first_byte_of("path/to=x", "@="), 7u);
+    EXPECT_EQ(find_first_byte_of("plain", "@="), std::string_view::npos);
+}
+
 }  // namespace
 }  // namespace zantibrel

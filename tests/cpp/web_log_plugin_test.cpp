@@ -97,6 +97,38 @@ TEST(WebLogPlugin, ALineWhoseSplitFieldsHoldABarStaysAsItWas) {
     for (const auto& [line, rewritten] : cases) EXPECT_EQ(rewrite_access_lines(line, harness.context), rewritten);
 }
 
+// The compaction measures the rewrite, interning its values, and writes it
+// only when it is kept: the measure is the written length, and writing
+// after measuring gives the same text and dictionary as writing alone.
+TEST(WebLogPlugin, MeasuredRewriteHasTheWrittenLengthAndLeavesTheSameDictionary) {
+    const std::string_view lines[] = {
+        kCombined,
+        kShortAddress,
+        kNginxError,
+        "plain line",
+        "",
+        "10.0.0.1 - - [t] \"GET /search?q=a|b HTTP/1.1\" 200 1 \"-\" \"ua\"",
+        "2026/12/12 21:40:13 [error] 10841#10841: *231 connect() failed",
+        "192.168.1.2 - - [t] \"GET /caf\xC3\xA9/src/main.c HTTP/1.1\" 200 1 \"-\" \"Mozilla/5.0 (\xE2\x82\xAC)\" 0.2",
+        "192.168.1.3 - - [t] \"GET /usr/local/lib/x.so HTTP/1.1\" 404 - \"http://a/b\" \"curl/8.0 long agent\"",
+    };
+    testing::PluginHarness measured;
+    testing::PluginHarness written;
+    std::string after_measure;
+    std::string alone;
+    for (const std::string_view line : lines) {
+        const CombinedReading reading = read_combined_reading(line);
+        const std::size_t size = rewritten_line_size(reading, measured.context);
+        const std::size_t before = after_measure.size();
+        append_rewritten_line(after_measure, reading, measured.context);
+        EXPECT_EQ(after_measure.size() - before, size) << line;
+        append_rewritten_line(alone, reading, written.context);
+    }
+    EXPECT_EQ(after_measure, alone);
+    EXPECT_EQ(measured.manager->build_dictionary(), written.manager->build_dictionary());
+    EXPECT_FALSE(written.manager->build_dictionary().macros.empty());
+}
+
 TEST(WebLogPlugin, RestoreRebuildsAccessAndErrorLinesAndEndsEveryLineWithALineFeed) {
     Dictionary dict;
     dict.macros.insert_or_assign("$M1", "192.168.10.20");

@@ -174,7 +174,7 @@ TEST(AccessReport, ReportWinsWhenShorterThanTheRewriteOrShorterThanTheTextForEig
         {std::string("records=9|") + std::string(190, 'y'), false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(access_report_chosen(text, c.report, rewrite), c.chosen) << c.report.value_or("none");
+        EXPECT_EQ(access_report_chosen(text, c.report, rewrite.size()), c.chosen) << c.report.value_or("none");
     }
 }
 

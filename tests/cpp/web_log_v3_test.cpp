@@ -222,6 +222,29 @@ TEST(AccessV3, RoutinesSkipSingleRoutineShapesAndStopAtEight) {
     EXPECT_TRUE(shown[7].starts_with("$W|ROUTINE|kind=routine|200 OK|GET /s7|count=2|")) << shown[7];
 }
 
+// A routine names its one address or agent, else counts the distinct ones,
+// however often each repeats and in whatever order.
+TEST(AccessV3, RoutineCountsDistinctAddressesAndAgents) {
+    struct Case {
+        std::vector<std::pair<std::string_view, std::string_view>> clients;  // ip, ua
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {{{"10.0.0.1", "Java/17"}, {"10.0.0.1", "Java/17"}}, "|ips=10.0.0.1|ua=Java/17|"},
+        {{{"10.0.0.1", "Java/17"}, {"10.0.0.2", "Java/17"}, {"10.0.0.1", "Java/17"}}, "|ips=Mixed(2)|ua=Java/17|"},
+        {{{"10.0.0.3", "a/1"}, {"10.0.0.2", "b/1"}, {"10.0.0.1", "a/1"}, {"10.0.0.3", "c/1"}, {"10.0.0.2", "a/1"}},
+         "|ips=Mixed(3)|ua=Mixed(3)|"},
+    };
+    for (const Case& c : cases) {
+        std::vector<AccessRecord> records;
+        for (const auto& [ip, ua] : c.clients) records.push_back(record(ip, "/t", "200", ua));
+        const AccessV3Collection collection = collect_access_v3_collection(records, record_routes(records));
+        ASSERT_EQ(collection.routine_groups.size(), 1u);
+        const std::string line = render_access_routine_line(collection.routine_groups.begin()->second, {}, {});
+        EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+    }
+}
+
 TEST(AccessV3, AverageIsOverTimedRecordsAndSaturatesRatherThanWraps) {
     AccessRoutine routine;
     EXPECT_EQ(render_routine_avg_ms(routine), "-");

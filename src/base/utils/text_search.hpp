@@ -19,6 +19,18 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_
 // as lower case.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
+// The first place at or after `from` where one of `bytes` (a few) stands, or
+// npos: one look at each byte of the text, where find_first_of calls memchr
+// on its set once for every byte of the text.
+inline std::size_t find_first_byte_of(std::string_view text, std::string_view bytes, std::size_t from = 0) {
+    for (; from < text.size(); ++from) {
+        for (const char byte : bytes) {
+            if (text[from] == byte) return from;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Whether the text begins with `lower_prefix`, written in lower case, with the
 // ASCII letters A to Z of the text taken as lower case; compares the prefix
 // only, byte by byte.

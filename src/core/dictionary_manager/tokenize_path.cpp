@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/dictionary_manager/dictionary_manager.hpp"
 #include "base/utils/path_separator.hpp"
+#include "core/dictionary_manager/dictionary_manager.hpp"
 
 namespace zantibrel {
 

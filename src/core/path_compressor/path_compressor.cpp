@@ -32,10 +32,7 @@ bool is_log_date(std::string_view match) {
 bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
     const std::string_view before = line.substr(0, match_begin);
     if (before.ends_with("http:") || before.ends_with("https:")) return true;
-    // One pass, not a search of "@=" for every byte of the match.
-    const bool holds_at_or_equals =
-        std::any_of(match.begin(), match.end(), [](char c) { return c == '@' || c == '='; });
-    return holds_at_or_equals || is_log_date(match);
+    return find_first_byte_of(match, "@=") != std::string_view::npos || is_log_date(match);
 }
 
 // Appends the line with its paths in placeholder form; true when that

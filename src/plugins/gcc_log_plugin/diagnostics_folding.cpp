@@ -27,18 +27,41 @@ std::string_view warning_flag(std::string_view line) {
     return line.substr(open, close - open + 1);
 }
 
+// Which of "error:", "warning:" and "note:" the line holds, found from its
+// colons: a line of build output holds far fewer colons than the 'e', 'w'
+// and 'n' at which a search for each word would stop.
+struct ColonWords {
+    bool error = false;
+    bool warning = false;
+    bool note = false;
+};
+
+ColonWords colon_words(std::string_view line) {
+    ColonWords words;
+    for (std::size_t colon = line.find(':'); colon != std::string_view::npos; colon = line.find(':', colon + 1)) {
+        const std::string_view before = line.substr(0, colon);
+        words.error = words.error || before.ends_with("error");
+        words.warning = words.warning || before.ends_with("warning");
+        words.note = words.note || before.ends_with("note");
+    }
+    return words;
+}
+
 }  // namespace
 
 void classify(GccCompactionState& state, std::string_view line, std::size_t index) {
     if (contains(line, "undefined reference")) {
         ++state.undefined_reference_count;
-    } else if (contains(line, "error:") && !contains(line, kWarning)) {
+        return;
+    }
+    const ColonWords words = colon_words(line);
+    if (words.error && !words.warning) {
         ++state.error_count;
     } else if (find_after_blank(line, "Error ") != std::string_view::npos) {
         ++state.error_count;
-    } else if (contains(line, kWarning)) {
+    } else if (words.warning) {
         add_warning(state, line, index);
-    } else if (contains(line, "note:")) {
+    } else if (words.note) {
         ++state.note_count;
     }
 }

@@ -1,5 +1,6 @@
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 
+#include "base/utils/path_separator.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
@@ -117,7 +118,7 @@ std::optional<std::string> compress_linker_source_ref(std::string_view body, con
 }
 
 MaybeOwnedText tokenize_gcc_paths(std::string_view text, const PluginContext& context) {
-    if (text.find_first_of("/\\-") == std::string_view::npos) return text;
+    if (find_first_byte_of(text, "/\\-") == std::string_view::npos) return text;
     // Whole matches only: the prefix is "-I" or "-L" when the match starts with '-' (no
     // one-character prefix is a '-'), else its first character.
     const std::vector<std::string_view> matches = gcc_include_path_matches(text);
@@ -131,7 +132,7 @@ MaybeOwnedText tokenize_gcc_paths(std::string_view text, const PluginContext& co
         done = at + match.size();
         const std::string_view pre = match.substr(0, match.starts_with('-') ? 2 : 1);
         const std::string_view path = match.substr(pre.size());
-        if (path.find_first_of("/\\") == std::string_view::npos && !match.starts_with('-')) {
+        if (!contains_path_separator(path) && !match.starts_with('-')) {
             out += match;
             continue;
         }

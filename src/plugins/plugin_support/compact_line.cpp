@@ -1,5 +1,7 @@
 #include "plugins/plugin_support/compact_line.hpp"
 
+#include "base/utils/text_search.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -14,7 +16,7 @@ std::optional<std::string_view> fields_text(std::string_view line, std::string_v
     return line.substr(1);
 }
 
-bool breaks_fields(std::string_view field) { return field.find_first_of("|\n\r") != std::string_view::npos; }
+bool breaks_fields(std::string_view field) { return find_first_byte_of(field, "|\n\r") != std::string_view::npos; }
 
 // The character an escape stands for, or 0 for an escape never written.
 char unescaped(char escape) {

@@ -42,7 +42,24 @@ std::string_view group(const RegexMatch& match, int index) { return match.groups
 
 bool holds_bar(std::string_view field) { return field.find('|') != std::string_view::npos; }
 
-void append_fields(std::string& out, std::string_view marker, std::initializer_list<std::string_view> fields) {
+// Takes what a rewrite would append and keeps only its length: the report
+// mostly wins, and then the rewrite is measured, never written.
+struct RewriteMeasure {
+    std::size_t size = 0;
+
+    RewriteMeasure& operator+=(std::string_view text) {
+        size += text.size();
+        return *this;
+    }
+    RewriteMeasure& operator+=(char) {
+        ++size;
+        return *this;
+    }
+};
+
+// `Out` is the rewrite's text (std::string) or its measure (RewriteMeasure).
+template <class Out>
+void append_fields(Out& out, std::string_view marker, std::initializer_list<std::string_view> fields) {
     out += marker;
     bool first = true;
     for (const std::string_view field : fields) {
@@ -55,8 +72,8 @@ void append_fields(std::string& out, std::string_view marker, std::initializer_l
 
 // The "$W|A|" line of a combined-log line, or false when the line is none
 // or a field the restore splits on would hold "|".
-bool append_access_piece(std::string& out, const std::optional<CommonLogFields>& fields,
-                         const PluginContext& context) {
+template <class Out>
+bool append_access_piece(Out& out, const std::optional<CommonLogFields>& fields, const PluginContext& context) {
     if (!fields) return false;
     const CommonLogFields& f = *fields;
     if (holds_bar(f.time) || holds_bar(f.path) || holds_bar(f.referer)) return false;
@@ -67,7 +84,8 @@ bool append_access_piece(std::string& out, const std::optional<CommonLogFields>&
     return true;
 }
 
-bool append_error_piece(std::string& out, std::string_view line) {
+template <class Out>
+bool append_error_piece(Out& out, std::string_view line) {
     if (line.find('#') == std::string_view::npos) return false;
     const auto match = nginx_error_pattern().find(line);
     if (!match) return false;
@@ -137,11 +155,26 @@ bool has_marked_line(std::string_view text) {
 
 }  // namespace
 
-void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context) {
+namespace {
+
+template <class Out>
+void append_line_rewrite(Out& out, const CombinedReading& reading, const PluginContext& context) {
     if (!append_access_piece(out, reading.fields, context) && !append_error_piece(out, reading.line)) {
         out += reading.line;
         out += '\n';
     }
+}
+
+}  // namespace
+
+void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context) {
+    append_line_rewrite(out, reading, context);
+}
+
+std::size_t rewritten_line_size(const CombinedReading& reading, const PluginContext& context) {
+    RewriteMeasure measure;
+    append_line_rewrite(measure, reading, context);
+    return measure.size;
 }
 
 std::string rewrite_access_lines(std::string_view text, const PluginContext& context) {

@@ -19,6 +19,9 @@ namespace zantibrel::web_log {
 std::string rewrite_access_lines(std::string_view text, const PluginContext& context);
 // The rewrite of one line (without its ending), from its combined reading.
 void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context);
+// The length of that rewrite, with the same values interned: a second
+// rewrite of the line interns nothing more and gives the same placeholders.
+std::size_t rewritten_line_size(const CombinedReading& reading, const PluginContext& context);
 
 // The combined-log or nginx error line of one "$W|A|"/"$W|E|" line (without
 // its line ending), or none when the line is neither or has too few fields.

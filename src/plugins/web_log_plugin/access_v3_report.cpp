@@ -1,5 +1,6 @@
 #include "plugins/web_log_plugin/access_v3_report.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -40,8 +41,8 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, co
         routine.kind = kind;
     }
     ++routine.count;
-    routine.ips.insert(record.ip);
-    routine.uas.insert(record.ua);
+    routine.ips.push_back(record.ip);
+    routine.uas.push_back(record.ua);
     if (record.duration_ms) {
         routine.total_ms = saturating_sum(routine.total_ms, *record.duration_ms);
         ++routine.timed_count;
@@ -86,6 +87,12 @@ private:
     Memo<RouteTraits> routes_;
     Memo<std::string_view> agents_;
 };
+
+// The distinct values, in bytewise order.
+void keep_distinct(std::vector<std::string_view>& values) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
 
 // `key` is a buffer the caller reuses for the composite keys.
 void collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const AccessRecord& record,
@@ -164,6 +171,10 @@ AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>&
     RoutineKinds kinds;
     std::string key;
     for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, kinds, records[i], routes[i], key);
+    for (auto& [routine_key, routine] : collection.routine_groups) {
+        keep_distinct(routine.ips);
+        keep_distinct(routine.uas);
+    }
     return collection;
 }
 

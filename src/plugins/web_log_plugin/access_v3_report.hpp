@@ -18,8 +18,11 @@ struct AccessRoutine {
     std::string route;
     std::string_view kind;  // "health", "static", "bot" or "routine"
     std::uint64_t count = 0;
-    std::set<std::string_view> ips;
-    std::set<std::string_view> uas;
+    // Distinct and in bytewise order once the collection is complete; while
+    // it is gathered, one value per record: a node per value in a set cost
+    // more than sorting once.
+    std::vector<std::string_view> ips;
+    std::vector<std::string_view> uas;
     std::uint64_t total_ms = 0;  // saturates: a duration may already be the largest value
     std::uint64_t timed_count = 0;
 };

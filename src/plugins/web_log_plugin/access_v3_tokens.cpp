@@ -100,12 +100,6 @@ std::string token_ref(std::string_view value, const AccessTokens& tokens) {
     return token != tokens.end() ? token->second : trim_to(value, kRefBytes);
 }
 
-std::string token_set_ref(const std::set<std::string_view>& values, const AccessTokens& tokens) {
-    if (values.empty()) return "-";
-    if (values.size() == 1) return token_ref(*values.begin(), tokens);
-    return "Mixed(" + std::to_string(values.size()) + ")";
-}
-
 std::optional<std::string> render_access_ip_dict_line(const RankedCounts& ranked_ips, const AccessTokens& tokens) {
     return render_access_dict_line("DICT_IP", dict_entries(ranked_ips, tokens, [](std::string_view ip) {
                                        return std::string(ip) + "(" + std::string(ip_class(ip)) + ")";

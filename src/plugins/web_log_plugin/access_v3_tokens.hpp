@@ -28,8 +28,14 @@ std::string unique_token(std::string_view base, std::set<std::string>& used, std
 
 // The value's token, else the value cut to 28 bytes.
 std::string token_ref(std::string_view value, const AccessTokens& tokens);
-// "-" for no value, the one value's token_ref, or "Mixed(n)".
-std::string token_set_ref(const std::set<std::string_view>& values, const AccessTokens& tokens);
+// "-" for no value, the one value's token_ref, or "Mixed(n)": of distinct
+// values, in a set or a sorted vector.
+template <class Values = std::set<std::string_view>>
+std::string token_set_ref(const Values& values, const AccessTokens& tokens) {
+    if (values.empty()) return "-";
+    if (values.size() == 1) return token_ref(*values.begin(), tokens);
+    return "Mixed(" + std::to_string(values.size()) + ")";
+}
 
 // The legend lines, each with its line feed; none when no ranked value has
 // a token.

@@ -66,12 +66,13 @@ bool is_detect_hit(HeaderState& state, std::string_view line) {
 }
 
 // What one walk over the lines of a text gives both roads: the report's
-// records and passthrough lines, and, given a context, the line rewrite.
-// Each line is read as a combined line once, for both.
+// records and passthrough lines, and, given a context, the length of the
+// line rewrite, its values interned in line order. Each line is read as a
+// combined line once, for both.
 struct AccessLines {
     std::vector<AccessRecord> records;
     std::vector<std::string_view> passthrough;  // lines of the text, without their endings
-    std::string rewrite;
+    std::size_t rewrite_size = 0;
 };
 
 void take_report_line(AccessLines& lines, HeaderState& state, const CombinedReading& reading) {
@@ -88,13 +89,12 @@ void take_report_line(AccessLines& lines, HeaderState& state, const CombinedRead
 
 AccessLines read_access_lines(std::string_view text, const PluginContext* rewrite_context) {
     AccessLines lines;
-    if (rewrite_context) lines.rewrite.reserve(text.size() + 1);
     HeaderState state;
     std::size_t pos = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
         pos = cut->next;
         const CombinedReading reading = read_combined_reading(cut->line);
-        if (rewrite_context) append_rewritten_line(lines.rewrite, reading, *rewrite_context);
+        if (rewrite_context) lines.rewrite_size += rewritten_line_size(reading, *rewrite_context);
         take_report_line(lines, state, reading);
     }
     return lines;
@@ -121,9 +121,9 @@ std::optional<std::string> compress_access_records(std::string_view text) {
     return access_report(read_access_lines(text, nullptr));
 }
 
-bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::string_view rewrite) {
+bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::size_t rewrite_size) {
     if (!report) return false;
-    if (report->size() < rewrite.size()) return true;
+    if (report->size() < rewrite_size) return true;
     return report->size() < text.size() && aggregate_record_count(*report) >= kReportWinsFrom;
 }
 
@@ -146,11 +146,14 @@ DetectLiterals WebLogDescription::detect_literals() { return {{"\"", "{", "#", "
 
 std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
-    AccessLines lines = read_access_lines(text, &context);
+    const AccessLines lines = read_access_lines(text, &context);
     std::optional<std::string> report = access_report(lines);
-    std::string chosen =
-        access_report_chosen(text, report, lines.rewrite) ? std::move(*report) : std::move(lines.rewrite);
-    return shorter_text_output(NAME, text, std::move(chosen));
+    if (access_report_chosen(text, report, lines.rewrite_size)) {
+        return shorter_text_output(NAME, text, std::move(*report));
+    }
+    // Only a rewrite that is kept is written; its values, interned as it was
+    // measured, are met again and keep their placeholders.
+    return shorter_text_output(NAME, text, rewrite_access_lines(text, context));
 }
 
 RestoreDescription WebLogDescription::restore_description() { return {RestoreKind::own_markers, {"$W|"}, {}, true}; }

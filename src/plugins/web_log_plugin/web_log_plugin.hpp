@@ -40,9 +40,9 @@ namespace web_log {
 std::optional<std::string> compress_access_records(std::string_view text);
 
 // Whether the plugin answers with the report rather than the rewrite: a
-// report shorter than the rewrite, or shorter than the text while it stands
-// for at least 8 records.
-bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::string_view rewrite);
+// report shorter than the rewrite (`rewrite_size` bytes), or shorter than
+// the text while it stands for at least 8 records.
+bool access_report_chosen(std::string_view text, const std::optional<std::string>& report, std::size_t rewrite_size);
 
 }  // namespace web_log
 
