@@ -150,7 +150,7 @@ TEST(RestoringPieces, AStreamPlannedOnAllCoresWritesAsEachTokenAlone) {
         tokens.push_back(token);
         RestoreBudget alone_budget;
         PlaceholderExpander alone(dict, alone_budget);
-        const auto piece = rehydrate_tokens(alone, {token});
+        const auto piece = rehydrate_tokens(alone, std::vector<Token>{token});
         ASSERT_TRUE(piece);
         expected += piece.value();
         expected_charge += kMaxRestoreWorkBytes - alone_budget.left();

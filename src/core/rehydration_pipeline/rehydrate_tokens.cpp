@@ -67,7 +67,7 @@ struct WalkPlan {
 constexpr std::size_t kPlanOnAllCoresFrom = std::size_t{1} << 16;
 constexpr std::size_t kPlanRangeTokens = std::size_t{1} << 13;
 
-WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
+WalkPlan plan_walk(PlaceholderExpander& expander, const TokenRuns& tokens) {
     static constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
     // Sizes are summed up to kPastBound and no further.
     const auto add_clamped = [](std::uint64_t sum, std::uint64_t size) {
@@ -79,12 +79,13 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     // Plans the tokens from `begin` to `end`; gives the sum of their sizes.
     const auto plan_range = [&](std::size_t begin, std::size_t end) {
         std::uint64_t expected = 0;
-        for (std::size_t i = begin; i < end; ++i) {
+        auto token = tokens.at(begin);
+        for (std::size_t i = begin; i < end; ++i, ++token) {
             std::uint64_t size = 0;
-            if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+            if (const auto* ref = std::get_if<Token::DictRef>(&token->value)) {
                 plan.values[i] = index.whole_placeholder_value(ref->token);
                 size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
-            } else if (const auto known = known_footprint(tokens[i], size_only)) {
+            } else if (const auto known = known_footprint(*token, size_only)) {
                 size = known->bytes;
             }
             expected = add_clamped(expected, size);
@@ -267,12 +268,13 @@ struct PlainStream {
 
 // None for a stream of another kind, where a placeholder may run across a
 // cut, or where the text would not be far within the bound.
-std::optional<PlainStream> plain_stream(const std::vector<Token>& tokens, const WalkPlan& plan) {
+std::optional<PlainStream> plain_stream(const TokenRuns& tokens, const WalkPlan& plan) {
     PlainStream stream;
     OpenPlaceholder placeholder;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    auto token = tokens.begin();
+    for (std::size_t i = 0; i < tokens.size(); ++i, ++token) {
         if (placeholder.open()) return std::nullopt;
-        const auto piece = plain_piece(tokens[i], plan.values[i]);
+        const auto piece = plain_piece(*token, plan.values[i]);
         if (!piece) return std::nullopt;
         // A dictionary value holds no '$'.
         const bool holds_dollar = !plan.values[i] && piece->find('$') != std::string_view::npos;
@@ -306,7 +308,7 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
     return true;
 }
 
-std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const std::vector<Token>& tokens,
+std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const TokenRuns& tokens,
                                                       const PieceRestore& restore) {
     if (placeholder_values_hold_dollar(expander.dictionary())) return std::nullopt;
     const WalkPlan plan = plan_walk(expander, tokens);
@@ -320,13 +322,14 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     range_begins.reserve(tokens.size() / kPlanRangeTokens + 1);
     bool restored = false;
     std::uint64_t size = 0;
-    for (std::size_t i = 0, next = 0; i < tokens.size(); ++i) {
+    auto token = tokens.begin();
+    for (std::size_t i = 0, next = 0; i < tokens.size(); ++i, ++token) {
         if (i % kPlanRangeTokens == 0) range_begins.push_back(size);
+        const std::string_view piece = *plain_piece(*token, plan.values[i]);
         if (next == stream->with_dollar.size() || stream->with_dollar[next] != i) {
-            size += plain_piece(tokens[i], plan.values[i])->size();
+            size += piece.size();
             continue;
         }
-        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
         try {
             restored_pieces[next] = restore(piece);
         } catch (const RestoreLimitExceeded&) {
@@ -351,8 +354,9 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
         std::size_t next = static_cast<std::size_t>(
             std::lower_bound(stream->with_dollar.begin(), stream->with_dollar.end(), begin) -
             stream->with_dollar.begin());
-        for (std::size_t i = begin; i < end; ++i) {
-            std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
+        auto token = tokens.at(begin);
+        for (std::size_t i = begin; i < end; ++i, ++token) {
+            std::string_view piece = *plain_piece(*token, plan.values[i]);
             if (next < stream->with_dollar.size() && stream->with_dollar[next] == i) {
                 if (restored_pieces[next]) piece = *restored_pieces[next];
                 ++next;
@@ -381,7 +385,7 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
 }
 
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander,
-                                                       const std::vector<Token>& tokens) {
+                                                       const TokenRuns& tokens) {
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
@@ -391,10 +395,11 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     }
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    auto token = tokens.begin();
+    for (std::size_t i = 0; i < tokens.size(); ++i, ++token) {
         const std::string* value = plan.values[i];
-        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value)
-                                   : writer.append(tokens[i]);
+        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(token->value), *value)
+                                   : writer.append(*token);
         if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;
