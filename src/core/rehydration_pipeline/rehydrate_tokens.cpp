@@ -406,7 +406,9 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
         }
         return text;
     }
-    // The ranges of a long stream are copied to their places on all cores.
+    // The ranges of a long stream are copied to their places on all cores,
+    // into room whose pages were made resident on all cores.
+    make_room_resident_on_all_cores(text.data(), size);
     text.resize(size);
     for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
         char* at = text.data() + range_begins[r];
