@@ -105,8 +105,9 @@ bool stitch(JsonCursor& cursor, std::vector<ListPiece>& pieces, std::vector<std:
 // is read on all cores, each piece once, into a run of its own, which the
 // walk takes as it lies: one list made of them all took longer to make room
 // for (the page faults of one thread) and to fill than the reading itself.
-// The piece that reads to the list's end starts the read of what follows
-// it (`beside`) on another core at once.
+// The last piece is read first, and where it reads to the list's end, what
+// follows the list (`beside`) right after it, while the other pieces are
+// read: a large dictionary took as long as a third of the pieces.
 bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                    const std::function<void(std::size_t)>& beside) {
     const std::string_view text = cursor.text();
@@ -117,15 +118,15 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
     }
     std::vector<ListPiece> pieces = cut_pieces(text, cursor.position(), cut.piece_bytes);
     const int depth = cursor.remaining_depth();
-    oneapi::tbb::task_group after_list;
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t p) {
-        read_piece(text, depth, pieces, p);
-        const ListPiece& piece = pieces[p];
-        if (p + 1 == pieces.size() && piece.step == Step::End) after_list.run([&, end = piece.stop] { beside(end); });
+    const std::size_t last = pieces.size() - 1;
+    oneapi::tbb::task_group last_and_after;
+    last_and_after.run([&] {
+        read_piece(text, depth, pieces, last);
+        if (pieces[last].step == Step::End) beside(pieces[last].stop);
     });
-    const bool read = stitch(cursor, pieces, runs);
-    after_list.wait();
-    return read;
+    oneapi::tbb::parallel_for(std::size_t{0}, last, [&](std::size_t p) { read_piece(text, depth, pieces, p); });
+    last_and_after.wait();
+    return stitch(cursor, pieces, runs);
 }
 
 }  // namespace

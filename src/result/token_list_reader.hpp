@@ -24,9 +24,8 @@ struct TokenListCut {
 // are those one reader going through the list in order reads, and a fault
 // gives that reader's message at that reader's place. A list read on all
 // cores calls `beside(list_end)` on another core, with the place just after
-// the ']' where its last piece's reading ended, while its pieces are
-// joined; where that is not the list's end, what `beside` read is not
-// taken.
+// the ']' where its last piece's reading ended, while its other pieces are
+// read; where that is not the list's end, what `beside` read is not taken.
 bool read_token_list(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                      const std::function<void(std::size_t)>& beside);
 
