@@ -87,6 +87,7 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
             const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
             auto rehydrated =
                 pipeline.rehydrate_measured(TokenRuns(output.value().token_runs), output.value().metadata);
+            release_token_runs(output.value().token_runs);
             if (!rehydrated) {
                 return raise_error(PyExc_RuntimeError, "Decompression error: ", rehydrated.error().display());
             }

@@ -131,6 +131,11 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
 
 }  // namespace
 
+void release_token_runs(std::vector<std::vector<Token>>& runs) {
+    oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t r) { std::vector<Token>().swap(runs[r]); });
+    runs.clear();
+}
+
 bool read_token_list(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                      const std::function<void(std::size_t)>& beside) {
     if (!open_list(cursor)) return false;
