@@ -146,11 +146,13 @@ TEST(TokenListReader, LargeResultReadAsOnePass) {
     EXPECT_EQ(broken_read.error(), read_compression_output(broken, TokenListCut{kNever, 1}).error());
 }
 
-// A large list's pieces are read on all cores while its dictionary is read
-// beside them, into runs that are then freed on all cores: the runs hold the
-// one-pass tokens in order, the dictionary is the one-pass dictionary, and
-// a dictionary broken past the list fails as in one pass.
-TEST(TokenListReader, ConcurrentlyReadPiecesAndDictionaryGiveTheOnePassResult) {
+// A large list's pieces are read on the worker pool while its dictionary is
+// read beside them, into runs that are then freed on the pool: the runs hold
+// the one-pass tokens in order, the dictionary is the one-pass dictionary,
+// and a dictionary broken past the list fails as in one pass. (The pool's
+// runtime is not built with the thread sanitizer, so this is no concurrency
+// test by name.)
+TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
     std::string macros;
     for (int i = 0; i < 20000; ++i) macros += R"("$M)" + std::to_string(i) + R"(":"value )" + std::to_string(i) + R"(",)";
     const std::string dictionary = R"({"paths":{},"packages":{},"macros":{)" + macros + R"("$M0":"last"},"files":{},)" +
