@@ -18,8 +18,8 @@ namespace zantibrel {
 class TokenRuns {
 public:
     TokenRuns() = default;
-    TokenRuns(const std::vector<Token>& tokens) : TokenRuns(std::span<const Token>(tokens)) {}  // NOLINT: one run
-    explicit TokenRuns(std::span<const Token> run) { add(run); }
+    // One list is one run, taken as it is wherever a list is given.
+    TokenRuns(const std::vector<Token>& tokens) { add(tokens); }  // NOLINT: a list is a single run
     explicit TokenRuns(const std::vector<std::vector<Token>>& runs) {
         for (const std::vector<Token>& run : runs) add(run);
     }
