@@ -91,10 +91,12 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         const std::string_view json = argument.view();
         RestoredText restored;
         {
-            auto output = read_compression_output(json);
+            auto output = read_compression_output_runs(json);
             if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
             const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
-            auto rehydrated = pipeline.rehydrate_measured(output.value());
+            auto rehydrated =
+                pipeline.rehydrate_measured(TokenRuns(output.value().token_runs), output.value().metadata);
+            release_token_runs(output.value().token_runs);
             if (!rehydrated) {
                 return raise_error(PyExc_RuntimeError, "Decompression error: ", rehydrated.error().display());
             }

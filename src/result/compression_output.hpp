@@ -47,4 +47,12 @@ struct CompressionOutput {
     friend bool operator==(const CompressionOutput&, const CompressionOutput&) = default;
 };
 
+// A result as decompress reads it: its token list in the runs it was read
+// in (see TokenRuns), never gathered into one list.
+struct CompressionOutputRuns {
+    std::vector<std::vector<Token>> token_runs;
+    Dictionary dictionary;
+    CompressionMetadata metadata;
+};
+
 }  // namespace zantibrel

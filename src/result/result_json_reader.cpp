@@ -1,6 +1,6 @@
 #include "result/result_json_reader.hpp"
 
-#include <oneapi/tbb/task_arena.h>
+#include <iterator>
 
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
@@ -124,7 +124,7 @@ struct DictionaryAhead {
     }
 };
 
-bool read_output(JsonCursor& cursor, CompressionOutput& out, const TokenListCut& cut) {
+bool read_output(JsonCursor& cursor, CompressionOutputRuns& out, const TokenListCut& cut) {
     const RecordShape shape{"struct CompressionOutput", kOutputFields};
     DictionaryAhead ahead;
     return read_record(cursor, shape, [&](std::size_t field) {
@@ -132,7 +132,7 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out, const TokenListCut&
             case 0: {
                 const int depth = cursor.remaining_depth();
                 const std::string_view json = cursor.text();
-                return read_token_list(cursor, out.tokens, cut,
+                return read_token_list(cursor, out.token_runs, cut,
                                        [&](std::size_t list_end) { ahead.read_after_list(json, list_end, depth); });
             }
             case 1:
@@ -143,19 +143,38 @@ bool read_output(JsonCursor& cursor, CompressionOutput& out, const TokenListCut&
     });
 }
 
+// The tokens of the runs, in order, in one list.
+std::vector<Token> joined(std::vector<std::vector<Token>> runs) {
+    if (runs.size() == 1) return std::move(runs.front());
+    std::vector<Token> tokens;
+    std::size_t count = 0;
+    for (const std::vector<Token>& run : runs) count += run.size();
+    tokens.reserve(count);
+    for (std::vector<Token>& run : runs) std::move(run.begin(), run.end(), std::back_inserter(tokens));
+    return tokens;
+}
+
 }  // namespace
 
-// Reading a list in pieces reads each piece twice, which pays only where
-// other cores share the work: one core reads the list in one pass.
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json) {
-    TokenListCut cut;
-    if (oneapi::tbb::this_task_arena::max_concurrency() < 2) cut.on_all_cores_from = std::string_view::npos;
-    return read_compression_output(json, cut);
+    return read_compression_output(json, TokenListCut{});
 }
 
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut) {
+    auto read = read_compression_output_runs(json, cut);
+    if (!read) return fail(read.error());
+    CompressionOutputRuns& runs = read.value();
+    return CompressionOutput{joined(std::move(runs.token_runs)), std::move(runs.dictionary), std::move(runs.metadata)};
+}
+
+Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json) {
+    return read_compression_output_runs(json, TokenListCut{});
+}
+
+Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json,
+                                                                         const TokenListCut& cut) {
     JsonCursor cursor(json);
-    CompressionOutput output;
+    CompressionOutputRuns output;
     if (read_output(cursor, output, cut)) {
         if (cursor.peek_after_whitespace() == JsonCursor::kEnd) return output;
         cursor.fail_here("trailing characters");

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/parallel_invoke.h>
+#include <oneapi/tbb/task_group.h>
 
 #include "base/utils/byte_search.hpp"
 #include "result/json_record_reader.hpp"
@@ -30,9 +30,9 @@ Step read_tokens_until(JsonCursor& cursor, std::size_t stop_at, NextToken&& next
 }
 
 // As many tokens as the text can hold: each is an object, opened by a '{'
-// and written in at least the bytes of {"Text":""} and a comma. The token
-// list takes room for them up front and never moves while millions are
-// read; room that is never written takes no memory.
+// and written in at least the bytes of {"Text":""} and a comma. A run of
+// tokens takes room for them up front and never moves while they are read;
+// room that is never written takes no memory.
 std::size_t most_tokens(std::string_view text) {
     constexpr std::size_t kLeastTokenBytes = std::string_view(R"({"Text":""},)").size();
     return std::min(count_byte(text, '{'), text.size() / kLeastTokenBytes + 1);
@@ -44,7 +44,7 @@ struct ListPiece {
     std::size_t start = 0;  // in the whole text, as is `stop`
     Step step = Step::Failed;
     std::size_t stop = 0;  // where the piece's reading stopped
-    std::size_t tokens = 0;
+    std::vector<Token> tokens;
 };
 
 // A token that follows another starts at the '{' of "},{\"": the first such
@@ -62,113 +62,86 @@ std::vector<ListPiece> cut_pieces(std::string_view text, std::size_t first_token
     return pieces;
 }
 
-// Reads piece `p` up to the next piece's start, each token into the token
-// `next_token()` gives, by a cursor that refuses to skip values: a piece
-// that starts at a wrong place then gives up soon instead of reading far,
-// and one that starts at a token reads as the reader of the whole list
-// would, or fails. The same every time it is read.
-template <class NextToken>
-void read_piece(std::string_view text, int remaining_depth, std::vector<ListPiece>& pieces, std::size_t p,
-                NextToken&& next_token) {
+// Reads piece `p` up to the next piece's start into its own run, by a
+// cursor that refuses to skip values: a piece that starts at a wrong place
+// then gives up soon instead of reading far, and one that starts at a token
+// reads as the reader of the whole list would, or fails.
+void read_piece(std::string_view text, int remaining_depth, std::vector<ListPiece>& pieces, std::size_t p) {
     ListPiece& piece = pieces[p];
-    JsonCursor cursor(text.substr(piece.start), remaining_depth, true);
     const std::size_t stop_at = p + 1 < pieces.size() ? pieces[p + 1].start - piece.start : kNoStop;
-    piece.step = read_tokens_until(cursor, stop_at, next_token);
+    const std::string_view rest = text.substr(piece.start);
+    piece.tokens.reserve(most_tokens(rest.substr(0, stop_at)));
+    JsonCursor cursor(rest, remaining_depth, true);
+    piece.step = read_tokens_until(cursor, stop_at, [&]() -> Token& { return piece.tokens.emplace_back(); });
     piece.stop = piece.start + cursor.position();
 }
 
-// A stretch of the list's tokens: a piece's, read into their places after
-// stitching, or a run read while stitching.
-struct ListStretch {
-    std::size_t first = 0;  // the place of its first token
-    const ListPiece* piece = nullptr;
-    std::vector<Token> run;
-};
-
 // Goes through the list in order on the whole text's cursor, which stands
 // at a token: a piece that was read without fault from exactly where the
-// cursor stands is taken whole; from anywhere else, tokens are read here up
-// to the next piece's start. So a fault is met where the whole list's
-// reader meets it, and told as it tells it.
-bool stitch(JsonCursor& cursor, const std::vector<ListPiece>& pieces, std::vector<ListStretch>& stretches,
-            std::size_t& count) {
+// cursor stands is taken whole, as the next run; from anywhere else, tokens
+// are read here, into a run of their own, up to the next piece's start. So
+// a fault is met where the whole list's reader meets it, and told as it
+// tells it.
+bool stitch(JsonCursor& cursor, std::vector<ListPiece>& pieces, std::vector<std::vector<Token>>& runs) {
     std::size_t next = 0;  // the first piece not yet passed
     for (;;) {
-        ListStretch& stretch = stretches.emplace_back();
-        stretch.first = count;
         const std::size_t at = cursor.position();
         while (next < pieces.size() && pieces[next].start < at) ++next;
         if (next < pieces.size() && pieces[next].start == at && pieces[next].step != Step::Failed) {
-            const ListPiece& piece = pieces[next++];
-            stretch.piece = &piece;
-            count += piece.tokens;
+            ListPiece& piece = pieces[next++];
+            runs.push_back(std::move(piece.tokens));
             cursor.move_to(piece.stop);
             if (piece.step == Step::End) return true;
             continue;
         }
         const std::size_t stop_at = next < pieces.size() ? pieces[next].start : kNoStop;
-        const Step step = read_tokens_until(cursor, stop_at, [&]() -> Token& { return stretch.run.emplace_back(); });
-        count += stretch.run.size();
+        std::vector<Token>& run = runs.emplace_back();
+        const Step step = read_tokens_until(cursor, stop_at, [&]() -> Token& { return run.emplace_back(); });
         if (step != Step::Element) return step == Step::End;
     }
 }
 
 // The elements of a list whose first element is at the cursor. A large list
-// is read twice on all cores: first each piece's tokens are counted (read
-// into one token, again and again) while one thread makes room for them all,
-// then, once stitching has found where each piece's tokens go, each piece is
-// read again straight into its place. Moving tokens read once into place
-// instead took as long as reading them, most of it in the faults of the
-// second list's pages.
-bool read_elements(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+// is read on all cores, each piece once, into a run of its own, which the
+// walk takes as it lies: one list made of them all took longer to make room
+// for (the page faults of one thread) and to fill than the reading itself.
+// The last piece is read first, and where it reads to the list's end, what
+// follows the list (`beside`) right after it, while the other pieces are
+// read: a large dictionary took as long as a third of the pieces.
+bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                    const std::function<void(std::size_t)>& beside) {
     const std::string_view text = cursor.text();
-    const std::size_t most = most_tokens(text.substr(cursor.position()));
     if (text.size() < cut.on_all_cores_from) {
-        out.reserve(most);
-        return read_tokens_until(cursor, kNoStop, [&]() -> Token& { return out.emplace_back(); }) != Step::Failed;
+        std::vector<Token>& run = runs.emplace_back();
+        run.reserve(most_tokens(text.substr(cursor.position())));
+        return read_tokens_until(cursor, kNoStop, [&]() -> Token& { return run.emplace_back(); }) != Step::Failed;
     }
     std::vector<ListPiece> pieces = cut_pieces(text, cursor.position(), cut.piece_bytes);
     const int depth = cursor.remaining_depth();
-    oneapi::tbb::parallel_invoke(
-        [&] {
-            oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t p) {
-                Token token;
-                read_piece(text, depth, pieces, p, [&]() -> Token& {
-                    ++pieces[p].tokens;
-                    return token;
-                });
-            });
-        },
-        [&] { out.resize(most); });
-    std::vector<ListStretch> stretches;
-    std::size_t count = 0;
-    if (!stitch(cursor, pieces, stretches, count)) return false;
-    const auto read_into_place = [&](std::size_t s) {
-        ListStretch& stretch = stretches[s];
-        auto place = out.begin() + static_cast<std::ptrdiff_t>(stretch.first);
-        if (!stretch.piece) {
-            std::move(stretch.run.begin(), stretch.run.end(), place);
-            return;
-        }
-        const auto p = static_cast<std::size_t>(stretch.piece - pieces.data());
-        read_piece(text, depth, pieces, p, [&]() -> Token& { return *place++; });
-    };
-    const std::size_t list_end = cursor.position();
-    oneapi::tbb::parallel_invoke([&] { oneapi::tbb::parallel_for(std::size_t{0}, stretches.size(), read_into_place); },
-                                 [&] { beside(list_end); });
-    out.resize(count);
-    return true;
+    const std::size_t last = pieces.size() - 1;
+    oneapi::tbb::task_group last_and_after;
+    last_and_after.run([&] {
+        read_piece(text, depth, pieces, last);
+        if (pieces[last].step == Step::End) beside(pieces[last].stop);
+    });
+    oneapi::tbb::parallel_for(std::size_t{0}, last, [&](std::size_t p) { read_piece(text, depth, pieces, p); });
+    last_and_after.wait();
+    return stitch(cursor, pieces, runs);
 }
 
 }  // namespace
 
-bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+void release_token_runs(std::vector<std::vector<Token>>& runs) {
+    oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t r) { std::vector<Token>().swap(runs[r]); });
+    runs.clear();
+}
+
+bool read_token_list(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                      const std::function<void(std::size_t)>& beside) {
     if (!open_list(cursor)) return false;
     const Step first = cursor.next_list_element(true);
     if (first == Step::Failed) return false;
-    if (first == Step::Element && !read_elements(cursor, out, cut, beside)) return false;
+    if (first == Step::Element && !read_elements(cursor, runs, cut, beside)) return false;
     cursor.leave_nested();
     return true;
 }

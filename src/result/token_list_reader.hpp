@@ -18,12 +18,19 @@ struct TokenListCut {
     std::size_t piece_bytes = std::size_t{1} << 18;
 };
 
-// The token list at the cursor, read into `out` (empty before). However it
-// is cut, the tokens are those one reader going through the list in order
-// reads, and a fault gives that reader's message at that reader's place.
-// A list read on all cores calls `beside(list_end)`, with the place just
-// after its ']', on another core while its last step runs.
-bool read_token_list(JsonCursor& cursor, std::vector<Token>& out, const TokenListCut& cut,
+// The token list at the cursor, read into `runs` (empty before) as runs of
+// tokens in order: one run for a list read in one pass, one for each piece
+// of a list read on all cores (see TokenRuns). However it is cut, the tokens
+// are those one reader going through the list in order reads, and a fault
+// gives that reader's message at that reader's place. A list read on all
+// cores calls `beside(list_end)` on another core, with the place just after
+// the ']' where its last piece's reading ended, while its other pieces are
+// read; where that is not the list's end, what `beside` read is not taken.
+bool read_token_list(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                      const std::function<void(std::size_t)>& beside);
+
+// Frees the runs a list was read into, on all cores where there are many,
+// as they were made: one thread took ~9 ms to free a large list's tokens.
+void release_token_runs(std::vector<std::vector<Token>>& runs);
 
 }  // namespace zantibrel

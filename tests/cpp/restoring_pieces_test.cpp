@@ -98,19 +98,47 @@ TEST(RestoringPieces, GivesTheWalkAndThenTheStepOrLeavesTheStreamToThem) {
     for (const Case& c : cases()) expect_the_walk_and_then_the_step(c);
 }
 
-// A stream of 65,536 tokens or more is written on all cores, each range of
-// tokens where the pieces before it end: restored pieces of other sizes
-// than their own, references, markers and plain texts throughout.
-TEST(RestoringPieces, ALongStreamWrittenOnAllCoresGivesTheWalkAndThenTheStep) {
+// A stream of 70,003 tokens: restored pieces of other sizes than their
+// own, references, markers and plain texts throughout.
+std::vector<Token> long_stream_tokens() {
     const std::vector<Token> kinds = {
         Token::text("at $P1 and $M2, "), Token::dict_ref("$M2"), Token::marker(MarkerKind::LogLine, "log $P12\n"),
         Token::dict_ref("$M1"),          Token::text("cost $5 $X9 $P7\n"), Token::text("plain\n"),
     };
-    Case long_stream{"a long stream", {}, pieces_dictionary(), true};
-    for (std::size_t i = 0; long_stream.tokens.size() < 70'003; ++i) {
-        long_stream.tokens.push_back(kinds[(i * 5) % kinds.size()]);
+    std::vector<Token> tokens;
+    for (std::size_t i = 0; tokens.size() < 70'003; ++i) tokens.push_back(kinds[(i * 5) % kinds.size()]);
+    return tokens;
+}
+
+// A stream of 65,536 tokens or more is written on all cores, each range of
+// tokens where the pieces before it end.
+TEST(RestoringPieces, ALongStreamWrittenOnAllCoresGivesTheWalkAndThenTheStep) {
+    expect_the_walk_and_then_the_step({"a long stream", long_stream_tokens(), pieces_dictionary(), true});
+}
+
+// A long stream is looked over range by range on all cores: a placeholder
+// left open where a range ends or begins keeps the walk from taking the step
+// on as it does anywhere else, one left open by the stream's last token
+// does not, and a token of another kind anywhere does.
+TEST(RestoringPieces, ALongStreamIsTakenOnAsItsTokensSay) {
+    struct LongCase {
+        std::string name;
+        std::size_t at;
+        Token token;
+        bool taken;
+    };
+    const LongCase long_cases[] = {
+        {"a placeholder left open by a range's last token", 8'191, Token::text("x $P"), false},
+        {"a placeholder left open by a range's first token", 8'192, Token::text("x $P"), false},
+        {"a placeholder left open by the last token", 70'002, Token::text("x $P"), true},
+        {"a placeholder closed in a range's last token", 8'191, Token::text("x $P1/"), true},
+        {"a repeat in a late range", 65'537, Token::repeat(Token::text("ab"), 2), false},
+    };
+    for (const LongCase& long_case : long_cases) {
+        Case c{long_case.name, long_stream_tokens(), pieces_dictionary(), long_case.taken};
+        c.tokens[long_case.at] = long_case.token;
+        expect_the_walk_and_then_the_step(c);
     }
-    expect_the_walk_and_then_the_step(long_stream);
 }
 
 // The whole rehydration gives the same text whether or not the walk takes
@@ -150,7 +178,7 @@ TEST(RestoringPieces, AStreamPlannedOnAllCoresWritesAsEachTokenAlone) {
         tokens.push_back(token);
         RestoreBudget alone_budget;
         PlaceholderExpander alone(dict, alone_budget);
-        const auto piece = rehydrate_tokens(alone, {token});
+        const auto piece = rehydrate_tokens(alone, std::vector<Token>{token});
         ASSERT_TRUE(piece);
         expected += piece.value();
         expected_charge += kMaxRestoreWorkBytes - alone_budget.left();

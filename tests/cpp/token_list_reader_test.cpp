@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "result/result_json_reader.hpp"
+#include "result/token_list_reader.hpp"
 
 namespace zantibrel {
 namespace {
@@ -141,6 +142,37 @@ TEST(TokenListReader, LargeResultReadAsOnePass) {
     std::string broken = json;
     broken[json.size() / 2] = '\x01';
     const auto broken_read = read_compression_output(broken);
+    ASSERT_FALSE(broken_read.ok());
+    EXPECT_EQ(broken_read.error(), read_compression_output(broken, TokenListCut{kNever, 1}).error());
+}
+
+// A large list's pieces are read on the worker pool while its dictionary is
+// read beside them, into runs that are then freed on the pool: the runs hold
+// the one-pass tokens in order, the dictionary is the one-pass dictionary,
+// and a dictionary broken past the list fails as in one pass. (The pool's
+// runtime is not built with the thread sanitizer, so this is no concurrency
+// test by name.)
+TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
+    std::string macros;
+    for (int i = 0; i < 20000; ++i) macros += R"("$M)" + std::to_string(i) + R"(":"value )" + std::to_string(i) + R"(",)";
+    const std::string dictionary = R"({"paths":{},"packages":{},"macros":{)" + macros + R"("$M0":"last"},"files":{},)" +
+                                   R"("directories":{},"flags":{},"custom":{},"aliases":{}})";
+    const std::string json = output(mixed_tokens(20000), dictionary);
+    ASSERT_GT(json.size(), TokenListCut{}.on_all_cores_from);
+    const auto one_pass = read_compression_output(json, TokenListCut{kNever, 1});
+    auto in_runs = read_compression_output_runs(json);
+    ASSERT_TRUE(one_pass.ok()) << one_pass.error().display();
+    ASSERT_TRUE(in_runs.ok()) << in_runs.error().display();
+    EXPECT_GT(in_runs.value().token_runs.size(), 1u);
+    std::vector<Token> tokens;
+    for (const std::vector<Token>& run : in_runs.value().token_runs) tokens.insert(tokens.end(), run.begin(), run.end());
+    EXPECT_EQ(tokens, one_pass.value().tokens);
+    EXPECT_EQ(in_runs.value().dictionary, one_pass.value().dictionary);
+    release_token_runs(in_runs.value().token_runs);
+    EXPECT_TRUE(in_runs.value().token_runs.empty());
+    std::string broken = json;
+    broken[json.find(R"("$M19999")") + 3] = '\\';
+    const auto broken_read = read_compression_output_runs(broken);
     ASSERT_FALSE(broken_read.ok());
     EXPECT_EQ(broken_read.error(), read_compression_output(broken, TokenListCut{kNever, 1}).error());
 }

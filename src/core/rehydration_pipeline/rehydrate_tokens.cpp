@@ -67,7 +67,25 @@ struct WalkPlan {
 constexpr std::size_t kPlanOnAllCoresFrom = std::size_t{1} << 16;
 constexpr std::size_t kPlanRangeTokens = std::size_t{1} << 13;
 
-WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& tokens) {
+// How many ranges of kPlanRangeTokens a stream of `tokens` makes.
+std::size_t range_count(std::size_t tokens) { return (tokens + kPlanRangeTokens - 1) / kPlanRangeTokens; }
+
+// Calls `work(r, begin, end)` for each range r of a stream of `tokens`
+// tokens, the range's tokens from `begin` to `end`: on all cores for a
+// stream of at least kPlanOnAllCoresFrom tokens.
+template <class Work>
+void for_each_token_range(std::size_t tokens, const Work& work) {
+    const auto work_on = [&](std::size_t r) {
+        work(r, r * kPlanRangeTokens, std::min(tokens, (r + 1) * kPlanRangeTokens));
+    };
+    if (tokens < kPlanOnAllCoresFrom) {
+        for (std::size_t r = 0; r < range_count(tokens); ++r) work_on(r);
+    } else {
+        for_each_piece_on_all_cores(range_count(tokens), work_on);
+    }
+}
+
+WalkPlan plan_walk(PlaceholderExpander& expander, const TokenRuns& tokens) {
     static constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
     // Sizes are summed up to kPastBound and no further.
     const auto add_clamped = [](std::uint64_t sum, std::uint64_t size) {
@@ -79,28 +97,23 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const std::vector<Token>& toke
     // Plans the tokens from `begin` to `end`; gives the sum of their sizes.
     const auto plan_range = [&](std::size_t begin, std::size_t end) {
         std::uint64_t expected = 0;
-        for (std::size_t i = begin; i < end; ++i) {
+        auto token = tokens.at(begin);
+        for (std::size_t i = begin; i < end; ++i, ++token) {
             std::uint64_t size = 0;
-            if (const auto* ref = std::get_if<Token::DictRef>(&tokens[i].value)) {
+            if (const auto* ref = std::get_if<Token::DictRef>(&token->value)) {
                 plan.values[i] = index.whole_placeholder_value(ref->token);
                 size = plan.values[i] ? plan.values[i]->size() : ref->token.size();
-            } else if (const auto known = known_footprint(tokens[i], size_only)) {
+            } else if (const auto known = known_footprint(*token, size_only)) {
                 size = known->bytes;
             }
             expected = add_clamped(expected, size);
         }
         return expected;
     };
-    if (tokens.size() < kPlanOnAllCoresFrom) {
-        plan.expected = plan_range(0, tokens.size());
-    } else {
-        const std::size_t ranges = (tokens.size() + kPlanRangeTokens - 1) / kPlanRangeTokens;
-        std::vector<std::uint64_t> range_sizes(ranges);
-        for_each_piece_on_all_cores(ranges, [&](std::size_t r) {
-            range_sizes[r] = plan_range(r * kPlanRangeTokens, std::min(tokens.size(), (r + 1) * kPlanRangeTokens));
-        });
-        for (const std::uint64_t size : range_sizes) plan.expected = add_clamped(plan.expected, size);
-    }
+    std::vector<std::uint64_t> range_sizes(range_count(tokens.size()));
+    for_each_token_range(tokens.size(),
+                         [&](std::size_t r, std::size_t begin, std::size_t end) { range_sizes[r] = plan_range(begin, end); });
+    for (const std::uint64_t size : range_sizes) plan.expected = add_clamped(plan.expected, size);
     // Tokens of known size that make at most a quarter of the bound fit
     // whatever their characters, at four bytes each at most; only more are
     // read, to tell what they take as the Python string they become.
@@ -228,57 +241,68 @@ std::optional<std::string_view> plain_piece(const Token& token, const std::strin
     return std::nullopt;
 }
 
-// Whether a placeholder may run on past the end of a text read so far: a
-// '$' was read and nothing after it but ASCII letters and digits and bytes
-// past ASCII. Tracked piece by piece; a piece without '$' is read only while
-// one is open.
-class OpenPlaceholder {
-public:
-    void read(std::string_view piece, bool holds_dollar) {
-        if (!holds_dollar && !open_) return;
-        const std::size_t dollar = holds_dollar ? piece.rfind('$') : std::string_view::npos;
-        const std::string_view after = dollar == std::string_view::npos ? piece : piece.substr(dollar + 1);
-        const bool closed = std::ranges::any_of(after, [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte < 0x80 && !is_ascii_letter(c) && !is_ascii_digit(c);
-        });
-        if (closed) {
-            open_ = false;
-        } else if (dollar != std::string_view::npos) {
-            open_ = true;
-        }
-    }
-    bool open() const { return open_; }
-
-private:
-    bool open_ = false;
-};
+// Whether a placeholder may run on past the end of a piece that holds a
+// '$': after its last '$' come only ASCII letters and digits and bytes past
+// ASCII. Then the next piece may go on with it, so no piece after it is
+// restored alone.
+bool leaves_placeholder_open(std::string_view piece) {
+    const std::string_view after = piece.substr(piece.rfind('$') + 1);
+    return std::ranges::none_of(after, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && !is_ascii_letter(c) && !is_ascii_digit(c);
+    });
+}
 
 // A text of at most this size, and one line feed more, fits the bound
 // whatever its characters.
 constexpr std::uint64_t kFarWithinBound = kMaxRestoredBytes / 4;
 
-// What the walk learns of a plain stream before writing it: the size of
-// its text and which tokens' pieces hold a '$'.
+// What the walk learns of a plain stream, or of a range of its tokens,
+// before writing it: the size of its text, which tokens' pieces hold a '$',
+// and the size of the text up to and with each of those.
 struct PlainStream {
     std::uint64_t size = 0;
     std::vector<std::size_t> with_dollar;
+    std::vector<std::uint64_t> through_dollar;
+    // Of a whole stream: the size of each range's text.
+    std::vector<std::uint64_t> range_sizes;
 };
 
-// None for a stream of another kind, where a placeholder may run across a
-// cut, or where the text would not be far within the bound.
-std::optional<PlainStream> plain_stream(const std::vector<Token>& tokens, const WalkPlan& plan) {
-    PlainStream stream;
-    OpenPlaceholder placeholder;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (placeholder.open()) return std::nullopt;
-        const auto piece = plain_piece(tokens[i], plan.values[i]);
+// The tokens from `begin` to `end` of a stream of `count`; none where one
+// is of another kind, where a placeholder may run from one piece into the
+// next, or where the text would not be far within the bound.
+std::optional<PlainStream> plain_range(const TokenRuns& tokens, const WalkPlan& plan, std::size_t begin,
+                                       std::size_t end) {
+    PlainStream range;
+    auto token = tokens.at(begin);
+    for (std::size_t i = begin; i < end; ++i, ++token) {
+        const auto piece = plain_piece(*token, plan.values[i]);
         if (!piece) return std::nullopt;
+        range.size += piece->size();
+        if (range.size + 1 > kFarWithinBound) return std::nullopt;
         // A dictionary value holds no '$'.
-        const bool holds_dollar = !plan.values[i] && piece->find('$') != std::string_view::npos;
-        if (holds_dollar) stream.with_dollar.push_back(i);
-        placeholder.read(*piece, holds_dollar);
-        stream.size += piece->size();
+        if (plan.values[i] || piece->find('$') == std::string_view::npos) continue;
+        if (i + 1 < tokens.size() && leaves_placeholder_open(*piece)) return std::nullopt;
+        range.with_dollar.push_back(i);
+        range.through_dollar.push_back(range.size);
+    }
+    return range;
+}
+
+// A stream's ranges are read on their own, on all cores where it is long:
+// whether a piece holds a '$' or leaves a placeholder open is its own.
+std::optional<PlainStream> plain_stream(const TokenRuns& tokens, const WalkPlan& plan) {
+    std::vector<std::optional<PlainStream>> ranges(range_count(tokens.size()));
+    for_each_token_range(tokens.size(), [&](std::size_t r, std::size_t begin, std::size_t end) {
+        ranges[r] = plain_range(tokens, plan, begin, end);
+    });
+    PlainStream stream;
+    for (const std::optional<PlainStream>& range : ranges) {
+        if (!range) return std::nullopt;
+        stream.with_dollar.insert(stream.with_dollar.end(), range->with_dollar.begin(), range->with_dollar.end());
+        for (const std::uint64_t through : range->through_dollar) stream.through_dollar.push_back(stream.size + through);
+        stream.size += range->size;
+        stream.range_sizes.push_back(range->size);
         if (stream.size + 1 > kFarWithinBound) return std::nullopt;
     }
     return stream;
@@ -306,37 +330,51 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
     return true;
 }
 
-std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const std::vector<Token>& tokens,
+std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const TokenRuns& tokens,
                                                       const PieceRestore& restore) {
     if (placeholder_values_hold_dollar(expander.dictionary())) return std::nullopt;
     const WalkPlan plan = plan_walk(expander, tokens);
     const auto stream = plain_stream(tokens, plan);
     if (!stream) return std::nullopt;
-    // Each piece is restored in order and the place where each range of
-    // tokens begins noted; nothing is built or charged until the whole text
-    // is known to be one the walk and the step would give.
-    std::vector<std::optional<std::string>> restored_pieces(stream->with_dollar.size());
-    std::vector<std::uint64_t> range_begins;
-    range_begins.reserve(tokens.size() / kPlanRangeTokens + 1);
+    // Each piece that holds a '$' is restored in order, and the size of the
+    // text up to and with it noted; nothing is built or charged until the
+    // whole text is known to be one the walk and the step would give.
+    const std::vector<std::size_t>& with_dollar = stream->with_dollar;
+    const std::vector<std::uint64_t>& through_dollar = stream->through_dollar;
+    std::vector<std::optional<std::string>> restored_pieces(with_dollar.size());
+    std::vector<std::uint64_t> restored_through(with_dollar.size());
     bool restored = false;
-    std::uint64_t size = 0;
-    for (std::size_t i = 0, next = 0; i < tokens.size(); ++i) {
-        if (i % kPlanRangeTokens == 0) range_begins.push_back(size);
-        if (next == stream->with_dollar.size() || stream->with_dollar[next] != i) {
-            size += plain_piece(tokens[i], plan.values[i])->size();
-            continue;
-        }
-        const std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
+    for (std::size_t k = 0; k < with_dollar.size(); ++k) {
+        const std::size_t i = with_dollar[k];
+        const std::string_view piece = *plain_piece(*tokens.at(i), plan.values[i]);
         try {
-            restored_pieces[next] = restore(piece);
+            restored_pieces[k] = restore(piece);
         } catch (const RestoreLimitExceeded&) {
             return std::nullopt;
         }
-        restored = restored || restored_pieces[next].has_value();
-        size += restored_pieces[next] ? restored_pieces[next]->size() : piece.size();
-        ++next;
-        if (size + 1 > kFarWithinBound) return std::nullopt;
+        restored = restored || restored_pieces[k].has_value();
+        // The text up to and with the piece as written, then as restored.
+        const std::uint64_t written = k == 0 ? through_dollar[0]
+                                             : restored_through[k - 1] + (through_dollar[k] - through_dollar[k - 1]);
+        restored_through[k] =
+            written - piece.size() + (restored_pieces[k] ? restored_pieces[k]->size() : piece.size());
+        if (restored_through[k] + 1 > kFarWithinBound) return std::nullopt;
     }
+    // Where each range's text begins and how large the whole text is: the
+    // size up to the last restored piece before, then the pieces as written.
+    std::vector<std::uint64_t> range_begins;
+    range_begins.reserve(stream->range_sizes.size());
+    std::uint64_t written_before = 0;
+    std::size_t next = 0;  // the first piece with a '$' at or after the range
+    const auto size_at = [&](std::size_t token, std::uint64_t written) {
+        while (next < with_dollar.size() && with_dollar[next] < token) ++next;
+        return next == 0 ? written : restored_through[next - 1] + (written - through_dollar[next - 1]);
+    };
+    for (std::size_t r = 0; r < stream->range_sizes.size(); ++r) {
+        range_begins.push_back(size_at(r * kPlanRangeTokens, written_before));
+        written_before += stream->range_sizes[r];
+    }
+    const std::uint64_t size = size_at(tokens.size(), stream->size);
     if (size + 1 > kFarWithinBound) return std::nullopt;
     // What the walk charges for its text, and the step for its result.
     const std::uint64_t charged = stream->size + (restored ? size : 0);
@@ -349,11 +387,11 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
         const std::size_t begin = r * kPlanRangeTokens;
         const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
         std::size_t next = static_cast<std::size_t>(
-            std::lower_bound(stream->with_dollar.begin(), stream->with_dollar.end(), begin) -
-            stream->with_dollar.begin());
-        for (std::size_t i = begin; i < end; ++i) {
-            std::string_view piece = *plain_piece(tokens[i], plan.values[i]);
-            if (next < stream->with_dollar.size() && stream->with_dollar[next] == i) {
+            std::lower_bound(with_dollar.begin(), with_dollar.end(), begin) - with_dollar.begin());
+        auto token = tokens.at(begin);
+        for (std::size_t i = begin; i < end; ++i, ++token) {
+            std::string_view piece = *plain_piece(*token, plan.values[i]);
+            if (next < with_dollar.size() && with_dollar[next] == i) {
                 if (restored_pieces[next]) piece = *restored_pieces[next];
                 ++next;
             }
@@ -368,7 +406,9 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
         }
         return text;
     }
-    // The ranges of a long stream are copied to their places on all cores.
+    // The ranges of a long stream are copied to their places on all cores,
+    // into room whose pages were made resident on all cores.
+    make_room_resident_on_all_cores(text.data(), size);
     text.resize(size);
     for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
         char* at = text.data() + range_begins[r];
@@ -381,7 +421,7 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
 }
 
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander,
-                                                       const std::vector<Token>& tokens) {
+                                                       const TokenRuns& tokens) {
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
@@ -391,10 +431,11 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     }
     if (plan.expected <= kMaxRestoredBytes) reserve_restore_room(out, plan.expected);
     TokenWriter writer(expander, out);
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    auto token = tokens.begin();
+    for (std::size_t i = 0; i < tokens.size(); ++i, ++token) {
         const std::string* value = plan.values[i];
-        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(tokens[i].value), *value)
-                                   : writer.append(tokens[i]);
+        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(token->value), *value)
+                                   : writer.append(*token);
         if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;

@@ -10,6 +10,7 @@
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "base/utils/result.hpp"
 #include "result/token.hpp"
+#include "result/token_runs.hpp"
 
 namespace zantibrel {
 
@@ -19,7 +20,7 @@ namespace zantibrel {
 // Every piece is written straight into the one result. Fails rather than
 // build more than the restore bound or spend more than the work budget,
 // checking every size before the memory for it is taken.
-Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const std::vector<Token>& tokens);
+Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const TokenRuns& tokens);
 
 // A restore step asked about one piece of the text: what it makes of the
 // piece, none where it leaves the piece as it is.
@@ -36,7 +37,7 @@ using PieceRestore = std::function<std::optional<std::string>(std::string_view p
 // (each text at most a quarter of the bound and the budget enough for
 // both): the budget is then charged what the walk and the step would
 // charge. None, with nothing charged, for any other stream.
-std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const std::vector<Token>& tokens,
+std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const TokenRuns& tokens,
                                                       const PieceRestore& restore);
 
 // Appends `base` expanded through the dictionary with `patch` applied: the

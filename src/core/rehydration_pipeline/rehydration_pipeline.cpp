@@ -74,14 +74,15 @@ namespace {
 
 // Whether the result lists the restore step among those it needs; a result
 // without the list needs every step.
-bool needs_restore(const CompressionOutput& output, std::string_view step) {
-    const auto& listed = output.metadata.restores;
+bool needs_restore(const CompressionMetadata& metadata, std::string_view step) {
+    const auto& listed = metadata.restores;
     return !listed || std::ranges::find(*listed, step) != listed->end();
 }
 
 }  // namespace
 
-Result<std::string, RehydrationError> RehydrationPipeline::walk_tokens(const CompressionOutput& output,
+Result<std::string, RehydrationError> RehydrationPipeline::walk_tokens(const TokenRuns& tokens,
+                                                                       const CompressionMetadata& metadata,
                                                                        PlaceholderExpander& expander,
                                                                        std::size_t& steps_done) const {
     steps_done = 0;
@@ -90,28 +91,28 @@ Result<std::string, RehydrationError> RehydrationPipeline::walk_tokens(const Com
     // gives the same text without a copy of the whole.
     if (!restore_steps_.empty()) {
         const RestoreStep& first = restore_steps_.front();
-        if (first.description->restores_by_pieces && needs_restore(output, first.plugin->name())) {
+        if (first.description->restores_by_pieces && needs_restore(metadata, first.plugin->name())) {
             const PieceRestore restore = [&](std::string_view piece) {
                 return first.plugin->decompress(piece, dictionary_);
             };
             // Where no piece changes, the step would have answered
             // "unchanged" for the whole text too.
-            if (auto text = rehydrate_restoring_pieces(expander, output.tokens, restore)) {
+            if (auto text = rehydrate_restoring_pieces(expander, tokens, restore)) {
                 steps_done = 1;
                 return std::move(*text);
             }
         }
     }
-    return rehydrate_tokens(expander, output.tokens);
+    return rehydrate_tokens(expander, tokens);
 }
 
-Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(const CompressionOutput& output,
+Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(const CompressionMetadata& metadata,
                                                                                std::string text, RestoreBudget& budget,
                                                                                std::size_t first_step) const {
     restore_text_replaced(text);
     for (const RestoreStep& step : std::span(restore_steps_).subspan(first_step)) {
         const Plugin* plugin = step.plugin;
-        if (!needs_restore(output, plugin->name()) || !calls_for_restore(text, *step.description)) continue;
+        if (!needs_restore(metadata, plugin->name()) || !calls_for_restore(text, *step.description)) continue;
         const auto too_large = [&] {
             return fail(
                 RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
@@ -143,6 +144,11 @@ Result<std::string, RehydrationError> RehydrationPipeline::rehydrate(const Compr
 }
 
 Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(const CompressionOutput& output) const {
+    return rehydrate_measured(TokenRuns(output.tokens), output.metadata);
+}
+
+Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
+    const TokenRuns& tokens, const CompressionMetadata& metadata) const {
     const RestoreBufferScope buffers;
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
@@ -151,14 +157,14 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(c
     PlaceholderExpander expander(dictionary_, budget);
     const ExpansionScope scope(expander);
     std::size_t steps_done = 0;
-    auto text = walk_tokens(output, expander, steps_done);
+    auto text = walk_tokens(tokens, metadata, expander, steps_done);
     if (!text) return fail(text.error());
-    text = run_plugin_restores(output, std::move(text).value(), budget, steps_done);
-    if (text && needs_restore(output, kPipelineMarkersRestore)) {
+    text = run_plugin_restores(metadata, std::move(text).value(), budget, steps_done);
+    if (text && needs_restore(metadata, kPipelineMarkersRestore)) {
         text = restore_pipeline_markers(expander, std::move(text).value());
         if (text) restore_text_replaced(text.value());
     }
-    if (text && needs_restore(output, kNearDuplicatesRestore)) {
+    if (text && needs_restore(metadata, kNearDuplicatesRestore)) {
         text = rebuild_fuzzy_duplicates(expander, std::move(text).value());
     }
     // Each step held its text within the bound as UTF-8; the Python string

@@ -12,6 +12,7 @@
 #include "base/utils/result.hpp"
 #include "result/compression_output.hpp"
 #include "result/dictionary.hpp"
+#include "result/token_runs.hpp"
 
 namespace zantibrel {
 
@@ -48,6 +49,10 @@ public:
     Result<std::string, RehydrationError> rehydrate(const CompressionOutput& output) const;
     // The same, with the text's measure.
     Result<RestoredText, RehydrationError> rehydrate_measured(const CompressionOutput& output) const;
+    // The same, for the tokens as runs (see TokenRuns) and what the result's
+    // metadata says.
+    Result<RestoredText, RehydrationError> rehydrate_measured(const TokenRuns& tokens,
+                                                              const CompressionMetadata& metadata) const;
 
     const Dictionary& dictionary() const { return dictionary_; }
 
@@ -61,10 +66,10 @@ private:
     // The token walk's text, or where the first restore step restores by
     // pieces and the walk can take it on, that step's result, with
     // `steps_done` one.
-    Result<std::string, RehydrationError> walk_tokens(const CompressionOutput& output, PlaceholderExpander& expander,
-                                                      std::size_t& steps_done) const;
+    Result<std::string, RehydrationError> walk_tokens(const TokenRuns& tokens, const CompressionMetadata& metadata,
+                                                      PlaceholderExpander& expander, std::size_t& steps_done) const;
     // Runs the restore steps from `first_step` on.
-    Result<std::string, RehydrationError> run_plugin_restores(const CompressionOutput& output, std::string text,
+    Result<std::string, RehydrationError> run_plugin_restores(const CompressionMetadata& metadata, std::string text,
                                                               RestoreBudget& budget, std::size_t first_step) const;
 
     Dictionary dictionary_;
