@@ -285,6 +285,51 @@ TEST(RestoreMemo, ListsOfAResultStaySmallWhereItsPiecesAreDenseWithDollars) {
     EXPECT_EQ(find_carriage_return(out), std::string_view::npos);
 }
 
+// The lists of a text of a megabyte or more, made on all cores piece by
+// piece, find what a plain search finds: '$' bytes whose following bytes lie
+// in the next piece, carriage returns at the text's end, and texts too dense
+// with '$' or carriage returns to list, which the pass in turn handles.
+TEST(RestoreMemo, ListsOfALargeTextFindWhatAPlainSearchFinds) {
+    constexpr std::size_t kPiece = std::size_t{1} << 18;
+    struct Case {
+        const char* name;
+        std::size_t dollars_every;
+        std::size_t carriage_returns_every;
+    };
+    const std::array<Case, 4> cases = {{
+        {"sparse", 4099, 997},
+        {"dense with '$'", 7, 997},
+        {"dense with carriage returns", 4099, 5},
+        {"without either", 0, 0},
+    }};
+    const std::array<std::string_view, 5> markers = {"$", "$W|", "$PK1", "$x", "$W|\r"};
+    std::mt19937 random(31);
+    for (const Case& c : cases) {
+        std::string text((std::size_t{1} << 20) + 3, 'y');
+        for (std::size_t at = 1; c.dollars_every && at < text.size(); at += c.dollars_every) text[at] = '$';
+        for (std::size_t at = 2; c.carriage_returns_every && at < text.size(); at += c.carriage_returns_every) {
+            text[at] = '\r';
+        }
+        // Heads cut by a piece's end, and by the text's.
+        text.replace(kPiece - 2, 5, "$W|\r\n");
+        text.replace(2 * kPiece - 1, 4, "$PK1");
+        text.replace(text.size() - 3, 3, "$W|");
+        text.back() = '\r';
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        std::vector<std::size_t> froms = {0, kPiece - 2, kPiece, 2 * kPiece - 1, text.size() - 3, text.size()};
+        for (int n = 0; n < 32; ++n) froms.push_back(random() % (text.size() + 1));
+        for (const std::size_t from : froms) {
+            for (const std::string_view marker : markers) {
+                ASSERT_EQ(find_marker(text, marker, from), text.find(marker, from)) << c.name << marker << from;
+            }
+            ASSERT_EQ(find_carriage_return(text, from), text.find('\r', from)) << c.name << from;
+            const DollarHeadTest after_w = [](std::string_view head) { return head.starts_with("$W"); };
+            ASSERT_EQ(find_dollar_where(text, from, after_w), plain_dollar_walk(text, from, after_w)) << c.name << from;
+        }
+    }
+}
+
 // One step of a restore's writing: a stretch of the source, or a piece.
 struct WriterStep {
     bool written;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 
 namespace zantibrel {
 
@@ -282,13 +283,9 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 // at a time, the second search finding the stretch still in the cache, so
 // the text is read from memory once (and once more for what follows each
 // '$' of a text dense with them).
-void list_dollars(std::string_view text) {
+void list_dollars_in_turn(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        index.state = DollarIndex::State::too_large;
-        return;
-    }
     const std::size_t most_dollars = most_listed_dollars(text.size());
     const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const auto list_dollar = [&](std::size_t at) {
@@ -320,6 +317,72 @@ void list_dollars(std::string_view text) {
     }
     note_dense_dollars(index, text);
     index.state = DollarIndex::State::too_dense;
+}
+
+// The '$' bytes and carriage returns of one piece of a large text, listed
+// on a core of its own; `fit` while there are no more than a whole text's
+// lists may hold.
+struct PieceLists {
+    std::vector<DollarEntry> dollars;
+    std::vector<std::uint32_t> carriage_returns;
+    bool fit = true;
+};
+
+// Lists a large text's '$' bytes and carriage returns on all cores, piece by
+// piece, and joins the pieces' lists: the same lists as one pass makes.
+// False, with nothing listed, where either list would pass its bound: the
+// pass in turn then says what is kept of a text that dense.
+bool listed_on_all_cores(std::string_view text) {
+    const std::size_t most_dollars = most_listed_dollars(text.size());
+    const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
+    std::vector<PieceLists> pieces(piece_count(text.size()));
+    for_each_piece_on_all_cores(pieces.size(), [&](std::size_t p) {
+        PieceLists& lists = pieces[p];
+        const std::size_t begin = p * kPieceBytes;
+        const std::string_view piece = text.substr(begin, kPieceBytes);
+        lists.fit = for_each_byte(begin, piece, '$',
+                                  [&](std::size_t at) {
+                                      if (lists.dollars.size() == most_dollars) return false;
+                                      DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+                                      text.copy(entry.after.data(), entry.after.size(), at + 1);
+                                      lists.dollars.push_back(entry);
+                                      return true;
+                                  }) &&
+                    for_each_byte(begin, piece, '\r', [&](std::size_t at) {
+                        if (lists.carriage_returns.size() == most_carriage_returns) return false;
+                        lists.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+                        return true;
+                    });
+    });
+    std::size_t dollars = 0;
+    std::size_t carriage_returns = 0;
+    for (const PieceLists& lists : pieces) {
+        if (!lists.fit) return false;
+        dollars += lists.dollars.size();
+        carriage_returns += lists.carriage_returns.size();
+    }
+    if (dollars > most_dollars || carriage_returns > most_carriage_returns) return false;
+    DollarIndex& index = memo.dollars;
+    index.positions.reserve(dollars);
+    index.carriage_returns.reserve(carriage_returns);
+    for (const PieceLists& lists : pieces) {
+        for (const DollarEntry& entry : lists.dollars) note_bytes_after(index, text.size(), entry);
+        index.positions.insert(index.positions.end(), lists.dollars.begin(), lists.dollars.end());
+        index.carriage_returns.insert(index.carriage_returns.end(), lists.carriage_returns.begin(),
+                                      lists.carriage_returns.end());
+    }
+    index.carriage_returns_listed = true;
+    index.state = DollarIndex::State::listed;
+    return true;
+}
+
+void list_dollars(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        memo.dollars.state = DollarIndex::State::too_large;
+        return;
+    }
+    if (text.size() >= kOnAllCoresFrom && listed_on_all_cores(text)) return;
+    list_dollars_in_turn(text);
 }
 
 // The index of the current text, listed on first need; null for any other
