@@ -11,7 +11,6 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "base/utils/byte_search.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 namespace zantibrel {
@@ -327,60 +326,69 @@ void list_dollars_in_turn(std::string_view text) {
 constexpr std::size_t kListedOnAllCoresFrom = std::size_t{1} << 20;
 constexpr std::size_t kListedPieceBytes = std::size_t{1} << 18;
 
-// The '$' bytes and carriage returns of one piece of a large text, counted
-// and then listed on a core of its own.
+// The '$' bytes and carriage returns of one piece of a large text, listed
+// on a core of its own; `fit` while there are no more than a whole text's
+// lists may hold.
 struct PieceLists {
-    std::size_t dollars = 0;
-    std::size_t carriage_returns = 0;
-    std::vector<DollarEntry> dollar_entries;
-    std::vector<std::uint32_t> carriage_return_places;
+    std::vector<DollarEntry> dollars;
+    std::vector<std::uint32_t> carriage_returns;
+    bool fit = true;
 };
+
+// Pieces listed at once: the lists are summed after each group, so a text
+// dense with either byte holds no more than a bound's worth of entries and
+// one group's.
+constexpr std::size_t kPiecesListedAtOnce = 16;
+
+void list_text_piece(std::string_view text, std::size_t p, PieceLists& lists) {
+    const std::size_t most_dollars = most_listed_dollars(text.size());
+    const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
+    const std::size_t begin = p * kListedPieceBytes;
+    const std::string_view piece = text.substr(begin, kListedPieceBytes);
+    lists.fit = for_each_byte(begin, piece, '$',
+                              [&](std::size_t at) {
+                                  if (lists.dollars.size() == most_dollars) return false;
+                                  DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+                                  text.copy(entry.after.data(), entry.after.size(), at + 1);
+                                  lists.dollars.push_back(entry);
+                                  return true;
+                              }) &&
+                for_each_byte(begin, piece, '\r', [&](std::size_t at) {
+                    if (lists.carriage_returns.size() == most_carriage_returns) return false;
+                    lists.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+                    return true;
+                });
+}
 
 // Lists a large text's '$' bytes and carriage returns on all cores, piece by
 // piece, and joins the pieces' lists: the same lists as one pass makes.
-// They are counted first, so a text with more than either list may hold
-// lists nothing here (false): the pass in turn then says what is kept of a
-// text that dense.
+// False, with nothing listed, where either list would pass its bound: the
+// pass in turn then says what is kept of a text that dense.
 bool listed_on_all_cores(std::string_view text) {
     std::vector<PieceLists> pieces((text.size() + kListedPieceBytes - 1) / kListedPieceBytes);
-    const auto piece_of = [&](std::size_t p) { return text.substr(p * kListedPieceBytes, kListedPieceBytes); };
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t p) {
-        pieces[p].dollars = count_byte(piece_of(p), '$');
-        pieces[p].carriage_returns = count_byte(piece_of(p), '\r');
-    });
     std::size_t dollars = 0;
     std::size_t carriage_returns = 0;
-    for (const PieceLists& lists : pieces) {
-        dollars += lists.dollars;
-        carriage_returns += lists.carriage_returns;
+    for (std::size_t first = 0; first < pieces.size(); first += kPiecesListedAtOnce) {
+        const std::size_t end = std::min(pieces.size(), first + kPiecesListedAtOnce);
+        oneapi::tbb::parallel_for(first, end, [&](std::size_t p) { list_text_piece(text, p, pieces[p]); });
+        for (std::size_t p = first; p < end; ++p) {
+            if (!pieces[p].fit) return false;
+            dollars += pieces[p].dollars.size();
+            carriage_returns += pieces[p].carriage_returns.size();
+        }
+        if (dollars > most_listed_dollars(text.size()) ||
+            carriage_returns > most_listed_carriage_returns(text.size())) {
+            return false;
+        }
     }
-    if (dollars > most_listed_dollars(text.size()) || carriage_returns > most_listed_carriage_returns(text.size())) {
-        return false;
-    }
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), [&](std::size_t p) {
-        PieceLists& lists = pieces[p];
-        lists.dollar_entries.reserve(lists.dollars);
-        lists.carriage_return_places.reserve(lists.carriage_returns);
-        const std::size_t begin = p * kListedPieceBytes;
-        for_each_byte(begin, piece_of(p), '$', [&](std::size_t at) {
-            DollarEntry entry{static_cast<std::uint32_t>(at), {}};
-            text.copy(entry.after.data(), entry.after.size(), at + 1);
-            lists.dollar_entries.push_back(entry);
-            return true;
-        });
-        for_each_byte(begin, piece_of(p), '\r', [&](std::size_t at) {
-            lists.carriage_return_places.push_back(static_cast<std::uint32_t>(at));
-            return true;
-        });
-    });
     DollarIndex& index = memo.dollars;
     index.positions.reserve(dollars);
     index.carriage_returns.reserve(carriage_returns);
     for (const PieceLists& lists : pieces) {
-        for (const DollarEntry& entry : lists.dollar_entries) note_bytes_after(index, text.size(), entry);
-        index.positions.insert(index.positions.end(), lists.dollar_entries.begin(), lists.dollar_entries.end());
-        index.carriage_returns.insert(index.carriage_returns.end(), lists.carriage_return_places.begin(),
-                                      lists.carriage_return_places.end());
+        for (const DollarEntry& entry : lists.dollars) note_bytes_after(index, text.size(), entry);
+        index.positions.insert(index.positions.end(), lists.dollars.begin(), lists.dollars.end());
+        index.carriage_returns.insert(index.carriage_returns.end(), lists.carriage_returns.begin(),
+                                      lists.carriage_returns.end());
     }
     index.carriage_returns_listed = true;
     index.state = DollarIndex::State::listed;
