@@ -11,7 +11,6 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/text_pieces.hpp"
 #include "base/utils/ascii_classes.hpp"
-#include "base/utils/freed_pages.hpp"
 
 namespace zantibrel {
 
@@ -369,13 +368,7 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
         }
         return text;
     }
-    // The ranges of a long stream are copied to their places on all cores,
-    // in memory whose pages are made resident on all cores first: the one
-    // thread that sizes the text would otherwise take every page's fault.
-    for_each_piece_on_all_cores(piece_count(size), [&](std::size_t p) {
-        const std::size_t first = p * kPieceBytes;
-        make_pages_resident(text.data() + first, std::min(kPieceBytes, static_cast<std::size_t>(size) - first));
-    });
+    // The ranges of a long stream are copied to their places on all cores.
     text.resize(size);
     for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
         char* at = text.data() + range_begins[r];
