@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "address_space_cap.hpp"
 
@@ -282,6 +283,152 @@ TEST(RestoreMemo, ListsOfAResultStaySmallWhereItsPiecesAreDenseWithDollars) {
     EXPECT_EQ(find_marker(out, "$P"), std::string_view::npos);
     EXPECT_EQ(find_marker(out, "$", piece.size() - 1), piece.size() - 1);
     EXPECT_EQ(find_carriage_return(out), std::string_view::npos);
+}
+
+// The lists of a text of a megabyte or more, made on all cores piece by
+// piece, find what a plain search finds: '$' bytes whose following bytes lie
+// in the next piece, carriage returns at the text's end, and texts too dense
+// with '$' or carriage returns to list, which the pass in turn handles.
+TEST(RestoreMemo, ListsOfALargeTextFindWhatAPlainSearchFinds) {
+    constexpr std::size_t kPiece = std::size_t{1} << 18;
+    struct Case {
+        const char* name;
+        std::size_t dollars_every;
+        std::size_t carriage_returns_every;
+    };
+    const std::array<Case, 4> cases = {{
+        {"sparse", 4099, 997},
+        {"dense with '$'", 7, 997},
+        {"dense with carriage returns", 4099, 5},
+        {"without either", 0, 0},
+    }};
+    const std::array<std::string_view, 5> markers = {"$", "$W|", "$PK1", "$x", "$W|\r"};
+    std::mt19937 random(31);
+    for (const Case& c : cases) {
+        std::string text((std::size_t{1} << 20) + 3, 'y');
+        for (std::size_t at = 1; c.dollars_every && at < text.size(); at += c.dollars_every) text[at] = '$';
+        for (std::size_t at = 2; c.carriage_returns_every && at < text.size(); at += c.carriage_returns_every) {
+            text[at] = '\r';
+        }
+        // Heads cut by a piece's end, and by the text's.
+        text.replace(kPiece - 2, 5, "$W|\r\n");
+        text.replace(2 * kPiece - 1, 4, "$PK1");
+        text.replace(text.size() - 3, 3, "$W|");
+        text.back() = '\r';
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        std::vector<std::size_t> froms = {0, kPiece - 2, kPiece, 2 * kPiece - 1, text.size() - 3, text.size()};
+        for (int n = 0; n < 32; ++n) froms.push_back(random() % (text.size() + 1));
+        for (const std::size_t from : froms) {
+            for (const std::string_view marker : markers) {
+                ASSERT_EQ(find_marker(text, marker, from), text.find(marker, from)) << c.name << marker << from;
+            }
+            ASSERT_EQ(find_carriage_return(text, from), text.find('\r', from)) << c.name << from;
+            const DollarHeadTest after_w = [](std::string_view head) { return head.starts_with("$W"); };
+            ASSERT_EQ(find_dollar_where(text, from, after_w), plain_dollar_walk(text, from, after_w)) << c.name << from;
+        }
+    }
+}
+
+// One step of a restore's writing: a stretch of the source, or a piece.
+struct WriterStep {
+    bool written;
+    std::size_t begin;
+    std::size_t end;
+    std::string piece;
+};
+
+// Steps that keep stretches of the source in order, drop some between them
+// (the lines a restore rewrites) and write pieces, short or long, in their
+// place: stretches end up left of, right of and where they stood. With
+// `few_pieces`, a short piece stands in one gap of four, so the result
+// shrinks and grows along the way. With `out_of_order`, one more stretch is
+// taken from before the last one.
+std::vector<WriterStep> random_writer_steps(std::mt19937& random, std::size_t source_size, bool few_pieces,
+                                            bool out_of_order, std::span<const std::string_view> pieces) {
+    std::vector<WriterStep> steps;
+    for (std::size_t at = 0; at < source_size;) {
+        const std::size_t end = std::min(source_size, at + random() % (source_size / 8));
+        steps.push_back({false, at, end, {}});
+        at = end + random() % 64;
+        for (std::size_t n = few_pieces ? random() % 4 == 0 : random() % 3; n > 0; --n) {
+            std::string piece(pieces[random() % pieces.size()]);
+            const bool long_piece = !few_pieces && random() % 4 == 0;
+            for (std::size_t more = long_piece ? random() % 4096 : 0; more > 0; --more) piece += piece.back();
+            steps.push_back({true, 0, 0, piece});
+        }
+    }
+    if (out_of_order) steps.push_back({false, source_size / 4, source_size / 2, {}});
+    return steps;
+}
+
+void write_steps(ListedTextWriter& writer, std::string_view source, std::span<const WriterStep> steps) {
+    for (const WriterStep& step : steps) {
+        if (step.written) {
+            writer.write(step.piece);
+        } else {
+            writer.copy(source.substr(step.begin, step.end - step.begin));
+        }
+    }
+}
+
+// A writer that may take the lent text gives exactly the result a writer that
+// copies gives, and the lists it hands on find what a plain search finds:
+// for results longer and shorter than the text (stretches moved left, right
+// or not at all), a text whose room the result does not fit, stretches out
+// of order and a text too small to take (the last three copied after all,
+// the text left as it was).
+TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
+    const std::array<std::string_view, 6> pieces = {"$", "$W|", "\r", "\n", "$PK1", "a written line\n"};
+    const std::array<std::string_view, 4> markers = {"$", "$W|", "$PK1", "$W|x"};
+    std::mt19937 random(29);
+    for (int round = 0; round < 16; ++round) {
+        const bool small = round == 3;
+        const bool out_of_order = round % 5 == 4;
+        std::string lent = small ? std::string(4096, 'y') : std::string((std::size_t{1} << 20) + random() % 4096, 'y');
+        for (std::size_t n = lent.size() / 512; n > 0; --n) lent[random() % lent.size()] = "$\r\n"[random() % 3];
+        // Room for a quarter more, as a restored text has, or none.
+        if (round % 4 == 1) {
+            lent.shrink_to_fit();
+        } else {
+            lent.reserve(lent.size() + lent.size() / 4);
+        }
+        const std::string source = lent;
+        const std::size_t room = lent.capacity();
+        const std::vector<WriterStep> steps =
+            random_writer_steps(random, source.size(), round % 3 == 2, out_of_order, pieces);
+        std::string expected;
+        {
+            ListedTextWriter writer(source, expected);
+            write_steps(writer, source, steps);
+            writer.finish();
+        }
+        const RestoreMemoScope scope;
+        restore_text_replaced(lent);
+        find_marker(lent, "$");
+        std::string out;
+        bool taken = false;
+        {
+            const RestoreTextLoan loan(lent);
+            ListedTextWriter writer(lent, out, SourceMemory::may_be_taken);
+            write_steps(writer, lent, steps);
+            EXPECT_EQ(writer.size(), expected.size());
+            writer.finish();
+            taken = loan.taken();
+        }
+        ASSERT_EQ(out, expected) << round;
+        const bool may_take = !small && !out_of_order && expected.size() <= room;
+        EXPECT_EQ(taken, may_take) << round;
+        EXPECT_EQ(lent, may_take ? std::string() : source) << round;
+        restore_text_replaced(out);
+        for (int probe = 0; probe < 64; ++probe) {
+            const std::size_t from = random() % (out.size() + 1);
+            for (const std::string_view marker : markers) {
+                ASSERT_EQ(find_marker(out, marker, from), out.find(marker, from)) << round << marker << from;
+            }
+            ASSERT_EQ(find_carriage_return(out, from), out.find('\r', from)) << round << from;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "base/utils/fatal_error.hpp"
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -124,12 +125,17 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
             continue;
         }
         std::optional<std::string> restored;
+        const RestoreTextLoan loan(text);
         try {
             restored = plugin->decompress(text, dictionary_);
         } catch (const RestoreLimitExceeded&) {
             return too_large();
         }
-        if (!restored) continue;
+        if (!restored) {
+            // A writer takes the text only for a step that returns its result.
+            if (loan.taken()) throw FatalError("the restore step of " + std::string(plugin->name()) + " lost its text");
+            continue;
+        }
         if (restored->size() > kMaxRestoredBytes || !budget.charge(restored->size())) return too_large();
         keep_replaced_text(std::exchange(text, std::move(*restored)));
         restore_text_replaced(text);

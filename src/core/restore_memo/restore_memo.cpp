@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include <oneapi/tbb/parallel_for.h>
+
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 namespace zantibrel {
@@ -102,6 +104,10 @@ struct RestoreMemoState {
     std::vector<const void*> unchanged;
     DollarIndex dollars;
     HandedLists handed;
+    // The text the rehydration lends the step it asks, and whether a writer
+    // took it.
+    std::string* lent = nullptr;
+    bool lent_taken = false;
 };
 
 namespace {
@@ -278,13 +284,9 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 // at a time, the second search finding the stretch still in the cache, so
 // the text is read from memory once (and once more for what follows each
 // '$' of a text dense with them).
-void list_dollars(std::string_view text) {
+void list_dollars_in_turn(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = memo.dollars;
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        index.state = DollarIndex::State::too_large;
-        return;
-    }
     const std::size_t most_dollars = most_listed_dollars(text.size());
     const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const auto list_dollar = [&](std::size_t at) {
@@ -316,6 +318,90 @@ void list_dollars(std::string_view text) {
     }
     note_dense_dollars(index, text);
     index.state = DollarIndex::State::too_dense;
+}
+
+// A text from this size is listed on all cores, in pieces of
+// kListedPieceBytes: one core would take a few milliseconds a hundred
+// megabytes while the others wait.
+constexpr std::size_t kListedOnAllCoresFrom = std::size_t{1} << 20;
+constexpr std::size_t kListedPieceBytes = std::size_t{1} << 18;
+
+// The '$' bytes and carriage returns of one piece of a large text, listed
+// on a core of its own; `fit` while there are no more than a whole text's
+// lists may hold.
+struct PieceLists {
+    std::vector<DollarEntry> dollars;
+    std::vector<std::uint32_t> carriage_returns;
+    bool fit = true;
+};
+
+// Pieces listed at once: the lists are summed after each group, so a text
+// dense with either byte holds no more than a bound's worth of entries and
+// one group's.
+constexpr std::size_t kPiecesListedAtOnce = 16;
+
+void list_text_piece(std::string_view text, std::size_t p, PieceLists& lists) {
+    const std::size_t most_dollars = most_listed_dollars(text.size());
+    const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
+    const std::size_t begin = p * kListedPieceBytes;
+    const std::string_view piece = text.substr(begin, kListedPieceBytes);
+    lists.fit = for_each_byte(begin, piece, '$',
+                              [&](std::size_t at) {
+                                  if (lists.dollars.size() == most_dollars) return false;
+                                  DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+                                  text.copy(entry.after.data(), entry.after.size(), at + 1);
+                                  lists.dollars.push_back(entry);
+                                  return true;
+                              }) &&
+                for_each_byte(begin, piece, '\r', [&](std::size_t at) {
+                    if (lists.carriage_returns.size() == most_carriage_returns) return false;
+                    lists.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+                    return true;
+                });
+}
+
+// Lists a large text's '$' bytes and carriage returns on all cores, piece by
+// piece, and joins the pieces' lists: the same lists as one pass makes.
+// False, with nothing listed, where either list would pass its bound: the
+// pass in turn then says what is kept of a text that dense.
+bool listed_on_all_cores(std::string_view text) {
+    std::vector<PieceLists> pieces((text.size() + kListedPieceBytes - 1) / kListedPieceBytes);
+    std::size_t dollars = 0;
+    std::size_t carriage_returns = 0;
+    for (std::size_t first = 0; first < pieces.size(); first += kPiecesListedAtOnce) {
+        const std::size_t end = std::min(pieces.size(), first + kPiecesListedAtOnce);
+        oneapi::tbb::parallel_for(first, end, [&](std::size_t p) { list_text_piece(text, p, pieces[p]); });
+        for (std::size_t p = first; p < end; ++p) {
+            if (!pieces[p].fit) return false;
+            dollars += pieces[p].dollars.size();
+            carriage_returns += pieces[p].carriage_returns.size();
+        }
+        if (dollars > most_listed_dollars(text.size()) ||
+            carriage_returns > most_listed_carriage_returns(text.size())) {
+            return false;
+        }
+    }
+    DollarIndex& index = memo.dollars;
+    index.positions.reserve(dollars);
+    index.carriage_returns.reserve(carriage_returns);
+    for (const PieceLists& lists : pieces) {
+        for (const DollarEntry& entry : lists.dollars) note_bytes_after(index, text.size(), entry);
+        index.positions.insert(index.positions.end(), lists.dollars.begin(), lists.dollars.end());
+        index.carriage_returns.insert(index.carriage_returns.end(), lists.carriage_returns.begin(),
+                                      lists.carriage_returns.end());
+    }
+    index.carriage_returns_listed = true;
+    index.state = DollarIndex::State::listed;
+    return true;
+}
+
+void list_dollars(std::string_view text) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        memo.dollars.state = DollarIndex::State::too_large;
+        return;
+    }
+    if (text.size() >= kListedOnAllCoresFrom && listed_on_all_cores(text)) return;
+    list_dollars_in_turn(text);
 }
 
 // The index of the current text, listed on first need; null for any other
@@ -506,8 +592,70 @@ std::size_t find_carriage_return(std::string_view part, std::size_t from) {
     return returns[found] - offset;
 }
 
-ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out)
+namespace {
+
+// Below this a result's fresh memory mostly comes from what the allocator
+// already holds, touched before: moving the stretches in place pays only
+// where every page of it would be new.
+constexpr std::size_t kRearrangedFrom = std::size_t{1} << 20;
+
+// Whether a writer of `out` may take the lent text, `source`.
+bool may_take_lent(std::string_view source, const std::string& out) {
+    const std::string* lent = memo.lent;
+    return memo.open_scopes > 0 && lent != nullptr && !memo.lent_taken && out.empty() &&
+           source.size() >= kRearrangedFrom && lent->data() == source.data() && lent->size() == source.size();
+}
+
+// Places the result's stretches within the memory of the text they come
+// from. Each kept stretch moves to where the stretches before it end: those
+// bound left move first to last, each reading bytes no earlier move has
+// written over; those bound right move last to first, for the same reason;
+// neither kind writes over what the other reads. The written pieces fill
+// the places left between, over bytes no longer needed.
+template <class Stretches>
+void rearrange_within(std::string& text, const Stretches& stretches, std::string_view written, std::size_t size) {
+    // Within the text's room: growing moves nothing.
+    if (size > text.size()) text.resize(size);
+    char* const base = text.data();
+    std::vector<std::size_t> places;
+    places.reserve(stretches.size());
+    std::size_t at = 0;
+    for (const auto& stretch : stretches) {
+        places.push_back(at);
+        at += stretch.size;
+    }
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const auto& stretch = stretches[i];
+        if (!stretch.written && places[i] < stretch.from) std::memmove(base + places[i], base + stretch.from, stretch.size);
+    }
+    for (std::size_t i = stretches.size(); i-- > 0;) {
+        const auto& stretch = stretches[i];
+        if (!stretch.written && places[i] > stretch.from) std::memmove(base + places[i], base + stretch.from, stretch.size);
+    }
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const auto& stretch = stretches[i];
+        if (stretch.written) std::memcpy(base + places[i], written.data() + stretch.from, stretch.size);
+    }
+    text.resize(size);
+}
+
+}  // namespace
+
+RestoreTextLoan::RestoreTextLoan(std::string& text) : previous_(memo.lent), previous_taken_(memo.lent_taken) {
+    memo.lent = &text;
+    memo.lent_taken = false;
+}
+
+RestoreTextLoan::~RestoreTextLoan() {
+    memo.lent = previous_;
+    memo.lent_taken = previous_taken_;
+}
+
+bool RestoreTextLoan::taken() const { return memo.lent_taken; }
+
+ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out, SourceMemory memory)
     : source_(source), out_(out), memo_(&memo) {
+    if (memory == SourceMemory::may_be_taken && may_take_lent(source, out)) lent_ = memo_->lent;
     if (source.empty() || !is_current_text(source) || !both_listed(memo_->dollars) || !out.empty()) return;
     HandedLists& handed = memo_->handed;
     id_ = ++handed.writer;
@@ -519,10 +667,51 @@ ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out)
 }
 
 bool ListedTextWriter::listing() const {
-    return id_ != 0 && memo_->handed.writer == id_ && out_.size() <= std::numeric_limits<std::uint32_t>::max();
+    return id_ != 0 && memo_->handed.writer == id_ && size() <= std::numeric_limits<std::uint32_t>::max();
 }
 
-void ListedTextWriter::reserve_more(std::size_t bytes) { reserve_growth(out_, bytes, kMaxRestoredBytes); }
+void ListedTextWriter::reserve_more(std::size_t bytes) {
+    if (!rearranging()) reserve_growth(out_, bytes, kMaxRestoredBytes);
+}
+
+void ListedTextWriter::note_stretch(std::size_t from, std::size_t size, bool written) {
+    if (size == 0) return;
+    size_ += size;
+    if (!stretches_.empty()) {
+        Stretch& last = stretches_.back();
+        if (last.written == written && last.from + last.size == from) {
+            last.size += size;
+            return;
+        }
+    }
+    stretches_.push_back({from, size, written});
+}
+
+void ListedTextWriter::place_stretches() {
+    std::string& text = *std::exchange(lent_, nullptr);
+    // Stretches of the source taken out of order, or twice, would read bytes
+    // an earlier move wrote over.
+    std::size_t source_end = 0;
+    bool in_order = true;
+    for (const Stretch& stretch : stretches_) {
+        if (stretch.written) continue;
+        in_order = in_order && stretch.from >= source_end;
+        source_end = stretch.from + stretch.size;
+    }
+    const bool fits = in_order && size_ <= text.capacity() && text.data() == source_.data() &&
+                      text.size() == source_.size();
+    if (!fits) {
+        reserve_growth(out_, size_, kMaxRestoredBytes);
+        for (const Stretch& stretch : stretches_) {
+            const std::string_view from = stretch.written ? std::string_view(written_) : source_;
+            out_.append(from.substr(stretch.from, stretch.size));
+        }
+        return;
+    }
+    rearrange_within(text, stretches_, written_, size_);
+    out_.swap(text);
+    memo_->lent_taken = true;
+}
 
 void ListedTextWriter::copy(std::string_view part) {
     const std::optional<std::size_t> inside = offset_within(source_, part);
@@ -538,22 +727,31 @@ void ListedTextWriter::copy(std::string_view part) {
             // The bytes after a '$' near the end of the stretch are those of
             // what follows it in the new text.
             if (entry.at + kDollarHeadBytes > to) handed.unread.push_back(handed.positions.size());
-            handed.positions.push_back({static_cast<std::uint32_t>(out_.size() + (entry.at - from)), entry.after});
+            handed.positions.push_back({static_cast<std::uint32_t>(size() + (entry.at - from)), entry.after});
         }
         const std::vector<std::uint32_t>& returns = memo_->dollars.carriage_returns;
         next_carriage_return_ = first_entry_from(returns, from, next_carriage_return_);
         for (; next_carriage_return_ < returns.size() && returns[next_carriage_return_] < to; ++next_carriage_return_) {
             handed.carriage_returns.push_back(
-                static_cast<std::uint32_t>(out_.size() + (returns[next_carriage_return_] - from)));
+                static_cast<std::uint32_t>(size() + (returns[next_carriage_return_] - from)));
         }
         handed.written += part.size();
     }
-    out_.append(part);
+    if (rearranging()) {
+        note_stretch(*inside, part.size(), false);
+    } else {
+        out_.append(part);
+    }
 }
 
 void ListedTextWriter::write(std::string_view piece) {
     if (listing() && !list_piece(piece)) stop_listing();
-    out_.append(piece);
+    if (rearranging()) {
+        note_stretch(written_.size(), piece.size(), true);
+        written_.append(piece);
+    } else {
+        out_.append(piece);
+    }
 }
 
 bool ListedTextWriter::list_piece(std::string_view piece) {
@@ -561,7 +759,7 @@ bool ListedTextWriter::list_piece(std::string_view piece) {
     // The lists stay as sparse as those of a text the size of the source or
     // the result: a piece dense with '$' or carriage returns, which may come
     // from the input, would otherwise make them many times its own size.
-    const std::size_t longest = std::max(source_.size(), out_.size() + piece.size());
+    const std::size_t longest = std::max(source_.size(), size() + piece.size());
     const auto list_dollar = [&](std::size_t at) {
         if (handed.positions.size() >= most_listed_dollars(longest)) return false;
         handed.unread.push_back(handed.positions.size());
@@ -578,11 +776,11 @@ bool ListedTextWriter::list_piece(std::string_view piece) {
     constexpr std::size_t kShortPiece = 64;
     if (piece.size() < kShortPiece) {
         for (std::size_t at = 0; at < piece.size(); ++at) {
-            if (piece[at] == '$' && !list_dollar(out_.size() + at)) return false;
-            if (piece[at] == '\r' && !list_carriage_return(out_.size() + at)) return false;
+            if (piece[at] == '$' && !list_dollar(size() + at)) return false;
+            if (piece[at] == '\r' && !list_carriage_return(size() + at)) return false;
         }
-    } else if (!for_each_byte(out_.size(), piece, '$', list_dollar) ||
-               !for_each_byte(out_.size(), piece, '\r', list_carriage_return)) {
+    } else if (!for_each_byte(size(), piece, '$', list_dollar) ||
+               !for_each_byte(size(), piece, '\r', list_carriage_return)) {
         return false;
     }
     handed.written += piece.size();
@@ -598,6 +796,7 @@ void ListedTextWriter::stop_listing() {
 }
 
 void ListedTextWriter::finish() {
+    if (rearranging()) place_stretches();
     if (!listing()) return;
     HandedLists& handed = memo_->handed;
     handed.writer = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zantibrel {
 
@@ -68,6 +69,32 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
 // carriage returns listed in the same pass answer without reading the part.
 std::size_t find_carriage_return(std::string_view part, std::size_t from = 0);
 
+// While the rehydration asks a restore step about its current text, it lends
+// the step that text's own memory: a step that rewrites some lines of a text
+// of many megabytes may then move the stretches it keeps within that memory
+// instead of copying the whole text into fresh memory, every page of which
+// costs a fault on the one thread that writes it.
+class RestoreTextLoan {
+public:
+    explicit RestoreTextLoan(std::string& text);
+    ~RestoreTextLoan();
+    RestoreTextLoan(const RestoreTextLoan&) = delete;
+    RestoreTextLoan& operator=(const RestoreTextLoan&) = delete;
+    // Whether a writer took the text: its memory now holds the step's result,
+    // and the lent string is left empty.
+    bool taken() const;
+
+private:
+    std::string* previous_;
+    bool previous_taken_;
+};
+
+// Whether a writer may take the memory of the text it restores, where that
+// text is the one lent (see RestoreTextLoan). Only a step that returns the
+// writer's result as soon as it has finished, and reads its text no more,
+// may let it.
+enum class SourceMemory { kept, may_be_taken };
+
 // Writes the result of a restore step from stretches of the text it
 // restores and pieces of its own. When that text is the rehydration's
 // current one and its '$' bytes are listed, the lists of the result are
@@ -80,11 +107,13 @@ struct RestoreMemoState;
 
 class ListedTextWriter {
 public:
-    ListedTextWriter(std::string_view source, std::string& out);
+    // With SourceMemory::may_be_taken and a large lent source, nothing is
+    // written to `out` until finish(), which then holds the whole result.
+    ListedTextWriter(std::string_view source, std::string& out, SourceMemory memory = SourceMemory::kept);
     ListedTextWriter(const ListedTextWriter&) = delete;
     ListedTextWriter& operator=(const ListedTextWriter&) = delete;
 
-    std::size_t size() const { return out_.size(); }
+    std::size_t size() const { return rearranging() ? size_ : out_.size(); }
     // Room for `bytes` more in one allocation, for a step that knows how much
     // it is about to write: growing piece by piece could double a large buffer.
     void reserve_more(std::size_t bytes);
@@ -97,6 +126,19 @@ public:
     void finish();
 
 private:
+    // A stretch of the result: bytes of the source, or of the pieces written.
+    struct Stretch {
+        std::size_t from;
+        std::size_t size;
+        bool written;
+    };
+
+    bool rearranging() const { return lent_ != nullptr; }
+    // Notes a stretch of the result to be placed by finish().
+    void note_stretch(std::size_t from, std::size_t size, bool written);
+    // Makes the result from the noted stretches: in the lent text's own
+    // memory where the result fits it, else in `out`.
+    void place_stretches();
     bool listing() const;
     // Lists the '$' bytes and carriage returns of a piece about to be
     // written; false when the lists would grow too dense to be worth it.
@@ -112,6 +154,12 @@ private:
     // Where in the current text's lists the last stretch ended.
     std::size_t next_dollar_ = 0;
     std::size_t next_carriage_return_ = 0;
+    // While rearranging: the lent text, the result's stretches in order, the
+    // bytes written and the result's size.
+    std::string* lent_ = nullptr;
+    std::vector<Stretch> stretches_;
+    std::string written_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace zantibrel

@@ -36,7 +36,8 @@ std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite)
 
 std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite) {
     std::string out = take_restore_buffer(text.size() + 1);
-    ListedTextWriter writer(text, out);
+    // The result is returned as soon as it is finished.
+    ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     std::size_t copied = 0;
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
         append_with_lf_endings(writer, text.substr(copied, at - copied));

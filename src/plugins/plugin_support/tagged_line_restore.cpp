@@ -84,7 +84,8 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     }
     // Untouched lines are copied a stretch at a time, between tagged lines.
     std::string out = take_restore_buffer(text.size());
-    ListedTextWriter writer(text, out);
+    // The result is returned as soon as it is finished.
+    ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     const auto append_untouched = [&](std::string_view lines) {
         if (every_line_lf) {
             append_with_lf_endings(writer, lines);
@@ -103,7 +104,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         ensure_within_restore_bound(writer.size() + line.size());
         // Room for the line and the line ending after it at once: a buffer
         // grown to fit the line alone would be doubled for its line feed.
-        reserve_growth(out, line.size() + 1, kMaxRestoredBytes);
+        writer.reserve_more(line.size() + 1);
         writer.write(line);
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
             writer.write("\n");
