@@ -1,5 +1,7 @@
 // The extension module zantibrel: compress(text) and decompress(output_json).
 
+#include <memory>
+
 #include "module/module_boundary.hpp"
 #include "module/restored_str.hpp"
 
@@ -39,12 +41,15 @@ PyObject* result_str(std::optional<CompressionOutput>& output, std::size_t input
     const JsonTextShape shape = measure_compression_output(*output, plans);
     if (!shape.ascii) {
         // The str is made as a restored text's is, at its final size and
-        // kind, rather than by the interpreter's decoder on one core.
-        RestoredText json{std::string(shape.size, '\0'), {}};
-        write_compression_output_releasing(*output, plans, json.text.data());
+        // kind, rather than by the interpreter's decoder on one core. The
+        // text is written into room nothing fills first: filling it would
+        // take the first touch of all its pages on this thread alone, while
+        // the writer touches them on all cores.
+        const std::unique_ptr<char[]> json = std::make_unique_for_overwrite<char[]>(shape.size);
+        write_compression_output_releasing(*output, plans, json.get());
         output.reset();
-        json.footprint = TextFootprint::of(json.text);
-        return restored_str(json);
+        const std::string_view text(json.get(), shape.size);
+        return restored_str(text, TextFootprint::of(text));
     }
     PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
     if (!str) return nullptr;
