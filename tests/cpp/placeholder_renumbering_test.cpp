@@ -89,38 +89,5 @@ TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirText
     EXPECT_EQ(entries(output.dictionary.macros), expected);
 }
 
-// A dictionary large enough to have its values read on all cores, in ranges:
-// a placeholder-like word in any range's values that names no entry keeps
-// its number from every entry, as on one core.
-TEST(PlaceholderRenumbering, ALargeDictionarySkipsTheNumbersItsValuesHoldInEveryRange) {
-    constexpr std::size_t kEntries = 70000;
-    const std::vector<std::pair<std::size_t, std::uint64_t>> words_in_values = {{4, 5}, {40000, 40000}, {69999, 69999}};
-    CompressionOutput output;
-    output.tokens.push_back(Token::text("no reference here\n"));
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < kEntries; ++i) {
-        std::string text = "line " + std::string(6 - std::to_string(i).size(), '0') + std::to_string(i);
-        for (const auto& [entry, number] : words_in_values) {
-            if (entry == i) text += " holds $M" + std::to_string(number);
-        }
-        texts.push_back(text + "\n");
-        output.dictionary.macros.insert_or_assign("$M" + std::to_string(1000000 + i), texts.back());
-    }
-
-    renumber_placeholders(output, InputPlaceholders{});
-
-    std::vector<std::pair<std::string, std::string>> expected;
-    std::uint64_t number = 0;
-    for (const std::string& text : texts) {
-        ++number;
-        while (std::any_of(words_in_values.begin(), words_in_values.end(),
-                           [&](const auto& word) { return word.second == number; })) {
-            ++number;
-        }
-        expected.emplace_back("$M" + std::to_string(number), text);
-    }
-    EXPECT_EQ(entries(output.dictionary.macros), expected);
-}
-
 }  // namespace
 }  // namespace zantibrel

@@ -193,36 +193,6 @@ RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::s
     return findings;
 }
 
-void add_plain_word(std::string& words, std::string_view word) { words.append(word).push_back(' '); }
-
-// The ranges of entries whose values are read at once on all cores.
-constexpr std::size_t kValueRanges = 32;
-
-// The placeholder-like words of the entries' values that name no entry, in
-// entry order. A large dictionary's values are read on all cores, a range
-// of entries each, and the ranges' words joined in their order.
-std::string plain_words_in_values(const EntryIndex& index) {
-    const std::size_t ranges = index.size() < kEntriesVisitedOnAllCores ? 1 : kValueRanges;
-    const std::size_t range_size = (index.size() + ranges - 1) / ranges;
-    std::vector<std::string> words(ranges);
-    const auto read_range = [&](std::size_t r) {
-        const std::size_t end = std::min(index.size(), (r + 1) * range_size);
-        for (std::size_t entry = r * range_size; entry < end; ++entry) {
-            for_each_placeholder(index.value(entry), [&](std::string_view word) {
-                if (index.find(word) == EntryIndex::kNone) add_plain_word(words[r], word);
-            });
-        }
-    };
-    if (ranges == 1) {
-        read_range(0);
-        return std::move(words.front());
-    }
-    oneapi::tbb::parallel_for(std::size_t{0}, ranges, read_range);
-    std::string joined;
-    for (const std::string& range_words : words) joined += range_words;
-    return joined;
-}
-
 class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
@@ -419,10 +389,15 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
     // Words a plugin made rather than took from the input are kept apart
     // from as well, read by the one rule the input's were.
     std::string plain_words;
+    const auto add_plain_word = [&](std::string_view word) { plain_words.append(word).push_back(' '); };
     for (const RangeFindings& range : findings) {
-        for (const std::string& word : range.plain_words) add_plain_word(plain_words, word);
+        for (const std::string& word : range.plain_words) add_plain_word(word);
     }
-    plain_words += plain_words_in_values(index);
+    for (std::size_t entry = 0; entry < index.size(); ++entry) {
+        for_each_placeholder(index.value(entry), [&](std::string_view word) {
+            if (index.find(word) == EntryIndex::kNone) add_plain_word(word);
+        });
+    }
     Numbering numbering(index, input);
     numbering.leave_out_words_of(plain_words);
     for (const RangeFindings& range : findings) {
