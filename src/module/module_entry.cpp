@@ -1,5 +1,9 @@
 // The extension module zantibrel: compress(text) and decompress(output_json).
 
+#include <memory>
+
+#include <oneapi/tbb/task_group.h>
+
 #include "module/module_boundary.hpp"
 #include "module/restored_str.hpp"
 
@@ -29,26 +33,46 @@ constexpr std::size_t kLargeCallFrom = std::size_t{64} << 10;
 // that is all ASCII (the common case) is written once, straight into the
 // Python str of its measured size; any other goes through one exactly
 // sized text, which the str is then written from.
-PyObject* result_str(std::optional<CompressionOutput>& output, std::size_t input_size) {
-    if (input_size < kLargeCallFrom) {
-        const std::string json = write_compression_output_releasing(*output);
-        output.reset();
-        return to_python_str(json);
-    }
+PyObject* small_result_str(std::optional<CompressionOutput>& output) {
+    const std::string json = write_compression_output_releasing(*output);
+    output.reset();
+    return to_python_str(json);
+}
+
+// A large call frees what it no longer needs on a worker while its own
+// thread goes on, as freeing takes one core for many milliseconds (~7 ms
+// for the 100 MB UTF-8 form of an argument, ~15 ms for 1.6 M written
+// tokens, most of it reading each token). The argument goes while the
+// result is written and is gone before the str takes its memory; the
+// tokens, for which the argument's going made room, go while the str is
+// made.
+PyObject* large_result_str(std::optional<CompressionOutput>& output, StrText& argument) {
+    return_freed_pages();
+    oneapi::tbb::task_group freeing;
+    // The tokens own their texts, so the argument can go while the result
+    // is measured and written.
+    freeing.run([&argument] { argument.release(); });
     JsonListPlans plans;
     const JsonTextShape shape = measure_compression_output(*output, plans);
-    if (!shape.ascii) {
-        // The str is made as a restored text's is, at its final size and
-        // kind, rather than by the interpreter's decoder on one core.
-        RestoredText json{std::string(shape.size, '\0'), {}};
-        write_compression_output_releasing(*output, plans, json.text.data());
-        output.reset();
-        json.footprint = TextFootprint::of(json.text);
-        return restored_str(json);
+    if (shape.ascii) {
+        PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
+        if (str) write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+        freeing.wait();
+        return str;
     }
-    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
-    if (!str) return nullptr;
-    write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+    // The str is made as a restored text's is, at its final size and kind,
+    // rather than by the interpreter's decoder on one core. The text is
+    // written into room nothing fills first: filling it would take the first
+    // touch of all its pages on this thread alone, while the writer touches
+    // them on all cores.
+    const std::unique_ptr<char[]> json = std::make_unique_for_overwrite<char[]>(shape.size);
+    write_compression_output_releasing(*output, plans, json.get());
+    freeing.wait();
+    // The written tokens are freed while the str is made on the other cores.
+    freeing.run([&output] { output.reset(); });
+    const std::string_view text(json.get(), shape.size);
+    PyObject* str = restored_str(text, TextFootprint::of(text));
+    freeing.wait();
     return str;
 }
 
@@ -78,9 +102,8 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
             }
             output = std::move(compressed).value();
         }
-        if (text.size() >= kLargeCallFrom) return_freed_pages();
         // Writing a result cannot fail, so no serialisation error is raised.
-        return result_str(output, text.size());
+        return text.size() < kLargeCallFrom ? small_result_str(output) : large_result_str(output, argument);
     });
 }
 

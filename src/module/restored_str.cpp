@@ -138,9 +138,9 @@ void copy_ascii(std::string_view text, PyObject* str) {
 
 }  // namespace
 
-PyObject* restored_str(const RestoredText& restored) {
-    const TextFootprint& footprint = restored.footprint;
-    const std::string_view text = restored.text;
+PyObject* restored_str(const RestoredText& restored) { return restored_str(restored.text, restored.footprint); }
+
+PyObject* restored_str(std::string_view text, const TextFootprint& footprint) {
     PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
     if (!str) return nullptr;
     if (footprint.ascii) {

@@ -12,5 +12,7 @@ namespace zantibrel {
 // written into it once. A text that is not well-formed UTF-8 (which no
 // restore writes) goes to the interpreter's decoder, which refuses it.
 PyObject* restored_str(const RestoredText& restored);
+// The same for a text held elsewhere, with its footprint.
+PyObject* restored_str(std::string_view text, const TextFootprint& footprint);
 
 }  // namespace zantibrel

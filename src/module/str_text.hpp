@@ -18,6 +18,11 @@ public:
     // Reads `str`; on failure the interpreter's error is set (a lone
     // surrogate gives its UnicodeEncodeError) and false returned.
     bool read(PyObject* str);
+    // Lets the UTF-8 form go once nothing reads it; the view is then empty.
+    void release() {
+        view_ = {};
+        encoded_.reset();
+    }
 
 private:
     std::string_view view_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -172,14 +173,18 @@ std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<const ChunkL
     for (std::size_t c = 1; c < chunks.size(); ++c) distinct_before[c] = distinct_before[c - 1] + distinct_in[c - 1];
     const std::uint64_t total_candidates = chunks.empty() ? 0 : candidate_base.back() + chunks.back()->lines.size();
     // For each candidate number, 1 + its rank among the distinct lines if it
-    // is a first occurrence that was kept, else 0.
-    std::vector<std::uint32_t> kept(total_candidates, 0);
+    // is a first occurrence that was kept, else 0. Each chunk writes every
+    // number of its own candidates, so the list is written once, on all
+    // cores, rather than zeroed first on the caller's thread.
+    const auto kept = std::make_unique_for_overwrite<std::uint32_t[]>(total_candidates);
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        std::uint32_t* const chunk_kept = kept.get() + candidate_base[c];
         std::uint64_t rank = distinct_before[c];
         for (std::size_t line = 0; line < first[c].size(); ++line) {
-            if (first[c][line] != candidate_base[c] + line) continue;
-            if (rank <= REPEAT_CACHE_MAX_ENTRIES) kept[candidate_base[c] + line] = static_cast<std::uint32_t>(rank + 1);
-            ++rank;
+            const bool first_occurrence = first[c][line] == candidate_base[c] + line;
+            const bool is_kept = first_occurrence && rank <= REPEAT_CACHE_MAX_ENTRIES;
+            chunk_kept[line] = is_kept ? static_cast<std::uint32_t>(rank + 1) : 0;
+            if (first_occurrence) ++rank;
         }
     });
     std::vector<ChunkRepeats> repeats(chunks.size());
