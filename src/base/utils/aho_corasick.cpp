@@ -92,7 +92,7 @@ void AhoCorasick::insert(std::string_view pattern, std::size_t index) {
 }
 
 void AhoCorasick::link_states() {
-    if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max())) {
+    if (transitions_.size() > static_cast<std::size_t>(std::numeric_limits<Edge>::max()) / sizeof(Edge)) {
         throw FatalError("aho_corasick: transition table too large");
     }
     static_assert(std::is_same_v<State, Edge>, "the table is rewritten in place");
@@ -151,13 +151,13 @@ void AhoCorasick::link_states() {
 
 AhoCorasick::Edge AhoCorasick::edge_to(State state) const {
     const auto index = static_cast<std::size_t>(state);
-    const auto row = static_cast<Edge>(row_of(state));
+    const auto row = static_cast<Edge>(row_of(state) * sizeof(Edge));
     const bool ends_keyword = output_[index] >= 0 || output_link_[index] != kNone;
     return ends_keyword ? ~row : row;
 }
 
 AhoCorasick::State AhoCorasick::state_at(Edge edge) const {
-    return static_cast<State>(static_cast<std::size_t>(edge < 0 ? ~edge : edge) / class_count_);
+    return static_cast<State>(static_cast<std::size_t>(edge < 0 ? ~edge : edge) / row_bytes());
 }
 
 bool AhoCorasick::contains_any(std::string_view text) const { return find_first(text).has_value(); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -65,9 +66,11 @@ public:
 private:
     using State = std::int32_t;
     static constexpr State kNone = -1;
-    // An entry of the transition table: the next state's row (its index
-    // times the class count), so the walk needs no multiplication, stored
-    // complemented (negative) when some keyword ends in that state.
+    // An entry of the transition table: where the next state's row starts,
+    // in bytes from the table's start, stored complemented (negative) when
+    // some keyword ends in that state. The walk adds it to the byte's
+    // column, known before the entry is read, so each step waits on one
+    // read alone.
     using Edge = std::int32_t;
 
     void reserve_states(std::span<const std::string_view> patterns);
@@ -78,6 +81,7 @@ private:
     Edge edge_to(State state) const;
     State state_at(Edge edge) const;
     std::size_t row_of(State state) const { return static_cast<std::size_t>(state) * class_count_; }
+    std::size_t row_bytes() const { return class_count_ * sizeof(Edge); }
     // The first position at or after `from` whose byte begins some keyword
     // (text.size() for none).
     std::size_t next_keyword_byte(std::string_view text, std::size_t from) const {
@@ -137,21 +141,23 @@ template <class NextStart, class Report>
 void AhoCorasick::for_each_match(std::string_view text, NextStart&& next_start, Report&& report) const {
     if (!report_matches(0, 0, report)) return;
     const bool skips_at_root = output_[0] < 0;
-    const Edge* const edges = edges_.data();
+    const auto* const table = reinterpret_cast<const unsigned char*>(edges_.data());
     const std::size_t size = text.size();
-    std::size_t row = 0;
+    std::size_t row = 0;  // in bytes
     for (std::size_t i = 0; i < size; ++i) {
         if (row == 0 && skips_at_root) {
             i = next_start(text, i);
             if (i >= size) return;
         }
-        const Edge edge = edges[row + byte_class_[static_cast<unsigned char>(text[i])]];
+        const unsigned char* const column = table + byte_class_[static_cast<unsigned char>(text[i])] * sizeof(Edge);
+        Edge edge;
+        std::memcpy(&edge, column + row, sizeof edge);
         if (edge >= 0) {
             row = static_cast<std::size_t>(edge);
             continue;
         }
         row = static_cast<std::size_t>(~edge);
-        if (!report_matches(static_cast<State>(row / class_count_), i + 1, report)) return;
+        if (!report_matches(static_cast<State>(row / row_bytes()), i + 1, report)) return;
     }
 }
 
