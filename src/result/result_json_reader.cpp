@@ -157,7 +157,7 @@ std::vector<Token> joined(std::vector<std::vector<Token>> runs) {
 }  // namespace
 
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json) {
-    return read_compression_output(json, TokenListCut{});
+    return read_compression_output(json, token_list_cut_for_this_pool());
 }
 
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut) {
@@ -168,7 +168,7 @@ Result<CompressionOutput, JsonReadError> read_compression_output(std::string_vie
 }
 
 Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json) {
-    return read_compression_output_runs(json, TokenListCut{});
+    return read_compression_output_runs(json, token_list_cut_for_this_pool());
 }
 
 Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json,

@@ -12,7 +12,8 @@ namespace zantibrel {
 // Reads the JSON form of a result back into the records. Strict: the first
 // fault stops the read with one message (see JsonReadError::display). Only
 // white space may follow the value; containers that map to records nest at
-// most 127 deep; keys that are not fields are skipped at any depth.
+// most 127 deep; keys that are not fields are skipped at any depth. The
+// token list is cut as token_list_cut_for_this_pool() says.
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json);
 // The same, with the token list cut as `cut` says (tests cut small texts).
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut);

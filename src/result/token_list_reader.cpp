@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
 #include "base/utils/byte_search.hpp"
@@ -131,8 +132,19 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
 
 }  // namespace
 
+TokenListCut token_list_cut_for_this_pool() {
+    TokenListCut cut;
+    if (oneapi::tbb::this_task_arena::max_concurrency() < 2) cut.on_all_cores_from = kNoStop;
+    return cut;
+}
+
+// A list read in one pass, as every small one is, is freed here: handing
+// its one run to the pool cost a small call more than freeing it.
 void release_token_runs(std::vector<std::vector<Token>>& runs) {
-    oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&](std::size_t r) { std::vector<Token>().swap(runs[r]); });
+    if (runs.size() > 1) {
+        oneapi::tbb::parallel_for(std::size_t{0}, runs.size(),
+                                  [&](std::size_t r) { std::vector<Token>().swap(runs[r]); });
+    }
     runs.clear();
 }
 

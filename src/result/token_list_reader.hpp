@@ -18,6 +18,12 @@ struct TokenListCut {
     std::size_t piece_bytes = std::size_t{1} << 18;
 };
 
+// The cut for the worker pool of the calling thread: with one worker, no
+// list is cut, as the pieces would be read one after another anyway and
+// finding where they start cost a one-core decompress of generated text
+// about a fourteenth of its time.
+TokenListCut token_list_cut_for_this_pool();
+
 // The token list at the cursor, read into `runs` (empty before) as runs of
 // tokens in order: one run for a list read in one pass, one for each piece
 // of a list read on all cores (see TokenRuns). However it is cut, the tokens

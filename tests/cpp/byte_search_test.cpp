@@ -72,5 +72,57 @@ TEST(ByteSearch, ContainsByOpeningPairAgreesWithFind) {
     }
 }
 
+// The search steps from rare byte to rare byte and, where they come thick,
+// hands the rest to find_bytes: over random texts of a few bytes, sparse
+// and dense with the rare byte, long enough to turn thick midway, it must
+// agree with std::string_view::find for every place of the rare byte.
+TEST(ByteSearch, ContainsByRareByteAgreesWithFind) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> text_length(0, 600);
+    std::uniform_int_distribution<int> needle_length(1, 6);
+    std::uniform_int_distribution<int> pick(0, 2);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const char common[] = {'a', 't', '\0'};
+    for (int round = 0; round < 20000; ++round) {
+        // The share of 'Z' in the text, from none to most of it.
+        const int z_share = percent(random);
+        std::string text(static_cast<std::size_t>(text_length(random)), ' ');
+        for (char& c : text) c = percent(random) < z_share ? 'Z' : common[pick(random)];
+        std::string needle(static_cast<std::size_t>(needle_length(random)), ' ');
+        for (char& c : needle) c = percent(random) < 30 ? 'Z' : common[pick(random)];
+        const bool expected = std::string_view(text).find(needle) != std::string_view::npos;
+        for (std::size_t rare = 0; rare < needle.size(); ++rare) {
+            ASSERT_EQ(contains_by_rare_byte(text, needle, rare), expected)
+                << "text '" << text << "' needle '" << needle << "' rare " << rare;
+        }
+    }
+}
+
+// The marker a near-duplicate line carries, by its first 'Z', where it
+// stands whole, cut short, at either end, and after a long run of 'Z' that
+// hands the search to find_bytes.
+TEST(ByteSearch, ContainsByRareByteFindsTheMarker) {
+    const std::string_view marker = "// [FUZZY_DUP]";
+    const std::string thick(5000, 'Z');
+    const struct {
+        std::string text;
+        bool holds;
+    } kCases[] = {
+        {"", false},
+        {"// [FUZZY_DUP]", true},
+        {"x // [FUZZY_DUP]", true},
+        {"// [FUZZY_DUP] x", true},
+        {"// [FUZZY_DU", false},
+        {"/ [FUZZY_DUP]", false},
+        {"ZZZZZZ// [FUZZ// [FUZZY_DUP", false},
+        {thick + "// [FUZZY_DUP]", true},
+        {thick + "// [FUZZY_DUP" + thick, false},
+        {"// [FUZZY_DUP]" + thick, true},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(contains_by_rare_byte(c.text, marker, marker.find('Z')), c.holds) << c.text.substr(0, 40);
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "result/result_json_reader.hpp"
 #include "result/token_list_reader.hpp"
 
@@ -134,7 +136,7 @@ TEST(TokenListReader, LargeResultReadAsOnePass) {
     const std::string json = output(mixed_tokens(40000));
     ASSERT_GT(json.size(), TokenListCut{}.on_all_cores_from);
     const auto one_pass = read_compression_output(json, TokenListCut{kNever, 1});
-    const auto in_pieces = read_compression_output(json);
+    const auto in_pieces = read_compression_output(json, TokenListCut{});
     ASSERT_TRUE(one_pass.ok()) << one_pass.error().display();
     ASSERT_TRUE(in_pieces.ok()) << in_pieces.error().display();
     EXPECT_EQ(in_pieces.value().tokens.size(), 40000u);
@@ -160,7 +162,7 @@ TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
     const std::string json = output(mixed_tokens(20000), dictionary);
     ASSERT_GT(json.size(), TokenListCut{}.on_all_cores_from);
     const auto one_pass = read_compression_output(json, TokenListCut{kNever, 1});
-    auto in_runs = read_compression_output_runs(json);
+    auto in_runs = read_compression_output_runs(json, TokenListCut{});
     ASSERT_TRUE(one_pass.ok()) << one_pass.error().display();
     ASSERT_TRUE(in_runs.ok()) << in_runs.error().display();
     EXPECT_GT(in_runs.value().token_runs.size(), 1u);
@@ -175,6 +177,33 @@ TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
     const auto broken_read = read_compression_output_runs(broken);
     ASSERT_FALSE(broken_read.ok());
     EXPECT_EQ(broken_read.error(), read_compression_output(broken, TokenListCut{kNever, 1}).error());
+}
+
+// A large list is cut only where the pool has more than one worker: with
+// one, the pieces would be read one after another, and it is read in one
+// pass into one run; the tokens are the same either way.
+TEST(TokenListReader, LargeListCutOnlyForMoreThanOneWorker) {
+    const std::string json = output(mixed_tokens(40000));
+    ASSERT_GT(json.size(), TokenListCut{}.on_all_cores_from);
+    const struct {
+        int workers;
+        bool cut;
+    } kCases[] = {{1, false}, {2, true}, {4, true}};
+    const auto one_pass = read_compression_output(json, TokenListCut{kNever, 1});
+    ASSERT_TRUE(one_pass.ok()) << one_pass.error().display();
+    for (const auto& c : kCases) {
+        oneapi::tbb::task_arena arena(c.workers);
+        arena.execute([&] {
+            auto read = read_compression_output_runs(json);
+            ASSERT_TRUE(read.ok()) << read.error().display();
+            EXPECT_EQ(read.value().token_runs.size() > 1, c.cut) << c.workers << " workers";
+            std::vector<Token> tokens;
+            for (const std::vector<Token>& run : read.value().token_runs) {
+                tokens.insert(tokens.end(), run.begin(), run.end());
+            }
+            EXPECT_EQ(tokens, one_pass.value().tokens) << c.workers << " workers";
+        });
+    }
 }
 
 }  // namespace

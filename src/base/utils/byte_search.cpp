@@ -16,6 +16,21 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
 }
 
+bool contains_by_rare_byte(std::string_view text, std::string_view needle, std::size_t rare) {
+    // More of the rare byte than one in this many bytes read so far is thick.
+    constexpr std::size_t kLeastGap = 64;
+    constexpr std::size_t kFirstFew = 16;
+    std::size_t seen = 0;
+    for (std::size_t at = text.find(needle[rare], rare); at != std::string_view::npos;
+         at = text.find(needle[rare], at + 1)) {
+        const std::size_t start = at - rare;
+        if (text.substr(start).starts_with(needle)) return true;
+        // Every start up to this one has been tried.
+        if (++seen > kFirstFew + at / kLeastGap) return find_bytes(text, needle, start + 1) != std::string_view::npos;
+    }
+    return false;
+}
+
 bool contains_by_opening_pair(std::string_view text, std::string_view needle) {
     return any_pair_opening(text, std::array{needle},
                             [&](std::size_t at) { return text.substr(at).starts_with(needle); });

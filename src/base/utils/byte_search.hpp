@@ -24,6 +24,14 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
 // with a rare first byte is found faster by find_bytes.
 bool contains_by_opening_pair(std::string_view text, std::string_view needle);
 
+// Whether `needle` occurs in `text`, found by its byte at `rare` (a place
+// within it), chosen rare in the texts searched: memchr steps from one such
+// byte to the next far faster than memmem reads the text, and the needle is
+// compared only where one stands. Where they come thick (a text full of
+// that byte), the rest is searched by find_bytes, so no text costs more
+// than a few comparisons per byte.
+bool contains_by_rare_byte(std::string_view text, std::string_view needle, std::size_t rare);
+
 // Hands `visit` every place of `text` where the first two bytes of one of
 // `words` (each two bytes or more) stand, in text order, until it answers
 // true; whether one did. Sixteen places a step where the machine can, each

@@ -55,15 +55,22 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
     return append_patch_of(expander, out, *base, items.patch);
 }
 
+// The marker is found by its first 'Z', which few texts hold: every text is
+// searched for the marker, and most hold none.
+bool piece_holds_marker(std::string_view piece) {
+    static constexpr std::size_t kRareByte = kNearDuplicateMarker.find('Z');
+    return contains_by_rare_byte(piece, kNearDuplicateMarker, kRareByte);
+}
+
 // A large text is searched in pieces that each reach as far past their end
 // as the marker is long less one, so a marker that begins in a piece is
 // found whole in it.
 bool holds_marker(std::string_view text) {
-    if (text.size() < kOnAllCoresFrom) return find_bytes(text, kNearDuplicateMarker) != std::string_view::npos;
+    if (text.size() < kOnAllCoresFrom) return piece_holds_marker(text);
     std::vector<char> found(piece_count(text.size()), 0);
     for_each_piece_on_all_cores(found.size(), [&](std::size_t p) {
         const std::string_view piece = text.substr(p * kPieceBytes, kPieceBytes + kNearDuplicateMarker.size() - 1);
-        found[p] = find_bytes(piece, kNearDuplicateMarker) != std::string_view::npos ? 1 : 0;
+        found[p] = piece_holds_marker(piece) ? 1 : 0;
     });
     return std::ranges::any_of(found, [](char f) { return f != 0; });
 }
