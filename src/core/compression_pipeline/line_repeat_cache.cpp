@@ -140,17 +140,38 @@ std::vector<std::vector<std::uint64_t>> find_hash_owners(const std::vector<const
     return owner;
 }
 
+// The chunk a candidate number falls in, from the chunks' first numbers.
+// The owners of one chunk's lines mostly stand in one chunk (text repeats
+// what came before it in runs), so the chunk found last is tried before a
+// search.
+class CandidateChunks {
+public:
+    explicit CandidateChunks(const std::vector<std::uint64_t>& candidate_base) : base_(candidate_base) {}
+
+    std::size_t operator()(std::uint64_t candidate) {
+        const bool in_last = candidate >= base_[last_] && (last_ + 1 == base_.size() || candidate < base_[last_ + 1]);
+        if (!in_last) {
+            last_ = static_cast<std::size_t>(std::upper_bound(base_.begin(), base_.end(), candidate) - base_.begin() - 1);
+        }
+        return last_;
+    }
+
+private:
+    const std::vector<std::uint64_t>& base_;
+    std::size_t last_ = 0;
+};
+
 // Turns each candidate's hash owner into the first candidate equal to it,
 // or kNoFirst where the owner's text differs (a hash collision). Each chunk
 // is compared in line order, so its text is read from start to end.
 void confirm_owners(const std::vector<const ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
                     std::vector<std::vector<std::uint64_t>>& owner) {
-    const auto key_of = [&](std::uint64_t candidate) {
-        const auto chunk = static_cast<std::size_t>(
-            std::upper_bound(candidate_base.begin(), candidate_base.end(), candidate) - candidate_base.begin() - 1);
-        return chunks[chunk]->key(static_cast<std::size_t>(candidate - candidate_base[chunk]));
-    };
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        CandidateChunks chunk_of(candidate_base);
+        const auto key_of = [&](std::uint64_t candidate) {
+            const std::size_t chunk = chunk_of(candidate);
+            return chunks[chunk]->key(static_cast<std::size_t>(candidate - candidate_base[chunk]));
+        };
         for (std::size_t line = 0; line < owner[c].size(); ++line) {
             const std::uint64_t first = owner[c][line];
             if (first != candidate_base[c] + line && key_of(first) != chunks[c]->key(line)) owner[c][line] = kNoFirst;
