@@ -1,8 +1,11 @@
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -78,30 +81,49 @@ std::vector<std::uint64_t> first_candidate_numbers(const std::vector<const Chunk
     return firsts;
 }
 
+// A chunk's candidate lines, each with its hash beside it, grouped by
+// share and in line order within a share: a share's pass then reads its
+// lines in order rather than each from its place in the chunk. The groups
+// are counted before they are filled, so a chunk makes one list of its
+// exact size instead of a list per share grown a doubling at a time.
+class ShareGroups {
+public:
+    struct Line {
+        std::uint64_t hash_then_owner;  // the pass writes the owner's number over the hash
+        std::uint32_t line;
+    };
+
+    explicit ShareGroups(const ChunkLineKeys& chunk) : lines_(chunk.lines.size()) {
+        for (const LineSlot& slot : chunk.lines) ++starts_[share_of(slot.hash) + 1];
+        for (std::size_t share = 1; share <= kHashShares; ++share) starts_[share] += starts_[share - 1];
+        std::array<std::size_t, kHashShares> next{};
+        std::copy_n(starts_.begin(), kHashShares, next.begin());
+        for (std::uint32_t line = 0; line < chunk.lines.size(); ++line) {
+            const std::uint64_t hash = chunk.lines[line].hash;
+            lines_[next[share_of(hash)]++] = {hash, line};
+        }
+    }
+
+    std::span<Line> share(std::size_t share) {
+        return std::span<Line>(lines_).subspan(starts_[share], starts_[share + 1] - starts_[share]);
+    }
+    const std::vector<Line>& lines() const { return lines_; }
+
+private:
+    std::vector<Line> lines_;
+    std::array<std::size_t, kHashShares + 1> starts_{};
+};
+
 // For every candidate, the number of the first candidate with its hash (its
 // own number for the first).
 std::vector<std::vector<std::uint64_t>> find_hash_owners(const std::vector<const ChunkLineKeys*>& chunks,
                                                          const std::vector<std::uint64_t>& candidate_base) {
-    // Each chunk's candidate lines, sorted by share, in line order, each
-    // with its hash beside it: a share's pass then reads its lines in order
-    // rather than each from its place in the chunk. The pass writes the
-    // owner's number over the hash.
-    struct ShareLine {
-        std::uint64_t hash_then_owner;
-        std::uint32_t line;
-    };
-    std::vector<std::vector<std::vector<ShareLine>>> by_share(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        by_share[c].resize(kHashShares);
-        for (std::uint32_t line = 0; line < chunks[c]->lines.size(); ++line) {
-            const std::uint64_t hash = chunks[c]->lines[line].hash;
-            by_share[c][share_of(hash)].push_back({hash, line});
-        }
-    });
+    std::vector<std::optional<ShareGroups>> by_share(chunks.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) { by_share[c].emplace(*chunks[c]); });
     oneapi::tbb::parallel_for(std::size_t{0}, kHashShares, [&](std::size_t share) {
         OwnerTable owners;
         for (std::size_t c = 0; c < chunks.size(); ++c) {
-            for (ShareLine& candidate : by_share[c][share]) {
+            for (ShareGroups::Line& candidate : by_share[c]->share(share)) {
                 const OwnerTable::Owner first = owners.find_or_add(candidate.hash_then_owner, c, candidate.line).first;
                 candidate.hash_then_owner = candidate_base[first.chunk] + first.line;
             }
@@ -110,25 +132,46 @@ std::vector<std::vector<std::uint64_t>> find_hash_owners(const std::vector<const
     std::vector<std::vector<std::uint64_t>> owner(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         owner[c].resize(chunks[c]->lines.size());
-        for (const std::vector<ShareLine>& share : by_share[c]) {
-            for (const ShareLine& candidate : share) owner[c][candidate.line] = candidate.hash_then_owner;
+        for (const ShareGroups::Line& candidate : by_share[c]->lines()) {
+            owner[c][candidate.line] = candidate.hash_then_owner;
         }
-        by_share[c] = {};
+        by_share[c].reset();
     });
     return owner;
 }
+
+// The chunk a candidate number falls in, from the chunks' first numbers.
+// The owners of one chunk's lines mostly stand in one chunk (text repeats
+// what came before it in runs), so the chunk found last is tried before a
+// search.
+class CandidateChunks {
+public:
+    explicit CandidateChunks(const std::vector<std::uint64_t>& candidate_base) : base_(candidate_base) {}
+
+    std::size_t operator()(std::uint64_t candidate) {
+        const bool in_last = candidate >= base_[last_] && (last_ + 1 == base_.size() || candidate < base_[last_ + 1]);
+        if (!in_last) {
+            last_ = static_cast<std::size_t>(std::upper_bound(base_.begin(), base_.end(), candidate) - base_.begin() - 1);
+        }
+        return last_;
+    }
+
+private:
+    const std::vector<std::uint64_t>& base_;
+    std::size_t last_ = 0;
+};
 
 // Turns each candidate's hash owner into the first candidate equal to it,
 // or kNoFirst where the owner's text differs (a hash collision). Each chunk
 // is compared in line order, so its text is read from start to end.
 void confirm_owners(const std::vector<const ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
                     std::vector<std::vector<std::uint64_t>>& owner) {
-    const auto key_of = [&](std::uint64_t candidate) {
-        const auto chunk = static_cast<std::size_t>(
-            std::upper_bound(candidate_base.begin(), candidate_base.end(), candidate) - candidate_base.begin() - 1);
-        return chunks[chunk]->key(static_cast<std::size_t>(candidate - candidate_base[chunk]));
-    };
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+        CandidateChunks chunk_of(candidate_base);
+        const auto key_of = [&](std::uint64_t candidate) {
+            const std::size_t chunk = chunk_of(candidate);
+            return chunks[chunk]->key(static_cast<std::size_t>(candidate - candidate_base[chunk]));
+        };
         for (std::size_t line = 0; line < owner[c].size(); ++line) {
             const std::uint64_t first = owner[c][line];
             if (first != candidate_base[c] + line && key_of(first) != chunks[c]->key(line)) owner[c][line] = kNoFirst;
