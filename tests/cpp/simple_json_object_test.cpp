@@ -89,6 +89,34 @@ TEST(SimpleJsonObject, AgreesWithTheFullReaderOnRandomRecords) {
     EXPECT_GT(accepted, 500);
 }
 
+// Strings are scanned many bytes a step: a byte outside printable ASCII, a
+// quote or a backslash refuses the record wherever it stands in a long
+// string, and any other byte is kept, at every place of every block.
+TEST(SimpleJsonObject, JudgesEveryByteOfLongStrings) {
+    struct Case {
+        char byte;
+        bool kept;
+    };
+    const Case cases[] = {
+        {' ', true},   {'~', true},   {'a', true},          {'\x7F', false}, {'\x80', false},
+        {'\xC3', false}, {'\xFF', false}, {'\x01', false}, {'\x1F', false}, {'\t', false},
+        {'\\', false}, {'"', false},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t length = 1; length <= 40; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string value(length, 'v');
+                value[at] = c.byte;
+                const std::string text = "{\"k\":\"" + value + "\",\"n\":1}";
+                const std::optional<JsonNode> record = read_simple_json_object(text);
+                ASSERT_EQ(record.has_value(), c.kept) << text;
+                EXPECT_EQ(simple_json_member_kind(text, "n").has_value(), c.kept) << text;
+                if (record) EXPECT_EQ(record->member("k")->string, value) << text;
+            }
+        }
+    }
+}
+
 TEST(SimpleJsonObject, RecordsFallBackToTheFullReader) {
     const std::optional<JsonNode> nested = parse_json_line(R"({"attr":{"ns":"db.c"}})");
     ASSERT_TRUE(nested);

@@ -1,7 +1,9 @@
 #include "base/json/simple_json_object.hpp"
 
+#include <bit>
 #include <charconv>
 
+#include "base/json/json_string_run.hpp"
 #include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
@@ -10,6 +12,34 @@ namespace {
 
 constexpr std::size_t kMaxIntegerDigits = 18;  // always within 64 bits
 constexpr std::size_t kUsualMembers = 8;
+
+bool is_printable_unescaped(char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; }
+
+// The first byte from `pos` on that is not printable ASCII or is a quote or
+// a backslash (the text's size where there is none): where a simple string
+// ends or is refused. Sixteen bytes a step where the machine can, for the
+// values of a record's every line.
+std::size_t printable_run_end(std::string_view text, std::size_t pos) {
+#if defined(__SSE2__)
+    using json_string_blocks::kBlock;
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; pos + kBlock <= text.size(); pos += kBlock) {
+        const __m128i bytes = json_string_blocks::load_block(text, pos);
+        // A signed compare: bytes of 0x80 and above count as below the space.
+        const __m128i enders =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmplt_epi8(bytes, space)));
+        if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(enders))) {
+            return pos + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+#endif
+    while (pos < text.size() && is_printable_unescaped(text[pos])) ++pos;
+    return pos;
+}
 
 // Reads the simple form, handing each member to `Sink`: `value_slot()` names
 // the node the next value fills (nullptr: the value is only read), and
@@ -62,12 +92,8 @@ private:
     bool read_string(std::string_view& out) {
         if (!take('"')) return false;
         const std::size_t begin = pos_;
-        while (pos_ < text_.size() && text_[pos_] != '"') {
-            const char c = text_[pos_];
-            if (c < 0x20 || c > 0x7E || c == '\\') return false;
-            ++pos_;
-        }
-        if (pos_ >= text_.size()) return false;
+        pos_ = printable_run_end(text_, pos_);
+        if (pos_ >= text_.size() || text_[pos_] != '"') return false;
         out = text_.substr(begin, pos_ - begin);
         ++pos_;
         return true;

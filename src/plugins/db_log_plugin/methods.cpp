@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
@@ -200,7 +201,7 @@ bool is_db_line(std::string_view line) {
         return true;
     }
     if (may_be_json_object(line) && is_mongo_json_line(line)) return true;
-    if (line.find("\"ctx\"") != std::string_view::npos && mongo_context_regex().is_match(line)) return true;
+    if (contains_by_opening_pair(line, "\"ctx\"") && mongo_context_regex().is_match(line)) return true;
     return may_open_with_process_id(line) && redis_line_regex().is_match(line);
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
@@ -154,7 +155,9 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
 
 bool is_mongo_json_line(std::string_view line) {
     // The key is written "msg" unless the writer escaped one of its letters.
-    if (line.find("\"msg\"") == std::string_view::npos && line.find('\\') == std::string_view::npos) return false;
+    // Looked for where '"m' stands: a line of JSON holds a quote every few
+    // bytes.
+    if (!contains_by_opening_pair(line, "\"msg\"") && line.find('\\') == std::string_view::npos) return false;
     // Only a line that names an error can hold a member whose error the
     // form would lose; it alone is read whole.
     if (holds_error_word(line)) return gives_mongo_line(line);

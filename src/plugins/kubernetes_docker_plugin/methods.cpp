@@ -9,6 +9,7 @@
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/keyword_openings.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -154,9 +155,11 @@ bool holds_pod_name(std::string_view text) {
     return false;
 }
 
+// The keys are looked for where '"m' and '"l' stand: a JSON text holds a
+// quote every few bytes.
 bool is_json_log_record(std::string_view text) {
     return trim_start_unicode_space(text).starts_with('{') &&
-           (text.find(kMessageKey) != std::string_view::npos || text.find(kLogGroupKey) != std::string_view::npos);
+           (contains_by_opening_pair(text, kMessageKey) || contains_by_opening_pair(text, kLogGroupKey));
 }
 
 // The message of the first JSON object of the text, when it is a log record
