@@ -111,7 +111,9 @@ TEST(SimpleJsonObject, JudgesEveryByteOfLongStrings) {
                 const std::optional<JsonNode> record = read_simple_json_object(text);
                 ASSERT_EQ(record.has_value(), c.kept) << text;
                 EXPECT_EQ(simple_json_member_kind(text, "n").has_value(), c.kept) << text;
-                if (record) EXPECT_EQ(record->member("k")->string, value) << text;
+                if (record) {
+                    EXPECT_EQ(record->member("k")->string, value) << text;
+                }
             }
         }
     }
