@@ -6,7 +6,6 @@
 #include <memory_resource>
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_group.h>
 
 #include "core/compression_pipeline/chunk_worker.hpp"
 #include "core/compression_pipeline/line_dispatch.hpp"
@@ -186,12 +185,8 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         append_slice_outcomes(slice_outcomes_, std::move(result.outcomes));
     }
     metrics_.stop_stage("plugin_dispatcher");
-    // The chunks' working memory is gone; what stays is their tokens. Its
-    // pages go back on a worker while the tokens are joined: giving back
-    // every worker's arena takes one core several milliseconds, and the
-    // join, bound by memory, leaves a core for it.
-    oneapi::tbb::task_group returning;
-    returning.run([] { return_freed_pages(); });
+    // The chunks' working memory is gone; what stays is their tokens.
+    return_freed_pages();
 
     RoadResult road;
     std::vector<std::vector<Token>> chunk_tokens;
@@ -205,7 +200,6 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // A chunk's last line has no line break of its own. The join hands back
     // each chunk's list as it goes, so nothing is left to return after it.
     road.tokens = join_chunk_tokens(std::move(chunk_tokens));
-    returning.wait();
     road.renumber_placeholders = true;
     return road;
 }
