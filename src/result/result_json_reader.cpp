@@ -172,7 +172,7 @@ Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::s
 }
 
 Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json,
-                                                                         const TokenListCut& cut) {
+                                                                          const TokenListCut& cut) {
     JsonCursor cursor(json);
     CompressionOutputRuns output;
     if (read_output(cursor, output, cut)) {

@@ -20,6 +20,6 @@ Result<CompressionOutput, JsonReadError> read_compression_output(std::string_vie
 // The same read, with the token list left in the runs it was read in.
 Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json);
 Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json,
-                                                                         const TokenListCut& cut);
+                                                                          const TokenListCut& cut);
 
 }  // namespace zantibrel

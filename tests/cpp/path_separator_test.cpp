@@ -52,8 +52,8 @@ TEST(PathSeparator, FindsTheLastSlashOrBackslashAsFindLastOfDoes) {
     };
     constexpr std::size_t none = std::string_view::npos;
     const std::vector<Case> cases = {
-        {"", none},   {"name", none},       {"/", 0},         {"a/b\\c", 3},
-        {"dir/", 3},  {"\\root", 0},        {"a//b", 2},      {"\xC3\xA9/\xC3\xA9", 2},
+        {"", none},  {"name", none}, {"/", 0},    {"a/b\\c", 3},
+        {"dir/", 3}, {"\\root", 0},  {"a//b", 2}, {"\xC3\xA9/\xC3\xA9", 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find_last_path_separator(c.text), c.expected) << c.text;

@@ -98,9 +98,8 @@ TEST(SimpleJsonObject, JudgesEveryByteOfLongStrings) {
         bool kept;
     };
     const Case cases[] = {
-        {' ', true},   {'~', true},   {'a', true},          {'\x7F', false}, {'\x80', false},
-        {'\xC3', false}, {'\xFF', false}, {'\x01', false}, {'\x1F', false}, {'\t', false},
-        {'\\', false}, {'"', false},
+        {' ', true},     {'~', true},     {'a', true},     {'\x7F', false}, {'\x80', false}, {'\xC3', false},
+        {'\xFF', false}, {'\x01', false}, {'\x1F', false}, {'\t', false},   {'\\', false},   {'"', false},
     };
     for (const Case& c : cases) {
         for (std::size_t length = 1; length <= 40; ++length) {

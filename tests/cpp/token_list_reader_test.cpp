@@ -156,7 +156,8 @@ TEST(TokenListReader, LargeResultReadAsOnePass) {
 // test by name.)
 TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
     std::string macros;
-    for (int i = 0; i < 20000; ++i) macros += R"("$M)" + std::to_string(i) + R"(":"value )" + std::to_string(i) + R"(",)";
+    for (int i = 0; i < 20000; ++i)
+        macros += R"("$M)" + std::to_string(i) + R"(":"value )" + std::to_string(i) + R"(",)";
     const std::string dictionary = R"({"paths":{},"packages":{},"macros":{)" + macros + R"("$M0":"last"},"files":{},)" +
                                    R"("directories":{},"flags":{},"custom":{},"aliases":{}})";
     const std::string json = output(mixed_tokens(20000), dictionary);
@@ -167,7 +168,8 @@ TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
     ASSERT_TRUE(in_runs.ok()) << in_runs.error().display();
     EXPECT_GT(in_runs.value().token_runs.size(), 1u);
     std::vector<Token> tokens;
-    for (const std::vector<Token>& run : in_runs.value().token_runs) tokens.insert(tokens.end(), run.begin(), run.end());
+    for (const std::vector<Token>& run : in_runs.value().token_runs)
+        tokens.insert(tokens.end(), run.begin(), run.end());
     EXPECT_EQ(tokens, one_pass.value().tokens);
     EXPECT_EQ(in_runs.value().dictionary, one_pass.value().dictionary);
     release_token_runs(in_runs.value().token_runs);

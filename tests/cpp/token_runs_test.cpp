@@ -67,7 +67,8 @@ std::string restored(const Result<RestoredText, RehydrationError>& result) {
 // one list: every sample, with its token list cut into small pieces.
 TEST(TokenRuns, ResultsReadInRunsRestoreAsOneList) {
     for (const auto& [name, text] : testing::fixture_and_generated_samples()) {
-        CompressionPipeline compressor(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        CompressionPipeline compressor(PipelineConfig::defaults(), builtin_plugins(),
+                                       PipelineMetrics(MetricsSettings{}));
         const std::string json = write_compression_output(compressor.compress(text).value());
         const auto one_list = read_compression_output(json, TokenListCut{~std::size_t{0}, 1});
         ASSERT_TRUE(one_list.ok()) << name;

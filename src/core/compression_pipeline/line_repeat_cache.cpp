@@ -151,7 +151,8 @@ public:
     std::size_t operator()(std::uint64_t candidate) {
         const bool in_last = candidate >= base_[last_] && (last_ + 1 == base_.size() || candidate < base_[last_ + 1]);
         if (!in_last) {
-            last_ = static_cast<std::size_t>(std::upper_bound(base_.begin(), base_.end(), candidate) - base_.begin() - 1);
+            last_ =
+                static_cast<std::size_t>(std::upper_bound(base_.begin(), base_.end(), candidate) - base_.begin() - 1);
         }
         return last_;
     }

@@ -111,8 +111,9 @@ WalkPlan plan_walk(PlaceholderExpander& expander, const TokenRuns& tokens) {
         return expected;
     };
     std::vector<std::uint64_t> range_sizes(range_count(tokens.size()));
-    for_each_token_range(tokens.size(),
-                         [&](std::size_t r, std::size_t begin, std::size_t end) { range_sizes[r] = plan_range(begin, end); });
+    for_each_token_range(tokens.size(), [&](std::size_t r, std::size_t begin, std::size_t end) {
+        range_sizes[r] = plan_range(begin, end);
+    });
     for (const std::uint64_t size : range_sizes) plan.expected = add_clamped(plan.expected, size);
     // Tokens of known size that make at most a quarter of the bound fit
     // whatever their characters, at four bytes each at most; only more are
@@ -300,7 +301,8 @@ std::optional<PlainStream> plain_stream(const TokenRuns& tokens, const WalkPlan&
     for (const std::optional<PlainStream>& range : ranges) {
         if (!range) return std::nullopt;
         stream.with_dollar.insert(stream.with_dollar.end(), range->with_dollar.begin(), range->with_dollar.end());
-        for (const std::uint64_t through : range->through_dollar) stream.through_dollar.push_back(stream.size + through);
+        for (const std::uint64_t through : range->through_dollar)
+            stream.through_dollar.push_back(stream.size + through);
         stream.size += range->size;
         stream.range_sizes.push_back(range->size);
         if (stream.size + 1 > kFarWithinBound) return std::nullopt;
@@ -354,10 +356,9 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
         }
         restored = restored || restored_pieces[k].has_value();
         // The text up to and with the piece as written, then as restored.
-        const std::uint64_t written = k == 0 ? through_dollar[0]
-                                             : restored_through[k - 1] + (through_dollar[k] - through_dollar[k - 1]);
-        restored_through[k] =
-            written - piece.size() + (restored_pieces[k] ? restored_pieces[k]->size() : piece.size());
+        const std::uint64_t written =
+            k == 0 ? through_dollar[0] : restored_through[k - 1] + (through_dollar[k] - through_dollar[k - 1]);
+        restored_through[k] = written - piece.size() + (restored_pieces[k] ? restored_pieces[k]->size() : piece.size());
         if (restored_through[k] + 1 > kFarWithinBound) return std::nullopt;
     }
     // Where each range's text begins and how large the whole text is: the
@@ -386,8 +387,8 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     const auto for_each_piece_of_range = [&](std::size_t r, const auto& use) {
         const std::size_t begin = r * kPlanRangeTokens;
         const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
-        std::size_t next = static_cast<std::size_t>(
-            std::lower_bound(with_dollar.begin(), with_dollar.end(), begin) - with_dollar.begin());
+        std::size_t next = static_cast<std::size_t>(std::lower_bound(with_dollar.begin(), with_dollar.end(), begin) -
+                                                    with_dollar.begin());
         auto token = tokens.at(begin);
         for (std::size_t i = begin; i < end; ++i, ++token) {
             std::string_view piece = *plain_piece(*token, plan.values[i]);
@@ -420,8 +421,7 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     return text;
 }
 
-Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander,
-                                                       const TokenRuns& tokens) {
+Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const TokenRuns& tokens) {
     std::string out;
     // Room for what the tokens tell of their size up front, so the text
     // rarely moves while it grows; a stream past the bound fails anyway.
@@ -434,8 +434,8 @@ Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expa
     auto token = tokens.begin();
     for (std::size_t i = 0; i < tokens.size(); ++i, ++token) {
         const std::string* value = plan.values[i];
-        const auto failure = value ? writer.append_reference(std::get<Token::DictRef>(token->value), *value)
-                                   : writer.append(*token);
+        const auto failure =
+            value ? writer.append_reference(std::get<Token::DictRef>(token->value), *value) : writer.append(*token);
         if (failure) return fail(RehydrationError::refused_restore(*failure, expander.budget()));
     }
     return out;

@@ -626,11 +626,13 @@ void rearrange_within(std::string& text, const Stretches& stretches, std::string
     }
     for (std::size_t i = 0; i < stretches.size(); ++i) {
         const auto& stretch = stretches[i];
-        if (!stretch.written && places[i] < stretch.from) std::memmove(base + places[i], base + stretch.from, stretch.size);
+        if (!stretch.written && places[i] < stretch.from)
+            std::memmove(base + places[i], base + stretch.from, stretch.size);
     }
     for (std::size_t i = stretches.size(); i-- > 0;) {
         const auto& stretch = stretches[i];
-        if (!stretch.written && places[i] > stretch.from) std::memmove(base + places[i], base + stretch.from, stretch.size);
+        if (!stretch.written && places[i] > stretch.from)
+            std::memmove(base + places[i], base + stretch.from, stretch.size);
     }
     for (std::size_t i = 0; i < stretches.size(); ++i) {
         const auto& stretch = stretches[i];
@@ -698,8 +700,8 @@ void ListedTextWriter::place_stretches() {
         in_order = in_order && stretch.from >= source_end;
         source_end = stretch.from + stretch.size;
     }
-    const bool fits = in_order && size_ <= text.capacity() && text.data() == source_.data() &&
-                      text.size() == source_.size();
+    const bool fits =
+        in_order && size_ <= text.capacity() && text.data() == source_.data() && text.size() == source_.size();
     if (!fits) {
         reserve_growth(out_, size_, kMaxRestoredBytes);
         for (const Stretch& stretch : stretches_) {
