@@ -6,6 +6,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "base/utils/freed_pages.hpp"
+#include "core/rehydration_pipeline/text_pieces.hpp"
 
 namespace zantibrel {
 
@@ -31,19 +32,6 @@ bool ends_a_line(const std::vector<Token>& tokens) {
 // Chunks joined at once: more keep more cores busy, and hold more tokens
 // twice while they move.
 constexpr std::size_t kChunksJoinedAtOnce = 4;
-
-// The joined list's pages are made resident on all cores, in pieces of this
-// size, before it is filled: one thread would otherwise take every page's
-// fault in turn.
-constexpr std::size_t kResidentPieceBytes = std::size_t{256} << 10;
-
-void make_resident_on_all_cores(Token* begin, std::size_t bytes) {
-    const std::size_t pieces = (bytes + kResidentPieceBytes - 1) / kResidentPieceBytes;
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
-        const std::size_t first = p * kResidentPieceBytes;
-        make_pages_resident(reinterpret_cast<char*>(begin) + first, std::min(kResidentPieceBytes, bytes - first));
-    });
-}
 
 // Where one chunk's tokens go in the joined list, after the break it needs.
 struct ChunkPlace {
@@ -92,7 +80,8 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
     for (std::size_t group = 0; group < chunks.size(); group += kChunksJoinedAtOnce) {
         const std::size_t group_end = std::min(chunks.size(), group + kChunksJoinedAtOnce);
         const std::size_t filled = places[group_end - 1].first + chunks[group_end - 1].size();
-        make_resident_on_all_cores(joined.data() + joined.size(), (filled - joined.size()) * sizeof(Token));
+        make_room_resident_on_all_cores(reinterpret_cast<char*>(joined.data() + joined.size()),
+                                        (filled - joined.size()) * sizeof(Token));
         joined.resize(filled);
         oneapi::tbb::parallel_for(group, group_end, [&](std::size_t c) {
             if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");

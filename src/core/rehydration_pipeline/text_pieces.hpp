@@ -27,7 +27,7 @@ void for_each_piece_on_all_cores(std::size_t pieces, const Work& work) {
 
 // Takes the page faults of `bytes` of fresh room on all cores, a piece each,
 // before the room is filled: one thread filling it would take every page's
-// fault in turn.
+// fault in turn. Any large room, a restored text's or a joined token list's.
 inline void make_room_resident_on_all_cores(char* begin, std::size_t bytes) {
     for_each_piece_on_all_cores(piece_count(bytes), [&](std::size_t p) {
         const std::size_t first = p * kPieceBytes;
