@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
@@ -89,6 +90,9 @@ void take_report_line(AccessLines& lines, HeaderState& state, const CombinedRead
 
 AccessLines read_access_lines(std::string_view text, const PluginContext* rewrite_context) {
     AccessLines lines;
+    // A line gives at most one record: room for every line spares the
+    // records, each a dozen fields, their moves as the list grows.
+    lines.records.reserve(count_byte(text, '\n') + 1);
     HeaderState state;
     std::size_t pos = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
