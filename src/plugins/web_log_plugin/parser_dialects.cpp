@@ -233,6 +233,11 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     return std::nullopt;
 }
 
+std::optional<AccessRecord> combined_access_record(const CommonLogFields& fields, std::string_view source,
+                                                   std::string_view line) {
+    return common_log_record(fields, true, source, std::nullopt, line, FieldLifetime::lasting);
+}
+
 RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
     const std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     const std::size_t separator = t.find('T');
