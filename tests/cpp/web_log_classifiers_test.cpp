@@ -140,6 +140,13 @@ TEST(WebLogClassifiers, TrimToCutsOnACharacterBoundaryAndMarksTheCut) {
     EXPECT_EQ(trim_to("short", 80), "short");
     EXPECT_EQ(trim_to(std::string(80, 'x'), 80), std::string(80, 'x'));
     EXPECT_EQ(trim_to("\u00e9\u00e9", 1), "...");
+
+    // Appended, the same text follows what was already written.
+    for (const std::string& text : {ascii_90, straddling, std::string("short")}) {
+        std::string out = "key:1,";
+        append_trimmed_to(out, text, 80);
+        EXPECT_EQ(out, "key:1," + trim_to(text, 80)) << text;
+    }
 }
 
 TEST(WebLogClassifiers, CompactSpacesTrimmedToAgreesWithCompactingTheWholeText) {

@@ -111,18 +111,25 @@ TEST(WebLogPlugin, MeasuredRewriteHasTheWrittenLengthAndLeavesTheSameDictionary)
         "2026/12/12 21:40:13 [error] 10841#10841: *231 connect() failed",
         "192.168.1.2 - - [t] \"GET /caf\xC3\xA9/src/main.c HTTP/1.1\" 200 1 \"-\" \"Mozilla/5.0 (\xE2\x82\xAC)\" 0.2",
         "192.168.1.3 - - [t] \"GET /usr/local/lib/x.so HTTP/1.1\" 404 - \"http://a/b\" \"curl/8.0 long agent\"",
+        // An agent and a path met again, as the lines of a slice mostly are.
+        kCombined,
+        "192.168.1.4 - - [t] \"GET /usr/local/lib/x.so HTTP/1.1\" 200 7 \"-\" \"curl/8.0 long agent\"",
     };
     testing::PluginHarness measured;
     testing::PluginHarness written;
+    // One slice's values serve every measure and write of its lines; each
+    // line written alone asks the context afresh.
+    RewriteValues measured_values(measured.context);
     std::string after_measure;
     std::string alone;
     for (const std::string_view line : lines) {
         const CombinedReading reading = read_combined_reading(line);
-        const std::size_t size = rewritten_line_size(reading, measured.context);
+        const std::size_t size = rewritten_line_size(reading, measured_values);
         const std::size_t before = after_measure.size();
-        append_rewritten_line(after_measure, reading, measured.context);
+        append_rewritten_line(after_measure, reading, measured_values);
         EXPECT_EQ(after_measure.size() - before, size) << line;
-        append_rewritten_line(alone, reading, written.context);
+        RewriteValues written_values(written.context);
+        append_rewritten_line(alone, reading, written_values);
     }
     EXPECT_EQ(after_measure, alone);
     EXPECT_EQ(measured.manager->build_dictionary(), written.manager->build_dictionary());

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "base/json/json_document.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/csv_line.hpp"
 #include "plugins/web_log_plugin/common_log_line.hpp"
 #include "plugins/web_log_plugin/parser.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 #include "plugins/web_log_plugin/parser_json.hpp"
 #include "plugins/web_log_plugin/parser_w3c_csv.hpp"
+#include "random_text.hpp"
 
 namespace zantibrel::web_log {
 
@@ -661,6 +663,30 @@ TEST(WebLogRecords, TheCascadeTriesEachFormatInTurn) {
         EXPECT_EQ(record ? std::optional<std::string>(record->source) : std::nullopt, c.source) << c.line;
         EXPECT_EQ(record ? std::optional<std::string>(record->raw) : std::nullopt, c.raw) << c.line;
     }
+}
+
+// The walk over a slice hands the record reader each line's combined
+// reading, which then decides the line: the cascade without it must read the
+// same record from lines of every dialect, wrapped, prefixed and joined.
+TEST(WebLogRecords, AKnownCombinedReadingGivesTheCascadesRecord) {
+    const std::vector<std::string> pieces = {
+        kCombined, kCommon, kUvicorn,  kEnvoy,         kAlb, "ABC: ", "2024-01-15T10:30:45Z app/web/x ",
+        "| ",      " |",    "{",       "\"",           " ",  "[t] ",  "\xD9\xA2",
+        "h2 ",     "-",     "1.2.3.4", " \"-\" \"ua\""};
+    std::mt19937 random(23);
+    std::size_t decided = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string line = testing::random_text(random, pieces, 4);
+        const std::string_view t = trim_unicode_space(line);
+        if (t.empty()) continue;
+        const CombinedReading reading = read_combined_reading(line);
+        decided += reading.fields && reads_same_text(reading, t) ? 1 : 0;
+        ASSERT_EQ(parse_content_access_record(line, t, std::nullopt, std::nullopt, &reading),
+                  parse_content_access_record(line, t, std::nullopt, std::nullopt, nullptr))
+            << line;
+    }
+    // The draw reaches lines the reading decides often enough.
+    EXPECT_GT(decided, 500u);
 }
 
 TEST(WebLogRecords, WrappedLinesTakeTheWrapperTime) {

@@ -66,8 +66,13 @@ void WordsByAnchor::note_words_at(std::string_view text, std::size_t at, std::ui
     for (const Anchored& candidate : anchors_[slot_of(text[at])].words) {
         if ((found & candidate.group_bit) != 0 || at < candidate.offset) continue;
         const std::size_t start = at - candidate.offset;
-        // The first byte rules out most places before the whole comparison.
-        if (text[start] != candidate.word[0] || text.size() - start < candidate.word.size()) continue;
+        // The first and last bytes rule out most places before the whole
+        // comparison: where the anchor opens the word ("] Building"), the
+        // first byte is the anchor itself, and the last one still tells.
+        if (text.size() - start < candidate.word.size() || text[start] != candidate.word.front() ||
+            text[start + candidate.word.size() - 1] != candidate.word.back()) {
+            continue;
+        }
         if (text.substr(start, candidate.word.size()) == candidate.word) found |= candidate.group_bit;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/web_log_plugin/memo_by_text.hpp"
 
 namespace zantibrel::web_log {
 
@@ -124,9 +125,10 @@ std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
 std::uint64_t access_bytes_value(std::string_view bytes) { return parse_unsigned_decimal(bytes).value_or(0); }
 
 RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
+    MemoByText<std::string> routes_of_paths;
     RecordRoutes routes;
     routes.reserve(records.size());
-    for (const AccessRecord& record : records) routes.push_back(normalize_route(record.path));
+    for (const AccessRecord& record : records) routes.push_back(routes_of_paths.of(record.path, normalize_route));
     return routes;
 }
 

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/utils/line_rules.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/types.hpp"
@@ -95,12 +94,16 @@ std::string top_entries(const CountMap& counts, std::size_t n) {
     const std::size_t kept = std::min(n, entries.size());
     std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end(),
                       count_ranks_before);
-    std::vector<std::string> pieces;
-    pieces.reserve(kept);
+    // Written straight into the one text: a piece of its own per entry cost
+    // more than the entry's key and count.
+    std::string joined;
     for (std::size_t i = 0; i < kept; ++i) {
-        pieces.push_back(trim_to(entries[i].first, 80) + ":" + std::to_string(entries[i].second));
+        if (i > 0) joined += ',';
+        append_trimmed_to(joined, entries[i].first, 80);
+        joined += ':';
+        joined += std::to_string(entries[i].second);
     }
-    return join_with(pieces, ",");
+    return joined;
 }
 
 }  // namespace zantibrel::web_log

@@ -73,13 +73,13 @@ void append_fields(Out& out, std::string_view marker, std::initializer_list<std:
 // The "$W|A|" line of a combined-log line, or false when the line is none
 // or a field the restore splits on would hold "|".
 template <class Out>
-bool append_access_piece(Out& out, const std::optional<CommonLogFields>& fields, const PluginContext& context) {
+bool append_access_piece(Out& out, const std::optional<CommonLogFields>& fields, RewriteValues& values) {
     if (!fields) return false;
     const CommonLogFields& f = *fields;
     if (holds_bar(f.time) || holds_bar(f.path) || holds_bar(f.referer)) return false;
-    const std::string ip = context.intern_macro(f.ip);
-    const std::string ua = context.intern_macro(f.ua);
-    const std::string path = context.tokenize_path(f.path);
+    const std::string ip = values.address(f.ip);
+    const std::string& ua = values.agent(f.ua);
+    const std::string& path = values.path(f.path);
     append_fields(out, kAccessMarker, {ip, f.time, f.method, path, f.status, f.bytes, f.referer, ua});
     return true;
 }
@@ -158,8 +158,8 @@ bool has_marked_line(std::string_view text) {
 namespace {
 
 template <class Out>
-void append_line_rewrite(Out& out, const CombinedReading& reading, const PluginContext& context) {
-    if (!append_access_piece(out, reading.fields, context) && !append_error_piece(out, reading.line)) {
+void append_line_rewrite(Out& out, const CombinedReading& reading, RewriteValues& values) {
+    if (!append_access_piece(out, reading.fields, values) && !append_error_piece(out, reading.line)) {
         out += reading.line;
         out += '\n';
     }
@@ -167,22 +167,23 @@ void append_line_rewrite(Out& out, const CombinedReading& reading, const PluginC
 
 }  // namespace
 
-void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context) {
-    append_line_rewrite(out, reading, context);
+void append_rewritten_line(std::string& out, const CombinedReading& reading, RewriteValues& values) {
+    append_line_rewrite(out, reading, values);
 }
 
-std::size_t rewritten_line_size(const CombinedReading& reading, const PluginContext& context) {
+std::size_t rewritten_line_size(const CombinedReading& reading, RewriteValues& values) {
     RewriteMeasure measure;
-    append_line_rewrite(measure, reading, context);
+    append_line_rewrite(measure, reading, values);
     return measure.size;
 }
 
 std::string rewrite_access_lines(std::string_view text, const PluginContext& context) {
+    RewriteValues values(context);
     std::string out;
     out.reserve(text.size() + 1);
     std::size_t pos = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
-        append_rewritten_line(out, read_combined_reading(cut->line), context);
+        append_rewritten_line(out, read_combined_reading(cut->line), values);
         pos = cut->next;
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include "core/plugin_interface/plugin_context.hpp"
 #include "plugins/web_log_plugin/common_log_line.hpp"
+#include "plugins/web_log_plugin/rewrite_values.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel::web_log {
@@ -18,10 +19,10 @@ namespace zantibrel::web_log {
 // fields apart.
 std::string rewrite_access_lines(std::string_view text, const PluginContext& context);
 // The rewrite of one line (without its ending), from its combined reading.
-void append_rewritten_line(std::string& out, const CombinedReading& reading, const PluginContext& context);
+void append_rewritten_line(std::string& out, const CombinedReading& reading, RewriteValues& values);
 // The length of that rewrite, with the same values interned: a second
 // rewrite of the line interns nothing more and gives the same placeholders.
-std::size_t rewritten_line_size(const CombinedReading& reading, const PluginContext& context);
+std::size_t rewritten_line_size(const CombinedReading& reading, RewriteValues& values);
 
 // The combined-log or nginx error line of one "$W|A|"/"$W|E|" line (without
 // its line ending), or none when the line is neither or has too few fields.

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
 
 #include "base/utils/saturating_sum.hpp"
 #include "base/utils/text_search.hpp"
-#include "base/utils/transparent_string_hash.hpp"
 #include "plugins/web_log_plugin/access_v3_lines.hpp"
 #include "plugins/web_log_plugin/access_v3_tokens.hpp"
+#include "plugins/web_log_plugin/memo_by_text.hpp"
 
 namespace zantibrel::web_log {
 
@@ -70,22 +69,12 @@ std::string_view kind_of(const RouteTraits& route, std::string_view agent) {
 class RoutineKinds {
 public:
     std::string_view of(std::string_view route, std::string_view ua) {
-        return kind_of(memo(routes_, route, route_traits), memo(agents_, ua, ua_class));
+        return kind_of(routes_.of(route, route_traits), agents_.of(ua, ua_class));
     }
 
 private:
-    template <class Value>
-    using Memo = std::unordered_map<std::string_view, Value, TransparentStringHash, std::equal_to<>>;
-
-    template <class Value, class Classify>
-    static const Value& memo(Memo<Value>& known, std::string_view key, Classify classify) {
-        auto found = known.find(key);
-        if (found == known.end()) found = known.emplace(key, classify(key)).first;
-        return found->second;
-    }
-
-    Memo<RouteTraits> routes_;
-    Memo<std::string_view> agents_;
+    MemoByText<RouteTraits> routes_;
+    MemoByText<std::string_view> agents_;
 };
 
 // The distinct values, in bytewise order.

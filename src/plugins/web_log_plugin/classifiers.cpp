@@ -175,10 +175,18 @@ std::string compact_spaces(std::string_view text) {
 }
 
 std::string trim_to(std::string_view text, std::size_t n) {
-    if (text.size() <= n) return std::string(text);
-    std::string out(truncate_utf8(text, n));
-    out += "...";
+    std::string out;
+    append_trimmed_to(out, text, n);
     return out;
+}
+
+void append_trimmed_to(std::string& out, std::string_view text, std::size_t n) {
+    if (text.size() <= n) {
+        out += text;
+        return;
+    }
+    out += truncate_utf8(text, n);
+    out += "...";
 }
 
 std::string compact_spaces_trimmed_to(std::string_view text, std::size_t n) {

@@ -50,6 +50,8 @@ std::string compact_spaces(std::string_view text);
 // The text when it has at most n bytes; otherwise its first n bytes, cut
 // back to a character boundary, followed by "...".
 std::string trim_to(std::string_view text, std::size_t n);
+// trim_to(text, n) appended to `out`, without a string of its own.
+void append_trimmed_to(std::string& out, std::string_view text, std::size_t n);
 
 // trim_to(compact_spaces(text), n), compacting only as much of the text as
 // the cut needs.

@@ -154,9 +154,12 @@ CombinedReading read_combined_reading(std::string_view line) {
     return {line, read_combined_line(line)};
 }
 
+bool reads_same_text(const CombinedReading& reading, std::string_view text) {
+    return reading.line.data() == text.data() && reading.line.size() == text.size();
+}
+
 std::optional<CommonLogFields> read_combined_line(std::string_view line, const CombinedReading* known) {
-    const bool same_text = known && known->line.data() == line.data() && known->line.size() == line.size();
-    return same_text ? known->fields : read_combined_line(line);
+    return known && reads_same_text(*known, line) ? known->fields : read_combined_line(line);
 }
 
 std::optional<CommonLogFields> read_common_line(std::string_view line) { return read_line(line, false); }

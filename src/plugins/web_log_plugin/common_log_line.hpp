@@ -26,8 +26,11 @@ struct CombinedReading {
     std::optional<CommonLogFields> fields;
 };
 CombinedReading read_combined_reading(std::string_view line);
+// Whether the reading was made of this very text (the same bytes at the
+// same address).
+bool reads_same_text(const CombinedReading& reading, std::string_view text);
 // read_combined_line(line), taken from `known` when it was made of this
-// very text (the same bytes at the same address).
+// very text.
 std::optional<CommonLogFields> read_combined_line(std::string_view line, const CombinedReading* known);
 
 // A common log line, read as the common pattern reads it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
@@ -66,7 +67,7 @@ bool is_detect_hit(HeaderState& state, std::string_view line) {
 }
 
 // What one walk over the lines of a text gives both roads: the report's
-// records and passthrough lines, and, given a context, the length of the
+// records and passthrough lines, and, given the rewrite's values, the length of the
 // line rewrite, its values interned in line order. Each line is read as a
 // combined line once, for both.
 struct AccessLines {
@@ -87,14 +88,17 @@ void take_report_line(AccessLines& lines, HeaderState& state, const CombinedRead
     }
 }
 
-AccessLines read_access_lines(std::string_view text, const PluginContext* rewrite_context) {
+AccessLines read_access_lines(std::string_view text, RewriteValues* rewrite_values) {
     AccessLines lines;
+    // A line gives at most one record: room for every line spares the
+    // records, each a dozen fields, their moves as the list grows.
+    lines.records.reserve(count_byte(text, '\n') + 1);
     HeaderState state;
     std::size_t pos = 0;
     while (const std::optional<LineCut> cut = next_line_crlf_or_lf(text, pos)) {
         pos = cut->next;
         const CombinedReading reading = read_combined_reading(cut->line);
-        if (rewrite_context) lines.rewrite_size += rewritten_line_size(reading, *rewrite_context);
+        if (rewrite_values) lines.rewrite_size += rewritten_line_size(reading, *rewrite_values);
         take_report_line(lines, state, reading);
     }
     return lines;
@@ -146,7 +150,8 @@ DetectLiterals WebLogDescription::detect_literals() { return {{"\"", "{", "#", "
 
 std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice, const PluginContext& context) {
     const std::string_view text = slice.text();
-    const AccessLines lines = read_access_lines(text, &context);
+    RewriteValues rewrite_values(context);
+    const AccessLines lines = read_access_lines(text, &rewrite_values);
     std::optional<std::string> report = access_report(lines);
     if (access_report_chosen(text, report, lines.rewrite_size)) {
         return shorter_text_output(NAME, text, std::move(*report));

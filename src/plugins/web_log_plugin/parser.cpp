@@ -13,6 +13,9 @@ namespace zantibrel::web_log {
 
 namespace {
 
+// The source of a plain-text access line that no wrapper carries.
+constexpr std::string_view kPlainSource = "WEB";
+
 bool holds_double_quote(std::string_view text) { return text.find('"') != std::string_view::npos; }
 
 // A stream line opens with an ISO date, four digits and "-". Where its
@@ -43,6 +46,13 @@ std::optional<AccessRecord> parse_content_access_record(std::string_view line, s
     if (csv_header) {
         if (auto record = parse_csv_record(t, *csv_header)) return record;
     }
+    // A line read whole as a combined line opens with an address and a blank:
+    // no wrapper, JSON object, load balancer or Envoy line opens with those
+    // bytes, nor can a uvicorn line ("LEVEL:" and blanks, then an address and
+    // its port) read as a combined one, so that reading decides.
+    if (known && known->fields && reads_same_text(*known, t)) {
+        return combined_access_record(*known->fields, kPlainSource, line);
+    }
     // Every access dialect quotes its request, so a wrapper whose message
     // holds no double quote carries no access line.
     if (holds_double_quote(t)) {
@@ -53,7 +63,7 @@ std::optional<AccessRecord> parse_content_access_record(std::string_view line, s
     if (t.front() == '{') {
         if (auto record = parse_json_record(t)) return record;
     }
-    return parse_access_message(t, "WEB", std::nullopt, line, FieldLifetime::lasting, known);
+    return parse_access_message(t, kPlainSource, std::nullopt, line, FieldLifetime::lasting, known);
 }
 
 std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {

@@ -40,10 +40,13 @@ RecordText record_time(std::optional<std::string_view> wrapper_time, std::string
     return compact_time(wrapper_time ? *wrapper_time : line_time, lifetime);
 }
 
-AccessRecord alb_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw,
-                        FieldLifetime lifetime) {
+// Each dialect builds its record inside the optional that the message reader
+// returns, so a record of a dozen fields is not moved on its way out.
+std::optional<AccessRecord> alb_record(const NamedMatch& match, std::optional<std::string_view> time,
+                                       std::string_view raw, FieldLifetime lifetime) {
     const auto field = [&](std::string_view name) { return field_text(match.text(name), lifetime); };
-    AccessRecord record;
+    std::optional<AccessRecord> made(std::in_place);
+    AccessRecord& record = *made;
     record.source = "ALB:" + std::string(match.text("kind"));
     record.time = record_time(time, match.text("time"), lifetime);
     record.ip = field("ip");
@@ -57,13 +60,14 @@ AccessRecord alb_record(const NamedMatch& match, std::optional<std::string_view>
     record.duration_ms = parse_duration_ms(match.text("target_time"));
     if (!record.duration_ms) record.duration_ms = parse_duration_ms(match.text("request_time"));
     record.raw = RecordText::borrowed(raw);
-    return record;
+    return made;
 }
 
-AccessRecord envoy_record(const NamedMatch& match, std::optional<std::string_view> time, std::string_view raw,
-                          FieldLifetime lifetime) {
+std::optional<AccessRecord> envoy_record(const NamedMatch& match, std::optional<std::string_view> time,
+                                         std::string_view raw, FieldLifetime lifetime) {
     const auto field = [&](std::string_view name) { return field_text(match.text(name), lifetime); };
-    AccessRecord record;
+    std::optional<AccessRecord> made(std::in_place);
+    AccessRecord& record = *made;
     record.source = RecordText::borrowed("Envoy");
     record.time = record_time(time, match.text("time"), lifetime);
     record.ip = field("xff");
@@ -76,13 +80,15 @@ AccessRecord envoy_record(const NamedMatch& match, std::optional<std::string_vie
     // Envoy writes its duration in whole milliseconds already.
     record.duration_ms = parse_unsigned_decimal(match.text("duration"));
     record.raw = RecordText::borrowed(raw);
-    return record;
+    return made;
 }
 
-AccessRecord uvicorn_record(const NamedMatch& match, std::string_view source, std::optional<std::string_view> time,
-                            std::string_view raw, FieldLifetime lifetime) {
+std::optional<AccessRecord> uvicorn_record(const NamedMatch& match, std::string_view source,
+                                           std::optional<std::string_view> time, std::string_view raw,
+                                           FieldLifetime lifetime) {
     const auto field = [&](std::string_view name) { return field_text(match.text(name), lifetime); };
-    AccessRecord record;
+    std::optional<AccessRecord> made(std::in_place);
+    AccessRecord& record = *made;
     record.source = source;
     // uvicorn writes no time of its own.
     if (time) record.time = compact_time(*time, lifetime);
@@ -93,13 +99,15 @@ AccessRecord uvicorn_record(const NamedMatch& match, std::string_view source, st
     record.ua = field("level");
     record.reason = compact_spaces(match.text("reason"));
     record.raw = RecordText::borrowed(raw);
-    return record;
+    return made;
 }
 
 // Combined and common lines share every field but referer and user agent.
-AccessRecord common_log_record(const CommonLogFields& fields, bool combined, std::string_view source,
-                               std::optional<std::string_view> time, std::string_view raw, FieldLifetime lifetime) {
-    AccessRecord record;
+std::optional<AccessRecord> common_log_record(const CommonLogFields& fields, bool combined, std::string_view source,
+                                              std::optional<std::string_view> time, std::string_view raw,
+                                              FieldLifetime lifetime) {
+    std::optional<AccessRecord> made(std::in_place);
+    AccessRecord& record = *made;
     record.source = source;
     record.time = record_time(time, fields.time, lifetime);
     record.ip = field_text(fields.ip, lifetime);
@@ -114,7 +122,7 @@ AccessRecord common_log_record(const CommonLogFields& fields, bool combined, std
     record.reason = RecordText::borrowed(status_reason(record.status));
     record.duration_ms = fields.tail ? first_duration_token(*fields.tail) : std::nullopt;
     record.raw = RecordText::borrowed(raw);
-    return record;
+    return made;
 }
 
 // Whether a number too large or too small for a double is tiny (rounds to
@@ -223,6 +231,11 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
     if (const auto fields = read_common_line(m)) return common_log_record(*fields, false, source, time, raw, lifetime);
     return std::nullopt;
+}
+
+std::optional<AccessRecord> combined_access_record(const CommonLogFields& fields, std::string_view source,
+                                                   std::string_view line) {
+    return common_log_record(fields, true, source, std::nullopt, line, FieldLifetime::lasting);
 }
 
 RecordText compact_time(std::string_view text, FieldLifetime lifetime) {

@@ -44,6 +44,12 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
                                                  FieldLifetime lifetime = FieldLifetime::temporary,
                                                  const CombinedReading* known = nullptr);
 
+// The record parse_access_message gives for a whole combined line, read
+// into `fields`, under `source` and without a wrapper's time; the record
+// borrows from `line`, the line itself.
+std::optional<AccessRecord> combined_access_record(const CommonLogFields& fields, std::string_view source,
+                                                   std::string_view line);
+
 // A time stamp in the record's compact form: ISO stamps as "date clock"
 // without fraction or "Z"/"+" offset; other texts without " +0000",
 // " +0800" and " UTC". A text already compact is borrowed when `lifetime`
