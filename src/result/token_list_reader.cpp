@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
 #include "base/utils/byte_search.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/worker_pool.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/token_json_reader.hpp"
 
@@ -136,7 +136,7 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
 
 TokenListCut token_list_cut_for_this_pool() {
     TokenListCut cut;
-    if (oneapi::tbb::this_task_arena::max_concurrency() < 2) cut.on_all_cores_from = kNoStop;
+    if (!pool_has_many_workers()) cut.on_all_cores_from = kNoStop;
     return cut;
 }
 
