@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/utils/freed_pages.hpp"
 #include "base/utils/utf8.hpp"
 #include "core/rehydration_pipeline/text_pieces.hpp"
 #include "module/module_boundary.hpp"
@@ -143,6 +144,7 @@ PyObject* restored_str(const RestoredText& restored) { return restored_str(resto
 PyObject* restored_str(std::string_view text, const TextFootprint& footprint) {
     PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
     if (!str) return nullptr;
+    prefer_huge_pages(PyUnicode_DATA(str), footprint.chars * PyUnicode_KIND(str));
     if (footprint.ascii) {
         copy_ascii(text, str);
         return str;

@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
 #include "base/utils/byte_search.hpp"
+#include "base/utils/freed_pages.hpp"
+#include "base/utils/worker_pool.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/token_json_reader.hpp"
 
@@ -115,6 +116,7 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
     if (text.size() < cut.on_all_cores_from) {
         std::vector<Token>& run = runs.emplace_back();
         run.reserve(most_tokens(text.substr(cursor.position())));
+        prefer_huge_pages(run.data(), run.capacity() * sizeof(Token));
         return read_tokens_until(cursor, kNoStop, [&]() -> Token& { return run.emplace_back(); }) != Step::Failed;
     }
     std::vector<ListPiece> pieces = cut_pieces(text, cursor.position(), cut.piece_bytes);
@@ -134,7 +136,7 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
 
 TokenListCut token_list_cut_for_this_pool() {
     TokenListCut cut;
-    if (oneapi::tbb::this_task_arena::max_concurrency() < 2) cut.on_all_cores_from = kNoStop;
+    if (!pool_has_many_workers()) cut.on_all_cores_from = kNoStop;
     return cut;
 }
 

@@ -102,6 +102,46 @@ TEST(RehydrationPipeline, FindsANearDuplicateMarkerAcrossTheCutsOfALargeText) {
     EXPECT_EQ(restored({Token::text(plain)}), plain);
 }
 
+// The restored text comes with its footprint, measured as the text it is:
+// with or without a near-duplicate line, small or cut into pieces of 256 KiB
+// (whose cuts fall inside characters of two, three and four bytes), and
+// where the result leaves the near-duplicate step out.
+TEST(RehydrationPipeline, MeasuresTheRestoredTextAsItIs) {
+    const RehydrationPipeline pipeline(sample_dictionary(), PluginList{});
+    // Characters of one to four bytes, over and over.
+    std::string wide;
+    while (wide.size() < (std::size_t{5} << 20)) wide += "a\u00E9b\u20AC\U0001F600\n";
+    const std::string marker_line = "// [FUZZY_DUP] base=$M4, patch=1:a->b\n";
+    // A result that lists the steps it needs, and none of them.
+    const std::vector<std::string> left_out;
+    struct Case {
+        std::string name;
+        std::string text;
+        std::optional<std::vector<std::string>> restores;
+    };
+    const Case cases[] = {
+        {"small, no marker", "caf\xC3\xA9 \xF0\x9F\x98\x80", std::nullopt},
+        {"small, a marker", "caf\xC3\xA9\n" + marker_line, std::nullopt},
+        {"large, no marker", wide, std::nullopt},
+        {"large, a marker", wide + marker_line + wide, std::nullopt},
+        {"large ASCII", std::string(std::size_t{3} << 20, 'x'), std::nullopt},
+        {"large, the step left out", wide + marker_line, left_out},
+    };
+    for (const Case& c : cases) {
+        CompressionOutput output;
+        output.tokens = {Token::text(c.text)};
+        output.metadata.restores = c.restores;
+        const auto restored = pipeline.rehydrate_measured(output);
+        ASSERT_TRUE(restored.ok()) << c.name;
+        const TextFootprint expected = TextFootprint::of(restored.value().text);
+        const TextFootprint& got = restored.value().footprint;
+        EXPECT_EQ(got.bytes, expected.bytes) << c.name;
+        EXPECT_EQ(got.chars, expected.chars) << c.name;
+        EXPECT_EQ(got.char_width, expected.char_width) << c.name;
+        EXPECT_EQ(got.ascii, expected.ascii) << c.name;
+    }
+}
+
 class TaggingPlugin : public Plugin {
 public:
     TaggingPlugin(std::string_view name, std::string tag) : name_(name), tag_(std::move(tag)) {}

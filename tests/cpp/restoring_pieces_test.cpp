@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <oneapi/tbb/task_arena.h>
+
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "plugins/plugin_support/plugin_of.hpp"
@@ -111,9 +113,15 @@ std::vector<Token> long_stream_tokens() {
 }
 
 // A stream of 65,536 tokens or more is written on all cores, each range of
-// tokens where the pieces before it end.
-TEST(RestoringPieces, ALongStreamWrittenOnAllCoresGivesTheWalkAndThenTheStep) {
-    expect_the_walk_and_then_the_step({"a long stream", long_stream_tokens(), pieces_dictionary(), true});
+// tokens where the pieces before it end; where the pool has one worker, the
+// ranges are appended in order.
+TEST(RestoringPieces, ALongStreamWrittenOnAllCoresOrInOrderGivesTheWalkAndThenTheStep) {
+    for (const int workers : {1, 4}) {
+        oneapi::tbb::task_arena arena(workers);
+        arena.execute([] {
+            expect_the_walk_and_then_the_step({"a long stream", long_stream_tokens(), pieces_dictionary(), true});
+        });
+    }
 }
 
 // A long stream is looked over range by range on all cores: a placeholder

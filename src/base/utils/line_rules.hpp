@@ -97,10 +97,14 @@ inline void append_line(std::string& out, std::string_view line) {
     out += '\n';
 }
 
-// The parts with the separator between each two, none at either end.
+// The parts with the separator between each two, none at either end,
+// written into room for all of them taken once.
 template <typename Parts>
 std::string join_with(const Parts& parts, std::string_view separator) {
+    std::size_t size = 0;
+    for (const auto& part : parts) size += std::string_view(part).size() + separator.size();
     std::string out;
+    out.reserve(size);
     bool first = true;
     for (const auto& part : parts) {
         if (!first) out += separator;

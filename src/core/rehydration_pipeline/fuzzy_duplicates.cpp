@@ -62,23 +62,35 @@ bool piece_holds_marker(std::string_view piece) {
     return contains_by_rare_byte(piece, kNearDuplicateMarker, kRareByte);
 }
 
-// A large text is searched in pieces that each reach as far past their end
-// as the marker is long less one, so a marker that begins in a piece is
-// found whole in it.
-bool holds_marker(std::string_view text) {
-    if (text.size() < kOnAllCoresFrom) return piece_holds_marker(text);
+// Whether a text holds the marker, and its footprint.
+struct MarkerSearch {
+    bool holds_marker;
+    TextFootprint footprint;
+};
+
+// A large text is searched and measured in pieces on all cores, each piece
+// read from memory once for both. A piece is searched as far past its end
+// as the marker is long less one, so a marker that begins in it is found
+// whole in it.
+MarkerSearch search_and_measure(std::string_view text) {
+    if (text.size() < kOnAllCoresFrom) return {piece_holds_marker(text), TextFootprint::of(text)};
     std::vector<char> found(piece_count(text.size()), 0);
+    std::vector<TextFootprint> footprints(found.size());
     for_each_piece_on_all_cores(found.size(), [&](std::size_t p) {
         const std::string_view piece = text.substr(p * kPieceBytes, kPieceBytes + kNearDuplicateMarker.size() - 1);
+        footprints[p] = TextFootprint::of(piece.substr(0, kPieceBytes));
         found[p] = piece_holds_marker(piece) ? 1 : 0;
     });
-    return std::ranges::any_of(found, [](char f) { return f != 0; });
+    MarkerSearch search{std::ranges::any_of(found, [](char f) { return f != 0; }), {}};
+    for (const TextFootprint& footprint : footprints) search.footprint += footprint;
+    return search;
 }
 
 }  // namespace
 
-Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
-    if (!holds_marker(text)) return text;
+Result<RestoredText, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
+    const MarkerSearch search = search_and_measure(text);
+    if (!search.holds_marker) return RestoredText{std::move(text), search.footprint};
     std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.
@@ -87,7 +99,8 @@ Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpand
         }
         out += '\n';
     }
-    return out;
+    const TextFootprint footprint = TextFootprint::of(out);
+    return RestoredText{std::move(out), footprint};
 }
 
 }  // namespace zantibrel

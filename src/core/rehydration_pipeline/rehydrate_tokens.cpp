@@ -11,6 +11,7 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/text_pieces.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/worker_pool.hpp"
 
 namespace zantibrel {
 
@@ -401,7 +402,9 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     };
     std::string text;
     reserve_restore_room(text, size);
-    if (tokens.size() < kPlanOnAllCoresFrom) {
+    // One worker would copy the ranges one after another anyway: appended in
+    // order, the text is not filled with zeros first.
+    if (tokens.size() < kPlanOnAllCoresFrom || !pool_has_many_workers()) {
         for (std::size_t r = 0; r < range_begins.size(); ++r) {
             for_each_piece_of_range(r, [&](std::string_view piece) { text += piece; });
         }

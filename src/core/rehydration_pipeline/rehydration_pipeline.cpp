@@ -73,6 +73,12 @@ bool only_rewrites_line_endings(std::string_view text, const RestoreDescription&
 
 namespace {
 
+// The text with its footprint, read.
+Result<RestoredText, RehydrationError> measured(std::string text) {
+    const TextFootprint footprint = TextFootprint::of(text);
+    return RestoredText{std::move(text), footprint};
+}
+
 // Whether the result lists the restore step among those it needs; a result
 // without the list needs every step.
 bool needs_restore(const CompressionMetadata& metadata, std::string_view step) {
@@ -170,15 +176,17 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
         text = restore_pipeline_markers(expander, std::move(text).value());
         if (text) restore_text_replaced(text.value());
     }
-    if (text && needs_restore(metadata, kNearDuplicatesRestore)) {
-        text = rebuild_fuzzy_duplicates(expander, std::move(text).value());
-    }
+    if (!text) return fail(text.error());
+    auto restored = needs_restore(metadata, kNearDuplicatesRestore)
+                        ? rebuild_fuzzy_duplicates(expander, std::move(text).value())
+                        : measured(std::move(text).value());
     // Each step held its text within the bound as UTF-8; the Python string
     // it becomes may take up to four bytes for each character instead.
-    if (!text) return fail(text.error());
-    const TextFootprint footprint = TextFootprint::of(text.value());
-    if (!footprint.within_restore_bound()) return fail(RehydrationError::refused_restore("the restored text", budget));
-    return RestoredText{std::move(text).value(), footprint};
+    if (!restored) return fail(restored.error());
+    if (!restored.value().footprint.within_restore_bound()) {
+        return fail(RehydrationError::refused_restore("the restored text", budget));
+    }
+    return std::move(restored).value();
 }
 
 }  // namespace zantibrel

@@ -31,13 +31,6 @@ bool only_rewrites_line_endings(std::string_view text, const RestoreDescription&
 // them share one memo of expanded dictionary values and one work budget. A
 // plugin's restore step runs, in registration order, only where the text
 // holds what its restore description says calls for it.
-// A restored text with what it takes as the Python string it becomes,
-// measured once by the final bound check.
-struct RestoredText {
-    std::string text;
-    TextFootprint footprint;
-};
-
 class RehydrationPipeline {
 public:
     // Keeps the plugins in registration order; a later plugin with the name

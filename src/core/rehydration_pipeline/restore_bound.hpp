@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
@@ -42,6 +43,13 @@ struct TextFootprint {
 
     std::uint64_t python_bytes() const;
     bool within_restore_bound() const { return bytes <= kMaxRestoredBytes && python_bytes() <= kMaxRestoredBytes; }
+};
+
+// A restored text with what it takes as the Python string it becomes,
+// measured once by the final bound check.
+struct RestoredText {
+    std::string text;
+    TextFootprint footprint;
 };
 
 }  // namespace zantibrel

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/utils/freed_pages.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -30,7 +32,9 @@ std::string take_restore_buffer(std::size_t bytes) {
 }
 
 void reserve_restore_room(std::string& text, std::size_t bytes) {
-    if (text.capacity() < bytes) text.reserve(bytes + bytes / 4);
+    if (text.capacity() >= bytes) return;
+    text.reserve(bytes + bytes / 4);
+    prefer_huge_pages(text.data(), text.capacity());
 }
 
 void keep_replaced_text(std::string text) {

@@ -5,6 +5,7 @@
 
 #include "core/dictionary_engine/placeholder_expander.hpp"
 #include "core/rehydration_pipeline/rehydration_error.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "base/utils/result.hpp"
 
 namespace zantibrel {
@@ -21,7 +22,9 @@ namespace zantibrel {
 Result<std::string, RehydrationError> restore_pipeline_markers(PlaceholderExpander& expander, std::string text);
 
 // Rebuilds every line that holds "// [FUZZY_DUP]" from its expanded base
-// and patch; every line then ends with a line feed.
-Result<std::string, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text);
+// and patch; every line then ends with a line feed. Gives the text with its
+// footprint: a text that holds no marker is measured in the same pass over
+// its pieces as the search, instead of read whole once more.
+Result<RestoredText, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text);
 
 }  // namespace zantibrel

@@ -112,11 +112,14 @@ struct RestoreMemoState {
 
 namespace {
 
+// Each use of a thread's own object costs a call to find it (and one to see
+// that it is made): the searches, called for every marker and placeholder,
+// find it once and pass it on.
 thread_local RestoreMemoState memo;
 
 // The same bytes at the same place: a view of the current text as a whole.
-bool is_current_text(std::string_view text) {
-    return memo.open_scopes > 0 && text.data() == memo.text.data() && text.size() == memo.text.size();
+bool is_current_text(const RestoreMemoState& state, std::string_view text) {
+    return state.open_scopes > 0 && text.data() == state.text.data() && text.size() == state.text.size();
 }
 
 // Notes the bytes that follow a listed '$', read from its entry.
@@ -151,18 +154,20 @@ bool take_handed_lists(std::string_view text) {
 }
 
 void forget_text(std::string_view text) {
-    memo.text = text;
-    memo.unchanged.clear();
-    memo.dollars.state = DollarIndex::State::unlisted;
-    memo.dollars.positions.clear();
-    memo.dollars.carriage_returns.clear();
-    memo.dollars.carriage_returns_listed = false;
-    memo.dollars.next = 0;
-    memo.dollars.next_carriage_return = 0;
-    memo.dollars.bytes_after.reset();
-    memo.dollars.pairs_after.reset();
-    memo.dollars.dense_heads.clear();
-    memo.dollars.dense_heads_known = false;
+    RestoreMemoState& state = memo;
+    state.text = text;
+    state.unchanged.clear();
+    DollarIndex& index = state.dollars;
+    index.state = DollarIndex::State::unlisted;
+    index.positions.clear();
+    index.carriage_returns.clear();
+    index.carriage_returns_listed = false;
+    index.next = 0;
+    index.next_carriage_return = 0;
+    index.bytes_after.reset();
+    index.pairs_after.reset();
+    index.dense_heads.clear();
+    index.dense_heads_known = false;
     take_handed_lists(text);
 }
 
@@ -409,10 +414,11 @@ void list_dollars(std::string_view text) {
 DollarIndex* noted_dollars(std::string_view text) {
     // A search means the rehydration goes on with the current text: lists
     // handed over for a result it did not take are stale.
-    memo.handed.done = false;
-    if (!is_current_text(text)) return nullptr;
-    if (memo.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
-    return &memo.dollars;
+    RestoreMemoState& state = memo;
+    state.handed.done = false;
+    if (!is_current_text(state, text)) return nullptr;
+    if (state.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
+    return &state.dollars;
 }
 
 // Where `part` starts inside `whole`, when it lies wholly within it.
@@ -528,12 +534,14 @@ void restore_text_gained_line_feed(std::string_view text) {
 }
 
 bool answered_unchanged(std::string_view text, const void* step) {
-    return is_current_text(text) &&
-           std::find(memo.unchanged.begin(), memo.unchanged.end(), step) != memo.unchanged.end();
+    const RestoreMemoState& state = memo;
+    return is_current_text(state, text) &&
+           std::find(state.unchanged.begin(), state.unchanged.end(), step) != state.unchanged.end();
 }
 
 void remember_unchanged(std::string_view text, const void* step) {
-    if (is_current_text(text)) memo.unchanged.push_back(step);
+    RestoreMemoState& state = memo;
+    if (is_current_text(state, text)) state.unchanged.push_back(step);
 }
 
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
@@ -581,8 +589,9 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
 }
 
 std::size_t find_carriage_return(std::string_view part, std::size_t from) {
-    const std::optional<std::size_t> inside = memo.open_scopes > 0 ? offset_within(memo.text, part) : std::nullopt;
-    DollarIndex& index = memo.dollars;
+    RestoreMemoState& state = memo;
+    const std::optional<std::size_t> inside = state.open_scopes > 0 ? offset_within(state.text, part) : std::nullopt;
+    DollarIndex& index = state.dollars;
     if (!inside || !index.carriage_returns_listed || from >= part.size()) return part.find('\r', from);
     const std::size_t offset = *inside;
     const std::vector<std::uint32_t>& returns = index.carriage_returns;
@@ -658,7 +667,7 @@ bool RestoreTextLoan::taken() const { return memo.lent_taken; }
 ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out, SourceMemory memory)
     : source_(source), out_(out), memo_(&memo) {
     if (memory == SourceMemory::may_be_taken && may_take_lent(source, out)) lent_ = memo_->lent;
-    if (source.empty() || !is_current_text(source) || !both_listed(memo_->dollars) || !out.empty()) return;
+    if (source.empty() || !is_current_text(*memo_, source) || !both_listed(memo_->dollars) || !out.empty()) return;
     HandedLists& handed = memo_->handed;
     id_ = ++handed.writer;
     handed.done = false;

@@ -94,15 +94,19 @@ std::string compact_trace_text(std::string_view text, const PluginContext& conte
     return out;
 }
 
+// The parts written one after another into a string of their joined size:
+// a restore writes a line of several parts for each of many frames.
+std::string concatenated(std::initializer_list<std::string_view> parts) { return join_with(parts, ""); }
+
 std::string restore_line(std::string_view line, const Dictionary& dict) {
     if (const auto f = parse_compact_line(line, kExceptionTag); f && f->size() >= 3) {
-        return std::string((*f)[0]) + expand(dict, (*f)[1]) + std::string((*f)[2]);
+        return concatenated({(*f)[0], expand(dict, (*f)[1]), (*f)[2]});
     }
     if (const auto f = parse_compact_line(line, kFrameTag); f && f->size() >= 3) {
-        return std::string(kFramePrefix) + expand(dict, (*f)[0]) + "." + std::string((*f)[1]) + std::string((*f)[2]);
+        return concatenated({kFramePrefix, expand(dict, (*f)[0]), ".", (*f)[1], (*f)[2]});
     }
     if (const auto f = parse_compact_line(line, kCauseTag); f && f->size() >= 2) {
-        return std::string(kCausePrefix) + expand(dict, (*f)[0]) + std::string((*f)[1]);
+        return concatenated({kCausePrefix, expand(dict, (*f)[0]), (*f)[1]});
     }
     return std::string(line);
 }
