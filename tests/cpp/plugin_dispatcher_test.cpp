@@ -305,6 +305,30 @@ TEST(PluginDispatcher, StickyPluginIsKeptWhileItsConfidenceStaysAboveOneHalf) {
     }
 }
 
+TEST(PluginDispatcher, TheRememberedPluginIsAskedOnceForEachTextOfTheSlice) {
+    struct Case {
+        Detection remembered;  // what "a", in the slot, reports
+        std::string text;
+        int expected_asked;  // of each plugin
+    };
+    const Case cases[] = {
+        {{true, 0.6f}, "x: y", 1},                 // kept, no candidates asked
+        {{true, 0.5f}, "x: y", 1},                 // below the bar, then a candidate
+        {{false, 0.9f}, "x: y", 1},                // no longer claims the slice
+        {{true, 0.5f}, "\x1b[31mx: y\x1b[0m", 2},  // the text without its colour codes is another text
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        FakePlugin& a = rig.add("a", c.remembered);
+        FakePlugin& b = rig.add("b", {true, 0.3f});
+        StickySlot sticky = "a";
+        rig.dispatch(Rig::slice_of(c.text), sticky);
+        const bool kept = c.remembered.matched && c.remembered.confidence > PluginDispatcher::STICKY_MIN_CONFIDENCE;
+        EXPECT_EQ(a.detect_calls, c.expected_asked) << c.remembered.confidence << " " << c.text;
+        EXPECT_EQ(b.detect_calls, kept ? 0 : c.expected_asked) << c.remembered.confidence << " " << c.text;
+    }
+}
+
 TEST(PluginDispatcher, StickyBelowTheBarStillWinsAsBestCandidate) {
     Rig rig;
     rig.add("a", {true, 0.5f});

@@ -61,11 +61,12 @@ public:
                     }
                     from = step_end_;
                 }
-                // A step reads the byte after its last place.
-                if (from + kStep + 1 > text.size()) return openings_->next_one_by_one(text, from);
-                step_at_ = from;
-                step_end_ = from + kStep;
-                step_places_ = openings_->step_places(text, from);
+                const Step step = openings_->next_step_with_places(text, from);
+                if (step.places == 0) return openings_->next_one_by_one(text, step.at);
+                from = step.at;
+                step_at_ = step.at;
+                step_end_ = step.at + kStep;
+                step_places_ = step.places;
             }
         }
 
@@ -103,6 +104,24 @@ private:
 
     bool opens_keyword(std::string_view text, std::size_t at) const {
         return search_->starts_keyword(text[at]) && second_bytes_[folded(text[at + 1])];
+    }
+
+    // A step and the places in it where a keyword may begin.
+    struct Step {
+        std::size_t at;
+        unsigned places;
+    };
+
+    // The first step, from `from` on, that holds a place; else the step
+    // where too few bytes are left for a whole one (a step reads the byte
+    // after its last place), without places. The steps that hold none are
+    // passed over in a loop that stores nothing, so the byte lanes stay in
+    // registers from one step to the next.
+    Step next_step_with_places(std::string_view text, std::size_t from) const {
+        for (; from + kStep + 1 <= text.size(); from += kStep) {
+            if (const unsigned places = step_places(text, from); places != 0) return {from, places};
+        }
+        return {from, 0};
     }
 
     std::size_t next_one_by_one(std::string_view text, std::size_t from) const {

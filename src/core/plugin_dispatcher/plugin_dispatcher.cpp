@@ -97,14 +97,15 @@ PluginOutput PluginDispatcher::dispatch(const SliceInput& slice, const DispatchA
 
 DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, const DispatchArguments& args,
                                                    StickySlot& sticky) const {
-    if (auto output = run_sticky_plugin(slice, args, sticky)) {
+    std::optional<KnownDetection> sticky_detection;
+    if (auto output = run_sticky_plugin(slice, args, sticky, sticky_detection)) {
         return {std::move(*output), ParseTier::Full, "sticky_plugin"};
     }
     const std::string_view text = slice.text();
     if (text.size() < QUICK_SKIP_MAX_BYTES && !contains_any_keyword(text)) {
         return passthrough_outcome(slice, ParseTier::Passthrough, "quick_skip_no_keyword");
     }
-    std::vector<PluginCandidate> candidates = collect_plugin_candidates(slice);
+    std::vector<PluginCandidate> candidates = collect_plugin_candidates(slice, sticky_detection);
     rank_candidates(candidates);
     // Colour codes can hide a tool's own lines from its plugin: when the
     // slice without them is claimed more surely, that text is what the
@@ -135,16 +136,19 @@ DispatchOutcome PluginDispatcher::run_candidates(const SliceInput& slice,
 }
 
 std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
-                                                                const StickySlot& sticky) const {
+                                                                const StickySlot& sticky,
+                                                                std::optional<KnownDetection>& detected) const {
     if (!sticky) return std::nullopt;
     const Plugin* plugin = find_plugin(*sticky);
     if (plugin == nullptr || !may_take(*plugin, slice)) return std::nullopt;
     const Detection detection = plugin->detect(slice);
+    detected = KnownDetection{plugin, detection};
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
     return run_with_delegates(*plugin, slice, args, 0);
 }
 
-std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const SliceInput& slice) const {
+std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(
+    const SliceInput& slice, const std::optional<KnownDetection>& known) const {
     std::vector<PluginCandidate> candidates;
     const std::vector<const Plugin*>& plugins = plugins_.plugins;
     const DetectPrefilter* prefilter = plugins_.index->prefilter.get();
@@ -153,7 +157,7 @@ std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(const S
     for (std::size_t position = 0; position < plugins.size(); ++position) {
         const Plugin* plugin = plugins[position];
         if (!asked[position] || !may_take(*plugin, slice)) continue;
-        const Detection detection = plugin->detect(slice);
+        const Detection detection = known && known->plugin == plugin ? known->detection : plugin->detect(slice);
         if (detection.matched) candidates.push_back({plugin, detection.confidence});
     }
     return candidates;

@@ -35,6 +35,13 @@ struct PluginCandidate {
     float confidence = 0.0f;
 };
 
+// A plugin's answer for a slice, asked once already: a detect reads only the
+// slice, so asking it again of the same slice answers the same.
+struct KnownDetection {
+    const Plugin* plugin = nullptr;
+    Detection detection;
+};
+
 // Chooses the plugin for every slice, runs it with the plugins it delegates
 // to and labels the result with how it was obtained. After construction it
 // is read-only, so one dispatcher serves every worker thread at once.
@@ -74,7 +81,9 @@ public:
 
     // Every plugin, in registration order, whose detect matches the slice;
     // the pre-filter leaves out only plugins that could not be candidates.
-    std::vector<PluginCandidate> collect_plugin_candidates(const SliceInput& slice) const;
+    // The known plugin's detection is taken as it is instead of asked again.
+    std::vector<PluginCandidate> collect_plugin_candidates(const SliceInput& slice,
+                                                           const std::optional<KnownDetection>& known = {}) const;
 
 private:
     const Plugin* find_plugin(std::string_view name) const;
@@ -82,8 +91,11 @@ private:
     // passed through, labelled degraded, when none does.
     DispatchOutcome run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
                                 const DispatchArguments& args, StickySlot& sticky) const;
+    // The remembered plugin's output where it still claims the slice surely;
+    // `detected` keeps its detection, whenever it was asked.
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
-                                                  const StickySlot& sticky) const;
+                                                  const StickySlot& sticky,
+                                                  std::optional<KnownDetection>& detected) const;
     // Runs the delegate over every Text token of the output that it may take;
     // true when any was replaced (a part it may not take counts as returned
     // unchanged).
