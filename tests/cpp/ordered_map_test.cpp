@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,29 @@ TEST(OrderedMapTest, TakesEntriesOverAsIfInsertedInTurn) {
     EXPECT_EQ(released, (std::vector<StringMap::Entry>{{"$P2", "c"}, {"$P1", "e"}, {"$P3", "d"}}));
     taken.insert_or_assign("$P9", "again");
     EXPECT_EQ(*taken.find("$P9"), "again");
+}
+
+// Lists long enough that the index is built reading ahead, with keys met
+// again near and far from their first place, are taken over as inserted.
+TEST(OrderedMapTest, TakesLongListsWithRepeatsOverAsIfInsertedInTurn) {
+    std::mt19937 random(7);
+    for (const std::size_t count : {17u, 1000u, 40000u}) {
+        std::uniform_int_distribution<std::size_t> key_number(0, count / 2);
+        std::vector<StringMap::Entry> given;
+        for (std::size_t i = 0; i < count; ++i) {
+            given.emplace_back("$M" + std::to_string(key_number(random)), std::to_string(i));
+        }
+        StringMap inserted;
+        for (const auto& [key, value] : given) inserted.insert_or_assign(key, value);
+        const StringMap taken(given);
+        EXPECT_TRUE(taken == inserted) << count;
+        for (const auto& [key, value] : inserted) {
+            const std::string* found = taken.find(key);
+            ASSERT_NE(found, nullptr) << key;
+            EXPECT_EQ(*found, value) << key;
+        }
+        EXPECT_EQ(taken.find("$M" + std::to_string(count)), nullptr);
+    }
 }
 
 TEST(OrderedMapTest, EqualityFollowsOrder) {

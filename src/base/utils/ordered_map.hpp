@@ -33,9 +33,18 @@ public:
     explicit OrderedMap(std::vector<Entry> entries) : entries_(std::move(entries)) {
         if (entries_.size() > kMaxEntries) throw std::length_error("OrderedMap: too many entries");
         clear_index(entries_.size());
+        // The keys' hashes are taken first, so that each key's first slot
+        // can be asked for a few keys ahead: a large index lies far beyond
+        // the nearest cache, and a probe would otherwise wait on every read.
+        std::vector<std::size_t> hashes(entries_.size());
+        for (std::size_t next = 0; next < entries_.size(); ++next) hashes[next] = hash_of(entries_[next].first);
+        const std::size_t mask = slots_.size() - 1;
         std::size_t kept = 0;
         for (std::size_t next = 0; next < entries_.size(); ++next) {
-            const std::size_t hash = hash_of(entries_[next].first);
+            if (next + kSlotsReadAhead < hashes.size()) {
+                __builtin_prefetch(&slots_[hashes[next + kSlotsReadAhead] & mask]);
+            }
+            const std::size_t hash = hashes[next];
             if (const auto position = position_of(entries_[next].first, hash)) {
                 entries_[*position].second = std::move(entries_[next].second);
                 continue;
@@ -95,6 +104,8 @@ private:
     static constexpr Slot kFree = 0;
     static constexpr std::size_t kMaxEntries = 0xFFFFFFFEu;
     static constexpr Slot kPositionBits = 0xFFFFFFFFu;
+    // How many keys ahead a built index's slot is asked for.
+    static constexpr std::size_t kSlotsReadAhead = 16;
 
     static Slot slot_of(std::size_t hash, std::size_t position) {
         return (static_cast<Slot>(hash) & ~kPositionBits) | static_cast<Slot>(position + 1);
