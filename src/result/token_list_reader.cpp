@@ -34,10 +34,14 @@ Step read_tokens_until(JsonCursor& cursor, std::size_t stop_at, NextToken&& next
 // As many tokens as the text can hold: each is an object, opened by a '{'
 // and written in at least the bytes of {"Text":""} and a comma. A run of
 // tokens takes room for them up front and never moves while they are read;
-// room that is never written takes no memory.
+// room that is never written takes no memory. A text of a megabyte or more
+// is bounded by its size alone: counting its '{' was a pass over the whole
+// result, about 2.5% of a one-core decompress, to save room never touched.
 std::size_t most_tokens(std::string_view text) {
     constexpr std::size_t kLeastTokenBytes = std::string_view(R"({"Text":""},)").size();
-    return std::min(count_byte(text, '{'), text.size() / kLeastTokenBytes + 1);
+    constexpr std::size_t kCountedBelow = std::size_t{1} << 20;
+    const std::size_t by_size = text.size() / kLeastTokenBytes + 1;
+    return text.size() < kCountedBelow ? std::min(count_byte(text, '{'), by_size) : by_size;
 }
 
 // A piece of the list, read on its own core from a place that is a token's
