@@ -14,6 +14,8 @@ namespace zantibrel {
 // A text with its hash, made once: it picks the shard and searches it.
 struct HashedText {
     explicit HashedText(std::string_view text);
+    // A text whose hash is already known, as a stored text's is.
+    HashedText(std::string_view text, std::size_t hash) : text(text), hash(hash) {}
     std::string_view text;
     std::size_t hash;
 };
