@@ -27,7 +27,7 @@ TEST(IdSlots, VisitsEverySetIdInIdOrderWhateverSegmentsWereMade) {
         for (const std::uint64_t id : ids) names.push_back("t" + std::to_string(id));
         std::vector<StoredText> texts;
         texts.reserve(ids.size());
-        for (const std::string& name : names) texts.emplace_back(HashedText(name));
+        for (const std::string& name : names) texts.push_back({name, HashedText(name).hash});
         IdSlots slots;
         for (std::size_t i = 0; i < ids.size(); ++i) slots.set(ids[i], &texts[i]);
 

@@ -44,8 +44,7 @@ std::string intern_into(EntryKind& kind, const IdSource& source, const HashedTex
     std::unique_lock guard(shard.lock);
     if (const auto it = shard.map.find(key); it != shard.map.end()) return kind.placeholder(it->second);
     const std::uint64_t id = take_id(kind, source);
-    const auto stored = shard.map.emplace(key, id).first;
-    kind.texts.set(id, &stored->first);
+    kind.texts.set(id, &shard.store(key, id));
     return kind.placeholder(id);
 }
 
@@ -77,10 +76,10 @@ std::string EntryKind::placeholder(std::uint64_t id) const {
 std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {
     // The slots are read in order; each text, wherever it stands in memory,
     // is reached on all cores when there are many.
-    std::vector<std::pair<std::uint64_t, const std::string*>> filled;
-    texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, &stored.text); });
+    std::vector<std::pair<std::uint64_t, std::string_view>> filled;
+    texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, stored.text); });
     std::vector<std::pair<std::string, std::string_view>> out(filled.size());
-    visit_each_entry(filled.size(), [&](std::size_t i) { out[i] = {placeholder(filled[i].first), *filled[i].second}; });
+    visit_each_entry(filled.size(), [&](std::size_t i) { out[i] = {placeholder(filled[i].first), filled[i].second}; });
     return out;
 }
 
@@ -161,7 +160,7 @@ std::optional<std::string> DictionaryManager::path_for_token(std::string_view to
     if (!id) return std::nullopt;
     const StoredText* path = state_->paths.texts.get(*id);
     if (!path) return std::nullopt;
-    return path->text;
+    return std::string(path->text);
 }
 
 }  // namespace zantibrel
