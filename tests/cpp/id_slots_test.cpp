@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::pair<std::uint64_t, std::string>> visited(const IdSlots& slots) {
     std::vector<std::pair<std::uint64_t, std::string>> seen;
-    slots.for_each([&](std::uint64_t id, const std::string& text) { seen.emplace_back(id, text); });
+    slots.for_each([&](std::uint64_t id, const StoredText& stored) { seen.emplace_back(id, stored.text); });
     return seen;
 }
 
@@ -23,14 +23,16 @@ TEST(IdSlots, VisitsEverySetIdInIdOrderWhateverSegmentsWereMade) {
         {}, {1}, {1000, 3}, {1u << 20, 0, 7, 8}, {(std::uint64_t{1} << 16) + 5, 2},
     };
     for (const auto& ids : cases) {
-        std::vector<std::string> texts;
+        std::vector<std::string> names;
+        for (const std::uint64_t id : ids) names.push_back("t" + std::to_string(id));
+        std::vector<StoredText> texts;
         texts.reserve(ids.size());
-        for (const std::uint64_t id : ids) texts.push_back("t" + std::to_string(id));
+        for (const std::string& name : names) texts.push_back({name, HashedText(name).hash});
         IdSlots slots;
         for (std::size_t i = 0; i < ids.size(); ++i) slots.set(ids[i], &texts[i]);
 
         std::vector<std::pair<std::uint64_t, std::string>> expected;
-        for (std::size_t i = 0; i < ids.size(); ++i) expected.emplace_back(ids[i], texts[i]);
+        for (std::size_t i = 0; i < ids.size(); ++i) expected.emplace_back(ids[i], names[i]);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(visited(slots), expected) << ids.size();
         for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(slots.get(ids[i]), &texts[i]);

@@ -14,7 +14,7 @@ void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
     const HashedText hashed(key);
     ShardedMap::Shard& shard = map.shard_for(hashed);
     std::unique_lock guard(shard.lock);
-    shard.map.emplace(hashed, id);
+    shard.store(hashed, id);
 }
 
 TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {

@@ -117,7 +117,7 @@ ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const Diction
     std::vector<const Entry*> naming_others;
     for (const Entry& entry : entries) {
         if (entry.text.find('$') == std::string_view::npos) {
-            names.add(entry.family, entry.id, call.adopt(entry.family, entry.text));
+            names.add(entry.family, entry.id, call.adopt(entry));
         } else {
             naming_others.push_back(&entry);
         }

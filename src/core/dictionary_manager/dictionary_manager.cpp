@@ -38,15 +38,13 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
 // write-locked from the second look until the entry is stored and its id
 // slot points at it, so a text never gets two placeholders, even when
 // threads race on it.
-std::string intern_into(EntryKind& kind, const IdSource& source, std::string_view text) {
-    const HashedText key(text);
+std::string intern_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
     if (const auto known = kind.by_value.find(key)) return kind.placeholder(*known);
     ShardedMap::Shard& shard = kind.by_value.shard_for(key);
     std::unique_lock guard(shard.lock);
     if (const auto it = shard.map.find(key); it != shard.map.end()) return kind.placeholder(it->second);
     const std::uint64_t id = take_id(kind, source);
-    const auto stored = shard.map.emplace(key, id).first;
-    kind.texts.set(id, &stored->first.text);
+    kind.texts.set(id, &shard.store(key, id));
     return kind.placeholder(id);
 }
 
@@ -78,10 +76,10 @@ std::string EntryKind::placeholder(std::uint64_t id) const {
 std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {
     // The slots are read in order; each text, wherever it stands in memory,
     // is reached on all cores when there are many.
-    std::vector<std::pair<std::uint64_t, const std::string*>> filled;
-    texts.for_each([&](std::uint64_t id, const std::string& text) { filled.emplace_back(id, &text); });
+    std::vector<std::pair<std::uint64_t, std::string_view>> filled;
+    texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, stored.text); });
     std::vector<std::pair<std::string, std::string_view>> out(filled.size());
-    visit_each_entry(filled.size(), [&](std::size_t i) { out[i] = {placeholder(filled[i].first), *filled[i].second}; });
+    visit_each_entry(filled.size(), [&](std::size_t i) { out[i] = {placeholder(filled[i].first), filled[i].second}; });
     return out;
 }
 
@@ -117,30 +115,34 @@ std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     std::vector<Entry> out;
     for (const EntryFamily family : kEntryFamilies) {
         const EntryKind& kind = state_->kind(family);
-        kind.texts.for_each([&](std::uint64_t id, const std::string& text) {
-            out.push_back({family, id, kind.placeholder(id), text});
+        kind.texts.for_each([&](std::uint64_t id, const StoredText& stored) {
+            out.push_back({family, id, kind.placeholder(id), stored.text, stored.hash});
         });
     }
     return out;
 }
 
 std::string DictionaryManager::adopt(EntryFamily family, std::string_view text) {
-    return intern_into(state_->kind(family), state_->id_source(), text);
+    return intern_into(state_->kind(family), state_->id_source(), HashedText(text));
+}
+
+std::string DictionaryManager::adopt(const Entry& entry) {
+    return intern_into(state_->kind(entry.family), state_->id_source(), HashedText(entry.text, entry.hash));
 }
 
 std::string DictionaryManager::intern_path(std::string_view path) {
     if (path.size() < kMinPathBytes || path.starts_with('$')) return std::string(path);
-    return intern_into(state_->paths, state_->id_source(), path);
+    return intern_into(state_->paths, state_->id_source(), HashedText(path));
 }
 
 std::string DictionaryManager::intern_package(std::string_view package) {
     if (package.size() < kMinPackageBytes) return std::string(package);
-    return intern_into(state_->packages, state_->id_source(), package);
+    return intern_into(state_->packages, state_->id_source(), HashedText(package));
 }
 
 std::string DictionaryManager::intern_macro(std::string_view value) {
     if (value.size() < kMinMacroBytes) return std::string(value);
-    return intern_into(state_->macros, state_->id_source(), value);
+    return intern_into(state_->macros, state_->id_source(), HashedText(value));
 }
 
 void DictionaryManager::intern_macros(const std::vector<std::string_view>& values) {
@@ -149,16 +151,16 @@ void DictionaryManager::intern_macros(const std::vector<std::string_view>& value
 
 void DictionaryManager::intern_commands(const std::vector<std::string_view>& commands) {
     for (const std::string_view command : commands) {
-        if (command.size() >= kMinCommandBytes) intern_into(state_->commands, state_->id_source(), command);
+        if (command.size() >= kMinCommandBytes) intern_into(state_->commands, state_->id_source(), HashedText(command));
     }
 }
 
 std::optional<std::string> DictionaryManager::path_for_token(std::string_view token) const {
     const auto id = id_of_placeholder(state_->paths, token);
     if (!id) return std::nullopt;
-    const std::string* path = state_->paths.texts.get(*id);
+    const StoredText* path = state_->paths.texts.get(*id);
     if (!path) return std::nullopt;
-    return *path;
+    return std::string(path->text);
 }
 
 }  // namespace zantibrel

@@ -51,13 +51,14 @@ public:
 
     enum class EntryFamily { path, package, macro, command };
 
-    // One entry as interned: its family, its id, its placeholder and its
-    // text (valid while the manager lives).
+    // One entry as interned: its family, its id, its placeholder, its text
+    // (valid while the manager lives) and the hash the text is stored under.
     struct Entry {
         EntryFamily family;
         std::uint64_t id;
         std::string placeholder;
         std::string_view text;
+        std::size_t hash;
     };
 
     // Every entry: the paths, the packages, the macros, then the commands,
@@ -68,6 +69,9 @@ public:
     // sight whatever the text's length: for entries another manager
     // already accepted.
     std::string adopt(EntryFamily family, std::string_view text);
+    // The same for another manager's entry as it stands, its text not
+    // hashed again.
+    std::string adopt(const Entry& entry);
 
 private:
     struct State;

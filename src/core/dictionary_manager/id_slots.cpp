@@ -27,7 +27,7 @@ IdSlots::~IdSlots() {
     for (std::size_t segment = 0; segment < end; ++segment) delete[] segments_[segment].load(std::memory_order_relaxed);
 }
 
-void IdSlots::set(std::uint64_t id, const std::string* text) {
+void IdSlots::set(std::uint64_t id, const StoredText* text) {
     const Place place = place_of(id);
     std::atomic<Slot*>& segment = segments_[place.segment];
     Slot* slots = segment.load(std::memory_order_acquire);
@@ -50,7 +50,7 @@ void IdSlots::take_in_segment(std::size_t segment) {
     }
 }
 
-const std::string* IdSlots::get(std::uint64_t id) const {
+const StoredText* IdSlots::get(std::uint64_t id) const {
     if (id == std::numeric_limits<std::uint64_t>::max()) return nullptr;
     const Place place = place_of(id);
     const Slot* slots = segments_[place.segment].load(std::memory_order_acquire);

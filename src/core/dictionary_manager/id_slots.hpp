@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+
+#include "core/dictionary_manager/sharded_map.hpp"
 
 namespace zantibrel {
 
@@ -22,8 +23,8 @@ public:
     IdSlots& operator=(const IdSlots&) = delete;
 
     // `text` must outlive the slots; each id is set once.
-    void set(std::uint64_t id, const std::string* text);
-    const std::string* get(std::uint64_t id) const;
+    void set(std::uint64_t id, const StoredText* text);
+    const StoredText* get(std::uint64_t id) const;
 
     // Visits every filled slot in id order.
     template <class Visit>
@@ -34,14 +35,14 @@ public:
             if (!slots) continue;
             const std::uint64_t first = (std::uint64_t{1} << segment) - 1;
             for (std::uint64_t offset = 0; offset < (std::uint64_t{1} << segment); ++offset) {
-                if (const std::string* text = slots[offset].load(std::memory_order_acquire))
+                if (const StoredText* text = slots[offset].load(std::memory_order_acquire))
                     visit(first + offset, *text);
             }
         }
     }
 
 private:
-    using Slot = std::atomic<const std::string*>;
+    using Slot = std::atomic<const StoredText*>;
     // Segment k holds ids 2^k - 1 up to 2^(k+1) - 2.
     static constexpr std::size_t kSegments = 64;
 

@@ -1,10 +1,10 @@
 #include "core/dictionary_manager/sharded_map.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <thread>
 
 #include "base/utils/fast_hash.hpp"
-#include "core/dictionary_manager/each_entry.hpp"
 
 namespace zantibrel {
 
@@ -24,17 +24,12 @@ std::size_t shard_index(const HashedText& key) { return key.hash & (shard_count(
 
 }  // namespace
 
-ShardedMap::~ShardedMap() {
-    Shard* shards = shards_.load(std::memory_order_relaxed);
-    if (!shards) return;
-    // A large map frees its texts on all cores, a shard per task: one thread
-    // freeing a few hundred thousand nodes would hold up the end of the call.
-    std::size_t stored = 0;
-    for (std::size_t s = 0; s < shard_count(); ++s) stored += shards[s].map.size();
-    if (stored >= kEntriesVisitedOnAllCores) {
-        oneapi::tbb::parallel_for(std::size_t{0}, shard_count(), [&](std::size_t s) { shards[s].map = {}; });
-    }
-    delete[] shards;
+ShardedMap::~ShardedMap() { delete[] shards_.load(std::memory_order_relaxed); }
+
+const StoredText& ShardedMap::Shard::store(const HashedText& key, std::uint64_t id) {
+    char* bytes = static_cast<char*>(storage.allocate(key.text.size(), 1));
+    std::copy(key.text.begin(), key.text.end(), bytes);
+    return map.emplace(StoredText{std::string_view(bytes, key.text.size()), key.hash}, id).first->first;
 }
 
 ShardedMap::Shard* ShardedMap::made_shards() {
