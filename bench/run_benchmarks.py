@@ -17,7 +17,6 @@ A benchmark reports; nothing here passes or fails on a time.
 import argparse
 import json
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -27,18 +26,13 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from added_peak import added_peak  # noqa: E402
 from generate_corpus import generate, parse_size  # noqa: E402
 
 SMALL_CALL_BYTES = 4096
 SMALL_CALL_REPEATS = 200
 REAL_SAMPLES = Path(__file__).resolve().parents[1] / "tests" / "fixtures" / "real"
 REAL_SAMPLE_REPEATS = 20
-
-
-def rss_bytes():
-    """The resident set size of this process now."""
-    with open("/proc/self/statm") as statm:
-        return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
 
 def best_time(function, repeats):
@@ -57,11 +51,11 @@ def measure(path, repeats):
     text = Path(path).read_text(encoding="utf-8", errors="replace")
     data = text.encode()
     zantibrel.compress(text[:SMALL_CALL_BYTES])  # loads the module's lazy statics
-    rss_before = rss_bytes()
-    started = time.perf_counter()
-    packed = zantibrel.compress(text)
-    compress_s = time.perf_counter() - started
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
+    def timed_compress():
+        started = time.perf_counter()
+        return zantibrel.compress(text), time.perf_counter() - started
+
+    (packed, compress_s), added = added_peak(timed_compress)
     if repeats > 1:
         compress_s = min(compress_s, best_time(lambda: zantibrel.compress(text), repeats - 1))
     decompress_s = best_time(lambda: zantibrel.decompress(packed), repeats)
@@ -71,7 +65,7 @@ def measure(path, repeats):
         "compress_s": compress_s,
         "decompress_s": decompress_s,
         "scan_s": scan_s,
-        "peak_over_input": max(peak - rss_before, 0) / len(data),
+        "peak_over_input": max(added, 0) / len(data),
         "output_over_input": len(packed.encode()) / len(data),
     }
 
@@ -259,7 +253,8 @@ def main():
           "count, so its pool may still start a thread per core, all sharing that one core.")
     if not one_core_available:
         print("taskset is not installed: the one-core rows are left out.")
-    print("peak mem / input = the rise of peak resident memory during the compress call over the input size.")
+    print("peak mem / input = the rise of peak resident memory during the compress call over the input size, "
+          "without the pages of code and libraries first mapped during it.")
     print("compress / scan = compress time as a multiple of counting the line feeds of the same bytes.")
     report_real_samples(args.real_samples)
 

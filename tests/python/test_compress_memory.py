@@ -22,23 +22,14 @@ def added_peak_of(make_text, warm_up_bytes=0):
     script = textwrap.dedent(f"""
         import sys
         sys.path.insert(0, {str(BENCH)!r})
+        from added_peak import added_peak
         from generate_corpus import generate
         import zantibrel
-
-        def status(key):
-            for line in open("/proc/self/status"):
-                if line.startswith(key + ":"):
-                    return int(line.split()[1]) * 1024
 
         text = {make_text}
         if {warm_up_bytes}:
             zantibrel.compress(text[:{warm_up_bytes}])
-        # The peak so far is set back to what is resident now.
-        with open("/proc/self/clear_refs", "w") as refs:
-            refs.write("5")
-        before, files_before = status("VmRSS"), status("RssFile")
-        zantibrel.compress(text)
-        added = status("VmHWM") - before - (status("RssFile") - files_before)
+        _, added = added_peak(lambda: zantibrel.compress(text))
         print(added, len(text.encode()))
         """)
     # The timeout only keeps a hang from stalling the suite.
