@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "plugins/web_log_plugin/web_log_plugin.hpp"
 #include "web_log_test_lines.hpp"
 
@@ -106,6 +109,22 @@ TEST(AccessReport, TopEntriesRankByCountThenKeyAndCutLongKeysOnACharacter) {
     // Byte 80 falls inside a three-byte character: the cut backs off to its start.
     const std::string wide = std::string(79, 'x') + "\u20AC\u20AC";
     EXPECT_EQ(top_entries(ViewCounts{{wide, 1}}, 1), std::string(79, 'x') + "...:1");
+}
+
+TEST(AccessReport, RankedCountsEqualCountsRankedOneByOne) {
+    // Keys from a small alphabet, so that counts tie and keys share openings.
+    std::mt19937 random(7);
+    const std::vector<std::string> alphabet = {"", "1", "10.0.0.1", "10.0.0.10", "10.0.0.2", "9", "a", "ab"};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string_view> keys(random() % 40);
+        for (std::string_view& key : keys) key = alphabet[random() % alphabet.size()];
+        ViewCounts counts;
+        for (const std::string_view key : keys) ++counts[key];
+        RankedCounts expected(counts.begin(), counts.end());
+        std::sort(expected.begin(), expected.end(), count_ranks_before);
+        EXPECT_EQ(ranked_counts(keys), expected) << "round " << round;
+    }
+    EXPECT_EQ(top_ranked_entries(ranked_counts({"b", "c", "a", "c", "b"}), 2), "b:2,c:2");
 }
 
 TEST(AccessReport, AnomalyLinesShowTheEightLargestGroupsWithApostrophesInTheSample) {

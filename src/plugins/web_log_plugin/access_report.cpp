@@ -44,12 +44,16 @@ private:
 
 class SummaryCollector {
 public:
+    // Addresses are mostly distinct in a slice: one node of a count table
+    // each cost more than ranking them once from a sorted list.
+    explicit SummaryCollector(std::size_t records) { ips_.reserve(records); }
+
     void count(const AccessRecord& record, const std::string& route) {
         if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
         methods_.add(record.method);
         key_.assign(record.method).append(" ").append(route);
         ++entry_for(stats_.method_routes, key_);
-        ++stats_.ips[record.ip];
+        ips_.push_back(record.ip);
         ++stats_.uas[record.ua];
         if (!record.referer.empty() && record.referer != "-") ++stats_.referers[record.referer];
         sources_.add(record.source);
@@ -61,7 +65,10 @@ public:
         stats_.total_bytes += access_bytes_value(record.bytes);  // wraps by design
     }
 
-    AccessSummaryStats take() { return std::move(stats_); }
+    AccessSummaryStats take() {
+        stats_.ips = ranked_counts(std::move(ips_));
+        return std::move(stats_);
+    }
 
 private:
     AccessSummaryStats stats_;
@@ -69,6 +76,7 @@ private:
     RepeatCounter sources_{stats_.sources};
     RepeatCounter statuses_{stats_.statuses};
     std::string key_;  // the composite keys, built in one buffer
+    std::vector<std::string_view> ips_;  // one per record
 };
 
 std::string anomaly_sample(const AccessRecord& first) {
@@ -122,6 +130,36 @@ std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
     return found == counts.end() ? 0 : found->second;
 }
 
+RankedCounts ranked_counts(std::vector<std::string_view> keys) {
+    std::sort(keys.begin(), keys.end());
+    RankedCounts ranked;
+    for (std::size_t at = 0; at < keys.size();) {
+        std::size_t end = at + 1;
+        while (end < keys.size() && keys[end] == keys[at]) ++end;
+        ranked.emplace_back(keys[at], end - at);
+        at = end;
+    }
+    // The keys are in ascending order already, which a stable sort by count
+    // keeps among equal counts: the order count_ranks_before gives, without
+    // comparing keys again.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const CountEntry& a, const CountEntry& b) { return a.second > b.second; });
+    return ranked;
+}
+
+std::string top_ranked_entries(const RankedCounts& ranked, std::size_t n) {
+    // Written straight into the one text: a piece of its own per entry cost
+    // more than the entry's key and count.
+    std::string joined;
+    for (std::size_t i = 0; i < std::min(n, ranked.size()); ++i) {
+        if (i > 0) joined += ',';
+        append_trimmed_to(joined, ranked[i].first, 80);
+        joined += ':';
+        joined += std::to_string(ranked[i].second);
+    }
+    return joined;
+}
+
 std::uint64_t access_bytes_value(std::string_view bytes) { return parse_unsigned_decimal(bytes).value_or(0); }
 
 RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
@@ -133,7 +171,7 @@ RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
 }
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
-    SummaryCollector collector;
+    SummaryCollector collector(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) collector.count(records[i], routes[i]);
     AccessSummaryStats stats = collector.take();
     // A bucket is a function of the status: the few distinct statuses give
@@ -157,7 +195,7 @@ bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessR
     out += "|2xx=" + std::to_string(count_of(stats.status_buckets, "2xx"));
     out += "|3xx=" + std::to_string(count_of(stats.status_buckets, "3xx"));
     out += "|4xx=0|5xx=0|TOP_URL=" + top_entries(stats.method_routes, 3);
-    out += "|TOP_IP=" + top_entries(stats.ips, 5);
+    out += "|TOP_IP=" + top_ranked_entries(stats.ips, 5);
     out += "|TOP_UA=" + top_entries(stats.uas, 3);
     out += '\n';
     return true;
@@ -183,7 +221,7 @@ void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>
     out += "|m=" + top_entries(stats.methods, 6);
     out += "|src=" + top_entries(stats.sources, 4);
     out += "\n$W|TOP_URL|" + top_entries(stats.method_routes, 8);
-    out += "\n$W|TOP_IP|" + top_entries(stats.ips, 8);
+    out += "\n$W|TOP_IP|" + top_ranked_entries(stats.ips, 8);
     out += "|$W|TOP_UA|" + top_entries(stats.uas, 6);
     if (!stats.referers.empty()) out += "|$W|TOP_REF|" + top_entries(stats.referers, 6);
     out += '\n';

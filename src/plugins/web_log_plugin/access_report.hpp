@@ -27,6 +27,12 @@ using CountEntry = std::pair<std::string_view, std::uint64_t>;
 inline bool count_ranks_before(const CountEntry& a, const CountEntry& b) {
     return a.second != b.second ? a.second > b.second : a.first < b.first;
 }
+// Entries ranked by count_ranks_before.
+using RankedCounts = std::vector<CountEntry>;
+
+// The distinct keys, each with how often it occurs, ranked.
+RankedCounts ranked_counts(std::vector<std::string_view> keys);
+
 using AccessRecordRefs = std::vector<const AccessRecord*>;
 
 // What the report says about one slice's records. It borrows the records
@@ -36,7 +42,7 @@ struct AccessSummaryStats {
     ViewCounts status_buckets;  // status_bucket of each record
     ViewCounts methods;
     std::map<std::string, std::uint64_t, std::less<>> method_routes;  // "{method} {route}"
-    ViewCounts ips;
+    RankedCounts ips;                                                 // every distinct address
     ViewCounts uas;
     ViewCounts referers;  // neither empty nor "-"
     ViewCounts sources;
@@ -65,8 +71,10 @@ typename Map::mapped_type& entry_for(Map& map, std::string_view key) {
     return at->second;
 }
 
-// "key:count" for the n largest counts (count descending, key ascending),
-// keys cut to 80 bytes, joined with ",".
+// "key:count" for the first n entries of a ranked list, keys cut to 80
+// bytes, joined with ",".
+std::string top_ranked_entries(const RankedCounts& ranked, std::size_t n);
+// top_ranked_entries of the counts ranked.
 template <class CountMap>
 std::string top_entries(const CountMap& counts, std::size_t n);
 
@@ -94,16 +102,7 @@ std::string top_entries(const CountMap& counts, std::size_t n) {
     const std::size_t kept = std::min(n, entries.size());
     std::partial_sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end(),
                       count_ranks_before);
-    // Written straight into the one text: a piece of its own per entry cost
-    // more than the entry's key and count.
-    std::string joined;
-    for (std::size_t i = 0; i < kept; ++i) {
-        if (i > 0) joined += ',';
-        append_trimmed_to(joined, entries[i].first, 80);
-        joined += ':';
-        joined += std::to_string(entries[i].second);
-    }
-    return joined;
+    return top_ranked_entries(entries, kept);
 }
 
 }  // namespace zantibrel::web_log

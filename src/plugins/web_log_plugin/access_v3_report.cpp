@@ -210,7 +210,7 @@ void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& reco
     const AccessV3Collection collection = collect_access_v3_collection(records, routes);
     const std::vector<ScanCandidate> scans = scan_candidates(collection);
     const std::vector<const AccessRecordRefs*> bursts = burst_candidates(collection);
-    const RankedCounts ranked_ips = sorted_counts(stats.ips);
+    const RankedCounts ranked_ips = leading_counts(stats.ips);
     const RankedCounts ranked_uas = sorted_counts(stats.uas);
     const AccessTokens ip_tokens = build_ip_tokens(ranked_ips, scan_source_ips(scans));
     const AccessTokens ua_tokens = build_ua_tokens(ranked_uas);

@@ -47,8 +47,9 @@ struct AccessV3Collection {
 
 // The dense view between the summary block and the anomaly lines, for 24
 // records or more: token legends, the error-rate line, routines, scans and
-// bursts. Writes nothing for fewer records. It ranks addresses and agents
-// and reads the status buckets from the summary's counts of the same records.
+// bursts. Writes nothing for fewer records. It ranks agents, and reads the
+// ranked addresses and the status buckets from the summary of the same
+// records.
 void append_access_v3_ir(std::string& out, const std::vector<AccessRecord>& records, const RecordRoutes& routes,
                          const AccessSummaryStats& stats);
 

@@ -59,6 +59,10 @@ RankedCounts sorted_counts(const ViewCounts& counts) {
     return ranked;
 }
 
+RankedCounts leading_counts(const RankedCounts& ranked) {
+    return RankedCounts(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(std::min(kRanked, ranked.size())));
+}
+
 AccessTokens build_ip_tokens(const RankedCounts& ranked_ips, const std::set<std::string_view>& scan_sources) {
     AccessTokens tokens;
     // The host itself is never named the attacker: its requests came from a

@@ -16,10 +16,11 @@ namespace zantibrel::web_log {
 // Report-local tokens ("$IP1", "$IP_ATK", "$UA_BROWSER"...) by value; they
 // never enter the result's dictionary, the report's legend lines define them.
 using AccessTokens = std::map<std::string_view, std::string>;
-using RankedCounts = std::vector<std::pair<std::string_view, std::uint64_t>>;
 
 // The ten largest counts, count descending then key ascending.
 RankedCounts sorted_counts(const ViewCounts& counts);
+// The first ten entries of a ranked list.
+RankedCounts leading_counts(const RankedCounts& ranked);
 
 AccessTokens build_ip_tokens(const RankedCounts& ranked_ips, const std::set<std::string_view>& scan_sources);
 AccessTokens build_ua_tokens(const RankedCounts& ranked_uas);
