@@ -117,7 +117,7 @@ std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     for (const EntryFamily family : kEntryFamilies) {
         const EntryKind& kind = state_->kind(family);
         kind.texts.for_each([&](std::uint64_t id, const StoredText& stored) {
-            out.push_back({family, id, kind.placeholder(id), stored.text, stored.hash});
+            out.push_back({family, id, stored.text, stored.hash});
         });
     }
     return out;
