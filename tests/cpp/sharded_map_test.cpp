@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,14 +19,21 @@ void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
     shard.store(hashed, id);
 }
 
+std::optional<std::uint64_t> find(ShardedMap& map, std::string_view key) {
+    const HashedText hashed(key);
+    const ShardedMap::Shard& shard = map.shard_for(hashed);
+    std::shared_lock guard(shard.lock);
+    return shard.find(hashed);
+}
+
 TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
     ShardedMap map;
-    EXPECT_EQ(map.find(HashedText("a")), std::nullopt);
-    EXPECT_EQ(map.find(HashedText("")), std::nullopt);
+    EXPECT_EQ(find(map, "a"), std::nullopt);
+    EXPECT_EQ(find(map, ""), std::nullopt);
     const std::vector<std::pair<std::string, std::uint64_t>> entries = {{"a", 1}, {"", 2}, {"/usr/lib/x", 3}};
     for (const auto& [key, id] : entries) store(map, key, id);
-    for (const auto& [key, id] : entries) EXPECT_EQ(map.find(HashedText(key)), id) << key;
-    EXPECT_EQ(map.find(HashedText("b")), std::nullopt);
+    for (const auto& [key, id] : entries) EXPECT_EQ(find(map, key), id) << key;
+    EXPECT_EQ(find(map, "b"), std::nullopt);
 }
 
 // Threads that race to store the first keys of a map must all land in one
@@ -44,7 +53,7 @@ TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
     }
     for (auto& thread : threads) thread.join();
     for (std::uint64_t id = 0; id < kThreads * kKeysPerThread; ++id) {
-        EXPECT_EQ(map.find(HashedText("key" + std::to_string(id))), id);
+        EXPECT_EQ(find(map, "key" + std::to_string(id)), id);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <set>
 #include <utility>
 
 #include "core/compression_pipeline/placeholder_words.hpp"
@@ -15,14 +15,9 @@ namespace zantibrel {
 namespace {
 
 using Entry = DictionaryManager::Entry;
-using UnnamedEntries = std::unordered_set<std::string_view>;
-
-// Whether the text names an entry of the chunk that has no new name yet.
-bool waits_for_others(std::string_view text, const UnnamedEntries& unnamed) {
-    bool waits = false;
-    for_each_placeholder(text, [&](std::string_view word) { waits = waits || unnamed.contains(word); });
-    return waits;
-}
+using FamilyAndId = std::pair<DictionaryManager::EntryFamily, std::uint64_t>;
+// By family and id, which name an entry as its placeholder does.
+using UnnamedEntries = std::set<FamilyAndId>;
 
 auto rename_by(const ChunkPlaceholderNames& names) {
     return [&names](std::string_view word) { return names.find(word); };
@@ -37,7 +32,7 @@ constexpr std::array<std::pair<std::string_view, DictionaryManager::EntryFamily>
 
 // The family and id of a word written the way a manager writes its
 // placeholders: '$', the family's capitals, and digits without a leading zero.
-std::optional<std::pair<DictionaryManager::EntryFamily, std::uint64_t>> family_and_id(std::string_view word) {
+std::optional<FamilyAndId> family_and_id(std::string_view word) {
     if (word.size() < 3 || word[0] != '$') return std::nullopt;
     std::size_t letters = 1;
     while (letters < word.size() && is_ascii_upper(word[letters])) ++letters;
@@ -53,6 +48,17 @@ std::optional<std::pair<DictionaryManager::EntryFamily, std::uint64_t>> family_a
     return std::pair{family->second, id};
 }
 
+// Whether the text names an entry of the chunk that has no new name yet.
+bool waits_for_others(std::string_view text, const UnnamedEntries& unnamed) {
+    bool waits = false;
+    for_each_placeholder(text, [&](std::string_view word) {
+        if (waits) return;
+        const auto named = family_and_id(word);
+        waits = named && unnamed.contains(*named);
+    });
+    return waits;
+}
+
 // Adopts the entries whose texts name placeholders, renamed first. An
 // entry's text can only name entries made before it, so a pass in the
 // entries' order names nearly all; the rare rest waits for a later pass,
@@ -60,7 +66,7 @@ std::optional<std::pair<DictionaryManager::EntryFamily, std::uint64_t>> family_a
 void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entry*> pending,
                                  ChunkPlaceholderNames& names) {
     UnnamedEntries unnamed;
-    for (const Entry* entry : pending) unnamed.insert(entry->placeholder);
+    for (const Entry* entry : pending) unnamed.emplace(entry->family, entry->id);
     const auto renamed = rename_by(names);
     std::string scratch;
     while (!pending.empty()) {
@@ -72,11 +78,11 @@ void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entr
             }
             std::string text(entry->text);
             rename_placeholders(text, renamed, scratch);
-            unnamed.erase(entry->placeholder);
+            unnamed.erase({entry->family, entry->id});
             names.add(entry->family, entry->id, call.adopt(entry->family, text));
         }
         if (waiting.size() == pending.size()) {
-            for (const Entry* entry : waiting) unnamed.erase(entry->placeholder);
+            for (const Entry* entry : waiting) unnamed.erase({entry->family, entry->id});
         }
         pending = std::move(waiting);
     }

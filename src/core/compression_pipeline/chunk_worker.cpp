@@ -112,8 +112,11 @@ private:
     std::shared_ptr<DictionaryManager> manager_;
     PluginContext context_;
     PluginScratch scratch_;
-    // The placeholders of the repeated lines met so far, by the kept line they repeat.
-    std::unordered_map<std::uint32_t, std::string> placeholders_;
+    // The placeholders of the repeated lines met so far, by the kept line they
+    // repeat. Its nodes come from the chunk's arena and go with it at once: a
+    // node taken from the heap and freed one by one for every distinct
+    // repeated line cost more than finding it.
+    std::pmr::unordered_map<std::uint32_t, std::string> placeholders_{&arena_};
     std::size_t next_repeat_ = 0;
     TextSlicer slicer_;
     DispatchStats stats_;

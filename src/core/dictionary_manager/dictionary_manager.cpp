@@ -35,14 +35,15 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
 }
 
 // The placeholder of `text`, made on first sight. The value map's shard stays
-// write-locked from the second look until the entry is stored and its id
-// slot points at it, so a text never gets two placeholders, even when
-// threads race on it.
+// write-locked from the look until the entry is stored and its id slot points
+// at it, so a text never gets two placeholders, even when threads race on
+// it. The text is looked up once, under the write lock: most managers are a
+// chunk's, used by one thread, where a read-locked look first would only
+// search the shard twice for every new text.
 std::string intern_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
-    if (const auto known = kind.by_value.find(key)) return kind.placeholder(*known);
     ShardedMap::Shard& shard = kind.by_value.shard_for(key);
     std::unique_lock guard(shard.lock);
-    if (const auto it = shard.map.find(key); it != shard.map.end()) return kind.placeholder(it->second);
+    if (const auto known = shard.find(key)) return kind.placeholder(*known);
     const std::uint64_t id = take_id(kind, source);
     kind.texts.set(id, &shard.store(key, id));
     return kind.placeholder(id);
@@ -116,7 +117,7 @@ std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     for (const EntryFamily family : kEntryFamilies) {
         const EntryKind& kind = state_->kind(family);
         kind.texts.for_each([&](std::uint64_t id, const StoredText& stored) {
-            out.push_back({family, id, kind.placeholder(id), stored.text, stored.hash});
+            out.push_back({family, id, stored.text, stored.hash});
         });
     }
     return out;

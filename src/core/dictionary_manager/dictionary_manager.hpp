@@ -51,12 +51,12 @@ public:
 
     enum class EntryFamily { path, package, macro, command };
 
-    // One entry as interned: its family, its id, its placeholder, its text
-    // (valid while the manager lives) and the hash the text is stored under.
+    // One entry as interned: its family, its id (its placeholder is the
+    // family's prefix and the id), its text (valid while the manager lives)
+    // and the hash the text is stored under.
     struct Entry {
         EntryFamily family;
         std::uint64_t id;
-        std::string placeholder;
         std::string_view text;
         std::size_t hash;
     };

@@ -45,13 +45,9 @@ ShardedMap::Shard* ShardedMap::made_shards() {
 
 ShardedMap::Shard& ShardedMap::shard_for(const HashedText& key) { return made_shards()[shard_index(key)]; }
 
-std::optional<std::uint64_t> ShardedMap::find(const HashedText& key) const {
-    const Shard* shards = shards_.load(std::memory_order_acquire);
-    if (!shards) return std::nullopt;
-    const Shard& shard = shards[shard_index(key)];
-    std::shared_lock guard(shard.lock);
-    const auto it = shard.map.find(key);
-    if (it == shard.map.end()) return std::nullopt;
+std::optional<std::uint64_t> ShardedMap::Shard::find(const HashedText& key) const {
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
     return it->second;
 }
 

@@ -44,7 +44,7 @@ struct SameText {
 // reader-writer lock. A stored text never moves (the tables keep their nodes
 // in place when they grow, and its bytes stay where they were copied), so
 // others may point at it. Most calls intern nothing, so the shards are made
-// by the first thread that stores a text: until then a map costs one pointer
+// by the first thread that asks for one: until then a map costs one pointer
 // to build and to drop.
 class ShardedMap {
 public:
@@ -63,6 +63,8 @@ public:
         // Stores `key`, not yet stored, under `id`, its text copied into the
         // shard's storage; the caller holds the lock for writing.
         const StoredText& store(const HashedText& key, std::uint64_t id);
+        // The id stored under `key`, if any; the caller holds the lock.
+        std::optional<std::uint64_t> find(const HashedText& key) const;
     };
 
     ShardedMap() = default;
@@ -72,8 +74,6 @@ public:
 
     // The shard that stores `key`, made with its siblings on first use.
     Shard& shard_for(const HashedText& key);
-
-    std::optional<std::uint64_t> find(const HashedText& key) const;
 
 private:
     Shard* made_shards();
