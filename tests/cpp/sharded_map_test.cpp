@@ -16,14 +16,14 @@ void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
     const HashedText hashed(key);
     ShardedMap::Shard& shard = map.shard_for(hashed);
     std::unique_lock guard(shard.lock);
-    shard.store(hashed, id);
+    shard.table.store(hashed, id);
 }
 
 std::optional<std::uint64_t> find(ShardedMap& map, std::string_view key) {
     const HashedText hashed(key);
     const ShardedMap::Shard& shard = map.shard_for(hashed);
     std::shared_lock guard(shard.lock);
-    return shard.find(hashed);
+    return shard.table.find(hashed);
 }
 
 TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {

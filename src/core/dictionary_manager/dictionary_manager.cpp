@@ -43,9 +43,9 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
 std::string intern_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
     ShardedMap::Shard& shard = kind.by_value.shard_for(key);
     std::unique_lock guard(shard.lock);
-    if (const auto known = shard.find(key)) return kind.placeholder(*known);
+    if (const auto known = shard.table.find(key)) return kind.placeholder(*known);
     const std::uint64_t id = take_id(kind, source);
-    kind.texts.set(id, &shard.store(key, id));
+    kind.texts.set(id, &shard.table.store(key, id));
     return kind.placeholder(id);
 }
 
