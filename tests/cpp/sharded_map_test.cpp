@@ -37,7 +37,9 @@ TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
 }
 
 // Threads that race to store the first keys of a map must all land in one
-// set of shards: a key stored by any of them is found afterwards.
+// set of shards: a key stored by any of them is found afterwards. Each asks
+// for a later key's slot first, without a lock, while others grow the tables
+// (the thread-sanitizer build holds that to be no race).
 TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
     constexpr std::uint64_t kThreads = 8;
     constexpr std::uint64_t kKeysPerThread = 64;
@@ -47,6 +49,7 @@ TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
         threads.emplace_back([&map, t] {
             for (std::uint64_t k = 0; k < kKeysPerThread; ++k) {
                 const std::uint64_t id = t * kKeysPerThread + k;
+                map.prefetch(HashedText("key" + std::to_string(id + 1)));
                 store(map, "key" + std::to_string(id), id);
             }
         });

@@ -131,6 +131,10 @@ std::string DictionaryManager::adopt(const Entry& entry) {
     return intern_into(state_->kind(entry.family), state_->id_source(), HashedText(entry.text, entry.hash));
 }
 
+void DictionaryManager::prefetch_adopt(const Entry& entry) {
+    state_->kind(entry.family).by_value.prefetch(HashedText(entry.text, entry.hash));
+}
+
 std::string DictionaryManager::intern_path(std::string_view path) {
     if (path.size() < kMinPathBytes || path.starts_with('$')) return std::string(path);
     return intern_into(state_->paths, state_->id_source(), HashedText(path));

@@ -34,4 +34,6 @@ ShardedMap::Shard* ShardedMap::made_shards() {
 
 ShardedMap::Shard& ShardedMap::shard_for(const HashedText& key) { return made_shards()[shard_index(key)]; }
 
+void ShardedMap::prefetch(const HashedText& key) { shard_for(key).table.prefetch(key.hash); }
+
 }  // namespace zantibrel

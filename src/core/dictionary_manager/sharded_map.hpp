@@ -27,6 +27,10 @@ public:
 
     // The shard that stores `key`, made with its siblings on first use.
     Shard& shard_for(const HashedText& key);
+    // Asks for the slot where `key`'s search begins to be brought near,
+    // without a lock: for a caller that knows the texts it will look up a
+    // few ahead.
+    void prefetch(const HashedText& key);
 
 private:
     Shard* made_shards();
