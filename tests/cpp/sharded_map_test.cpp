@@ -39,8 +39,9 @@ TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
 // Threads that race to store the first keys of a map must all land in one
 // set of shards: a key stored by any of them is found afterwards. Each asks
 // for a later key's slot first, without a lock, while others grow the tables
-// (the thread-sanitizer build holds that to be no race).
-TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
+// (the thread-sanitizer build, which runs the tests named "Concurren...",
+// holds that to be no race).
+TEST(ShardedMap, ConcurrentFirstStoresLandInOneSetOfShards) {
     constexpr std::uint64_t kThreads = 8;
     constexpr std::uint64_t kKeysPerThread = 64;
     ShardedMap map;

@@ -34,6 +34,10 @@ ShardedMap::Shard* ShardedMap::made_shards() {
 
 ShardedMap::Shard& ShardedMap::shard_for(const HashedText& key) { return made_shards()[shard_index(key)]; }
 
-void ShardedMap::prefetch(const HashedText& key) { shard_for(key).table.prefetch(key.hash); }
+void ShardedMap::prefetch(const HashedText& key) const {
+    // Shards not made yet hold nothing to bring near.
+    if (const Shard* shards = shards_.load(std::memory_order_acquire))
+        shards[shard_index(key)].table.prefetch(key.hash);
+}
 
 }  // namespace zantibrel

@@ -30,7 +30,7 @@ public:
     // Asks for the slot where `key`'s search begins to be brought near,
     // without a lock: for a caller that knows the texts it will look up a
     // few ahead.
-    void prefetch(const HashedText& key);
+    void prefetch(const HashedText& key) const;
 
 private:
     Shard* made_shards();

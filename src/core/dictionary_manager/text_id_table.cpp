@@ -33,17 +33,6 @@ std::optional<std::uint64_t> TextIdTable::find(const HashedText& key) const {
     }
 }
 
-void TextIdTable::prefetch(std::size_t hash) const {
-    const Slot* slots = slots_.load(std::memory_order_relaxed);
-    const unsigned shift = shift_.load(std::memory_order_relaxed);
-    // The two may belong to different sizes while another thread grows the
-    // table: the address is made as a number, and a prefetch of any address
-    // is harmless.
-    if (!slots || shift >= kHashBits) return;
-    const std::uintptr_t slot = reinterpret_cast<std::uintptr_t>(slots) + first_slot(hash, shift) * sizeof(Slot);
-    __builtin_prefetch(reinterpret_cast<const void*>(slot));
-}
-
 void TextIdTable::place(const Slot& slot) {
     const unsigned shift = shift_.load(std::memory_order_relaxed);
     const std::size_t mask = mask_of(shift);

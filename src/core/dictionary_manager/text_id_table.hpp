@@ -46,8 +46,16 @@ public:
     std::optional<std::uint64_t> find(const HashedText& key) const;
     // Asks for the first slot of a text with this hash to be brought near,
     // ahead of its search. Safe while another thread stores: a hint only,
-    // it reads no slot.
-    void prefetch(std::size_t hash) const;
+    // it reads no slot. The slots and their count may then belong to
+    // different sizes: the address is made as a number, and a prefetch of
+    // any address is harmless.
+    void prefetch(std::size_t hash) const {
+        const Slot* slots = slots_.load(std::memory_order_relaxed);
+        const unsigned shift = shift_.load(std::memory_order_relaxed);
+        if (!slots || shift >= kHashBits) return;
+        const std::uintptr_t slot = reinterpret_cast<std::uintptr_t>(slots) + first_slot(hash, shift) * sizeof(Slot);
+        __builtin_prefetch(reinterpret_cast<const void*>(slot));
+    }
 
     std::size_t size() const { return size_; }
 
