@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace zantibrel {
 namespace {
@@ -112,6 +114,20 @@ TEST(DictionaryManager, EachManagerNumbersFromOne) {
     EXPECT_EQ(second.intern_macro("macro value one"), "$M1");
     EXPECT_EQ(first.intern_macro("macro value two"), "$M2");
     EXPECT_EQ(second.intern_macro("macro value two"), "$M2");
+}
+
+// One thread's ids of a kind run 1, 2, 3, ...: each placeholder is its
+// kind's prefix and its id in decimal, however many digits it has.
+TEST(DictionaryManager, PlaceholdersWriteTheirIdsInDecimal) {
+    const std::vector<std::pair<Kind, std::string>> kinds = {
+        {Kind::Path, "$P"}, {Kind::Package, "$PK"}, {Kind::Macro, "$M"}};
+    for (const auto& [kind, prefix] : kinds) {
+        DictionaryManager manager;
+        for (std::uint64_t id = 1; id <= 1234; ++id) {
+            const std::string text = "/some/text/" + std::to_string(id);
+            ASSERT_EQ(intern(manager, kind, text), prefix + std::to_string(id)) << text;
+        }
+    }
 }
 
 TEST(DictionaryManager, PathForTokenMatchesWholeTokensOnly) {

@@ -16,14 +16,14 @@ void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
     const HashedText hashed(key);
     ShardedMap::Shard& shard = map.shard_for(hashed);
     std::unique_lock guard(shard.lock);
-    shard.store(hashed, id);
+    shard.table.store(hashed, id);
 }
 
 std::optional<std::uint64_t> find(ShardedMap& map, std::string_view key) {
     const HashedText hashed(key);
     const ShardedMap::Shard& shard = map.shard_for(hashed);
     std::shared_lock guard(shard.lock);
-    return shard.find(hashed);
+    return shard.table.find(hashed);
 }
 
 TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
@@ -37,8 +37,11 @@ TEST(ShardedMap, FindsNothingBeforeTheFirstStoreAndEveryStoredKeyAfter) {
 }
 
 // Threads that race to store the first keys of a map must all land in one
-// set of shards: a key stored by any of them is found afterwards.
-TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
+// set of shards: a key stored by any of them is found afterwards. Each asks
+// for a later key's slot first, without a lock, while others grow the tables
+// (the thread-sanitizer build, which runs the tests named "Concurren...",
+// holds that to be no race).
+TEST(ShardedMap, ConcurrentFirstStoresLandInOneSetOfShards) {
     constexpr std::uint64_t kThreads = 8;
     constexpr std::uint64_t kKeysPerThread = 64;
     ShardedMap map;
@@ -47,6 +50,7 @@ TEST(ShardedMap, ThreadsRacingOnTheFirstStoreShareOneSetOfShards) {
         threads.emplace_back([&map, t] {
             for (std::uint64_t k = 0; k < kKeysPerThread; ++k) {
                 const std::uint64_t id = t * kKeysPerThread + k;
+                map.prefetch(HashedText("key" + std::to_string(id + 1)));
                 store(map, "key" + std::to_string(id), id);
             }
         });

@@ -19,6 +19,9 @@ using FamilyAndId = std::pair<DictionaryManager::EntryFamily, std::uint64_t>;
 // By family and id, which name an entry as its placeholder does.
 using UnnamedEntries = std::set<FamilyAndId>;
 
+// How many entries ahead of its adoption an entry's slot is asked for.
+constexpr std::size_t kAdoptReadAhead = 12;
+
 auto rename_by(const ChunkPlaceholderNames& names) {
     return [&names](std::string_view word) { return names.find(word); };
 }
@@ -121,7 +124,11 @@ ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const Diction
     ChunkPlaceholderNames names(entries.size());
     // Most texts name no placeholder and are taken as they are.
     std::vector<const Entry*> naming_others;
-    for (const Entry& entry : entries) {
+    for (std::size_t next = 0; next < entries.size(); ++next) {
+        // The call's tables are large and far from the cache: each entry's
+        // slot is asked for some entries ahead, so its search need not wait.
+        if (next + kAdoptReadAhead < entries.size()) call.prefetch_adopt(entries[next + kAdoptReadAhead]);
+        const Entry& entry = entries[next];
         if (entry.text.find('$') == std::string_view::npos) {
             names.add(entry.family, entry.id, call.adopt(entry));
         } else {

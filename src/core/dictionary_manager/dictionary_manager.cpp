@@ -43,9 +43,9 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
 std::string intern_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
     ShardedMap::Shard& shard = kind.by_value.shard_for(key);
     std::unique_lock guard(shard.lock);
-    if (const auto known = shard.find(key)) return kind.placeholder(*known);
+    if (const auto known = shard.table.find(key)) return kind.placeholder(*known);
     const std::uint64_t id = take_id(kind, source);
-    kind.texts.set(id, &shard.store(key, id));
+    kind.texts.set(id, &shard.table.store(key, id));
     return kind.placeholder(id);
 }
 
@@ -67,11 +67,18 @@ std::optional<std::uint64_t> id_of_placeholder(const EntryKind& kind, std::strin
 }  // namespace
 
 std::string EntryKind::placeholder(std::uint64_t id) const {
-    // Written whole in place, then made a string once: a placeholder is
-    // short enough to need no allocation.
+    // Written whole in place from its end, the digits first, then made a
+    // string once: a placeholder is short enough to need no allocation, and
+    // its few digits and prefix bytes cost less one by one than measured
+    // and copied by the general routines.
     char written[kMaxPrefixBytes + std::numeric_limits<std::uint64_t>::digits10 + 1];
-    const auto end = std::to_chars(std::copy(prefix.begin(), prefix.end(), written), std::end(written), id).ptr;
-    return std::string(written, end);
+    char* first = std::end(written);
+    do {
+        *--first = static_cast<char>('0' + id % 10);
+        id /= 10;
+    } while (id != 0);
+    for (std::size_t at = prefix.size(); at-- > 0;) *--first = prefix[at];
+    return std::string(first, std::end(written));
 }
 
 std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {
@@ -129,6 +136,10 @@ std::string DictionaryManager::adopt(EntryFamily family, std::string_view text) 
 
 std::string DictionaryManager::adopt(const Entry& entry) {
     return intern_into(state_->kind(entry.family), state_->id_source(), HashedText(entry.text, entry.hash));
+}
+
+void DictionaryManager::prefetch_adopt(const Entry& entry) {
+    state_->kind(entry.family).by_value.prefetch(HashedText(entry.text, entry.hash));
 }
 
 std::string DictionaryManager::intern_path(std::string_view path) {

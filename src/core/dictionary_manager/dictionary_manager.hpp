@@ -72,6 +72,9 @@ public:
     // The same for another manager's entry as it stands, its text not
     // hashed again.
     std::string adopt(const Entry& entry);
+    // Asks for the place where adopt(entry) will begin its search to be
+    // brought near: for a caller adopting many entries, a few ahead.
+    void prefetch_adopt(const Entry& entry);
 
 private:
     struct State;

@@ -1,10 +1,7 @@
 #include "core/dictionary_manager/sharded_map.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <thread>
-
-#include "base/utils/fast_hash.hpp"
 
 namespace zantibrel {
 
@@ -16,8 +13,6 @@ std::size_t shard_count() {
     return count;
 }
 
-HashedText::HashedText(std::string_view text) : text(text), hash(fast_hash(text)) {}
-
 namespace {
 
 std::size_t shard_index(const HashedText& key) { return key.hash & (shard_count() - 1); }
@@ -25,12 +20,6 @@ std::size_t shard_index(const HashedText& key) { return key.hash & (shard_count(
 }  // namespace
 
 ShardedMap::~ShardedMap() { delete[] shards_.load(std::memory_order_relaxed); }
-
-const StoredText& ShardedMap::Shard::store(const HashedText& key, std::uint64_t id) {
-    char* bytes = static_cast<char*>(storage.allocate(key.text.size(), 1));
-    std::copy(key.text.begin(), key.text.end(), bytes);
-    return map.emplace(StoredText{std::string_view(bytes, key.text.size()), key.hash}, id).first->first;
-}
 
 ShardedMap::Shard* ShardedMap::made_shards() {
     Shard* shards = shards_.load(std::memory_order_acquire);
@@ -45,10 +34,10 @@ ShardedMap::Shard* ShardedMap::made_shards() {
 
 ShardedMap::Shard& ShardedMap::shard_for(const HashedText& key) { return made_shards()[shard_index(key)]; }
 
-std::optional<std::uint64_t> ShardedMap::Shard::find(const HashedText& key) const {
-    const auto it = map.find(key);
-    if (it == map.end()) return std::nullopt;
-    return it->second;
+void ShardedMap::prefetch(const HashedText& key) const {
+    // Shards not made yet hold nothing to bring near.
+    if (const Shard* shards = shards_.load(std::memory_order_acquire))
+        shards[shard_index(key)].table.prefetch(key.hash);
 }
 
 }  // namespace zantibrel
