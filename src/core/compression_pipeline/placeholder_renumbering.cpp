@@ -178,7 +178,11 @@ class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
-        : index_(index), names_(index.size()), ranks_(index.size()), taken_(input) {}
+        : index_(index), names_(index.size()), ranks_(index.size()), taken_(input) {
+        // Every entry is numbered once: the order takes its room once, not
+        // a doubling at a time.
+        order_.reserve(index.size());
+    }
 
     // Also never gives the names `text`'s words hold.
     void leave_out_words_of(std::string_view text) { taken_.collect(text); }
@@ -219,6 +223,7 @@ public:
             std::size_t entry;
         };
         std::vector<Unnamed> rest;
+        rest.reserve(index_.size() - order_.size());
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
             if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), facts[entry].prefix, entry});
         }
