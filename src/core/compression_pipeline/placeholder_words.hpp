@@ -16,11 +16,14 @@ namespace zantibrel {
 // lambda with several captures allocates each time it is made.
 
 // Calls `visit` with every placeholder-like word of `text`: a '$' and the
-// identifier characters after it.
+// identifier characters after it. The next '$' is searched from the word's
+// end (here and in the renaming below): no identifier character is a '$',
+// and a text that is one word, as a reference is, ends the search there.
 template <class Visit>
 void for_each_placeholder(std::string_view text, Visit&& visit) {
-    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
-        const std::size_t end = placeholder_end(text, dollar);
+    std::size_t end = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', end)) {
+        end = placeholder_end(text, dollar);
         if (end > dollar + 1) visit(text.substr(dollar, end - dollar));
     }
 }
@@ -64,8 +67,9 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
     // the text's end, so a text with one is never built anew.
     std::optional<Renamed> held;
     std::size_t copied = 0;
-    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
-        const std::size_t end = placeholder_end(text, dollar);
+    std::size_t end = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', end)) {
+        end = placeholder_end(text, dollar);
         const std::string* name = rename(std::string_view(text).substr(dollar, end - dollar));
         if (name == nullptr) continue;
         if (held) {
