@@ -52,10 +52,10 @@ void for_each_token_text(Token& token, Visit&& visit) {
 
 // Renames the placeholder words of `text`: `rename(word)` gives the new
 // name (a const std::string*), or null to leave the word as it is. Most
-// texts that name an entry name one, which is replaced where it stands;
-// where several are renamed, the new text is built in `scratch` and copied
-// back into the text's own buffer where it fits, so renaming a large output
-// allocates next to nothing.
+// texts that name an entry name one, which is replaced where it stands if
+// the text's buffer holds the result; otherwise the new text is built in
+// `scratch` and copied back into the text's own buffer where it fits, so
+// renaming a large output allocates next to nothing.
 template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
     struct Renamed {
@@ -64,7 +64,7 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         const std::string* name;
     };
     // The last renamed word met is held back until the next one is met, or
-    // the text's end, so a text with one is never built anew.
+    // the text's end, so a text with one can be renamed where it stands.
     std::optional<Renamed> held;
     std::size_t copied = 0;
     std::size_t end = 0;
@@ -80,10 +80,15 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         held = Renamed{dollar, end, name};
     }
     if (!held) return;
-    if (copied == 0) {
+    // A text the new name would make outgrow its buffer is built anew too:
+    // the replace would grow the buffer to twice its size, while the copy
+    // below takes the exact size.
+    const std::size_t renamed_size = text.size() - (held->end - held->dollar) + held->name->size();
+    if (copied == 0 && renamed_size <= text.capacity()) {
         text.replace(held->dollar, held->end - held->dollar, *held->name);
         return;
     }
+    if (copied == 0) scratch.clear();
     scratch.append(text, copied, held->dollar - copied).append(*held->name).append(text, held->end);
     if (scratch.size() <= text.capacity()) {
         text.assign(scratch);
