@@ -1,14 +1,12 @@
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 
-#include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <set>
 #include <utility>
 
+#include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
-#include "base/utils/ascii_classes.hpp"
 
 namespace zantibrel {
 
@@ -26,29 +24,18 @@ auto rename_by(const ChunkPlaceholderNames& names) {
     return [&names](std::string_view word) { return names.find(word); };
 }
 
-constexpr std::array<std::pair<std::string_view, DictionaryManager::EntryFamily>, 4> kFamilyPrefixes{{
-    {"P", DictionaryManager::EntryFamily::path},
-    {"PK", DictionaryManager::EntryFamily::package},
-    {"M", DictionaryManager::EntryFamily::macro},
-    {"C", DictionaryManager::EntryFamily::command},
-}};
+// The families' placeholder prefixes, in the order of EntryFamily.
+constexpr std::array<std::string_view, 4> kFamilyPrefixes{"P", "PK", "M", "C"};
+static_assert(are_short_families(kFamilyPrefixes));
 
 // The family and id of a word written the way a manager writes its
-// placeholders: '$', the family's capitals, and digits without a leading zero.
+// placeholders.
 std::optional<FamilyAndId> family_and_id(std::string_view word) {
-    if (word.size() < 3 || word[0] != '$') return std::nullopt;
-    std::size_t letters = 1;
-    while (letters < word.size() && is_ascii_upper(word[letters])) ++letters;
-    if (letters == word.size() || word[letters] == '0') return std::nullopt;
-    const std::string_view prefix = word.substr(1, letters - 1);
-    const auto family = std::find_if(kFamilyPrefixes.begin(), kFamilyPrefixes.end(),
-                                     [&](const auto& known) { return known.first == prefix; });
-    std::uint64_t id = 0;
-    const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), id);
-    if (family == kFamilyPrefixes.end() || error != std::errc() || end != word.data() + word.size()) {
-        return std::nullopt;
-    }
-    return std::pair{family->second, id};
+    const auto name = parse_placeholder_name(word);
+    if (!name) return std::nullopt;
+    const std::size_t family = short_family_slot(name->family, kFamilyPrefixes);
+    if (family == kFamilyPrefixes.size()) return std::nullopt;
+    return std::pair{static_cast<DictionaryManager::EntryFamily>(family), name->number};
 }
 
 // Whether the text names an entry of the chunk that has no new name yet.

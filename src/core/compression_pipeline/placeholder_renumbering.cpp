@@ -5,7 +5,6 @@
 #include <charconv>
 #include <iterator>
 #include <functional>
-#include <optional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,34 +15,15 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_sort.h>
 
+#include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_manager/each_entry.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
-#include "base/utils/ascii_classes.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-// A placeholder split into its family ("P", "PK", …) and number, written
-// the way the manager writes ids: "$P01" has the number of "$P1" but is an
-// input word, never an entry.
-struct PlaceholderName {
-    std::string_view family;
-    std::uint64_t number = 0;
-};
-
-std::optional<PlaceholderName> parse_placeholder(std::string_view word) {
-    if (word.size() < 3 || word[0] != '$') return std::nullopt;
-    std::size_t letters = 1;
-    while (letters < word.size() && is_ascii_upper(word[letters])) ++letters;
-    if (letters == 1 || letters == word.size() || word[letters] == '0') return std::nullopt;
-    std::uint64_t number = 0;
-    const auto [end, error] = std::from_chars(word.data() + letters, word.data() + word.size(), number);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return PlaceholderName{word.substr(1, letters - 1), number};
-}
 
 // The sections whose keys the dictionary manager numbers.
 std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
@@ -70,7 +50,7 @@ public:
         const std::uint64_t table_limit = 4 * listed + 65536;
         for (StringMap* section : numbered_sections(dictionary)) {
             for (const auto& [key, value] : *section) {
-                const auto name = parse_placeholder(key);
+                const auto name = parse_placeholder_name(key);
                 if (!name) continue;
                 const std::size_t entry = keys_.size();
                 keys_.push_back(key);
@@ -90,7 +70,7 @@ public:
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t find(std::string_view word) const {
-        const auto name = parse_placeholder(word);
+        const auto name = parse_placeholder_name(word);
         if (!name) return kNone;
         if (const std::vector<std::size_t>* table = table_of(name->family)) {
             if (name->number < table->size() && (*table)[name->number] != kNone) return (*table)[name->number];
@@ -110,9 +90,10 @@ public:
 private:
     static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
 
+    static_assert(are_short_families(kFamilies));
     const std::vector<std::size_t>* table_of(std::string_view family) const {
-        const auto found = std::find(kFamilies.begin(), kFamilies.end(), family);
-        return found == kFamilies.end() ? nullptr : &tables_[static_cast<std::size_t>(found - kFamilies.begin())];
+        const std::size_t slot = short_family_slot(family, kFamilies);
+        return slot == kFamilies.size() ? nullptr : &tables_[slot];
     }
     std::vector<std::size_t>* table_of(std::string_view family) {
         return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
@@ -197,7 +178,11 @@ class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
-        : index_(index), names_(index.size()), ranks_(index.size()), taken_(input) {}
+        : index_(index), names_(index.size()), ranks_(index.size()), taken_(input) {
+        // Every entry is numbered once: the order takes its room once, not
+        // a doubling at a time.
+        order_.reserve(index.size());
+    }
 
     // Also never gives the names `text`'s words hold.
     void leave_out_words_of(std::string_view text) { taken_.collect(text); }
@@ -238,6 +223,7 @@ public:
             std::size_t entry;
         };
         std::vector<Unnamed> rest;
+        rest.reserve(index_.size() - order_.size());
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
             if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), facts[entry].prefix, entry});
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,11 +16,14 @@ namespace zantibrel {
 // lambda with several captures allocates each time it is made.
 
 // Calls `visit` with every placeholder-like word of `text`: a '$' and the
-// identifier characters after it.
+// identifier characters after it. The next '$' is searched from the word's
+// end (here and in the renaming below): no identifier character is a '$',
+// and a text that is one word, as a reference is, ends the search there.
 template <class Visit>
 void for_each_placeholder(std::string_view text, Visit&& visit) {
-    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', dollar + 1)) {
-        const std::size_t end = placeholder_end(text, dollar);
+    std::size_t end = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', end)) {
+        end = placeholder_end(text, dollar);
         if (end > dollar + 1) visit(text.substr(dollar, end - dollar));
     }
 }
@@ -47,22 +51,45 @@ void for_each_token_text(Token& token, Visit&& visit) {
 }
 
 // Renames the placeholder words of `text`: `rename(word)` gives the new
-// name (a const std::string*), or null to leave the word as it is. The new
-// text is built in `scratch` and copied back into the text's own buffer
-// where it fits, so renaming a large output allocates next to nothing.
+// name (a const std::string*), or null to leave the word as it is. Most
+// texts that name an entry name one, which is replaced where it stands if
+// the text's buffer holds the result; otherwise the new text is built in
+// `scratch` and copied back into the text's own buffer where it fits, so
+// renaming a large output allocates next to nothing.
 template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
-    scratch.clear();
+    struct Renamed {
+        std::size_t dollar;
+        std::size_t end;
+        const std::string* name;
+    };
+    // The last renamed word met is held back until the next one is met, or
+    // the text's end, so a text with one can be renamed where it stands.
+    std::optional<Renamed> held;
     std::size_t copied = 0;
-    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
-        const std::size_t end = placeholder_end(text, dollar);
+    std::size_t end = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', end)) {
+        end = placeholder_end(text, dollar);
         const std::string* name = rename(std::string_view(text).substr(dollar, end - dollar));
         if (name == nullptr) continue;
-        scratch.append(text, copied, dollar - copied).append(*name);
-        copied = end;
+        if (held) {
+            if (copied == 0) scratch.clear();
+            scratch.append(text, copied, held->dollar - copied).append(*held->name);
+            copied = held->end;
+        }
+        held = Renamed{dollar, end, name};
     }
-    if (copied == 0) return;
-    scratch.append(text, copied);
+    if (!held) return;
+    // A text the new name would make outgrow its buffer is built anew too:
+    // the replace would grow the buffer to twice its size, while the copy
+    // below takes the exact size.
+    const std::size_t renamed_size = text.size() - (held->end - held->dollar) + held->name->size();
+    if (copied == 0 && renamed_size <= text.capacity()) {
+        text.replace(held->dollar, held->end - held->dollar, *held->name);
+        return;
+    }
+    if (copied == 0) scratch.clear();
+    scratch.append(text, copied, held->dollar - copied).append(*held->name).append(text, held->end);
     if (scratch.size() <= text.capacity()) {
         text.assign(scratch);
     } else {

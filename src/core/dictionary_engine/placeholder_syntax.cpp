@@ -25,15 +25,15 @@ std::size_t identifier_char_length(std::string_view text, std::size_t pos) {
     return is_identifier_code_point(text.substr(pos, end - pos)) ? end - pos : 0;
 }
 
-std::size_t placeholder_end(std::string_view text, std::size_t dollar) {
-    std::size_t end = dollar + 1;
+std::size_t placeholder_end_past_ascii(std::string_view text, std::size_t from) {
+    std::size_t end = from;
     for (;;) {
-        // Placeholders are ASCII but for rare letters: those bytes are
-        // stepped over without a call each.
-        while (end < text.size() && is_ascii_identifier_char(static_cast<unsigned char>(text[end]))) ++end;
         const std::size_t length = identifier_char_length(text, end);
         if (length == 0) return end;
         end += length;
+        // Placeholders are ASCII but for rare letters: those bytes are
+        // stepped over without a call each.
+        while (end < text.size() && is_ascii_identifier_char(static_cast<unsigned char>(text[end]))) ++end;
     }
 }
 

@@ -1,0 +1,85 @@
+#include "core/compression_pipeline/placeholder_words.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+// New names longer, shorter and as long as the words they replace; any other
+// word is left as it is.
+const std::map<std::string, std::string, std::less<>> kNewNames = {
+    {"$M1", "$M7"},
+    {"$M2", "$M1234567"},
+    {"$P10", "$P3"},
+    {"$PK4", "$PK44444444444444444444444444444444"},
+};
+
+const std::string* new_name(std::string_view word) {
+    const auto found = kNewNames.find(word);
+    return found == kNewNames.end() ? nullptr : &found->second;
+}
+
+// The plain way: every word's text in turn, renamed or kept.
+std::string renamed_plainly(std::string_view text) {
+    std::string out;
+    std::size_t copied = 0;
+    for_each_placeholder(text, [&](std::string_view word) {
+        const std::size_t at = static_cast<std::size_t>(word.data() - text.data());
+        const std::string* name = new_name(word);
+        out.append(text.substr(copied, at - copied)).append(name ? *name : std::string(word));
+        copied = at + word.size();
+    });
+    return out.append(text.substr(copied));
+}
+
+void expect_renamed_plainly(const std::string& original, std::string& scratch) {
+    std::string text = original;
+    rename_placeholders(text, new_name, scratch);
+    EXPECT_EQ(text, renamed_plainly(original)) << original;
+}
+
+TEST(PlaceholderWords, RenamesAsThePlainWay) {
+    std::string scratch = "left over from an earlier text";
+    for (const std::string text : {
+             "",
+             "no words",
+             "$",
+             "$M1",
+             "$M2",
+             "$M3",
+             "$M1$M2",
+             "$M1 $M3 $M2",
+             "open $P10/main.c and $PK4\n",
+             "$M10 is not $M1",
+             "$M1$M1$M1",
+             "$$M1",
+             "$M1_ $M1",
+             "a $M3 b $M2",
+             "$M2 tail after the only one",
+             "\xc3\xa9$M1\xc3\xa9 $M1\xc3\xa9",
+             "$PK4 $PK4 $PK4 $PK4",
+         }) {
+        expect_renamed_plainly(text, scratch);
+    }
+}
+
+TEST(PlaceholderWords, RandomTextsRenameAsThePlainWay) {
+    const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$P10", "$PK4", "$", " ", "x", "/", "1", "\n"};
+    std::mt19937 random(1214);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<std::size_t> count(0, 12);
+    std::string scratch;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (std::size_t i = count(random); i > 0; --i) text += pieces[pick(random)];
+        expect_renamed_plainly(text, scratch);
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
