@@ -248,6 +248,9 @@ RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
     }
     constexpr std::string_view kZones[] = {" +0000", " +0800", " UTC"};
     const auto holds_zone = [&](std::string_view piece) {
+        // Every zone opens with a blank: a piece without one (the clock
+        // before the usual stamp's zone) holds none, for one byte search.
+        if (piece.find(' ') == std::string_view::npos) return false;
         return std::any_of(std::begin(kZones), std::end(kZones),
                            [piece](std::string_view zone) { return piece.find(zone) != std::string_view::npos; });
     };
