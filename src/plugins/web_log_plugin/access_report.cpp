@@ -5,7 +5,6 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
-#include "plugins/web_log_plugin/memo_by_text.hpp"
 
 namespace zantibrel::web_log {
 
@@ -48,7 +47,7 @@ public:
     // each cost more than ranking them once from a sorted list.
     explicit SummaryCollector(std::size_t records) { ips_.reserve(records); }
 
-    void count(const AccessRecord& record, const std::string& route) {
+    void count(const AccessRecord& record, std::string_view route) {
         if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
         methods_.add(record.method);
         key_.assign(record.method).append(" ").append(route);
@@ -162,13 +161,23 @@ std::string top_ranked_entries(const RankedCounts& ranked, std::size_t n) {
 
 std::uint64_t access_bytes_value(std::string_view bytes) { return parse_unsigned_decimal(bytes).value_or(0); }
 
-RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
-    MemoByText<std::string> routes_of_paths;
-    RecordRoutes routes;
-    routes.reserve(records.size());
-    for (const AccessRecord& record : records) routes.push_back(routes_of_paths.of(record.path, normalize_route));
-    return routes;
+RecordRoutes::RecordRoutes(const std::vector<AccessRecord>& records) {
+    of_records_.reserve(records.size());
+    // Only a new path can bring a new route.
+    std::unordered_set<std::string_view> distinct;
+    for (const AccessRecord& record : records) {
+        bool made = false;
+        const std::string& route = of_paths_.of(record.path, [&made](std::string_view path) {
+            made = true;
+            return normalize_route(path);
+        });
+        if (made) distinct.insert(route);
+        of_records_.push_back(route);
+    }
+    distinct_ = distinct.size();
 }
+
+RecordRoutes record_routes(const std::vector<AccessRecord>& records) { return RecordRoutes(records); }
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     SummaryCollector collector(records.size());
@@ -177,7 +186,7 @@ AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>&
     // A bucket is a function of the status: the few distinct statuses give
     // the bucket counts without a lookup per record.
     for (const auto& [status, count] : stats.statuses) stats.status_buckets[status_bucket(status)] += count;
-    stats.distinct_routes = std::unordered_set<std::string_view>(routes.begin(), routes.end()).size();
+    stats.distinct_routes = routes.distinct();
     return stats;
 }
 

@@ -12,6 +12,7 @@
 
 #include "base/utils/transparent_string_hash.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
+#include "plugins/web_log_plugin/memo_by_text.hpp"
 #include "plugins/web_log_plugin/types.hpp"
 
 namespace zantibrel::web_log {
@@ -56,8 +57,25 @@ struct AccessSummaryStats {
 std::uint64_t count_of(const ViewCounts& counts, std::string_view key);
 
 // The route of each record's path (normalize_route), in record order: the
-// summary and the dense view both count by it, so it is made once.
-using RecordRoutes = std::vector<std::string>;
+// summary and the dense view both count by it, so it is made once, and once
+// per distinct path, which a slice's records repeat: each record's route is
+// a view into the one made for its path. Moved whole, never copied.
+class RecordRoutes {
+public:
+    explicit RecordRoutes(const std::vector<AccessRecord>& records);
+    RecordRoutes(RecordRoutes&&) = default;
+    RecordRoutes(const RecordRoutes&) = delete;
+    RecordRoutes& operator=(const RecordRoutes&) = delete;
+
+    std::string_view operator[](std::size_t record) const { return of_records_[record]; }
+    // How many distinct routes the records have.
+    std::size_t distinct() const { return distinct_; }
+
+private:
+    MemoByText<std::string> of_paths_;
+    std::vector<std::string_view> of_records_;
+    std::size_t distinct_ = 0;
+};
 RecordRoutes record_routes(const std::vector<AccessRecord>& records);
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes);

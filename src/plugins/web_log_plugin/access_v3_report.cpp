@@ -29,7 +29,7 @@ bool is_health_path(std::string_view route) {
     return equals_ignoring_ascii_case(route, "/ping");
 }
 
-void join_routine(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
+void join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string_view route,
                   std::string_view kind, std::string& key) {
     key.assign(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
     AccessRoutine& routine = entry_for(collection.routine_groups, key);
@@ -85,7 +85,7 @@ void keep_distinct(std::vector<std::string_view>& values) {
 
 // `key` is a buffer the caller reuses for the composite keys.
 void collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const AccessRecord& record,
-                    const std::string& route, std::string& key) {
+                    std::string_view route, std::string& key) {
     const std::string_view kind = kinds.of(route, record.ua);
     if (kind == "health") ++collection.health_count;
     if (kind == "static") ++collection.static_count;
