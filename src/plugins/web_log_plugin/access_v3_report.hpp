@@ -18,9 +18,9 @@ struct AccessRoutine {
     std::string route;
     std::string_view kind;  // "health", "static", "bot" or "routine"
     std::uint64_t count = 0;
-    // Distinct and in bytewise order once the collection is complete; while
-    // it is gathered, one value per record: a node per value in a set cost
-    // more than sorting once.
+    // Distinct and in bytewise order once the collection is complete; they
+    // are gathered once every record has found its routine, one value per
+    // record, and sorted once: a node per value in a set cost more.
     std::vector<std::string_view> ips;
     std::vector<std::string_view> uas;
     std::uint64_t total_ms = 0;  // saturates: a duration may already be the largest value
