@@ -30,7 +30,7 @@ public:
     template <bool (*Member)(char)>
     std::string_view run() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && Member(text_[pos_])) ++pos_;
+        pos_ = run_end<Member>(start);
         return text_.substr(start, pos_ - start);
     }
     // The run up to the next `stop` byte, or to the end: a plain byte search,
@@ -49,7 +49,13 @@ public:
         out = run_to(stop);
         return !out.empty();
     }
-    bool spaces() { return !run<is_ascii_space>().empty(); }
+    // Mostly a single blank: a loop of its own, small enough to be inlined
+    // at each of the many places a line reads one.
+    bool spaces() {
+        const std::size_t start = pos_;
+        pos_ = run_end<is_ascii_space>(start);
+        return pos_ != start;
+    }
     bool literal(char c) {
         if (pos_ >= text_.size() || text_[pos_] != c) return false;
         ++pos_;
@@ -57,6 +63,17 @@ public:
     }
 
 private:
+    // Where the run of the class from `from` ends. The scan keeps its place
+    // in a local: a byte read may alias the cursor itself, and a member
+    // would be stored and read back at every byte.
+    template <bool (*Member)(char)>
+    std::size_t run_end(std::size_t from) const {
+        const std::string_view text = text_;
+        std::size_t at = from;
+        while (at < text.size() && Member(text[at])) ++at;
+        return at;
+    }
+
     std::string_view text_;
     std::size_t pos_ = 0;
 };
