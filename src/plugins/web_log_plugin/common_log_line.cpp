@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utils/ascii_classes.hpp"
+#include "plugins/web_log_plugin/field_runs.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 namespace zantibrel::web_log {
@@ -14,9 +15,6 @@ namespace {
 // instead: each field of these patterns ends where its own class stops, so
 // the first way through is the only one and the groups come out as the
 // pattern's. A line with any other byte goes to the pattern.
-
-bool is_address_char(char c) { return is_ascii_hex_digit(c) || c == ':' || c == '.'; }
-bool is_not_space(char c) { return !is_ascii_space(c); }
 
 class Cursor {
 public:
@@ -39,6 +37,13 @@ public:
         const std::size_t start = pos_;
         pos_ = std::min(text_.find(stop, pos_), text_.size());
         return text_.substr(start, pos_ - start);
+    }
+    // The same, for a class whose run a scan of its own finds (field_runs).
+    bool some_scanned(std::size_t (*scan)(std::string_view, std::size_t), std::string_view& out) {
+        const std::size_t start = pos_;
+        pos_ = scan(text_, start);
+        out = text_.substr(start, pos_ - start);
+        return !out.empty();
     }
     template <bool (*Member)(char)>
     bool some(std::string_view& out) {
@@ -92,12 +97,13 @@ bool read_bytes(Cursor& cursor, std::string_view& bytes) {
 
 bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
     std::string_view ident, user;
-    return cursor.some<is_address_char>(fields.ip) && cursor.spaces() && cursor.some<is_not_space>(ident) &&
-           cursor.spaces() && cursor.some<is_not_space>(user) && cursor.spaces() && cursor.literal('[') &&
-           cursor.some_to(']', fields.time) && cursor.literal(']') && cursor.spaces() && cursor.literal('"') &&
-           cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() && cursor.some<is_not_space>(fields.path) &&
-           skip_protocol(cursor) && cursor.spaces() && cursor.some<is_ascii_digit>(fields.status) &&
-           fields.status.size() == 3 && cursor.spaces() && read_bytes(cursor, fields.bytes);
+    return cursor.some_scanned(address_run_end, fields.ip) && cursor.spaces() &&
+           cursor.some<is_non_space_byte>(ident) && cursor.spaces() && cursor.some<is_non_space_byte>(user) &&
+           cursor.spaces() && cursor.literal('[') && cursor.some_to(']', fields.time) && cursor.literal(']') &&
+           cursor.spaces() && cursor.literal('"') && cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() &&
+           cursor.some_scanned(non_space_run_end, fields.path) && skip_protocol(cursor) && cursor.spaces() &&
+           cursor.some<is_ascii_digit>(fields.status) && fields.status.size() == 3 && cursor.spaces() &&
+           read_bytes(cursor, fields.bytes);
 }
 
 bool read_quoted(Cursor& cursor, std::string_view& out) {
@@ -132,7 +138,7 @@ std::optional<CommonLogFields> read_ascii(std::string_view line, bool combined) 
 // Both patterns open with an address character; in its Unicode meaning the
 // class also takes digits of other scripts, which begin with a byte past ASCII.
 bool may_open_with_address(std::string_view line) {
-    return line.empty() || is_past_ascii(line.front()) || is_address_char(line.front());
+    return line.empty() || is_past_ascii(line.front()) || is_address_byte(line.front());
 }
 
 std::optional<CommonLogFields> read_line(std::string_view line, bool combined) {
