@@ -5,6 +5,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/web_log_plugin/bytewise_sort.hpp"
 
 namespace zantibrel::web_log {
 
@@ -130,7 +131,7 @@ std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
 }
 
 RankedCounts ranked_counts(std::vector<std::string_view> keys) {
-    std::sort(keys.begin(), keys.end());
+    sort_bytewise(keys);
     RankedCounts ranked;
     for (std::size_t at = 0; at < keys.size();) {
         std::size_t end = at + 1;
