@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
@@ -103,12 +104,12 @@ std::optional<AccessRecord> uvicorn_record(const NamedMatch& match, std::string_
 }
 
 // Combined and common lines share every field but referer and user agent.
-std::optional<AccessRecord> common_log_record(const CommonLogFields& fields, bool combined, std::string_view source,
+std::optional<AccessRecord> common_log_record(const CommonLogFields& fields, bool combined, RecordText source,
                                               std::optional<std::string_view> time, std::string_view raw,
                                               FieldLifetime lifetime) {
     std::optional<AccessRecord> made(std::in_place);
     AccessRecord& record = *made;
-    record.source = source;
+    record.source = std::move(source);
     record.time = record_time(time, fields.time, lifetime);
     record.ip = field_text(fields.ip, lifetime);
     record.method = field_text(fields.method, lifetime);
@@ -235,7 +236,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
 
 std::optional<AccessRecord> combined_access_record(const CommonLogFields& fields, std::string_view source,
                                                    std::string_view line) {
-    return common_log_record(fields, true, source, std::nullopt, line, FieldLifetime::lasting);
+    return common_log_record(fields, true, RecordText::borrowed(source), std::nullopt, line, FieldLifetime::lasting);
 }
 
 RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
