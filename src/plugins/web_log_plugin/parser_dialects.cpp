@@ -180,6 +180,15 @@ std::uint64_t saturating_milliseconds(double seconds) {
     return static_cast<std::uint64_t>(milliseconds);
 }
 
+// A uvicorn line opens with its level, capitals and a colon: most lines that
+// open with a capital (a traceback's "File", "Exception") stop here before
+// the pattern, whose groups cost its slow matcher.
+bool opens_with_level(std::string_view message) {
+    const std::size_t capitals =
+        static_cast<std::size_t>(std::find_if_not(message.begin(), message.end(), is_ascii_upper) - message.begin());
+    return capitals > 0 && capitals < message.size() && message[capitals] == ':';
+}
+
 }  // namespace
 
 namespace {
@@ -226,7 +235,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (first == '[') {
         if (const auto match = patterns.envoy().match(m)) return envoy_record(*match, time, raw, lifetime);
     }
-    if (is_ascii_upper(first)) {
+    if (opens_with_level(m)) {
         if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw, lifetime);
     }
     if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
