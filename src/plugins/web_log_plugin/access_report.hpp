@@ -22,6 +22,14 @@ namespace zantibrel::web_log {
 // so their order never reaches a report.
 using ViewCounts = std::unordered_map<std::string_view, std::uint64_t, TransparentStringHash>;
 using CountEntry = std::pair<std::string_view, std::uint64_t>;
+// Counts under keys of their own, for composite keys built in a reused
+// buffer, hashed: like ViewCounts, they are ranked before any reader lists
+// them.
+using TextCounts = std::unordered_map<std::string, std::uint64_t, TransparentStringHash, std::equal_to<>>;
+
+// The count under `key`, inserted as 0 when absent; the key is copied only
+// then.
+std::uint64_t& count_under(TextCounts& counts, std::string_view key);
 
 // Count descending, then key ascending bytewise: a total order, since keys
 // are unique.
@@ -42,7 +50,7 @@ struct AccessSummaryStats {
     AccessRecordRefs slow;  // at least a second, input order
     ViewCounts status_buckets;  // status_bucket of each record
     ViewCounts methods;
-    std::map<std::string, std::uint64_t, std::less<>> method_routes;  // "{method} {route}"
+    TextCounts method_routes;                                         // "{method} {route}"
     RankedCounts ips;                                                 // every distinct address
     ViewCounts uas;
     ViewCounts referers;  // neither empty nor "-"
