@@ -52,7 +52,7 @@ public:
         if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
         methods_.add(record.method);
         key_.assign(record.method).append(" ").append(route);
-        ++count_under(stats_.method_routes, key_);
+        ++hashed_entry_for(stats_.method_routes, key_);
         ips_.push_back(record.ip);
         ++stats_.uas[record.ua];
         if (!record.referer.empty() && record.referer != "-") ++stats_.referers[record.referer];
@@ -124,12 +124,6 @@ void append_access_slow_line(std::string& out, const AccessRecord& record) {
 }
 
 }  // namespace
-
-std::uint64_t& count_under(TextCounts& counts, std::string_view key) {
-    auto found = counts.find(key);
-    if (found == counts.end()) found = counts.emplace(std::string(key), 0).first;
-    return found->second;
-}
 
 std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
     const auto found = counts.find(key);

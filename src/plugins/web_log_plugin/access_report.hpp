@@ -27,10 +27,6 @@ using CountEntry = std::pair<std::string_view, std::uint64_t>;
 // them.
 using TextCounts = std::unordered_map<std::string, std::uint64_t, TransparentStringHash, std::equal_to<>>;
 
-// The count under `key`, inserted as 0 when absent; the key is copied only
-// then.
-std::uint64_t& count_under(TextCounts& counts, std::string_view key);
-
 // Count descending, then key ascending bytewise: a total order, since keys
 // are unique.
 inline bool count_ranks_before(const CountEntry& a, const CountEntry& b) {
@@ -95,6 +91,15 @@ typename Map::mapped_type& entry_for(Map& map, std::string_view key) {
     auto at = map.lower_bound(key);
     if (at == map.end() || at->first != key) at = map.emplace_hint(at, std::string(key), typename Map::mapped_type{});
     return at->second;
+}
+
+// The same for a hash map keyed by texts of their own (TextCounts and the
+// like).
+template <class HashMap>
+typename HashMap::mapped_type& hashed_entry_for(HashMap& map, std::string_view key) {
+    auto found = map.find(key);
+    if (found == map.end()) found = map.emplace(std::string(key), typename HashMap::mapped_type{}).first;
+    return found->second;
 }
 
 // "key:count" for the first n entries of a ranked list, keys cut to 80

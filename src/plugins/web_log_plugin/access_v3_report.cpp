@@ -32,7 +32,7 @@ bool is_health_path(std::string_view route) {
 AccessRoutine& join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string_view route,
                             std::string_view kind, std::string& key) {
     key.assign(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
-    AccessRoutine& routine = entry_for(collection.routine_groups, key);
+    AccessRoutine& routine = hashed_entry_for(collection.routine_groups, key);
     if (routine.count == 0) {
         routine.status = record.status;
         routine.method = record.method;

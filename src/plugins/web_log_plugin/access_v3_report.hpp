@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "plugins/web_log_plugin/access_report.hpp"
@@ -33,6 +34,10 @@ struct ScanCandidate {
     std::set<std::string> routes;
 };
 
+// Routines under "{kind}|{status}|{method}|{route}", hashed: their one
+// reader ranks them by count, kind and route, and then by this key.
+using RoutineGroups = std::unordered_map<std::string, AccessRoutine, TransparentStringHash, std::equal_to<>>;
+
 // What the dense report needs beside the summary's counts, gathered in one
 // pass over the records. Keys are views into the records where they are
 // record fields.
@@ -42,7 +47,7 @@ struct AccessV3Collection {
     std::uint64_t bot_count = 0;
     std::map<std::string, AccessRecordRefs, std::less<>> scan_groups;   // status 403/404, "{ip}|{ua}"
     std::map<std::string, AccessRecordRefs, std::less<>> burst_groups;  // status 5.., "{status}|{method}|{route}"
-    std::map<std::string, AccessRoutine, std::less<>> routine_groups;   // "{kind}|{status}|{method}|{route}"
+    RoutineGroups routine_groups;
 };
 
 // The dense view between the summary block and the anomaly lines, for 24
