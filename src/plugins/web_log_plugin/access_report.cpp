@@ -52,7 +52,7 @@ public:
         if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
         methods_.add(record.method);
         key_.assign(record.method).append(" ").append(route);
-        ++hashed_entry_for(stats_.method_routes, key_);
+        ++entry_for(stats_.method_routes, key_);
         ips_.push_back(record.ip);
         ++stats_.uas[record.ua];
         if (!record.referer.empty() && record.referer != "-") ++stats_.referers[record.referer];
@@ -124,6 +124,15 @@ void append_access_slow_line(std::string& out, const AccessRecord& record) {
 }
 
 }  // namespace
+
+std::vector<KeyedGroup> groups_in_key_order(const RecordGroups& groups, std::size_t min_records) {
+    std::vector<KeyedGroup> kept;
+    for (const auto& [key, records] : groups) {
+        if (records.size() >= min_records) kept.emplace_back(key, &records);
+    }
+    std::sort(kept.begin(), kept.end(), [](const KeyedGroup& a, const KeyedGroup& b) { return a.first < b.first; });
+    return kept;
+}
 
 std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
     const auto found = counts.find(key);
@@ -237,13 +246,14 @@ void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>
     out += '\n';
 }
 
-void emit_access_anomaly_lines(std::string& out, const std::map<std::string, AccessRecordRefs, std::less<>>& groups) {
-    using Group = std::pair<std::string_view, const AccessRecordRefs*>;
-    std::vector<Group> ordered;
+void emit_access_anomaly_lines(std::string& out, const RecordGroups& groups) {
+    std::vector<KeyedGroup> ordered;
     ordered.reserve(groups.size());
     for (const auto& [key, records] : groups) ordered.emplace_back(key, &records);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Group& a, const Group& b) { return a.second->size() > b.second->size(); });
+    // Largest first; the key, unique, settles equal sizes.
+    std::sort(ordered.begin(), ordered.end(), [](const KeyedGroup& a, const KeyedGroup& b) {
+        return a.second->size() != b.second->size() ? a.second->size() > b.second->size() : a.first < b.first;
+    });
     const std::size_t shown = std::min(kAnomalyLines, ordered.size());
     for (std::size_t i = 0; i < shown; ++i) append_anomaly_line(out, ordered[i].first, *ordered[i].second);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +39,15 @@ RankedCounts ranked_counts(std::vector<std::string_view> keys);
 
 using AccessRecordRefs = std::vector<const AccessRecord*>;
 
+// Records grouped under composite keys of their own, hashed: every reader
+// lists the groups in an order that the key settles in the end (by key, or
+// by size and then key), so the table's own order reaches no report.
+using RecordGroups = std::unordered_map<std::string, AccessRecordRefs, TransparentStringHash, std::equal_to<>>;
+using KeyedGroup = std::pair<std::string_view, const AccessRecordRefs*>;
+
+// The groups of at least `min_records` records, in bytewise key order.
+std::vector<KeyedGroup> groups_in_key_order(const RecordGroups& groups, std::size_t min_records);
+
 // What the report says about one slice's records. It borrows the records
 // and lives while the report is written.
 struct AccessSummaryStats {
@@ -53,7 +61,7 @@ struct AccessSummaryStats {
     ViewCounts sources;
     ViewCounts statuses;
     std::size_t distinct_routes = 0;
-    std::map<std::string, AccessRecordRefs, std::less<>> error_groups;  // "{status} {method} {route}"
+    RecordGroups error_groups;                                          // "{status} {method} {route}"
     std::uint64_t total_bytes = 0;                                      // wraps
 };
 
@@ -84,21 +92,13 @@ RecordRoutes record_routes(const std::vector<AccessRecord>& records);
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes);
 
-// The value under `key`, inserted value-initialized when absent; the key is
-// copied only then, so a caller may build it in a reused buffer.
-template <class Map>
-typename Map::mapped_type& entry_for(Map& map, std::string_view key) {
-    auto at = map.lower_bound(key);
-    if (at == map.end() || at->first != key) at = map.emplace_hint(at, std::string(key), typename Map::mapped_type{});
-    return at->second;
-}
-
-// The same for a hash map keyed by texts of their own (TextCounts and the
-// like).
-template <class HashMap>
-typename HashMap::mapped_type& hashed_entry_for(HashMap& map, std::string_view key) {
-    auto found = map.find(key);
-    if (found == map.end()) found = map.emplace(std::string(key), typename HashMap::mapped_type{}).first;
+// The value under `key` in a table keyed by texts of their own (TextCounts,
+// RecordGroups and the like), inserted value-initialized when absent; the
+// key is copied only then, so a caller may build it in a reused buffer.
+template <class Table>
+typename Table::mapped_type& entry_for(Table& table, std::string_view key) {
+    auto found = table.find(key);
+    if (found == table.end()) found = table.emplace(std::string(key), typename Table::mapped_type{}).first;
     return found->second;
 }
 
@@ -116,7 +116,7 @@ bool try_emit_compact_health_summary(std::string& out, const std::vector<AccessR
                                      const AccessSummaryStats& stats);
 void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>& records,
                                const AccessSummaryStats& stats);
-void emit_access_anomaly_lines(std::string& out, const std::map<std::string, AccessRecordRefs, std::less<>>& groups);
+void emit_access_anomaly_lines(std::string& out, const RecordGroups& groups);
 void emit_access_slow_lines(std::string& out, const AccessRecordRefs& slow);
 
 // The number after the first "records=" of a report; 0 without one.

@@ -32,7 +32,7 @@ bool is_health_path(std::string_view route) {
 AccessRoutine& join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string_view route,
                             std::string_view kind, std::string& key) {
     key.assign(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
-    AccessRoutine& routine = hashed_entry_for(collection.routine_groups, key);
+    AccessRoutine& routine = entry_for(collection.routine_groups, key);
     if (routine.count == 0) {
         routine.status = record.status;
         routine.method = record.method;
@@ -192,16 +192,16 @@ AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>&
 
 std::vector<ScanCandidate> scan_candidates(const AccessV3Collection& collection) {
     std::vector<ScanCandidate> candidates;
-    for (const auto& [key, group] : collection.scan_groups) {
-        if (auto candidate = scan_candidate(group)) candidates.push_back(std::move(*candidate));
+    for (const auto& [key, group] : groups_in_key_order(collection.scan_groups, kMinScanRecords)) {
+        if (auto candidate = scan_candidate(*group)) candidates.push_back(std::move(*candidate));
     }
     return candidates;
 }
 
 std::vector<const AccessRecordRefs*> burst_candidates(const AccessV3Collection& collection) {
     std::vector<const AccessRecordRefs*> candidates;
-    for (const auto& [key, group] : collection.burst_groups) {
-        if (group.size() >= kMinBurstRecords) candidates.push_back(&group);
+    for (const auto& [key, group] : groups_in_key_order(collection.burst_groups, kMinBurstRecords)) {
+        candidates.push_back(group);
     }
     return candidates;
 }

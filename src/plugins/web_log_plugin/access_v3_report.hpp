@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,8 +44,8 @@ struct AccessV3Collection {
     std::uint64_t health_count = 0;
     std::uint64_t static_count = 0;
     std::uint64_t bot_count = 0;
-    std::map<std::string, AccessRecordRefs, std::less<>> scan_groups;   // status 403/404, "{ip}|{ua}"
-    std::map<std::string, AccessRecordRefs, std::less<>> burst_groups;  // status 5.., "{status}|{method}|{route}"
+    RecordGroups scan_groups;   // status 403/404, "{ip}|{ua}"
+    RecordGroups burst_groups;  // status 5.., "{status}|{method}|{route}"
     RoutineGroups routine_groups;
 };
 
