@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 
 namespace zantibrel::web_log {
@@ -192,7 +193,9 @@ TEST(WebLogClassifiers, TableNoiseIsBordersRulesAndTheTimestampMessageHeader) {
         {"127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.1\" 200 1", false},
         {"| 2024-01-15T10:30:45Z | GET / |", false},
     };
-    for (const auto& [line, expected] : cases) EXPECT_EQ(is_cloudwatch_table_noise(line), expected) << line;
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(is_cloudwatch_table_noise(trim_unicode_space(line)), expected) << line;
+    }
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ TEST(WebLogRecords, DialectLinesFillTheRecordFields) {
         {R"(127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "get /a HTTP/1.0" 200 1)", std::nullopt, std::nullopt},
         {R"(127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] GET /a HTTP/1.0 200 1)", std::nullopt, std::nullopt},
         {"plain text without quotes", std::nullopt, std::nullopt},
+        // Capitals that open no level: no uvicorn line.
+        {R"(File "/srv/app/auth/utils.py", line 213, in connect)", std::nullopt, std::nullopt},
+        {R"(INFO : 10.0.0.1:1 - "GET /x HTTP/1.1" 200 OK)", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse_access_message(c.message, "SRC", c.time, "RAW"), c.expected) << c.message;

@@ -41,6 +41,25 @@ std::string report_of(const std::vector<AccessRecord>& records) {
     return out;
 }
 
+TEST(AccessReport, RecordRoutesGiveEachRecordItsPathsRouteAndCountDistinctRoutes) {
+    // Paths that repeat, and distinct paths that share a route (a query, an
+    // id), in any order.
+    const std::vector<std::string_view> paths = {"/a?x=1", "/b",       "/a?x=1", "/users/42",
+                                                 "/a?y=2", "/users/7", "/b",     "/"};
+    std::vector<AccessRecord> records;
+    for (const std::string_view path : paths) records.push_back(record("GET", path, "200"));
+    const RecordRoutes routes = record_routes(records);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        expected.push_back(normalize_route(paths[i]));
+        EXPECT_EQ(routes[i], expected.back()) << paths[i];
+    }
+    std::sort(expected.begin(), expected.end());
+    const auto distinct = static_cast<std::size_t>(std::unique(expected.begin(), expected.end()) - expected.begin());
+    EXPECT_LT(distinct, paths.size() - 2);  // the table does share routes across paths
+    EXPECT_EQ(routes.distinct(), distinct);
+}
+
 TEST(AccessReport, OneHealthyRouteIsOneSummaryLineAndAnythingElseTheBlock) {
     const std::vector<AccessRecord> healthy = {record("GET", "/health", "200"), record("GET", "/health?x=1", "301")};
     EXPECT_EQ(report_of(healthy),

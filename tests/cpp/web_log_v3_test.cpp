@@ -222,6 +222,31 @@ TEST(AccessV3, RoutinesSkipSingleRoutineShapesAndStopAtEight) {
     EXPECT_TRUE(shown[7].starts_with("$W|ROUTINE|kind=routine|200 OK|GET /s7|count=2|")) << shown[7];
 }
 
+// Routines alike in count, kind and route follow their key,
+// "{kind}|{status}|{method}|{route}", byte by byte: a status that is a
+// prefix of another comes after it, as "|" sorts after the digits.
+TEST(AccessV3, RoutinesAlikeInCountKindAndRouteFollowTheirKey) {
+    const std::pair<std::string_view, std::string_view> shapes_in_key_order[] = {
+        {"200", "GET"}, {"200", "POST"}, {"204", "GET"}, {"20", "GET"}};
+    std::vector<AccessRecord> records;
+    for (const std::size_t at : {3, 1, 0, 2}) {
+        AccessRecord r = record("10.0.0.1", "/r", shapes_in_key_order[at].first, "Java/17");
+        r.method = shapes_in_key_order[at].second;
+        records.push_back(r);
+        records.push_back(r);
+    }
+    std::vector<std::string> expected;
+    for (const auto& [status, method] : shapes_in_key_order) {
+        expected.push_back("$W|ROUTINE|kind=routine|" + std::string(status) + " " + std::string(status_reason(status)) +
+                           "|" + std::string(method) + " /r|count=2|ips=$IP1|ua=$UA|avg_ms=-");
+    }
+    std::vector<std::string> shown;
+    for (const std::string& line : lines_with(v3_of(with_filler(records, 24)), "$W|ROUTINE|")) {
+        if (line.find(" /r|") != std::string::npos) shown.push_back(line);
+    }
+    EXPECT_EQ(shown, expected);
+}
+
 // A routine names its one address or agent, else counts the distinct ones,
 // however often each repeats and in whatever order.
 TEST(AccessV3, RoutineCountsDistinctAddressesAndAgents) {

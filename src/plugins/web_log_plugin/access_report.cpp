@@ -5,7 +5,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
-#include "plugins/web_log_plugin/memo_by_text.hpp"
+#include "plugins/web_log_plugin/bytewise_sort.hpp"
 
 namespace zantibrel::web_log {
 
@@ -48,7 +48,7 @@ public:
     // each cost more than ranking them once from a sorted list.
     explicit SummaryCollector(std::size_t records) { ips_.reserve(records); }
 
-    void count(const AccessRecord& record, const std::string& route) {
+    void count(const AccessRecord& record, std::string_view route) {
         if (record.duration_ms && *record.duration_ms >= kSlowMs) stats_.slow.push_back(&record);
         methods_.add(record.method);
         key_.assign(record.method).append(" ").append(route);
@@ -125,13 +125,22 @@ void append_access_slow_line(std::string& out, const AccessRecord& record) {
 
 }  // namespace
 
+std::vector<KeyedGroup> groups_in_key_order(const RecordGroups& groups, std::size_t min_records) {
+    std::vector<KeyedGroup> kept;
+    for (const auto& [key, records] : groups) {
+        if (records.size() >= min_records) kept.emplace_back(key, &records);
+    }
+    std::sort(kept.begin(), kept.end(), [](const KeyedGroup& a, const KeyedGroup& b) { return a.first < b.first; });
+    return kept;
+}
+
 std::uint64_t count_of(const ViewCounts& counts, std::string_view key) {
     const auto found = counts.find(key);
     return found == counts.end() ? 0 : found->second;
 }
 
 RankedCounts ranked_counts(std::vector<std::string_view> keys) {
-    std::sort(keys.begin(), keys.end());
+    sort_bytewise(keys);
     RankedCounts ranked;
     for (std::size_t at = 0; at < keys.size();) {
         std::size_t end = at + 1;
@@ -162,13 +171,23 @@ std::string top_ranked_entries(const RankedCounts& ranked, std::size_t n) {
 
 std::uint64_t access_bytes_value(std::string_view bytes) { return parse_unsigned_decimal(bytes).value_or(0); }
 
-RecordRoutes record_routes(const std::vector<AccessRecord>& records) {
-    MemoByText<std::string> routes_of_paths;
-    RecordRoutes routes;
-    routes.reserve(records.size());
-    for (const AccessRecord& record : records) routes.push_back(routes_of_paths.of(record.path, normalize_route));
-    return routes;
+RecordRoutes::RecordRoutes(const std::vector<AccessRecord>& records) {
+    of_records_.reserve(records.size());
+    // Only a new path can bring a new route.
+    std::unordered_set<std::string_view> distinct;
+    for (const AccessRecord& record : records) {
+        bool made = false;
+        const std::string& route = of_paths_.of(record.path, [&made](std::string_view path) {
+            made = true;
+            return normalize_route(path);
+        });
+        if (made) distinct.insert(route);
+        of_records_.push_back(route);
+    }
+    distinct_ = distinct.size();
 }
+
+RecordRoutes record_routes(const std::vector<AccessRecord>& records) { return RecordRoutes(records); }
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     SummaryCollector collector(records.size());
@@ -177,7 +196,7 @@ AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>&
     // A bucket is a function of the status: the few distinct statuses give
     // the bucket counts without a lookup per record.
     for (const auto& [status, count] : stats.statuses) stats.status_buckets[status_bucket(status)] += count;
-    stats.distinct_routes = std::unordered_set<std::string_view>(routes.begin(), routes.end()).size();
+    stats.distinct_routes = routes.distinct();
     return stats;
 }
 
@@ -227,13 +246,14 @@ void emit_access_summary_block(std::string& out, const std::vector<AccessRecord>
     out += '\n';
 }
 
-void emit_access_anomaly_lines(std::string& out, const std::map<std::string, AccessRecordRefs, std::less<>>& groups) {
-    using Group = std::pair<std::string_view, const AccessRecordRefs*>;
-    std::vector<Group> ordered;
+void emit_access_anomaly_lines(std::string& out, const RecordGroups& groups) {
+    std::vector<KeyedGroup> ordered;
     ordered.reserve(groups.size());
     for (const auto& [key, records] : groups) ordered.emplace_back(key, &records);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Group& a, const Group& b) { return a.second->size() > b.second->size(); });
+    // Largest first; the key, unique, settles equal sizes.
+    std::sort(ordered.begin(), ordered.end(), [](const KeyedGroup& a, const KeyedGroup& b) {
+        return a.second->size() != b.second->size() ? a.second->size() > b.second->size() : a.first < b.first;
+    });
     const std::size_t shown = std::min(kAnomalyLines, ordered.size());
     for (std::size_t i = 0; i < shown; ++i) append_anomaly_line(out, ordered[i].first, *ordered[i].second);
 }

@@ -88,21 +88,26 @@ std::string render_access_routine_line(const AccessRoutine& routine, const Acces
     return line;
 }
 
-void emit_access_routines(std::string& out, const std::map<std::string, AccessRoutine, std::less<>>& routines,
-                          const AccessTokens& ip_tokens, const AccessTokens& ua_tokens) {
-    std::vector<const AccessRoutine*> sorted;
+void emit_access_routines(std::string& out, const RoutineGroups& routines, const AccessTokens& ip_tokens,
+                          const AccessTokens& ua_tokens) {
+    using Keyed = std::pair<std::string_view, const AccessRoutine*>;
+    std::vector<Keyed> sorted;
     sorted.reserve(routines.size());
-    for (const auto& [key, routine] : routines) sorted.push_back(&routine);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const AccessRoutine* a, const AccessRoutine* b) {
-        if (a->count != b->count) return a->count > b->count;
-        if (a->kind != b->kind) return a->kind < b->kind;
-        return a->route < b->route;
+    for (const auto& [key, routine] : routines) sorted.emplace_back(key, &routine);
+    // Busiest first, then by kind and route; the key, unique, settles the
+    // rest, so that the lines depend on the input only.
+    std::sort(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.second->count != b.second->count) return a.second->count > b.second->count;
+        if (a.second->kind != b.second->kind) return a.second->kind < b.second->kind;
+        if (a.second->route != b.second->route) return a.second->route < b.second->route;
+        return a.first < b.first;
     });
     std::size_t written = 0;
-    for (const AccessRoutine* routine : sorted) {
+    for (const Keyed& keyed : sorted) {
         if (written == kRoutineLines) break;
-        if (!worth_a_line(*routine)) continue;
-        out += render_access_routine_line(*routine, ip_tokens, ua_tokens);
+        const AccessRoutine& routine = *keyed.second;
+        if (!worth_a_line(routine)) continue;
+        out += render_access_routine_line(routine, ip_tokens, ua_tokens);
         ++written;
     }
 }

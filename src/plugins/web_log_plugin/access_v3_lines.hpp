@@ -10,8 +10,8 @@ namespace zantibrel::web_log {
 
 // Up to eight "$W|ROUTINE|" lines, busiest shapes first; a plain routine
 // seen once is not worth a line.
-void emit_access_routines(std::string& out, const std::map<std::string, AccessRoutine, std::less<>>& routines,
-                          const AccessTokens& ip_tokens, const AccessTokens& ua_tokens);
+void emit_access_routines(std::string& out, const RoutineGroups& routines, const AccessTokens& ip_tokens,
+                          const AccessTokens& ua_tokens);
 std::string render_access_routine_line(const AccessRoutine& routine, const AccessTokens& ip_tokens,
                                        const AccessTokens& ua_tokens);
 std::string render_routine_avg_ms(const AccessRoutine& routine);

@@ -29,8 +29,8 @@ bool is_health_path(std::string_view route) {
     return equals_ignoring_ascii_case(route, "/ping");
 }
 
-void join_routine(AccessV3Collection& collection, const AccessRecord& record, const std::string& route,
-                  std::string_view kind, std::string& key) {
+AccessRoutine& join_routine(AccessV3Collection& collection, const AccessRecord& record, std::string_view route,
+                            std::string_view kind, std::string& key) {
     key.assign(kind).append("|").append(record.status).append("|").append(record.method).append("|").append(route);
     AccessRoutine& routine = entry_for(collection.routine_groups, key);
     if (routine.count == 0) {
@@ -40,12 +40,11 @@ void join_routine(AccessV3Collection& collection, const AccessRecord& record, co
         routine.kind = kind;
     }
     ++routine.count;
-    routine.ips.push_back(record.ip);
-    routine.uas.push_back(record.ua);
     if (record.duration_ms) {
         routine.total_ms = saturating_sum(routine.total_ms, *record.duration_ms);
         ++routine.timed_count;
     }
+    return routine;
 }
 
 // What the kind of a request takes from its route.
@@ -83,9 +82,10 @@ void keep_distinct(std::vector<std::string_view>& values) {
     values.erase(std::unique(values.begin(), values.end()), values.end());
 }
 
-// `key` is a buffer the caller reuses for the composite keys.
-void collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const AccessRecord& record,
-                    const std::string& route, std::string& key) {
+// The routine the record joins, if any. `key` is a buffer the caller reuses
+// for the composite keys.
+AccessRoutine* collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const AccessRecord& record,
+                              std::string_view route, std::string& key) {
     const std::string_view kind = kinds.of(route, record.ua);
     if (kind == "health") ++collection.health_count;
     if (kind == "static") ++collection.static_count;
@@ -100,9 +100,29 @@ void collect_record(AccessV3Collection& collection, RoutineKinds& kinds, const A
             key.assign(record.status).append("|").append(record.method).append("|").append(route);
             entry_for(collection.burst_groups, key).push_back(&record);
         }
-        if (status.front() == '4' || status.front() == '5') return;
+        if (status.front() == '4' || status.front() == '5') return nullptr;
     }
-    join_routine(collection, record, route, kind, key);
+    return &join_routine(collection, record, route, kind, key);
+}
+
+using RoutineRecord = std::pair<AccessRoutine*, const AccessRecord*>;
+
+// Each routine's distinct addresses and agents. The values of a routine go
+// into vectors sized once by its count: grown one record at a time they
+// cost an allocation at each doubling, for every routine of every slice.
+void gather_routine_values(AccessV3Collection& collection, const std::vector<RoutineRecord>& joined) {
+    for (auto& [routine_key, routine] : collection.routine_groups) {
+        routine.ips.reserve(routine.count);
+        routine.uas.reserve(routine.count);
+    }
+    for (const auto& [routine, record] : joined) {
+        routine->ips.push_back(record->ip);
+        routine->uas.push_back(record->ua);
+    }
+    for (auto& [routine_key, routine] : collection.routine_groups) {
+        keep_distinct(routine.ips);
+        keep_distinct(routine.uas);
+    }
 }
 
 std::optional<ScanCandidate> scan_candidate(const AccessRecordRefs& group) {
@@ -159,26 +179,29 @@ AccessV3Collection collect_access_v3_collection(const std::vector<AccessRecord>&
     AccessV3Collection collection;
     RoutineKinds kinds;
     std::string key;
-    for (std::size_t i = 0; i < records.size(); ++i) collect_record(collection, kinds, records[i], routes[i], key);
-    for (auto& [routine_key, routine] : collection.routine_groups) {
-        keep_distinct(routine.ips);
-        keep_distinct(routine.uas);
+    std::vector<RoutineRecord> joined;
+    joined.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (AccessRoutine* routine = collect_record(collection, kinds, records[i], routes[i], key)) {
+            joined.emplace_back(routine, &records[i]);
+        }
     }
+    gather_routine_values(collection, joined);
     return collection;
 }
 
 std::vector<ScanCandidate> scan_candidates(const AccessV3Collection& collection) {
     std::vector<ScanCandidate> candidates;
-    for (const auto& [key, group] : collection.scan_groups) {
-        if (auto candidate = scan_candidate(group)) candidates.push_back(std::move(*candidate));
+    for (const auto& [key, group] : groups_in_key_order(collection.scan_groups, kMinScanRecords)) {
+        if (auto candidate = scan_candidate(*group)) candidates.push_back(std::move(*candidate));
     }
     return candidates;
 }
 
 std::vector<const AccessRecordRefs*> burst_candidates(const AccessV3Collection& collection) {
     std::vector<const AccessRecordRefs*> candidates;
-    for (const auto& [key, group] : collection.burst_groups) {
-        if (group.size() >= kMinBurstRecords) candidates.push_back(&group);
+    for (const auto& [key, group] : groups_in_key_order(collection.burst_groups, kMinBurstRecords)) {
+        candidates.push_back(group);
     }
     return candidates;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "plugins/web_log_plugin/access_report.hpp"
@@ -18,9 +18,9 @@ struct AccessRoutine {
     std::string route;
     std::string_view kind;  // "health", "static", "bot" or "routine"
     std::uint64_t count = 0;
-    // Distinct and in bytewise order once the collection is complete; while
-    // it is gathered, one value per record: a node per value in a set cost
-    // more than sorting once.
+    // Distinct and in bytewise order once the collection is complete; they
+    // are gathered once every record has found its routine, one value per
+    // record, and sorted once: a node per value in a set cost more.
     std::vector<std::string_view> ips;
     std::vector<std::string_view> uas;
     std::uint64_t total_ms = 0;  // saturates: a duration may already be the largest value
@@ -33,6 +33,10 @@ struct ScanCandidate {
     std::set<std::string> routes;
 };
 
+// Routines under "{kind}|{status}|{method}|{route}", hashed: their one
+// reader ranks them by count, kind and route, and then by this key.
+using RoutineGroups = std::unordered_map<std::string, AccessRoutine, TransparentStringHash, std::equal_to<>>;
+
 // What the dense report needs beside the summary's counts, gathered in one
 // pass over the records. Keys are views into the records where they are
 // record fields.
@@ -40,9 +44,9 @@ struct AccessV3Collection {
     std::uint64_t health_count = 0;
     std::uint64_t static_count = 0;
     std::uint64_t bot_count = 0;
-    std::map<std::string, AccessRecordRefs, std::less<>> scan_groups;   // status 403/404, "{ip}|{ua}"
-    std::map<std::string, AccessRecordRefs, std::less<>> burst_groups;  // status 5.., "{status}|{method}|{route}"
-    std::map<std::string, AccessRoutine, std::less<>> routine_groups;   // "{kind}|{status}|{method}|{route}"
+    RecordGroups scan_groups;   // status 403/404, "{ip}|{ua}"
+    RecordGroups burst_groups;  // status 5.., "{status}|{method}|{route}"
+    RoutineGroups routine_groups;
 };
 
 // The dense view between the summary block and the anomaly lines, for 24

@@ -215,13 +215,12 @@ void inc(CountMap& map, std::string_view key) {
     map.emplace(std::string(key), 1);
 }
 
-bool is_cloudwatch_table_noise(std::string_view line) {
-    const std::string_view t = trim_unicode_space(line);
-    if (t.empty()) return true;
-    if (all_of(t, [](char c) { return c == '-' || c == '+'; })) return true;
-    if (t.starts_with("|---")) return true;
-    return contains(t, "|") && contains_ignoring_ascii_case(t, "timestamp") &&
-           contains_ignoring_ascii_case(t, "message");
+bool is_cloudwatch_table_noise(std::string_view trimmed) {
+    if (trimmed.empty()) return true;
+    if (all_of(trimmed, [](char c) { return c == '-' || c == '+'; })) return true;
+    if (trimmed.starts_with("|---")) return true;
+    return contains(trimmed, "|") && contains_ignoring_ascii_case(trimmed, "timestamp") &&
+           contains_ignoring_ascii_case(trimmed, "message");
 }
 
 }  // namespace zantibrel::web_log

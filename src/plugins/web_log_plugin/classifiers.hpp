@@ -62,7 +62,8 @@ void inc(CountMap& map, std::string&& key);
 void inc(CountMap& map, std::string_view key);
 
 // Borders, rules and the header row of a console table of log events, and
-// blank lines.
-bool is_cloudwatch_table_noise(std::string_view line);
+// blank lines; `trimmed` is the line trimmed at both ends (trim_unicode_space),
+// as every reader has it already.
+bool is_cloudwatch_table_noise(std::string_view trimmed);
 
 }  // namespace zantibrel::web_log

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utils/ascii_classes.hpp"
+#include "plugins/web_log_plugin/field_runs.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 namespace zantibrel::web_log {
@@ -14,9 +15,6 @@ namespace {
 // instead: each field of these patterns ends where its own class stops, so
 // the first way through is the only one and the groups come out as the
 // pattern's. A line with any other byte goes to the pattern.
-
-bool is_address_char(char c) { return is_ascii_hex_digit(c) || c == ':' || c == '.'; }
-bool is_not_space(char c) { return !is_ascii_space(c); }
 
 class Cursor {
 public:
@@ -30,7 +28,7 @@ public:
     template <bool (*Member)(char)>
     std::string_view run() {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && Member(text_[pos_])) ++pos_;
+        pos_ = run_end<Member>(start);
         return text_.substr(start, pos_ - start);
     }
     // The run up to the next `stop` byte, or to the end: a plain byte search,
@@ -39,6 +37,13 @@ public:
         const std::size_t start = pos_;
         pos_ = std::min(text_.find(stop, pos_), text_.size());
         return text_.substr(start, pos_ - start);
+    }
+    // The same, for a class whose run a scan of its own finds (field_runs).
+    bool some_scanned(std::size_t (*scan)(std::string_view, std::size_t), std::string_view& out) {
+        const std::size_t start = pos_;
+        pos_ = scan(text_, start);
+        out = text_.substr(start, pos_ - start);
+        return !out.empty();
     }
     template <bool (*Member)(char)>
     bool some(std::string_view& out) {
@@ -49,7 +54,13 @@ public:
         out = run_to(stop);
         return !out.empty();
     }
-    bool spaces() { return !run<is_ascii_space>().empty(); }
+    // Mostly a single blank: a loop of its own, small enough to be inlined
+    // at each of the many places a line reads one.
+    bool spaces() {
+        const std::size_t start = pos_;
+        pos_ = run_end<is_ascii_space>(start);
+        return pos_ != start;
+    }
     bool literal(char c) {
         if (pos_ >= text_.size() || text_[pos_] != c) return false;
         ++pos_;
@@ -57,6 +68,17 @@ public:
     }
 
 private:
+    // Where the run of the class from `from` ends. The scan keeps its place
+    // in a local: a byte read may alias the cursor itself, and a member
+    // would be stored and read back at every byte.
+    template <bool (*Member)(char)>
+    std::size_t run_end(std::size_t from) const {
+        const std::string_view text = text_;
+        std::size_t at = from;
+        while (at < text.size() && Member(text[at])) ++at;
+        return at;
+    }
+
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -75,12 +97,13 @@ bool read_bytes(Cursor& cursor, std::string_view& bytes) {
 
 bool read_common_part(Cursor& cursor, CommonLogFields& fields) {
     std::string_view ident, user;
-    return cursor.some<is_address_char>(fields.ip) && cursor.spaces() && cursor.some<is_not_space>(ident) &&
-           cursor.spaces() && cursor.some<is_not_space>(user) && cursor.spaces() && cursor.literal('[') &&
-           cursor.some_to(']', fields.time) && cursor.literal(']') && cursor.spaces() && cursor.literal('"') &&
-           cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() && cursor.some<is_not_space>(fields.path) &&
-           skip_protocol(cursor) && cursor.spaces() && cursor.some<is_ascii_digit>(fields.status) &&
-           fields.status.size() == 3 && cursor.spaces() && read_bytes(cursor, fields.bytes);
+    return cursor.some_scanned(address_run_end, fields.ip) && cursor.spaces() &&
+           cursor.some<is_non_space_byte>(ident) && cursor.spaces() && cursor.some<is_non_space_byte>(user) &&
+           cursor.spaces() && cursor.literal('[') && cursor.some_to(']', fields.time) && cursor.literal(']') &&
+           cursor.spaces() && cursor.literal('"') && cursor.some<is_ascii_upper>(fields.method) && cursor.spaces() &&
+           cursor.some_scanned(non_space_run_end, fields.path) && skip_protocol(cursor) && cursor.spaces() &&
+           cursor.some<is_ascii_digit>(fields.status) && fields.status.size() == 3 && cursor.spaces() &&
+           read_bytes(cursor, fields.bytes);
 }
 
 bool read_quoted(Cursor& cursor, std::string_view& out) {
@@ -115,7 +138,7 @@ std::optional<CommonLogFields> read_ascii(std::string_view line, bool combined) 
 // Both patterns open with an address character; in its Unicode meaning the
 // class also takes digits of other scripts, which begin with a byte past ASCII.
 bool may_open_with_address(std::string_view line) {
-    return line.empty() || is_past_ascii(line.front()) || is_address_char(line.front());
+    return line.empty() || is_past_ascii(line.front()) || is_address_byte(line.front());
 }
 
 std::optional<CommonLogFields> read_line(std::string_view line, bool combined) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
@@ -103,12 +104,12 @@ std::optional<AccessRecord> uvicorn_record(const NamedMatch& match, std::string_
 }
 
 // Combined and common lines share every field but referer and user agent.
-std::optional<AccessRecord> common_log_record(const CommonLogFields& fields, bool combined, std::string_view source,
+std::optional<AccessRecord> common_log_record(const CommonLogFields& fields, bool combined, RecordText source,
                                               std::optional<std::string_view> time, std::string_view raw,
                                               FieldLifetime lifetime) {
     std::optional<AccessRecord> made(std::in_place);
     AccessRecord& record = *made;
-    record.source = source;
+    record.source = std::move(source);
     record.time = record_time(time, fields.time, lifetime);
     record.ip = field_text(fields.ip, lifetime);
     record.method = field_text(fields.method, lifetime);
@@ -179,6 +180,15 @@ std::uint64_t saturating_milliseconds(double seconds) {
     return static_cast<std::uint64_t>(milliseconds);
 }
 
+// A uvicorn line opens with its level, capitals and a colon: most lines that
+// open with a capital (a traceback's "File", "Exception") stop here before
+// the pattern, whose groups cost its slow matcher.
+bool opens_with_level(std::string_view message) {
+    const std::size_t capitals =
+        static_cast<std::size_t>(std::find_if_not(message.begin(), message.end(), is_ascii_upper) - message.begin());
+    return capitals > 0 && capitals < message.size() && message[capitals] == ':';
+}
+
 }  // namespace
 
 namespace {
@@ -225,7 +235,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (first == '[') {
         if (const auto match = patterns.envoy().match(m)) return envoy_record(*match, time, raw, lifetime);
     }
-    if (is_ascii_upper(first)) {
+    if (opens_with_level(m)) {
         if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw, lifetime);
     }
     if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
@@ -235,7 +245,7 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
 
 std::optional<AccessRecord> combined_access_record(const CommonLogFields& fields, std::string_view source,
                                                    std::string_view line) {
-    return common_log_record(fields, true, source, std::nullopt, line, FieldLifetime::lasting);
+    return common_log_record(fields, true, RecordText::borrowed(source), std::nullopt, line, FieldLifetime::lasting);
 }
 
 RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
@@ -248,6 +258,9 @@ RecordText compact_time(std::string_view text, FieldLifetime lifetime) {
     }
     constexpr std::string_view kZones[] = {" +0000", " +0800", " UTC"};
     const auto holds_zone = [&](std::string_view piece) {
+        // Every zone opens with a blank: a piece without one (the clock
+        // before the usual stamp's zone) holds none, for one byte search.
+        if (piece.find(' ') == std::string_view::npos) return false;
         return std::any_of(std::begin(kZones), std::end(kZones),
                            [piece](std::string_view zone) { return piece.find(zone) != std::string_view::npos; });
     };

@@ -46,7 +46,8 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
 
 // The record parse_access_message gives for a whole combined line, read
 // into `fields`, under `source` and without a wrapper's time; the record
-// borrows from `line`, the line itself.
+// borrows from `line`, the line itself, and from `source`, which outlives
+// it too (a fixed name).
 std::optional<AccessRecord> combined_access_record(const CommonLogFields& fields, std::string_view source,
                                                    std::string_view line);
 
