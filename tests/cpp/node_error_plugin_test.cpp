@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/node_error_plugin/parser.hpp"
 
@@ -99,6 +104,38 @@ TEST(NodeErrorPlugin, LineTestsTakeWhatTheParsersReadAndNodesReportLines) {
         // Every line the parsers read counts.
         EXPECT_TRUE(c.error || !parse_node_error_line(c.line)) << c.line;
         EXPECT_TRUE(c.frame || !parse_node_frame_line(c.line)) << c.line;
+    }
+}
+
+// Lines of the patterns' pieces, white space of other scripts, Java frames
+// and prose: the byte tests before the patterns refuse no line a pattern
+// takes, and the parsers read what their pattern alone reads.
+TEST(NodeErrorPlugin, LineTestsAgreeWithTheirPatternsAlone) {
+    const Regex reported_error(unicode_pattern("^\\s*[A-Z]\\w*(?:Error|Exception)(?: \\[[^\\]]*\\])?: "));
+    const Regex reported_frame(unicode_pattern("^\\s*at (?:async )?[^\\s]+ \\((?:node:)?[^:]+(?::\\d+:\\d+)?\\)$"));
+    const Regex frame(
+        unicode_pattern("^\\s*at (?P<func>[^\\s]+) \\((?P<file>[^:]+)(?::(?P<line>\\d+):(?P<col>\\d+))?\\)$"));
+    // Each line is one choice from every slot in turn, so that most lines
+    // come near a pattern and many are taken by one.
+    const std::vector<std::vector<std::string_view>> slots = {
+        {"", " ", "\t", "\u3000", "\u00a0", "x "},
+        {"", "at ", "at", "At ", "Type", "a"},
+        {"", "async ", "Error", "Exception", "é"},
+        {"", "f", "Test.run", "com.x.Y.z", " "},
+        {"", " (", "(", ": ", " [E]: ", ":"},
+        {"", "node:", "x.js", "Error"},
+        {"", ":1:2", ":1", "x"},
+        {"", ")", ") ", ")\r", "): "},
+    };
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (const auto& choices : slots) {
+            line += choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+        }
+        EXPECT_EQ(is_reported_node_error_line(line), reported_error.is_match(line)) << line;
+        EXPECT_EQ(is_reported_node_frame_line(line), reported_frame.is_match(line)) << line;
+        EXPECT_EQ(parse_node_frame_line(line).has_value(), frame.is_match(line)) << line;
     }
 }
 

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
+#include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/rust_go_plugin/blocks.hpp"
+#include "plugins/rust_go_plugin/parser.hpp"
 
 namespace zantibrel {
 namespace {
@@ -93,6 +100,30 @@ TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
     EXPECT_EQ(plugin.decompress("plain $P1\r\nlast", harness.manager->build_dictionary()), std::nullopt);
     EXPECT_EQ(plugin.decompress("x\r\n  --> $P1/a.rs:1:2\r\nlast", harness.manager->build_dictionary()),
               "x\r\n  --> /home/user/project/src/parser/a.rs:1:2\r\nlast");
+}
+
+// Lines that open with a tab, built slot by slot (Go frames, Java frames,
+// digits of other scripts, offsets, carriage returns): a Go frame is
+// rewritten wherever its pattern alone takes the line.
+TEST(RustGoPlugin, GoFrameTestAgreesWithItsPatternAlone) {
+    const Regex go_frame(unicode_pattern("^\\t(?P<file>[^:]+):(?P<line>\\d+)(?:\\s+\\+(?P<offset>0x[0-9a-fA-F]+))?$"));
+    const std::vector<std::vector<std::string_view>> slots = {
+        {"\t"},
+        {"", "at com.x.Y.z(Y.java", "/go/src/x.go", "main.go", " "},
+        {"", ":", "::"},
+        {"", "12", "\u0663", "x", "1)"},
+        {"", " +0x1d", " +0x", "\t+0xAF", ")", "\u00a0+0xf", " +0xg"},
+        {"", "\r", " ", "f"},
+    };
+    const FilePathRewrite same = [](std::string_view file) { return std::string(file); };
+    std::mt19937 random(9);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (const auto& choices : slots) {
+            line += choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+        }
+        EXPECT_EQ(rewrite_rust_go_line(line, same).has_value(), go_frame.is_match(line)) << line;
+    }
 }
 
 TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {

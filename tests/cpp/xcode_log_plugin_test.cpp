@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/utils/regex.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "address_space_cap.hpp"
 #include "plugin_harness.hpp"
@@ -82,6 +87,38 @@ TEST(XcodeLogPlugin, DetectCountsTheFirstTwentyLines) {
     EXPECT_EQ(detect(3, 17), (Detection{false, 0.15f}));
     EXPECT_EQ(plugin.normalize("/Users/me/Library/DerivedData/MyApp-abcdefgh1234/Build/x /DerivedData/Plain/y"),
               "/Users/me/Library/DerivedData/[PROJECT]/Build/x /DerivedData/Plain/y");
+}
+
+// One-line slices built slot by slot (steps and tool lines, indents of
+// other scripts, the tool's path further on a shell line, lower-case
+// commands): a line counts wherever a pattern alone takes it.
+TEST(XcodeLogPlugin, DetectLineTestsAgreeWithThePatternsAlone) {
+    const std::string space(re::kSpace);
+    const std::string not_space = "[^" + std::string(re::kSpaceChars) + "]";
+    const Regex step("^(?P<cmd>[A-Z][a-zA-Z0-9_]+)" + space + "+(?P<dest>" + not_space + "+)(?:" + space + "+(?P<src>" +
+                     not_space + "+))?" + space + "+(?P<rest>\\(in target.*)$");
+    const Regex tool("^(?P<indent>" + space + "*)(?P<bin>/Applications/Xcode\\.app/" + not_space + "+|/usr/bin/" +
+                     not_space + "+)" + space + "+(?P<args>.*)$");
+    const std::vector<std::vector<std::string_view>> slots = {
+        {"", "  ", "\u3000", "$ "},
+        {"", "CompileSwift", "Ld", "cp", "/usr/bin/", "/usr/bin/clang", "/Applications/Xcode.app/x"},
+        {"", " ", "\t", "\u00a0"},
+        {"", "/tmp/a.o", "normal", "-c"},
+        {"", " ", " /src/a.m "},
+        {"", "(in target 'App' from project 'App')", "(in target", "x"},
+    };
+    const XcodeLogPlugin plugin;
+    std::mt19937 random(13);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (const auto& choices : slots) {
+            line += choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+        }
+        SliceInput slice;
+        slice.text_storage = std::string_view(line);
+        const bool counts = step.is_match(line) || tool.is_match(line);
+        EXPECT_EQ(plugin.detect(slice), (Detection{counts, counts ? 1.0f : 0.0f})) << line;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ constexpr std::string_view kRestoreMarker = "$DB|";
 constexpr std::string_view kPostgresTag = "$DB|PG";
 constexpr std::string_view kMysqlTag = "$DB|MY";
 constexpr std::string_view kMongoSeverityKey = "\"s\":";
+// The context key of a MongoDB line, looked for by its "x": most lines hold
+// none or few, and the search by the key's opening pair cost more a line.
+constexpr std::string_view kMongoContextKey = "\"ctx\"";
+constexpr std::size_t kMongoContextRareByte = 3;
 
 // What PostgreSQL writes before the level: time and process id, and the
 // "user@database" that Debian's default line prefix adds, kept as a field of
@@ -201,7 +205,9 @@ bool is_db_line(std::string_view line) {
         return true;
     }
     if (may_be_json_object(line) && is_mongo_json_line(line)) return true;
-    if (contains_by_opening_pair(line, "\"ctx\"") && mongo_context_regex().is_match(line)) return true;
+    if (contains_by_rare_byte(line, kMongoContextKey, kMongoContextRareByte) && mongo_context_regex().is_match(line)) {
+        return true;
+    }
     return may_open_with_process_id(line) && redis_line_regex().is_match(line);
 }
 

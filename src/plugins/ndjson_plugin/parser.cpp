@@ -6,6 +6,7 @@
 
 #include "base/json/json_document.hpp"
 #include "base/json/simple_json_object.hpp"
+#include "base/utils/byte_search.hpp"
 #include "core/json_extractor/json_extractor.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
@@ -94,7 +95,11 @@ std::vector<GoTestEvent> parse_go_test_events(std::string_view text) {
 
 bool is_go_test_json(std::string_view text) {
     static const Regex action("\"Action\":\"(run|pass|fail|skip|output)\"");
-    return text.find("\"Action\":\"") != std::string_view::npos && action.is_match(text);
+    // Looked for by its capital: a JSON text holds a quote every few bytes,
+    // and a search for the key's first byte stopped at each.
+    constexpr std::string_view kActionOpening = "\"Action\":\"";
+    constexpr std::size_t kCapital = 1;
+    return contains_by_rare_byte(text, kActionOpening, kCapital) && action.is_match(text);
 }
 
 }  // namespace zantibrel

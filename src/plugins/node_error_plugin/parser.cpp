@@ -1,5 +1,6 @@
 #include "plugins/node_error_plugin/parser.hpp"
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -29,8 +30,11 @@ const Regex& reported_frame_line_regex() {
     return regex;
 }
 
+// The reported error pattern opens, past white space, with a capital.
 bool may_be_reported_error_line(std::string_view line) {
-    return line.find("Error") != std::string_view::npos || line.find("Exception") != std::string_view::npos;
+    const std::string_view rest = trim_start_unicode_space(line);
+    return !rest.empty() && is_ascii_upper(rest.front()) &&
+           (line.find("Error") != std::string_view::npos || line.find("Exception") != std::string_view::npos);
 }
 
 // Every error line holds one of these; most lines hold neither.
@@ -38,7 +42,13 @@ bool may_be_error_line(std::string_view line) {
     return line.find("Error: ") != std::string_view::npos || line.find("Exception: ") != std::string_view::npos;
 }
 
-bool may_be_frame_line(std::string_view line) { return line.find("at ") != std::string_view::npos; }
+// Both frame patterns open, past white space, with "at ", name a function
+// before " (" and end with ")": "at " stands in many a line of prose, and a
+// Java frame opens its parenthesis right after the function.
+bool may_be_frame_line(std::string_view line) {
+    const std::string_view rest = trim_start_unicode_space(line);
+    return rest.starts_with("at ") && rest.ends_with(')') && rest.find(" (") != std::string_view::npos;
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "plugins/rust_go_plugin/parser.hpp"
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "plugins/rust_go_plugin/blocks.hpp"
@@ -32,7 +33,12 @@ const Regex& error_code_regex() {
 // Each pattern runs only on lines holding its literal.
 bool may_be_location(std::string_view line) { return line.find("-->") != std::string_view::npos; }
 bool may_be_goroutine(std::string_view line) { return line.starts_with("goroutine"); }
-bool may_be_go_frame(std::string_view line) { return line.starts_with('\t'); }
+// A Go frame ends with its line number or with an offset in hexadecimal:
+// an ASCII hexadecimal digit, or a byte past ASCII (a digit of another
+// script); a Java frame, which opens with a tab too, ends with ")".
+bool may_be_go_frame(std::string_view line) {
+    return line.starts_with('\t') && (is_ascii_hex_digit(line.back()) || is_past_ascii(line.back()));
+}
 
 std::optional<std::string> rewrite_goroutine_line(std::string_view line) {
     if (!may_be_goroutine(line)) return std::nullopt;

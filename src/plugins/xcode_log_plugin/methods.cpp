@@ -5,6 +5,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -55,10 +56,14 @@ bool holds_bar(std::string_view text) { return text.find('|') != std::string_vie
 
 // Byte tests that every match of the patterns passes, so most lines of a
 // log never reach a pattern.
-bool may_be_step(std::string_view line) { return line.find("(in target") != std::string_view::npos; }
+// A step opens with its capitalised command; a tool line opens, past its
+// indent, with the tool's path, which shell lines also name further on.
+bool may_be_step(std::string_view line) {
+    return !line.empty() && is_ascii_upper(line.front()) && line.find("(in target") != std::string_view::npos;
+}
 bool may_be_tool(std::string_view line) {
-    return line.find("/usr/bin/") != std::string_view::npos ||
-           line.find("/Applications/Xcode.app/") != std::string_view::npos;
+    const std::string_view rest = trim_start_unicode_space(line);
+    return rest.starts_with("/usr/bin/") || rest.starts_with("/Applications/Xcode.app/");
 }
 
 bool is_probe(std::string_view line) {
