@@ -208,7 +208,7 @@ public:
             std::array<std::uint64_t, 2> prefix{};
             bool names_others = false;
         };
-        std::vector<ValueFacts> facts(index_.size());
+        auto facts = list_of_entries<ValueFacts>(index_.size());
         visit_each_entry(index_.size(), [&](std::size_t entry) {
             const std::string& value = index_.value(entry);
             facts[entry] = {{ordering_prefix(value, 0), ordering_prefix(value, 8)},
@@ -332,7 +332,7 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
         std::size_t entry = EntryIndex::kNone;
         std::size_t place = 0;
     };
-    std::vector<Rank> ranks(entries.size());
+    auto ranks = list_of_entries<Rank>(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
         ranks[i].place = i;
@@ -351,7 +351,7 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
     });
     // Each entry moves once, on all cores; only the list of entries is
     // briefly held twice, never a key or a value.
-    std::vector<StringMap::Entry> ordered(entries.size());
+    auto ordered = list_of_entries<StringMap::Entry>(entries.size());
     oneapi::tbb::parallel_for(std::size_t{0}, entries.size(),
                               [&](std::size_t i) { ordered[i] = std::move(entries[ranks[i].place]); });
     entries = {};

@@ -6,7 +6,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "base/utils/freed_pages.hpp"
-#include "core/rehydration_pipeline/text_pieces.hpp"
+#include "base/utils/resident_room.hpp"
 
 namespace zantibrel {
 

@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_o
     // reached on all cores when there are many.
     std::vector<std::pair<std::uint64_t, const StoredText*>> filled;
     texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, &stored); });
-    std::vector<std::pair<std::string, std::string_view>> out(filled.size());
+    auto out = list_of_entries<std::pair<std::string, std::string_view>>(filled.size());
     visit_each_entry(filled.size(), [&](std::size_t i) {
         out[i] = {placeholder(filled[i].first), filled[i].second->text};
     });
