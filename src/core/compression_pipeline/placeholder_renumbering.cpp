@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <functional>
 #include <map>
@@ -66,6 +67,12 @@ public:
             }
         }
         rank_families();
+        // Most values hold no '$'; a large result's values, which lie far
+        // apart in memory, are read for one on all cores.
+        holds_dollar_ = list_of_entries<std::uint8_t>(values_.size());
+        visit_each_entry(values_.size(), [&](std::size_t entry) {
+            holds_dollar_[entry] = values_[entry]->find('$') != std::string::npos;
+        });
     }
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -86,6 +93,8 @@ public:
     std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
     std::string_view ranked_family(std::size_t rank) const { return ranked_families_[rank]; }
     const std::string& value(std::size_t entry) const { return *values_[entry]; }
+    // Whether the entry's value holds a placeholder-like word.
+    bool may_name_placeholders(std::size_t entry) const { return holds_dollar_[entry] != 0; }
 
 private:
     static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
@@ -125,6 +134,7 @@ private:
     std::vector<std::size_t> family_ranks_;
     std::vector<std::string_view> ranked_families_;  // the families in text order
     std::vector<const std::string*> values_;
+    std::vector<std::uint8_t> holds_dollar_;
 };
 
 // Eight bytes of a text from `from` as a number that orders as the bytes
@@ -178,7 +188,10 @@ class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
-        : index_(index), names_(index.size()), ranks_(index.size()), taken_(input) {
+        : index_(index),
+          names_(list_of_entries<std::string>(index.size())),
+          ranks_(list_of_entries<std::size_t>(index.size())),
+          taken_(input) {
         // Every entry is numbered once: the order takes its room once, not
         // a doubling at a time.
         order_.reserve(index.size());
@@ -201,21 +214,17 @@ public:
     }
 
     // Entries met so far may refer to others in their values; then the rest,
-    // by family and text. Each value is read once, on all cores when there
-    // are many: whether it may name a placeholder, and its ordering prefix.
+    // by family and text. Each value's ordering prefix is read once, on all
+    // cores when there are many.
     void number_the_rest() {
-        struct ValueFacts {
-            std::array<std::uint64_t, 2> prefix{};
-            bool names_others = false;
-        };
-        std::vector<ValueFacts> facts(index_.size());
+        using Prefix = std::array<std::uint64_t, 2>;
+        auto prefixes = list_of_entries<Prefix>(index_.size());
         visit_each_entry(index_.size(), [&](std::size_t entry) {
             const std::string& value = index_.value(entry);
-            facts[entry] = {{ordering_prefix(value, 0), ordering_prefix(value, 8)},
-                            value.find('$') != std::string::npos};
+            prefixes[entry] = {ordering_prefix(value, 0), ordering_prefix(value, 8)};
         });
         for (std::size_t next = 0; next < order_.size(); ++next) {
-            if (facts[order_[next]].names_others) number_in_order_of(index_.value(order_[next]));
+            if (index_.may_name_placeholders(order_[next])) number_in_order_of(index_.value(order_[next]));
         }
         struct Unnamed {
             std::size_t family_rank;
@@ -225,9 +234,9 @@ public:
         std::vector<Unnamed> rest;
         rest.reserve(index_.size() - order_.size());
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
-            if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), facts[entry].prefix, entry});
+            if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), prefixes[entry], entry});
         }
-        facts = {};
+        prefixes = {};
         // A large result has many; the order is total (the entry breaks ties),
         // so sorting on all cores gives the one order.
         oneapi::tbb::parallel_sort(rest.begin(), rest.end(), [&](const Unnamed& a, const Unnamed& b) {
@@ -332,7 +341,7 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
         std::size_t entry = EntryIndex::kNone;
         std::size_t place = 0;
     };
-    std::vector<Rank> ranks(entries.size());
+    auto ranks = list_of_entries<Rank>(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
         ranks[i].place = i;
@@ -351,7 +360,7 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
     });
     // Each entry moves once, on all cores; only the list of entries is
     // briefly held twice, never a key or a value.
-    std::vector<StringMap::Entry> ordered(entries.size());
+    auto ordered = list_of_entries<StringMap::Entry>(entries.size());
     oneapi::tbb::parallel_for(std::size_t{0}, entries.size(),
                               [&](std::size_t i) { ordered[i] = std::move(entries[ranks[i].place]); });
     entries = {};
@@ -380,6 +389,7 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
         for (const std::string& word : range.plain_words) add_plain_word(word);
     }
     for (std::size_t entry = 0; entry < index.size(); ++entry) {
+        if (!index.may_name_placeholders(entry)) continue;
         for_each_placeholder(index.value(entry), [&](std::string_view word) {
             if (index.find(word) == EntryIndex::kNone) add_plain_word(word);
         });

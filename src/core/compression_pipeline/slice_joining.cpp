@@ -4,9 +4,10 @@
 #include <iterator>
 
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/task_group.h>
 
 #include "base/utils/freed_pages.hpp"
-#include "core/rehydration_pipeline/text_pieces.hpp"
+#include "base/utils/resident_room.hpp"
 
 namespace zantibrel {
 
@@ -73,24 +74,37 @@ std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
     }
     // A few chunks at a time move into their ranges of the list on all
     // cores, each giving its pages back as soon as it is moved, so the
-    // tokens are held twice for those few chunks only. Filling a range with
-    // empty tokens first is a plain write; moving a token is most of the work.
+    // tokens are held twice for those few chunks and the room of the next
+    // few only. The room is filled with empty tokens first, a plain write
+    // but one thread's: the next few chunks' is filled while these move.
     std::vector<Token> joined;
     joined.reserve(size);
-    for (std::size_t group = 0; group < chunks.size(); group += kChunksJoinedAtOnce) {
-        const std::size_t group_end = std::min(chunks.size(), group + kChunksJoinedAtOnce);
-        const std::size_t filled = places[group_end - 1].first + chunks[group_end - 1].size();
-        make_room_resident_on_all_cores(reinterpret_cast<char*>(joined.data() + joined.size()),
+    // The list never grows past its reserved room, so its tokens stay where
+    // they are while it grows into that room.
+    Token* const tokens = joined.data();
+    const auto group_end = [&](std::size_t group) { return std::min(chunks.size(), group + kChunksJoinedAtOnce); };
+    const auto make_room_for = [&](std::size_t group) {
+        const std::size_t last = group_end(group) - 1;
+        const std::size_t filled = places[last].first + chunks[last].size();
+        make_room_resident_on_all_cores(reinterpret_cast<char*>(tokens + joined.size()),
                                         (filled - joined.size()) * sizeof(Token));
         joined.resize(filled);
-        oneapi::tbb::parallel_for(group, group_end, [&](std::size_t c) {
-            if (places[c].break_before) joined[places[c].first - 1] = Token::text("\n");
-            std::vector<Token>& chunk = chunks[c];
-            std::move(chunk.begin(), chunk.end(), joined.begin() + static_cast<std::ptrdiff_t>(places[c].first));
-            chunk.clear();
-            return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
-            chunk = {};
+    };
+    if (!chunks.empty()) make_room_for(0);
+    for (std::size_t group = 0; group < chunks.size(); group += kChunksJoinedAtOnce) {
+        oneapi::tbb::task_group moving;
+        moving.run([&, group] {
+            oneapi::tbb::parallel_for(group, group_end(group), [&](std::size_t c) {
+                if (places[c].break_before) tokens[places[c].first - 1] = Token::text("\n");
+                std::vector<Token>& chunk = chunks[c];
+                std::move(chunk.begin(), chunk.end(), tokens + places[c].first);
+                chunk.clear();
+                return_pages_of_block(chunk.data(), chunk.capacity() * sizeof(Token));
+                chunk = {};
+            });
         });
+        if (group_end(group) < chunks.size()) make_room_for(group_end(group));
+        moving.wait();
     }
     return joined;
 }

@@ -66,7 +66,7 @@ private:
 // index is built once over the whole list.
 template <class ValueOf>
 StringMap section_of(Entries& entries, const ValueOf& value_of) {
-    std::vector<StringMap::Entry> section(entries.size());
+    auto section = list_of_entries<StringMap::Entry>(entries.size());
     const auto copy = [&](std::size_t i) {
         section[i].first = std::move(entries[i].first);
         section[i].second = value_of(entries[i].second);

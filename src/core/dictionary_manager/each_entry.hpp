@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <oneapi/tbb/parallel_for.h>
+
+#include "base/utils/resident_room.hpp"
 
 namespace zantibrel {
 
@@ -20,6 +23,20 @@ void visit_each_entry(std::size_t count, const Visit& visit) {
         return;
     }
     oneapi::tbb::parallel_for(std::size_t{0}, count, visit);
+}
+
+// A list of `count` default entries, to be filled by visit_each_entry. A
+// list of as many entries as are visited on all cores takes its pages'
+// faults on all cores first: made by one thread, it would take each in turn.
+template <class Entry>
+std::vector<Entry> list_of_entries(std::size_t count) {
+    std::vector<Entry> list;
+    list.reserve(count);
+    if (count >= kEntriesVisitedOnAllCores) {
+        make_room_resident_on_all_cores(reinterpret_cast<char*>(list.data()), count * sizeof(Entry));
+    }
+    list.resize(count);
+    return list;
 }
 
 }  // namespace zantibrel
