@@ -12,7 +12,7 @@
 
 #include "base/utils/freed_pages.hpp"
 #include "base/utils/utf8.hpp"
-#include "core/rehydration_pipeline/text_pieces.hpp"
+#include "base/utils/text_pieces.hpp"
 #include "module/module_boundary.hpp"
 
 namespace zantibrel {

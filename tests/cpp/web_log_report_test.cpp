@@ -32,7 +32,7 @@ AccessRecord record(std::string_view method, std::string_view path, std::string_
 }
 
 std::string report_of(const std::vector<AccessRecord>& records) {
-    const AccessSummaryStats stats = collect_access_summary_stats(records, record_routes(records));
+    const AccessSummaryStats stats = collect_access_summary_stats(records, RecordRoutes(records));
     std::string out;
     if (try_emit_compact_health_summary(out, records, stats)) return out;
     emit_access_summary_block(out, records, stats);
@@ -48,7 +48,7 @@ TEST(AccessReport, RecordRoutesGiveEachRecordItsPathsRouteAndCountDistinctRoutes
                                                  "/a?y=2", "/users/7", "/b",     "/"};
     std::vector<AccessRecord> records;
     for (const std::string_view path : paths) records.push_back(record("GET", path, "200"));
-    const RecordRoutes routes = record_routes(records);
+    const RecordRoutes routes(records);
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         expected.push_back(normalize_route(paths[i]));
@@ -115,7 +115,7 @@ TEST(AccessReport, BytesAddOnlyWhenTheyReadAsAnUnsignedNumber) {
     std::vector<AccessRecord> records = {record("GET", "/", "200"), record("GET", "/", "200")};
     records[0].bytes = "18446744073709551615";
     records[1].bytes = "2";
-    EXPECT_EQ(collect_access_summary_stats(records, record_routes(records)).total_bytes, 1u);
+    EXPECT_EQ(collect_access_summary_stats(records, RecordRoutes(records)).total_bytes, 1u);
 }
 
 TEST(AccessReport, TopEntriesRankByCountThenKeyAndCutLongKeysOnACharacter) {

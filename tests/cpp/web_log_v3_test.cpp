@@ -47,7 +47,7 @@ std::vector<AccessRecord> joined(std::initializer_list<std::vector<AccessRecord>
 
 std::string v3_of(const std::vector<AccessRecord>& records) {
     std::string out;
-    const RecordRoutes routes = record_routes(records);
+    const RecordRoutes routes(records);
     append_access_v3_ir(out, records, routes, collect_access_summary_stats(records, routes));
     return out;
 }
@@ -263,7 +263,7 @@ TEST(AccessV3, RoutineCountsDistinctAddressesAndAgents) {
     for (const Case& c : cases) {
         std::vector<AccessRecord> records;
         for (const auto& [ip, ua] : c.clients) records.push_back(record(ip, "/t", "200", ua));
-        const AccessV3Collection collection = collect_access_v3_collection(records, record_routes(records));
+        const AccessV3Collection collection = collect_access_v3_collection(records, RecordRoutes(records));
         ASSERT_EQ(collection.routine_groups.size(), 1u);
         const std::string line = render_access_routine_line(collection.routine_groups.begin()->second, {}, {});
         EXPECT_NE(line.find(c.expected), std::string::npos) << line;
@@ -279,7 +279,7 @@ TEST(AccessV3, AverageIsOverTimedRecordsAndSaturatesRatherThanWraps) {
             records.push_back(record("10.0.0.1", "/t", "200", "Java/17"));
             records.back().duration_ms = d;
         }
-        const AccessV3Collection collection = collect_access_v3_collection(records, record_routes(records));
+        const AccessV3Collection collection = collect_access_v3_collection(records, RecordRoutes(records));
         return render_routine_avg_ms(collection.routine_groups.begin()->second);
     };
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();

@@ -5,7 +5,7 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
-#include "core/rehydration_pipeline/text_pieces.hpp"
+#include "base/utils/text_pieces.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"

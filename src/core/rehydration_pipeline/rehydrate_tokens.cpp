@@ -9,7 +9,7 @@
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
-#include "core/rehydration_pipeline/text_pieces.hpp"
+#include "base/utils/text_pieces.hpp"
 #include "base/utils/resident_room.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/worker_pool.hpp"

@@ -8,7 +8,7 @@
 #endif
 
 #include "base/utils/saturating_sum.hpp"
-#include "core/rehydration_pipeline/text_pieces.hpp"
+#include "base/utils/text_pieces.hpp"
 
 namespace zantibrel {
 

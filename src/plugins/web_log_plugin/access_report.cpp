@@ -187,8 +187,6 @@ RecordRoutes::RecordRoutes(const std::vector<AccessRecord>& records) {
     distinct_ = distinct.size();
 }
 
-RecordRoutes record_routes(const std::vector<AccessRecord>& records) { return RecordRoutes(records); }
-
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes) {
     SummaryCollector collector(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) collector.count(records[i], routes[i]);

@@ -88,7 +88,6 @@ private:
     std::vector<std::string_view> of_records_;
     std::size_t distinct_ = 0;
 };
-RecordRoutes record_routes(const std::vector<AccessRecord>& records);
 
 AccessSummaryStats collect_access_summary_stats(const std::vector<AccessRecord>& records, const RecordRoutes& routes);
 

@@ -107,7 +107,7 @@ AccessLines read_access_lines(std::string_view text, RewriteValues* rewrite_valu
 // The report of the records; none for fewer than two.
 std::optional<std::string> access_report(const AccessLines& parsed) {
     if (parsed.records.size() < kMinReportRecords) return std::nullopt;
-    const RecordRoutes routes = record_routes(parsed.records);
+    const RecordRoutes routes(parsed.records);
     const AccessSummaryStats stats = collect_access_summary_stats(parsed.records, routes);
     std::string report;
     emit_passthrough_lines(report, parsed.passthrough);

@@ -6,9 +6,9 @@
 
 namespace zantibrel {
 
-// A restored text of many megabytes is read or written on all cores, in
-// pieces: one core alone would take most of a large decompress's time over
-// a few whole-text passes. From kOnAllCoresFrom bytes, in pieces of
+// A text of many megabytes, a restored one above all, is read or written on
+// all cores, in pieces: one core alone would take most of a large
+// decompress's time over a few whole-text passes. From kOnAllCoresFrom bytes, in pieces of
 // kPieceBytes (the last one shorter).
 inline constexpr std::size_t kOnAllCoresFrom = std::size_t{1} << 20;
 inline constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
