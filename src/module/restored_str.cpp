@@ -13,6 +13,7 @@
 #include "base/utils/freed_pages.hpp"
 #include "base/utils/utf8.hpp"
 #include "base/utils/text_pieces.hpp"
+#include "base/utils/worker_pool.hpp"
 #include "module/module_boundary.hpp"
 
 namespace zantibrel {
@@ -117,10 +118,15 @@ bool write_characters_on_all_cores(std::string_view text, Unit* out, std::size_t
     return std::ranges::all_of(written, [](char w) { return w != 0; });
 }
 
+// A large text is written in pieces only where other cores share them: one
+// worker would write the pieces one after another anyway, after a pass of
+// its own over the whole text to count each piece's characters.
 template <class Unit>
 bool write_into(PyObject* str, std::string_view text, std::size_t chars) {
     Unit* const out = static_cast<Unit*>(PyUnicode_DATA(str));
-    if (text.size() >= kOnAllCoresFrom) return write_characters_on_all_cores(text, out, chars);
+    if (text.size() >= kOnAllCoresFrom && pool_has_many_workers()) {
+        return write_characters_on_all_cores(text, out, chars);
+    }
     return write_characters(text, out, chars);
 }
 

@@ -160,5 +160,57 @@ TEST(JsonCursor, CommonEscapesAreReadAtEveryPlace) {
     }
 }
 
+// The escapes of one block are taken one after another from the block's
+// scan: texts dense with them (several in a block, side by side, an escaped
+// backslash before a quote or a letter, an escape across a block's edge and
+// at the text's end) must read as the escapes read one at a time, a string
+// must end at its first unescaped quote and a control character must stop
+// it where it stands.
+TEST(JsonCursor, DenseEscapesReadAsOneAtATime) {
+    const std::array<std::pair<std::string_view, char>, 5> escapes = {{
+        {"\\\"", '"'},
+        {"\\\\", '\\'},
+        {"\\n", '\n'},
+        {"\\t", '\t'},
+        {"\\/", '/'},
+    }};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string raw = "\"";
+        std::string expected;
+        const std::size_t pieces = random() % 40;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            if (random() % 2 == 0) {
+                const auto& [escape, stands_for] = escapes[random() % escapes.size()];
+                raw += escape;
+                expected += stands_for;
+            } else {
+                const std::string plain(random() % 5, static_cast<char>('a' + random() % 26));
+                raw += plain;
+                expected += plain;
+            }
+        }
+        const std::string tail(random() % 20, 'x');
+        if (random() % 4 == 0) {
+            // A control character ends the reading where it stands.
+            const std::size_t control_at = raw.size();
+            const std::string text = raw + '\x01' + tail + "\"";
+            JsonCursor broken(text);
+            std::string read;
+            EXPECT_FALSE(broken.parse_string(read)) << text;
+            ASSERT_TRUE(broken.error().has_value());
+            EXPECT_EQ(broken.error()->column, control_at + 1) << text;
+            continue;
+        }
+        raw += "\"";
+        const std::string text = raw + tail;
+        JsonCursor cursor(text);
+        std::string read;
+        ASSERT_TRUE(cursor.parse_string(read)) << text;
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(cursor.position(), raw.size()) << text;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

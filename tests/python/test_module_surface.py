@@ -201,7 +201,7 @@ def _across_cuts(filler, wide, pieces=6):
     return "".join(filler * (_PIECE // len(filler.encode()) - 1) + wide for _ in range(pieces)) + "\n"
 
 
-@pytest.mark.parametrize(
+LARGE_TEXTS = pytest.mark.parametrize(
     "text",
     [
         "x" * (5 * _PIECE + 3) + "\n",
@@ -214,11 +214,39 @@ def _across_cuts(filler, wide, pieces=6):
     ],
     ids=["ascii", "two-byte", "three-byte", "four-byte", "wide among wide", "all three-byte", "widest at the end"],
 )
-def test_large_restored_str_written_in_pieces_equals_the_text(text):
+
+
+def result_of_one_text(text):
     import json
 
-    result = json.dumps({"tokens": [{"Text": text}], "dictionary": json.loads(EMPTY_RESULT)["dictionary"],
-                         "metadata": json.loads(EMPTY_RESULT)["metadata"]})
-    restored = zantibrel.decompress(result)
+    return json.dumps({"tokens": [{"Text": text}], "dictionary": json.loads(EMPTY_RESULT)["dictionary"],
+                       "metadata": json.loads(EMPTY_RESULT)["metadata"]})
+
+
+@LARGE_TEXTS
+def test_large_restored_str_written_in_pieces_equals_the_text(text):
+    restored = zantibrel.decompress(result_of_one_text(text))
     assert len(restored) == len(text)
     assert restored == text
+
+
+# Decompresses standard input in a process of its own limited to one core,
+# whose worker pool then has one worker.
+DECOMPRESS_ON_ONE_CORE = """
+import os, sys, zantibrel
+os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:1])
+sys.stdout.write(zantibrel.decompress(sys.stdin.read()))
+"""
+
+
+# Where the pool has one worker, a large restored text is written into its
+# str in one pass rather than in pieces: the same characters at the same
+# width must come out.
+@LARGE_TEXTS
+def test_large_restored_str_written_by_one_worker_equals_the_text(text):
+    import subprocess
+    import sys
+
+    done = subprocess.run([sys.executable, "-c", DECOMPRESS_ON_ONE_CORE], input=result_of_one_text(text),
+                          capture_output=True, text=True, encoding="utf-8", check=True)
+    assert done.stdout == text

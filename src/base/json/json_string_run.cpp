@@ -60,8 +60,6 @@ std::size_t plain_string_run_end_after_block(std::string_view text, std::size_t 
 
 std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::string& room, std::size_t& length,
                                 std::size_t spare) {
-    // A block stored whole may run this far past what it adds.
-    constexpr std::size_t kOverwrite = 16;
 #if defined(__SSE2__)
     using namespace json_string_blocks;
 #endif
@@ -76,26 +74,45 @@ std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::str
     };
 #if defined(__SSE2__)
     while (pos + kBlock <= text.size()) {
-        make_room_for(kOverwrite);
+        // The block and the rest of it after each escape are stored whole:
+        // the stores end at most two blocks past where the block's output begins.
+        make_room_for(2 * kBlock);
         const __m128i bytes = load_block(text, pos);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), bytes);
-        const unsigned mask = block_enders(bytes);
+        unsigned mask = block_enders(bytes);
         if (mask == 0) {
             pos += kBlock;
             written += kBlock;
             continue;
         }
-        const auto run = static_cast<std::size_t>(std::countr_zero(mask));
-        pos += run;
-        written += run;
-        const char escape = simple_escape_at(text, pos);
-        if (escape == '\0') break;
-        out[written++] = escape;
-        pos += 2;
-    }
-    if (pos + kBlock <= text.size()) {
-        length = written;
-        return pos;
+        // The escapes of the block are taken from its mask one after another,
+        // without scanning the rest of the block again after each: a text
+        // dense with escaped quotes holds one every few bytes.
+        std::size_t from = 0;  // where, in the block, the bytes not yet counted start
+        for (;;) {
+            const auto ender = static_cast<std::size_t>(std::countr_zero(mask));
+            written += ender - from;
+            const char escape = simple_escape_at(text, pos + ender);
+            if (escape == '\0') {
+                length = written;
+                return pos + ender;
+            }
+            out[written++] = escape;
+            from = ender + 2;
+            // The rest of the block is read again from past the escape, where
+            // the text holds a whole block there (else the bytes-at-a-time
+            // loop below takes it).
+            if (from >= kBlock || pos + from + kBlock > text.size()) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), load_block(text, pos + from));
+            // The escape's letter is no ender of its own.
+            mask &= ~((2u << (ender + 1)) - 1u);
+            if (mask == 0) {
+                written += kBlock - from;
+                from = kBlock;
+                break;
+            }
+        }
+        pos += from;
     }
 #endif
     // The last bytes of the text, a byte at a time.

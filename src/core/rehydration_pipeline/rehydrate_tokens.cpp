@@ -271,20 +271,29 @@ struct PlainStream {
     std::vector<std::uint64_t> range_sizes;
 };
 
-// The tokens from `begin` to `end` of a stream of `count`; none where one
-// is of another kind, where a placeholder may run from one piece into the
-// next, or where the text would not be far within the bound.
-std::optional<PlainStream> plain_range(const TokenRuns& tokens, const WalkPlan& plan, std::size_t begin,
-                                       std::size_t end) {
+// The value each dictionary reference of a plain stream names as one whole
+// placeholder, null for every other token: looked up as the stream is read,
+// in the same pass, as nothing else of the walk's plan is needed there.
+using ReferenceValues = std::vector<const std::string*>;
+
+// The tokens from `begin` to `end` of a stream, their references' values
+// noted in `values`; none where one is of another kind, where a placeholder
+// may run from one piece into the next, or where the text would not be far
+// within the bound.
+std::optional<PlainStream> plain_range(const TokenRuns& tokens, const PlaceholderIndex& index, ReferenceValues& values,
+                                       std::size_t begin, std::size_t end) {
     PlainStream range;
     auto token = tokens.at(begin);
     for (std::size_t i = begin; i < end; ++i, ++token) {
-        const auto piece = plain_piece(*token, plan.values[i]);
+        if (const auto* ref = std::get_if<Token::DictRef>(&token->value)) {
+            values[i] = index.whole_placeholder_value(ref->token);
+        }
+        const auto piece = plain_piece(*token, values[i]);
         if (!piece) return std::nullopt;
         range.size += piece->size();
         if (range.size + 1 > kFarWithinBound) return std::nullopt;
         // A dictionary value holds no '$'.
-        if (plan.values[i] || piece->find('$') == std::string_view::npos) continue;
+        if (values[i] || piece->find('$') == std::string_view::npos) continue;
         if (i + 1 < tokens.size() && leaves_placeholder_open(*piece)) return std::nullopt;
         range.with_dollar.push_back(i);
         range.through_dollar.push_back(range.size);
@@ -293,11 +302,14 @@ std::optional<PlainStream> plain_range(const TokenRuns& tokens, const WalkPlan& 
 }
 
 // A stream's ranges are read on their own, on all cores where it is long:
-// whether a piece holds a '$' or leaves a placeholder open is its own.
-std::optional<PlainStream> plain_stream(const TokenRuns& tokens, const WalkPlan& plan) {
+// whether a piece holds a '$' or leaves a placeholder open is its own, and
+// so is each reference's value.
+std::optional<PlainStream> plain_stream(const TokenRuns& tokens, const PlaceholderIndex& index,
+                                        ReferenceValues& values) {
+    values.assign(tokens.size(), nullptr);
     std::vector<std::optional<PlainStream>> ranges(range_count(tokens.size()));
     for_each_token_range(tokens.size(), [&](std::size_t r, std::size_t begin, std::size_t end) {
-        ranges[r] = plain_range(tokens, plan, begin, end);
+        ranges[r] = plain_range(tokens, index, values, begin, end);
     });
     PlainStream stream;
     for (const std::optional<PlainStream>& range : ranges) {
@@ -337,8 +349,9 @@ bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::strin
 std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const TokenRuns& tokens,
                                                       const PieceRestore& restore) {
     if (placeholder_values_hold_dollar(expander.dictionary())) return std::nullopt;
-    const WalkPlan plan = plan_walk(expander, tokens);
-    const auto stream = plain_stream(tokens, plan);
+    const PlaceholderIndex index(expander.dictionary());
+    ReferenceValues values;
+    const auto stream = plain_stream(tokens, index, values);
     if (!stream) return std::nullopt;
     // Each piece that holds a '$' is restored in order, and the size of the
     // text up to and with it noted; nothing is built or charged until the
@@ -350,7 +363,7 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     bool restored = false;
     for (std::size_t k = 0; k < with_dollar.size(); ++k) {
         const std::size_t i = with_dollar[k];
-        const std::string_view piece = *plain_piece(*tokens.at(i), plan.values[i]);
+        const std::string_view piece = *plain_piece(*tokens.at(i), values[i]);
         try {
             restored_pieces[k] = restore(piece);
         } catch (const RestoreLimitExceeded&) {
@@ -393,7 +406,7 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
                                                     with_dollar.begin());
         auto token = tokens.at(begin);
         for (std::size_t i = begin; i < end; ++i, ++token) {
-            std::string_view piece = *plain_piece(*token, plan.values[i]);
+            std::string_view piece = *plain_piece(*token, values[i]);
             if (next < with_dollar.size() && with_dollar[next] == i) {
                 if (restored_pieces[next]) piece = *restored_pieces[next];
                 ++next;
