@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
+#include "plugins/ansible_plugin/parser.hpp"
+#include "random_text.hpp"
 
 namespace zantibrel {
 namespace {
@@ -129,6 +132,62 @@ TEST(CompactAnsible, HostsAndLoopItems) {
     EXPECT_EQ(compact_ansible_hosts({"web2[b]", "web1", "web2[a]", "web1", "db[x]"}), "web1,web1,db[x],web2[b,a]");
     EXPECT_EQ(compact_ansible_loop_item(" (item=nginx  1) => {\"x\": 1}"), "nginx 1");
     EXPECT_EQ(compact_ansible_loop_item("{\"item\": 1}"), std::nullopt);
+}
+
+// What each line reader finds: the first group of its match, if any.
+std::optional<std::string> first_group(const std::optional<RegexMatch>& match) {
+    if (!match) return std::nullopt;
+    return std::string(*match->groups[1]);
+}
+
+TEST(AnsibleLines, HeadersAndResultsOpenWithTheirWords) {
+    struct Case {
+        std::string_view line;
+        std::optional<std::string> task, handler, result;
+    };
+    const Case cases[] = {
+        {"TASK [Install packages] ***", "Install packages", {}, {}},
+        {"TASK [a] [b]", "a", {}, {}},
+        {"TASK[x]", {}, {}, {}},
+        {"TASK [", {}, {}, {}},
+        {"RUNNING HANDLER [restart nginx] ***", {}, "restart nginx", {}},
+        {"RUNNING HANDLER[x]", {}, {}, {}},
+        {"ok: [web1]", {}, {}, "ok"},
+        {"skipping: [db] => {}", {}, {}, "skipping"},
+        {"unreachable: [x]y", {}, {}, "unreachable"},
+        {"unreachable: []", {}, {}, {}},
+        {"okay: [web1]", {}, {}, {}},
+        {"ok:[web1]", {}, {}, {}},
+        {"fatal: [web4]: UNREACHABLE! => {}", {}, {}, {}},
+        {"note: TASK [x] ok: [y]", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(first_group(ansible::find_task(c.line)), c.task) << c.line;
+        EXPECT_EQ(first_group(ansible::find_handler(c.line)), c.handler) << c.line;
+        EXPECT_EQ(first_group(ansible::find_result(c.line)), c.result) << c.line;
+    }
+}
+
+TEST(AnsibleLines, ReadersFindWhatTheirPatternsFind) {
+    const Regex task("^TASK \\[(.+?)\\]");
+    const Regex handler("^RUNNING HANDLER \\[(.+?)\\]");
+    const Regex result(
+        unicode_pattern("^(ok|changed|failed|unreachable|skipping): \\[([^\\]]+)\\](?:\\s*=>\\s*(.+))?"));
+    // Whole openings and their parts.
+    const std::vector<std::string> pieces = {
+        "TASK [", "RUNNING HANDLER [", "ok: [", "skipping: [", "TASK", "ok", "changed", ":", " ", "[", "]", "x", "x]",
+        "=>",     "\xC2\xA0"};
+    std::mt19937 random(17);
+    int found = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string line = testing::random_text(random, pieces, 6);
+        EXPECT_EQ(first_group(ansible::find_task(line)), first_group(task.find(line))) << line;
+        EXPECT_EQ(first_group(ansible::find_handler(line)), first_group(handler.find(line))) << line;
+        EXPECT_EQ(first_group(ansible::find_result(line)), first_group(result.find(line))) << line;
+        found += ansible::find_task(line) || ansible::find_handler(line) || ansible::find_result(line) ? 1 : 0;
+    }
+    // The draw reaches lines the patterns take often enough to compare.
+    EXPECT_GT(found, 100) << found;
 }
 
 TEST(CompactAnsible, OutputWithNothingToSummariseComesBackUnchanged) {

@@ -24,13 +24,13 @@ public:
         if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
             in_recap_ = true;
             failure_context_ = false;
-        } else if (const auto task = ansible::task_regex().find(t)) {
+        } else if (const auto task = ansible::find_task(t)) {
             start_task(std::string(*task->groups[1]));
-        } else if (const auto handler = ansible::handler_regex().find(t)) {
+        } else if (const auto handler = ansible::find_handler(t)) {
             start_task("HANDLER " + std::string(*handler->groups[1]));
         } else if (in_recap_) {
             read_recap_line(t);
-        } else if (const auto result = ansible::result_regex().find(t)) {
+        } else if (const auto result = ansible::find_result(t)) {
             read_result(*result);
         } else {
             read_other_line(t);
@@ -128,8 +128,8 @@ const AhoCorasick& detail_error_words() {
 
 bool ansible_owns_line(std::string_view trimmed_line) {
     return trimmed_line.starts_with("PLAY RECAP") || trimmed_line.starts_with("ERROR!") ||
-           trimmed_line.starts_with("The error appears to be in") || ansible::task_regex().is_match(trimmed_line) ||
-           ansible::handler_regex().is_match(trimmed_line) || ansible::result_regex().is_match(trimmed_line) ||
+           trimmed_line.starts_with("The error appears to be in") || ansible::find_task(trimmed_line).has_value() ||
+           ansible::find_handler(trimmed_line).has_value() || ansible::find_result(trimmed_line).has_value() ||
            is_recap_counters_line(trimmed_line);
 }
 
