@@ -63,7 +63,7 @@ private:
     }
 
     void read_recap_line(std::string_view t) {
-        const auto recap = ansible::recap_regex().find(t);
+        const auto recap = ansible::find_recap(t);
         if (!recap) return;
         recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
     }
@@ -115,7 +115,7 @@ private:
 
 // A host's counters in the play recap ("web1 : ok=3 changed=1 failed=1").
 bool is_recap_counters_line(std::string_view t) {
-    return t.find("ok=") != std::string_view::npos && ansible::recap_regex().is_match(t);
+    return t.find("ok=") != std::string_view::npos && ansible::find_recap(t).has_value();
 }
 
 const AhoCorasick& detail_error_words() {
@@ -182,7 +182,7 @@ std::string compact_ansible_hosts(const std::vector<std::string>& labels) {
     std::vector<std::string> parts;
     std::map<std::string, std::vector<std::string>> items_by_host;
     for (const std::string& label : labels) {
-        if (const auto split = ansible::host_item_regex().find(label)) {
+        if (const auto split = ansible::find_host_item(label)) {
             items_by_host[std::string(*split->groups[1])].emplace_back(*split->groups[2]);
         } else {
             parts.push_back(label);

@@ -9,18 +9,25 @@ namespace zantibrel::ansible {
 
 // The line shapes of a playbook run, each compiled once per process. All are
 // matched against a trimmed line unless said otherwise.
-// A task or handler header, or a host's result: each pattern is anchored
-// after words of its own, and asked only of a line that opens with them.
+// A task or handler header, a host's result, a host's recap line: the groups
+// of their patterns (group 0 the whole match), each asked only of a line
+// that opens with its words, and read by hand where the pattern's classes
+// allow (the task header always, the result and recap lines over ASCII and
+// class-free characters).
+//   task     ^TASK \[(.+?)\]
+//   handler  ^RUNNING HANDLER \[(.+?)\]
+//   result   ^(ok|changed|failed|unreachable|skipping): \[([^\]]+)\](?:\s*=>\s*(.+))?
+//   recap    ^(\S+)\s+:\s+(.+)$   (\s and \S of Unicode)
 std::optional<RegexMatch> find_task(std::string_view line);
 std::optional<RegexMatch> find_handler(std::string_view line);
 std::optional<RegexMatch> find_result(std::string_view line);
-const Regex& recap_regex();
+std::optional<RegexMatch> find_recap(std::string_view line);
 // Searched anywhere in the whole text.
 const Regex& syntax_location_regex();
 // Searched anywhere in a result's detail.
 const Regex& msg_regex();
 const Regex& loop_item_regex();
-// Splits a "host[item]" label that the compactor made.
-const Regex& host_item_regex();
+// Splits a "host[item]" label that the compactor made: ^([^\[]+)\[([^\]]+)\]$
+std::optional<RegexMatch> find_host_item(std::string_view label);
 
 }  // namespace zantibrel::ansible
