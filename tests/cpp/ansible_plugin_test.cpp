@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utils/unicode_pattern.hpp"
 #include "plugin_harness.hpp"
+#include "plugins/ansible_plugin/parser.hpp"
+#include "random_text.hpp"
 
 namespace zantibrel {
 namespace {
@@ -129,6 +132,105 @@ TEST(CompactAnsible, HostsAndLoopItems) {
     EXPECT_EQ(compact_ansible_hosts({"web2[b]", "web1", "web2[a]", "web1", "db[x]"}), "web1,web1,db[x],web2[b,a]");
     EXPECT_EQ(compact_ansible_loop_item(" (item=nginx  1) => {\"x\": 1}"), "nginx 1");
     EXPECT_EQ(compact_ansible_loop_item("{\"item\": 1}"), std::nullopt);
+}
+
+// What each line reader finds: the first group of its match, if any.
+std::optional<std::string> first_group(const std::optional<RegexMatch>& match) {
+    if (!match) return std::nullopt;
+    return std::string(*match->groups[1]);
+}
+
+TEST(AnsibleLines, HostItemLabelsAndRecapLines) {
+    const std::pair<std::string_view, std::optional<std::string>> items[] = {
+        {"web2[nginx]", "web2"}, {"web2[a] ", {}}, {"web1", {}}, {"[a]", {}}, {"web[]", {}}, {"a[b]c]", {}},
+    };
+    for (const auto& [label, host] : items) EXPECT_EQ(first_group(ansible::find_host_item(label)), host) << label;
+    const std::pair<std::string_view, std::optional<std::string>> recaps[] = {
+        {"web1   :   ok=2    changed=1", "web1"},
+        {"web1 : ok=2\n", {}},
+        {"web1: ok=2", {}},
+        {" web1 : ok=2", {}},
+        {"web1 :  ", "web1"},
+        {"web1 : \n", {}},
+    };
+    for (const auto& [line, host] : recaps) EXPECT_EQ(first_group(ansible::find_recap(line)), host) << line;
+}
+
+TEST(AnsibleLines, HeadersAndResultsOpenWithTheirWords) {
+    struct Case {
+        std::string_view line;
+        std::optional<std::string> task, handler, result;
+    };
+    const Case cases[] = {
+        {"TASK [Install packages] ***", "Install packages", {}, {}},
+        {"TASK [a] [b]", "a", {}, {}},
+        {"TASK[x]", {}, {}, {}},
+        {"TASK [", {}, {}, {}},
+        {"RUNNING HANDLER [restart nginx] ***", {}, "restart nginx", {}},
+        {"RUNNING HANDLER[x]", {}, {}, {}},
+        {"ok: [web1]", {}, {}, "ok"},
+        {"skipping: [db] => {}", {}, {}, "skipping"},
+        {"unreachable: [x]y", {}, {}, "unreachable"},
+        {"unreachable: []", {}, {}, {}},
+        {"okay: [web1]", {}, {}, {}},
+        {"ok:[web1]", {}, {}, {}},
+        {"fatal: [web4]: UNREACHABLE! => {}", {}, {}, {}},
+        {"note: TASK [x] ok: [y]", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(first_group(ansible::find_task(c.line)), c.task) << c.line;
+        EXPECT_EQ(first_group(ansible::find_handler(c.line)), c.handler) << c.line;
+        EXPECT_EQ(first_group(ansible::find_result(c.line)), c.result) << c.line;
+    }
+}
+
+// Every group of a reader's match as its pattern's match has it.
+void expect_as_pattern(const std::optional<RegexMatch>& read, const std::optional<RegexMatch>& matched,
+                       std::string_view line) {
+    ASSERT_EQ(read.has_value(), matched.has_value()) << line;
+    if (!read) return;
+    ASSERT_EQ(read->groups.size(), matched->groups.size()) << line;
+    for (std::size_t group = 0; group < read->groups.size(); ++group) {
+        EXPECT_EQ(read->groups[group], matched->groups[group]) << line << " group " << group;
+    }
+}
+
+TEST(AnsibleLines, ReadersFindWhatTheirPatternsFind) {
+    const Regex task("^TASK \\[(.+?)\\]");
+    const Regex handler("^RUNNING HANDLER \\[(.+?)\\]");
+    const Regex result(
+        unicode_pattern("^(ok|changed|failed|unreachable|skipping): \\[([^\\]]+)\\](?:\\s*=>\\s*(.+))?"));
+    const Regex recap(unicode_pattern("^(\\S+)\\s+:\\s+(.+)$"));
+    const Regex host_item("^([^\\[]+)\\[([^\\]]+)\\]$");
+    // Whole openings and their parts, blanks and line feeds, a Unicode blank
+    // (left to the patterns) and class-free quotes (read by hand).
+    const std::vector<std::string> pieces = {"TASK [",      "RUNNING HANDLER [",
+                                             "ok: [",       "skipping: [",
+                                             "TASK",        "ok",
+                                             "changed",     ":",
+                                             " ",           "[",
+                                             "]",           "x",
+                                             "x]",          "=>",
+                                             "\n",          "\t",
+                                             "ok=2",        " : ",
+                                             "\xC2\xA0",    "\xE2\x80\x98",
+                                             "\xE2\x80\x99"};
+    std::mt19937 random(17);
+    int found = 0;
+    for (int round = 0; round < 40000; ++round) {
+        const std::string line = testing::random_text(random, pieces, 7);
+        expect_as_pattern(ansible::find_task(line), task.find(line), line);
+        expect_as_pattern(ansible::find_handler(line), handler.find(line), line);
+        expect_as_pattern(ansible::find_result(line), result.find(line), line);
+        expect_as_pattern(ansible::find_recap(line), recap.find(line), line);
+        expect_as_pattern(ansible::find_host_item(line), host_item.find(line), line);
+        found += ansible::find_task(line) || ansible::find_result(line) || ansible::find_recap(line) ||
+                         ansible::find_host_item(line)
+                     ? 1
+                     : 0;
+    }
+    // The draw reaches lines the patterns take often enough to compare.
+    EXPECT_GT(found, 2000) << found;
 }
 
 TEST(CompactAnsible, OutputWithNothingToSummariseComesBackUnchanged) {

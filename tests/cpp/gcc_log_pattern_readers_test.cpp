@@ -36,14 +36,17 @@ TEST(GccLogPatternReaders, IncludePathsAsThePatternFindsThem) {
         {"see (/src/a.c) and \"C:\\w\\x.h\"", {"(/src/a.c", "\"C:\\w\\x.h"}},
         {"-I/ -Ia.c /", {}},
         {"\t.hidden/out.o ./x", {"\t.hidden/out.o"}},
+        // Typographic quotes are no path bytes and open no path.
+        {"in \xE2\x80\x98 /usr/a.h\xE2\x80\x99 \xE2\x80\x98/b.h -I/x", {" /usr/a.h", "-I/x"}},
         {"", {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gcc_include_path_matches(c.text), c.expected) << c.text;
         expect_include_paths_as_pattern(c.text);
     }
-    const std::vector<std::string> pieces = {"-", "I", "L",    " ", "\t", "(", "\"", "'",        "/", "\\",
-                                             ".", "a", "C:\\", "_", "+",  "#", ":",  "\xCE\xB1", "\n"};
+    std::vector<std::string> pieces = {"-", "I", "L",    " ", "\t", "(", "\"", "'",        "/", "\\",
+                                       ".", "a", "C:\\", "_", "+",  "#", ":",  "\xCE\xB1", "\n"};
+    pieces.insert(pieces.end(), {"\xE2\x80\x98", "\xE2\x80\x99"});  // class-free: read by hand
     std::mt19937 random(7);
     for (int round = 0; round < 4000; ++round)
         expect_include_paths_as_pattern(testing::random_text(random, pieces, 16));
@@ -67,8 +70,9 @@ TEST(GccLogPatternReaders, NinjaStepAsThePatternReadsIt) {
     ASSERT_TRUE(read_ninja_step("[3/10]   Linking a"));
     EXPECT_EQ(read_ninja_step("[3/10]   Linking a")->step, "3/10");
     EXPECT_EQ(read_ninja_step("[3/10]   Linking a")->message, "Linking a");
-    const std::vector<std::string> pieces = {"[",  "]",  "1", "42",           "/",       " ", "\t",
-                                             "\n", "\r", "x", "\xE0\xA5\xA7", "\xC2\xA0"};
+    std::vector<std::string> pieces = {"[",  "]",  "1", "42",           "/",       " ", "\t",
+                                       "\n", "\r", "x", "\xE0\xA5\xA7", "\xC2\xA0"};
+    pieces.insert(pieces.end(), {"\xE2\x80\x98", "\xE2\x80\x99"});  // class-free: read by hand
     std::mt19937 random(3);
     for (int round = 0; round < 4000; ++round) {
         expect_ninja_step_as_pattern("[" + testing::random_text(random, pieces, 10));
@@ -99,6 +103,8 @@ TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
                                  "a.c:1:2: error: x\ny",
                                  "]\n:1:2: note: x",
                                  "[x] a[b]c:1:2: note: m",
+                                 "a.c:1:2: error: expected \xE2\x80\x98;\xE2\x80\x99",
+                                 "\xE2\x80\x98 a.c\xE2\x80\x99:1:2: note: x",
                                  ""};
     for (const std::string& text : cases) expect_diagnostic_as_pattern(text);
     const auto diagnostic = read_gcc_diagnostic("[ 50%] src/a.c:12:5: error: expected ';'");
@@ -106,9 +112,10 @@ TEST(GccLogPatternReaders, DiagnosticAsThePatternReadsIt) {
     EXPECT_EQ(diagnostic->file, "src/a.c");
     EXPECT_EQ(diagnostic->level, "error");
     EXPECT_EQ(diagnostic->message, "expected ';'");
-    const std::vector<std::string> pieces = {"a.c",  " ",           "\t", "\n",           ":",       "1",
-                                             "23",   "]",           "[",  ": ",           "error",   "warning",
-                                             "note", "fatal error", "x",  "\xE0\xA5\xA7", "\xC2\xA0"};
+    std::vector<std::string> pieces = {"a.c",  " ",           "\t", "\n",           ":",       "1",
+                                       "23",   "]",           "[",  ": ",           "error",   "warning",
+                                       "note", "fatal error", "x",  "\xE0\xA5\xA7", "\xC2\xA0"};
+    pieces.insert(pieces.end(), {"\xE2\x80\x98", "\xE2\x80\x99"});  // class-free: read by hand
     std::mt19937 random(17);
     for (int round = 0; round < 6000; ++round) {
         expect_diagnostic_as_pattern(testing::random_text(random, pieces, 12));
@@ -165,11 +172,13 @@ TEST(GccLogPatternReaders, DiagnosticContextAsThePatternReadsIt) {
         {"a | b", false},
         {"  | x\n", false},
         {"\n 3\t| x", true},
+        {" 3 | \xE2\x80\x98x\xE2\x80\x99", true},
+        {"\xE2\x80\x98 3 | x", false},
         {"", false},
     };
     // Digits and blanks of other scripts are the pattern's to read.
     expect_reader_as_pattern(reads_as_diagnostic_context, diagnostic_context_regex(), cases,
-                             {" ", "\t", "\n", "|", "1", "42", "x", "\xE0\xA5\xA7", "\xC2\xA0", "\r"});
+                             {" ", "\t", "\n", "|", "1", "42", "x", "\xE0\xA5\xA7", "\xC2\xA0", "\r", "\xE2\x80\x98"});
 }
 
 TEST(GccLogPatternReaders, FindAfterBlankAsAPlainSearch) {

@@ -37,6 +37,11 @@ TEST(GccLogLines, CompactFormsWithoutManager) {
         {"/usr/bin/ld: undefined reference", "/usr/bin/ld: undefined reference"},
         {"a.c:(.text+0x1c): undefined reference to 'foo'", "$LD a.c .text+0x1c undef foo"},
         {"a.c:(.text+0x1c): undefined reference to `foo'", "$LD a.c .text+0x1c undef foo"},
+        // Without the offset in brackets, or a quote after the words: no linker line.
+        {"src/tool.c:4: undefined reference to `missing_helper'",
+         "src/tool.c:4: undefined reference to `missing_helper'"},
+        {"a.c:(.text+0x1c): undefined reference to foo", "a.c:(.text+0x1c): undefined reference to foo"},
+        {"a.c:(.text+0x1c):  undefined reference to 'foo'", "a.c:(.text+0x1c):  undefined reference to 'foo'"},
         {"[ 40%] a.c:3:5: warning: unused variable [-Wunused-variable]",
          "[ 40%] $GCC a.c:3:5 warning unused variable [-Wunused-variable]"},
         {"a.c:3:5: warning: unused variable [-Wunused-variable]",

@@ -20,6 +20,10 @@ TEST(StackFrameWords, FindsWhatThePatternFinds) {
         {"at ", false},
         {"in  , at\n", false},
         {"no frames here", false},
+        // Typographic quotes are neither blanks nor frame-word bytes.
+        {"note: in function \xE2\x80\x98main\xE2\x80\x99:", true},
+        {"at \xE2\x80\x98main\xE2\x80\x99", false},
+        {"\xE2\x80\x98 at\xE2\x80\x99 x", false},
         {"", false},
     };
     for (const auto& [text, expected] : cases) {
@@ -32,9 +36,10 @@ TEST(StackFrameWords, MatchesThePatternOnRandomTexts) {
     const std::vector<std::string> ascii_pieces = {"a", "t", "i", "n", "at", "in", " ", "\t", "\n", "\v", ":",
                                                    "(", ")", "<", ">", "[",  "]",  ".", ",",  "_",  "7"};
     // The two-byte letter and the no-break space send their texts to the
-    // pattern.
+    // pattern; the typographic quotes and the dash, which are class-free, do
+    // not.
     std::vector<std::string> pieces = ascii_pieces;
-    pieces.insert(pieces.end(), {"\xC3\xA9", "\xC2\xA0"});
+    pieces.insert(pieces.end(), {"\xC3\xA9", "\xC2\xA0", "\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x94"});
     // Short texts, and ASCII texts long enough to be read sixteen bytes a
     // step, with pairs across the steps' edges.
     const struct {

@@ -279,6 +279,16 @@ TEST(LineFeatures, CompileCommandsAsThePatternFindsThem) {
         " /usr/bin/gcc" + command,
         "(gcc)" + command,
         "note: /usr/bin/gcc" + command,
+        // The program's path names the compiler past its first byte.
+        "gcc" + command,
+        "build/x" + command,
+        "cc/clang" + command,
+        "xg++" + command,
+        "/usr/bin/c++" + command,
+        std::string(60, '-') + "\n/usr/bin/gcc" + command,
+        "[1]\xC2\xA0 /usr/bin/gcc" + command,  // a Unicode blank after the stamp
+        "[1] \xC3\xA9gcc" + command,
+        "[1] /usr/bin/gcc\xC3\xA9" + command,
     };
     int commands = 0;
     for (const std::string& text : cases) {
@@ -288,8 +298,11 @@ TEST(LineFeatures, CompileCommandsAsThePatternFindsThem) {
     EXPECT_GE(commands, 6);
 
     // Openings of every kind before a command.
-    const std::vector<std::string> pieces = {"[", "]", "12", "-", ":", "T", "Z", "/", "x", "_", ".", " ", "\t",
-                                             "\xD9\xA3", "\xC3\xA9", "\xC2\xA0", "(", "%", "/usr/bin/gcc", "ld"};
+    std::vector<std::string> pieces = {
+        "[", "]", "12",           "-", ":", "T", "Z", "/", "x", "_", ".", " ", "\t", "\xD9\xA3", "\xC3\xA9", "\xC2\xA0",
+        "(", "%", "/usr/bin/gcc", "ld"};
+    // Pieces of the compiler's names, whole or apart.
+    pieces.insert(pieces.end(), {"g", "++", "clang", "l", "d", "c"});
     std::mt19937 random(36);
     int matched = 0;
     for (int round = 0; round < 20000; ++round) {

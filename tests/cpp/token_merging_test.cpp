@@ -85,5 +85,20 @@ TEST(TokenMerging, SizeEstimateWeighsEachKindOfToken) {
     EXPECT_EQ(estimate_output_size({}), 0u);
 }
 
+TEST(TokenMerging, SizeEstimateOfAListOnEitherSideOfOneTaskSumsEveryToken) {
+    // A list of one task's tokens is summed on the caller's thread, a longer
+    // one in tasks: both count each token once.
+    for (const std::size_t count : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{200003}}) {
+        std::vector<Token> tokens;
+        tokens.reserve(count);
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            tokens.push_back(i % 3 == 0 ? Token::dict_ref("$P12") : Token::text(std::string(i % 7, 'x')));
+            sum += i % 3 == 0 ? 4 : i % 7;
+        }
+        EXPECT_EQ(estimate_output_size(tokens), sum) << count;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -58,13 +58,7 @@ TEST(YamlPlugin, LogLinesAgreeWithTheLogLinePatterns) {
         "[\\sT,.:-].*\\s.*\\p{L}\\p{L}"));
     const Regex level(
         unicode_pattern("\\s(?:TRACE|DEBUG|INFO|NOTICE|WARN|WARNING|ERROR|SEVERE|FATAL|CRITICAL)\\s+\\S"));
-    const std::vector<std::string> pieces = {"INFO", "WARN", "ERROR", "Jun", "Ju",       "2005",         "06",
-                                             "-",    ":",    " ",     "\t",  "\xC2\xA0", "\xE3\x80\x80", "\xC2\x85",
-                                             "ab",   "x",    "- ",    "1",   "IN"};
-    std::mt19937 random(11);
-    for (int round = 0; round < 20000; ++round) {
-        std::string line;
-        for (std::size_t i = random() % 8; i > 0; --i) line += pieces[random() % pieces.size()];
+    const auto expect_as_patterns = [&](const std::string& line) {
         std::string_view content = trim_start_unicode_space(line);
         if (content.starts_with("- ")) content = trim_start_unicode_space(content.substr(2));
         const bool opens = !content.empty() && ((content.front() >= '0' && content.front() <= '9') ||
@@ -72,7 +66,41 @@ TEST(YamlPlugin, LogLinesAgreeWithTheLogLinePatterns) {
         const bool expected =
             !trim_unicode_space(line).empty() && ((opens && start.is_match(content)) || level.is_match(content));
         EXPECT_EQ(reads_as_log_lines(repeated(line + "\n", 4)), expected) << line;
+    };
+    // Each opening the start pattern takes, a digit of another script in
+    // place of an ASCII one, and openings near them.
+    for (const char* line :
+         {"2005-06-07 started ok", "2005.06.07 started ok", "2005/06/07 started ok", "1\xD9\xA3:04:05 started ok",
+          "123456789 started ok", "12345678 started ok", "3:04:05 started ok", "12:34:56 started ok",
+          "123:45:67 started ok", "Jun  3 15:42 started ok", "Jun \xD9\xA3 15:42 started ok", "Say what it means",
+          "1   author@ | int limit = 5;", "- 2005-06-07 started ok"}) {
+        expect_as_patterns(line);
     }
+    const std::vector<std::string> pieces = {"INFO", "WARN", "ERROR", "Jun", "Ju",       "2005",         "06",
+                                             "-",    ":",    " ",     "\t",  "\xC2\xA0", "\xE3\x80\x80", "\xC2\x85",
+                                             "ab",   "x",    "- ",    "1",   "IN"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        for (std::size_t i = random() % 8; i > 0; --i) line += pieces[random() % pieces.size()];
+        expect_as_patterns(line);
+    }
+    // Openings of every length of digits, separators and month words (a
+    // digit of another script among them) before a message the start
+    // pattern takes.
+    const std::vector<std::string> openings = {"1", "12", "2005",    "123456789", "06",     "-",        ".",
+                                               "/", ":",  "T",       " ",         "Jun",    "Ju",       "n",
+                                               "x", "\t", "3:04:05", " 15:42",    "-06-07", "\xD9\xA3", "\xC2\xA0"};
+    int taken = 0;
+    for (int round = 0; round < 40000; ++round) {
+        std::string line;
+        for (std::size_t i = random() % 7; i > 0; --i) line += openings[random() % openings.size()];
+        line += random() % 2 == 0 ? " started ok" : "x";
+        expect_as_patterns(line);
+        taken += reads_as_log_lines(repeated(line + "\n", 4)) ? 1 : 0;
+    }
+    // The draw reaches lines the start pattern takes often enough to compare.
+    EXPECT_GT(taken, 200) << taken;
 }
 
 TEST(YamlPlugin, DetectNeedsFourYamlLinesAndADocumentItMayRewrite) {

@@ -10,6 +10,7 @@
 
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/class_free_text.hpp"
 
 namespace zantibrel {
 
@@ -121,7 +122,9 @@ const Regex& compiler_flag_regex() {
 }
 
 std::vector<std::string_view> find_compiler_flags(std::string_view text) {
-    if (!is_ascii_text(text)) {
+    // A class-free character (a typographic quote, a dash, an arrow) is no
+    // value byte, as a byte past ASCII is not for the hand reader.
+    if (!is_class_free_text(text)) {
         // A yes-or-no search first: most texts with a dash hold no flag, and
         // collecting matches costs more than finding none.
         if (!compiler_flag_regex().is_match(text)) return {};

@@ -12,7 +12,8 @@ namespace zantibrel {
 const Regex& compiler_flag_regex();
 
 // The whole matches of `compiler_flag_regex` in text order, read by hand
-// where the text is ASCII (the common case) and by the pattern elsewhere.
+// where the text is ASCII or class-free (the common case; class_free_text.hpp)
+// and by the pattern elsewhere.
 std::vector<std::string_view> find_compiler_flags(std::string_view text);
 
 }  // namespace zantibrel

@@ -30,16 +30,46 @@ bool is_command_path_byte(char c) {
     return is_past_ascii(c) || is_ascii_word_char(c) || c == '-' || c == '.' || c == '/';
 }
 
-// Whether the text opens as the command pattern, anchored at its start,
-// asks: with a "[...]" stamp of digits, '-', ':', 'T' and 'Z', or with a
-// byte of the program's path. A byte past ASCII may be part of a Unicode
-// digit or letter, so it passes; a build step's "[3/200]" does not.
-bool may_open_compile_command(std::string_view text) {
-    if (text.empty()) return false;
-    if (text.front() != '[') return is_command_path_byte(text.front());
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Where the program's path begins as the command pattern, anchored at the
+// text's start, reads it: at the start, or past a "[...]" stamp of digits,
+// '-', ':', 'T' and 'Z' and the blanks after it; npos where the text cannot
+// open a command. A byte past ASCII may be part of a Unicode digit, so it
+// passes in a stamp; a build step's "[3/200]" does not.
+std::size_t command_path_start(std::string_view text) {
+    if (text.empty()) return kNone;
+    if (text.front() != '[') return 0;
     std::size_t end = 1;
     while (end < text.size() && is_stamp_byte(text[end])) ++end;
-    return end > 1 && end < text.size() && text[end] == ']';
+    if (end == 1 || end >= text.size() || text[end] != ']') return kNone;
+    std::size_t path = end + 1;
+    while (path < text.size() && is_ascii_space(text[path])) ++path;
+    return path;
+}
+
+// Whether the path at `path` may name a compiler as the pattern asks: a run
+// of path bytes that holds "gcc", "clang" or "ld" past its first byte, or
+// ends in a 'g' before "++" (most texts that open with a path byte, such as
+// a rule of dashes, name none). A byte past ASCII may be a Unicode letter,
+// so it stays in the run; a run that opens with one may follow a Unicode
+// blank, so it passes.
+bool may_name_compiler(std::string_view text, std::size_t path) {
+    if (path >= text.size()) return false;
+    if (is_past_ascii(text[path])) return true;
+    std::size_t end = path;
+    while (end < text.size() && is_command_path_byte(text[end])) ++end;
+    if (end == path) return false;
+    const std::string_view past_first = text.substr(path + 1, end - path - 1);
+    return contains_any(past_first, {"gcc", "clang", "ld"}) ||
+           (!past_first.empty() && past_first.back() == 'g' && text.substr(end).starts_with("++"));
+}
+
+// Whether the text opens as the command pattern asks: its stamp, if any,
+// and a program's path that may name a compiler.
+bool may_open_compile_command(std::string_view text) {
+    const std::size_t path = command_path_start(text);
+    return path != kNone && may_name_compiler(text, path);
 }
 
 const Regex& log_header_regex() {

@@ -7,6 +7,7 @@
 #include "core/text_slicer/fixed_patterns.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/byte_search.hpp"
+#include "base/utils/class_free_text.hpp"
 
 namespace zantibrel {
 
@@ -46,7 +47,10 @@ const Regex& stack_frame_regex() {
 }
 
 bool holds_stack_frame_words(std::string_view text) {
-    if (!is_ascii_text(text)) return stack_frame_regex().is_match(text);
+    // A class-free character (a typographic quote, a dash, an arrow) is
+    // neither a blank nor a frame-word byte, as a byte past ASCII is not for
+    // the hand reader.
+    if (!is_class_free_text(text)) return stack_frame_regex().is_match(text);
     return any_pair_opening(text, kAtOrIn, [&](std::size_t pos) { return ascii_frame_words_at(text, pos + 2); });
 }
 

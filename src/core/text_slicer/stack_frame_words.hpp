@@ -11,7 +11,8 @@ namespace zantibrel {
 const Regex& stack_frame_regex();
 
 // Whether `stack_frame_regex` matches anywhere in the text: read by hand
-// where the text is ASCII (the common case), by the pattern elsewhere.
+// where the text is ASCII or class-free (the common case; class_free_text.hpp),
+// by the pattern elsewhere.
 bool holds_stack_frame_words(std::string_view text);
 
 // Whether "at " or "in " occurs in the text: the byte test before the

@@ -24,13 +24,13 @@ public:
         if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
             in_recap_ = true;
             failure_context_ = false;
-        } else if (const auto task = ansible::task_regex().find(t)) {
+        } else if (const auto task = ansible::find_task(t)) {
             start_task(std::string(*task->groups[1]));
-        } else if (const auto handler = ansible::handler_regex().find(t)) {
+        } else if (const auto handler = ansible::find_handler(t)) {
             start_task("HANDLER " + std::string(*handler->groups[1]));
         } else if (in_recap_) {
             read_recap_line(t);
-        } else if (const auto result = ansible::result_regex().find(t)) {
+        } else if (const auto result = ansible::find_result(t)) {
             read_result(*result);
         } else {
             read_other_line(t);
@@ -63,7 +63,7 @@ private:
     }
 
     void read_recap_line(std::string_view t) {
-        const auto recap = ansible::recap_regex().find(t);
+        const auto recap = ansible::find_recap(t);
         if (!recap) return;
         recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
     }
@@ -115,7 +115,7 @@ private:
 
 // A host's counters in the play recap ("web1 : ok=3 changed=1 failed=1").
 bool is_recap_counters_line(std::string_view t) {
-    return t.find("ok=") != std::string_view::npos && ansible::recap_regex().is_match(t);
+    return t.find("ok=") != std::string_view::npos && ansible::find_recap(t).has_value();
 }
 
 const AhoCorasick& detail_error_words() {
@@ -128,8 +128,8 @@ const AhoCorasick& detail_error_words() {
 
 bool ansible_owns_line(std::string_view trimmed_line) {
     return trimmed_line.starts_with("PLAY RECAP") || trimmed_line.starts_with("ERROR!") ||
-           trimmed_line.starts_with("The error appears to be in") || ansible::task_regex().is_match(trimmed_line) ||
-           ansible::handler_regex().is_match(trimmed_line) || ansible::result_regex().is_match(trimmed_line) ||
+           trimmed_line.starts_with("The error appears to be in") || ansible::find_task(trimmed_line).has_value() ||
+           ansible::find_handler(trimmed_line).has_value() || ansible::find_result(trimmed_line).has_value() ||
            is_recap_counters_line(trimmed_line);
 }
 
@@ -182,7 +182,7 @@ std::string compact_ansible_hosts(const std::vector<std::string>& labels) {
     std::vector<std::string> parts;
     std::map<std::string, std::vector<std::string>> items_by_host;
     for (const std::string& label : labels) {
-        if (const auto split = ansible::host_item_regex().find(label)) {
+        if (const auto split = ansible::find_host_item(label)) {
             items_by_host[std::string(*split->groups[1])].emplace_back(*split->groups[2]);
         } else {
             parts.push_back(label);

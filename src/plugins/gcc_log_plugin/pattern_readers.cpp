@@ -4,6 +4,7 @@
 
 #include "core/path_compressor/path_token.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/class_free_text.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 namespace zantibrel::gcc_log {
@@ -121,7 +122,7 @@ std::optional<GccDiagnostic> read_ascii_gcc_diagnostic(std::string_view text) {
 }  // namespace
 
 std::vector<std::string_view> gcc_include_path_matches(std::string_view text) {
-    if (!is_ascii_text(text)) return gcc_include_path_regex().find_all_whole(text);
+    if (!is_class_free_text(text)) return gcc_include_path_regex().find_all_whole(text);
     // A match's path begins with "/", "." or a drive's "X:", one or two
     // bytes after the match begins: only the three places before each of
     // those bytes can begin a match, and they are tried in text order.
@@ -145,14 +146,14 @@ std::optional<NinjaStep> read_ninja_step(std::string_view text) {
     // A step opens with "[" and a digit, of ASCII or of another script:
     // that rules most texts out before the whole text is looked at.
     if (text.size() < 2 || text[0] != '[' || !(is_ascii_digit(text[1]) || is_past_ascii(text[1]))) return std::nullopt;
-    if (is_ascii_text(text)) return read_ascii_ninja_step(text);
+    if (is_class_free_text(text)) return read_ascii_ninja_step(text);
     const auto match = ninja_step_regex().find(text);
     if (!match) return std::nullopt;
     return NinjaStep{*match->groups[kNinjaStep], *match->groups[kNinjaMessage]};
 }
 
 std::optional<GccDiagnostic> read_gcc_diagnostic(std::string_view text) {
-    if (is_ascii_text(text)) return read_ascii_gcc_diagnostic(text);
+    if (is_class_free_text(text)) return read_ascii_gcc_diagnostic(text);
     const auto match = diagnostic_regex().find(text);
     if (!match) return std::nullopt;
     const auto& g = match->groups;
@@ -173,7 +174,7 @@ bool holds_path_placeholder(std::string_view text) {
 }
 
 bool reads_as_diagnostic_context(std::string_view text) {
-    if (!is_ascii_text(text)) return diagnostic_context_regex().is_match(text);
+    if (!is_class_free_text(text)) return diagnostic_context_regex().is_match(text);
     // Blanks, then "|" or digits, blanks and "|", then no line feed to the
     // end: each run takes all it can, as the next part cannot begin with
     // its bytes.

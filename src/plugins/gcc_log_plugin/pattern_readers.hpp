@@ -7,8 +7,9 @@
 namespace zantibrel::gcc_log {
 
 // Byte readers that give exactly what a pattern of patterns.hpp gives, read
-// by hand where the text is ASCII (the common case) and by the pattern
-// elsewhere.
+// by hand where the text is ASCII or class-free (the common case: gcc quotes
+// names in typographic quotes, which no class of the patterns holds;
+// class_free_text.hpp) and by the pattern elsewhere.
 
 // The whole matches of `gcc_include_path_regex`, in text order.
 std::vector<std::string_view> gcc_include_path_matches(std::string_view text);

@@ -111,6 +111,9 @@ MaybeOwnedText compress_linker_line(std::string_view line, const PluginContext& 
 }
 
 std::optional<std::string> compress_linker_source_ref(std::string_view body, const PluginContext& context) {
+    // The pattern's words after the bracketed offset: a line without them,
+    // such as "a.c:4: undefined reference to ...", never compiles it.
+    if (!contains(body, "): undefined reference to ")) return std::nullopt;
     const auto match = linker_undefined_reference_regex().find(body);
     if (!match) return std::nullopt;
     return join_words({"$LD", context.tokenize_path(*match->groups[kLinkerFile]), *match->groups[kLinkerOffset],

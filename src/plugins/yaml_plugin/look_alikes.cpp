@@ -35,13 +35,32 @@ const Regex& level_column_regex() {
     return regex;
 }
 
-// The month alternative of the log-line start wants "Abc " with a capital,
-// two small letters and a blank; the others open with a digit.
+// Whether the digits that open a line may open the log-line start: nine or
+// more, four before a date's separator, or one or two before a clock's
+// colon. A byte past ASCII after them may be a digit of another script, so
+// it passes.
+bool may_open_with_digits(std::string_view content) {
+    std::size_t digits = 0;
+    while (digits < content.size() && is_ascii_digit(content[digits])) ++digits;
+    if (digits >= 9) return true;
+    if (digits == 0 || digits == content.size()) return false;
+    const char after = content[digits];
+    return is_past_ascii(after) || (digits == 4 && (after == '-' || after == '.' || after == '/')) ||
+           (digits <= 2 && after == ':');
+}
+
+// The month alternative of the log-line start wants "Abc" with a capital
+// and two small letters, blanks, then a day's digit (or a byte past ASCII,
+// which may be a digit of another script); the others open with digits.
 bool may_open_log_line(std::string_view content) {
     if (content.empty()) return false;
-    if (is_ascii_digit(content.front())) return true;
-    return content.size() > 3 && is_ascii_upper(content[0]) && is_ascii_lower(content[1]) &&
-           is_ascii_lower(content[2]) && content[3] == ' ';
+    if (is_ascii_digit(content.front())) return may_open_with_digits(content);
+    if (content.size() <= 3 || !is_ascii_upper(content[0]) || !is_ascii_lower(content[1]) ||
+        !is_ascii_lower(content[2]) || content[3] != ' ') {
+        return false;
+    }
+    const std::size_t day = content.find_first_not_of(' ', 3);
+    return day != std::string_view::npos && (is_ascii_digit(content[day]) || is_past_ascii(content[day]));
 }
 
 // Every level word is two capitals or more after a white space character,
