@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,24 @@ TEST(MarkerScan, MarkersSharingTheirFirstByteAreEachFound) {
                 EXPECT_EQ(found[m], text.find(markers[m]) != std::string_view::npos)
                     << "marker " << markers[m] << " in " << text << " by pieces of " << piece;
             }
+        }
+    }
+}
+
+// A marker alone in its group is looked for by a rare byte of its own; texts
+// thick with that byte, with its opening byte and with near misses find it
+// exactly where it stands.
+TEST(MarkerScan, AMarkerAloneIsFoundAmongItsOwnBytesAndNearMisses) {
+    const std::vector<std::string_view> markers = {"$PL", "// [FUZZY_DUP]", "$S|"};
+    const std::string_view pieces[] = {
+        "// [FUZZY_DUP]", "// [FUZZY_DU", "/ [FUZZY_DUP]", "ZZ", "//", "Z", "/usr/", "[", "x"};
+    std::mt19937 random(3);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (std::size_t count = random() % 12; count > 0; --count) text += pieces[random() % std::size(pieces)];
+        for (const std::size_t piece : {std::size_t{7}, kMarkerScanPieceBytes}) {
+            const std::vector<bool> found = find_occurring_markers(text, markers, piece);
+            EXPECT_EQ(found[1], text.find(markers[1]) != std::string::npos) << text << " by pieces of " << piece;
         }
     }
 }

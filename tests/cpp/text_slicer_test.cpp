@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/observability/monitor_samples.hpp"
 #include "core/text_slicer/block_detection.hpp"
 #include "core/text_slicer/line_features.hpp"
 #include "base/utils/regex.hpp"
@@ -119,6 +121,40 @@ TEST(TextSlicer, ParagraphModeWithAndWithoutSeparators) {
     }
     auto empty = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
     EXPECT_TRUE(empty.finish().empty());
+}
+
+TEST(TextSlicer, ParagraphModeRecordsOneTimingSamplePerLineUnderItsKind) {
+    // Each name's samples, counted from before the slicer: the table is the process's.
+    const auto recorded = [](std::string_view name) {
+        return monitor_sample_totals(name).value_or(MonitorSampleTotals{});
+    };
+    const std::vector<std::string_view> names = {"slice_paragraph_push_time", "slice_paragraph_flush_time",
+                                                 "slice_paragraph_flush_empty_time", "slice_paragraph_empty_time"};
+    std::vector<MonitorSampleTotals> before;
+    for (const std::string_view name : names) before.push_back(recorded(name));
+
+    std::string text = "a\nb\n\n\nc";
+    for (std::size_t i = 0; i < TextSlicer::kParagraphMaxLines; ++i) text += "\nd";
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto slicer = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+        slice_all(slicer, lines_of(text));
+    }
+    const auto spent_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+
+    // a and b are pushed, the first blank line closes their paragraph and the
+    // second stands alone; c and the d lines before the limit are pushed, the
+    // d that reaches it closes the paragraph, and the last d opens another.
+    const std::vector<std::uint64_t> expected_counts = {2 + TextSlicer::kParagraphMaxLines, 1, 1, 1};
+    std::uint64_t total_ms = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const MonitorSampleTotals after = recorded(names[i]);
+        EXPECT_EQ(after.count - before[i].count, expected_counts[i]) << names[i];
+        total_ms += after.total_ms - before[i].total_ms;
+    }
+    // Whole milliseconds, within the time the slicing took and a clock tick.
+    EXPECT_LE(total_ms, static_cast<std::uint64_t>(spent_ms.count()) + 100);
 }
 
 TEST(TextSlicer, ParagraphModeKeepsABlankContextLineInItsHunk) {

@@ -4,11 +4,11 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 #include "core/compression_pipeline/line_dispatch.hpp"
+#include "core/compression_pipeline/repeat_placeholders.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
@@ -84,13 +84,11 @@ private:
     // had one, whatever line ending it had. Equal lines repeat the same kept
     // line, so a line's text is read only at its first repeat in the chunk.
     const std::string& placeholder_of(const ChunkLine& line, std::uint32_t repeated) {
-        auto known = placeholders_.find(repeated);
-        if (known == placeholders_.end()) {
+        return placeholders_.find_or_make(repeated, [&] {
             key_text_.assign(line.text);
             if (line.ends_with_line_feed) key_text_ += '\n';
-            known = placeholders_.emplace(repeated, context_.intern_macro(key_text_)).first;
-        }
-        return known->second;
+            return context_.intern_macro(key_text_);
+        });
     }
 
     // The reference stands for a line read after every line of the open
@@ -113,10 +111,10 @@ private:
     PluginContext context_;
     PluginScratch scratch_;
     // The placeholders of the repeated lines met so far, by the kept line they
-    // repeat. Its nodes come from the chunk's arena and go with it at once: a
-    // node taken from the heap and freed one by one for every distinct
+    // repeat. Its room comes from the chunk's arena and goes with it at once:
+    // a node taken from the heap and freed one by one for every distinct
     // repeated line cost more than finding it.
-    std::pmr::unordered_map<std::uint32_t, std::string> placeholders_{&arena_};
+    RepeatPlaceholders placeholders_{&arena_};
     std::size_t next_repeat_ = 0;
     TextSlicer slicer_;
     DispatchStats stats_;

@@ -2,18 +2,42 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <oneapi/tbb/parallel_for.h>
+
+#include "base/utils/byte_search.hpp"
 
 namespace zantibrel {
 
 namespace {
 
+// Capital letters, the rarest in text first.
+constexpr std::string_view kCapitalsRarestFirst = "ZQXJKVBPYGFWMUCLDRHSNIOATE";
+
+// The place of the marker's rarest capital letter, where it holds one.
+std::optional<std::size_t> rarest_capital(std::string_view marker) {
+    for (const char capital : kCapitalsRarestFirst) {
+        if (const std::size_t at = marker.find(capital); at != std::string_view::npos) return at;
+    }
+    return std::nullopt;
+}
+
 // Marks in `found` those of the markers at `group` (all opening with one
 // byte) that occur in the piece: one search for the byte, each place it
-// stands tried for the markers not yet found.
+// stands tried for the markers not yet found. A marker alone in its group is
+// looked for by its rarest capital, where it holds one: the markers open
+// with punctuation, and the '/' of a comment marker stands every few bytes
+// of paths and addresses, each a call to memchr and a comparison.
 void scan_group(std::string_view piece, std::span<const std::string_view> markers, std::span<const std::size_t> group,
                 std::vector<char>& found) {
+    if (group.size() == 1) {
+        const std::string_view marker = markers[group.front()];
+        if (const std::optional<std::size_t> rare = rarest_capital(marker)) {
+            found[group.front()] = contains_by_rare_byte(piece, marker, *rare) ? 1 : 0;
+            return;
+        }
+    }
     const char first = markers[group.front()].front();
     std::size_t missing = group.size();
     for (std::size_t at = piece.find(first); at != std::string_view::npos && missing > 0;

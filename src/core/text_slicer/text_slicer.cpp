@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/observability/coarse_clock.hpp"
 #include "core/observability/monitor_samples.hpp"
 #include "core/observability/operation_monitor.hpp"
 #include "core/text_slicer/block_detection.hpp"
@@ -109,9 +110,10 @@ bool TextSlicer::breaks_paragraph(std::string_view text) const {
 }
 
 std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line, bool breaks) {
-    const auto started = std::chrono::steady_clock::now();
+    // Read twice for every line: the coarse clock keeps the reads cheap.
+    const auto started = CoarseSteadyClock::now();
     const auto sample = [&](std::string_view name) {
-        const auto elapsed = std::chrono::steady_clock::now() - started;
+        const auto elapsed = CoarseSteadyClock::now() - started;
         samples_.record(
             name, static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     };
