@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "base/json/string_object_members.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/json_scalar_reader.hpp"
 #include "result/token_list_reader.hpp"
@@ -19,9 +20,12 @@ constexpr FieldSpec kMetadataFields[] = {{"original_size"},     {"compressed_siz
 constexpr FieldSpec kOrderInfoFields[] = {{"context_groups"}};
 
 // The members are gathered first and the map is built once, so its index is
-// sized for them all instead of being rebuilt as it grows.
+// sized for them all instead of being rebuilt as it grows; their list is
+// sized once from a count of the object's strings, not grown by doubling,
+// which would move every entry and fault in fresh pages at each step.
 bool read_string_map(JsonCursor& cursor, StringMap& out) {
     std::vector<StringMap::Entry> entries;
+    entries.reserve(string_object_members(cursor.text(), cursor.position()));
     const bool ok = read_map(cursor, [&](std::string key) {
         entries.emplace_back(std::move(key), std::string());
         return read_string_value(cursor, entries.back().second);
