@@ -66,7 +66,8 @@ void in_both_case_modes(Check check) {
 
 // The walk that skips by openings reports exactly what the walk that skips
 // one byte at a time reports, in either case mode, also when it is stopped
-// early, on texts of every length around the sixteen-byte steps.
+// early, on texts of every length around the sixteen-byte steps and the
+// thirty-two-byte ones a processor with AVX2 takes.
 TEST(KeywordOpenings, AWalkSkippingByOpeningsReportsWhatTheByteWalkReports) {
     std::mt19937 random(7);
     in_both_case_modes([&](const AhoCorasick& search, const KeywordOpenings<4, 4>& openings) {

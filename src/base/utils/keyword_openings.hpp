@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -11,6 +12,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS 1
 #endif
 
 namespace zantibrel {
@@ -40,6 +45,10 @@ public:
         if (firsts != Firsts || seconds != Seconds) {
             throw FatalError("the keywords' openings are of another number of bytes");
         }
+#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+        __builtin_cpu_init();
+        wide_steps_ = __builtin_cpu_supports("avx2") != 0;
+#endif
     }
 
     // One scan of one text, which remembers the step it read last: a walk
@@ -61,7 +70,7 @@ public:
                     }
                     from = step_end_;
                 }
-                const Step step = openings_->next_step_with_places(text, from);
+                const Step step = openings_->next_step(text, from);
                 if (step.places == 0) return openings_->next_one_by_one(text, step.at);
                 from = step.at;
                 step_at_ = step.at;
@@ -88,8 +97,8 @@ private:
     // adds places to look at.
     static constexpr unsigned char kCaseBit = 0x20;
 
-    // A byte repeated across a step.
-    struct alignas(kStep) Lane : std::array<unsigned char, kStep> {};
+    // A byte repeated across two steps, so that a wide step reads it whole.
+    struct alignas(2 * kStep) Lane : std::array<unsigned char, 2 * kStep> {};
 
     unsigned char folded(char byte) const { return static_cast<unsigned char>(byte) | case_bit_; }
 
@@ -123,6 +132,46 @@ private:
         }
         return {from, 0};
     }
+
+    Step next_step(std::string_view text, std::size_t from) const {
+#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+        if (wide_steps_) return next_wide_step_with_places(text, from);
+#endif
+        return next_step_with_places(text, from);
+    }
+
+#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+    // The same as next_step_with_places, two steps at a time where the
+    // processor compares thirty-two bytes at once: the pass over a text
+    // without openings then takes half the instructions. The steps left at
+    // the end are read one at a time.
+    __attribute__((target("avx2"))) Step next_wide_step_with_places(std::string_view text, std::size_t from) const {
+        const __m256i case_bit = _mm256_set1_epi8(static_cast<char>(case_bit_));
+        for (; from + 2 * kStep + 1 <= text.size(); from += 2 * kStep) {
+            const __m256i bytes =
+                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from)), case_bit);
+            const __m256i next =
+                _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from + 1)), case_bit);
+            const auto places = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_and_si256(any_equal_wide(bytes, firsts_), any_equal_wide(next, seconds_))));
+            if (places == 0) continue;
+            const auto first_step = static_cast<unsigned>(places & 0xFFFFu);
+            if (first_step != 0) return {from, first_step};
+            return {from + kStep, static_cast<unsigned>(places >> kStep)};
+        }
+        return next_step_with_places(text, from);
+    }
+
+    template <std::size_t Size>
+    __attribute__((target("avx2"))) static __m256i any_equal_wide(__m256i bytes, const std::array<Lane, Size>& lanes) {
+        __m256i equal = _mm256_setzero_si256();
+        for (const Lane& lane : lanes) {
+            equal = _mm256_or_si256(
+                equal, _mm256_cmpeq_epi8(bytes, _mm256_load_si256(reinterpret_cast<const __m256i*>(lane.data()))));
+        }
+        return equal;
+    }
+#endif
 
     std::size_t next_one_by_one(std::string_view text, std::size_t from) const {
         for (; from + 1 < text.size(); ++from) {
@@ -168,6 +217,9 @@ private:
     std::array<Lane, Firsts> firsts_{};
     std::array<Lane, Seconds> seconds_{};
     std::array<bool, 256> second_bytes_{};
+#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+    bool wide_steps_ = false;
+#endif
 };
 
 }  // namespace zantibrel

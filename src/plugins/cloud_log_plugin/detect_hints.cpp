@@ -50,6 +50,14 @@ const AhoCorasick& hint_tail_search() {
     return search;
 }
 
+// "l", "m", "P", "R", "G", "S", "L", "C", "I" and "|", then "o", "i", "e",
+// "a", "r", "t", "D", " " and "p": the pass stops only where such a pair
+// stands, not at every "l" or "m".
+const KeywordOpenings<10, 9>& hint_tail_openings() {
+    static const KeywordOpenings<10, 9> openings(hint_tail_search(), kHintTails);
+    return openings;
+}
+
 std::span<const std::string_view> structured_hints() {
     return std::span(kHints).subspan(kCommandHints, kStructuredHints);
 }
@@ -118,7 +126,7 @@ bool is_pipe_header(std::string_view t) {
 
 DetectHints find_detect_hints(std::string_view text) {
     DetectHints hints;
-    hint_tail_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+    hint_tail_search().for_each_match(text, hint_tail_openings().scan(), [&](const AhoCorasick::Match& match) {
         const std::optional<std::size_t> hint = keyword_ending_at(text, kHints, kHintTails, match.pattern, match.end);
         if (!hint) return true;
         if (*hint < kCommandHints) {
