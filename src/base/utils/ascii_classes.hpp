@@ -39,6 +39,12 @@ constexpr bool is_ascii_hex_digit(char c) {
 // form feed, carriage return and blank.
 constexpr bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The end of the run of ASCII white space that starts at `pos`.
+constexpr std::size_t ascii_spaces_end(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+    return pos;
+}
+
 // The word class (letters, marks, decimal digits, connector punctuation)
 // restricted to ASCII.
 constexpr bool is_ascii_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }

@@ -43,9 +43,7 @@ std::size_t command_path_start(std::string_view text) {
     std::size_t end = 1;
     while (end < text.size() && is_stamp_byte(text[end])) ++end;
     if (end == 1 || end >= text.size() || text[end] != ']') return kNone;
-    std::size_t path = end + 1;
-    while (path < text.size() && is_ascii_space(text[path])) ++path;
-    return path;
+    return ascii_spaces_end(text, end + 1);
 }
 
 // Whether the path at `path` may name a compiler as the pattern asks: a run

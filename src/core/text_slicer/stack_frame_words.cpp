@@ -22,7 +22,7 @@ bool is_frame_word_byte(char c) {
 // the byte after the run decides.
 bool ascii_frame_words_at(std::string_view text, std::size_t word_end) {
     std::size_t pos = word_end;
-    while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+    pos = ascii_spaces_end(text, pos);
     return pos > word_end && pos < text.size() && is_frame_word_byte(text[pos]);
 }
 

@@ -39,11 +39,6 @@ RegexMatch match_of(std::initializer_list<Capture> groups) {
     return match;
 }
 
-std::size_t blanks_end(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
-    return pos;
-}
-
 std::size_t first_blank(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && !is_ascii_space(text[pos])) ++pos;
@@ -94,9 +89,9 @@ std::optional<RegexMatch> find_result(std::string_view line) {
     if (close == kNone || close == label) return std::nullopt;
     const std::string_view status = line.substr(0, colon);
     const std::string_view host = line.substr(label, close - label);
-    const std::size_t arrow = blanks_end(line, close + 1);
+    const std::size_t arrow = ascii_spaces_end(line, close + 1);
     if (line.substr(arrow).starts_with("=>")) {
-        const std::size_t detail = rest_after_blanks(line, arrow + 2, blanks_end(line, arrow + 2));
+        const std::size_t detail = rest_after_blanks(line, arrow + 2, ascii_spaces_end(line, arrow + 2));
         if (detail != kNone) {
             const std::size_t end = line_end(line, detail);
             return match_of({line.substr(0, end), status, host, line.substr(detail, end - detail)});
@@ -111,9 +106,9 @@ std::optional<RegexMatch> find_recap(std::string_view line) {
     if (!is_class_free_text(line)) return recap_regex().find(line);
     const std::size_t name_end = first_blank(line);
     if (name_end == 0) return std::nullopt;
-    const std::size_t colon = blanks_end(line, name_end);
+    const std::size_t colon = ascii_spaces_end(line, name_end);
     if (colon == name_end || colon == line.size() || line[colon] != ':') return std::nullopt;
-    const std::size_t counters = rest_after_blanks(line, colon + 2, blanks_end(line, colon + 1));
+    const std::size_t counters = rest_after_blanks(line, colon + 2, ascii_spaces_end(line, colon + 1));
     if (colon + 1 == line.size() || !is_ascii_space(line[colon + 1]) || counters == kNone ||
         line_end(line, counters) != line.size()) {
         return std::nullopt;

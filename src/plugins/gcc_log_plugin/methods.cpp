@@ -82,7 +82,7 @@ enum class PercentShape : std::uint8_t { No, Yes, AskPattern };
 
 PercentShape percent_shape_at(std::string_view text, std::size_t percent) {
     std::size_t after = percent + 1;
-    while (after < text.size() && is_ascii_space(text[after])) ++after;
+    after = ascii_spaces_end(text, after);
     if (after < text.size() && is_past_ascii(text[after])) return PercentShape::AskPattern;
     if (after == text.size() || text[after] != ']') return PercentShape::No;
     std::size_t at = percent;

@@ -57,7 +57,7 @@ std::optional<NinjaStep> read_ascii_ninja_step(std::string_view text) {
     if (total == done + 1 || !has_at(text, total, ']')) return std::nullopt;
     const std::size_t blanks = total + 1;
     std::size_t message = blanks;
-    while (message < text.size() && is_ascii_space(text[message])) ++message;
+    message = ascii_spaces_end(text, message);
     // The blanks take all they can and leave the message at least one
     // character; the message runs to the end without a line feed.
     if (message == text.size()) message = text.size() - 1;
@@ -85,7 +85,7 @@ std::optional<GccDiagnostic> ascii_diagnostic_after_file(std::string_view text, 
     const std::size_t column_end = digits_end(text, line_end + 1);
     if (column_end == line_end + 1 || !has_at(text, column_end, ':')) return std::nullopt;
     std::size_t level = column_end + 1;
-    while (level < text.size() && is_ascii_space(text[level])) ++level;
+    level = ascii_spaces_end(text, level);
     for (const std::string_view name : kLevels) {
         const std::string_view rest = text.substr(level);
         if (!rest.starts_with(name) || !rest.substr(name.size()).starts_with(": ")) continue;
@@ -112,7 +112,7 @@ std::optional<GccDiagnostic> read_ascii_gcc_diagnostic(std::string_view text) {
     if (auto diagnostic = ascii_diagnostic_from(text, 0)) return diagnostic;
     for (std::size_t bracket = text.find(']'); bracket != kNone; bracket = text.find(']', bracket + 1)) {
         std::size_t file = bracket + 1;
-        while (file < text.size() && is_ascii_space(text[file])) ++file;
+        file = ascii_spaces_end(text, file);
         if (file_end(text, file) == file && file > bracket + 1) --file;
         if (auto diagnostic = ascii_diagnostic_from(text, file)) return diagnostic;
     }
@@ -179,12 +179,12 @@ bool reads_as_diagnostic_context(std::string_view text) {
     // end: each run takes all it can, as the next part cannot begin with
     // its bytes.
     std::size_t pos = 0;
-    while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+    pos = ascii_spaces_end(text, pos);
     const std::size_t digits = digits_end(text, pos);
     if (digits > pos) {
         pos = digits;
         const std::size_t blanks = pos;
-        while (pos < text.size() && is_ascii_space(text[pos])) ++pos;
+        pos = ascii_spaces_end(text, pos);
         if (pos == blanks) return false;
     }
     return has_at(text, pos, '|') && text.find('\n', pos) == kNone;
