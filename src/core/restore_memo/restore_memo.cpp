@@ -460,14 +460,13 @@ std::string_view dollar_head(std::string_view text, const DollarEntry& entry,
     return std::string_view(head.data(), std::min(head.size(), text.size() - entry.at));
 }
 
-// The first listed '$' at or after `from` whose head `accepts`, remembered
+// The first listed '$' at or after `from` whose entry `accepts`, remembered
 // as where the next search goes on; npos when there is none.
 template <class Accepts>
-std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::size_t from, Accepts&& accepts) {
+std::size_t first_listed_dollar(DollarIndex& index, std::size_t from, Accepts&& accepts) {
     const std::vector<DollarEntry>& positions = index.positions;
-    std::array<char, kDollarHeadBytes> head{};
     for (std::size_t entry = first_entry_from(positions, from, index.next); entry < positions.size(); ++entry) {
-        if (accepts(dollar_head(text, positions[entry], head), positions[entry].at)) {
+        if (accepts(positions[entry])) {
             index.next = entry + 1;
             return positions[entry].at;
         }
@@ -475,6 +474,41 @@ std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::
     index.next = positions.size();
     return std::string_view::npos;
 }
+
+// The bytes after a listed '$' as one word.
+std::uint32_t word_after(const DollarEntry& entry) {
+    static_assert(sizeof(entry.after) == sizeof(std::uint32_t));
+    std::uint32_t word = 0;
+    std::memcpy(&word, entry.after.data(), sizeof(word));
+    return word;
+}
+
+// What the bytes after a listed '$' hold where its head begins with a
+// marker's: each entry is then told by one compare of a word, where most
+// searches visit many entries for each they take.
+class MarkerHeadMatch {
+public:
+    explicit MarkerHeadMatch(std::string_view marker) : head_size_(std::min(marker.size(), kDollarHeadBytes)) {
+        DollarEntry wanted{};
+        DollarEntry counted{};
+        for (std::size_t i = 1; i < head_size_; ++i) {
+            wanted.after[i - 1] = marker[i];
+            counted.after[i - 1] = '\xff';
+        }
+        bytes_ = word_after(wanted);
+        mask_ = word_after(counted);
+    }
+    // Whether the head of the '$' of `entry` in `text` begins with the
+    // marker's head (which begins with '$').
+    bool operator()(std::string_view text, const DollarEntry& entry) const {
+        return (word_after(entry) & mask_) == bytes_ && text.size() - entry.at >= head_size_;
+    }
+
+private:
+    std::size_t head_size_;
+    std::uint32_t bytes_ = 0;
+    std::uint32_t mask_ = 0;
+};
 
 // The '$' bytes whose heads were cut short by the end of the text before
 // its final line feed: those within a head's length of that end.
@@ -549,19 +583,20 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
     if (index == nullptr || !followers_noted(*index)) return text.find(marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
     if (index->state == DollarIndex::State::too_dense) return text.find(marker, from);
-    const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
-    return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
+    const MarkerHeadMatch head_matches(marker);
+    return first_listed_dollar(*index, from, [&](const DollarEntry& entry) {
         // A marker no longer than a head is told by the head alone.
-        return head.starts_with(marker_head) &&
-               (marker.size() <= kDollarHeadBytes || text.substr(at).starts_with(marker));
+        return head_matches(text, entry) &&
+               (marker.size() <= kDollarHeadBytes || text.substr(entry.at).starts_with(marker));
     });
 }
 
 std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
     DollarIndex* index = noted_dollars(text);
     if (index != nullptr && index->state == DollarIndex::State::listed) {
-        return first_listed_dollar(*index, text, from,
-                                   [&](std::string_view head, std::size_t) { return may_start(head); });
+        std::array<char, kDollarHeadBytes> head{};
+        return first_listed_dollar(*index, from,
+                                   [&](const DollarEntry& entry) { return may_start(dollar_head(text, entry, head)); });
     }
     std::size_t found = std::string_view::npos;
     // A run of '$' bytes has one head over and over: a head just refused is
