@@ -117,6 +117,12 @@ namespace {
 // find it once and pass it on.
 thread_local RestoreMemoState memo;
 
+// The thread's memo for a function that uses it many times, in a loop above
+// all: GCC computes a thread-local's address anew, with a call, at many of
+// its uses, where a reference from a call it cannot see into stays in a
+// register.
+[[gnu::noinline]] RestoreMemoState& thread_memo() { return memo; }
+
 // The same bytes at the same place: a view of the current text as a whole.
 bool is_current_text(const RestoreMemoState& state, std::string_view text) {
     return state.open_scopes > 0 && text.data() == state.text.data() && text.size() == state.text.size();
@@ -140,11 +146,12 @@ DollarEntry noted_dollar(DollarIndex& index, std::string_view text, std::size_t 
 
 // Takes the lists a writer made for exactly this text.
 bool take_handed_lists(std::string_view text) {
-    HandedLists& handed = memo.handed;
+    RestoreMemoState& state = thread_memo();
+    HandedLists& handed = state.handed;
     const bool fits = handed.done && handed.data == text.data() && handed.size == text.size();
     handed.done = false;
     if (!fits) return false;
-    DollarIndex& index = memo.dollars;
+    DollarIndex& index = state.dollars;
     index.positions.swap(handed.positions);
     index.carriage_returns.swap(handed.carriage_returns);
     for (const DollarEntry& entry : index.positions) note_bytes_after(index, text.size(), entry);
@@ -154,7 +161,7 @@ bool take_handed_lists(std::string_view text) {
 }
 
 void forget_text(std::string_view text) {
-    RestoreMemoState& state = memo;
+    RestoreMemoState& state = thread_memo();
     state.text = text;
     state.unchanged.clear();
     DollarIndex& index = state.dollars;
@@ -291,7 +298,7 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 // '$' of a text dense with them).
 void list_dollars_in_turn(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
-    DollarIndex& index = memo.dollars;
+    DollarIndex& index = thread_memo().dollars;
     const std::size_t most_dollars = most_listed_dollars(text.size());
     const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const auto list_dollar = [&](std::size_t at) {
@@ -386,7 +393,7 @@ bool listed_on_all_cores(std::string_view text) {
             return false;
         }
     }
-    DollarIndex& index = memo.dollars;
+    DollarIndex& index = thread_memo().dollars;
     index.positions.reserve(dollars);
     index.carriage_returns.reserve(carriage_returns);
     for (const PieceLists& lists : pieces) {
@@ -414,7 +421,7 @@ void list_dollars(std::string_view text) {
 DollarIndex* noted_dollars(std::string_view text) {
     // A search means the rehydration goes on with the current text: lists
     // handed over for a result it did not take are stale.
-    RestoreMemoState& state = memo;
+    RestoreMemoState& state = thread_memo();
     state.handed.done = false;
     if (!is_current_text(state, text)) return nullptr;
     if (state.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
