@@ -692,6 +692,15 @@ void rearrange_within(std::string& text, const Stretches& stretches, std::string
     text.resize(size);
 }
 
+// Whether any of the eight bytes of the word is a '$' or a carriage return:
+// a short piece is looked at a word at a time, byte by byte only where one is.
+bool holds_dollar_or_carriage_return(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const auto holds_zero_byte = [](std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighBits) != 0; };
+    return holds_zero_byte(word ^ (kOnes * '$')) || holds_zero_byte(word ^ (kOnes * '\r'));
+}
+
 }  // namespace
 
 RestoreTextLoan::RestoreTextLoan(std::string& text) : previous_(memo.lent), previous_taken_(memo.lent_taken) {
@@ -828,9 +837,20 @@ bool ListedTextWriter::list_piece(std::string_view piece) {
     // byte costs less than two searches there.
     constexpr std::size_t kShortPiece = 64;
     if (piece.size() < kShortPiece) {
-        for (std::size_t at = 0; at < piece.size(); ++at) {
-            if (piece[at] == '$' && !list_dollar(size() + at)) return false;
-            if (piece[at] == '\r' && !list_carriage_return(size() + at)) return false;
+        const std::size_t begin = size();
+        for (std::size_t at = 0; at < piece.size();) {
+            std::uint64_t word = 0;
+            if (at + sizeof word <= piece.size()) {
+                std::memcpy(&word, piece.data() + at, sizeof word);
+                if (!holds_dollar_or_carriage_return(word)) {
+                    at += sizeof word;
+                    continue;
+                }
+            }
+            for (const std::size_t end = std::min(at + sizeof word, piece.size()); at < end; ++at) {
+                if (piece[at] == '$' && !list_dollar(begin + at)) return false;
+                if (piece[at] == '\r' && !list_carriage_return(begin + at)) return false;
+            }
         }
     } else if (!for_each_byte(size(), piece, '$', list_dollar) ||
                !for_each_byte(size(), piece, '\r', list_carriage_return)) {
