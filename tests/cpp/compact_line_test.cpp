@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,32 @@ TEST(CompactLine, ParsesEveryFieldOrAtMostSome) {
         EXPECT_EQ(parse_compact_line(c.line, "$XX", c.max_fields), c.fields);
         EXPECT_EQ(carries_tag(c.line, "$XX"), c.fields.has_value());
     }
+}
+
+// Random lines over the bytes that matter, read for their first few fields
+// both ways: the fields read are those the full parse finds first.
+TEST(CompactLine, FirstFieldsAgreeWithTheFullParse) {
+    constexpr std::string_view kBytes = "$XX|a\r";
+    std::mt19937 random(5);
+    std::size_t read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string line = round % 2 == 0 ? "$XX" : "";
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 9)(random);
+        for (std::size_t i = 0; i < length; ++i) {
+            line += kBytes[std::uniform_int_distribution<std::size_t>(0, kBytes.size() - 1)(random)];
+        }
+        const std::optional<Views> parsed = parse_compact_line(line, "$XX");
+        for (std::size_t count = 0; count <= 4; ++count) {
+            SCOPED_TRACE(line + " count " + std::to_string(count));
+            Views fields(count);
+            const bool taken = read_first_compact_fields(line, "$XX", fields);
+            ASSERT_EQ(taken, parsed && parsed->size() >= count);
+            if (!taken) continue;
+            read += count;
+            EXPECT_EQ(fields, Views(parsed->begin(), parsed->begin() + static_cast<std::ptrdiff_t>(count)));
+        }
+    }
+    EXPECT_GT(read, 2000u);
 }
 
 TEST(CompactLine, FormatRefusesFieldsThatWouldShift) {

@@ -61,6 +61,7 @@ TEST(LineFeedRestore, MarkedLinesAloneAreRewrittenTheRestKeepTheLineEndingRule) 
         {"x $M|a\r\n\r\r\nlast\r", "x $M|a\n\r\nlast\n"},
         {"$M|a\n$M|b\r\n tail", "<a>\n<b>\n tail\n"},
         {"\n\n$M|\n$M", "\n\n<>\n$M\n"},
+        {"$M|a\nkeep $\n$M|b\r\nkept\n", "<a>\nkeep $\n<b>\nkept\n"},
     };
     for (const auto& c : cases) {
         const std::optional<std::string> restored = restore_lines_ending_with_lf(c.text, marker, restore);

@@ -222,6 +222,37 @@ TEST(RestoreMemo, ListsOfAWrittenResultFindWhatAPlainSearchFinds) {
     }
 }
 
+// Written pieces of every length up to well past a word, with '$' bytes,
+// carriage returns and bytes a bit away from either anywhere in them: the
+// lists of the result find what a plain search finds.
+TEST(RestoreMemo, ListsOfWrittenPiecesOfAnyLengthFindWhatAPlainSearchFinds) {
+    constexpr std::string_view kBytes = "$\r\n%\x0c\xa4\x8dyyyyyyyy";
+    std::mt19937 random(17);
+    for (int round = 0; round < 600; ++round) {
+        // Long enough for the result's lists to stay sparse, and so be handed on.
+        const std::string source(4096, 'x');
+        const RestoreMemoScope scope;
+        restore_text_replaced(source);
+        find_marker(source, "$");
+        std::string out;
+        ListedTextWriter writer(source, out);
+        writer.copy(source);
+        for (std::size_t n = random() % 6; n > 0; --n) {
+            std::string piece(random() % 80, 'y');
+            for (char& byte : piece) byte = kBytes[random() % kBytes.size()];
+            writer.write(piece);
+            writer.copy(std::string_view(source).substr(0, random() % 3));
+        }
+        writer.finish();
+        const std::string_view result = out;
+        restore_text_replaced(result);
+        for (std::size_t from = 0; from <= result.size(); ++from) {
+            ASSERT_EQ(find_marker(result, "$", from), result.find('$', from)) << from;
+            ASSERT_EQ(find_carriage_return(result, from), result.find('\r', from)) << from;
+        }
+    }
+}
+
 // Once the current text gains a final line feed, the lists kept for it
 // answer as a plain search of the new text does: the '$' bytes just before
 // the end are now followed by the line feed, in a listed text and in one too

@@ -100,6 +100,8 @@ TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
     EXPECT_EQ(plugin.decompress("plain $P1\r\nlast", harness.manager->build_dictionary()), std::nullopt);
     EXPECT_EQ(plugin.decompress("x\r\n  --> $P1/a.rs:1:2\r\nlast", harness.manager->build_dictionary()),
               "x\r\n  --> /home/user/project/src/parser/a.rs:1:2\r\nlast");
+    EXPECT_EQ(plugin.decompress("$W|a|$P1|b\n  --> $P1/a.rs:1:2\n", harness.manager->build_dictionary()),
+              "$W|a|$P1|b\n  --> /home/user/project/src/parser/a.rs:1:2\n");
 }
 
 // Lines that open with a tab, built slot by slot (Go frames, Java frames,
@@ -124,6 +126,33 @@ TEST(RustGoPlugin, GoFrameTestAgreesWithItsPatternAlone) {
         }
         EXPECT_EQ(rewrite_rust_go_line(line, same).has_value(), go_frame.is_match(line)) << line;
     }
+}
+
+// Lines the rewrite takes, each also with a byte of every value put before
+// it or in place of its first: the restore skips a line by its first byte
+// alone, so no line the rewrite takes may open with a byte refused.
+TEST(RustGoPlugin, LinesRewrittenOpenWithAByteTheFirstByteTestAccepts) {
+    const std::vector<std::string> taken = {
+        "  --> src/a.rs:1:2",     "-->src/a.rs:1:2",   "\u00a0--> a.rs:3:4", "\u3000-->\ta.rs:3:4",
+        "goroutine 7 [running]:", "goroutine\t7 [x]:", "\t/go/x.go:12",      "\tmain.go:1 +0x1f",
+    };
+    const FilePathRewrite same = [](std::string_view file) { return std::string(file); };
+    std::size_t rewritten = 0;
+    for (const std::string& line : taken) {
+        ASSERT_TRUE(rewrite_rust_go_line(line, same).has_value()) << line;
+        for (int byte = 0; byte < 256; ++byte) {
+            if (byte == '\n') continue;
+            const char first = static_cast<char>(byte);
+            for (const std::string& variant : {first + line, first + line.substr(1)}) {
+                if (!rewrite_rust_go_line(variant, same)) continue;
+                ++rewritten;
+                EXPECT_TRUE(may_open_rust_go_line(first)) << variant;
+            }
+        }
+    }
+    // White space and dashes in front make many more lines it takes.
+    EXPECT_GT(rewritten, 4 * taken.size());
+    for (const char refused : std::string_view("$Aaz|.0\x7f")) EXPECT_FALSE(may_open_rust_go_line(refused)) << refused;
 }
 
 TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {

@@ -117,6 +117,12 @@ namespace {
 // find it once and pass it on.
 thread_local RestoreMemoState memo;
 
+// The thread's memo for a function that uses it many times, in a loop above
+// all: GCC computes a thread-local's address anew, with a call, at many of
+// its uses, where a reference from a call it cannot see into stays in a
+// register.
+[[gnu::noinline]] RestoreMemoState& thread_memo() { return memo; }
+
 // The same bytes at the same place: a view of the current text as a whole.
 bool is_current_text(const RestoreMemoState& state, std::string_view text) {
     return state.open_scopes > 0 && text.data() == state.text.data() && text.size() == state.text.size();
@@ -140,11 +146,12 @@ DollarEntry noted_dollar(DollarIndex& index, std::string_view text, std::size_t 
 
 // Takes the lists a writer made for exactly this text.
 bool take_handed_lists(std::string_view text) {
-    HandedLists& handed = memo.handed;
+    RestoreMemoState& state = thread_memo();
+    HandedLists& handed = state.handed;
     const bool fits = handed.done && handed.data == text.data() && handed.size == text.size();
     handed.done = false;
     if (!fits) return false;
-    DollarIndex& index = memo.dollars;
+    DollarIndex& index = state.dollars;
     index.positions.swap(handed.positions);
     index.carriage_returns.swap(handed.carriage_returns);
     for (const DollarEntry& entry : index.positions) note_bytes_after(index, text.size(), entry);
@@ -154,7 +161,7 @@ bool take_handed_lists(std::string_view text) {
 }
 
 void forget_text(std::string_view text) {
-    RestoreMemoState& state = memo;
+    RestoreMemoState& state = thread_memo();
     state.text = text;
     state.unchanged.clear();
     DollarIndex& index = state.dollars;
@@ -291,7 +298,7 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 // '$' of a text dense with them).
 void list_dollars_in_turn(std::string_view text) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
-    DollarIndex& index = memo.dollars;
+    DollarIndex& index = thread_memo().dollars;
     const std::size_t most_dollars = most_listed_dollars(text.size());
     const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const auto list_dollar = [&](std::size_t at) {
@@ -386,7 +393,7 @@ bool listed_on_all_cores(std::string_view text) {
             return false;
         }
     }
-    DollarIndex& index = memo.dollars;
+    DollarIndex& index = thread_memo().dollars;
     index.positions.reserve(dollars);
     index.carriage_returns.reserve(carriage_returns);
     for (const PieceLists& lists : pieces) {
@@ -414,7 +421,7 @@ void list_dollars(std::string_view text) {
 DollarIndex* noted_dollars(std::string_view text) {
     // A search means the rehydration goes on with the current text: lists
     // handed over for a result it did not take are stale.
-    RestoreMemoState& state = memo;
+    RestoreMemoState& state = thread_memo();
     state.handed.done = false;
     if (!is_current_text(state, text)) return nullptr;
     if (state.dollars.state == DollarIndex::State::unlisted) list_dollars(text);
@@ -460,14 +467,13 @@ std::string_view dollar_head(std::string_view text, const DollarEntry& entry,
     return std::string_view(head.data(), std::min(head.size(), text.size() - entry.at));
 }
 
-// The first listed '$' at or after `from` whose head `accepts`, remembered
+// The first listed '$' at or after `from` whose entry `accepts`, remembered
 // as where the next search goes on; npos when there is none.
 template <class Accepts>
-std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::size_t from, Accepts&& accepts) {
+std::size_t first_listed_dollar(DollarIndex& index, std::size_t from, Accepts&& accepts) {
     const std::vector<DollarEntry>& positions = index.positions;
-    std::array<char, kDollarHeadBytes> head{};
     for (std::size_t entry = first_entry_from(positions, from, index.next); entry < positions.size(); ++entry) {
-        if (accepts(dollar_head(text, positions[entry], head), positions[entry].at)) {
+        if (accepts(positions[entry])) {
             index.next = entry + 1;
             return positions[entry].at;
         }
@@ -475,6 +481,41 @@ std::size_t first_listed_dollar(DollarIndex& index, std::string_view text, std::
     index.next = positions.size();
     return std::string_view::npos;
 }
+
+// The bytes after a listed '$' as one word.
+std::uint32_t word_after(const DollarEntry& entry) {
+    static_assert(sizeof(entry.after) == sizeof(std::uint32_t));
+    std::uint32_t word = 0;
+    std::memcpy(&word, entry.after.data(), sizeof(word));
+    return word;
+}
+
+// What the bytes after a listed '$' hold where its head begins with a
+// marker's: each entry is then told by one compare of a word, where most
+// searches visit many entries for each they take.
+class MarkerHeadMatch {
+public:
+    explicit MarkerHeadMatch(std::string_view marker) : head_size_(std::min(marker.size(), kDollarHeadBytes)) {
+        DollarEntry wanted{};
+        DollarEntry counted{};
+        for (std::size_t i = 1; i < head_size_; ++i) {
+            wanted.after[i - 1] = marker[i];
+            counted.after[i - 1] = '\xff';
+        }
+        bytes_ = word_after(wanted);
+        mask_ = word_after(counted);
+    }
+    // Whether the head of the '$' of `entry` in `text` begins with the
+    // marker's head (which begins with '$').
+    bool operator()(std::string_view text, const DollarEntry& entry) const {
+        return (word_after(entry) & mask_) == bytes_ && text.size() - entry.at >= head_size_;
+    }
+
+private:
+    std::size_t head_size_;
+    std::uint32_t bytes_ = 0;
+    std::uint32_t mask_ = 0;
+};
 
 // The '$' bytes whose heads were cut short by the end of the text before
 // its final line feed: those within a head's length of that end.
@@ -549,19 +590,20 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
     if (index == nullptr || !followers_noted(*index)) return text.find(marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
     if (index->state == DollarIndex::State::too_dense) return text.find(marker, from);
-    const std::string_view marker_head = marker.substr(0, kDollarHeadBytes);
-    return first_listed_dollar(*index, text, from, [&](std::string_view head, std::size_t at) {
+    const MarkerHeadMatch head_matches(marker);
+    return first_listed_dollar(*index, from, [&](const DollarEntry& entry) {
         // A marker no longer than a head is told by the head alone.
-        return head.starts_with(marker_head) &&
-               (marker.size() <= kDollarHeadBytes || text.substr(at).starts_with(marker));
+        return head_matches(text, entry) &&
+               (marker.size() <= kDollarHeadBytes || text.substr(entry.at).starts_with(marker));
     });
 }
 
 std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
     DollarIndex* index = noted_dollars(text);
     if (index != nullptr && index->state == DollarIndex::State::listed) {
-        return first_listed_dollar(*index, text, from,
-                                   [&](std::string_view head, std::size_t) { return may_start(head); });
+        std::array<char, kDollarHeadBytes> head{};
+        return first_listed_dollar(*index, from,
+                                   [&](const DollarEntry& entry) { return may_start(dollar_head(text, entry, head)); });
     }
     std::size_t found = std::string_view::npos;
     // A run of '$' bytes has one head over and over: a head just refused is
@@ -648,6 +690,15 @@ void rearrange_within(std::string& text, const Stretches& stretches, std::string
         if (stretch.written) std::memcpy(base + places[i], written.data() + stretch.from, stretch.size);
     }
     text.resize(size);
+}
+
+// Whether any of the eight bytes of the word is a '$' or a carriage return:
+// a short piece is looked at a word at a time, byte by byte only where one is.
+bool holds_dollar_or_carriage_return(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const auto holds_zero_byte = [](std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighBits) != 0; };
+    return holds_zero_byte(word ^ (kOnes * '$')) || holds_zero_byte(word ^ (kOnes * '\r'));
 }
 
 }  // namespace
@@ -786,9 +837,20 @@ bool ListedTextWriter::list_piece(std::string_view piece) {
     // byte costs less than two searches there.
     constexpr std::size_t kShortPiece = 64;
     if (piece.size() < kShortPiece) {
-        for (std::size_t at = 0; at < piece.size(); ++at) {
-            if (piece[at] == '$' && !list_dollar(size() + at)) return false;
-            if (piece[at] == '\r' && !list_carriage_return(size() + at)) return false;
+        const std::size_t begin = size();
+        for (std::size_t at = 0; at < piece.size();) {
+            std::uint64_t word = 0;
+            if (at + sizeof word <= piece.size()) {
+                std::memcpy(&word, piece.data() + at, sizeof word);
+                if (!holds_dollar_or_carriage_return(word)) {
+                    at += sizeof word;
+                    continue;
+                }
+            }
+            for (const std::size_t end = std::min(at + sizeof word, piece.size()); at < end; ++at) {
+                if (piece[at] == '$' && !list_dollar(begin + at)) return false;
+                if (piece[at] == '\r' && !list_carriage_return(begin + at)) return false;
+            }
         }
     } else if (!for_each_byte(size(), piece, '$', list_dollar) ||
                !for_each_byte(size(), piece, '\r', list_carriage_return)) {

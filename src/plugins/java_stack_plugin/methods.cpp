@@ -98,15 +98,26 @@ std::string compact_trace_text(std::string_view text, const PluginContext& conte
 // a restore writes a line of several parts for each of many frames.
 std::string concatenated(std::initializer_list<std::string_view> parts) { return join_with(parts, ""); }
 
+// A field as restored: with its placeholders expanded into `expanded` where
+// it holds a '$' (most restored fields hold none and are not copied).
+std::string_view restored_field(const Dictionary& dict, std::string_view field, std::string& expanded) {
+    if (field.find('$') == std::string_view::npos) return field;
+    expanded = expand(dict, field);
+    return expanded;
+}
+
+// Only the first fields are read: the restore of every frame builds no list.
 std::string restore_line(std::string_view line, const Dictionary& dict) {
-    if (const auto f = parse_compact_line(line, kExceptionTag); f && f->size() >= 3) {
-        return concatenated({(*f)[0], expand(dict, (*f)[1]), (*f)[2]});
+    std::array<std::string_view, 3> f;
+    std::string expanded;
+    if (read_first_compact_fields(line, kExceptionTag, f)) {
+        return concatenated({f[0], restored_field(dict, f[1], expanded), f[2]});
     }
-    if (const auto f = parse_compact_line(line, kFrameTag); f && f->size() >= 3) {
-        return concatenated({kFramePrefix, expand(dict, (*f)[0]), ".", (*f)[1], (*f)[2]});
+    if (read_first_compact_fields(line, kFrameTag, f)) {
+        return concatenated({kFramePrefix, restored_field(dict, f[0], expanded), ".", f[1], f[2]});
     }
-    if (const auto f = parse_compact_line(line, kCauseTag); f && f->size() >= 2) {
-        return concatenated({kCausePrefix, expand(dict, (*f)[0]), (*f)[1]});
+    if (read_first_compact_fields(line, kCauseTag, std::span(f).first<2>())) {
+        return concatenated({kCausePrefix, restored_field(dict, f[0], expanded), f[1]});
     }
     return std::string(line);
 }

@@ -52,6 +52,19 @@ std::optional<std::vector<std::string_view>> parse_compact_line(std::string_view
     }
 }
 
+bool read_first_compact_fields(std::string_view line, std::string_view tag, std::span<std::string_view> fields) {
+    auto rest = fields_text(line, tag);
+    if (!rest) return false;
+    if (line.size() == tag.size()) return fields.empty();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t bar = rest->find('|');
+        fields[i] = rest->substr(0, bar);
+        if (bar == std::string_view::npos) return i + 1 == fields.size();
+        rest->remove_prefix(bar + 1);
+    }
+    return true;
+}
+
 std::optional<std::string> format_compact_line(std::string_view tag, std::span<const std::string_view> fields) {
     std::string out(tag);
     for (const std::string_view field : fields) {

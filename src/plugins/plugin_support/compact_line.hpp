@@ -26,6 +26,12 @@ inline constexpr std::size_t kEveryField = std::numeric_limits<std::size_t>::max
 std::optional<std::vector<std::string_view>> parse_compact_line(std::string_view line, std::string_view tag,
                                                                 std::size_t max_fields = kEveryField);
 
+// The first fields.size() fields of a line that carries `tag`, split at
+// every "|" as parse_compact_line splits them, written into `fields`
+// without building a list; false when the line does not carry the tag or
+// has fewer fields (`fields` is then left in any state).
+bool read_first_compact_fields(std::string_view line, std::string_view tag, std::span<std::string_view> fields);
+
 // The line for the fields as written. A field holding "|", a line feed or a
 // carriage return would shift the fields or split the line, so such a line
 // is refused: empty, for the caller to keep the text it came from.

@@ -42,12 +42,18 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
         append_with_lf_endings(writer, text.substr(copied, at - copied));
         const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const std::size_t ending = at + cut.line.size();
         if (std::optional<std::string> rewritten = rewrite(cut.line)) {
             writer.write(*rewritten);
+            writer.write("\n");
+        } else if (ending < text.size() && text[ending] == '\n') {
+            // The line and its own line feed: one stretch with the text
+            // around it, which the writer then places in one move.
+            writer.copy(text.substr(at, cut.line.size() + 1));
         } else {
             writer.copy(cut.line);
+            writer.write("\n");
         }
-        writer.write("\n");
         ensure_within_restore_bound(writer.size());
         copied = cut.next;
         at = find_line_starting_with(text, prefix, copied);

@@ -87,6 +87,8 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     // The result is returned as soon as it is finished.
     ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     const auto append_untouched = [&](std::string_view lines) {
+        // Nothing between two tagged lines: nothing to add or check again.
+        if (lines.empty()) return;
         if (every_line_lf) {
             append_with_lf_endings(writer, lines);
         } else {

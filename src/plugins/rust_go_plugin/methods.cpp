@@ -213,6 +213,14 @@ std::optional<std::string> RustGoDescription::decompress(std::string_view text, 
     std::size_t copied = 0;
     for (std::size_t dollar = first_dollar; dollar != std::string_view::npos;) {
         const std::size_t line_start = text.rfind('\n', dollar) + 1;
+        // Most lines holding a '$' are other plugins' compact lines: told by
+        // their first byte, without handing the line to the parser.
+        if (!may_open_rust_go_line(text[line_start])) {
+            const std::size_t line_feed = text.find('\n', dollar);
+            if (line_feed == std::string_view::npos) break;
+            dollar = find_marker(text, "$", line_feed + 1);
+            continue;
+        }
         const LineCut cut = *next_line_dropping_final_cr(text, line_start);
         if (std::optional<std::string> line = rewrite_rust_go_line(cut.line, expanding)) {
             if (!out) out = take_restore_buffer(text.size());

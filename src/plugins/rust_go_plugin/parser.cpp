@@ -72,6 +72,10 @@ std::optional<std::string> rewrite_rust_go_line(std::string_view line, const Fil
     return rewrite_go_frame_line(line, rewrite_file);
 }
 
+bool may_open_rust_go_line(char first) {
+    return is_ascii_space(first) || is_past_ascii(first) || first == '-' || first == 'g';
+}
+
 unsigned rust_go_line_score(std::string_view line) {
     unsigned score = 0;
     if (line.starts_with("error[E")) {

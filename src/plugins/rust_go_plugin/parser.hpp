@@ -16,6 +16,10 @@ using FilePathRewrite = std::function<std::string(std::string_view file)>;
 // written again with its file through `rewrite_file`; none for other lines.
 std::optional<std::string> rewrite_rust_go_line(std::string_view line, const FilePathRewrite& rewrite_file);
 
+// Whether rewrite_rust_go_line may rewrite a line that opens with this byte:
+// every line it rewrites opens with white space, "-->", "goroutine" or a tab.
+bool may_open_rust_go_line(char first);
+
 // The location line alone, as rewrite_rust_go_line writes it.
 std::optional<std::string> rewrite_location_line(std::string_view line, const FilePathRewrite& rewrite_file);
 
