@@ -12,6 +12,7 @@
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/resident_room.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/worker_pool.hpp"
 
 namespace zantibrel {
@@ -249,7 +250,7 @@ std::optional<std::string_view> plain_piece(const Token& token, const std::strin
 // ASCII. Then the next piece may go on with it, so no piece after it is
 // restored alone.
 bool leaves_placeholder_open(std::string_view piece) {
-    const std::string_view after = piece.substr(piece.rfind('$') + 1);
+    const std::string_view after = piece.substr(find_last_byte(piece, '$') + 1);
     return std::ranges::none_of(after, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x80 && !is_ascii_letter(c) && !is_ascii_digit(c);
