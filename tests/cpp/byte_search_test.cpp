@@ -41,6 +41,27 @@ TEST(ByteSearch, CountByteCountsDenseBytesPastTheLaneLimit) {
     }
 }
 
+// Read many bytes a step from the end: over random texts of every length
+// around a step's size, with the byte absent, rare or everywhere (a byte
+// past ASCII among them), it must agree with std::string_view::rfind.
+TEST(ByteSearch, FindLastByteAgreesWithRfind) {
+    EXPECT_EQ(find_last_byte("", '$'), std::string_view::npos);
+    EXPECT_EQ(find_last_byte(std::string_view(), '$'), std::string_view::npos);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> length(0, 200);
+    const char bytes[] = {'$', 'x', '\0', '\xe9'};
+    for (const int kinds : {1, 2, 4}) {
+        std::uniform_int_distribution<int> pick(0, kinds - 1);
+        for (int round = 0; round < 2000; ++round) {
+            std::string text(static_cast<std::size_t>(length(random)), ' ');
+            for (char& c : text) c = kinds == 1 ? 'x' : bytes[pick(random)];
+            for (const char byte : bytes) {
+                ASSERT_EQ(find_last_byte(text, byte), std::string_view(text).rfind(byte)) << "text '" << text << "'";
+            }
+        }
+    }
+}
+
 TEST(ByteSearch, FindBytesFindsTheFirstOccurrenceFromAPlace) {
     const std::string text = "$$// [FUZZY// [FUZZY_DUP] x // [FUZZY_DUP]";
     EXPECT_EQ(find_bytes(text, "// [FUZZY_DUP]"), text.find("// [FUZZY_DUP]"));

@@ -7,6 +7,7 @@
 
 #include "address_space_cap.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/regex.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/plugin_support/shared_placeholder_restore.hpp"
@@ -202,6 +203,28 @@ TEST(InfraToolsCommon, FindPlaceholderTokenEqualsThePattern) {
         std::string text;
         for (std::size_t n = random() % 16; n > 0; --n) text += pieces[random() % pieces.size()];
         ASSERT_EQ(all_tokens(text, find_placeholder_token), all_tokens(text, token_by_pattern)) << text;
+    }
+}
+
+// In the rehydration's current text the scanner goes from listed '$' to
+// listed '$' (or, in a text too dense with them to list, from head to head),
+// elsewhere from '$' to '$' as they stand: both must find what the pattern
+// finds, in texts sparse with '$' (plain filler between the pieces) and dense.
+TEST(InfraToolsCommon, FindPlaceholderTokenInTheCurrentTextEqualsThePattern) {
+    const std::array<std::string_view, 12> pieces = {"$",      "A",      "Z",      "a",  "0",    "9",
+                                                     "\u0661", "\u00b2", "\u00e9", "\n", "\xd9", "\xff"};
+    std::mt19937 random(13);
+    for (const std::size_t filler : {0u, 200u}) {
+        for (int round = 0; round < 2000; ++round) {
+            std::string text;
+            for (std::size_t n = random() % 16; n > 0; --n) {
+                text += pieces[random() % pieces.size()];
+                text.append(filler, ' ');
+            }
+            const RestoreMemoScope scope;
+            restore_text_replaced(text);
+            ASSERT_EQ(all_tokens(text, find_placeholder_token), all_tokens(text, token_by_pattern)) << text;
+        }
     }
 }
 

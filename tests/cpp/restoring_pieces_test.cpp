@@ -37,6 +37,14 @@ struct Case {
     bool taken;
 };
 
+// Values many times longer than their placeholders: written in order, the
+// restored pieces outgrow the room the tokens' own sizes called for.
+Dictionary dictionary_with_long_value() {
+    Dictionary dict = pieces_dictionary();
+    dict.paths.insert_or_assign("$P3", std::string(300, 'v'));
+    return dict;
+}
+
 std::vector<Case> cases() {
     const Dictionary dict = pieces_dictionary();
     return {
@@ -47,6 +55,10 @@ std::vector<Case> cases() {
          dict,
          true},
         {"a dollar that names nothing", {Token::text("cost $5\n"), Token::dict_ref("$M2")}, dict, true},
+        {"pieces restored to many times their size",
+         {Token::text("$P3 $P3 "), Token::dict_ref("$M1"), Token::text("x $P3\n"), Token::text("plain\n")},
+         dictionary_with_long_value(),
+         true},
         {"a placeholder closed by a letter-free byte before the cut",
          {Token::text("$P1/"), Token::dict_ref("$M1")},
          dict,

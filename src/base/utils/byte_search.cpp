@@ -36,6 +36,12 @@ bool contains_by_opening_pair(std::string_view text, std::string_view needle) {
                             [&](std::size_t at) { return text.substr(at).starts_with(needle); });
 }
 
+std::size_t find_last_byte(std::string_view text, char byte) {
+    if (text.empty()) return std::string_view::npos;
+    const void* found = memrchr(text.data(), static_cast<unsigned char>(byte), text.size());
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+}
+
 std::size_t count_byte(std::string_view text, char byte) {
     std::size_t count = 0;
     std::size_t at = 0;

@@ -68,6 +68,12 @@ bool any_pair_opening(std::string_view text, const std::array<std::string_view, 
     return false;
 }
 
+// Exactly text.rfind(byte): where the last `byte` of the text stands, or
+// npos. Read many bytes a step from the end, where rfind looks at one byte
+// at a time: the token walk asks what follows the last '$' of every piece
+// that holds one, most of a piece often coming after it.
+std::size_t find_last_byte(std::string_view text, char byte);
+
 // How many times `byte` occurs in `text`, counted sixteen bytes at a time:
 // the parallel road counts the line feeds of its whole input, the result
 // reader the braces of its whole text.

@@ -12,6 +12,7 @@
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/resident_room.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
 #include "base/utils/worker_pool.hpp"
 
 namespace zantibrel {
@@ -249,7 +250,7 @@ std::optional<std::string_view> plain_piece(const Token& token, const std::strin
 // ASCII. Then the next piece may go on with it, so no piece after it is
 // restored alone.
 bool leaves_placeholder_open(std::string_view piece) {
-    const std::string_view after = piece.substr(piece.rfind('$') + 1);
+    const std::string_view after = piece.substr(find_last_byte(piece, '$') + 1);
     return std::ranges::none_of(after, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x80 && !is_ascii_letter(c) && !is_ascii_digit(c);
@@ -324,6 +325,140 @@ std::optional<PlainStream> plain_stream(const TokenRuns& tokens, const Placehold
     return stream;
 }
 
+// What the walk of a plain stream that restores its pieces works from.
+struct RestoringWalk {
+    PlaceholderExpander& expander;
+    const TokenRuns& tokens;
+    const ReferenceValues& values;
+    const PlainStream& stream;
+    const PieceRestore& restore;
+};
+
+// Asks the step about a piece that holds a '$': what it makes of it, none
+// where it leaves it as it is; false when it would pass the restore bound.
+bool restore_piece(const RestoringWalk& walk, std::string_view piece, std::optional<std::string>& restored) {
+    try {
+        restored = walk.restore(piece);
+    } catch (const RestoreLimitExceeded&) {
+        return false;
+    }
+    return true;
+}
+
+// Charges what the walk charges for its text, and the step for a result of
+// `size` bytes where it changed a piece; false, charging nothing, when the
+// budget has not that much left.
+bool charge_walk_and_step(const RestoringWalk& walk, std::uint64_t size, bool changed) {
+    RestoreBudget& budget = walk.expander.budget();
+    if (walk.stream.size + (changed ? size : 0) > budget.left()) return false;
+    budget.charge(walk.stream.size);
+    if (changed) budget.charge(size);
+    return true;
+}
+
+// Writes the text token by token, each piece that holds a '$' restored as it
+// comes and written straight to its place: held until the whole text was
+// known, the restored pieces took fresh memory, page by page, beside the
+// text. What the text would be is known only once it is written, so a text
+// the walk or the step would refuse is built and dropped.
+std::optional<std::string> write_restoring_in_order(const RestoringWalk& walk) {
+    const PlainStream& stream = walk.stream;
+    std::string text;
+    reserve_restore_room(text, stream.size);
+    bool changed = false;
+    // The size of the pieces so far as the tokens give them.
+    std::uint64_t written_through = 0;
+    std::size_t next = 0;  // the next piece with a '$'
+    auto token = walk.tokens.begin();
+    for (std::size_t i = 0; i < walk.tokens.size(); ++i, ++token) {
+        const std::string_view piece = *plain_piece(*token, walk.values[i]);
+        written_through += piece.size();
+        if (next < stream.with_dollar.size() && stream.with_dollar[next] == i) {
+            ++next;
+            std::optional<std::string> restored;
+            if (!restore_piece(walk, piece, restored)) return std::nullopt;
+            if (restored) {
+                changed = true;
+                if (text.size() + restored->size() + 1 > kFarWithinBound) return std::nullopt;
+                // Room for the rest as the tokens give it, so that only
+                // pieces grown by the step can make the text move.
+                reserve_restore_room(text, text.size() + restored->size() + (stream.size - written_through));
+                text += *restored;
+                continue;
+            }
+        }
+        text += piece;
+    }
+    if (text.size() + 1 > kFarWithinBound || !charge_walk_and_step(walk, text.size(), changed)) return std::nullopt;
+    return text;
+}
+
+// Restores every piece that holds a '$' first, to know where each range's
+// text begins, then copies the ranges to their places on all cores, into
+// room whose pages were made resident on all cores. Nothing is built or
+// charged until the whole text is known to be one the walk and the step
+// would give.
+std::optional<std::string> restore_then_write_on_all_cores(const RestoringWalk& walk) {
+    const TokenRuns& tokens = walk.tokens;
+    const std::vector<std::size_t>& with_dollar = walk.stream.with_dollar;
+    const std::vector<std::uint64_t>& through_dollar = walk.stream.through_dollar;
+    // Each piece that holds a '$' is restored in order, and the size of the
+    // text up to and with it noted.
+    std::vector<std::optional<std::string>> restored_pieces(with_dollar.size());
+    std::vector<std::uint64_t> restored_through(with_dollar.size());
+    bool changed = false;
+    for (std::size_t k = 0; k < with_dollar.size(); ++k) {
+        const std::size_t i = with_dollar[k];
+        const std::string_view piece = *plain_piece(*tokens.at(i), walk.values[i]);
+        if (!restore_piece(walk, piece, restored_pieces[k])) return std::nullopt;
+        changed = changed || restored_pieces[k].has_value();
+        // The text up to and with the piece as written, then as restored.
+        const std::uint64_t written =
+            k == 0 ? through_dollar[0] : restored_through[k - 1] + (through_dollar[k] - through_dollar[k - 1]);
+        restored_through[k] = written - piece.size() + (restored_pieces[k] ? restored_pieces[k]->size() : piece.size());
+        if (restored_through[k] + 1 > kFarWithinBound) return std::nullopt;
+    }
+    // Where each range's text begins and how large the whole text is: the
+    // size up to the last restored piece before, then the pieces as written.
+    const std::vector<std::uint64_t>& range_sizes = walk.stream.range_sizes;
+    std::vector<std::uint64_t> range_begins;
+    range_begins.reserve(range_sizes.size());
+    std::uint64_t written_before = 0;
+    std::size_t next = 0;  // the first piece with a '$' at or after the range
+    const auto size_at = [&](std::size_t token, std::uint64_t written) {
+        while (next < with_dollar.size() && with_dollar[next] < token) ++next;
+        return next == 0 ? written : restored_through[next - 1] + (written - through_dollar[next - 1]);
+    };
+    for (std::size_t r = 0; r < range_sizes.size(); ++r) {
+        range_begins.push_back(size_at(r * kPlanRangeTokens, written_before));
+        written_before += range_sizes[r];
+    }
+    const std::uint64_t size = size_at(tokens.size(), walk.stream.size);
+    if (size + 1 > kFarWithinBound || !charge_walk_and_step(walk, size, changed)) return std::nullopt;
+    std::string text;
+    reserve_restore_room(text, size);
+    make_room_resident_on_all_cores(text.data(), size);
+    text.resize(size);
+    for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
+        const std::size_t begin = r * kPlanRangeTokens;
+        const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
+        std::size_t piece_with_dollar = static_cast<std::size_t>(
+            std::lower_bound(with_dollar.begin(), with_dollar.end(), begin) - with_dollar.begin());
+        char* at = text.data() + range_begins[r];
+        auto token = tokens.at(begin);
+        for (std::size_t i = begin; i < end; ++i, ++token) {
+            std::string_view piece = *plain_piece(*token, walk.values[i]);
+            if (piece_with_dollar < with_dollar.size() && with_dollar[piece_with_dollar] == i) {
+                if (restored_pieces[piece_with_dollar]) piece = *restored_pieces[piece_with_dollar];
+                ++piece_with_dollar;
+            }
+            std::memcpy(at, piece.data(), piece.size());
+            at += piece.size();
+        }
+    });
+    return text;
+}
+
 }  // namespace
 
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
@@ -353,89 +488,10 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
     ReferenceValues values;
     const auto stream = plain_stream(tokens, index, values);
     if (!stream) return std::nullopt;
-    // Each piece that holds a '$' is restored in order, and the size of the
-    // text up to and with it noted; nothing is built or charged until the
-    // whole text is known to be one the walk and the step would give.
-    const std::vector<std::size_t>& with_dollar = stream->with_dollar;
-    const std::vector<std::uint64_t>& through_dollar = stream->through_dollar;
-    std::vector<std::optional<std::string>> restored_pieces(with_dollar.size());
-    std::vector<std::uint64_t> restored_through(with_dollar.size());
-    bool restored = false;
-    for (std::size_t k = 0; k < with_dollar.size(); ++k) {
-        const std::size_t i = with_dollar[k];
-        const std::string_view piece = *plain_piece(*tokens.at(i), values[i]);
-        try {
-            restored_pieces[k] = restore(piece);
-        } catch (const RestoreLimitExceeded&) {
-            return std::nullopt;
-        }
-        restored = restored || restored_pieces[k].has_value();
-        // The text up to and with the piece as written, then as restored.
-        const std::uint64_t written =
-            k == 0 ? through_dollar[0] : restored_through[k - 1] + (through_dollar[k] - through_dollar[k - 1]);
-        restored_through[k] = written - piece.size() + (restored_pieces[k] ? restored_pieces[k]->size() : piece.size());
-        if (restored_through[k] + 1 > kFarWithinBound) return std::nullopt;
-    }
-    // Where each range's text begins and how large the whole text is: the
-    // size up to the last restored piece before, then the pieces as written.
-    std::vector<std::uint64_t> range_begins;
-    range_begins.reserve(stream->range_sizes.size());
-    std::uint64_t written_before = 0;
-    std::size_t next = 0;  // the first piece with a '$' at or after the range
-    const auto size_at = [&](std::size_t token, std::uint64_t written) {
-        while (next < with_dollar.size() && with_dollar[next] < token) ++next;
-        return next == 0 ? written : restored_through[next - 1] + (written - through_dollar[next - 1]);
-    };
-    for (std::size_t r = 0; r < stream->range_sizes.size(); ++r) {
-        range_begins.push_back(size_at(r * kPlanRangeTokens, written_before));
-        written_before += stream->range_sizes[r];
-    }
-    const std::uint64_t size = size_at(tokens.size(), stream->size);
-    if (size + 1 > kFarWithinBound) return std::nullopt;
-    // What the walk charges for its text, and the step for its result.
-    const std::uint64_t charged = stream->size + (restored ? size : 0);
-    if (charged > expander.budget().left()) return std::nullopt;
-    expander.budget().charge(stream->size);
-    if (restored) expander.budget().charge(size);
-    // Calls `use(piece)` for the piece of each token of range `r`, restored
-    // where its restore changed it.
-    const auto for_each_piece_of_range = [&](std::size_t r, const auto& use) {
-        const std::size_t begin = r * kPlanRangeTokens;
-        const std::size_t end = std::min(tokens.size(), begin + kPlanRangeTokens);
-        std::size_t next = static_cast<std::size_t>(std::lower_bound(with_dollar.begin(), with_dollar.end(), begin) -
-                                                    with_dollar.begin());
-        auto token = tokens.at(begin);
-        for (std::size_t i = begin; i < end; ++i, ++token) {
-            std::string_view piece = *plain_piece(*token, values[i]);
-            if (next < with_dollar.size() && with_dollar[next] == i) {
-                if (restored_pieces[next]) piece = *restored_pieces[next];
-                ++next;
-            }
-            use(piece);
-        }
-    };
-    std::string text;
-    reserve_restore_room(text, size);
-    // One worker would copy the ranges one after another anyway: appended in
-    // order, the text is not filled with zeros first.
-    if (tokens.size() < kPlanOnAllCoresFrom || !pool_has_many_workers()) {
-        for (std::size_t r = 0; r < range_begins.size(); ++r) {
-            for_each_piece_of_range(r, [&](std::string_view piece) { text += piece; });
-        }
-        return text;
-    }
-    // The ranges of a long stream are copied to their places on all cores,
-    // into room whose pages were made resident on all cores.
-    make_room_resident_on_all_cores(text.data(), size);
-    text.resize(size);
-    for_each_piece_on_all_cores(range_begins.size(), [&](std::size_t r) {
-        char* at = text.data() + range_begins[r];
-        for_each_piece_of_range(r, [&](std::string_view piece) {
-            std::memcpy(at, piece.data(), piece.size());
-            at += piece.size();
-        });
-    });
-    return text;
+    const RestoringWalk walk{expander, tokens, values, *stream, restore};
+    // One worker would copy the ranges one after another anyway.
+    if (tokens.size() < kPlanOnAllCoresFrom || !pool_has_many_workers()) return write_restoring_in_order(walk);
+    return restore_then_write_on_all_cores(walk);
 }
 
 Result<std::string, RehydrationError> rehydrate_tokens(PlaceholderExpander& expander, const TokenRuns& tokens) {

@@ -598,6 +598,8 @@ std::size_t find_marker(std::string_view text, std::string_view marker, std::siz
     });
 }
 
+bool searches_noted_dollars(std::string_view text) { return noted_dollars(text) != nullptr; }
+
 std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start) {
     DollarIndex* index = noted_dollars(text);
     if (index != nullptr && index->state == DollarIndex::State::listed) {

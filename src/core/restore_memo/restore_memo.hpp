@@ -60,6 +60,12 @@ using DollarHeadTest = std::function<bool(std::string_view head)>;
 // places, so the text itself is read only where a head is accepted.
 std::size_t find_dollar_where(std::string_view text, std::size_t from, const DollarHeadTest& may_start);
 
+// Whether searches for '$' in this text go through what the rehydration
+// notes of its current text (listed on first need): false for any other
+// text, which a search reads as it stands, so that a test of each head
+// there only repeats what the caller checks of the bytes after a '$' found.
+bool searches_noted_dollars(std::string_view text);
+
 // Exactly text.find(marker, from). A marker that begins with '$', looked
 // for in the rehydration's current text, is sought only where a '$' stands.
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from = 0);

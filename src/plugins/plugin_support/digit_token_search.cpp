@@ -15,15 +15,13 @@ bool may_start_token(std::string_view head, TokenLettersEnd letters_end) {
     return end == head.size() || is_ascii_digit(head[end]) || is_past_ascii(head[end]);
 }
 
-}  // namespace
-
-std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
-                                                                    TokenLettersEnd letters_end, const Regex& pattern) {
-    const DollarHeadTest may_start = [letters_end](std::string_view head) {
-        return may_start_token(head, letters_end);
-    };
-    for (std::size_t at = find_dollar_where(text, from, may_start); at != std::string_view::npos;
-         at = find_dollar_where(text, at + 1, may_start)) {
+// The first token at or after `from` among those whose '$' `next_dollar(at)`
+// hands out, the first at or after `at` that may start one.
+template <class NextDollar>
+std::optional<std::pair<std::size_t, std::size_t>> first_token_among(std::string_view text, std::size_t from,
+                                                                     TokenLettersEnd letters_end, const Regex& pattern,
+                                                                     const NextDollar& next_dollar) {
+    for (std::size_t at = next_dollar(from); at != std::string_view::npos; at = next_dollar(at + 1)) {
         std::size_t end = letters_end(text, at);
         if (end == std::string_view::npos) continue;
         const std::size_t digits = end;
@@ -39,6 +37,23 @@ std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_
         if (end > digits) return std::pair{at, end};
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
+                                                                    TokenLettersEnd letters_end, const Regex& pattern) {
+    // Outside the rehydration's current text a '$' is found where it stands,
+    // and its bytes are read there anyway: what follows it is checked once.
+    if (!searches_noted_dollars(text)) {
+        return first_token_among(text, from, letters_end, pattern,
+                                 [text](std::size_t at) { return text.find('$', at); });
+    }
+    const DollarHeadTest may_start = [letters_end](std::string_view head) {
+        return may_start_token(head, letters_end);
+    };
+    return first_token_among(text, from, letters_end, pattern,
+                             [&](std::size_t at) { return find_dollar_where(text, at, may_start); });
 }
 
 }  // namespace zantibrel

@@ -61,11 +61,14 @@ void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues&
     }
 }
 
-// A token found and resolved while the result is measured.
+// A token found and resolved while the result is measured. Left unset
+// until found: room for them is made for every text searched, most of
+// which hold few, and clearing all of it first cost more than searching a
+// short text.
 struct FoundToken {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    const std::string* value = nullptr;
+    std::size_t begin;
+    std::size_t end;
+    const std::string* value;
 };
 
 // How many found tokens are held for building the result.
