@@ -4,6 +4,7 @@
 
 #include <array>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,6 +121,12 @@ TEST(KeywordOpenings, RefusesKeywordsItWasNotMadeFor) {
     const std::array<std::string_view, 2> short_keyword = {"ab", "c"};
     const AhoCorasick short_search(short_keyword);
     EXPECT_THROW((KeywordOpenings<2, 1>(short_search, short_keyword)), FatalError);
+    // Searched in one case, first bytes of eight high halves are looked up
+    // in one step; those of nine are refused.
+    const std::array<std::string_view, 9> nine_halves = {"\x01z", "\x11z", "!z", "1z", "Az", "Qz", "az", "qz", "\x81z"};
+    const std::span<const std::string_view> eight_halves(nine_halves.data(), 8);
+    EXPECT_NO_THROW((KeywordOpenings<8, 1>(AhoCorasick(eight_halves), eight_halves)));
+    EXPECT_THROW((KeywordOpenings<9, 1>(AhoCorasick(nine_halves), nine_halves)), FatalError);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ namespace zantibrel {
 // leave it at the next. The keywords (two bytes or more) have `Firsts`
 // distinct first and `Seconds` distinct second bytes, a letter in either
 // case counted once where the search ignores case, so that a step compares
-// each of them once.
+// each of them once (a wide step looks each byte up in two small tables
+// instead, whatever the number).
 template <std::size_t Firsts, std::size_t Seconds>
 class KeywordOpenings {
 public:
@@ -40,6 +41,8 @@ public:
             if (keyword.size() < 2) throw FatalError("a keyword looked for by its opening is shorter than two bytes");
             add(firsts_, firsts, folded(keyword[0]));
             add(seconds_, seconds, folded(keyword[1]));
+            first_halves_.add(folded(keyword[0]));
+            second_halves_.add(folded(keyword[1]));
             second_bytes_[folded(keyword[1])] = true;
         }
         if (firsts != Firsts || seconds != Seconds) {
@@ -100,6 +103,29 @@ private:
     // A byte repeated across two steps, so that a wide step reads it whole.
     struct alignas(2 * kStep) Lane : std::array<unsigned char, 2 * kStep> {};
 
+    // A set of bytes as two tables indexed by the low and the high four bits
+    // of a byte: a byte is in the set where its two entries share a bit, one
+    // bit standing for each high half that bytes of the set have. A wide
+    // step looks a byte up in both at once, however many bytes the set
+    // holds. Each table is written twice, once for each half of a wide step.
+    struct alignas(2 * kStep) HalfTables {
+        std::array<unsigned char, 2 * kStep> low{};
+        std::array<unsigned char, 2 * kStep> high{};
+        unsigned bits_taken = 0;
+
+        void add(unsigned char byte) {
+            const unsigned low_half = byte & 0x0Fu;
+            const unsigned high_half = byte >> 4;
+            if (high[high_half] == 0) {
+                // Eight bits serve every set of bytes folded to small
+                // letters, whose high halves all hold the case bit.
+                if (bits_taken == 8) throw FatalError("the keywords' opening bytes have more than eight high halves");
+                high[high_half] = high[high_half + kStep] = static_cast<unsigned char>(1u << bits_taken++);
+            }
+            low[low_half] = low[low_half + kStep] = static_cast<unsigned char>(low[low_half] | high[high_half]);
+        }
+    };
+
     unsigned char folded(char byte) const { return static_cast<unsigned char>(byte) | case_bit_; }
 
     template <std::size_t Size>
@@ -152,8 +178,9 @@ private:
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from)), case_bit);
             const __m256i next =
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from + 1)), case_bit);
-            const auto places = static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_and_si256(any_equal_wide(bytes, firsts_), any_equal_wide(next, seconds_))));
+            const __m256i no_place =
+                _mm256_or_si256(outside_wide(bytes, first_halves_), outside_wide(next, second_halves_));
+            const auto places = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(no_place));
             if (places == 0) continue;
             const auto first_step = static_cast<unsigned>(places & 0xFFFFu);
             if (first_step != 0) return {from, first_step};
@@ -162,14 +189,14 @@ private:
         return next_step_with_places(text, from);
     }
 
-    template <std::size_t Size>
-    __attribute__((target("avx2"))) static __m256i any_equal_wide(__m256i bytes, const std::array<Lane, Size>& lanes) {
-        __m256i equal = _mm256_setzero_si256();
-        for (const Lane& lane : lanes) {
-            equal = _mm256_or_si256(
-                equal, _mm256_cmpeq_epi8(bytes, _mm256_load_si256(reinterpret_cast<const __m256i*>(lane.data()))));
-        }
-        return equal;
+    // All ones in each byte that is not in the set, zero in the others.
+    __attribute__((target("avx2"))) static __m256i outside_wide(__m256i bytes, const HalfTables& set) {
+        const __m256i four_bits = _mm256_set1_epi8(0x0F);
+        const __m256i low = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(set.low.data())),
+                                                _mm256_and_si256(bytes, four_bits));
+        const __m256i high = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(set.high.data())),
+                                                 _mm256_and_si256(_mm256_srli_epi16(bytes, 4), four_bits));
+        return _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
     }
 #endif
 
@@ -217,6 +244,8 @@ private:
     std::array<Lane, Firsts> firsts_{};
     std::array<Lane, Seconds> seconds_{};
     std::array<bool, 256> second_bytes_{};
+    HalfTables first_halves_;
+    HalfTables second_halves_;
 #if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
     bool wide_steps_ = false;
 #endif
