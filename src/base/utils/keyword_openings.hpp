@@ -8,14 +8,11 @@
 #include <string_view>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/byte_set_by_halves.hpp"
 #include "base/utils/fatal_error.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS 1
 #endif
 
 namespace zantibrel {
@@ -41,14 +38,17 @@ public:
             if (keyword.size() < 2) throw FatalError("a keyword looked for by its opening is shorter than two bytes");
             add(firsts_, firsts, folded(keyword[0]));
             add(seconds_, seconds, folded(keyword[1]));
-            first_halves_.add(folded(keyword[0]));
-            second_halves_.add(folded(keyword[1]));
+            // Eight high halves serve every set of bytes folded to small
+            // letters, whose high halves all hold the case bit.
+            if (!first_byte_set_.add(folded(keyword[0])) || !second_byte_set_.add(folded(keyword[1]))) {
+                throw FatalError("the keywords' opening bytes have more than eight high halves");
+            }
             second_bytes_[folded(keyword[1])] = true;
         }
         if (firsts != Firsts || seconds != Seconds) {
             throw FatalError("the keywords' openings are of another number of bytes");
         }
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
         __builtin_cpu_init();
         wide_steps_ = __builtin_cpu_supports("avx2") != 0;
 #endif
@@ -103,29 +103,6 @@ private:
     // A byte repeated across two steps, so that a wide step reads it whole.
     struct alignas(2 * kStep) Lane : std::array<unsigned char, 2 * kStep> {};
 
-    // A set of bytes as two tables indexed by the low and the high four bits
-    // of a byte: a byte is in the set where its two entries share a bit, one
-    // bit standing for each high half that bytes of the set have. A wide
-    // step looks a byte up in both at once, however many bytes the set
-    // holds. Each table is written twice, once for each half of a wide step.
-    struct alignas(2 * kStep) HalfTables {
-        std::array<unsigned char, 2 * kStep> low{};
-        std::array<unsigned char, 2 * kStep> high{};
-        unsigned bits_taken = 0;
-
-        void add(unsigned char byte) {
-            const unsigned low_half = byte & 0x0Fu;
-            const unsigned high_half = byte >> 4;
-            if (high[high_half] == 0) {
-                // Eight bits serve every set of bytes folded to small
-                // letters, whose high halves all hold the case bit.
-                if (bits_taken == 8) throw FatalError("the keywords' opening bytes have more than eight high halves");
-                high[high_half] = high[high_half + kStep] = static_cast<unsigned char>(1u << bits_taken++);
-            }
-            low[low_half] = low[low_half + kStep] = static_cast<unsigned char>(low[low_half] | high[high_half]);
-        }
-    };
-
     unsigned char folded(char byte) const { return static_cast<unsigned char>(byte) | case_bit_; }
 
     template <std::size_t Size>
@@ -160,13 +137,13 @@ private:
     }
 
     Step next_step(std::string_view text, std::size_t from) const {
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
         if (wide_steps_) return next_wide_step_with_places(text, from);
 #endif
         return next_step_with_places(text, from);
     }
 
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
     // The same as next_step_with_places, two steps at a time where the
     // processor compares thirty-two bytes at once: the pass over a text
     // without openings then takes half the instructions. The steps left at
@@ -178,8 +155,7 @@ private:
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from)), case_bit);
             const __m256i next =
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from + 1)), case_bit);
-            const __m256i no_place =
-                _mm256_or_si256(outside_wide(bytes, first_halves_), outside_wide(next, second_halves_));
+            const __m256i no_place = _mm256_or_si256(first_byte_set_.outside(bytes), second_byte_set_.outside(next));
             const auto places = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(no_place));
             if (places == 0) continue;
             const auto first_step = static_cast<unsigned>(places & 0xFFFFu);
@@ -187,16 +163,6 @@ private:
             return {from + kStep, static_cast<unsigned>(places >> kStep)};
         }
         return next_step_with_places(text, from);
-    }
-
-    // All ones in each byte that is not in the set, zero in the others.
-    __attribute__((target("avx2"))) static __m256i outside_wide(__m256i bytes, const HalfTables& set) {
-        const __m256i four_bits = _mm256_set1_epi8(0x0F);
-        const __m256i low = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(set.low.data())),
-                                                _mm256_and_si256(bytes, four_bits));
-        const __m256i high = _mm256_shuffle_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(set.high.data())),
-                                                 _mm256_and_si256(_mm256_srli_epi16(bytes, 4), four_bits));
-        return _mm256_cmpeq_epi8(_mm256_and_si256(low, high), _mm256_setzero_si256());
     }
 #endif
 
@@ -244,9 +210,9 @@ private:
     std::array<Lane, Firsts> firsts_{};
     std::array<Lane, Seconds> seconds_{};
     std::array<bool, 256> second_bytes_{};
-    HalfTables first_halves_;
-    HalfTables second_halves_;
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+    ByteSetByHalves first_byte_set_;
+    ByteSetByHalves second_byte_set_;
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
     bool wide_steps_ = false;
 #endif
 };
