@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/text_search.hpp"
 
@@ -34,7 +35,10 @@ std::string random_text(std::mt19937& random, std::size_t size) {
         if (at < kAlphabet.size()) {
             text.push_back(kAlphabet[at]);
         } else {
-            text.append(kKeywords[at - kAlphabet.size()]);
+            // A keyword in the case it is listed in, or with letters of the other case.
+            for (const char c : kKeywords[at - kAlphabet.size()]) {
+                text.push_back(is_ascii_letter(c) && random() % 3 == 0 ? static_cast<char>(c ^ 0x20) : c);
+            }
         }
     }
     return text;
