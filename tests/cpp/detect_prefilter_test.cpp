@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "base/utils/ascii.hpp"
+#include "base/utils/text_search.hpp"
 
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
@@ -190,6 +195,58 @@ TEST(DetectPrefilter, BuiltinPluginsDispatchEveryFixtureAndGeneratedSampleAsWhen
     }
     // The generated sample alone cuts into many slices.
     EXPECT_GT(slices_dispatched, 100u);
+}
+
+// Each plugin asked where it declares no literal or one of its literals
+// stands in the text, in its case where it asks for that case.
+std::vector<bool> asked_plainly(const PluginList& plugins, std::string_view text) {
+    std::vector<bool> asked;
+    for (const auto& plugin : plugins) {
+        const DetectLiterals literals = plugin->detect_literals();
+        const auto in_its_case = [&](std::string_view literal) { return text.find(literal) != std::string_view::npos; };
+        const auto in_any_case = [&](std::string_view literal) {
+            return contains_ignoring_ascii_case(text, ascii_lower(literal));
+        };
+        asked.push_back(literals.empty() || std::any_of(literals.exact.begin(), literals.exact.end(), in_its_case) ||
+                        std::any_of(literals.any_case.begin(), literals.any_case.end(), in_any_case));
+    }
+    return asked;
+}
+
+// Texts of every length around the thirty-two-byte steps, of the builtin
+// plugins' literals in random case between letters and line ends, and
+// every dispatched slice of the samples.
+TEST(DetectPrefilter, BuiltinPluginsAreAskedExactlyWhereTheirLiteralsStand) {
+    const PluginList plugins = builtin_plugins();
+    const DetectPrefilter prefilter(plugins);
+    std::vector<std::string_view> literals;
+    for (const auto& plugin : plugins) {
+        const DetectLiterals declared = plugin->detect_literals();
+        literals.insert(literals.end(), declared.exact.begin(), declared.exact.end());
+        literals.insert(literals.end(), declared.any_case.begin(), declared.any_case.end());
+    }
+    std::mt19937 random(3);
+    const std::string filler = "etaoin shrdlu\nETAOIN:{[\"/";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const std::size_t size = static_cast<std::size_t>(round % 120);
+        while (text.size() < size) {
+            if (random() % 8 == 0) {
+                for (const char c : literals[random() % literals.size()]) {
+                    text.push_back(random() % 4 == 0 ? static_cast<char>(c ^ 0x20) : c);
+                }
+            } else {
+                text.push_back(filler[random() % filler.size()]);
+            }
+        }
+        ASSERT_EQ(prefilter.plugins_to_ask(text), asked_plainly(plugins, text)) << text;
+    }
+    for (const auto& [name, text] : dispatch_samples()) {
+        for (const SliceInput& slice : slices_of(text)) {
+            ASSERT_EQ(prefilter.plugins_to_ask(slice.text()), asked_plainly(plugins, slice.text()))
+                << name << " line " << slice.start_line;
+        }
+    }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/text_search.hpp"
 
@@ -33,7 +35,10 @@ std::string random_text(std::mt19937& random, std::size_t size) {
         if (at < kAlphabet.size()) {
             text.push_back(kAlphabet[at]);
         } else {
-            text.append(kKeywords[at - kAlphabet.size()]);
+            // A keyword in the case it is listed in, or with letters of the other case.
+            for (const char c : kKeywords[at - kAlphabet.size()]) {
+                text.push_back(is_ascii_letter(c) && random() % 3 == 0 ? static_cast<char>(c ^ 0x20) : c);
+            }
         }
     }
     return text;
@@ -120,6 +125,12 @@ TEST(KeywordOpenings, RefusesKeywordsItWasNotMadeFor) {
     const std::array<std::string_view, 2> short_keyword = {"ab", "c"};
     const AhoCorasick short_search(short_keyword);
     EXPECT_THROW((KeywordOpenings<2, 1>(short_search, short_keyword)), FatalError);
+    // Searched in one case, first bytes of eight high halves are looked up
+    // in one step; those of nine are refused.
+    const std::array<std::string_view, 9> nine_halves = {"\x01z", "\x11z", "!z", "1z", "Az", "Qz", "az", "qz", "\x81z"};
+    const std::span<const std::string_view> eight_halves(nine_halves.data(), 8);
+    EXPECT_NO_THROW((KeywordOpenings<8, 1>(AhoCorasick(eight_halves), eight_halves)));
+    EXPECT_THROW((KeywordOpenings<9, 1>(AhoCorasick(nine_halves), nine_halves)), FatalError);
 }
 
 }  // namespace

@@ -8,14 +8,11 @@
 #include <string_view>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/byte_set_by_halves.hpp"
 #include "base/utils/fatal_error.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS 1
 #endif
 
 namespace zantibrel {
@@ -28,7 +25,8 @@ namespace zantibrel {
 // leave it at the next. The keywords (two bytes or more) have `Firsts`
 // distinct first and `Seconds` distinct second bytes, a letter in either
 // case counted once where the search ignores case, so that a step compares
-// each of them once.
+// each of them once (a wide step looks each byte up in two small tables
+// instead, whatever the number).
 template <std::size_t Firsts, std::size_t Seconds>
 class KeywordOpenings {
 public:
@@ -40,12 +38,17 @@ public:
             if (keyword.size() < 2) throw FatalError("a keyword looked for by its opening is shorter than two bytes");
             add(firsts_, firsts, folded(keyword[0]));
             add(seconds_, seconds, folded(keyword[1]));
+            // Eight high halves serve every set of bytes folded to small
+            // letters, whose high halves all hold the case bit.
+            if (!first_byte_set_.add(folded(keyword[0])) || !second_byte_set_.add(folded(keyword[1]))) {
+                throw FatalError("the keywords' opening bytes have more than eight high halves");
+            }
             second_bytes_[folded(keyword[1])] = true;
         }
         if (firsts != Firsts || seconds != Seconds) {
             throw FatalError("the keywords' openings are of another number of bytes");
         }
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
         __builtin_cpu_init();
         wide_steps_ = __builtin_cpu_supports("avx2") != 0;
 #endif
@@ -134,13 +137,13 @@ private:
     }
 
     Step next_step(std::string_view text, std::size_t from) const {
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
         if (wide_steps_) return next_wide_step_with_places(text, from);
 #endif
         return next_step_with_places(text, from);
     }
 
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
     // The same as next_step_with_places, two steps at a time where the
     // processor compares thirty-two bytes at once: the pass over a text
     // without openings then takes half the instructions. The steps left at
@@ -152,24 +155,14 @@ private:
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from)), case_bit);
             const __m256i next =
                 _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from + 1)), case_bit);
-            const auto places = static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_and_si256(any_equal_wide(bytes, firsts_), any_equal_wide(next, seconds_))));
+            const __m256i no_place = _mm256_or_si256(first_byte_set_.outside(bytes), second_byte_set_.outside(next));
+            const auto places = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(no_place));
             if (places == 0) continue;
             const auto first_step = static_cast<unsigned>(places & 0xFFFFu);
             if (first_step != 0) return {from, first_step};
             return {from + kStep, static_cast<unsigned>(places >> kStep)};
         }
         return next_step_with_places(text, from);
-    }
-
-    template <std::size_t Size>
-    __attribute__((target("avx2"))) static __m256i any_equal_wide(__m256i bytes, const std::array<Lane, Size>& lanes) {
-        __m256i equal = _mm256_setzero_si256();
-        for (const Lane& lane : lanes) {
-            equal = _mm256_or_si256(
-                equal, _mm256_cmpeq_epi8(bytes, _mm256_load_si256(reinterpret_cast<const __m256i*>(lane.data()))));
-        }
-        return equal;
     }
 #endif
 
@@ -217,7 +210,9 @@ private:
     std::array<Lane, Firsts> firsts_{};
     std::array<Lane, Seconds> seconds_{};
     std::array<bool, 256> second_bytes_{};
-#if defined(ZANTIBREL_KEYWORD_OPENINGS_WIDE_STEPS)
+    ByteSetByHalves first_byte_set_;
+    ByteSetByHalves second_byte_set_;
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
     bool wide_steps_ = false;
 #endif
 };

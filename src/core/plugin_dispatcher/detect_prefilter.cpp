@@ -1,6 +1,7 @@
 #include "core/plugin_dispatcher/detect_prefilter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 
 #include "base/utils/ascii.hpp"
@@ -58,6 +59,20 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         }
         for (unsigned char byte : starts) ++start_counts_[byte];
     }
+    bool sets_fit = true;
+    for (std::size_t byte = 0; byte < start_counts_.size(); ++byte) {
+        if (start_counts_[byte] != 0) sets_fit = first_bytes_.add(static_cast<unsigned char>(byte)) && sets_fit;
+    }
+    for (const std::string& literal : folded_literals) {
+        add_opening_pair(literal);
+        for (const char second : {literal[1], to_ascii_upper(literal[1])}) {
+            sets_fit = second_bytes_.add(static_cast<unsigned char>(second)) && sets_fit;
+        }
+    }
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+    __builtin_cpu_init();
+    wide_steps_ = sets_fit && __builtin_cpu_supports("avx2") != 0;
+#endif
     for (std::size_t literal = 0; literal < uses_.size(); ++literal) {
         use_counts_.push_back(static_cast<std::uint32_t>(uses_[literal].size()));
         for (const LiteralUse& use : uses_[literal]) literals_of_plugin_[use.plugin].push_back(literal);
@@ -87,15 +102,62 @@ void DetectPrefilter::add_byte_literal(unsigned char byte, std::size_t plugin) {
     }
 }
 
+void DetectPrefilter::add_opening_pair(std::string_view folded_literal) {
+    for (const char first : {folded_literal[0], to_ascii_upper(folded_literal[0])}) {
+        for (const char second : {folded_literal[1], to_ascii_upper(folded_literal[1])}) {
+            const auto second_byte = static_cast<unsigned char>(second);
+            opening_pairs_[static_cast<unsigned char>(first)][second_byte >> 6] |= std::uint64_t{1}
+                                                                                   << (second_byte & 63);
+        }
+    }
+}
+
+std::size_t DetectPrefilter::next_opening(std::string_view text, std::size_t from, const Scan& scan) const {
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+    if (wide_steps_) {
+        if (const std::size_t found = next_wide_opening(text, from, scan); found != std::string_view::npos) {
+            return found;
+        }
+    }
+#endif
+    for (; from + 1 < text.size(); ++from) {
+        if (opens_wanted_literal(text, from, scan)) return from;
+    }
+    // Every literal the automaton holds is two bytes or more long.
+    return text.size();
+}
+
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+__attribute__((target("avx2"))) std::size_t DetectPrefilter::next_wide_opening(std::string_view text, std::size_t& from,
+                                                                               const Scan& scan) const {
+    constexpr std::size_t kStep = 32;
+    for (; from + kStep + 1 <= text.size(); from += kStep) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + from + 1));
+        const __m256i no_place = _mm256_or_si256(scan.wanted_firsts.outside(bytes), second_bytes_.outside(next));
+        for (auto places = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(no_place)); places != 0;
+             places &= places - 1) {
+            const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(places));
+            if (opens_literal(static_cast<unsigned char>(text[at]), static_cast<unsigned char>(text[at + 1]))) {
+                return at;
+            }
+        }
+    }
+    return std::string_view::npos;
+}
+#endif
+
 void DetectPrefilter::mark_asked(std::size_t plugin, Scan& scan) const {
     scan.ask[plugin] = true;
     --scan.pending;
-    for (unsigned char byte : start_bytes_[plugin]) --scan.wanted_starts[byte];
+    for (unsigned char byte : start_bytes_[plugin]) {
+        if (--scan.wanted_starts[byte] == 0) scan.wanted_firsts.remove(byte);
+    }
     for (std::size_t literal : literals_of_plugin_[plugin]) --scan.unasked_uses[literal];
 }
 
 std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
-    Scan scan{always_asked_, start_counts_, use_counts_, filtered_plugins_};
+    Scan scan{always_asked_, start_counts_, use_counts_, filtered_plugins_, first_bytes_};
     // One-byte literals are single byte searches (memchr), which stop at
     // the first occurrence; the automaton never meets them.
     for (const ByteLiteral& literal : byte_literals_) {
@@ -108,10 +170,7 @@ std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
         }
     }
     if (scan.pending == 0) return std::move(scan.ask);
-    const auto next_start = [&](std::string_view t, std::size_t from) {
-        while (from < t.size() && scan.wanted_starts[static_cast<unsigned char>(t[from])] == 0) ++from;
-        return from;
-    };
+    const auto next_start = [&](std::string_view t, std::size_t from) { return next_opening(t, from, scan); };
     automaton_.for_each_match(text, next_start, [&](const AhoCorasick::Match& match) {
         // Most occurrences are of literals whose plugins were all asked.
         if (scan.unasked_uses[match.pattern] == 0) return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/byte_set_by_halves.hpp"
 #include "core/plugin_interface/plugin.hpp"
 
 namespace zantibrel {
@@ -42,6 +43,8 @@ private:
         // Per literal, how many of its uses are by plugins not yet asked.
         std::vector<std::uint32_t> unasked_uses;
         std::size_t pending = 0;  // filtered plugins not yet asked
+        // The bytes whose count in wanted_starts is not zero.
+        ByteSetByHalves wanted_firsts;
     };
 
     // A literal of one byte (in one case), and the plugins that declared it.
@@ -54,6 +57,25 @@ private:
     void add_byte_literal(unsigned char byte, std::size_t plugin);
     // Marks a plugin not yet asked as asked.
     void mark_asked(std::size_t plugin, Scan& scan) const;
+    void add_opening_pair(std::string_view folded_literal);
+    bool opens_literal(unsigned char first, unsigned char second) const {
+        return (opening_pairs_[first][second >> 6] >> (second & 63) & 1) != 0;
+    }
+    // Whether a literal of a plugin not yet asked may begin at `at`.
+    bool opens_wanted_literal(std::string_view text, std::size_t at, const Scan& scan) const {
+        const auto first = static_cast<unsigned char>(text[at]);
+        return scan.wanted_starts[first] != 0 && opens_literal(first, static_cast<unsigned char>(text[at + 1]));
+    }
+    // The first position at or after `from` where a literal of a plugin not
+    // yet asked may begin (text.size() for none).
+    std::size_t next_opening(std::string_view text, std::size_t from, const Scan& scan) const;
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+    // The same over the steps of thirty-two places that the text holds
+    // whole, each place looked up in `Scan::wanted_firsts` and second_bytes_
+    // at once; `from` is left at the first place of the text's last bytes
+    // where none is found.
+    std::size_t next_wide_opening(std::string_view text, std::size_t& from, const Scan& scan) const;
+#endif
 
     // The plugins that declared no literal (or the empty one), asked on every slice.
     std::vector<bool> always_asked_;
@@ -70,6 +92,16 @@ private:
     std::vector<std::uint32_t> use_counts_;
     std::vector<std::vector<std::size_t>> literals_of_plugin_;
     std::vector<ByteLiteral> byte_literals_;
+    // Bit b1 of row b0: some longer literal opens with the bytes b0, b1 (in
+    // some case), so that the scan passes over a wanted first byte followed
+    // by a byte that no literal has second.
+    std::array<std::array<std::uint64_t, 4>, 256> opening_pairs_{};
+    // The first bytes of the longer literals, as start_counts_ counts
+    // them, and their second bytes in either case; the wide steps serve
+    // where both fit.
+    ByteSetByHalves first_bytes_;
+    ByteSetByHalves second_bytes_;
+    bool wide_steps_ = false;
     // Every longer literal folded to lower case, so that one case-insensitive
     // pass finds the exact literals too; their case is confirmed per occurrence.
     AhoCorasick automaton_;
