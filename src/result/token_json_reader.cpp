@@ -118,7 +118,8 @@ bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
         cursor.leave_nested();
         std::string& payload =
             variant == 0 ? out.value.emplace<Token::Text>().text : out.value.emplace<Token::DictRef>().token;
-        payload.assign(plain);
+        // Appended to the fresh payload: see next_member_key.
+        payload.append(plain);
         return true;
     }
     return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
