@@ -22,11 +22,16 @@ std::uint64_t run_enders(std::uint64_t word) {
     return control | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
 }
 
-// What the escape at `pos` stands for when it is one of kSimpleEscapes,
-// else zero (also where `pos` holds no backslash).
+// What the escape at `at` stands for when it is one of kSimpleEscapes,
+// else zero (also where `at` holds no backslash). A byte must follow `at`.
+char simple_escape_followed(const char* at) {
+    if (*at != '\\') return '\0';
+    return kSimpleEscapes.byte[static_cast<unsigned char>(at[1])];
+}
+
+// simple_escape_followed at `pos`, which may be the text's last byte.
 char simple_escape_at(std::string_view text, std::size_t pos) {
-    if (text[pos] != '\\' || pos + 1 == text.size()) return '\0';
-    return kSimpleEscapes.byte[static_cast<unsigned char>(text[pos + 1])];
+    return pos + 1 == text.size() ? '\0' : simple_escape_followed(text.data() + pos);
 }
 
 #if defined(__SSE2__)
@@ -105,7 +110,7 @@ std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::str
             const auto ender = static_cast<std::size_t>(std::countr_zero(enders));
             std::memcpy(out + written, in + from, kChunk);
             written += ender - from;
-            const char escape = simple_escape_at(text, pos + ender);
+            const char escape = simple_escape_followed(in + ender);
             if (escape == '\0') {
                 length = written;
                 return pos + ender;
