@@ -39,10 +39,12 @@ bool opens_map(JsonCursor& cursor) {
 JsonCursor::Step next_member_key(JsonCursor& cursor, bool first, std::string& key) {
     const auto step = cursor.next_object_member(first);
     if (step != JsonCursor::Step::Element) return step;
-    // A key as this system writes it, the ':' straight after it, is taken whole.
+    // A key as this system writes it, the ':' straight after it, is taken
+    // whole; appended to the empty key, as parse_string does, which costs
+    // less than an assign's checks for a text that overlaps its own.
     std::string_view plain;
     if (cursor.take_plain_string_before(':', plain)) {
-        key.assign(plain);
+        key.append(plain);
         return step;
     }
     if (!cursor.parse_string(key) || !cursor.expect_colon()) return JsonCursor::Step::Failed;

@@ -55,7 +55,9 @@ bool check_required_fields(JsonCursor& cursor, const RecordShape& shape, const s
 
 // The members of an object whose '{' is at the cursor; read_member is
 // called with each key, the member's value at the cursor. A template, not a
-// std::function: a dictionary calls it for each of its many entries.
+// std::function: a dictionary calls it for each of its many entries. The key
+// is handed over as an rvalue: a reader that keeps it takes it by `&&` and
+// moves it once, where a parameter by value would move it twice.
 template <class ReadMember>
 bool read_object_members(JsonCursor& cursor, ReadMember&& read_member) {
     cursor.advance();
@@ -81,7 +83,7 @@ bool read_record(JsonCursor& cursor, const RecordShape& shape, ReadField&& read_
     if (form == record_steps::Form::Failed) return false;
     if (form == record_steps::Form::Object) {
         std::vector<bool> seen(shape.fields.size(), false);
-        const bool members_ok = read_object_members(cursor, [&](std::string key) {
+        const bool members_ok = read_object_members(cursor, [&](const std::string& key) {
             std::size_t field = 0;
             if (!record_steps::find_member_field(cursor, shape, key, seen, field)) return false;
             return field == shape.fields.size() ? cursor.skip_value() : read_field(field);

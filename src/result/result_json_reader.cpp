@@ -26,7 +26,7 @@ constexpr FieldSpec kOrderInfoFields[] = {{"context_groups"}};
 bool read_string_map(JsonCursor& cursor, StringMap& out) {
     std::vector<StringMap::Entry> entries;
     entries.reserve(string_object_members(cursor.text(), cursor.position()));
-    const bool ok = read_map(cursor, [&](std::string key) {
+    const bool ok = read_map(cursor, [&](std::string&& key) {
         entries.emplace_back(std::move(key), std::string());
         return read_string_value(cursor, entries.back().second);
     });
@@ -40,7 +40,7 @@ bool read_dictionary(JsonCursor& cursor, Dictionary& out) {
     const RecordShape shape{"struct Dictionary", kDictionaryFields};
     return read_record(cursor, shape, [&](std::size_t field) {
         if (StringMap* map = plain_maps[field]) return read_string_map(cursor, *map);
-        return read_map(cursor, [&](std::string key) {
+        return read_map(cursor, [&](std::string&& key) {
             StringMap inner;
             if (!read_string_map(cursor, inner)) return false;
             out.custom.insert_or_assign(std::move(key), std::move(inner));

@@ -90,29 +90,39 @@ bool read_token_payload(JsonCursor& cursor, std::size_t variant, Token& out) {
 // the order of kTokenVariants.
 constexpr std::array<std::string_view, 2> kWrittenOpenings = {R"({"Text":)", R"({"DictRef":)"};
 
+constexpr std::size_t kNoWrittenOpening = kWrittenOpenings.size();
+
+// Which written form opens at the cursor (kNoWrittenOpening for none). Each
+// opening is named by a fixed index, so that its size is known where it is
+// compared: the compare is then a few loads, not a call for each token.
+std::size_t written_opening_at(const JsonCursor& cursor) {
+    static_assert(kWrittenOpenings.size() == 2);
+    if (cursor.next_bytes_are(kWrittenOpenings[0])) return 0;
+    if (cursor.next_bytes_are(kWrittenOpenings[1])) return 1;
+    return kNoWrittenOpening;
+}
+
 // A token in one of the written forms, read as the tagged object it is;
 // false in `matched` where the token is in another form.
 bool read_written_token(JsonCursor& cursor, Token& out, bool& matched) {
-    for (std::size_t variant = 0; variant < kWrittenOpenings.size(); ++variant) {
-        if (!cursor.next_bytes_are(kWrittenOpenings[variant])) continue;
-        matched = true;
-        // The nesting budget is taken at the '{', as for any other form.
-        cursor.advance();
-        if (!cursor.enter_nested()) return false;
-        cursor.advance_by(kWrittenOpenings[variant].size() - 1);
-        // The text as this system writes it, without escapes, is taken whole.
-        std::string_view plain;
-        if (cursor.peek() == '"' && cursor.take_plain_string_before('}', plain)) {
-            cursor.leave_nested();
-            std::string& payload =
-                variant == 0 ? out.value.emplace<Token::Text>().text : out.value.emplace<Token::DictRef>().token;
-            payload.assign(plain);
-            return true;
-        }
-        return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
+    const std::size_t variant = written_opening_at(cursor);
+    matched = variant != kNoWrittenOpening;
+    if (!matched) return false;
+    // The nesting budget is taken at the '{', as for any other form.
+    cursor.advance();
+    if (!cursor.enter_nested()) return false;
+    cursor.advance_by(kWrittenOpenings[variant].size() - 1);
+    // The text as this system writes it, without escapes, is taken whole.
+    std::string_view plain;
+    if (cursor.peek() == '"' && cursor.take_plain_string_before('}', plain)) {
+        cursor.leave_nested();
+        std::string& payload =
+            variant == 0 ? out.value.emplace<Token::Text>().text : out.value.emplace<Token::DictRef>().token;
+        // Appended to the fresh payload: see next_member_key.
+        payload.append(plain);
+        return true;
     }
-    matched = false;
-    return false;
+    return read_token_payload(cursor, variant, out) && close_tagged_object(cursor);
 }
 
 }  // namespace

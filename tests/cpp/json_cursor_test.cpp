@@ -129,10 +129,10 @@ TEST(JsonCursor, UnescapingAgreesWithTheCheckOnMixedPieces) {
     }
 }
 
-// The common escapes are unescaped inside the block loop, and a byte at a
-// time in the text's last bytes: each one must come out right wherever it
-// stands against a block's edge and the text's end, its backslash and
-// letter in different blocks included.
+// The common escapes are unescaped inside the loop over sixty-four-byte
+// chunks, and a byte at a time in the text's last bytes: each one must come
+// out right wherever it stands against a chunk's edge and the text's end,
+// its backslash and letter in different chunks included.
 TEST(JsonCursor, CommonEscapesAreReadAtEveryPlace) {
     const std::array<std::pair<std::string_view, char>, 8> escapes = {{
         {"\\\"", '"'},
@@ -144,25 +144,29 @@ TEST(JsonCursor, CommonEscapesAreReadAtEveryPlace) {
         {"\\r", '\r'},
         {"\\t", '\t'},
     }};
-    for (std::size_t before = 0; before < 36; ++before) {
+    for (std::size_t before = 0; before < 140; ++before) {
         for (std::size_t after = 0; after < 20; ++after) {
             for (const auto& [raw, stands_for] : escapes) {
                 const std::string head(before, 'h');
                 const std::string tail(after, 't');
-                const std::string text = "\"\\n" + head + std::string(raw) + tail + "\"";
-                JsonCursor cursor(text);
-                std::string read;
-                ASSERT_TRUE(cursor.parse_string(read)) << text;
-                EXPECT_EQ(read, "\n" + head + stands_for + tail) << text;
-                EXPECT_TRUE(cursor.at_end()) << text;
+                // With text after the string, the chunks reach its escape.
+                for (const std::size_t after_string : {0, 130}) {
+                    const std::string string = "\"\\n" + head + std::string(raw) + tail + "\"";
+                    const std::string text = string + std::string(after_string, ' ');
+                    JsonCursor cursor(text);
+                    std::string read;
+                    ASSERT_TRUE(cursor.parse_string(read)) << string;
+                    EXPECT_EQ(read, "\n" + head + stands_for + tail) << string;
+                    EXPECT_EQ(cursor.position(), string.size()) << string;
+                }
             }
         }
     }
 }
 
-// The escapes of one block are taken one after another from the block's
-// scan: texts dense with them (several in a block, side by side, an escaped
-// backslash before a quote or a letter, an escape across a block's edge and
+// The escapes of one chunk are taken one after another from the chunk's
+// scan: texts dense with them (several in a chunk, side by side, an escaped
+// backslash before a quote or a letter, an escape across a chunk's edge and
 // at the text's end) must read as the escapes read one at a time, a string
 // must end at its first unescaped quote and a control character must stop
 // it where it stands.
@@ -178,7 +182,7 @@ TEST(JsonCursor, DenseEscapesReadAsOneAtATime) {
     for (int round = 0; round < 20000; ++round) {
         std::string raw = "\"";
         std::string expected;
-        const std::size_t pieces = random() % 40;
+        const std::size_t pieces = random() % 120;
         for (std::size_t i = 0; i < pieces; ++i) {
             if (random() % 2 == 0) {
                 const auto& [escape, stands_for] = escapes[random() % escapes.size()];
@@ -190,7 +194,7 @@ TEST(JsonCursor, DenseEscapesReadAsOneAtATime) {
                 expected += plain;
             }
         }
-        const std::string tail(random() % 20, 'x');
+        const std::string tail(random() % 150, 'x');
         if (random() % 4 == 0) {
             // A control character ends the reading where it stands.
             const std::size_t control_at = raw.size();

@@ -22,12 +22,35 @@ std::uint64_t run_enders(std::uint64_t word) {
     return control | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
 }
 
-// What the escape at `pos` stands for when it is one of kSimpleEscapes,
-// else zero (also where `pos` holds no backslash).
-char simple_escape_at(std::string_view text, std::size_t pos) {
-    if (text[pos] != '\\' || pos + 1 == text.size()) return '\0';
-    return kSimpleEscapes.byte[static_cast<unsigned char>(text[pos + 1])];
+// What the escape at `at` stands for when it is one of kSimpleEscapes,
+// else zero (also where `at` holds no backslash). A byte must follow `at`.
+char simple_escape_followed(const char* at) {
+    if (*at != '\\') return '\0';
+    return kSimpleEscapes.byte[static_cast<unsigned char>(at[1])];
 }
+
+// simple_escape_followed at `pos`, which may be the text's last byte.
+char simple_escape_at(std::string_view text, std::size_t pos) {
+    return pos + 1 == text.size() ? '\0' : simple_escape_followed(text.data() + pos);
+}
+
+#if defined(__SSE2__)
+// Sixty-four bytes, four blocks, at a time where a run is unescaped: a text
+// with an escape every few bytes then leaves its loop once per chunk, not
+// once per block and again after its escapes.
+constexpr std::size_t kChunk = 64;
+
+// json_string_blocks::block_enders of the chunk at `bytes`, one bit per byte.
+std::uint64_t chunk_enders(const char* bytes) {
+    using json_string_blocks::kBlock;
+    std::uint64_t enders = 0;
+    for (std::size_t block = 0; block < kChunk / kBlock; ++block) {
+        const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + block * kBlock));
+        enders |= std::uint64_t{json_string_blocks::block_enders(loaded)} << (block * kBlock);
+    }
+    return enders;
+}
+#endif
 
 // Room for `needed` bytes, doubling so that a long run is not moved often.
 void make_room(std::string& room, std::size_t needed) {
@@ -60,9 +83,6 @@ std::size_t plain_string_run_end_after_block(std::string_view text, std::size_t 
 
 std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::string& room, std::size_t& length,
                                 std::size_t spare) {
-#if defined(__SSE2__)
-    using namespace json_string_blocks;
-#endif
     // Kept in locals, not behind the references, so the loop's state stays
     // in registers: the room's bytes could alias them otherwise.
     std::size_t written = length;
@@ -73,44 +93,38 @@ std::size_t unescape_simple_run(std::string_view text, std::size_t pos, std::str
         out = room.data();
     };
 #if defined(__SSE2__)
-    while (pos + kBlock <= text.size()) {
-        // The block and the rest of it after each escape are stored whole:
-        // the stores end at most two blocks past where the block's output begins.
-        make_room_for(2 * kBlock);
-        const __m128i bytes = load_block(text, pos);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), bytes);
-        unsigned mask = block_enders(bytes);
-        if (mask == 0) {
-            pos += kBlock;
-            written += kBlock;
-            continue;
-        }
-        // The escapes of the block are taken from its mask one after another,
-        // without scanning the rest of the block again after each: a text
-        // dense with escaped quotes holds one every few bytes.
-        std::size_t from = 0;  // where, in the block, the bytes not yet counted start
-        for (;;) {
-            const auto ender = static_cast<std::size_t>(std::countr_zero(mask));
+    // A chunk's copies read up to a chunk past any of its bytes.
+    while (pos + 2 * kChunk <= text.size()) {
+        // Each copy stores a whole chunk from where the chunk's output has
+        // come to: the stores end at most two chunks past where it begins.
+        make_room_for(2 * kChunk);
+        const char* in = text.data() + pos;
+        std::uint64_t enders = chunk_enders(in);
+        // The escapes of the chunk are taken from its mask one after
+        // another; before each, the bytes from the last one on are copied
+        // with a whole chunk's stores, which cost less than a copy of
+        // their exact length. A text dense with escaped quotes holds one
+        // every few bytes.
+        std::size_t from = 0;  // where, in the chunk, the bytes not yet written start
+        while (enders != 0) {
+            const auto ender = static_cast<std::size_t>(std::countr_zero(enders));
+            std::memcpy(out + written, in + from, kChunk);
             written += ender - from;
-            const char escape = simple_escape_at(text, pos + ender);
+            const char escape = simple_escape_followed(in + ender);
             if (escape == '\0') {
                 length = written;
                 return pos + ender;
             }
             out[written++] = escape;
             from = ender + 2;
-            // The rest of the block is read again from past the escape, where
-            // the text holds a whole block there (else the bytes-at-a-time
-            // loop below takes it).
-            if (from >= kBlock || pos + from + kBlock > text.size()) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + written), load_block(text, pos + from));
             // The escape's letter is no ender of its own.
-            mask &= ~((2u << (ender + 1)) - 1u);
-            if (mask == 0) {
-                written += kBlock - from;
-                from = kBlock;
-                break;
-            }
+            enders &= ~(std::uint64_t{3} << ender);
+        }
+        // An escape in the chunk's last byte has its letter in the next one.
+        if (from < kChunk) {
+            std::memcpy(out + written, in + from, kChunk);
+            written += kChunk - from;
+            from = kChunk;
         }
         pos += from;
     }

@@ -73,7 +73,7 @@ struct SimpleEscapes {
 inline constexpr SimpleEscapes kSimpleEscapes;
 
 // Unescapes a string's content from `pos` on into `room` at `length`, in
-// one pass: plain bytes (stored a block at a time while they are scanned)
+// one pass: plain bytes (stored sixty-four at a time while they are scanned)
 // and the escapes of kSimpleEscapes. Stops at the first byte it leaves to
 // the caller, whose position it returns: a quote, a control character, a
 // backslash that starts any other escape, or the end of the text. `room`

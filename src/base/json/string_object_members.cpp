@@ -1,5 +1,7 @@
 #include "base/json/string_object_members.hpp"
 
+#include <bit>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,6 +36,24 @@ struct QuoteCount {
 
 #if defined(__SSE2__)
 constexpr std::size_t kBlock = 16;
+
+// Takes the bytes of a block that may change the count (one bit each in
+// `stops`: its quotes, backslashes and braces) in order, passing over the
+// others: a byte between them changes nothing but to be the one a backslash
+// escapes. True where one is the closing brace outside a string.
+bool closes_at_stops(const char* block, unsigned stops, QuoteCount& count) {
+    int previous = -1;  // the place of the last byte taken, -1 before the block
+    for (; stops != 0; stops &= stops - 1) {
+        const int place = std::countr_zero(stops);
+        // An escaping backslash that the next byte does not follow has
+        // escaped a byte passed over.
+        if (count.escaping && place != previous + 1) count.escaping = false;
+        if (count.closes_at(block[place])) return true;
+        previous = place;
+    }
+    if (count.escaping && previous != static_cast<int>(kBlock) - 1) count.escaping = false;
+    return false;
+}
 
 // The quotes of up to 255 blocks, summed per byte lane and added up at once.
 class QuoteTally {
@@ -74,14 +94,14 @@ std::size_t string_object_members(std::string_view text, std::size_t pos) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
         const __m128i stops =
             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}')));
+        const __m128i quotes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
         if (!count.escaping && _mm_movemask_epi8(stops) == 0) {
-            tally.add(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), count);
+            tally.add(quotes, count);
             continue;
         }
         tally.move_into(count);
-        for (std::size_t at = pos; at < pos + kBlock; ++at) {
-            if (count.closes_at(text[at])) return count.quotes / 4;
-        }
+        const auto all_stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(stops, quotes)));
+        if (closes_at_stops(text.data() + pos, all_stops, count)) return count.quotes / 4;
     }
     tally.move_into(count);
 #endif

@@ -12,8 +12,9 @@ namespace zantibrel {
 // growing it by doubling (a result's dictionary holds hundreds of thousands of
 // entries). Zero where no object starts there or the text ends before that
 // brace. Only quotes, backslashes and braces are looked at, sixteen bytes at
-// a time where neither a backslash nor a brace stands: the text is not
-// checked to be valid JSON, which the reading that follows does.
+// a time where neither a backslash nor a brace stands, else those bytes of
+// the sixteen one by one: the text is not checked to be valid JSON, which
+// the reading that follows does.
 std::size_t string_object_members(std::string_view text, std::size_t pos);
 
 }  // namespace zantibrel

@@ -45,12 +45,13 @@ public:
                 __builtin_prefetch(&slots_[hashes[next + kSlotsReadAhead] & mask]);
             }
             const std::size_t hash = hashes[next];
-            if (const auto position = position_of(entries_[next].first, hash)) {
-                entries_[*position].second = std::move(entries_[next].second);
+            const Probe probe = probe_for(entries_[next].first, hash);
+            if (probe.position) {
+                entries_[*probe.position].second = std::move(entries_[next].second);
                 continue;
             }
             if (kept != next) entries_[kept] = std::move(entries_[next]);
-            place(hash, kept);
+            slots_[probe.slot] = slot_of(hash, kept);
             ++kept;
         }
         entries_.resize(kept);
@@ -113,17 +114,29 @@ private:
 
     static std::size_t hash_of(std::string_view key) { return fast_hash(key); }
 
-    // `hash` is hash_of(key), computed once by callers that also place the key.
-    std::optional<std::size_t> position_of(std::string_view key, std::size_t hash) const {
-        if (slots_.empty()) return std::nullopt;
+    // Where a walk of the index for a key ends: the slot holding it, with its
+    // entry's position, or the free slot it would be placed in.
+    struct Probe {
+        std::size_t slot = 0;
+        std::optional<std::size_t> position;
+    };
+
+    // `hash` is hash_of(key), computed once by callers that also place the
+    // key. The index must have slots.
+    Probe probe_for(std::string_view key, std::size_t hash) const {
         const std::size_t mask = slots_.size() - 1;
         const Slot hash_half = static_cast<Slot>(hash) & ~kPositionBits;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const Slot held = slots_[slot];
-            if (held == kFree) return std::nullopt;
+            if (held == kFree) return {slot, std::nullopt};
             const std::size_t position = static_cast<std::size_t>(held & kPositionBits) - 1;
-            if ((held & ~kPositionBits) == hash_half && entries_[position].first == key) return position;
+            if ((held & ~kPositionBits) == hash_half && entries_[position].first == key) return {slot, position};
         }
+    }
+
+    std::optional<std::size_t> position_of(std::string_view key, std::size_t hash) const {
+        if (slots_.empty()) return std::nullopt;
+        return probe_for(key, hash).position;
     }
 
     void place(std::size_t hash, std::size_t position) {
