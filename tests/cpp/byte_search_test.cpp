@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -44,6 +46,34 @@ TEST(ByteSearch, CountByteCountsDenseBytesPastTheLaneLimit) {
 // Read many bytes a step from the end: over random texts of every length
 // around a step's size, with the byte absent, rare or everywhere (a byte
 // past ASCII among them), it must agree with std::string_view::rfind.
+// The place of the lowest mark of a word read from eight bytes, or 8 where
+// none is marked.
+std::size_t lowest_mark(std::uint64_t marks) { return marks == 0 ? 8 : std::countr_zero(marks) / 8; }
+
+TEST(ByteSearch, WordMarksFindTheFirstMatchingByte) {
+    std::mt19937 random(5);
+    const char bytes[] = {'$', '\r', '"', '\\', '\x1f', ' ', 'a', '\x80', '\xff', '\0'};
+    std::uniform_int_distribution<int> pick(0, sizeof bytes - 1);
+    for (int round = 0; round < 20000; ++round) {
+        char eight[8];
+        for (char& c : eight) c = bytes[pick(random)];
+        std::uint64_t word = 0;
+        std::memcpy(&word, eight, sizeof word);
+        const std::string_view text(eight, sizeof eight);
+        const auto first_below = [&](unsigned char bound) {
+            const auto at =
+                std::find_if(text.begin(), text.end(), [&](char c) { return static_cast<unsigned char>(c) < bound; });
+            return static_cast<std::size_t>(at - text.begin());
+        };
+        for (const char byte : bytes) {
+            ASSERT_EQ(lowest_mark(marks_of_byte(word, byte)), std::min(text.find(byte), std::size_t{8})) << round;
+        }
+        for (const unsigned char bound : {1, 0x20, 0x80}) {
+            ASSERT_EQ(lowest_mark(marks_of_bytes_below(word, bound)), first_below(bound)) << round;
+        }
+    }
+}
+
 TEST(ByteSearch, FindLastByteAgreesWithRfind) {
     EXPECT_EQ(find_last_byte("", '$'), std::string_view::npos);
     EXPECT_EQ(find_last_byte(std::string_view(), '$'), std::string_view::npos);

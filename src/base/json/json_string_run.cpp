@@ -5,21 +5,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/utils/byte_search.hpp"
+
 namespace zantibrel {
 
 namespace {
 
 bool ends_plain_run(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
 
-// Marks (high bit of the byte) every byte of `word` below 0x20, and every
-// quote and backslash. Borrows may mark a byte after a marked one, never
-// before, so the lowest mark is exact.
+// Marks every byte of `word` below 0x20, and every quote and backslash (see
+// marks_of_bytes_below: the lowest mark is exact).
 std::uint64_t run_enders(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    const auto zero_bytes = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHigh;
-    return control | zero_bytes(word ^ (kOnes * '"')) | zero_bytes(word ^ (kOnes * '\\'));
+    return marks_of_bytes_below(word, 0x20) | marks_of_byte(word, '"') | marks_of_byte(word, '\\');
 }
 
 // What the escape at `at` stands for when it is one of kSimpleEscapes,

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -10,6 +11,22 @@
 #endif
 
 namespace zantibrel {
+
+// Marks (the high bit of the byte) every byte of `word` below `bound` (at
+// most 0x80), eight bytes at once in a plain register. Borrows may mark a
+// byte after a marked one, never before: the lowest mark is exact, and a
+// word without a mark holds no such byte.
+constexpr std::uint64_t marks_of_bytes_below(std::uint64_t word, unsigned char bound) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    return (word - kOnes * bound) & ~word & kHighBits;
+}
+
+// The same for every byte of `word` equal to `byte`.
+constexpr std::uint64_t marks_of_byte(std::uint64_t word, char byte) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    return marks_of_bytes_below(word ^ (kOnes * static_cast<unsigned char>(byte)), 1);
+}
 
 // The position of the first `needle` in `text` at or after `from`, or npos.
 // Unlike std::string_view::find, which stops at every byte equal to the

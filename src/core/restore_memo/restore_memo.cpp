@@ -11,6 +11,7 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include "base/utils/byte_search.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 namespace zantibrel {
@@ -697,10 +698,7 @@ void rearrange_within(std::string& text, const Stretches& stretches, std::string
 // Whether any of the eight bytes of the word is a '$' or a carriage return:
 // a short piece is looked at a word at a time, byte by byte only where one is.
 bool holds_dollar_or_carriage_return(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    const auto holds_zero_byte = [](std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighBits) != 0; };
-    return holds_zero_byte(word ^ (kOnes * '$')) || holds_zero_byte(word ^ (kOnes * '\r'));
+    return (marks_of_byte(word, '$') | marks_of_byte(word, '\r')) != 0;
 }
 
 }  // namespace
