@@ -22,7 +22,7 @@ unsigned char first_byte(std::string_view literal) { return static_cast<unsigned
 }  // namespace
 
 DetectPrefilter::DetectPrefilter(const PluginList& plugins)
-    : always_asked_(plugins.size(), false),
+    : plugin_count_(plugins.size()),
       start_bytes_(plugins.size()),
       literals_of_plugin_(plugins.size()),
       automaton_(std::span<const std::string_view>{}) {
@@ -31,7 +31,7 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         const DetectLiterals literals = plugins[position]->detect_literals();
         // The empty literal occurs in every slice.
         if (literals.empty() || declares_empty_literal(literals)) {
-            always_asked_[position] = true;
+            always_asked_.push_back(position);
             continue;
         }
         ++filtered_plugins_;
@@ -157,7 +157,8 @@ void DetectPrefilter::mark_asked(std::size_t plugin, Scan& scan) const {
 }
 
 std::vector<bool> DetectPrefilter::plugins_to_ask(std::string_view text) const {
-    Scan scan{always_asked_, start_counts_, use_counts_, filtered_plugins_, first_bytes_};
+    Scan scan{std::vector<bool>(plugin_count_, false), start_counts_, use_counts_, filtered_plugins_, first_bytes_};
+    for (std::size_t plugin : always_asked_) scan.ask[plugin] = true;
     // One-byte literals are single byte searches (memchr), which stop at
     // the first occurrence; the automaton never meets them.
     for (const ByteLiteral& literal : byte_literals_) {

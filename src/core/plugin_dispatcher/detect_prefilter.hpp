@@ -77,8 +77,11 @@ private:
     std::size_t next_wide_opening(std::string_view text, std::size_t& from, const Scan& scan) const;
 #endif
 
-    // The plugins that declared no literal (or the empty one), asked on every slice.
-    std::vector<bool> always_asked_;
+    std::size_t plugin_count_ = 0;
+    // The positions of the plugins that declared no literal (or the empty
+    // one), asked on every slice: setting these few flags costs less than
+    // copying a list of flags shorter than a word, which goes bit by bit.
+    std::vector<std::size_t> always_asked_;
     std::size_t filtered_plugins_ = 0;
     // Indexed by the automaton's keyword index: who declared that literal.
     std::vector<std::vector<LiteralUse>> uses_;
