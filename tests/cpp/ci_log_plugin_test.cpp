@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "plugin_harness.hpp"
+#include "random_text.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
 
 namespace zantibrel {
@@ -192,6 +197,50 @@ TEST(CiLogPlugin, PreprocessTakesStampsAndPipelinePrefixOff) {
     };
     CiLogPlugin plugin;
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.preprocess(text), expected) << text;
+}
+
+// Every line read on its own: a stamp, then "[Pipeline] ", taken off its start.
+Expected strip_each_line(std::string_view text) {
+    std::string out;
+    bool changed = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        const std::size_t size = line.size();
+        if (line.size() > 28 && line[27] == 'Z' && line[28] == ' ' &&
+            line.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos) {
+            line.remove_prefix(29);
+        }
+        if (line.starts_with("[Pipeline] ")) line.remove_prefix(11);
+        changed = changed || line.size() != size;
+        out += line;
+        if (lf == std::string_view::npos) break;
+        out += '\n';
+        start = lf + 1;
+    }
+    return changed ? Expected(out) : std::nullopt;
+}
+
+TEST(CiLogPlugin, PreprocessOfRandomTextsTakesOffWhatEachLineReadOnItsOwnLoses) {
+    // Stamps and prefixes at and off line starts, a thick run of the bytes
+    // they are found by, and lines of every length.
+    const std::vector<std::string> pieces = {"2024-01-15T10:00:00.1234567Z ",
+                                             "[Pipeline] ",
+                                             "\n",
+                                             "\r\n",
+                                             "x",
+                                             "Z ",
+                                             "P",
+                                             "[P",
+                                             "0123456789",
+                                             std::string(40, 'Z'),
+                                             std::string(30, 'y')};
+    std::mt19937 random(5);
+    CiLogPlugin plugin;
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = testing::random_text(random, pieces, 24);
+        ASSERT_EQ(plugin.preprocess(text), strip_each_line(text)) << text;
+    }
 }
 
 }  // namespace

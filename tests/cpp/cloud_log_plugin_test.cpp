@@ -71,7 +71,11 @@ TEST(CloudLogPlugin, ParseRatioReadsAtMostTwelveLinesAndTracksCsvHeaders) {
          lines_text({"timestamp,level,message", "2024-05-01T10:00:00Z,ERROR,disk full", "plain"}), 2.0f / 3.0f * 0.5f},
         {"CSV row without a header", lines_text({"2024-05-01T10:00:00Z,ERROR,disk full"}), 0.0f},
     };
-    for (const auto& c : cases) EXPECT_EQ(cloud_log::detect_parse_ratio_score(c.text), c.score) << c.name;
+    for (const auto& c : cases) {
+        SliceInput slice;
+        slice.text_storage = std::string_view(c.text);
+        EXPECT_EQ(cloud_log::detect_parse_ratio_score(slice.line_pieces()), c.score) << c.name;
+    }
 }
 
 TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {

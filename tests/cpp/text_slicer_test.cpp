@@ -229,6 +229,28 @@ TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
         "flushed between a2 and b1");
 }
 
+TEST(TextSlicer, HandedOverLineCutIsTheCutOfTheSliceText) {
+    // Blank lines kept inside an XML document or a diff hunk, carriage
+    // returns and every mode: the cut laid while joining lines is the one a
+    // search of the joined text finds.
+    const std::vector<std::string> pieces = {
+        "a",    " ",           "\r", "\n", "\n\n", "\n \n", "<?xml version=\"1.0\"?><r>", "</r>", "@@ -1,3 +1,3 @@\n",
+        " ctx", "\n  at X.y()"};
+    std::mt19937 random(11);
+    for (const std::uint8_t mode : {TextSlicer::kLineMode, TextSlicer::kParagraphMode, TextSlicer::kAutomaticMode}) {
+        for (int round = 0; round < 300; ++round) {
+            const std::string text = testing::random_text(random, pieces, 30);
+            auto slicer = TextSlicer::with_dict_manager(round % 2 == 0, mode, new_manager());
+            for (const SliceInput& slice : slice_all(slicer, lines_of(text))) {
+                std::vector<std::size_t> handed;
+                std::size_t at = 0;
+                for (const LinePiece& piece : slice.line_pieces()) handed.push_back(at += piece.raw.size());
+                ASSERT_EQ(handed, line_piece_ends(slice.text())) << ::testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 TEST(TextSlicer, ParagraphLimitsCloseWithTheLineThatReachesThem) {
     struct Case {
         std::string label;

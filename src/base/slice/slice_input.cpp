@@ -42,6 +42,11 @@ std::string_view SliceInput::lower_text() const {
     return *lower_text_;
 }
 
+LinePieceView SliceInput::line_pieces() const {
+    if (!line_piece_ends_) line_piece_ends_ = line_piece_ends(text());
+    return {text(), *line_piece_ends_};
+}
+
 std::string_view slice_type_name(SliceType type) { return kSliceTypeNames[static_cast<std::size_t>(type)]; }
 
 std::optional<SliceType> slice_type_from_name(std::string_view name) {

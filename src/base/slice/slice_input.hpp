@@ -4,7 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
+
+#include "base/utils/line_pieces.hpp"
 
 namespace zantibrel {
 
@@ -68,8 +72,17 @@ struct SliceInput {
     // every plugin that looks at this slice, so none makes its own copy.
     std::string_view lower_text() const;
 
+    // The text's pieces as for_each_line_piece cuts them, the cut made on
+    // first use (or handed over by the slice's maker) and shared by every
+    // plugin that walks this slice's lines.
+    LinePieceView line_pieces() const;
+    // Hands over the cut of the text, for a maker that laid the line feeds
+    // itself: `ends` must be line_piece_ends(text()).
+    void set_line_piece_ends(std::vector<std::size_t> ends) { line_piece_ends_ = std::move(ends); }
+
 private:
     mutable std::optional<std::string> lower_text_;
+    mutable std::optional<std::vector<std::size_t>> line_piece_ends_;
 };
 
 }  // namespace zantibrel

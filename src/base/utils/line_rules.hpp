@@ -21,18 +21,24 @@ struct LinePiece {
     bool has_lf = false;       // the piece ended with a line feed
 };
 
+// The piece whose raw text is `raw`: up to and with its line feed where
+// `has_lf`, else the rest of the text.
+inline LinePiece line_piece_of_raw(std::string_view raw, bool has_lf) {
+    LinePiece piece;
+    piece.raw = raw;
+    piece.content = raw;
+    piece.has_lf = has_lf;
+    if (has_lf) piece.content.remove_suffix(1);
+    piece.has_cr = piece.content.ends_with('\r');
+    if (piece.has_cr) piece.content.remove_suffix(1);
+    return piece;
+}
+
 // The piece of text that starts at `start` (before the text's end).
 inline LinePiece line_piece_at(std::string_view text, std::size_t start) {
     const std::size_t lf = text.find('\n', start);
     const std::size_t end = lf == std::string_view::npos ? text.size() : lf + 1;
-    LinePiece piece;
-    piece.raw = text.substr(start, end - start);
-    piece.content = piece.raw;
-    piece.has_lf = lf != std::string_view::npos;
-    if (piece.has_lf) piece.content.remove_suffix(1);
-    piece.has_cr = piece.content.ends_with('\r');
-    if (piece.has_cr) piece.content.remove_suffix(1);
-    return piece;
+    return line_piece_of_raw(text.substr(start, end - start), lf != std::string_view::npos);
 }
 
 // Calls fn for every piece of text, in order. The last piece may lack a line

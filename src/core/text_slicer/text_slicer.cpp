@@ -134,6 +134,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
         xml_document_.start(text);
     } else {
         paragraph_buffer_ += '\n';
+        paragraph_line_ends_.push_back(paragraph_buffer_.size());
         paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, 1);
         xml_document_.add(text);
     }
@@ -155,6 +156,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     SliceInput slice;
     slice.slice_id = take_slice_id();
     slice.text_storage = std::move(paragraph_buffer_);
+    slice.set_line_piece_ends(take_paragraph_line_ends(slice.text().size()));
     reset_paragraph_buffer();
     set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
     slice.start_line = paragraph_first_line_.value_or(end_line);
@@ -169,6 +171,18 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.in_diff_hunk = paragraph_in_hunk_;
     paragraph_in_hunk_ = false;
     return slice;
+}
+
+std::vector<std::size_t> TextSlicer::take_paragraph_line_ends(std::size_t text_size) {
+    // The line feeds between the lines are the text's only ones; a last line
+    // left empty makes no piece.
+    std::vector<std::size_t> ends;
+    const bool last_line_holds_text = text_size > (paragraph_line_ends_.empty() ? 0 : paragraph_line_ends_.back());
+    ends.reserve(paragraph_line_ends_.size() + (last_line_holds_text ? 1 : 0));
+    ends.assign(paragraph_line_ends_.begin(), paragraph_line_ends_.end());
+    if (last_line_holds_text) ends.push_back(text_size);
+    paragraph_line_ends_.clear();
+    return ends;
 }
 
 void TextSlicer::reset_paragraph_buffer() {

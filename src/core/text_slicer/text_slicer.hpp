@@ -43,7 +43,8 @@ public:
                                            const FrameworkRules* framework_rules);
 
     // The slices this line completes, in dispatch order: none, one or two.
-    // Slices of a borrowed line may view its text.
+    // Slices of a borrowed line may view its text. The line holds no line
+    // feed (it was cut at one).
     std::vector<SliceInput> push_line(const InputLine& line);
     // The open paragraph as one slice, or nothing; the slicer then goes on
     // with the next line as if a paragraph had just ended. For a line that
@@ -69,11 +70,19 @@ private:
     std::optional<SliceInput> detect_block(const InputLine& line);
     std::optional<SliceInput> slice_indented_line(const InputLine& line);
 
+    // The open paragraph's cut (line_piece_ends of its text of `text_size`
+    // bytes), from the line feeds laid between its lines; the slicer's list
+    // is emptied for the next paragraph and keeps its room.
+    std::vector<std::size_t> take_paragraph_line_ends(std::size_t text_size);
+
     bool paragraph_open() const { return !paragraph_buffer_.empty(); }
     std::uint64_t take_slice_id() { return next_slice_id_++; }
     void reset_paragraph_buffer();
 
     std::string paragraph_buffer_;
+    // Where each piece of the open paragraph's text that a line feed ends
+    // ends, after that line feed.
+    std::vector<std::size_t> paragraph_line_ends_;
     std::optional<std::uint64_t> paragraph_first_line_;
     std::optional<std::uint64_t> paragraph_start_offset_;
     std::uint64_t next_slice_id_ = 1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -300,6 +301,33 @@ std::string_view without_runner_prefixes(std::string_view piece) {
     return piece;
 }
 
+// Where the first line starts that holds `telltale` at `column`, found by
+// the telltale's byte at `rare` (memchr steps between such bytes far faster
+// than a search for every line feed); the text's size where no line does,
+// and 0 where that byte comes too thick to step through.
+std::size_t first_line_with_telltale(std::string_view text, std::string_view telltale, std::size_t column,
+                                     std::size_t rare) {
+    // More of the byte than one in this many bytes read so far is thick.
+    constexpr std::size_t kLeastGap = 64;
+    constexpr std::size_t kFirstFew = 16;
+    std::size_t seen = 0;
+    for (std::size_t at = text.find(telltale[rare], column + rare); at != std::string_view::npos;
+         at = text.find(telltale[rare], at + 1)) {
+        const std::size_t start = at - rare - column;
+        if ((start == 0 || text[start - 1] == '\n') && text.substr(start + column).starts_with(telltale)) return start;
+        if (++seen > kFirstFew + at / kLeastGap) return 0;
+    }
+    return text.size();
+}
+
+// A line before this one holds no runner prefix: a stamp ends in "Z " at
+// its fixed column, and the other prefix opens its line.
+std::size_t first_line_that_may_hold_a_runner_prefix(std::string_view text) {
+    constexpr std::string_view kStampEnd = "Z ";
+    return std::min(first_line_with_telltale(text, kStampEnd, kStampLength - kStampEnd.size(), 0),
+                    first_line_with_telltale(text, kPipelinePrefix, 0, 1));
+}
+
 }  // namespace
 
 std::string compact_ci_log(std::string_view text) {
@@ -319,7 +347,7 @@ std::string compact_ci_log(std::string_view text) {
 
 std::optional<std::string> strip_runner_prefixes(std::string_view text) {
     std::optional<std::string> out;
-    std::size_t start = 0;
+    std::size_t start = first_line_that_may_hold_a_runner_prefix(text);
     while (true) {
         const std::size_t lf = text.find('\n', start);
         const std::size_t end = lf == std::string_view::npos ? text.size() : lf;

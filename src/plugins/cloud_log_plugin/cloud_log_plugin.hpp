@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utils/line_pieces.hpp"
 #include "plugins/plugin_support/plugin_of.hpp"
 
 namespace zantibrel {
@@ -33,8 +34,9 @@ using CloudLogPlugin = PluginOf<CloudLogDescription>;
 namespace cloud_log {
 
 // Half the share of the first 12 non-blank lines that read as records or
-// CSV headers: the part of the detection score that parses.
-float detect_parse_ratio_score(std::string_view text);
+// CSV headers: the part of the detection score that parses. `lines` are the
+// pieces of the text.
+float detect_parse_ratio_score(LinePieceView lines);
 
 // The records of a CSV export with multi-line quoted fields as the meta line
 // and the record lines; none when the text is no such export.

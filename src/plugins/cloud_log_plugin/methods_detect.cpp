@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "base/utils/line_rules.hpp"
+#include "base/utils/line_pieces.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/collection.hpp"
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
@@ -24,16 +24,14 @@ constexpr std::size_t kRatioLines = 12;
 
 }  // namespace
 
-float detect_parse_ratio_score(std::string_view text) {
+float detect_parse_ratio_score(LinePieceView lines) {
     std::optional<HeaderCells> csv_header;
     std::size_t total = 0;
     std::size_t parsed = 0;
-    std::size_t pos = 0;
-    for (std::size_t lines = 0; lines < kRatioLines; ++lines) {
-        const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
-        if (!cut) break;
-        pos = cut->next;
-        const std::string_view t = trim_unicode_space(cut->line);
+    std::size_t read = 0;
+    for (const LinePiece& piece : lines) {
+        if (read++ == kRatioLines) break;
+        const std::string_view t = trim_unicode_space(piece.content);
         if (t.empty()) continue;
         ++total;
         if (std::optional<HeaderCells> header = parse_csv_header(t)) {
@@ -57,7 +55,7 @@ Detection CloudLogDescription::detect(const SliceInput& slice) {
     score += hints.structured_field ? cloud_log::kStructuredScore : 0.0f;
     score += (hints.pipe_time_column ? cloud_log::kTimeColumnScore : 0.0f) +
              (hints.csv_time_column ? cloud_log::kTimeColumnScore : 0.0f);
-    score += cloud_log::detect_parse_ratio_score(text);
+    score += cloud_log::detect_parse_ratio_score(slice.line_pieces());
     return {score >= cloud_log::kMatchedFrom, std::min(score, 1.0f)};
 }
 

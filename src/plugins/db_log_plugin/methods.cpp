@@ -219,10 +219,10 @@ std::optional<std::string> restore_db_line(std::string_view line) {
 Detection DbLogDescription::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t recognised = 0;
-    for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
+    for (const LinePiece& piece : slice.line_pieces()) {
         ++lines;
         if (is_db_line(piece.content)) ++recognised;
-    });
+    }
     if (lines == 0) return {};
     const float share = static_cast<float>(recognised) / static_cast<float>(lines);
     return {share >= kShareThreshold, share};

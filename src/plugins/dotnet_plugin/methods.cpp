@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/utils/line_pieces.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
@@ -41,6 +42,12 @@ void append_frame_line(std::string& out, std::string_view line) {
     out += '\n';
 }
 
+// Whether a text outside any slice holds a frame, its lines cut here.
+bool holds_frame(std::string_view text) {
+    const std::vector<std::size_t> line_ends = line_piece_ends(text);
+    return dotnet::has_frame(text, LinePieceView(text, line_ends));
+}
+
 std::string compact_frames(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 1);
@@ -51,7 +58,7 @@ std::string compact_frames(std::string_view text) {
 }  // namespace
 
 std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& config) {
-    std::string rewritten = config.compact_frames && dotnet::has_frame(text) ? compact_frames(text) : std::string(text);
+    std::string rewritten = config.compact_frames && holds_frame(text) ? compact_frames(text) : std::string(text);
     if (config.normalize_cs_errors && dotnet::has_cs_error(text)) {
         rewritten = dotnet::cs_error_pattern().replace_all(rewritten, "${file}(${line},${col}): error ${code}: ${msg}");
     }
@@ -61,7 +68,7 @@ std::string rewrite_dotnet_output(std::string_view text, const DotnetConfig& con
 Detection DotnetDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     float score = contains(text, "System.") || contains(text, "Microsoft.") ? kNamespaceScore : 0.0f;
-    if (dotnet::has_frame(text)) score += kFrameScore;
+    if (dotnet::has_frame(text, slice.line_pieces())) score += kFrameScore;
     if (dotnet::has_cs_error(text)) score += kCsErrorScore;
     return {score > kNamespaceScore, std::min(score, 1.0f)};
 }

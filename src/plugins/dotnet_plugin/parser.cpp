@@ -1,13 +1,13 @@
 #include "plugins/dotnet_plugin/parser.hpp"
 
-#include "base/utils/line_rules.hpp"
+#include <algorithm>
+
+#include "base/utils/line_pieces.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::dotnet {
-
-namespace {}  // namespace
 
 const Regex& frame_pattern() {
     static const Regex pattern(unicode_pattern(
@@ -23,12 +23,10 @@ const Regex& cs_error_pattern() {
 
 // A frame needs a line whose first word starts with "at" and a white-space
 // character after it; only then is the pattern asked.
-bool has_frame(std::string_view text) {
-    bool candidate = false;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        if (candidate) return;
+bool has_frame(std::string_view text, LinePieceView lines) {
+    const bool candidate = std::any_of(lines.begin(), lines.end(), [](const LinePiece& piece) {
         const std::string_view rest = trim_start_unicode_space(piece.raw);
-        candidate = rest.starts_with("at") && (rest.size() == 2 || unicode_space_length(rest, 2) > 0);
+        return rest.starts_with("at") && (rest.size() == 2 || unicode_space_length(rest, 2) > 0);
     });
     return candidate && frame_pattern().is_match(text);
 }

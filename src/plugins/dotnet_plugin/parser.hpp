@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/utils/line_pieces.hpp"
 #include "base/utils/regex.hpp"
 
 namespace zantibrel::dotnet {
@@ -12,8 +13,8 @@ const Regex& frame_pattern();
 const Regex& cs_error_pattern();
 
 // Whether the text holds a frame or a compiler error anywhere; the patterns
-// run only where the literals they need occur.
-bool has_frame(std::string_view text);
+// run only where the literals they need occur. `lines` are the text's pieces.
+bool has_frame(std::string_view text, LinePieceView lines);
 bool has_cs_error(std::string_view text);
 
 }  // namespace zantibrel::dotnet

@@ -127,10 +127,10 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
     if (text.find('\r') != std::string_view::npos) return {true, kCarriageReturnConfidence};
     std::size_t lines = 0;
     std::size_t noise_lines = 0;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
+    for (const LinePiece& piece : slice.line_pieces()) {
         ++lines;
         if (is_noise_line(piece.content)) ++noise_lines;
-    });
+    }
     if (noise_lines > 0) {
         const float share = static_cast<float>(noise_lines) / static_cast<float>(lines);
         return {true, std::max(share, kMinNoiseConfidence)};

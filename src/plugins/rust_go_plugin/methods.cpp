@@ -177,10 +177,10 @@ std::string apply_advanced_compression(std::string_view text, const PluginContex
 Detection RustGoDescription::detect(const SliceInput& slice) {
     std::size_t lines = 0;
     std::size_t score = 0;
-    for_each_line_piece(slice.text(), [&](const LinePiece& piece) {
+    for (const LinePiece& piece : slice.line_pieces()) {
         ++lines;
         score += rust_go_line_score(piece.content);
-    });
+    }
     if (lines == 0) return {};
     const float share = static_cast<float>(score) / static_cast<float>(lines);
     return {share >= kShareThreshold, std::min(share, kFullConfidence)};

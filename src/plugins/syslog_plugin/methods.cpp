@@ -82,16 +82,12 @@ void append_compact_line(std::string& out, const SyslogHeader& header, std::stri
 }  // namespace
 
 Detection SyslogDescription::detect(const SliceInput& slice) {
-    const std::string_view text = slice.text();
     std::size_t taken = 0;
     std::size_t matched = 0;
-    std::size_t pos = 0;
-    while (taken < kDetectLines) {
-        const std::optional<LineCut> cut = next_line_dropping_final_cr(text, pos);
-        if (!cut) break;
+    for (const LinePiece& piece : slice.line_pieces()) {
+        if (taken == kDetectLines) break;
         ++taken;
-        if (find_syslog_header(cut->line)) ++matched;
-        pos = cut->next;
+        if (find_syslog_header(piece.content)) ++matched;
     }
     if (taken == 0) return {false, 0.0f};
     const float share = static_cast<float>(matched) / static_cast<float>(taken);
