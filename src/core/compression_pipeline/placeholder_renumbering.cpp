@@ -18,7 +18,7 @@
 
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
-#include "core/dictionary_manager/each_entry.hpp"
+#include "base/utils/each_entry.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 
