@@ -56,7 +56,10 @@ PyObject* large_result_str(std::optional<CompressionOutput>& output, StrText& ar
     const JsonTextShape shape = measure_compression_output(*output, plans);
     if (shape.ascii) {
         PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
-        if (str) write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+        if (str) {
+            prefer_huge_pages(PyUnicode_1BYTE_DATA(str), shape.size);
+            write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+        }
         freeing.wait();
         return str;
     }
