@@ -69,6 +69,7 @@ PyObject* large_result_str(std::optional<CompressionOutput>& output, StrText& ar
     // touch of all its pages on this thread alone, while the writer touches
     // them on all cores.
     const std::unique_ptr<char[]> json = std::make_unique_for_overwrite<char[]>(shape.size);
+    prefer_huge_pages(json.get(), shape.size);
     write_compression_output_releasing(*output, plans, json.get());
     freeing.wait();
     // The written tokens are freed while the str is made on the other cores.
