@@ -42,21 +42,28 @@ PyObject* small_result_str(std::optional<CompressionOutput>& output) {
 // A large call frees what it no longer needs on a worker while its own
 // thread goes on, as freeing takes one core for many milliseconds (~7 ms
 // for the 100 MB UTF-8 form of an argument, ~15 ms for 1.6 M written
-// tokens, most of it reading each token). The argument goes while the
-// result is written and is gone before the str takes its memory; the
-// tokens, for which the argument's going made room, go while the str is
-// made.
+// tokens, most of it reading each token). The pages the pipeline freed go
+// back to the system while the result is measured (a walk of every worker's
+// heap, ~4 ms on eight cores), before the str takes its memory. The argument
+// goes while the result is written and is gone before the str takes its
+// memory; the tokens, for which the argument's going made room, go while
+// the str is made.
 PyObject* large_result_str(std::optional<CompressionOutput>& output, StrText& argument) {
-    return_freed_pages();
+    oneapi::tbb::task_group returning;
+    returning.run([] { return_freed_pages(); });
     oneapi::tbb::task_group freeing;
     // The tokens own their texts, so the argument can go while the result
     // is measured and written.
     freeing.run([&argument] { argument.release(); });
     JsonListPlans plans;
     const JsonTextShape shape = measure_compression_output(*output, plans);
+    returning.wait();
     if (shape.ascii) {
         PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
-        if (str) write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+        if (str) {
+            prefer_huge_pages(PyUnicode_1BYTE_DATA(str), shape.size);
+            write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
+        }
         freeing.wait();
         return str;
     }
@@ -66,6 +73,7 @@ PyObject* large_result_str(std::optional<CompressionOutput>& output, StrText& ar
     // touch of all its pages on this thread alone, while the writer touches
     // them on all cores.
     const std::unique_ptr<char[]> json = std::make_unique_for_overwrite<char[]>(shape.size);
+    prefer_huge_pages(json.get(), shape.size);
     write_compression_output_releasing(*output, plans, json.get());
     freeing.wait();
     // The written tokens are freed while the str is made on the other cores.

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/dictionary_manager/each_entry.hpp"
+#include "base/utils/each_entry.hpp"
 
 namespace zantibrel {
 namespace {

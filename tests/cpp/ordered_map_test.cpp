@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -81,7 +82,7 @@ TEST(OrderedMapTest, TakesEntriesOverAsIfInsertedInTurn) {
 // again near and far from their first place, are taken over as inserted.
 TEST(OrderedMapTest, TakesLongListsWithRepeatsOverAsIfInsertedInTurn) {
     std::mt19937 random(7);
-    for (const std::size_t count : {17u, 1000u, 40000u}) {
+    for (const std::size_t count : {17u, 1000u, 40000u, 150000u}) {
         std::uniform_int_distribution<std::size_t> key_number(0, count / 2);
         std::vector<StringMap::Entry> given;
         for (std::size_t i = 0; i < count; ++i) {
@@ -98,6 +99,27 @@ TEST(OrderedMapTest, TakesLongListsWithRepeatsOverAsIfInsertedInTurn) {
         }
         EXPECT_EQ(taken.find("$M" + std::to_string(count)), nullptr);
     }
+}
+
+// A list long enough to be indexed on all cores, its keys all distinct, keeps
+// its order and finds every key, as the same keys inserted in turn.
+TEST(OrderedMapTest, TakesLongListsOfDistinctKeysOverAsIfInsertedInTurn) {
+    std::mt19937 random(11);
+    std::vector<std::size_t> numbers(150000);
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
+    std::shuffle(numbers.begin(), numbers.end(), random);
+    std::vector<StringMap::Entry> given;
+    for (const std::size_t number : numbers) given.emplace_back("$M" + std::to_string(number), std::to_string(number * 3));
+    StringMap inserted;
+    for (const auto& [key, value] : given) inserted.insert_or_assign(key, value);
+    const StringMap taken(given);
+    EXPECT_TRUE(taken == inserted);
+    for (const std::size_t number : numbers) {
+        const std::string* found = taken.find("$M" + std::to_string(number));
+        ASSERT_NE(found, nullptr) << number;
+        EXPECT_EQ(*found, std::to_string(number * 3));
+    }
+    EXPECT_EQ(taken.find("$M" + std::to_string(numbers.size())), nullptr);
 }
 
 TEST(OrderedMapTest, EqualityFollowsOrder) {

@@ -21,6 +21,8 @@ TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses)
     output.tokens.push_back(Token::text("echo $M1 and $M12x stay\n"));
     output.tokens.push_back(Token::dict_ref("$M2"));
     output.tokens.push_back(Token::diff("$M2", "0:a->b"));
+    // A reference that is more than one word is renamed word by word.
+    output.tokens.push_back(Token::dict_ref("$M2 $M5"));
     output.dictionary.paths.insert_or_assign("$P7", "/usr/include/project/");
     output.dictionary.paths.insert_or_assign("$P3", "/never/referred/to/");
     output.dictionary.macros.insert_or_assign("$M2", "line two repeated\n");
@@ -31,7 +33,7 @@ TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses)
 
     std::vector<Token> expected_tokens = {Token::text("cc $P1/x.c and $P1\n"), Token::dict_ref("$M2"),
                                           Token::text("echo $M1 and $M12x stay\n"), Token::dict_ref("$M3"),
-                                          Token::diff("$M3", "0:a->b")};
+                                          Token::diff("$M3", "0:a->b"), Token::dict_ref("$M3 $M2")};
     EXPECT_EQ(output.tokens, expected_tokens);
     const std::vector<std::pair<std::string, std::string>> paths = {{"$P1", "/usr/include/project/"},
                                                                     {"$P2", "/never/referred/to/"}};

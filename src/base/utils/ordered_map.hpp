@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/utils/each_entry.hpp"
 #include "base/utils/fast_hash.hpp"
+#include "base/utils/worker_pool.hpp"
 
 namespace zantibrel {
 
@@ -32,29 +35,11 @@ public:
     // copying a key or value.
     explicit OrderedMap(std::vector<Entry> entries) : entries_(std::move(entries)) {
         if (entries_.size() > kMaxEntries) throw std::length_error("OrderedMap: too many entries");
-        clear_index(entries_.size());
-        // The keys' hashes are taken first, so that each key's first slot
-        // can be asked for a few keys ahead: a large index lies far beyond
-        // the nearest cache, and a probe would otherwise wait on every read.
-        std::vector<std::size_t> hashes(entries_.size());
-        for (std::size_t next = 0; next < entries_.size(); ++next) hashes[next] = hash_of(entries_[next].first);
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t kept = 0;
-        for (std::size_t next = 0; next < entries_.size(); ++next) {
-            if (next + kSlotsReadAhead < hashes.size()) {
-                __builtin_prefetch(&slots_[hashes[next + kSlotsReadAhead] & mask]);
-            }
-            const std::size_t hash = hashes[next];
-            const Probe probe = probe_for(entries_[next].first, hash);
-            if (probe.position) {
-                entries_[*probe.position].second = std::move(entries_[next].second);
-                continue;
-            }
-            if (kept != next) entries_[kept] = std::move(entries_[next]);
-            slots_[probe.slot] = slot_of(hash, kept);
-            ++kept;
+        if (entries_.size() >= kEntriesVisitedOnAllCores && pool_has_many_workers() &&
+            index_distinct_keys_on_all_cores()) {
+            return;
         }
-        entries_.resize(kept);
+        index_in_turn();
     }
 
     // Hands the entries over in their order and leaves the map empty.
@@ -146,11 +131,85 @@ private:
         slots_[slot] = slot_of(hash, position);
     }
 
-    // An empty index of at least twice `count` slots (a power of two).
-    void clear_index(std::size_t count) {
+    // At least twice `count` slots, a power of two.
+    static std::size_t slot_count_for(std::size_t count) {
         std::size_t slot_count = 8;
         while (slot_count < count * 2) slot_count *= 2;
-        slots_.assign(slot_count, kFree);
+        return slot_count;
+    }
+
+    // An empty index of slot_count_for(count) slots.
+    void clear_index(std::size_t count) { slots_.assign(slot_count_for(count), kFree); }
+
+    // The index of the entries as they stand, each key placed in turn: a
+    // later equal key gives the earlier entry its value and is dropped.
+    void index_in_turn() {
+        clear_index(entries_.size());
+        // The keys' hashes are taken first, so that each key's first slot
+        // can be asked for a few keys ahead: a large index lies far beyond
+        // the nearest cache, and a probe would otherwise wait on every read.
+        std::vector<std::size_t> hashes(entries_.size());
+        for (std::size_t next = 0; next < entries_.size(); ++next) hashes[next] = hash_of(entries_[next].first);
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t kept = 0;
+        for (std::size_t next = 0; next < entries_.size(); ++next) {
+            if (next + kSlotsReadAhead < hashes.size()) {
+                __builtin_prefetch(&slots_[hashes[next + kSlotsReadAhead] & mask]);
+            }
+            const std::size_t hash = hashes[next];
+            const Probe probe = probe_for(entries_[next].first, hash);
+            if (probe.position) {
+                entries_[*probe.position].second = std::move(entries_[next].second);
+                continue;
+            }
+            if (kept != next) entries_[kept] = std::move(entries_[next]);
+            slots_[probe.slot] = slot_of(hash, kept);
+            ++kept;
+        }
+        entries_.resize(kept);
+    }
+
+    // A long list (a large result's dictionary section) is indexed on all
+    // cores where there are several, each key claiming a free slot of its
+    // probe: where no key is met twice, the entries stay as they are and any
+    // placing of the keys finds each, so the order the cores place them in
+    // changes nothing. Whether a key was met twice is known only once all
+    // are placed; then the index is dropped, and the caller places the keys
+    // in turn. (On one core, placing them in turn with their slots read
+    // ahead costs less.)
+    bool index_distinct_keys_on_all_cores() {
+        slots_ = list_of_entries<Slot>(slot_count_for(entries_.size()));
+        std::atomic<bool> repeated{false};
+        visit_each_entry(entries_.size(), [&](std::size_t position) {
+            if (!repeated.load(std::memory_order_relaxed) && !claim_slot(position)) {
+                repeated.store(true, std::memory_order_relaxed);
+            }
+        });
+        if (!repeated.load()) return true;
+        slots_ = {};
+        return false;
+    }
+
+    // Places the entry at `position` in the first free slot of its probe,
+    // while other entries are placed at once; false where its key is
+    // already placed.
+    bool claim_slot(std::size_t position) {
+        const std::string& key = entries_[position].first;
+        const std::size_t hash = hash_of(key);
+        const std::size_t mask = slots_.size() - 1;
+        const Slot hash_half = static_cast<Slot>(hash) & ~kPositionBits;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            std::atomic_ref<Slot> cell(slots_[slot]);
+            Slot held = cell.load(std::memory_order_acquire);
+            while (held == kFree) {
+                if (cell.compare_exchange_weak(held, slot_of(hash, position), std::memory_order_acq_rel,
+                                               std::memory_order_acquire)) {
+                    return true;
+                }
+            }
+            const std::size_t other = static_cast<std::size_t>(held & kPositionBits) - 1;
+            if ((held & ~kPositionBits) == hash_half && entries_[other].first == key) return false;
+        }
     }
 
     // An index of at least twice `count` slots, refilled from the entries.

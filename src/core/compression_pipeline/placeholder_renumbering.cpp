@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,7 +19,7 @@
 
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
-#include "core/dictionary_manager/each_entry.hpp"
+#include "base/utils/each_entry.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 
@@ -87,6 +88,8 @@ public:
         return found == overflow_.end() ? kNone : found->second;
     }
     std::size_t size() const { return keys_.size(); }
+    // The entry's name as the dictionary has it: the one word that finds it.
+    std::string_view key(std::size_t entry) const { return keys_[entry]; }
     std::string_view family(std::size_t entry) const { return families_[entry]; }
     // The place of the entry's family among the families of all entries in
     // text order: comparing two ranks compares the families' texts.
@@ -150,6 +153,14 @@ std::uint64_t ordering_prefix(std::string_view text, std::size_t from) {
     return prefix;
 }
 
+// A reference token whose one word names an entry: it is renamed without
+// being read again. Both counts fit 32 bits where the index does (a range
+// never holds 2^32 tokens): a large result has hundreds of thousands.
+struct NamingReference {
+    std::uint32_t token;  // counted from the range's first token
+    std::uint32_t entry;
+};
+
 // What one range of tokens holds: the entries in the order it first meets
 // them, the placeholder-like words that are no entry, and the tokens that
 // name an entry, which are all that renaming changes.
@@ -158,12 +169,20 @@ struct RangeFindings {
     std::vector<std::string> plain_words;
     // Counted from the range's first token: a range never holds 2^32 tokens.
     std::vector<std::uint32_t> naming_tokens;
+    std::vector<NamingReference> naming_references;
 };
+
+// The reference the token is, if it is one.
+std::string* reference_text(Token& token) {
+    auto* reference = std::get_if<Token::DictRef>(&token.value);
+    return reference == nullptr ? nullptr : &reference->token;
+}
 
 RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
     RangeFindings findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
+        std::size_t last_entry = EntryIndex::kNone;
         bool names_entry = false;
         for_each_token_text(tokens[t], [&](std::string& text) {
             for_each_placeholder(text, [&](std::string_view word) {
@@ -173,13 +192,24 @@ RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::s
                     return;
                 }
                 names_entry = true;
+                last_entry = entry;
                 if (!met[entry]) {
                     met[entry] = true;
                     findings.entries.push_back(entry);
                 }
             });
         });
-        if (names_entry) findings.naming_tokens.push_back(static_cast<std::uint32_t>(t - begin));
+        if (!names_entry) continue;
+        const auto offset = static_cast<std::uint32_t>(t - begin);
+        const std::string* reference = reference_text(tokens[t]);
+        if (reference != nullptr && reference->size() == index.key(last_entry).size() &&
+            index.size() <= std::numeric_limits<std::uint32_t>::max()) {
+            // Its one word is the whole text: nothing else can stand beside
+            // a word as long as the text.
+            findings.naming_references.push_back({offset, static_cast<std::uint32_t>(last_entry)});
+        } else {
+            findings.naming_tokens.push_back(offset);
+        }
     }
     return findings;
 }
@@ -408,6 +438,9 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
         for (const std::uint32_t offset : findings[r].naming_tokens) {
             for_each_token_text(tokens[r * range_size + offset],
                                 [&](std::string& text) { rewrite(text, index, numbering, scratch); });
+        }
+        for (const NamingReference& reference : findings[r].naming_references) {
+            reference_text(tokens[r * range_size + reference.token])->assign(numbering.name(reference.entry));
         }
     });
     // One section at a time, so only one is ever held twice.

@@ -58,6 +58,11 @@ void for_each_token_text(Token& token, Visit&& visit) {
 // renaming a large output allocates next to nothing.
 template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
+    // A reference's text is one word, which is renamed whole.
+    if (text.starts_with('$') && placeholder_end(text, 0) == text.size()) {
+        if (const std::string* name = rename(std::string_view(text))) text.assign(*name);
+        return;
+    }
     struct Renamed {
         std::size_t dollar;
         std::size_t end;

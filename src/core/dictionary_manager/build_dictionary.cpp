@@ -5,7 +5,7 @@
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
-#include "core/dictionary_manager/each_entry.hpp"
+#include "base/utils/each_entry.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 

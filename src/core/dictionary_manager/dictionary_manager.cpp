@@ -7,7 +7,7 @@
 #include <limits>
 #include <mutex>
 
-#include "core/dictionary_manager/each_entry.hpp"
+#include "base/utils/each_entry.hpp"
 #include "core/dictionary_manager/id_block.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 
