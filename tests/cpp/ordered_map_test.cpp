@@ -109,7 +109,8 @@ TEST(OrderedMapTest, TakesLongListsOfDistinctKeysOverAsIfInsertedInTurn) {
     for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = i;
     std::shuffle(numbers.begin(), numbers.end(), random);
     std::vector<StringMap::Entry> given;
-    for (const std::size_t number : numbers) given.emplace_back("$M" + std::to_string(number), std::to_string(number * 3));
+    for (const std::size_t number : numbers)
+        given.emplace_back("$M" + std::to_string(number), std::to_string(number * 3));
     StringMap inserted;
     for (const auto& [key, value] : given) inserted.insert_or_assign(key, value);
     const StringMap taken(given);

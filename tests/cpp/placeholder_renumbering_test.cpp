@@ -31,9 +31,12 @@ TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses)
 
     renumber_placeholders(output, InputPlaceholders{});
 
-    std::vector<Token> expected_tokens = {Token::text("cc $P1/x.c and $P1\n"), Token::dict_ref("$M2"),
-                                          Token::text("echo $M1 and $M12x stay\n"), Token::dict_ref("$M3"),
-                                          Token::diff("$M3", "0:a->b"), Token::dict_ref("$M3 $M2")};
+    std::vector<Token> expected_tokens = {Token::text("cc $P1/x.c and $P1\n"),
+                                          Token::dict_ref("$M2"),
+                                          Token::text("echo $M1 and $M12x stay\n"),
+                                          Token::dict_ref("$M3"),
+                                          Token::diff("$M3", "0:a->b"),
+                                          Token::dict_ref("$M3 $M2")};
     EXPECT_EQ(output.tokens, expected_tokens);
     const std::vector<std::pair<std::string, std::string>> paths = {{"$P1", "/usr/include/project/"},
                                                                     {"$P2", "/never/referred/to/"}};
