@@ -8,31 +8,23 @@
 #include <vector>
 
 #include "base/slice/slice_input.hpp"
+#include "owned_line_piece.hpp"
 
 namespace zantibrel {
 namespace {
 
-struct Piece {
-    std::string raw;
-    std::string content;
-    bool has_cr;
-    bool has_lf;
-    bool operator==(const Piece&) const = default;
-};
-
-Piece copied(const LinePiece& piece) {
-    return {std::string(piece.raw), std::string(piece.content), piece.has_cr, piece.has_lf};
-}
+using Piece = testing::OwnedLinePiece;
+using testing::owned;
 
 std::vector<Piece> pieces_cut_each_time(std::string_view text) {
     std::vector<Piece> pieces;
-    for_each_line_piece(text, [&](const LinePiece& piece) { pieces.push_back(copied(piece)); });
+    for_each_line_piece(text, [&](const LinePiece& piece) { pieces.push_back(owned(piece)); });
     return pieces;
 }
 
 std::vector<Piece> pieces_of(LinePieceView view) {
     std::vector<Piece> pieces;
-    for (const LinePiece& piece : view) pieces.push_back(copied(piece));
+    for (const LinePiece& piece : view) pieces.push_back(owned(piece));
     EXPECT_EQ(view.size(), pieces.size());
     EXPECT_EQ(view.empty(), pieces.empty());
     return pieces;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "owned_line_piece.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -55,18 +57,9 @@ TEST(LineRules, EachRuleTreatsCarriageReturnsAsItsNameSays) {
 }
 
 TEST(LineRules, PiecesKeepTheirRawEndings) {
-    struct Piece {
-        std::string raw;
-        std::string content;
-        bool has_cr;
-        bool has_lf;
-        bool operator==(const Piece&) const = default;
-    };
-    std::vector<Piece> pieces;
-    for_each_line_piece("a\r\nb\n\nc\r", [&](const LinePiece& p) {
-        pieces.push_back({std::string(p.raw), std::string(p.content), p.has_cr, p.has_lf});
-    });
-    const std::vector<Piece> expected = {
+    std::vector<testing::OwnedLinePiece> pieces;
+    for_each_line_piece("a\r\nb\n\nc\r", [&](const LinePiece& p) { pieces.push_back(testing::owned(p)); });
+    const std::vector<testing::OwnedLinePiece> expected = {
         {"a\r\n", "a", true, true}, {"b\n", "b", false, true}, {"\n", "", false, true}, {"c\r", "c", true, false}};
     EXPECT_EQ(pieces, expected);
 }
