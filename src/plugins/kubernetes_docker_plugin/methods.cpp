@@ -140,17 +140,25 @@ constexpr std::size_t kMinPodNameBytes = 13;
 // name byte before it and, after it, a run of name bytes long enough for a
 // pod part with both its dashes; it lies within the name bytes on both sides
 // of that "/", so the pattern reads only those stretches and most texts are
-// spared it.
+// spared it. The run read after a "/" holds no other "/": the next one is
+// looked for from its end, and where it ends the run, as between the
+// directories of a path, it is taken without a search.
 bool holds_pod_name(std::string_view text) {
-    for (std::size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
-        if (slash == 0 || !is_pod_name_byte(text[slash - 1])) continue;
+    std::size_t slash = text.find('/');
+    while (slash != std::string_view::npos) {
+        if (slash == 0 || !is_pod_name_byte(text[slash - 1])) {
+            slash = text.find('/', slash + 1);
+            continue;
+        }
         std::size_t end = slash + 1;
         std::size_t dashes = 0;
         for (; end < text.size() && is_pod_name_byte(text[end]); ++end) dashes += text[end] == '-' ? 1 : 0;
-        if (dashes < 2 || end - slash - 1 < kMinPodNameBytes) continue;
-        std::size_t begin = slash - 1;
-        while (begin > 0 && is_pod_name_byte(text[begin - 1])) --begin;
-        if (pod_name_regex().is_match(text.substr(begin, end - begin))) return true;
+        if (dashes >= 2 && end - slash - 1 >= kMinPodNameBytes) {
+            std::size_t begin = slash - 1;
+            while (begin > 0 && is_pod_name_byte(text[begin - 1])) --begin;
+            if (pod_name_regex().is_match(text.substr(begin, end - begin))) return true;
+        }
+        slash = end < text.size() && text[end] == '/' ? end : text.find('/', end);
     }
     return false;
 }
