@@ -109,8 +109,18 @@ PhraseHits find_phrase_hits(std::string_view text) {
     return hits;
 }
 
+// A table: the run scan tests most bytes of a text once or more.
+constexpr std::array<bool, 256> kLowerHexBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+        const auto c = static_cast<char>(byte);
+        bytes[byte] = is_ascii_digit(c) || (c >= 'a' && c <= 'f');
+    }
+    return bytes;
+}();
+
 // A lambda, so that the run scan calls it inline.
-constexpr auto is_lower_hex = [](char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); };
+constexpr auto is_lower_hex = [](char c) { return kLowerHexBytes[static_cast<unsigned char>(c)]; };
 
 // Whether the text holds an id as a word of its own: a run of more than 64
 // digits leaves the pattern no boundary, so it holds none.
