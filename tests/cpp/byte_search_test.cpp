@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zantibrel {
 namespace {
@@ -120,6 +122,42 @@ TEST(ByteSearch, ContainsByOpeningPairAgreesWithFind) {
         const std::string needle = random_text(needle_length(random));
         ASSERT_EQ(contains_by_opening_pair(text, needle), std::string_view(text).find(needle) != std::string_view::npos)
             << "text '" << text << "' needle '" << needle << "'";
+    }
+}
+
+// The places are found thirty-two a step where the processor allows, then
+// sixteen a step, then one by one: over random texts of every length
+// around those steps' edges, every place where a word's first two bytes
+// stand must be visited once, in order, as a walk over each byte finds them,
+// and a visit answering true must end the search there.
+TEST(ByteSearch, AnyPairOpeningVisitsEveryPlaceInOrder) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> text_length(0, 140);
+    std::uniform_int_distribution<int> pick(0, 3);
+    const char bytes[] = {'a', 'b', 'c', '\0'};
+    const std::array<std::string_view, 2> words = {"ab", "cab"};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(static_cast<std::size_t>(text_length(random)), ' ');
+        for (char& c : text) c = bytes[pick(random)];
+        std::vector<std::size_t> expected;
+        for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+            if (text.compare(at, 2, "ab") == 0 || text.compare(at, 2, "ca") == 0) expected.push_back(at);
+        }
+        std::vector<std::size_t> visited;
+        EXPECT_FALSE(any_pair_opening(text, words, [&](std::size_t at) {
+            visited.push_back(at);
+            return false;
+        }));
+        ASSERT_EQ(visited, expected) << "text '" << text << "'";
+        if (expected.empty()) continue;
+        const std::size_t stop = expected[expected.size() / 2];
+        visited.clear();
+        EXPECT_TRUE(any_pair_opening(text, words, [&](std::size_t at) {
+            visited.push_back(at);
+            return at == stop;
+        }));
+        ASSERT_EQ(visited.back(), stop) << "text '" << text << "'";
+        ASSERT_EQ(visited.size(), expected.size() / 2 + 1) << "text '" << text << "'";
     }
 }
 

@@ -45,7 +45,7 @@ TEST(GccLogWordsByAnchor, FindsTheGroupsOfTheWordsTheTextHolds) {
         {"[1/2] Linking CXX executable", 2},
         {"a.c:1:2: error: x", 4},
         {"note:", 4},
-        // Words across the edges of sixteen-byte blocks, and in the last bytes.
+        // Words across the edges of sixteen- and thirty-two-byte steps, and in the last bytes.
         {"0123456789abcdef0123456789ab] Linking CXX x", 2},
         {"0123456789abcdef0123456789abcdef012345678Test #", 1},
         {"0123456789abcdefnote: Test # and error:", 5},

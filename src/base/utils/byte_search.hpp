@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/utils/wide_byte_steps.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -49,16 +51,61 @@ bool contains_by_opening_pair(std::string_view text, std::string_view needle);
 // than a few comparisons per byte.
 bool contains_by_rare_byte(std::string_view text, std::string_view needle, std::size_t rare);
 
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+namespace pair_opening_detail {
+
+// any_pair_opening's steps of thirty-two places, taken from `at` on while a
+// step and the byte after it lie within the text; `at` is left at the first
+// place no step read. Whether a visit answered true.
+template <std::size_t N, class Visit>
+__attribute__((target("avx2"))) bool visit_wide_steps(std::string_view text,
+                                                      const std::array<std::string_view, N>& words, Visit& visit,
+                                                      std::size_t& at) {
+    constexpr std::size_t kWideStep = 32;
+    // Plain arrays: a vector type as a template argument loses its alignment.
+    __m256i wanted_firsts[N];
+    __m256i wanted_seconds[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        wanted_firsts[i] = _mm256_set1_epi8(words[i][0]);
+        wanted_seconds[i] = _mm256_set1_epi8(words[i][1]);
+    }
+    for (; at + kWideStep + 1 <= text.size(); at += kWideStep) {
+        const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at));
+        const __m256i seconds = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + at + 1));
+        __m256i opens = _mm256_setzero_si256();
+        for (std::size_t i = 0; i < N; ++i) {
+            opens = _mm256_or_si256(opens, _mm256_and_si256(_mm256_cmpeq_epi8(firsts, wanted_firsts[i]),
+                                                            _mm256_cmpeq_epi8(seconds, wanted_seconds[i])));
+        }
+        for (auto candidates = static_cast<std::uint32_t>(_mm256_movemask_epi8(opens)); candidates != 0;
+             candidates &= candidates - 1) {
+            if (visit(at + static_cast<std::size_t>(std::countr_zero(candidates)))) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace pair_opening_detail
+#endif
+
 // Hands `visit` every place of `text` where the first two bytes of one of
 // `words` (each two bytes or more) stand, in text order, until it answers
-// true; whether one did. Sixteen places a step where the machine can, each
-// step reading its sixteen bytes and the sixteen after them, so a pair that
-// runs past the step's last place is seen whole: for words whose first byte
-// is frequent ('a', 'i', 'c', '-'), where a search per word would stop at
-// every such byte.
+// true; whether one did. Sixteen places a step where the machine can
+// (thirty-two where the processor has AVX2: the pass over a text without
+// such a place then takes half the instructions), each step reading its
+// bytes and the same number after them, so a pair that runs past the step's
+// last place is seen whole: for words whose first byte is frequent ('a',
+// 'i', 'c', '-'), where a search per word would stop at every such byte.
 template <std::size_t N, class Visit>
 bool any_pair_opening(std::string_view text, const std::array<std::string_view, N>& words, Visit&& visit) {
     std::size_t at = 0;
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+    constexpr std::size_t kShortestForWideStep = 33;
+    if (text.size() >= kShortestForWideStep && processor_takes_wide_byte_steps() &&
+        pair_opening_detail::visit_wide_steps(text, words, visit, at)) {
+        return true;
+    }
+#endif
 #if defined(__SSE2__)
     constexpr std::size_t kBlock = 16;
     for (; at + kBlock + 1 <= text.size(); at += kBlock) {

@@ -3,10 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZANTIBREL_WIDE_BYTE_STEPS 1
-#endif
+#include "base/utils/wide_byte_steps.hpp"
 
 namespace zantibrel {
 

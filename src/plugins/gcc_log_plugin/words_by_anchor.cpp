@@ -8,6 +8,7 @@
 #endif
 
 #include "base/utils/fatal_error.hpp"
+#include "base/utils/wide_byte_steps.hpp"
 
 namespace zantibrel::gcc_log {
 
@@ -77,10 +78,45 @@ void WordsByAnchor::note_words_at(std::string_view text, std::size_t at, std::ui
     }
 }
 
+bool WordsByAnchor::note_block(std::string_view text, std::size_t pos, std::uint32_t anchors,
+                               std::uint32_t& found) const {
+    for (; anchors != 0; anchors &= anchors - 1) {
+        const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(anchors));
+        if (!neighbours_allow(text, at)) continue;
+        note_words_at(text, at, found);
+        if (found == all_groups_) return true;
+    }
+    return false;
+}
+
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+__attribute__((target("avx2"))) bool WordsByAnchor::note_wide_steps(std::string_view text, std::size_t& pos,
+                                                                    std::uint32_t& found) const {
+    constexpr std::size_t kWideStep = 32;
+    const __m256i hash = _mm256_set1_epi8(kAnchors[0]);
+    const __m256i colon = _mm256_set1_epi8(kAnchors[1]);
+    const __m256i upper_c = _mm256_set1_epi8(kAnchors[2]);
+    const __m256i upper_g = _mm256_set1_epi8(kAnchors[3]);
+    const __m256i bracket = _mm256_set1_epi8(kAnchors[4]);
+    for (; pos + kWideStep <= text.size(); pos += kWideStep) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text.data() + pos));
+        const __m256i hits = _mm256_or_si256(
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, hash), _mm256_cmpeq_epi8(bytes, colon)),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, upper_c), _mm256_cmpeq_epi8(bytes, upper_g))),
+            _mm256_cmpeq_epi8(bytes, bracket));
+        if (note_block(text, pos, static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)), found)) return true;
+    }
+    return false;
+}
+#else
+bool WordsByAnchor::note_wide_steps(std::string_view, std::size_t&, std::uint32_t&) const { return false; }
+#endif
+
 std::uint32_t WordsByAnchor::groups_in(std::string_view text) const {
     std::uint32_t found = 0;
     if (all_groups_ == 0) return found;
     std::size_t pos = 0;
+    if (processor_takes_wide_byte_steps() && note_wide_steps(text, pos, found)) return found;
 #if defined(__SSE2__)
     const __m128i hash = _mm_set1_epi8(kAnchors[0]);
     const __m128i colon = _mm_set1_epi8(kAnchors[1]);
@@ -93,12 +129,7 @@ std::uint32_t WordsByAnchor::groups_in(std::string_view text) const {
             _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, hash), _mm_cmpeq_epi8(bytes, colon)),
                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, upper_c), _mm_cmpeq_epi8(bytes, upper_g))),
                          _mm_cmpeq_epi8(bytes, bracket));
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
-            const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(mask));
-            if (!neighbours_allow(text, at)) continue;
-            note_words_at(text, at, found);
-            if (found == all_groups_) return found;
-        }
+        if (note_block(text, pos, static_cast<std::uint32_t>(_mm_movemask_epi8(hits)), found)) return found;
     }
 #endif
     for (; pos < text.size(); ++pos) {

@@ -53,6 +53,13 @@ private:
     bool neighbours_allow(std::string_view text, std::size_t at) const;
     // Whether a word anchored by the byte at `at` stands there; adds its group.
     void note_words_at(std::string_view text, std::size_t at, std::uint32_t& found) const;
+    // Notes the words at the anchor bytes of a block at `pos`, one bit of
+    // `anchors` for each; whether every group is then seen.
+    bool note_block(std::string_view text, std::size_t pos, std::uint32_t anchors, std::uint32_t& found) const;
+    // The scan thirty-two bytes a step, from `pos` on while a step fits;
+    // `pos` is left at the first byte no step read. Whether every group is
+    // then seen.
+    bool note_wide_steps(std::string_view text, std::size_t& pos, std::uint32_t& found) const;
 
     // One for each anchor byte, in the order '#', ':', 'C', 'G', ']'.
     std::array<AnchorWords, 5> anchors_;

@@ -109,8 +109,18 @@ PhraseHits find_phrase_hits(std::string_view text) {
     return hits;
 }
 
+// A table: the run scan tests most bytes of a text once or more.
+constexpr std::array<bool, 256> kLowerHexBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+        const auto c = static_cast<char>(byte);
+        bytes[byte] = is_ascii_digit(c) || (c >= 'a' && c <= 'f');
+    }
+    return bytes;
+}();
+
 // A lambda, so that the run scan calls it inline.
-constexpr auto is_lower_hex = [](char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f'); };
+constexpr auto is_lower_hex = [](char c) { return kLowerHexBytes[static_cast<unsigned char>(c)]; };
 
 // Whether the text holds an id as a word of its own: a run of more than 64
 // digits leaves the pattern no boundary, so it holds none.
@@ -140,17 +150,25 @@ constexpr std::size_t kMinPodNameBytes = 13;
 // name byte before it and, after it, a run of name bytes long enough for a
 // pod part with both its dashes; it lies within the name bytes on both sides
 // of that "/", so the pattern reads only those stretches and most texts are
-// spared it.
+// spared it. The run read after a "/" holds no other "/": the next one is
+// looked for from its end, and where it ends the run, as between the
+// directories of a path, it is taken without a search.
 bool holds_pod_name(std::string_view text) {
-    for (std::size_t slash = text.find('/'); slash != std::string_view::npos; slash = text.find('/', slash + 1)) {
-        if (slash == 0 || !is_pod_name_byte(text[slash - 1])) continue;
+    std::size_t slash = text.find('/');
+    while (slash != std::string_view::npos) {
+        if (slash == 0 || !is_pod_name_byte(text[slash - 1])) {
+            slash = text.find('/', slash + 1);
+            continue;
+        }
         std::size_t end = slash + 1;
         std::size_t dashes = 0;
         for (; end < text.size() && is_pod_name_byte(text[end]); ++end) dashes += text[end] == '-' ? 1 : 0;
-        if (dashes < 2 || end - slash - 1 < kMinPodNameBytes) continue;
-        std::size_t begin = slash - 1;
-        while (begin > 0 && is_pod_name_byte(text[begin - 1])) --begin;
-        if (pod_name_regex().is_match(text.substr(begin, end - begin))) return true;
+        if (dashes >= 2 && end - slash - 1 >= kMinPodNameBytes) {
+            std::size_t begin = slash - 1;
+            while (begin > 0 && is_pod_name_byte(text[begin - 1])) --begin;
+            if (pod_name_regex().is_match(text.substr(begin, end - begin))) return true;
+        }
+        slash = end < text.size() && text[end] == '/' ? end : text.find('/', end);
     }
     return false;
 }
