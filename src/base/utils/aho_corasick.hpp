@@ -143,21 +143,30 @@ void AhoCorasick::for_each_match(std::string_view text, NextStart&& next_start, 
     const bool skips_at_root = output_[0] < 0;
     const auto* const table = reinterpret_cast<const unsigned char*>(edges_.data());
     const std::size_t size = text.size();
+    // The edge for the byte at `at` out of the row at `from_row` (in bytes).
+    const auto edge_at = [&](std::size_t at, std::size_t from_row) {
+        Edge edge;
+        std::memcpy(&edge, table + byte_class_[static_cast<unsigned char>(text[at])] * sizeof(Edge) + from_row,
+                    sizeof edge);
+        return edge;
+    };
     std::size_t row = 0;  // in bytes
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+    while (i < size) {
         if (row == 0 && skips_at_root) {
             i = next_start(text, i);
             if (i >= size) return;
         }
-        const unsigned char* const column = table + byte_class_[static_cast<unsigned char>(text[i])] * sizeof(Edge);
-        Edge edge;
-        std::memcpy(&edge, column + row, sizeof edge);
+        // Inside a keyword's bytes, one test tells both a return to the root
+        // (a zero edge) and an ending keyword (a negative one) from the rest.
+        Edge edge = edge_at(i++, row);
+        while (edge > 0 && i < size) edge = edge_at(i++, static_cast<std::uint32_t>(edge));
         if (edge >= 0) {
-            row = static_cast<std::size_t>(edge);
+            row = static_cast<std::uint32_t>(edge);
             continue;
         }
-        row = static_cast<std::size_t>(~edge);
-        if (!report_matches(static_cast<State>(row / row_bytes()), i + 1, report)) return;
+        row = static_cast<std::uint32_t>(~edge);
+        if (!report_matches(static_cast<State>(row / row_bytes()), i, report)) return;
     }
 }
 

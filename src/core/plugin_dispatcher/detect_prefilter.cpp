@@ -105,9 +105,8 @@ void DetectPrefilter::add_byte_literal(unsigned char byte, std::size_t plugin) {
 void DetectPrefilter::add_opening_pair(std::string_view folded_literal) {
     for (const char first : {folded_literal[0], to_ascii_upper(folded_literal[0])}) {
         for (const char second : {folded_literal[1], to_ascii_upper(folded_literal[1])}) {
-            const auto second_byte = static_cast<unsigned char>(second);
-            opening_pairs_[static_cast<unsigned char>(first)][second_byte >> 6] |= std::uint64_t{1}
-                                                                                   << (second_byte & 63);
+            const std::size_t pair = pair_at(std::string{first, second}, 0);
+            opening_pairs_[pair >> 6] |= std::uint64_t{1} << (pair & 63);
         }
     }
 }
@@ -138,9 +137,7 @@ __attribute__((target("avx2"))) std::size_t DetectPrefilter::next_wide_opening(s
         for (auto places = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(no_place)); places != 0;
              places &= places - 1) {
             const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(places));
-            if (opens_literal(static_cast<unsigned char>(text[at]), static_cast<unsigned char>(text[at + 1]))) {
-                return at;
-            }
+            if (opens_literal(pair_at(text, at))) return at;
         }
     }
     return std::string_view::npos;

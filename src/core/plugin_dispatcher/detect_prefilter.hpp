@@ -58,13 +58,15 @@ private:
     // Marks a plugin not yet asked as asked.
     void mark_asked(std::size_t plugin, Scan& scan) const;
     void add_opening_pair(std::string_view folded_literal);
-    bool opens_literal(unsigned char first, unsigned char second) const {
-        return (opening_pairs_[first][second >> 6] >> (second & 63) & 1) != 0;
+    // The bytes at `at` and after it as one number, the first in the low
+    // eight bits: the compiler reads both at once.
+    static std::size_t pair_at(std::string_view text, std::size_t at) {
+        return static_cast<unsigned char>(text[at]) | std::size_t{static_cast<unsigned char>(text[at + 1])} << 8;
     }
+    bool opens_literal(std::size_t pair) const { return (opening_pairs_[pair >> 6] >> (pair & 63) & 1) != 0; }
     // Whether a literal of a plugin not yet asked may begin at `at`.
     bool opens_wanted_literal(std::string_view text, std::size_t at, const Scan& scan) const {
-        const auto first = static_cast<unsigned char>(text[at]);
-        return scan.wanted_starts[first] != 0 && opens_literal(first, static_cast<unsigned char>(text[at + 1]));
+        return scan.wanted_starts[static_cast<unsigned char>(text[at])] != 0 && opens_literal(pair_at(text, at));
     }
     // The first position at or after `from` where a literal of a plugin not
     // yet asked may begin (text.size() for none).
@@ -95,10 +97,10 @@ private:
     std::vector<std::uint32_t> use_counts_;
     std::vector<std::vector<std::size_t>> literals_of_plugin_;
     std::vector<ByteLiteral> byte_literals_;
-    // Bit b1 of row b0: some longer literal opens with the bytes b0, b1 (in
+    // Bit b0 + 256 b1: some longer literal opens with the bytes b0, b1 (in
     // some case), so that the scan passes over a wanted first byte followed
-    // by a byte that no literal has second.
-    std::array<std::array<std::uint64_t, 4>, 256> opening_pairs_{};
+    // by a byte that no literal has second. One bit read serves a pair.
+    std::array<std::uint64_t, 256 * 256 / 64> opening_pairs_{};
     // The first bytes of the longer literals, as start_counts_ counts
     // them, and their second bytes in either case; the wide steps serve
     // where both fit.
