@@ -10,6 +10,7 @@
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/byte_set_by_halves.hpp"
 #include "base/utils/fatal_error.hpp"
+#include "base/utils/wide_byte_steps.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,8 +50,7 @@ public:
             throw FatalError("the keywords' openings are of another number of bytes");
         }
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
-        __builtin_cpu_init();
-        wide_steps_ = __builtin_cpu_supports("avx2") != 0;
+        wide_steps_ = processor_takes_wide_byte_steps();
 #endif
     }
 

@@ -6,6 +6,7 @@
 
 #include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/wide_byte_steps.hpp"
 
 namespace zantibrel {
 
@@ -70,8 +71,7 @@ DetectPrefilter::DetectPrefilter(const PluginList& plugins)
         }
     }
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
-    __builtin_cpu_init();
-    wide_steps_ = sets_fit && __builtin_cpu_supports("avx2") != 0;
+    wide_steps_ = sets_fit && processor_takes_wide_byte_steps();
 #endif
     for (std::size_t literal = 0; literal < uses_.size(); ++literal) {
         use_counts_.push_back(static_cast<std::uint32_t>(uses_[literal].size()));
