@@ -105,7 +105,7 @@ void DetectPrefilter::add_byte_literal(unsigned char byte, std::size_t plugin) {
 void DetectPrefilter::add_opening_pair(std::string_view folded_literal) {
     for (const char first : {folded_literal[0], to_ascii_upper(folded_literal[0])}) {
         for (const char second : {folded_literal[1], to_ascii_upper(folded_literal[1])}) {
-            const std::size_t pair = pair_at(std::string{first, second}, 0);
+            const std::size_t pair = pair_of(first, second);
             opening_pairs_[pair >> 6] |= std::uint64_t{1} << (pair & 63);
         }
     }

@@ -58,11 +58,13 @@ private:
     // Marks a plugin not yet asked as asked.
     void mark_asked(std::size_t plugin, Scan& scan) const;
     void add_opening_pair(std::string_view folded_literal);
-    // The bytes at `at` and after it as one number, the first in the low
-    // eight bits: the compiler reads both at once.
-    static std::size_t pair_at(std::string_view text, std::size_t at) {
-        return static_cast<unsigned char>(text[at]) | std::size_t{static_cast<unsigned char>(text[at + 1])} << 8;
+    // Two bytes as one number, the first in the low eight bits.
+    static std::size_t pair_of(char first, char second) {
+        return static_cast<unsigned char>(first) | std::size_t{static_cast<unsigned char>(second)} << 8;
     }
+    // The bytes at `at` and after it as one number: the compiler reads both
+    // at once.
+    static std::size_t pair_at(std::string_view text, std::size_t at) { return pair_of(text[at], text[at + 1]); }
     bool opens_literal(std::size_t pair) const { return (opening_pairs_[pair >> 6] >> (pair & 63) & 1) != 0; }
     // Whether a literal of a plugin not yet asked may begin at `at`.
     bool opens_wanted_literal(std::string_view text, std::size_t at, const Scan& scan) const {
