@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/observability/pipeline_metrics.hpp"
+#include "core/plugin_dispatcher/call_plugins.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "base/utils/utf8.hpp"
 #include "fuzz_check.hpp"
@@ -17,6 +19,18 @@
 #include "unclaimed_lines.hpp"
 
 namespace zantibrel::fuzz {
+
+// How many restore steps of the built-in plugins end every line with a line
+// feed: each may drop one carriage return before one.
+inline std::size_t line_ending_restore_steps() {
+    static const std::size_t steps = [] {
+        const CallPlugins plugins(builtin_plugins(), DetectPrefilterUse::Off);
+        const PluginListIndex& index = *plugins.index;
+        return static_cast<std::size_t>(std::ranges::count_if(
+            index.restore_steps, [&](std::size_t position) { return index.restores[position].rewrites_line_endings; }));
+    }();
+    return steps;
+}
 
 // What one compress round trip showed: the first fault found, and how many
 // lines of unclaimed slices came back.
@@ -50,7 +64,7 @@ inline RoundTripReport compress_round_trip(std::string_view text, const Pipeline
     if (!restored) return fail("the result does not restore");
     if (!is_valid_utf8(restored.value())) return fail("the restored text is not valid UTF-8");
 
-    const UnclaimedLines unclaimed = find_unclaimed_lines(*pipeline.slice_outcomes(), restored.value());
+    const UnclaimedLines unclaimed = find_unclaimed_lines(*pipeline.slice_outcomes(), restored.value(), line_ending_restore_steps());
     report.unclaimed_lines_found = unclaimed.found;
     if (unclaimed.lost) return fail("a line no plugin claimed is lost: " + *unclaimed.lost);
     return report;

@@ -24,13 +24,18 @@ inline std::vector<std::string_view> lines_between_line_feeds(std::string_view t
 }
 
 // Whether a restored line gives back a line of an unclaimed slice. Compress
-// drops one carriage return before each line feed; a restore step that ends
-// every line with a line feed drops one more wherever it runs, so a line
-// that still ends with one (its input line ended with two) may come back
-// without it. Nothing else of a line may change.
-inline bool gives_back(std::string_view restored_line, std::string_view line) {
-    if (restored_line == line) return true;
-    return line.ends_with('\r') && restored_line == line.substr(0, line.size() - 1);
+// drops one carriage return before each line feed; each restore step that
+// ends every line with a line feed drops one more wherever it runs, so a
+// line that still ends with some (its input line ended with more than one)
+// may come back with up to that many fewer. Nothing else of a line may
+// change.
+inline bool gives_back(std::string_view restored_line, std::string_view line, std::size_t droppable_carriage_returns) {
+    for (std::size_t dropped = 0; dropped <= droppable_carriage_returns; ++dropped) {
+        if (restored_line == line) return true;
+        if (!line.ends_with('\r')) return false;
+        line.remove_suffix(1);
+    }
+    return false;
 }
 
 // What a restore gave back of the text no plugin claimed.
@@ -44,7 +49,10 @@ struct UnclaimedLines {
 // Every non-empty line of every unclaimed slice, as the dispatcher received
 // it, must stand whole among the restored text's lines, in the slices'
 // order: a slice no plugin took is text the pipeline promised to hand back.
-inline UnclaimedLines find_unclaimed_lines(const std::vector<SliceOutcome>& outcomes, std::string_view restored) {
+// A line may lose up to `droppable_carriage_returns` final carriage returns:
+// one for each line-ending restore step the rehydration runs.
+inline UnclaimedLines find_unclaimed_lines(const std::vector<SliceOutcome>& outcomes, std::string_view restored,
+                                           std::size_t droppable_carriage_returns) {
     const std::vector<std::string_view> restored_lines = lines_between_line_feeds(restored);
     UnclaimedLines result;
     std::size_t next = 0;
@@ -52,7 +60,7 @@ inline UnclaimedLines find_unclaimed_lines(const std::vector<SliceOutcome>& outc
         if (outcome.claimed()) continue;
         for (std::string_view line : lines_between_line_feeds(outcome.text)) {
             if (line.empty()) continue;
-            while (next < restored_lines.size() && !gives_back(restored_lines[next], line)) ++next;
+            while (next < restored_lines.size() && !gives_back(restored_lines[next], line, droppable_carriage_returns)) ++next;
             if (next == restored_lines.size()) {
                 result.lost.emplace(line);
                 return result;

@@ -96,6 +96,8 @@ TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
         std::string restored;
         std::optional<std::string> lost;
         std::size_t found;
+        // Final carriage returns a line may lose: one per line-ending restore.
+        std::size_t droppable_carriage_returns = 1;
     };
     const Case cases[] = {
         {"every line back among others",
@@ -113,13 +115,16 @@ TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
          std::nullopt,
          1},
         {"no more than one", {unclaimed("tail\r\r")}, "tail\n", "tail\r\r", 0},
+        {"one for each line-ending restore", {unclaimed("tail\r\r\r")}, "tail\r\n", std::nullopt, 1, 2},
+        {"no more than one for each", {unclaimed("tail\r\r\r")}, "tail\n", "tail\r\r\r", 0, 2},
+        {"none without a line-ending restore", {unclaimed("tail\r")}, "tail\n", "tail\r", 0, 0},
         {"a carriage return inside a line stays", {unclaimed("a\rb")}, "ab\n", "a\rb", 0},
         {"a claimed slice's lines are not asked for", {claimed("a one\nb two")}, "", std::nullopt, 0},
         {"empty lines carry nothing to find", {unclaimed("\n\nx\n")}, "x", std::nullopt, 1},
         {"a line standing twice needs two places", {unclaimed("same"), unclaimed("same")}, "same", "same", 1},
     };
     for (const Case& c : cases) {
-        const fuzz::UnclaimedLines result = fuzz::find_unclaimed_lines(c.outcomes, c.restored);
+        const fuzz::UnclaimedLines result = fuzz::find_unclaimed_lines(c.outcomes, c.restored, c.droppable_carriage_returns);
         EXPECT_EQ(result.lost, c.lost) << c.name;
         EXPECT_EQ(result.found, c.found) << c.name;
     }
@@ -138,6 +143,7 @@ TEST(UnclaimedLines, ComeBackFromHostileTextOnBothRoads) {
         "word one\r\r\nnext line\r\nthird\r\r\r\n",
         "x\nword \r \r\r",
         "mid\rline\nplain \r\r\nplain two\n",
+        "+++ new/README.md\t20nk/README8.37 +0000\r\r\r\r\r\n@@ -1 +1 @@\n",
         "repeated line here\r\n\nrepeated line here\r\r\nrepeated line here\n  \n\t\n",
     };
     for (const Road& road : both_roads()) {
