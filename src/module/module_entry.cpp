@@ -33,7 +33,7 @@ constexpr std::size_t kLargeCallFrom = std::size_t{64} << 10;
 // that is all ASCII (the common case) is written once, straight into the
 // Python str of its measured size; any other goes through one exactly
 // sized text, which the str is then written from.
-PyObject* small_result_str(std::optional<CompressionOutput>& output) {
+PyObject* small_result_str(std::optional<RunCompressionOutput>& output) {
     const std::string json = write_compression_output_releasing(*output);
     output.reset();
     return to_python_str(json);
@@ -48,7 +48,7 @@ PyObject* small_result_str(std::optional<CompressionOutput>& output) {
 // goes while the result is written and is gone before the str takes its
 // memory; the tokens, for which the argument's going made room, go while
 // the str is made.
-PyObject* large_result_str(std::optional<CompressionOutput>& output, StrText& argument) {
+PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText& argument) {
     oneapi::tbb::task_group returning;
     returning.run([] { return_freed_pages(); });
     oneapi::tbb::task_group freeing;
@@ -100,11 +100,11 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         StrText argument;
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, argument)) return nullptr;
         const std::string_view text = argument.view();
-        std::optional<CompressionOutput> output;
+        std::optional<RunCompressionOutput> output;
         {
             CompressionPipeline pipeline(module_config(), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
             // A str's text is valid UTF-8: one holding a lone surrogate was refused.
-            auto compressed = pipeline.compress_valid_utf8(text);
+            auto compressed = pipeline.compress_valid_utf8_in_runs(text);
             if (!compressed) {
                 return raise_error(PyExc_RuntimeError, "Compression error: ", compressed.error().display());
             }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "result/dictionary.hpp"
+#include "result/run_tokens.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
@@ -45,6 +47,18 @@ struct CompressionOutput {
     CompressionMetadata metadata;
 
     friend bool operator==(const CompressionOutput&, const CompressionOutput&) = default;
+};
+
+// A result as compress makes it: its tokens in the lists they were made in
+// (see RunTokens), for the writer; gathered, they are CompressionOutput's.
+struct RunCompressionOutput {
+    RunTokens tokens;
+    Dictionary dictionary;
+    CompressionMetadata metadata;
+
+    CompressionOutput gathered() && {
+        return {std::move(tokens).gathered(), std::move(dictionary), std::move(metadata)};
+    }
 };
 
 // A result as decompress reads it: its token list in the runs it was read

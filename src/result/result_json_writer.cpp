@@ -233,12 +233,14 @@ void append_token(Out& out, const Token& token) {
 // A Text token right after another belongs to the same run: each run is
 // written as one Text token holding its texts in order, so a list whose runs
 // were never gathered into one string reads as the gathered list.
-bool continues_text_run(const std::vector<Token>& tokens, std::size_t i) {
+template <class Tokens>
+bool continues_text_run(const Tokens& tokens, std::size_t i) {
     return i != 0 && tokens[i].is_text() && tokens[i - 1].is_text();
 }
 
 // The first token at or after `i` that starts an item of the written list.
-std::size_t item_start_from(const std::vector<Token>& tokens, std::size_t i) {
+template <class Tokens>
+std::size_t item_start_from(const Tokens& tokens, std::size_t i) {
     while (i < tokens.size() && continues_text_run(tokens, i)) ++i;
     return i;
 }
@@ -398,12 +400,21 @@ void append_output(Out& out, Output& output) {
 // Room for the token texts as they stand and a little syntax around each,
 // with some for the dictionary and metadata: a small result mostly fits it,
 // so its text is not moved again and again as it grows.
-std::size_t likely_result_size(const CompressionOutput& output) {
+std::size_t likely_result_size(const RunTokens& tokens) {
     constexpr std::size_t kSyntaxPerToken = 16;
     constexpr std::size_t kDictionaryAndMetadata = 1024;
     std::size_t size = kDictionaryAndMetadata;
-    for (const Token& token : output.tokens) size += kSyntaxPerToken + (token.is_text() ? token.text_value().size() : 0);
+    for (const std::vector<Token>& run : tokens.runs()) {
+        for (const Token& token : run) size += kSyntaxPerToken + (token.is_text() ? token.text_value().size() : 0);
+    }
     return size;
+}
+
+template <class Output>
+JsonTextShape measured_output(const Output& output, JsonListPlans& plans) {
+    CountingSink counter{{}, &plans.sizes};
+    append_output(counter, output);
+    return counter.shape;
 }
 
 }  // namespace
@@ -411,9 +422,11 @@ std::size_t likely_result_size(const CompressionOutput& output) {
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
 
 JsonTextShape measure_compression_output(const CompressionOutput& output, JsonListPlans& plans) {
-    CountingSink counter{{}, &plans.sizes};
-    append_output(counter, output);
-    return counter.shape;
+    return measured_output(output, plans);
+}
+
+JsonTextShape measure_compression_output(const RunCompressionOutput& output, JsonListPlans& plans) {
+    return measured_output(output, plans);
 }
 
 void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer) {
@@ -421,14 +434,14 @@ void write_compression_output_into(const CompressionOutput& output, const JsonLi
     append_output(sink, output);
 }
 
-void write_compression_output_releasing(CompressionOutput& output, const JsonListPlans& plans, char* buffer) {
+void write_compression_output_releasing(RunCompressionOutput& output, const JsonListPlans& plans, char* buffer) {
     BufferSink sink{buffer, &plans.sizes};
     append_output(sink, output);
 }
 
-std::string write_compression_output_releasing(CompressionOutput& output) {
+std::string write_compression_output_releasing(RunCompressionOutput& output) {
     std::string out;
-    out.reserve(likely_result_size(output));
+    out.reserve(likely_result_size(output.tokens));
     append_output(out, output);
     return out;
 }

@@ -30,16 +30,17 @@ struct JsonListPlans {
 };
 
 JsonTextShape measure_compression_output(const CompressionOutput& output, JsonListPlans& plans);
+JsonTextShape measure_compression_output(const RunCompressionOutput& output, JsonListPlans& plans);
 
 // Writes the text into `buffer`, which holds exactly the size measured with
 // `plans`.
 void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer);
 // The same text, from an output the caller is done with: each Text token's
 // text is released once written, so the result does not sit beside them all.
-void write_compression_output_releasing(CompressionOutput& output, const JsonListPlans& plans, char* buffer);
+void write_compression_output_releasing(RunCompressionOutput& output, const JsonListPlans& plans, char* buffer);
 // The same text in one pass, into a string that grows as it is written: for
 // a small result, whose measuring would cost more than the string's regrowth.
-std::string write_compression_output_releasing(CompressionOutput& output);
+std::string write_compression_output_releasing(RunCompressionOutput& output);
 
 // A JSON string literal: quote and backslash escaped, control characters as
 // \b \t \n \f \r or \u00xx (lowercase hex), everything else as its own bytes.

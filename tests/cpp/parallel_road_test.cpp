@@ -176,6 +176,25 @@ TEST(ParallelRoad, EveryCutJoinsTheSameOnEveryWorkerCount) {
     }
 }
 
+// The module writes a result from the lists its chunks made, never gathered
+// into one: it reads as the gathered result, texts of neighbouring lists
+// written as one Text token where the lists' cut falls inside a run of them.
+TEST(ParallelRoad, AResultLeftInItsChunksListsWritesAsTheGatheredOne) {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.min_chunk_bytes = 4096;
+    config.merges_text_runs = false;
+    const auto shared = std::make_shared<const PipelineConfig>(config);
+    const std::string text = mixed_tool_output();
+    auto gathered = CompressionPipeline(shared, builtin_plugins(), PipelineMetrics(MetricsSettings{})).compress(text);
+    auto in_runs = CompressionPipeline(shared, builtin_plugins(), PipelineMetrics(MetricsSettings{}))
+                       .compress_valid_utf8_in_runs(text);
+    ASSERT_TRUE(gathered.ok());
+    ASSERT_TRUE(in_runs.ok());
+    EXPECT_GT(in_runs.value().tokens.runs().size(), 10u);
+    in_runs.value().metadata.processing_time_ms = 0;
+    EXPECT_TRUE(write_compression_output_releasing(in_runs.value()) == written_without_time(gathered.value()));
+}
+
 // Fails on every chunk, from the worker thread.
 class ThrowingPlugin : public Plugin {
 public:

@@ -178,7 +178,8 @@ TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
         std::string direct(shape.size, '\0');
         write_compression_output_into(output, plans, direct.data());
         EXPECT_EQ(direct, json) << count;
-        EXPECT_EQ(write_compression_output_releasing(output), json) << count;
+        RunCompressionOutput released{RunTokens(output.tokens), output.dictionary, output.metadata};
+        EXPECT_EQ(write_compression_output_releasing(released), json) << count;
     }
 }
 
@@ -203,14 +204,28 @@ std::vector<Token> unmerged_tokens(std::size_t count, std::size_t run) {
     return tokens;
 }
 
-bool texts_released(const CompressionOutput& output) {
-    return std::all_of(output.tokens.begin(), output.tokens.end(),
-                       [](const Token& token) { return !token.is_text() || token.text_value().empty(); });
+// The output with its tokens held in lists of `run_size` tokens (the last
+// one shorter).
+RunCompressionOutput in_runs(const CompressionOutput& output, std::size_t run_size) {
+    std::vector<std::vector<Token>> runs;
+    for (std::size_t first = 0; first < output.tokens.size(); first += run_size) {
+        const auto begin = output.tokens.begin() + static_cast<std::ptrdiff_t>(first);
+        runs.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(std::min(run_size, output.tokens.size() - first)));
+    }
+    return {RunTokens(std::move(runs)), output.dictionary, output.metadata};
+}
+
+bool texts_released(const RunCompressionOutput& output) {
+    return std::ranges::all_of(output.tokens.runs(), [](const std::vector<Token>& run) {
+        return std::ranges::all_of(run,
+                                   [](const Token& token) { return !token.is_text() || token.text_value().empty(); });
+    });
 }
 
 // The writer writes each run of Text tokens as the one token merging them
 // makes, in measuring, in writing, and in writing that releases the texts,
-// measured first or in one pass.
+// measured first or in one pass, also where the tokens lie in several lists
+// that cut through runs of Text tokens.
 TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
     const struct {
         std::size_t count;
@@ -221,18 +236,22 @@ TEST(ResultJsonWriter, TextRunsAreWrittenAsTheirMergedToken) {
         unmerged.tokens = unmerged_tokens(c.count, c.run);
         CompressionOutput merged = unmerged;
         merged.tokens = merge_adjacent_text_tokens(merged.tokens);
-        CompressionOutput one_pass = unmerged;
         const std::string expected = write_compression_output(merged);
         EXPECT_EQ(write_compression_output(unmerged), expected) << c.count << '/' << c.run;
-        JsonListPlans plans;
-        const JsonTextShape shape = measure_compression_output(unmerged, plans);
-        ASSERT_EQ(shape.size, expected.size()) << c.count << '/' << c.run;
-        std::string released(shape.size, '\0');
-        write_compression_output_releasing(unmerged, plans, released.data());
-        EXPECT_EQ(released, expected) << c.count << '/' << c.run;
-        EXPECT_TRUE(texts_released(unmerged)) << c.count << '/' << c.run;
-        EXPECT_EQ(write_compression_output_releasing(one_pass), expected) << c.count << '/' << c.run;
-        EXPECT_TRUE(texts_released(one_pass)) << c.count << '/' << c.run;
+        for (const std::size_t list_size : {c.count, std::size_t{2}, std::size_t{1000}}) {
+            RunCompressionOutput measured_first = in_runs(unmerged, list_size);
+            RunCompressionOutput one_pass = in_runs(unmerged, list_size);
+            JsonListPlans plans;
+            const JsonTextShape shape = measure_compression_output(measured_first, plans);
+            ASSERT_EQ(shape.size, expected.size()) << c.count << '/' << c.run << '/' << list_size;
+            std::string released(shape.size, '\0');
+            write_compression_output_releasing(measured_first, plans, released.data());
+            EXPECT_EQ(released, expected) << c.count << '/' << c.run << '/' << list_size;
+            EXPECT_TRUE(texts_released(measured_first)) << c.count << '/' << c.run << '/' << list_size;
+            EXPECT_EQ(write_compression_output_releasing(one_pass), expected)
+                << c.count << '/' << c.run << '/' << list_size;
+            EXPECT_TRUE(texts_released(one_pass)) << c.count << '/' << c.run << '/' << list_size;
+        }
     }
 }
 

@@ -78,7 +78,11 @@ TEST(SliceJoining, JoiningChunksAtOnceAddsTheBreaksAppendingThemInTurnWould) {
     for (const auto& c : cases) {
         std::vector<Token> appended;
         for (const std::vector<Token>& chunk : c.chunks) append_slice_tokens(appended, chunk);
-        EXPECT_EQ(join_chunk_tokens(c.chunks), appended) << c.name;
+        const RunTokens joined = join_chunk_tokens(c.chunks);
+        std::vector<Token> read_by_position;
+        for (std::size_t i = 0; i < joined.size(); ++i) read_by_position.push_back(joined[i]);
+        EXPECT_EQ(read_by_position, appended) << c.name;
+        EXPECT_EQ(join_chunk_tokens(c.chunks).gathered(), appended) << c.name;
     }
 }
 

@@ -82,7 +82,7 @@ TEST(TokenMerging, SizeEstimateWeighsEachKindOfToken) {
         sum += c.expected;
     }
     EXPECT_EQ(estimate_output_size(all), sum);
-    EXPECT_EQ(estimate_output_size({}), 0u);
+    EXPECT_EQ(estimate_output_size(std::vector<Token>{}), 0u);
 }
 
 TEST(TokenMerging, SizeEstimateOfAListOnEitherSideOfOneTaskSumsEveryToken) {
@@ -97,6 +97,12 @@ TEST(TokenMerging, SizeEstimateOfAListOnEitherSideOfOneTaskSumsEveryToken) {
             sum += i % 3 == 0 ? 4 : i % 7;
         }
         EXPECT_EQ(estimate_output_size(tokens), sum) << count;
+        // Held in two lists, the tokens are counted alike.
+        const auto half = tokens.begin() + static_cast<std::ptrdiff_t>(count / 2);
+        EXPECT_EQ(estimate_output_size(
+                      RunTokens(std::vector<std::vector<Token>>{{tokens.begin(), half}, {half, tokens.end()}})),
+                  sum)
+            << count;
     }
 }
 

@@ -63,7 +63,17 @@ Result<CompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf
     return run(source);
 }
 
+Result<RunCompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8_in_runs(std::string_view text) {
+    InputSource source = InputSource::from_str(text);
+    source.mark_valid_utf8();
+    return run_in_runs(source);
+}
+
 Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
+    return run_in_runs(source).gathered();
+}
+
+RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source) {
     metrics_.set_input_bytes(source.size());
     metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
@@ -81,10 +91,11 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     std::pmr::monotonic_buffer_resource arena;
     DispatchStats stats;
     RoadResult road;
+    std::vector<Token> tokens;
     metrics_.start_stage("plugin_dispatcher");
     const bool line_mode = config_->slicer_mode == PipelineConfig::kLineMode;
     const bool reordering = config_->log_reorderer.enabled;
-    const LineDispatch dispatch{dispatcher_, stats, road.tokens, slice_outcomes_};
+    const LineDispatch dispatch{dispatcher_, stats, tokens, slice_outcomes_};
     const auto handle_slice = [&](const SliceInput& slice) {
         PluginScratch scratch(config_->scratch);
         // Every slice of this road starts with an empty sticky slot.
@@ -147,6 +158,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
     report_dispatch_stats(stats, metrics_);
     metrics_.add_lines_read(road.slice_count);
     road.base_timestamp = converter_.base_timestamp();
+    road.tokens = RunTokens(std::move(tokens));
     return road;
 }
 
@@ -197,17 +209,17 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         }
         chunk_tokens.push_back(std::move(result.tokens));
     }
-    // A chunk's last line has no line break of its own. The join hands back
-    // each chunk's list as it goes, so nothing is left to return after it.
+    // A chunk's last line has no line break of its own.
     road.tokens = join_chunk_tokens(std::move(chunk_tokens));
     road.renumber_placeholders = true;
     return road;
 }
 
-CompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source, Clock::time_point started) {
-    CompressionOutput output;
-    output.tokens =
-        config_->merges_text_runs ? merge_adjacent_text_tokens(std::move(road.tokens)) : std::move(road.tokens);
+RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
+                                                   Clock::time_point started) {
+    RunCompressionOutput output;
+    output.tokens = config_->merges_text_runs ? RunTokens(merge_adjacent_text_tokens(std::move(road.tokens).gathered()))
+                                              : std::move(road.tokens);
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
     if (road.renumber_placeholders) renumber_placeholders(output, dict_manager_->avoided_placeholders());

@@ -42,6 +42,9 @@ public:
     // not checked again.
     Result<CompressionOutput, PipelineError> compress_valid_utf8(std::string_view text);
     Result<CompressionOutput, PipelineError> run(const InputSource& source);
+    // As compress_valid_utf8, with the tokens left in the lists they were
+    // made in: for a caller that only writes them.
+    Result<RunCompressionOutput, PipelineError> compress_valid_utf8_in_runs(std::string_view text);
     // What the calls so far measured, among it which plugin took how many slices.
     const PipelineMetrics& metrics() const { return metrics_; }
     // From the next call on, keep what became of every slice (for tests and
@@ -54,7 +57,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     struct RoadResult {
-        std::vector<Token> tokens;
+        RunTokens tokens;
         std::uint64_t slice_count = 0;
         std::optional<std::string> base_timestamp;
         // Workers took ids in the order they ran: number them afresh.
@@ -63,7 +66,8 @@ private:
 
     RoadResult run_sequential(const InputSource& source);
     RoadResult run_parallel(const InputSource& source);
-    CompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started);
+    RunCompressionOutput run_in_runs(const InputSource& source);
+    RunCompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started);
 
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;

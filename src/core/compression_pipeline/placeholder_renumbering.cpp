@@ -178,7 +178,8 @@ std::string* reference_text(Token& token) {
     return reference == nullptr ? nullptr : &reference->token;
 }
 
-RangeFindings search_range(std::vector<Token>& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
+template <class Tokens>
+RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
     RangeFindings findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
@@ -398,12 +399,11 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
     return m;
 }
 
-}  // namespace
-
-void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) {
+template <class Output>
+void renumber(Output& output, const InputPlaceholders& input) {
     const EntryIndex index(output.dictionary);
     if (index.size() == 0) return;
-    std::vector<Token>& tokens = output.tokens;
+    auto& tokens = output.tokens;
     const std::size_t range_size = (tokens.size() + kTokenRanges - 1) / kTokenRanges;
     std::vector<RangeFindings> findings(kTokenRanges);
     oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
@@ -448,5 +448,11 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
         *section = renamed_section(*section, index, numbering);
     }
 }
+
+}  // namespace
+
+void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) { renumber(output, input); }
+
+void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) { renumber(output, input); }
 
 }  // namespace zantibrel

@@ -16,5 +16,6 @@ namespace zantibrel {
 // with text taken over from the input. Only an entry's own key is renamed:
 // "$P01" stays as it is beside an entry "$P1".
 void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input);
+void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input);
 
 }  // namespace zantibrel

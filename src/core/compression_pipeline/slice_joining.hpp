@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "result/run_tokens.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
@@ -17,8 +18,8 @@ void append_slice_tokens(std::vector<Token>& tokens, std::vector<Token> slice_to
 void append_slice_token(std::vector<Token>& tokens, Token token);
 
 // The chunks' tokens in chunk order, with the breaks append_slice_tokens
-// would add appending them one after another to an empty list. The joined
-// list is sized once, and each chunk's list is given back as it is emptied.
-std::vector<Token> join_chunk_tokens(std::vector<std::vector<Token>> chunks);
+// would add appending them one after another to an empty list: one list
+// read by position, each chunk's tokens staying where they are.
+RunTokens join_chunk_tokens(std::vector<std::vector<Token>> chunks);
 
 }  // namespace zantibrel

@@ -64,10 +64,26 @@ std::uint64_t estimated_size(const Token& outer) {
 // Tokens per task of the estimate: a small output is summed on one.
 constexpr std::size_t kEstimateGrain = 65536;
 
-std::uint64_t estimated_size_of_range(const std::vector<Token>& tokens, std::size_t begin, std::size_t end,
-                                      std::uint64_t size) {
+template <class Tokens>
+std::uint64_t estimated_size_of_range(const Tokens& tokens, std::size_t begin, std::size_t end, std::uint64_t size) {
     for (std::size_t i = begin; i != end; ++i) size += estimated_size(tokens[i]);
     return size;
+}
+
+template <class Tokens>
+std::uint64_t estimated_output_size(const Tokens& tokens) {
+    // An output of one task's tokens is summed here without the task
+    // library: the first small call of a process would otherwise start it
+    // (its scheduler and its allocator library) for one task.
+    if (tokens.size() <= kEstimateGrain) return estimated_size_of_range(tokens, 0, tokens.size(), 0);
+    // A large output is summed on all cores: this runs after the chunks,
+    // where every serial pass shows in the call's time.
+    return oneapi::tbb::parallel_reduce(
+        oneapi::tbb::blocked_range<std::size_t>(0, tokens.size(), kEstimateGrain), std::uint64_t{0},
+        [&](const oneapi::tbb::blocked_range<std::size_t>& range, std::uint64_t size) {
+            return estimated_size_of_range(tokens, range.begin(), range.end(), size);
+        },
+        std::plus<>());
 }
 
 }  // namespace
@@ -134,19 +150,8 @@ std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
     return batched;
 }
 
-std::uint64_t estimate_output_size(const std::vector<Token>& tokens) {
-    // An output of one task's tokens is summed here without the task
-    // library: the first small call of a process would otherwise start it
-    // (its scheduler and its allocator library) for one task.
-    if (tokens.size() <= kEstimateGrain) return estimated_size_of_range(tokens, 0, tokens.size(), 0);
-    // A large output is summed on all cores: this runs after the chunks,
-    // where every serial pass shows in the call's time.
-    return oneapi::tbb::parallel_reduce(
-        oneapi::tbb::blocked_range<std::size_t>(0, tokens.size(), kEstimateGrain), std::uint64_t{0},
-        [&](const oneapi::tbb::blocked_range<std::size_t>& range, std::uint64_t size) {
-            return estimated_size_of_range(tokens, range.begin(), range.end(), size);
-        },
-        std::plus<>());
-}
+std::uint64_t estimate_output_size(const std::vector<Token>& tokens) { return estimated_output_size(tokens); }
+
+std::uint64_t estimate_output_size(const RunTokens& tokens) { return estimated_output_size(tokens); }
 
 }  // namespace zantibrel

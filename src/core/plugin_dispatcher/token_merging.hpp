@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "result/run_tokens.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
@@ -18,5 +19,6 @@ std::vector<Token> batch_text_tokens(std::vector<Token> tokens);
 
 // A rough byte size of the output, for the metrics only.
 std::uint64_t estimate_output_size(const std::vector<Token>& tokens);
+std::uint64_t estimate_output_size(const RunTokens& tokens);
 
 }  // namespace zantibrel
