@@ -1,32 +1,28 @@
 #include "result/run_tokens.hpp"
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
-#include <oneapi/tbb/parallel_for.h>
-
 namespace zantibrel {
 
-RunTokens::RunTokens(std::vector<Token> tokens) : size_(tokens.size()) {
-    if (!tokens.empty()) runs_.push_back(std::move(tokens));
+RunTokens::RunTokens(std::vector<Token> tokens) {
+    runs_.push_back(std::move(tokens));
+    index_runs();
 }
 
-RunTokens::RunTokens(std::vector<std::vector<Token>> runs) {
-    // An empty run holds no place, and one run alone is read directly.
-    std::erase_if(runs, [](const std::vector<Token>& run) { return run.empty(); });
-    runs_ = std::move(runs);
-    std::vector<std::size_t> firsts(runs_.size());
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        firsts[r] = size_;
-        size_ += runs_[r].size();
+RunTokens::RunTokens(std::vector<std::vector<Token>> runs) : runs_(std::move(runs)) { index_runs(); }
+
+void RunTokens::index_runs() {
+    // An empty run holds no position.
+    std::erase_if(runs_, [](const std::vector<Token>& run) { return run.empty(); });
+    starts_.assign(1, 0);
+    for (const std::vector<Token>& run : runs_) starts_.push_back(starts_.back() + run.size());
+    first_run_of_block_.assign((size() >> kBlockBits) + 1, 0);
+    std::uint32_t run = 0;
+    for (std::size_t block = 0; block < first_run_of_block_.size(); ++block) {
+        while (run + 1 < runs_.size() && (block << kBlockBits) >= starts_[run + 1]) ++run;
+        first_run_of_block_[block] = run;
     }
-    if (runs_.size() < 2) return;
-    places_ = std::make_unique_for_overwrite<Token*[]>(size_);
-    oneapi::tbb::parallel_for(std::size_t{0}, runs_.size(), [&](std::size_t r) {
-        Token** place = places_.get() + firsts[r];
-        for (Token& token : runs_[r]) *place++ = &token;
-    });
 }
 
 std::vector<Token> RunTokens::gathered() && {
@@ -34,7 +30,7 @@ std::vector<Token> RunTokens::gathered() && {
     if (runs_.size() == 1) {
         tokens = std::move(runs_.front());
     } else {
-        tokens.reserve(size_);
+        tokens.reserve(size());
         for (std::vector<Token>& run : runs_) {
             tokens.insert(tokens.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
             run = {};
