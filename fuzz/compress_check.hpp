@@ -64,7 +64,8 @@ inline RoundTripReport compress_round_trip(std::string_view text, const Pipeline
     if (!restored) return fail("the result does not restore");
     if (!is_valid_utf8(restored.value())) return fail("the restored text is not valid UTF-8");
 
-    const UnclaimedLines unclaimed = find_unclaimed_lines(*pipeline.slice_outcomes(), restored.value(), line_ending_restore_steps());
+    const UnclaimedLines unclaimed =
+        find_unclaimed_lines(*pipeline.slice_outcomes(), restored.value(), line_ending_restore_steps());
     report.unclaimed_lines_found = unclaimed.found;
     if (unclaimed.lost) return fail("a line no plugin claimed is lost: " + *unclaimed.lost);
     return report;

@@ -60,7 +60,8 @@ inline UnclaimedLines find_unclaimed_lines(const std::vector<SliceOutcome>& outc
         if (outcome.claimed()) continue;
         for (std::string_view line : lines_between_line_feeds(outcome.text)) {
             if (line.empty()) continue;
-            while (next < restored_lines.size() && !gives_back(restored_lines[next], line, droppable_carriage_returns)) ++next;
+            while (next < restored_lines.size() && !gives_back(restored_lines[next], line, droppable_carriage_returns))
+                ++next;
             if (next == restored_lines.size()) {
                 result.lost.emplace(line);
                 return result;

@@ -124,7 +124,8 @@ TEST(UnclaimedLines, AreFoundOnlyWholeAndInOrder) {
         {"a line standing twice needs two places", {unclaimed("same"), unclaimed("same")}, "same", "same", 1},
     };
     for (const Case& c : cases) {
-        const fuzz::UnclaimedLines result = fuzz::find_unclaimed_lines(c.outcomes, c.restored, c.droppable_carriage_returns);
+        const fuzz::UnclaimedLines result =
+            fuzz::find_unclaimed_lines(c.outcomes, c.restored, c.droppable_carriage_returns);
         EXPECT_EQ(result.lost, c.lost) << c.name;
         EXPECT_EQ(result.found, c.found) << c.name;
     }
