@@ -74,7 +74,7 @@ TEST(CompressionPipeline, AKnownValidTextGivesTheCheckedTextsResult) {
         CompressionPipeline checked(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
         CompressionPipeline known(PipelineConfig::defaults(), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
         CompressionOutput expected = checked.compress(text).value();
-        CompressionOutput actual = known.compress_valid_utf8(text).value();
+        CompressionOutput actual = known.compress_valid_utf8_in_runs(text).value().gathered();
         expected.metadata.processing_time_ms = actual.metadata.processing_time_ms = 0;
         EXPECT_EQ(actual, expected) << text;
     }

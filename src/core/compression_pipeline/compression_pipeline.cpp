@@ -54,23 +54,13 @@ CompressionPipeline::CompressionPipeline(std::shared_ptr<const PipelineConfig> c
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
     const InputSource source = InputSource::from_str(text);
-    return run(source);
-}
-
-Result<CompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8(std::string_view text) {
-    InputSource source = InputSource::from_str(text);
-    source.mark_valid_utf8();
-    return run(source);
+    return run_in_runs(source).gathered();
 }
 
 Result<RunCompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8_in_runs(std::string_view text) {
     InputSource source = InputSource::from_str(text);
     source.mark_valid_utf8();
     return run_in_runs(source);
-}
-
-Result<CompressionOutput, PipelineError> CompressionPipeline::run(const InputSource& source) {
-    return run_in_runs(source).gathered();
 }
 
 RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source) {

@@ -39,11 +39,8 @@ public:
 
     Result<CompressionOutput, PipelineError> compress(std::string_view text);
     // The same for a text the caller knows to be valid UTF-8, which is then
-    // not checked again.
-    Result<CompressionOutput, PipelineError> compress_valid_utf8(std::string_view text);
-    Result<CompressionOutput, PipelineError> run(const InputSource& source);
-    // As compress_valid_utf8, with the tokens left in the lists they were
-    // made in: for a caller that only writes them.
+    // not checked again, with the tokens left in the lists they were made
+    // in: for a caller that only writes them.
     Result<RunCompressionOutput, PipelineError> compress_valid_utf8_in_runs(std::string_view text);
     // What the calls so far measured, among it which plugin took how many slices.
     const PipelineMetrics& metrics() const { return metrics_; }
