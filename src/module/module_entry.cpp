@@ -61,7 +61,6 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
     if (shape.ascii) {
         PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
         if (str) {
-            prefer_huge_pages(PyUnicode_1BYTE_DATA(str), shape.size);
             write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
         }
         freeing.wait();
@@ -73,7 +72,6 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
     // touch of all its pages on this thread alone, while the writer touches
     // them on all cores.
     const std::unique_ptr<char[]> json = std::make_unique_for_overwrite<char[]>(shape.size);
-    prefer_huge_pages(json.get(), shape.size);
     write_compression_output_releasing(*output, plans, json.get());
     freeing.wait();
     // The written tokens are freed while the str is made on the other cores.

@@ -10,7 +10,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "base/utils/freed_pages.hpp"
 #include "base/utils/utf8.hpp"
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/worker_pool.hpp"
@@ -150,7 +149,6 @@ PyObject* restored_str(const RestoredText& restored) { return restored_str(resto
 PyObject* restored_str(std::string_view text, const TextFootprint& footprint) {
     PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
     if (!str) return nullptr;
-    prefer_huge_pages(PyUnicode_DATA(str), footprint.chars * PyUnicode_KIND(str));
     if (footprint.ascii) {
         copy_ascii(text, str);
         return str;

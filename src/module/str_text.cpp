@@ -7,8 +7,6 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
-#include "base/utils/freed_pages.hpp"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -153,7 +151,6 @@ std::unique_ptr<char[]> encode_on_all_cores(const Unit* units, std::size_t count
     }
     size = first_byte[pieces];
     auto encoded = std::make_unique_for_overwrite<char[]>(size);
-    prefer_huge_pages(encoded.get(), size);
     oneapi::tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t p) {
         write_utf8(units + p * kPieceCharacters, piece_length(p), encoded.get() + first_byte[p]);
     });

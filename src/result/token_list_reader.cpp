@@ -7,7 +7,6 @@
 #include <oneapi/tbb/task_group.h>
 
 #include "base/utils/byte_search.hpp"
-#include "base/utils/freed_pages.hpp"
 #include "base/utils/worker_pool.hpp"
 #include "result/json_record_reader.hpp"
 #include "result/token_json_reader.hpp"
@@ -120,7 +119,6 @@ bool read_elements(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, co
     if (text.size() < cut.on_all_cores_from) {
         std::vector<Token>& run = runs.emplace_back();
         run.reserve(most_tokens(text.substr(cursor.position())));
-        prefer_huge_pages(run.data(), run.capacity() * sizeof(Token));
         return read_tokens_until(cursor, kNoStop, [&]() -> Token& { return run.emplace_back(); }) != Step::Failed;
     }
     std::vector<ListPiece> pieces = cut_pieces(text, cursor.position(), cut.piece_bytes);

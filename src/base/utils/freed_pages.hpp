@@ -26,19 +26,4 @@ void return_pages_of_block(void* block, std::size_t bytes);
 // the pages fault in as they are written, as they would have.
 void make_pages_resident(void* begin, std::size_t bytes);
 
-// Blocks of at least this many bytes are backed by huge pages where the
-// system offers them (see prefer_huge_pages). The allocator maps a block this
-// large on its own, past the most its threshold for that rises to, and unmaps
-// it when it is freed: the advice ends with the block, instead of staying on
-// memory handed out again for small blocks (unless a free stretch that large
-// was at hand in a heap, the one case it is not mapped apart).
-inline constexpr std::size_t kHugePagesFrom = std::size_t{32} << 20;
-
-// Asks the system to back an allocated block of at least kHugePagesFrom bytes
-// with huge pages as it is first written, one fault for every 2 MiB instead
-// of every 4 KiB: a hundred megabytes of fresh memory written whole took
-// 46 ms on one core in small pages, 14 ms in huge ones. A smaller block is
-// left as it is; where the system cannot, nothing changes.
-void prefer_huge_pages(void* block, std::size_t bytes);
-
 }  // namespace zantibrel

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "base/utils/freed_pages.hpp"
-
 namespace zantibrel {
 
 namespace {
@@ -34,7 +32,6 @@ std::string take_restore_buffer(std::size_t bytes) {
 void reserve_restore_room(std::string& text, std::size_t bytes) {
     if (text.capacity() >= bytes) return;
     text.reserve(bytes + bytes / 4);
-    prefer_huge_pages(text.data(), text.capacity());
 }
 
 void keep_replaced_text(std::string text) {

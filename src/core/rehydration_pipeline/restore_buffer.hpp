@@ -21,7 +21,7 @@ public:
 
 // Room for `bytes` in the text. New memory has a quarter more room than asked
 // for, unused until written, so that the slightly longer texts of later steps
-// still fit it once it is kept; a large text's prefers huge pages.
+// still fit it once it is kept.
 void reserve_restore_room(std::string& text, std::size_t bytes);
 
 // An empty text to write a restore's result into, with room for `bytes`: the
