@@ -1,7 +1,11 @@
 // The extension module zantibrel: compress(text) and decompress(output_json).
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 
 #include "module/module_boundary.hpp"
@@ -39,10 +43,17 @@ PyObject* small_result_str(std::optional<RunCompressionOutput>& output) {
     return to_python_str(json);
 }
 
+// Frees a written result, a token list per task: its 1.6 M tokens took one
+// core ~20 ms, most of it reading each token, while the result was made.
+void free_on_all_cores(std::optional<RunCompressionOutput>& output) {
+    std::vector<std::vector<Token>> runs = std::move(output->tokens).released_runs();
+    oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&runs](std::size_t run) { runs[run] = {}; });
+    output.reset();
+}
+
 // A large call frees what it no longer needs on a worker while its own
 // thread goes on, as freeing takes one core for many milliseconds (~7 ms
-// for the 100 MB UTF-8 form of an argument, ~15 ms for 1.6 M written
-// tokens, most of it reading each token). The pages the pipeline freed go
+// for the 100 MB UTF-8 form of an argument). The pages the pipeline freed go
 // back to the system while the result is measured (a walk of every worker's
 // heap, ~4 ms on eight cores), before the str takes its memory. The argument
 // goes while the result is written and is gone before the str takes its
@@ -64,6 +75,7 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
             write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
         }
         freeing.wait();
+        free_on_all_cores(output);
         return str;
     }
     // The str is made as a restored text's is, at its final size and kind,
@@ -75,7 +87,7 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
     write_compression_output_releasing(*output, plans, json.get());
     freeing.wait();
     // The written tokens are freed while the str is made on the other cores.
-    freeing.run([&output] { output.reset(); });
+    freeing.run([&output] { free_on_all_cores(output); });
     const std::string_view text(json.get(), shape.size);
     PyObject* str = restored_str(text, TextFootprint::of(text));
     freeing.wait();

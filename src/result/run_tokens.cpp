@@ -40,4 +40,10 @@ std::vector<Token> RunTokens::gathered() && {
     return tokens;
 }
 
+std::vector<std::vector<Token>> RunTokens::released_runs() && {
+    std::vector<std::vector<Token>> runs = std::move(runs_);
+    *this = RunTokens();
+    return runs;
+}
+
 }  // namespace zantibrel

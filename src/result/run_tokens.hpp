@@ -37,6 +37,9 @@ public:
 
     // The tokens gathered into one list, each run given back as it is moved.
     std::vector<Token> gathered() &&;
+    // The runs as they are, handed over whole (the list is left empty): for
+    // a caller that frees them on all cores.
+    std::vector<std::vector<Token>> released_runs() &&;
 
 private:
     static constexpr unsigned kBlockBits = 8;

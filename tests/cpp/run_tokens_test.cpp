@@ -21,7 +21,7 @@ std::vector<std::vector<Token>> numbered_lists(const std::vector<std::size_t>& s
 
 // Every position reads the token at that place of the lists laid end to end,
 // wherever the lists begin and end against the table's blocks of positions;
-// gathered, they are that one list.
+// gathered, or handed over as runs and laid end to end, they are that one list.
 TEST(RunTokens, ReadEveryPositionAsTheListsLaidEndToEnd) {
     const std::vector<std::vector<std::size_t>> cases = {
         {}, {0}, {1}, {255, 1, 1, 300}, {0, 256, 0, 0, 256, 3}, {1000, 1, 1, 1, 1, 1000}, {70000},
@@ -35,6 +35,11 @@ TEST(RunTokens, ReadEveryPositionAsTheListsLaidEndToEnd) {
             ASSERT_EQ(tokens[i], laid[i]) << ::testing::PrintToString(sizes) << " at " << i;
         }
         EXPECT_EQ(std::move(tokens).gathered(), laid) << ::testing::PrintToString(sizes);
+        std::vector<Token> handed;
+        for (const std::vector<Token>& run : RunTokens(numbered_lists(sizes)).released_runs()) {
+            handed.insert(handed.end(), run.begin(), run.end());
+        }
+        EXPECT_EQ(handed, laid) << ::testing::PrintToString(sizes);
     }
 }
 
