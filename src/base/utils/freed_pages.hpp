@@ -19,6 +19,12 @@ void return_freed_pages();
 // then drop each as it goes. The block must be freed next, its contents unread.
 void return_pages_of_block(void* block, std::size_t bytes);
 
+// Hands back the whole pages inside room of an allocated block that holds
+// nothing (a list's room past its last element, once the list is done
+// growing): room written and then left behind stays resident otherwise.
+// Read before it is written again, the room holds zeros.
+void return_spare_pages(void* room, std::size_t bytes);
+
 // Makes the pages of a range of an allocated block resident and writable
 // before it is filled: a large list filled by one thread otherwise takes
 // each page's fault on that thread, one after another, while faults taken

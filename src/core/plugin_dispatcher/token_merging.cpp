@@ -22,20 +22,36 @@ std::vector<Token>::iterator text_run_end(std::vector<Token>::iterator run, std:
     return std::find_if(run, end, [](const Token& token) { return !token.is_text(); });
 }
 
-// How many tokens batch_text_tokens makes of `tokens`.
-std::size_t batched_count(std::vector<Token>& tokens) {
-    std::size_t count = 0;
+enum class EmptyRuns { Stay, Vanish };
+
+// Gathers every run of consecutive Text tokens into its first, in place: the
+// tokens are never held twice. A run of more than one text is gathered into
+// a string of just its size (one allocation, no spare room kept alive in the
+// result); a run whose texts are all empty vanishes where asked.
+void gather_text_runs(std::vector<Token>& tokens, EmptyRuns empty_runs) {
+    auto kept = tokens.begin();
+    const auto keep = [&kept](std::vector<Token>::iterator token) {
+        if (token != kept) *kept = std::move(*token);
+        ++kept;
+    };
     for (auto run = tokens.begin(); run != tokens.end();) {
         if (!run->is_text()) {
-            ++count;
-            ++run;
+            keep(run++);
             continue;
         }
         const auto end = text_run_end(run, tokens.end());
-        if (std::any_of(run, end, [](const Token& token) { return !token.text_value().empty(); })) ++count;
+        std::size_t bytes = 0;
+        for (auto it = run; it != end; ++it) bytes += it->text_value().size();
+        if (bytes > 0 && end - run > 1) {
+            std::string text;
+            text.reserve(bytes);
+            for (auto it = run; it != end; ++it) text += it->text_value();
+            text_of(*run) = std::move(text);
+        }
+        if (bytes > 0 || empty_runs == EmptyRuns::Stay) keep(run);
         run = end;
     }
-    return count;
+    tokens.erase(kept, tokens.end());
 }
 
 // A rough byte size of one token as written.
@@ -89,65 +105,17 @@ std::uint64_t estimated_output_size(const Tokens& tokens) {
 }  // namespace
 
 std::vector<Token> merge_adjacent_text_tokens(std::vector<Token> tokens) {
-    // Merged in place: the tokens are never held twice, and each run of texts
-    // is gathered into its first string, grown once to the run's size.
-    auto kept = tokens.begin();
-    const auto keep = [&kept](std::vector<Token>::iterator token) {
-        if (token != kept) *kept = std::move(*token);
-        ++kept;
-    };
-    for (auto run = tokens.begin(); run != tokens.end();) {
-        if (!run->is_text()) {
-            keep(run++);
-            continue;
-        }
-        const auto end = text_run_end(run, tokens.end());
-        std::size_t bytes = 0;
-        for (auto it = run; it != end; ++it) bytes += it->text_value().size();
-        std::string& text = text_of(*run);
-        text.reserve(bytes);
-        for (auto it = run + 1; it != end; ++it) text += it->text_value();
-        keep(run);
-        run = end;
-    }
-    tokens.erase(kept, tokens.end());
+    gather_text_runs(tokens, EmptyRuns::Stay);
     return tokens;
 }
 
 std::vector<Token> batch_text_tokens(std::vector<Token> tokens) {
-    std::vector<Token> batched;
-    if (tokens.empty()) return batched;
-    // Sized once: a chunk's list lives until the chunks are joined, and
-    // growing it by doubling would keep up to half of it spare, besides the
-    // lists it outgrew.
-    batched.reserve(batched_count(tokens));
-    auto run = tokens.begin();
-    while (run != tokens.end()) {
-        if (!run->is_text()) {
-            batched.push_back(std::move(*run++));
-            continue;
-        }
-        const auto end = text_run_end(run, tokens.end());
-        // Each run's text is gathered into a string of just its size: one
-        // allocation, and no spare room kept alive in the result.
-        std::size_t bytes = 0;
-        for (auto it = run; it != end; ++it) bytes += it->text_value().size();
-        if (bytes > 0 && end - run == 1) {
-            batched.push_back(std::move(*run));
-        } else if (bytes > 0) {
-            std::string text;
-            text.reserve(bytes);
-            for (auto it = run; it != end; ++it) text += it->text_value();
-            batched.push_back(Token::text(std::move(text)));
-        }
-        run = end;
-    }
-    // The emptied list's pages go back now: a worker holds on to what it
-    // frees until the call ends, and each worker's list would stay resident
-    // on top of every chunk's tokens.
-    tokens.clear();
-    return_pages_of_block(tokens.data(), tokens.capacity() * sizeof(Token));
-    return batched;
+    gather_text_runs(tokens, EmptyRuns::Vanish);
+    // A chunk's list lives until the result is written: the pages its
+    // gathered tokens left go back now, or each worker's list would keep
+    // them resident on top of every chunk's tokens.
+    return_spare_pages(tokens.data() + tokens.size(), (tokens.capacity() - tokens.size()) * sizeof(Token));
+    return tokens;
 }
 
 std::uint64_t estimate_output_size(const std::vector<Token>& tokens) { return estimated_output_size(tokens); }
