@@ -43,8 +43,8 @@ PyObject* small_result_str(std::optional<RunCompressionOutput>& output) {
     return to_python_str(json);
 }
 
-// Frees a written result, a token list per task: its 1.6 M tokens took one
-// core ~20 ms, most of it reading each token, while the result was made.
+// Frees a written result, a token list per task: on one core, the 1.6 M
+// tokens of the real samples x500 took ~20 ms, most of it reading each token.
 void free_on_all_cores(std::optional<RunCompressionOutput>& output) {
     std::vector<std::vector<Token>> runs = std::move(output->tokens).released_runs();
     oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&runs](std::size_t run) { runs[run] = {}; });
