@@ -24,7 +24,6 @@ public:
     explicit RunTokens(std::vector<std::vector<Token>> runs);
 
     std::size_t size() const { return starts_.back(); }
-    bool empty() const { return size() == 0; }
     Token& operator[](std::size_t i) {
         const auto [run, offset] = place_of(i);
         return runs_[run][offset];
