@@ -3,9 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 
 #include "module/module_boundary.hpp"
@@ -43,11 +41,9 @@ PyObject* small_result_str(std::optional<RunCompressionOutput>& output) {
     return to_python_str(json);
 }
 
-// Frees a written result, a token list per task: on one core, the 1.6 M
-// tokens of the real samples x500 took ~20 ms, most of it reading each token.
-void free_on_all_cores(std::optional<RunCompressionOutput>& output) {
-    std::vector<std::vector<Token>> runs = std::move(output->tokens).released_runs();
-    oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&runs](std::size_t run) { runs[run] = {}; });
+// Frees a written result, its tokens on all cores.
+void free_written_result(std::optional<RunCompressionOutput>& output) {
+    output->tokens.free_on_all_cores();
     output.reset();
 }
 
@@ -75,7 +71,7 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
             write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
         }
         freeing.wait();
-        free_on_all_cores(output);
+        free_written_result(output);
         return str;
     }
     // The str is made as a restored text's is, at its final size and kind,
@@ -87,7 +83,7 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
     write_compression_output_releasing(*output, plans, json.get());
     freeing.wait();
     // The written tokens are freed while the str is made on the other cores.
-    freeing.run([&output] { free_on_all_cores(output); });
+    freeing.run([&output] { free_written_result(output); });
     const std::string_view text(json.get(), shape.size);
     PyObject* str = restored_str(text, TextFootprint::of(text));
     freeing.wait();
@@ -136,8 +132,8 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
             if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
             const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
             auto rehydrated =
-                pipeline.rehydrate_measured(TokenRuns(output.value().token_runs), output.value().metadata);
-            release_token_runs(output.value().token_runs);
+                pipeline.rehydrate_measured(TokenRuns(output.value().tokens.runs()), output.value().metadata);
+            output.value().tokens.free_on_all_cores();
             if (!rehydrated) {
                 return raise_error(PyExc_RuntimeError, "Decompression error: ", rehydrated.error().display());
             }

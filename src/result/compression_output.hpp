@@ -49,8 +49,10 @@ struct CompressionOutput {
     friend bool operator==(const CompressionOutput&, const CompressionOutput&) = default;
 };
 
-// A result as compress makes it: its tokens in the lists they were made in
-// (see RunTokens), for the writer; gathered, they are CompressionOutput's.
+// A result with its tokens in runs (see RunTokens): as compress makes it,
+// the lists its chunks made, for the writer; as decompress reads it, the
+// lists its pieces were read into on all cores, walked where they lie.
+// Gathered, the tokens are CompressionOutput's.
 struct RunCompressionOutput {
     RunTokens tokens;
     Dictionary dictionary;
@@ -59,14 +61,6 @@ struct RunCompressionOutput {
     CompressionOutput gathered() && {
         return {std::move(tokens).gathered(), std::move(dictionary), std::move(metadata)};
     }
-};
-
-// A result as decompress reads it: its token list in the runs it was read
-// in (see TokenRuns), never gathered into one list.
-struct CompressionOutputRuns {
-    std::vector<std::vector<Token>> token_runs;
-    Dictionary dictionary;
-    CompressionMetadata metadata;
 };
 
 }  // namespace zantibrel

@@ -1,6 +1,7 @@
 #include "result/result_json_reader.hpp"
 
-#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "base/json/string_object_members.hpp"
 #include "result/json_record_reader.hpp"
@@ -128,7 +129,7 @@ struct DictionaryAhead {
     }
 };
 
-bool read_output(JsonCursor& cursor, CompressionOutputRuns& out, const TokenListCut& cut) {
+bool read_output(JsonCursor& cursor, RunCompressionOutput& out, const TokenListCut& cut) {
     const RecordShape shape{"struct CompressionOutput", kOutputFields};
     DictionaryAhead ahead;
     return read_record(cursor, shape, [&](std::size_t field) {
@@ -136,8 +137,13 @@ bool read_output(JsonCursor& cursor, CompressionOutputRuns& out, const TokenList
             case 0: {
                 const int depth = cursor.remaining_depth();
                 const std::string_view json = cursor.text();
-                return read_token_list(cursor, out.token_runs, cut,
-                                       [&](std::size_t list_end) { ahead.read_after_list(json, list_end, depth); });
+                std::vector<std::vector<Token>> runs;
+                if (!read_token_list(cursor, runs, cut,
+                                     [&](std::size_t list_end) { ahead.read_after_list(json, list_end, depth); })) {
+                    return false;
+                }
+                out.tokens = RunTokens(std::move(runs));
+                return true;
             }
             case 1:
                 return ahead.take(cursor, out.dictionary) || read_dictionary(cursor, out.dictionary);
@@ -145,17 +151,6 @@ bool read_output(JsonCursor& cursor, CompressionOutputRuns& out, const TokenList
                 return read_metadata(cursor, out.metadata);
         }
     });
-}
-
-// The tokens of the runs, in order, in one list.
-std::vector<Token> joined(std::vector<std::vector<Token>> runs) {
-    if (runs.size() == 1) return std::move(runs.front());
-    std::vector<Token> tokens;
-    std::size_t count = 0;
-    for (const std::vector<Token>& run : runs) count += run.size();
-    tokens.reserve(count);
-    for (std::vector<Token>& run : runs) std::move(run.begin(), run.end(), std::back_inserter(tokens));
-    return tokens;
 }
 
 }  // namespace
@@ -167,18 +162,17 @@ Result<CompressionOutput, JsonReadError> read_compression_output(std::string_vie
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut) {
     auto read = read_compression_output_runs(json, cut);
     if (!read) return fail(read.error());
-    CompressionOutputRuns& runs = read.value();
-    return CompressionOutput{joined(std::move(runs.token_runs)), std::move(runs.dictionary), std::move(runs.metadata)};
+    return std::move(read.value()).gathered();
 }
 
-Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json) {
+Result<RunCompressionOutput, JsonReadError> read_compression_output_runs(std::string_view json) {
     return read_compression_output_runs(json, token_list_cut_for_this_pool());
 }
 
-Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json,
-                                                                          const TokenListCut& cut) {
+Result<RunCompressionOutput, JsonReadError> read_compression_output_runs(std::string_view json,
+                                                                         const TokenListCut& cut) {
     JsonCursor cursor(json);
-    CompressionOutputRuns output;
+    RunCompressionOutput output;
     if (read_output(cursor, output, cut)) {
         if (cursor.peek_after_whitespace() == JsonCursor::kEnd) return output;
         cursor.fail_here("trailing characters");

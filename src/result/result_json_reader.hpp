@@ -18,8 +18,8 @@ Result<CompressionOutput, JsonReadError> read_compression_output(std::string_vie
 // The same, with the token list cut as `cut` says (tests cut small texts).
 Result<CompressionOutput, JsonReadError> read_compression_output(std::string_view json, const TokenListCut& cut);
 // The same read, with the token list left in the runs it was read in.
-Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json);
-Result<CompressionOutputRuns, JsonReadError> read_compression_output_runs(std::string_view json,
-                                                                          const TokenListCut& cut);
+Result<RunCompressionOutput, JsonReadError> read_compression_output_runs(std::string_view json);
+Result<RunCompressionOutput, JsonReadError> read_compression_output_runs(std::string_view json,
+                                                                         const TokenListCut& cut);
 
 }  // namespace zantibrel

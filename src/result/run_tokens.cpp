@@ -3,6 +3,8 @@
 #include <iterator>
 #include <utility>
 
+#include <oneapi/tbb/parallel_for.h>
+
 namespace zantibrel {
 
 RunTokens::RunTokens(std::vector<Token> tokens) {
@@ -44,6 +46,15 @@ std::vector<std::vector<Token>> RunTokens::released_runs() && {
     std::vector<std::vector<Token>> runs = std::move(runs_);
     *this = RunTokens();
     return runs;
+}
+
+// A list of one run, as every small one is, is freed here: handing its one
+// run to the pool cost a small call more than freeing it.
+void RunTokens::free_on_all_cores() {
+    std::vector<std::vector<Token>> runs = std::move(*this).released_runs();
+    if (runs.size() > 1) {
+        oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&runs](std::size_t r) { runs[r] = {}; });
+    }
 }
 
 }  // namespace zantibrel

@@ -36,9 +36,12 @@ public:
 
     // The tokens gathered into one list, each run given back as it is moved.
     std::vector<Token> gathered() &&;
-    // The runs as they are, handed over whole (the list is left empty): for
-    // a caller that frees them on all cores.
+    // The runs as they are, handed over whole (the list is left empty).
     std::vector<std::vector<Token>> released_runs() &&;
+    // Frees every token, a run per task where there are several, and leaves
+    // the list empty: one thread took ~20 ms to free the 1.6 M tokens of a
+    // large result, most of it reading each token.
+    void free_on_all_cores();
 
 private:
     static constexpr unsigned kBlockBits = 8;

@@ -142,16 +142,6 @@ TokenListCut token_list_cut_for_this_pool() {
     return cut;
 }
 
-// A list read in one pass, as every small one is, is freed here: handing
-// its one run to the pool cost a small call more than freeing it.
-void release_token_runs(std::vector<std::vector<Token>>& runs) {
-    if (runs.size() > 1) {
-        oneapi::tbb::parallel_for(std::size_t{0}, runs.size(),
-                                  [&](std::size_t r) { std::vector<Token>().swap(runs[r]); });
-    }
-    runs.clear();
-}
-
 bool read_token_list(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                      const std::function<void(std::size_t)>& beside) {
     if (!open_list(cursor)) return false;

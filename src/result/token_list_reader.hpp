@@ -35,8 +35,4 @@ TokenListCut token_list_cut_for_this_pool();
 bool read_token_list(JsonCursor& cursor, std::vector<std::vector<Token>>& runs, const TokenListCut& cut,
                      const std::function<void(std::size_t)>& beside);
 
-// Frees the runs a list was read into, on all cores where there are many,
-// as they were made: one thread took ~9 ms to free a large list's tokens.
-void release_token_runs(std::vector<std::vector<Token>>& runs);
-
 }  // namespace zantibrel

@@ -166,14 +166,15 @@ TEST(TokenListReader, PiecesReadBesideTheDictionaryGiveTheOnePassResult) {
     auto in_runs = read_compression_output_runs(json, TokenListCut{});
     ASSERT_TRUE(one_pass.ok()) << one_pass.error().display();
     ASSERT_TRUE(in_runs.ok()) << in_runs.error().display();
-    EXPECT_GT(in_runs.value().token_runs.size(), 1u);
+    EXPECT_GT(in_runs.value().tokens.runs().size(), 1u);
     std::vector<Token> tokens;
-    for (const std::vector<Token>& run : in_runs.value().token_runs)
+    for (const std::vector<Token>& run : in_runs.value().tokens.runs())
         tokens.insert(tokens.end(), run.begin(), run.end());
     EXPECT_EQ(tokens, one_pass.value().tokens);
     EXPECT_EQ(in_runs.value().dictionary, one_pass.value().dictionary);
-    release_token_runs(in_runs.value().token_runs);
-    EXPECT_TRUE(in_runs.value().token_runs.empty());
+    in_runs.value().tokens.free_on_all_cores();
+    EXPECT_TRUE(in_runs.value().tokens.runs().empty());
+    EXPECT_EQ(in_runs.value().tokens.size(), 0u);
     std::string broken = json;
     broken[json.find(R"("$M19999")") + 3] = '\\';
     const auto broken_read = read_compression_output_runs(broken);
@@ -198,9 +199,9 @@ TEST(TokenListReader, LargeListCutOnlyForMoreThanOneWorker) {
         arena.execute([&] {
             auto read = read_compression_output_runs(json);
             ASSERT_TRUE(read.ok()) << read.error().display();
-            EXPECT_EQ(read.value().token_runs.size() > 1, c.cut) << c.workers << " workers";
+            EXPECT_EQ(read.value().tokens.runs().size() > 1, c.cut) << c.workers << " workers";
             std::vector<Token> tokens;
-            for (const std::vector<Token>& run : read.value().token_runs) {
+            for (const std::vector<Token>& run : read.value().tokens.runs()) {
                 tokens.insert(tokens.end(), run.begin(), run.end());
             }
             EXPECT_EQ(tokens, one_pass.value().tokens) << c.workers << " workers";

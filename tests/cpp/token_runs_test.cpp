@@ -78,7 +78,7 @@ TEST(TokenRuns, ResultsReadInRunsRestoreAsOneList) {
             const auto in_runs = read_compression_output_runs(json, TokenListCut{0, piece_bytes});
             ASSERT_TRUE(in_runs.ok()) << name;
             const RehydrationPipeline pipeline(in_runs.value().dictionary, builtin_call_plugins());
-            const TokenRuns runs(in_runs.value().token_runs);
+            const TokenRuns runs(in_runs.value().tokens.runs());
             EXPECT_EQ(restored(pipeline.rehydrate_measured(runs, in_runs.value().metadata)), expected)
                 << name << " in pieces of " << piece_bytes;
         }
