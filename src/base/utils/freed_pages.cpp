@@ -19,37 +19,13 @@ void return_freed_pages() {
 #endif
 }
 
-#if defined(__GLIBC__)
-namespace {
-
-// Hands back the whole pages between two addresses.
-void return_pages_between(std::uintptr_t begin, std::uintptr_t end) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = end / page * page;
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
-}  // namespace
-#endif
-
-void return_pages_of_block(void* block, std::size_t bytes) {
-#if defined(__GLIBC__)
-    // The allocator keeps its own records in the block's first bytes once
-    // it is freed, so those stay; only pages wholly inside go.
-    constexpr std::uintptr_t kKeptHead = 64;
-    const auto begin = reinterpret_cast<std::uintptr_t>(block);
-    return_pages_between(begin + kKeptHead, begin + bytes);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
 void return_spare_pages(void* room, std::size_t bytes) {
 #if defined(__GLIBC__)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(room);
-    return_pages_between(begin, begin + bytes);
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + bytes) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 #else
     (void)room;
     (void)bytes;

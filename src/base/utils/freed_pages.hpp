@@ -12,13 +12,6 @@ namespace zantibrel {
 // allocator's free lists, so only calls with much to free use it.
 void return_freed_pages();
 
-// Hands back the whole pages inside one allocated block whose contents are
-// no longer needed, before the block is freed: the allocator may keep a
-// freed block's pages (a block of a worker thread's heap, which only that
-// heap reuses), and a stage that moves a large list out of many blocks can
-// then drop each as it goes. The block must be freed next, its contents unread.
-void return_pages_of_block(void* block, std::size_t bytes);
-
 // Hands back the whole pages inside room of an allocated block that holds
 // nothing (a list's room past its last element, once the list is done
 // growing): room written and then left behind stays resident otherwise.
