@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a number of seconds:
-#   bash scripts/run_fuzz.sh TARGET SECONDS
+#   bash scripts/run_fuzz.sh [--prepared] TARGET SECONDS
 # TARGET: compress_fuzzer, decompress_fuzzer, parallel_road_fuzzer or plugins_fuzzer
-# The corpus grows in build/fuzz-corpus/TARGET between runs; a finding is
-# written to build/fuzz-findings/ and fails the run.
+# It builds the target and writes the seeds first, unless --prepared says that
+# both are done (the test command does so once, then runs the targets side by
+# side). The corpus grows in build/fuzz-corpus/TARGET between runs; a finding
+# is written to build/fuzz-findings/ and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build_configs.sh
-target=${1:?usage: run_fuzz.sh TARGET SECONDS}
-seconds=${2:?usage: run_fuzz.sh TARGET SECONDS}
-
-configure_build sanitize
+usage='usage: run_fuzz.sh [--prepared] TARGET SECONDS'
+prepared=
+if [ "${1:-}" = --prepared ]; then
+  prepared=1
+  shift
+fi
+target=${1:?$usage}
+seconds=${2:?$usage}
 build=$(build_dir sanitize)
-cmake --build "$build" --target "$target" -j "${ZANTIBREL_JOBS:-$(nproc)}"
 
-python=python3
-[ -x .venv/bin/python ] && python=.venv/bin/python
-"$python" fuzz/make_seeds.py build/fuzz-seeds
+if [ -z "$prepared" ]; then
+  configure_build sanitize
+  cmake --build "$build" --target "$target" -j "${ZANTIBREL_JOBS:-$(nproc)}"
+  python=python3
+  [ -x .venv/bin/python ] && python=.venv/bin/python
+  "$python" fuzz/make_seeds.py build/fuzz-seeds
+fi
 corpus=build/fuzz-corpus/$target
 mkdir -p "$corpus" build/fuzz-findings
 
