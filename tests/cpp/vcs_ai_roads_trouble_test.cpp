@@ -120,6 +120,7 @@ const std::vector<TroubleCase>& trouble_cases() {
          {"! src/b.c", "M src/a.c", "M src/c.c"}},
         {"git make rule as status", "git show HEAD:Makefile\nCC ?= cc\nCFLAGS ?= -O2\n", {}, {"\nC ?= cc"}, 1},
         {"svn make rule as status", "svn cat Makefile\nCC ?= cc\nCFLAGS ?= -O2\n", {}, {"\nC ?= cc"}, 1},
+        {"darcs make rule as status", "darcs show contents Makefile\nCC ?= cc\nCFLAGS ?= -O2\n", {}, {"\nC ?= cc"}, 1},
     };
     return cases;
 }
