@@ -115,7 +115,8 @@ TEST(VcsGitRemoteParsers, FetchAndRemote) {
                                        {"first header and updates",
                                         "From host:org/repo\n * [new branch]      topic -> origin/topic\n"
                                         "   a1b2c3d..e4f5a6b  main -> origin/main\nFrom other\n",
-                                        {raw("From host:org/repo"), raw("a1b2c3d..e4f5a6b  main -> origin/main")}},
+                                        {raw("From host:org/repo"), raw("* [new branch]      topic -> origin/topic"),
+                                         raw("a1b2c3d..e4f5a6b  main -> origin/main")}},
                                    });
     expect_parses(kGitRemoteParser,
                   {{"words",

@@ -46,9 +46,11 @@ TEST(VcsGitLineHelpers, ErrorLinesAreShortened) {
         {"error: x", "!error:x"},
         {"error:", "error:"},
         {"CONFLICT (content): Merge conflict in src/a.rs", "!CONFLICT:src/a.rs"},
-        {"CONFLICT (modify/delete): a.txt deleted in HEAD and modified in topic.", "!CONFLICT:topic."},
-        {"CONFLICT (add/add): no path here", "!CONFLICT:(add/add): no path here"},
-        {"CONFLICT", "!CONFLICT:"},
+        // Mended: a conflict that names no file last keeps its sentence.
+        {"CONFLICT (modify/delete): a.txt deleted in HEAD and modified in topic.",
+         "!CONFLICT (modify/delete): a.txt deleted in HEAD and modified in topic."},
+        {"CONFLICT (add/add): no path here", "!CONFLICT (add/add): no path here"},
+        {"CONFLICT", "!CONFLICT"},
         {"Merge made by the 'ort' strategy.", "Merge made by the 'ort' strategy."},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(normalize_error_line(line), expected) << line;
@@ -75,6 +77,7 @@ TEST(VcsGitLineHelpers, ShortStatusLinesNeedAPathLikeName) {
         {"A  a/b", ShortStatusEntry{"A", "a/b"}},
         {"M  src/lib.rs", ShortStatusEntry{"M", "src/lib.rs"}},
         {"D docs/a", ShortStatusEntry{"D", "docs/a"}},
+        {"AA src/x.rs", ShortStatusEntry{"AA", "src/x.rs"}},
         {"  M src/a.rs  ", ShortStatusEntry{"M", "src/a.rs"}},
         {"?? notes", std::nullopt},
         {"M  main.c", std::nullopt},
@@ -93,7 +96,12 @@ TEST(VcsGitLineHelpers, ShortStatusFormKeepsAnyPath) {
         {"?? notes", ShortStatusEntry{"?", "notes"}},
         {"M  main.c", ShortStatusEntry{"M", "main.c"}},
         {"M main.c", ShortStatusEntry{"M", "main.c"}},
-        {"UU Makefile", ShortStatusEntry{"U", "Makefile"}},
+        // Mended: an unmerged path keeps both letters, its kind of conflict.
+        {"UU Makefile", ShortStatusEntry{"UU", "Makefile"}},
+        {"DU notes", ShortStatusEntry{"DU", "notes"}},
+        {"MU notes", ShortStatusEntry{"M", "notes"}},
+        // Mended: a make rule is no entry.
+        {"CC ?= cc", std::nullopt},
         {"!! build", ShortStatusEntry{"!", "build"}},
         {"Mx main.c", std::nullopt},
         {"X  main.c", std::nullopt},
@@ -118,7 +126,8 @@ TEST(VcsGitLineHelpers, RefUpdateLinesKeepTheFirstHeader) {
                                            " * [new branch]      topic -> topic\nTo again\n"
                                            " + 1a2b..3c4d main -> main (forced update)\n",
                                            "To "),
-              (Lines{raw("To host:r.git"), raw("+ 1a2b..3c4d main -> main (forced update)")}));
+              (Lines{raw("To host:r.git"), raw("* [new branch]      topic -> topic"),
+                     raw("+ 1a2b..3c4d main -> main (forced update)")}));
 }
 
 }  // namespace

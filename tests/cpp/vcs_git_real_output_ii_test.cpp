@@ -22,8 +22,9 @@ TEST(GitRealOutput, StatusKeepsEveryPath) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"status.txt", "git status\nBR:main\nD README.md\nM retry.py\n? README.md\n? todo.txt"},
         {"docs_status.txt", "git status\nBR:main\nM index.html\n? notes.txt"},
-        // The conflicted path under "Unmerged paths:" stays.
-        {"conflict_status.txt", "git status\nBR:main\nM settings.ini"},
+        // The conflicted path under "Unmerged paths:" stays, with its kind of
+        // conflict and the state the merge waits in.
+        {"conflict_status.txt", "git status\nBR:main\nYou have unmerged paths.\n[both modified] settings.ini"},
     };
     for (const auto& [file, compacted] : cases) {
         EXPECT_EQ(compact_git_status_for_ai(real_sample("git status", file)), compacted) << file;

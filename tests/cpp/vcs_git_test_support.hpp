@@ -28,6 +28,9 @@ inline VcsDocLine raw(std::string text) { return VcsDocLine::Raw{std::move(text)
 inline VcsDocLine status_path(std::string letter, std::string path) {
     return VcsDocLine::StatusPath{std::move(letter), std::move(path)};
 }
+inline VcsDocLine status_word(std::string word, std::string path) {
+    return VcsDocLine::StatusWord{std::move(word), std::move(path)};
+}
 inline VcsDocLine branch_name(std::string name) { return VcsDocLine::Branch{std::move(name)}; }
 inline VcsDocLine text_doc(std::string text) { return VcsDocLine::Text{std::move(text)}; }
 

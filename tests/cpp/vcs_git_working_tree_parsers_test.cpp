@@ -44,7 +44,18 @@ TEST(VcsGitPullPushParsers, KeepWhatTheCollectorsChoose) {
                       {"remote and update",
                        "git push\nWriting objects: 100%\nTo host:r.git\n   1a2b3c4..5d6e7f8  main -> main\n",
                        {raw("To host:r.git"), raw("1a2b3c4..5d6e7f8  main -> main")}},
-                      {"nothing chosen", "git push\nEverything up-to-date\n", {}},
+                      {"nothing sent", "git push\nEverything up-to-date\n", {raw("Everything up-to-date")}},
+                      {"rejected",
+                       "git push\nTo host:r.git\n ! [rejected]        main -> main (fetch first)\n"
+                       "error: failed to push some refs to 'host:r.git'\n"
+                       "hint: Updates were rejected because the remote contains work that you do\n",
+                       {raw("To host:r.git"), raw("! [rejected]        main -> main (fetch first)"),
+                        raw("error: failed to push some refs to 'host:r.git'")}},
+                      {"new branch tracked",
+                       "git push -u origin dev\nTo host:r.git\n * [new branch]      dev -> dev\n"
+                       "branch 'dev' set up to track 'origin/dev'.\n",
+                       {raw("To host:r.git"), raw("* [new branch]      dev -> dev"),
+                        raw("branch 'dev' set up to track 'origin/dev'.")}},
                   });
 }
 
@@ -85,17 +96,24 @@ TEST(VcsGitStatusParser, LongAndShortForms) {
             {"short entries without a path-like name",
              "?? notes\nM  main.c\n?? Makefile\n",
              {status_path("?", "notes"), status_path("M", "main.c"), status_path("?", "Makefile")}},
-            {"both modified only under a header",
+            // Mended: a conflict keeps its kind, under its header or not.
+            {"both modified under a header or not",
              "both modified:   a.txt\nChanges not staged for commit:\n"
              "both modified:   a.txt\n",
-             {status_path("M", "a.txt")}},
+             {status_word("both modified", "a.txt"), status_word("both modified", "a.txt")}},
             {"labels keep their letter in every section",
              "Untracked files:\nrenamed: a -> b\ndeleted: c\ncopied: d\nIgnored files:\nbuild/\n",
              {status_path("R", "a -> b"), status_path("D", "c"), status_path("C", "d"), status_path("I", "build/")}},
-            // Mended: a merge's conflicted paths come under their own header.
+            // Mended: a merge's conflicted paths come under their own header,
+            // each with its kind, after the state the merge waits in.
             {"unmerged paths",
-             "You have unmerged paths.\nUnmerged paths:\n\tboth modified:   settings.ini\n",
-             {status_path("M", "settings.ini")}},
+             "You have unmerged paths.\nUnmerged paths:\n\tboth modified:   settings.ini\n"
+             "\tdeleted by them: a.txt\n\tadded by us:     b.txt\n",
+             {text_doc("You have unmerged paths."), status_word("both modified", "settings.ini"),
+              status_word("deleted by them", "a.txt"), status_word("added by us", "b.txt")}},
+            {"a commit that committed nothing says so",
+             "git commit -m x\nOn branch main\nnothing to commit, working tree clean\n",
+             {branch_name("main"), text_doc("nothing to commit, working tree clean")}},
             {"a header with text after its colon is no header", "Untracked files: none\nnotes\n", {}},
             {"dropped stash", "Dropped refs/stash@{0} (1a2b3c)\n", {text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
         });

@@ -203,10 +203,52 @@ TEST(VcsProblemLines, AProblemLineHoldsATroubleWordInAnyCase) {
         {"3 errors", true},
         {"! [rejected] main -> main", true},
         {"Push FAILED", true},
+        // Mended: the words and the tools' own forms it once missed.
+        {"fatal: index file corrupt", true},
+        {"Permission denied (publickey).", true},
+        {"ssh: connect to host x port 22: Connection refused", true},
+        {"unable to access 'x'", true},
+        {"error: pathspec 'x' did not match", true},
+        {"remote: Repository not found.", true},
+        {"cvs server: x: No such file or directory", true},
+        {"darcs failed:  Not a repository: ../streaming", true},
+        {"svn: E155007: '/tmp/x' is not a working copy", true},
+        {"cvs update: nothing known about a.c", true},
+        {"svn: Exported revision 3", false},
+        {"cvs update: Updating .", false},
         {"Updated 3 paths from the index", false},
         {"", false},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(is_vcs_problem_line(line), expected) << line;
+}
+
+TEST(VcsProblemLines, AToolsReportOfTroubleIsKnownByItsShape) {
+    const FlagCase cases[] = {
+        {"fatal: index file corrupt", true},
+        {"error: failed to push some refs to 'x'", true},
+        {"CONFLICT (modify/delete): notes.txt deleted in del", true},
+        {"Automatic merge failed; fix conflicts and then commit the result.", true},
+        {" ! [rejected]        main -> main (fetch first)", true},
+        {"brz: ERROR: Not a branch", true},
+        {"darcs failed:  Not a repository: ../streaming", true},
+        {"cvs server: Permission denied in repository /cvsroot/x", true},
+        {"cvs [update aborted]: no repository", true},
+        {"svn: E170013: Unable to connect", true},
+        {"abort: no repository found", true},
+        {"remote: error: hook declined", true},
+        {"Permission denied (publickey).", true},
+        // Lines that only quote a word of trouble: content, advice, fields.
+        {"    Fix the error in the parser", false},
+        {"+    return error;", false},
+        {" error = 1;", false},
+        {"summary:     fix error handling", false},
+        {"hint: Updates were rejected because the remote contains work", false},
+        {"1a2b3c4 (Ann 2024-01-15 1) error();", false},
+        {"cvs update: Updating .", false},
+        {"darcs log", false},
+        {"", false},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(reports_vcs_trouble(line), expected) << line;
 }
 
 TEST(VcsProblemLines, MarkProblemLineNeverMarksTwice) {

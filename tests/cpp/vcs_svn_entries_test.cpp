@@ -55,7 +55,7 @@ TEST(SvnEntries, EchoLineRuleAroundAParser) {
     for (const auto& c : cases) {
         EXPECT_EQ(process_parser_with_command_line(kSvnLogParser, c.input), c.expected) << c.input;
     }
-    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\nU    a/b.c\n"), "M a/b.c");
+    EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\nU    a/b.c\n"), "U a/b.c");
 }
 
 TEST(SvnEntries, ParserEntriesPutTheCommandOnTop) {
@@ -79,7 +79,7 @@ TEST(SvnEntries, UpdateThroughProcessParser) {
     EXPECT_EQ(process_parser(kSvnUpdateParser,
                              "svn update\nUpdating '.':\nU    src/main.c\nC    src/x.c\n"
                              "Updated 1 file\nUpdated to revision 1234.\n"),
-              "M src/main.c\n! src/x.c\n1 file\nr1234");
+              "U src/main.c\nC src/x.c\n1 file\nr1234");
     EXPECT_EQ(process_parser(kSvnUpdateParser, "svn update\n"), "svn update\n");
 }
 

@@ -18,9 +18,11 @@ TEST(SvnUpdateParser, PathsStatusesAndSummaries) {
                   {
                       {"", std::nullopt},
                       {"svn update\nUpdating '.':\n\nUpdating \".\":\n", std::nullopt},
+                      // Mended: each action letter keeps its meaning; a conflict is
+                      // no missing file and an update no local change.
                       {"Updating 'src/app':\nU    src/main.c\nC    src/x.c\nd    src/y.c\nG    src/z.c\n",
-                       {{"StatusPath:M|src/app", "StatusPath:M|src/main.c", "StatusPath:!|src/x.c",
-                         "StatusPath:D|src/y.c", "StatusPath:M|src/z.c"}}},
+                       {{"StatusPath:M|src/app", "StatusPath:U|src/main.c", "StatusPath:C|src/x.c",
+                         "StatusPath:D|src/y.c", "StatusPath:G|src/z.c"}}},
                       {"A    notes.txt\nU    notes.txt\nU    a/b  c\nU    a/(b)\n",
                        {{"StatusPath:A|notes.txt", "Text:U notes.txt", "Text:U a/b c", "Text:U a/(b)"}}},
                       {"Updated to revision 1234.\nAt revision 1234.\nUpdated 1 file.\nUpdated 3 files.\n"

@@ -21,4 +21,15 @@ inline std::string ascii_upper(std::string_view text) {
     return out;
 }
 
+// The text without its ASCII white space: two texts that differ only in
+// spacing come out equal.
+inline std::string without_ascii_space(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!is_ascii_space(c)) out += c;
+    }
+    return out;
+}
+
 }  // namespace zantibrel

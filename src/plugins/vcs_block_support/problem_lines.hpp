@@ -6,9 +6,23 @@
 namespace zantibrel {
 
 // Whether a line of a tool's output reports trouble: it holds "abort",
-// "cannot", "conflict", "error", "failed", "rejected" or "warning" in any
-// ASCII case. A compaction that drops lines keeps these.
+// "cannot", "conflict", "error", "fail", "fatal", "rejected", "warning",
+// "denied", "refused", "unable", "not found", "no such" or "not a
+// repository" in any ASCII case, or it is svn's numbered error ("svn:
+// E155007: …") or cvs's complaint about a file ("nothing known about",
+// "is in the way"). A compaction that drops lines keeps these.
 bool is_vcs_problem_line(std::string_view line);
+
+// Whether a line, as the tool wrote it (without its line ending), is the
+// tool's own report of trouble, by its shape rather than by a word it
+// holds: a problem line that opens with a tool's prefix ("svn: ", "brz: ",
+// "cvs server: ", "darcs failed", "remote: ", "abort:"), a line that opens with a
+// word of trouble ("fatal:", "error:", "CONFLICT (…)", "Permission denied",
+// "Automatic merge failed"), or one of git's refused ref updates
+// (" ! [rejected] …"). An indented line (a message, a diff's context) and
+// a line that opens with anything else (a blame line, a diff's "+" line, a
+// field) are none, whatever words they quote.
+bool reports_vcs_trouble(std::string_view line);
 
 // The line with a "!" in front when it holds "conflict", "error:", "failed"
 // or "rejected" in any ASCII case, unless it already begins with "!"; any

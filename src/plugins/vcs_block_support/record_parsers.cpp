@@ -70,7 +70,7 @@ std::pair<std::string_view, std::string_view> split_first_token(std::string_view
 std::optional<VcsDocLine> parse_simple_status_path(std::string_view line) {
     const auto [token, after] = split_first_token(line);
     const std::string_view path = trim_start_unicode_space(after);
-    if (path.empty() || !is_status_token(token)) return std::nullopt;
+    if (!opens_like_vcs_path(path) || !is_status_token(token)) return std::nullopt;
     return VcsDocLine::StatusPath{std::string(token.substr(0, 1)), std::string(path)};
 }
 

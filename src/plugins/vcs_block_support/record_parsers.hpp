@@ -20,7 +20,8 @@ namespace zantibrel {
 std::pair<std::string_view, std::string_view> split_first_token(std::string_view text);
 
 // "M path", "?? path" and the like: a status token of one or two of the
-// characters "!?ACDIMR~" and a path after it; the first character is the letter.
+// characters "!?ACDIMR~" and a path after it that opens as a path may
+// (`opens_like_vcs_path`); the first character is the letter.
 std::optional<VcsDocLine> parse_simple_status_path(std::string_view line);
 
 // "modified: path" and its kin, any letter case, a path after the word.

@@ -31,6 +31,13 @@ bool looks_like_vcs_path(std::string_view token) {
     return false;
 }
 
+bool opens_like_vcs_path(std::string_view text) {
+    if (text.empty()) return false;
+    const char first = text.front();
+    return is_ascii_letter(first) || is_ascii_digit(first) || static_cast<unsigned char>(first) >= 0x80 ||
+           std::string_view("./_~\\\"'@-+").find(first) != std::string_view::npos;
+}
+
 bool is_vcs_path_line(std::string_view line, std::size_t max_bytes) {
     return line.size() <= max_bytes && !contains(line, ":") && looks_like_vcs_path(line);
 }

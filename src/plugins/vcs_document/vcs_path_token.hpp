@@ -11,6 +11,11 @@ namespace zantibrel {
 // text, a dotfile name such as ".hgignore", or a bare version number.
 bool looks_like_vcs_path(std::string_view token);
 
+// Whether a status entry's text opens as a path may: with a letter, a digit,
+// a byte past ASCII or one of . / _ ~ \ " ' @ - +; never with an operator, as the
+// "?= cc" of a make rule "CC ?= cc" does, which is no entry.
+bool opens_like_vcs_path(std::string_view text);
+
 // Whether a whole line stands for one path: a path by looks_like_vcs_path,
 // no ":" in it, and at most `max_bytes` long.
 bool is_vcs_path_line(std::string_view line, std::size_t max_bytes);

@@ -19,8 +19,9 @@ bool is_git_hint_line(std::string_view line);
 // the lines most parsers drop first.
 bool is_echo_or_hint(std::string_view line, std::string_view lower_echo);
 
-// "fatal: x" -> "!fatal:x", "error: x" -> "!error:x", and a CONFLICT line to
-// "!CONFLICT:" and the path after its last " in "; any other line as it is.
+// "fatal: x" -> "!fatal:x", "error: x" -> "!error:x", a content conflict to
+// "!CONFLICT:" and the path after "Merge conflict in ", any other CONFLICT
+// line whole after a "!"; any other line as it is.
 std::string normalize_error_line(std::string_view line);
 
 // Object counting, compressing, receiving and writing progress of a transfer.
@@ -49,8 +50,11 @@ std::optional<ShortStatusEntry> parse_short_status_form(std::string_view line);
 // git pull output without the echoed command and transfer progress.
 std::vector<VcsDocLine> collect_git_pull_lines(std::string_view text);
 
-// The first line opening with `header_prefix` (the remote) and every ref
-// update ("a1b2c3d..e4f5a6b  main -> origin/main"); the rest is dropped.
+// The first line opening with `header_prefix` (the remote), every ref
+// update whatever its flag ("a1b2c3d..e4f5a6b  main -> origin/main",
+// "* [new branch] dev -> dev", "! [rejected] main -> main (fetch first)"),
+// every line reporting a problem but git's hints, and the upstream set up;
+// the rest is dropped.
 std::vector<VcsDocLine> collect_git_ref_update_lines(std::string_view text, std::string_view header_prefix);
 
 }  // namespace zantibrel::vcs_git

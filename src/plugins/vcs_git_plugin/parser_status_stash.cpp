@@ -53,11 +53,36 @@ std::optional<VcsDocLine> short_branch_line(std::string_view rest) {
     return VcsDocLine::Branch{std::string(rest.substr(0, upstream))};
 }
 
+// The kinds of conflict git lists under "Unmerged paths:", each with its
+// file: the kind is what the reader must resolve, so it stays as git says it.
+constexpr std::array<std::string_view, 7> kConflictKinds = {
+    "both modified:", "both added:",    "both deleted:",    "added by us:",
+    "added by them:", "deleted by us:", "deleted by them:",
+};
+
+std::optional<VcsDocLine> conflict_entry(std::string_view line) {
+    for (const std::string_view kind : kConflictKinds) {
+        if (!line.starts_with(kind)) continue;
+        return VcsDocLine::StatusWord{std::string(kind.substr(0, kind.size() - 1)),
+                                      std::string(trim_unicode_space(line.substr(kind.size())))};
+    }
+    return std::nullopt;
+}
+
+// The state a merge leaves the tree in while its conflicts wait.
+bool says_merge_waits(std::string_view line) {
+    return line == "You have unmerged paths." || line == "All conflicts fixed but you are still merging.";
+}
+
+// What a commit says when it committed nothing; under git status the same
+// words only repeat what the listing shows.
+bool says_nothing_was_committed(std::string_view line) {
+    return starts_with_any(line, {"no changes added to commit", "nothing "});
+}
+
 std::optional<StatusSection> section_header(std::string_view line) {
     if (line == "Ignored files:") return StatusSection::Ignored;
     if (line == "Untracked files:") return StatusSection::Untracked;
-    // A merge's conflicted paths stand under "Unmerged paths:": without it
-    // their "both modified:" entries would be lost.
     if (line == "Changes not staged for commit:" || line == "Changes to be committed:" || line == "Unmerged paths:") {
         return StatusSection::Changes;
     }
@@ -84,20 +109,24 @@ std::optional<VcsDocLine> short_entry(std::string_view line) {
 class GitStatusWalk {
 public:
     std::optional<VcsDocLine> read(std::string_view line) {
+        if (line.starts_with("git commit")) committing_ = true;
         if (line.starts_with("On branch ")) return VcsDocLine::Branch{std::string(trim_unicode_space(line.substr(10)))};
         if (line.starts_with("## ")) return short_branch_line(line.substr(3));
         if (const auto header = section_header(line)) {
             section_ = *header;
             return std::nullopt;
         }
-        if (starts_with_any(line, {"(use \"", "no changes added to commit", "nothing "})) return std::nullopt;
+        if (says_merge_waits(line)) return VcsDocLine::Text{std::string(line)};
+        if (says_nothing_was_committed(line)) {
+            if (committing_) return VcsDocLine::Text{std::string(line)};
+            return std::nullopt;
+        }
+        if (line.starts_with("(use \"")) return std::nullopt;
+        if (auto entry = conflict_entry(line)) return entry;
         if (auto entry = labelled_entry(line)) return entry;
         if (line.starts_with("Dropped ") && contains(line, "refs/stash@{")) return VcsDocLine::Text{std::string(line)};
         if (section_ == StatusSection::Ignored) return VcsDocLine::StatusPath{"I", std::string(line)};
         if (section_ == StatusSection::Untracked) return VcsDocLine::StatusPath{"?", std::string(line)};
-        if (section_ == StatusSection::Changes && line.starts_with("both modified:")) {
-            return VcsDocLine::StatusPath{"M", std::string(trim_unicode_space(line.substr(14)))};
-        }
         if (auto entry = short_entry(line)) return entry;
         // A line no rule reads is dropped, unless it reports trouble: the
         // reader must still see an error that status output carried. Git's
@@ -109,6 +138,7 @@ public:
 
 private:
     StatusSection section_ = StatusSection::None;
+    bool committing_ = false;
 };
 
 // The stash's own lines; the others, as they were split, gathered in one

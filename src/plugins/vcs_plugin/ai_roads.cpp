@@ -11,6 +11,7 @@
 #include "plugins/vcs_plugin/path_legend.hpp"
 #include "plugins/vcs_plugin/size_and_revision_notes.hpp"
 #include "plugins/vcs_plugin/transfer_progress.hpp"
+#include "plugins/vcs_plugin/unread_trouble.hpp"
 
 namespace zantibrel {
 namespace {
@@ -38,12 +39,19 @@ std::string finish(std::string_view text, std::string compacted) {
     return match_trailing_newline(text, std::move(compacted));
 }
 
+// A road's first compaction, with every report of trouble of the slice
+// that it lost added after it: whatever a tool's parser leaves unread, the
+// reader still sees what went wrong.
+std::string with_unread_trouble(const VcsAiRoadInput& input, std::string compacted) {
+    return keep_unread_trouble(input.text(), std::move(compacted));
+}
+
 std::string transfer_pass(const VcsAiRoadInput& input, std::string_view compacted, bool normalize_columns) {
     return compact_transfer_progress(input.settings, compacted, input.context, normalize_columns);
 }
 
 std::string status_road(const VcsAiRoadInput& input) {
-    std::string compacted = route_vcs_status_command(input.tool, input.echoed, input.block);
+    std::string compacted = with_unread_trouble(input, route_vcs_status_command(input.tool, input.echoed, input.block));
     // A checkout's report names branches and paths the reader types next:
     // they stay as written.
     if (input.tool == VcsKind::Git && is_vcs_command(input.echoed, "git", "checkout")) {
@@ -53,7 +61,7 @@ std::string status_road(const VcsAiRoadInput& input) {
 }
 
 std::string diff_road(const VcsAiRoadInput& input) {
-    std::string compacted = route_vcs_diff_command(input.tool, input.block);
+    std::string compacted = with_unread_trouble(input, route_vcs_diff_command(input.tool, input.block));
     compacted = transfer_pass(input, compacted, false);
     compacted = compact_revision_lines(input.text(), std::move(compacted));
     compacted = add_p4_diff2_revision_note(input.block, std::move(compacted));
@@ -61,8 +69,9 @@ std::string diff_road(const VcsAiRoadInput& input) {
 }
 
 std::string log_road(const VcsAiRoadInput& input) {
-    std::string compacted = input.show ? vcs_git::compact_git_show_for_ai(input.text())
-                                       : route_vcs_log_command(input.tool, input.echoed, input.block);
+    std::string compacted =
+        with_unread_trouble(input, input.show ? vcs_git::compact_git_show_for_ai(input.text())
+                                              : route_vcs_log_command(input.tool, input.echoed, input.block));
     compacted = compact_generic_vcs_output(compacted);
     if (contains_path_separator(compacted)) {
         compacted = place_paths(transfer_pass(input, compacted, false), input.context);
@@ -74,25 +83,28 @@ std::string log_road(const VcsAiRoadInput& input) {
 std::string other_road(const VcsAiRoadInput& input) {
     if (input.tool == VcsKind::Git &&
         (is_vcs_command(input.echoed, "git", "grep") || is_vcs_command(input.echoed, "git", "worktree"))) {
-        return finish(input.text(), vcs_git::compact_git_other_for_ai(input.block));
+        return finish(input.text(), with_unread_trouble(input, vcs_git::compact_git_other_for_ai(input.block)));
     }
-    std::string compacted = route_vcs_other_command(input.tool, input.echoed, input.block);
+    std::string compacted = with_unread_trouble(input, route_vcs_other_command(input.tool, input.echoed, input.block));
     compacted = transfer_pass(input, compacted, false);
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 
 std::string cvs_history_road(const VcsAiRoadInput& input) {
-    std::string compacted = transfer_pass(input, vcs_cvs::compact_cvs_history_lines(input.block), false);
+    std::string compacted =
+        transfer_pass(input, with_unread_trouble(input, vcs_cvs::compact_cvs_history_lines(input.block)), false);
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 
 std::string show_fallback_road(const VcsAiRoadInput& input) {
-    std::string compacted = transfer_pass(input, vcs_git::compact_git_show_for_ai(input.text()), false);
+    std::string compacted =
+        transfer_pass(input, with_unread_trouble(input, vcs_git::compact_git_show_for_ai(input.text())), false);
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 
 std::string generic_road(const VcsAiRoadInput& input) {
-    std::string compacted = transfer_pass(input, compact_generic_vcs_output(input.text()), true);
+    std::string compacted =
+        transfer_pass(input, with_unread_trouble(input, compact_generic_vcs_output(input.text())), true);
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 

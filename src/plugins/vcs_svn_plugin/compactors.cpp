@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
@@ -94,6 +95,10 @@ struct MergeReport {
     bool says_anything() const { return !range.empty() || updated > 0 || !conflicts.empty(); }
 };
 
+// The revision column of an annotate line: a number, or "-" for a line not
+// yet committed.
+bool is_annotate_revision(std::string_view word) { return word == "-" || is_ascii_digits(word); }
+
 struct AnnotateKey {
     const std::string* key;
     std::uint64_t lines;
@@ -160,11 +165,18 @@ std::string compress_merge(std::string_view text) {
 
 std::string compress_annotate(std::string_view text) {
     std::unordered_map<std::string, std::uint64_t> counts;
+    std::vector<std::string_view> problems;
     std::uint64_t total = 0;
     std::string key;
     const std::string_view head = split_first_line(text, [&](std::string_view content) {
         const std::string_view line = trim_unicode_space(content);
         const std::string_view revision = text_before_space(line);
+        // A line that opens with no revision and reports a problem is svn's
+        // own, never a contributor.
+        if (!is_annotate_revision(revision) && reports_problem(line)) {
+            problems.push_back(line);
+            return;
+        }
         const std::string_view author = text_before_space(trim_start_unicode_space(line.substr(revision.size())));
         if (revision.empty() || author.empty()) return;
         ++total;
@@ -184,6 +196,7 @@ std::string compress_annotate(std::string_view text) {
         out += *key_lines.key + " (" + std::to_string(key_lines.lines) + " lines)\n";
     }
     if (keys.size() > 10) out += "... and " + std::to_string(keys.size() - 10) + " more contributors\n";
+    for (const std::string_view line : problems) append_line(out, line);
     return trimmed_copy(out);
 }
 

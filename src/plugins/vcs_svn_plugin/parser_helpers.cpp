@@ -12,6 +12,7 @@
 #include "plugins/vcs_block_support/vcs_block_input.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_document/size_units.hpp"
+#include "plugins/vcs_document/vcs_path_token.hpp"
 
 namespace zantibrel::vcs_svn {
 
@@ -88,7 +89,7 @@ std::optional<SvnStatusLine> parse_svn_status_line(std::string_view line) {
     if (space == std::string_view::npos || space == 0) return std::nullopt;
     const std::string_view code = line.substr(0, space);
     const std::string_view path = trim_start_unicode_space(line.substr(space));
-    if (path.empty() || !is_status_code(code)) return std::nullopt;
+    if (!opens_like_vcs_path(path) || !is_status_code(code)) return std::nullopt;
     return SvnStatusLine{code[0], path};
 }
 

@@ -26,7 +26,8 @@ std::string_view without_surrounding(std::string_view text, char c);
 bool looks_like_vcs_path(std::string_view text);
 
 // A status line: a one-character code (or two of them, or "R"/"C" with a
-// similarity score) before white space, and the path after it.
+// similarity score) before white space, and the path after it, which opens
+// as a path may (`opens_like_vcs_path`).
 struct SvnStatusLine {
     char status;
     std::string_view path;

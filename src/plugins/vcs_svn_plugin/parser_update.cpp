@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/vcs_document/inline_whitespace.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
@@ -10,27 +11,12 @@ namespace zantibrel::vcs_svn {
 
 namespace {
 
-// The status of an update's action letter: added, conflicted, deleted, or
-// changed (updated and merged alike).
+// An update's action letter as svn means it, in upper case: added,
+// conflicted, deleted, merged or updated. Each keeps its own letter: a
+// conflict is no missing file ("!") and an update no local change ("M").
 char update_status_of(char letter) {
-    switch (letter) {
-        case 'A':
-        case 'a':
-            return 'A';
-        case 'C':
-        case 'c':
-            return '!';
-        case 'D':
-        case 'd':
-            return 'D';
-        case 'G':
-        case 'g':
-        case 'U':
-        case 'u':
-            return 'M';
-        default:
-            return '\0';
-    }
+    const char upper = to_ascii_upper(letter);
+    return std::string_view("ACDGU").find(upper) == std::string_view::npos ? '\0' : upper;
 }
 
 // "U    src/main.c": an action letter, then white space, then a path. Only
