@@ -13,6 +13,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/whole_word_run.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -54,7 +55,8 @@ bool holds_control_byte(std::string_view text) {
     for (; at + kBlock <= text.size(); at += kBlock) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         // A byte is below 0x20 where raising it to 0x20 changes it.
-        auto low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes))) & 0xFFFFu;
+        auto low =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes))) & 0xFFFFu;
         for (; low != 0; low &= low - 1) {
             if (is_low_control_byte(text[at + static_cast<std::size_t>(__builtin_ctz(low))])) return true;
         }
@@ -92,6 +94,18 @@ std::size_t noise_run_length(const std::vector<std::string_view>& lines, std::si
     return end - first;
 }
 
+// The states of a line rewritten by carriage returns, before its last, that
+// report an error: a progress rewrite folds progress, never an error's text.
+void append_earlier_error_states(std::string& out, std::string_view earlier_states) {
+    std::size_t start = 0;
+    while (start <= earlier_states.size()) {
+        const std::size_t cr = std::min(earlier_states.find('\r', start), earlier_states.size());
+        const std::string_view state = trim_unicode_space(earlier_states.substr(start, cr - start));
+        if (holds_error_word(state)) out.append(state).push_back('\n');
+        start = cr + 1;
+    }
+}
+
 }  // namespace
 
 std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings& settings,
@@ -103,14 +117,19 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (settings.keep_last_cr_segment && line.find('\r') != std::string_view::npos) {
-            line = trim_unicode_space(line.substr(line.rfind('\r') + 1));
+            const std::size_t last_cr = line.rfind('\r');
+            append_earlier_error_states(out, line.substr(0, last_cr));
+            line = trim_unicode_space(line.substr(last_cr + 1));
             if (line.empty()) continue;
         }
         const std::string_view written = settings.replace_hex_runs ? without_hex_runs(line, context, scratch) : line;
         if (settings.collapse_noise_runs && is_noise_line(written)) {
             const std::size_t run = noise_run_length(lines, i);
             if (run > kLongestKeptNoiseRun) {
-                out.append(written).append(" (and ").append(std::to_string(run - 1)).append(" similar lines suppressed)\n");
+                out.append(written)
+                    .append(" (and ")
+                    .append(std::to_string(run - 1))
+                    .append(" similar lines suppressed)\n");
                 i += run - 1;
                 continue;
             }
@@ -145,8 +164,8 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
 std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& slice,
                                                              const PluginContext& context) const {
     const std::string_view text = slice.text();
-    if (holds_control_byte(text)) return text_output(NAME, binary_summary(text));
-    return text_output(NAME, filter_noise_lines(text, config, context));
+    if (!holds_control_byte(text)) return text_output(NAME, filter_noise_lines(text, config, context));
+    return text_output(NAME, filter_noise_lines(summarise_binary_stretches(text), config, context));
 }
 
 std::string NoiseFilterDescription::normalize(std::string_view text) {
