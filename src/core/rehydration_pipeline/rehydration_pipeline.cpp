@@ -130,8 +130,10 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
             continue;
         }
         const auto too_large = [&] {
-            return fail(
-                RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
+            return fail(RehydrationError::refused_restore(step.description->expands_every_placeholder()
+                                                              ? std::string("the placeholder expansion")
+                                                              : "the restore step of " + std::string(plugin->name()),
+                                                          budget));
         };
         if (left_out || only_rewrites_line_endings(text, *step.description)) {
             if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {
