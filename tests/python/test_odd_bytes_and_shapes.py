@@ -152,3 +152,8 @@ def test_prose_naming_ci_markers_is_no_ci_log():
 @pytest.mark.parametrize("text", ["we saw $S| and $W|A| in the docs\n", "$S| x\n$W|A| y\n"])
 def test_marker_words_in_prose_keep_the_final_line_feed(text):
     assert restored(text) == text
+
+
+@pytest.mark.parametrize("text", ["foo_bar\n\tbaz_qux\n", "\tbaz.qux\n", "x\tbaz_qux\n"])
+def test_a_tab_comes_back_as_a_tab(text):
+    assert restored(text) == text

@@ -13,8 +13,8 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/whole_word_run.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
-#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/progress_rewrites.hpp"
 
 namespace zantibrel {
 
@@ -94,18 +94,6 @@ std::size_t noise_run_length(const std::vector<std::string_view>& lines, std::si
     return end - first;
 }
 
-// The states of a line rewritten by carriage returns, before its last, that
-// report an error: a progress rewrite folds progress, never an error's text.
-void append_earlier_error_states(std::string& out, std::string_view earlier_states) {
-    std::size_t start = 0;
-    while (start <= earlier_states.size()) {
-        const std::size_t cr = std::min(earlier_states.find('\r', start), earlier_states.size());
-        const std::string_view state = trim_unicode_space(earlier_states.substr(start, cr - start));
-        if (holds_error_word(state)) out.append(state).push_back('\n');
-        start = cr + 1;
-    }
-}
-
 }  // namespace
 
 std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings& settings,
@@ -117,9 +105,8 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (settings.keep_last_cr_segment && line.find('\r') != std::string_view::npos) {
-            const std::size_t last_cr = line.rfind('\r');
-            append_earlier_error_states(out, line.substr(0, last_cr));
-            line = trim_unicode_space(line.substr(last_cr + 1));
+            append_earlier_error_states(out, line);
+            line = trim_unicode_space(after_last_carriage_return(line));
             if (line.empty()) continue;
         }
         const std::string_view written = settings.replace_hex_runs ? without_hex_runs(line, context, scratch) : line;
