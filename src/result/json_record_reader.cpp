@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/utils/input_excerpt.hpp"
 #include "result/json_scalar_reader.hpp"
 
 namespace zantibrel {
@@ -97,7 +98,7 @@ bool read_variant_name(JsonCursor& cursor, std::span<const std::string_view> nam
     if (!cursor.parse_string(name)) return false;
     index = find_name(names, name);
     if (index != kNotFound) return true;
-    std::string message = "unknown variant `" + name + "`, expected one of ";
+    std::string message = "unknown variant `" + input_excerpt(name) + "`, expected one of ";
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i != 0) message += ", ";
         message += '`';

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/input_excerpt.hpp"
 #include "result/result_json_writer.hpp"
 #include "result/shortest_number_text.hpp"
 
@@ -85,12 +86,15 @@ JsonNumber convert_number(const NumberLexeme& lexeme) {
     return convert_floating<double>(lexeme.text);
 }
 
-std::string describe_number(const JsonNumber& number) {
+// A number named the way type errors do: an integer past 64 bits is still
+// an integer, and a number beyond every double's range is named as written.
+std::string describe_number(const JsonNumber& number, const NumberLexeme& lexeme) {
     std::string out;
     if (const auto* d = std::get_if<double>(&number)) {
+        if (lexeme.integral) return "integer `" + input_excerpt(lexeme.text) + "`";
         out = "floating point `";
         if (std::isinf(*d)) {
-            out += *d < 0 ? "-inf" : "inf";
+            out += input_excerpt(lexeme.text);
         } else {
             append_shortest_double(out, *d);
         }
@@ -129,7 +133,7 @@ bool describe_value(JsonCursor& cursor, std::string& found) {
             std::string text;
             if (!cursor.parse_string(text)) return false;
             found = "string ";
-            append_json_string(found, text);
+            append_json_string(found, input_excerpt(text));
             return true;
         }
         default:
@@ -138,7 +142,7 @@ bool describe_value(JsonCursor& cursor, std::string& found) {
     if (c != '-' && !is_ascii_digit(c)) return cursor.fail_here("expected value");
     NumberLexeme lexeme;
     if (!cursor.lex_number(lexeme)) return false;
-    found = describe_number(convert_number(lexeme));
+    found = describe_number(convert_number(lexeme), lexeme);
     return true;
 }
 
@@ -172,15 +176,11 @@ bool read_unsigned64(JsonCursor& cursor, std::uint64_t& out) {
         return true;
     }
     const std::string expected = ", expected " + std::string(kExpected);
-    // A negative integer is an integer of the wrong value however long it
-    // is; only a fraction, an exponent or a size above the range make it a
+    // An integer is an integer of the wrong value however long it is, below
+    // zero or above the range; only a fraction or an exponent make it a
     // number of the wrong type.
-    if (lexeme.integral && lexeme.text[0] == '-') {
-        const std::string found = std::holds_alternative<double>(number) ? "integer `" + std::string(lexeme.text) + "`"
-                                                                         : describe_number(number);
-        return cursor.fail("invalid value: " + found + expected);
-    }
-    return cursor.fail("invalid type: " + describe_number(number) + expected);
+    const std::string found = describe_number(number, lexeme);
+    return cursor.fail((lexeme.integral ? "invalid value: " : "invalid type: ") + found + expected);
 }
 
 bool read_float32(JsonCursor& cursor, float& out) {

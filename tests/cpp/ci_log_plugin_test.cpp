@@ -89,6 +89,20 @@ TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
               "!CI|ERROR|s=Build msg=Build failed");
 }
 
+TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
+    const std::string long_message = "AssertionError: expected 3 but got 4 in the sum of the parts of the long list";
+    const std::pair<std::string, std::string> cases[] = {
+        {"AssertionError: 3 != 4", "!CI|ERROR|s=Test msg=AssertionError: 3 != 4"},
+        {"Error: 3 != 4", "!CI|ERROR|s=Test msg=3 != 4"},
+        {long_message, "!CI|ERROR|s=Test msg=" + long_message},
+    };
+    for (const auto& [line, error] : cases) {
+        const std::string log = "::group::Test\n" + numbered("running test ", 12) + line + "\n::endgroup::";
+        const std::string compacted = compact_ci_log(log);
+        EXPECT_EQ(compacted.substr(compacted.find("!CI|ERROR|")), error) << log;
+    }
+}
+
 TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
     const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
     EXPECT_EQ(compact_ci_log(passing),
@@ -172,6 +186,11 @@ TEST(CiLogPlugin, DetectIgnoresCaseAndAlwaysGivesItsConfidence) {
         {"::errorfoo", true},
         {"##[warning]x", false},
         {"", false},
+        {"We moved the [Pipeline] stage to a new file.", false},
+        {"note\nthe ::group:: markers are gone", false},
+        {"10:00:00  [Pipeline] sh", true},
+        {"x\n\x1b[36;1m::group::Run tests", true},
+        {"the ::group:: markers are gone\n::endgroup::", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
@@ -194,6 +213,7 @@ TEST(CiLogPlugin, PreprocessTakesStampsAndPipelinePrefixOff) {
         {"a\r\n" + stamp + "b\r\n", "a\r\nb\r\n"},
         {"é" + stamp.substr(2), std::nullopt},
         {"x\n[Pipeline] echo\n\n", "x\necho\n\n"},
+        {"[Pipeline] error: something failed\n[Pipeline] sh", "[Pipeline] error: something failed\nsh"},
     };
     CiLogPlugin plugin;
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.preprocess(text), expected) << text;

@@ -167,6 +167,28 @@ TEST(FrameworkConfigLoader, LoadsByPriorityAndSkipsBadFiles) {
     EXPECT_FALSE(framework_rule_matches("<p v-bind title", vue));
 }
 
+TEST(FrameworkConfigLoader, EachFaultIsToldAsOneLine) {
+    const auto told_by_load = [](const fs::path& rule_dir) {
+        std::vector<std::string> told;
+        const FrameworkRules rules =
+            load_framework_rules_telling_faults(rule_dir, [&](std::string_view line) { told.emplace_back(line); });
+        return std::make_pair(rules.size(), told);
+    };
+    const auto [loaded, told] = told_by_load(find_framework_config_dir_from(kFixtures / "workdir", std::nullopt));
+    EXPECT_EQ(loaded, 3u);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[0].starts_with("[zantibrel:frameworks] rule file skipped: E_FRAMEWORK_CONFIG_READ_FILE:"))
+        << told[0];
+    EXPECT_TRUE(told[1].starts_with("[zantibrel:frameworks] rule file skipped: E_FRAMEWORK_CONFIG_PARSE_JSON:"))
+        << told[1];
+    const auto [none, refused] = told_by_load(kFixtures / "broken");
+    EXPECT_EQ(none, 0u);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_TRUE(refused.back().starts_with("[zantibrel:frameworks] rules not read: E_FRAMEWORK_CONFIG_READ_DIR:"))
+        << refused.back();
+    EXPECT_TRUE(told_by_load(kFixtures / "does_not_exist").second.empty());
+}
+
 TEST(FrameworkConfigLoader, UnlistableDirectoryFailsTheWholeLoad) {
     auto loaded = load_framework_configs(kFixtures / "broken");
     ASSERT_FALSE(loaded);

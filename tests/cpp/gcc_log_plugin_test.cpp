@@ -293,6 +293,8 @@ TEST(GccLogPlugin, CompressWalksEveryLine) {
         {"   12 |   int x = y;\n      |       ^\n", ""},
         {"a.c:3:5: error: 'y' undeclared\n   12 |   int x = y;\n      |       ^\nmake: *** [all] Error 1\n",
          "$GCC a.c:3:5 error 'y' undeclared\nmake: *** [all] Error 1\n[SUMMARY] 2 errors\n"},
+        // A line shaped as context that the summary counts as an error stays.
+        {"   12 |   int x = y;\n| error: disk failed\n", "| error: disk failed\n[SUMMARY] 1 errors\n"},
     };
     const GccLogPlugin plugin;
     for (const auto& [text, compacted] : cases) {

@@ -29,6 +29,8 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         {"abc\r\r\nz", "\nz"},
         {"ab\rc", "c"},
         {"abc\r", "abc"},
+        // An earlier state that reports an error stays, as a line of its own.
+        {"fatal: bad object\rprogress 50%\n", "fatal: bad object\nprogress 50%\n"},
         {"\tname \t\n", " name\n"},
         {"a\tb", "a b"},
         // No-break spaces make a blank line, but only blanks and tabs are trimmed.
@@ -38,7 +40,7 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         {"{ESC}]x{ESC}\\y", "{ESC}]x{ESC}\\y"},
         {"done{ESC}[0m   \n\n\n", "done\n\n"},
     };
-    const GenericTextConfig all_on;
+    const GenericTextConfig all_on{true, true, true};
     for (const auto& c : cases) {
         EXPECT_EQ(tidy_text(esc(c.input), all_on), esc(c.expected)) << ::testing::PrintToString(c.input);
     }
@@ -79,6 +81,8 @@ TEST(GenericTextPlugin, CompressReturnsOneTextTokenUnderItsName) {
         {"", ""},
         {"a\t\n\n\nb  \r\n", "a\n\nb\n"},
         {"/home/user/project/src/main.c\n", "/home/user/project/src/main.c\n"},
+        // A tab is the input's own white space: it stays unless configured away.
+        {"\tbaz_qux\nx\ty\n", "\tbaz_qux\nx\ty\n"},
     };
     for (const auto& [input, expected] : cases) {
         testing::PluginHarness harness;
@@ -94,7 +98,7 @@ TEST(GenericTextPlugin, CompressReturnsOneTextTokenUnderItsName) {
 TEST(GenericTextPlugin, ConfigureAcceptsOnlyItsOwnRecord) {
     GenericTextPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(42)), "Invalid config type for GenericTextPlugin");
-    EXPECT_TRUE(plugin.config().tabs_to_spaces);
+    EXPECT_FALSE(plugin.config().tabs_to_spaces);
     EXPECT_EQ(plugin.configure(std::any(GenericTextConfig{true, false, false})), std::nullopt);
     EXPECT_TRUE(plugin.config().squeeze_blank_lines);
     EXPECT_FALSE(plugin.config().strip_trailing_blanks);

@@ -102,6 +102,10 @@ TEST(GitDiffPlugin, FoldsContextAroundChanges) {
         {"@@ -1,6 +1,6 @@\n-old\n+new\n 1\n 2\n 3\n 4\n 5\n",
          "@@ -1,6 +1,6 @@\n-old\n+new\n  1\n  ... 3 context lines suppressed ...\n  5\n"},
         {"@@ -1,2 +1,2 @@\n-x\n a\n", "@@ -1,2 +1,2 @@\n-x\n  a\n"},
+        // An unchanged line that reports an error stays, with what was held before it.
+        {"@@ -1,5 +1,5 @@\n 1\n 2\n error: x\n 3\n 4\n+new\n",
+         "@@ -1,5 +1,5 @@\n  ... 1 context lines suppressed ...\n  2\n  error: x\n  ... 1 context lines suppressed "
+         "...\n  4\n+new\n"},
         // Two unchanged lines between changes stay; three become the marker.
         {"@@ -1,4 +1,4 @@\n-x\n a\n b\n-y\n", "@@ -1,4 +1,4 @@\n-x\n  a\n  b\n-y\n"},
         {"@@ -1,5 +1,5 @@\n-x\n a\n b\n c\n-y\n",

@@ -25,7 +25,7 @@ TEST(JsonPlugin, DetectGivesFullConfidenceOnlyToOneDocument) {
         {"{\"a\": {\"b\": null}}", {true, 1.0f}},
         {"[INFO] Build failed [Help 1]", {false, 0.8f}},
         {"[\"a\", 1}", {false, 0.8f}},
-        {"got\n  {\"a\": 1}\nback", {true, 0.85f}},
+        {"got\n  {\"a\": 1}\nback", {true, 0.8f}},
         {"ERROR got\n{\"a\": 1}\nback", {true, 0.8f}},
         {"Panic:\n{\"a\": 1}", {true, 0.8f}},
         {"got {\"a\": 1} back", {false, 0.8f}},
@@ -42,7 +42,7 @@ TEST(JsonPlugin, DetectGivesFullConfidenceOnlyToOneDocument) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
 }
 
-TEST(JsonPlugin, CompressWritesOneSortedCompactBlockOrKeepsTheSlice) {
+TEST(JsonPlugin, CompressWritesOneCompactBlockInDocumentOrderOrKeepsTheSlice) {
     std::string numbers = "[";
     std::string compact_numbers = "[";
     for (int i = 0; i < 1000; ++i) {
@@ -52,16 +52,17 @@ TEST(JsonPlugin, CompressWritesOneSortedCompactBlockOrKeepsTheSlice) {
     numbers += "]";
     compact_numbers += "]";
     const std::pair<std::string, std::string> cases[] = {
-        {"{\n  \"b\": 1,\n  \"a\": 2\n}\n", "$JSON|{\"a\":2,\"b\":1}\n"},
+        {"{\n  \"b\": 1,\n  \"a\": 2\n}\n", "$JSON|{\"b\":1,\"a\":2}\n"},
         {"{\"a\":2}", "{\"a\":2}"},
         {kThreeObjectLines, kThreeObjectLines},
-        {"got\n{\"b\":   1,   \"a\": 2}\nback", "$JSON|{\"a\":2,\"b\":1}\n"},
+        {"got\n{\"b\":   1,   \"a\": 2}\nback", "got\n{\"b\":   1,   \"a\": 2}\nback"},
         {"got {\"b\":   1,   \"a\": 2} back", "got {\"b\":   1,   \"a\": 2} back"},
         {">       total([{\"price\":   1}])", ">       total([{\"price\":   1}])"},
         {"ERROR: bad {\"b\":   1,   \"a\": 2} here", "ERROR: bad {\"b\":   1,   \"a\": 2} here"},
         {"[  1.50e3  ,   -0,   123456789012345678901234567890  ]",
          "$JSON|[1.50e3,-0,123456789012345678901234567890]\n"},
         {"{  \"a\"  :  \"x\\ty\",  \"a\"  :  true  }", "$JSON|{\"a\":true}\n"},
+        {"{  \"z\" : 1,  \"a\" : 2,  \"z\" : 3  }", "$JSON|{\"z\":3,\"a\":2}\n"},
         {numbers, "$JSON|" + compact_numbers + "\n"},
         {"not json at all { here", "not json at all { here"},
     };

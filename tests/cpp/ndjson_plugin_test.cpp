@@ -6,6 +6,7 @@
 #include "plugin_harness.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
 namespace {
@@ -142,6 +143,26 @@ TEST(NdjsonPlugin, CapturedOutputShowsUnderFailedTestsUpToTheLimit) {
     EXPECT_EQ(summary_of(stream, false),
               "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n"
               "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped");
+}
+
+// A panic ends the run before the runner writes the test's result.
+TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedAnError) {
+    const std::string started = "{\"Action\":\"run\",\"Package\":\"p\",\"Test\":\"T\"}\n";
+    const std::string printed = "{\"Action\":\"output\",\"Package\":\"p\",\"Test\":\"T\",\"Output\":\"step 1\\n\"}\n";
+    const std::string panicked =
+        "{\"Action\":\"output\",\"Package\":\"p\",\"Test\":\"T\",\"Output\":\"panic: boom\\n\"}\n";
+    const std::string package_failed = "{\"Action\":\"fail\",\"Package\":\"p\"}\n";
+    const std::string failed =
+        "go test -json\nPKG: p | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n    step 1\n{}"
+        "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped";
+    const std::pair<std::string, std::string> cases[] = {
+        {started + printed + package_failed, replace_every(failed, "{}", "")},
+        {started + printed + panicked, replace_every(failed, "{}", "    panic: boom\n")},
+        {started + printed,
+         "go test -json\nPKG: p | 0 tests, 0 passed, 0 failed, 0 skipped\n"
+         "SUMMARY: 1 packages, 0 tests, 0 passed, 0 failed, 0 skipped"},
+    };
+    for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
 }
 
 TEST(NdjsonPlugin, RestoreResolvesKnownPathAndMacroPlaceholdersOnly) {

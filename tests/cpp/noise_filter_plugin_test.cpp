@@ -35,6 +35,7 @@ TEST(NoiseFilterPlugin, DetectDecidesByControlBytesCarriageReturnsStatusLinesAnd
         {"commit " + std::string(40, 'a') + " done", {true, 0.6f}},
         {"id " + std::string(31, 'f') + " only", {false, 0.0f}},
         {esc("{ESC}[32mBuild ok{ESC}[0m\b\v\f: 3 targets\n"), {false, 0.0f}},
+        {"\x1B]0;title\a$ make\n", {false, 0.0f}},
         {late_nul, {false, 0.0f}},
         {"Skipped a\nplain\n", {false, 0.0f}},
     };
@@ -66,13 +67,24 @@ TEST(NoiseFilterPlugin, DetectFindsEveryControlByteWhereverItStands) {
     }
 }
 
-TEST(NoiseFilterPlugin, CompressSummarisesBinaryAndRewritesNoiseLines) {
+TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
     using namespace std::string_literals;
+    const std::string nul = binary_summary("\0"s);
     const std::string late_nul = std::string(1100, 'x') + "\0"s;
+    const std::string stretch =
+        "\x01\x02"
+        "ab\n\x03"s;
     const std::pair<std::string, std::string> cases[] = {
-        {"x.y\0z"s, "[BINARY_DATA: Size=5B, MD5=52eac4b1]"},
-        {late_nul, "[BINARY_DATA: Size=1101B, MD5=" + binary_summary(late_nul).substr(30, 8) + "]"},
+        {"x.y\0z"s, "x.y" + nul + "z\n"},
+        {late_nul, std::string(1100, 'x') + nul + "\n"},
+        {"error: disk failed\nsome\0bytes\nend"s, "error: disk failed\nsome" + nul + "bytes\nend\n"},
+        {"a" + stretch + "b", "a" + binary_summary(stretch) + "b\n"},
+        {"\0 error: x \0"s, nul + " error: x " + nul + "\n"},
+        {"\0"s + std::string(64, 'y') + "\0"s, nul + std::string(64, 'y') + nul + "\n"},
+        {"\x1B]0;title\a$ make\n", "\x1B]0;title\a$ make\n"},
         {"10%\r50%\r100%\nnext\n", "100%\nnext\n"},
+        {"fatal: bad object\rprogress 50%\n", "fatal: bad object\nprogress 50%\n"},
+        {"10%\r error: lost \r20%\rdone\n", "error: lost\ndone\n"},
         {"kept\nworking\r   \nend", "kept\nend\n"},
         {lines("Checking ", 6), "Checking a.txt (and 5 similar lines suppressed)\n"},
         {lines("Checking ", 5), lines("Checking ", 5)},

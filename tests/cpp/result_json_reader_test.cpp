@@ -74,7 +74,7 @@ TEST(ResultJsonReader, FailureMessages) {
         {output(R"({"Repeat":{"token":{"Text":"x"},"count":1.5}})"),
          "invalid type: floating point `1.5`, expected u64"},
         {output(R"({"Repeat":{"token":{"Text":"x"},"count":18446744073709551616}})"),
-         "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
+         "invalid value: integer `18446744073709551616`, expected u64"},
         {output(R"({"Marker":{"kind":"Bad","value":""}})"),
          "unknown variant `Bad`, expected one of `StackFrame`, `LogLine`, `HtmlBlock`, `CodeBlock`, `JsonBlock`"},
         {output(R"({"Marker":{"kind":{"LogLine":1},"value":""}})"), "invalid type: integer `1`, expected unit"},
@@ -108,7 +108,7 @@ TEST(ResultJsonReader, FailureMessages) {
         {output(R"({"Text":"\u12G4"})"), "invalid escape"},
         {output(R"({"Text":"\ud83d"})"), "unexpected end of hex escape"},
         {output(R"({"Text":"\ud83d\u0041"})"), "lone leading surrogate in hex escape"},
-        {output(R"({"Text":"\ude00"})"), "lone leading surrogate in hex escape"},
+        {output(R"({"Text":"\ude00"})"), "lone trailing surrogate in hex escape"},
         {output("{\"Text\":\"a\tb\"}"), "control character (\\u0000-\\u001F) found while parsing a string"},
         {R"({"tokens":[{"Text":"abc)", "EOF while parsing a string"},
         {R"({"tokens":[{"Text")", "EOF while parsing an object"},
@@ -251,8 +251,8 @@ TEST(ResultJsonReader, MapKeysReadAsTheGeneralForm) {
         ASSERT_FALSE(read.ok()) << c.map;
         EXPECT_EQ(read.error().display(), c.display) << c.map;
     }
-    const auto read = read_compression_output(output("").replace(output("").find(R"("macros":{})"), 11,
-                                                                 R"("macros":{"$M1":"a","$M2" :"b","$M\u0033":"c"})"));
+    const auto read = read_compression_output(
+        output("").replace(output("").find(R"("macros":{})"), 11, R"("macros":{"$M1":"a","$M2" :"b","$M\u0033":"c"})"));
     ASSERT_TRUE(read.ok()) << read.error().display();
     const StringMap& macros = read.value().dictionary.macros;
     ASSERT_EQ(macros.size(), 3u);
@@ -303,11 +303,11 @@ TEST(ResultJsonReader, NumberRules) {
         {"original_size", "18446744073709551615", "<read>"},
         {"original_size", "-1", "invalid value: integer `-1`, expected u64"},
         {"original_size", "-9223372036854775809", "invalid value: integer `-9223372036854775809`, expected u64"},
-        {"original_size", "18446744073709551616",
-         "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
-        {"original_size", huge_integer, "invalid type: floating point `inf`, expected u64"},
-        {"original_size", "1e400", "invalid type: floating point `inf`, expected u64"},
-        {"original_size", "-1e400", "invalid type: floating point `-inf`, expected u64"},
+        {"original_size", "18446744073709551616", "invalid value: integer `18446744073709551616`, expected u64"},
+        {"original_size", huge_integer,
+         "invalid value: integer `" + huge_integer.substr(0, 200) + "...`, expected u64"},
+        {"original_size", "1e400", "invalid type: floating point `1e400`, expected u64"},
+        {"original_size", "-1e400", "invalid type: floating point `-1e400`, expected u64"},
         {"original_size", "1e2", "invalid type: floating point `100.0`, expected u64"},
         {"original_size", "2.0", "invalid type: floating point `2.0`, expected u64"},
         {"original_size", "1e-400", "invalid type: floating point `0.0`, expected u64"},
@@ -330,7 +330,9 @@ TEST(ResultJsonReader, NumberRules) {
             << c.field << " " << c.value.substr(0, 40);
     }
     // A value too large for a number field elsewhere is named, not refused.
-    EXPECT_EQ(message_of(output(R"({"Text":1e400})")), "invalid type: floating point `inf`, expected a string");
+    EXPECT_EQ(message_of(output(R"({"Text":1e400})")), "invalid type: floating point `1e400`, expected a string");
+    EXPECT_EQ(message_of(output(R"({"Text":18446744073709551616})")),
+              "invalid type: integer `18446744073709551616`, expected a string");
 }
 
 TEST(ResultJsonReader, FloatFieldsRoundToTheNearestFloat) {

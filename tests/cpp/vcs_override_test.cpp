@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "base/utils/guarded_file.hpp"
+#include "base/utils/stderr_line.hpp"
 #include "plugins/vcs_plugin/override_apply.hpp"
 #include "plugins/vcs_plugin/override_config.hpp"
 #include "plugins/vcs_plugin/override_file.hpp"
@@ -551,10 +552,20 @@ TEST_F(VcsOverrideFiles, ADirectoryEndingInASeparatorNamesItsFilesWithOneSeparat
 
 TEST(VcsOverrideMessages, StderrSinkWritesEachMessageAsOneLine) {
     testing::internal::CaptureStderr();
-    write_vcs_message_to_stderr("[zantibrel:vcs] first");
-    write_vcs_message_to_stderr("");
+    write_line_to_stderr("[zantibrel:vcs] first");
+    write_line_to_stderr("");
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, "[zantibrel:vcs] first\n\n");
+}
+
+TEST(VcsOverrideMessages, TheProcessSinkTellsEachMessageOnce) {
+    testing::internal::CaptureStderr();
+    for (int call = 0; call < 3; ++call) {
+        write_line_to_stderr_once("[zantibrel:vcs] told once");
+        write_line_to_stderr_once("[zantibrel:vcs] told once too");
+    }
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "[zantibrel:vcs] told once\n[zantibrel:vcs] told once too\n");
 }
 
 }  // namespace

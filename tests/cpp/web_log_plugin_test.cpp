@@ -207,5 +207,16 @@ TEST(WebLogPlugin, HeadersCommentsAndTableNoiseNeitherPassThroughNorCount) {
     EXPECT_EQ(compress_access_records("2024-01-15 10:30:45 10.0.0.1 GET /a 200\n"), std::nullopt);
 }
 
+TEST(WebLogPlugin, ACommentThatReportsAnErrorPassesThrough) {
+    const std::string text =
+        "#Fields: date time c-ip cs-method cs-uri-stem sc-status\n"
+        "2024-01-15 10:30:45 10.0.0.1 GET /a 200\n"
+        "# ERROR: log rotated badly\n"
+        "2024-01-15 10:30:46 10.0.0.1 GET /a 200\n";
+    EXPECT_EQ(compress_access_records(text),
+              "# ERROR: log rotated badly\n$W|SUMMARY|records=2|2xx=2|3xx=0|4xx=0|5xx=0|TOP_URL=GET /a:2"
+              "|TOP_IP=10.0.0.1:2|TOP_UA=-:2\n");
+}
+
 }  // namespace
 }  // namespace zantibrel::web_log

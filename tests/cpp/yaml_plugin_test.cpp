@@ -115,6 +115,10 @@ TEST(YamlPlugin, DetectNeedsFourYamlLinesAndADocumentItMayRewrite) {
         {"a: 1\nb: 2\nc: 3\nd: " + repeated("[", 130) + repeated("]", 130) + "\n", false},
         {"a: 1\nb: 2\nc: 3\nd: " + repeated("[", 100) + repeated("]", 100) + "\n", true},
         {alias_bomb(), false},
+        // Only a text that is one document: a rewrite of the first would drop the rest.
+        {"---\na: 1\nb: 2\nc: 3\nd: 4\n...\n", true},
+        {"a: 1\nb: 2\nc: 3\nd: 4\n---\ne: error here\n", false},
+        {"  a: 'x'\n  b: 'y'\n  c: 'z'\n  d: 'w'\nERROR: disk failed\n", false},
     };
     for (const auto& [text, matched] : cases) EXPECT_EQ(detect(text), (Detection{matched, 0.85f})) << text;
 }

@@ -8,10 +8,10 @@ def tokens_of(text):
     return json.loads(zantibrel.compress(text))["tokens"]
 
 
-def test_pretty_json_becomes_one_sorted_block_and_comes_back_compact():
+def test_pretty_json_becomes_one_block_in_document_order_and_comes_back_compact():
     text = '{\n  "b": 1,\n  "a": 2\n}\n'
-    assert tokens_of(text) == [{"Text": '$JSON|{"a":2,"b":1}\n'}]
-    assert zantibrel.decompress(zantibrel.compress(text)) == '{"a":2,"b":1}\n'
+    assert tokens_of(text) == [{"Text": '$JSON|{"b":1,"a":2}\n'}]
+    assert zantibrel.decompress(zantibrel.compress(text)) == '{"b":1,"a":2}\n'
 
 
 def test_compact_json_and_object_streams_come_back_whole():
@@ -46,7 +46,7 @@ def test_code_restore_expands_blank_runs_on_every_line_of_every_restore():
 
 
 def test_noise_becomes_short_notes():
-    assert tokens_of("x.y\x00z") == [{"Text": "[BINARY_DATA: Size=5B, MD5=52eac4b1]"}]
+    assert tokens_of("x.y\x00z") == [{"Text": "x.y[BINARY_DATA: Size=1B, MD5=93b885ad]z\n"}]
     assert tokens_of("\x1b[32mBuild ok\x1b[0m: 3 targets\n") == [{"Text": "Build ok: 3 targets"}]
     checks = "".join(f"Checking {name}.txt\n" for name in "abcdef")
     assert tokens_of(checks) == [{"Text": "Checking a.txt (and 5 similar lines suppressed)\n"}]

@@ -165,7 +165,7 @@ def test_huge_repeat_counts(json_text, restored):
         with pytest.raises(RuntimeError, match=DECOMPRESSION_ERROR):
             zantibrel.decompress(json_text)
     elif restored is ValueError:
-        with pytest.raises(ValueError, match="^Deserialize error: invalid type: floating point"):
+        with pytest.raises(ValueError, match="^Deserialize error: invalid value: integer `18446744073709551616`"):
             zantibrel.decompress(json_text)
     else:
         assert zantibrel.decompress(json_text) == restored

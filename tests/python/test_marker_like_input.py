@@ -103,4 +103,5 @@ def test_a_listed_result_runs_only_the_restores_it_names():
     near_duplicate = "$PL // [FUZZY_DUP] base=$M4, patch=1:a->b"
     macros = {"$M4": "one a three"}
     assert zantibrel.decompress(result(near_duplicate, METADATA + [["near_duplicates"]], macros)) == "one b three\n"
-    assert zantibrel.decompress(result(near_duplicate, METADATA + [[]], macros)) == near_duplicate
+    # No restore runs; the lines still end as those of every result do.
+    assert zantibrel.decompress(result(near_duplicate, METADATA + [[]], macros)) == near_duplicate + "\n"

@@ -25,6 +25,7 @@ NO_VALID_REPO = "[zantibrel:vcs] no valid repo vcs_plugin config found; using pr
 CALLS = {
     "compress": "zantibrel.compress('x')",
     "decompress": "zantibrel.decompress(" + repr(zantibrel.compress("x")) + ")",
+    "compress thrice": "[zantibrel.compress('x') for _ in range(3)]",
 }
 
 
@@ -86,4 +87,11 @@ def test_fifo_or_huge_file_is_refused_without_blocking(tmp_path, call, kind, rea
     assert vcs_lines(tmp_path, call) == [
         f"[zantibrel:vcs] invalid repo config {path}: E_VCS_OVERRIDE_READ:{path}:{reason}\n",
         NO_VALID_REPO + "\n",
+    ]
+
+
+def test_a_bad_file_is_told_once_per_process(tmp_path):
+    write(tmp_path / "config" / "vcs_plugin.json", '{"command_whitelists":{"gti":["status"]}}')
+    assert vcs_lines(tmp_path, "compress thrice") == [
+        "[zantibrel:vcs] unknown VCS tool key in command_whitelists: gti\n"
     ]

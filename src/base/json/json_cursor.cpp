@@ -126,7 +126,7 @@ bool JsonCursor::parse_escape(char*& out) {
     if (c != 'u') return fail("invalid escape");
     unsigned unit = 0;
     if (!parse_hex4(unit)) return false;
-    if (is_low_surrogate(unit)) return fail("lone leading surrogate in hex escape");
+    if (is_low_surrogate(unit)) return fail("lone trailing surrogate in hex escape");
     if (!is_high_surrogate(unit)) {
         out = write_utf8(out, unit);
         return true;

@@ -1,13 +1,13 @@
 #include "core/observability/operation_monitor.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 
 #include "core/observability/available_memory.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/stderr_line.hpp"
 #include "base/utils/text_search.hpp"
 
 namespace zantibrel {
@@ -33,12 +33,6 @@ std::int64_t signed_difference(std::uint64_t now, std::uint64_t before) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (now >= before) return static_cast<std::int64_t>(std::min(now - before, kMax));
     return -static_cast<std::int64_t>(std::min(before - now, kMax));
-}
-
-// One call, so that lines of different threads never interleave.
-void write_line(std::string line) {
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 std::string join_fields(const MonitorFields& fields) {
@@ -101,7 +95,7 @@ constexpr std::chrono::milliseconds kStartReadingMaxAge{10};
 OperationMonitor::OperationMonitor(std::string_view scope, std::string_view action) : scope_(scope), action_(action) {
     if (monitor_verbose()) {
         mem_avail_start_ = available_memory_bytes();
-        write_line(format_start_line(scope_, action_));
+        write_line_to_stderr(format_start_line(scope_, action_));
     } else {
         mem_avail_start_ = recent_available_memory_bytes(kStartReadingMaxAge);
     }
@@ -131,7 +125,7 @@ void OperationMonitor::finish() {
     // The memory is read again, and the line built, only when it is written.
     if (!end_line_due(elapsed_ms)) return;
     const std::int64_t delta = signed_difference(available_memory_bytes(), mem_avail_start_);
-    write_line(format_end_line(scope_, action_, elapsed_ms, delta, fields_));
+    write_line_to_stderr(format_end_line(scope_, action_, elapsed_ms, delta, fields_));
 }
 
 }  // namespace zantibrel

@@ -58,6 +58,12 @@ struct RestoreDescription {
     // Asked for every text: what restores were before they were described.
     static RestoreDescription always_asked() { return {RestoreKind::own_markers, {}, {}, false}; }
     bool always() const { return kind != RestoreKind::nothing && markers.empty() && placeholders.empty(); }
+    // The expansion of every placeholder, which many plugins state alike:
+    // what it restores comes from the dictionary, not from the plugin.
+    bool expands_every_placeholder() const {
+        return kind == RestoreKind::placeholder_expansion && markers.empty() && placeholders.size() == 1 &&
+               placeholders.front() == "$";
+    }
 };
 
 // The rehydration's own stages after the plugins' restores, with the marker

@@ -56,14 +56,16 @@ bool end_lines_with_line_feed_in_place(std::string& text, FinalCarriageReturn fi
     return true;
 }
 
+// Whether ending every line with one line feed would change the text.
+bool lacks_line_feed_endings(std::string_view text) {
+    return gains_final_line_feed(text) || find_carriage_return(text) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
     if (description.always()) return true;
-    if (description.rewrites_line_endings &&
-        (gains_final_line_feed(text) || find_carriage_return(text) != std::string_view::npos)) {
-        return true;
-    }
+    if (description.rewrites_line_endings && lacks_line_feed_endings(text)) return true;
     return holds_markers_of(text, description);
 }
 
@@ -119,12 +121,21 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
     restore_text_replaced(text);
     for (const RestoreStep& step : std::span(restore_steps_).subspan(first_step)) {
         const Plugin* plugin = step.plugin;
-        if (!needs_restore(metadata, plugin->name()) || !calls_for_restore(text, *step.description)) continue;
+        // A step left out because the input held its markers still ends the
+        // lines as it would have: the markers were the input's text, the
+        // line endings are the result's form.
+        const bool left_out = !needs_restore(metadata, plugin->name());
+        if (left_out ? !(step.description->rewrites_line_endings && lacks_line_feed_endings(text))
+                     : !calls_for_restore(text, *step.description)) {
+            continue;
+        }
         const auto too_large = [&] {
-            return fail(
-                RehydrationError::refused_restore("the restore step of " + std::string(plugin->name()), budget));
+            return fail(RehydrationError::refused_restore(step.description->expands_every_placeholder()
+                                                              ? std::string("the placeholder expansion")
+                                                              : "the restore step of " + std::string(plugin->name()),
+                                                          budget));
         };
-        if (only_rewrites_line_endings(text, *step.description)) {
+        if (left_out || only_rewrites_line_endings(text, *step.description)) {
             if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {
                 return too_large();
             }

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/utils/input_excerpt.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -140,7 +142,7 @@ struct Reader {
         }
         std::string expected;
         for (std::string_view n : names) expected += (expected.empty() ? "`" : ", `") + std::string(n) + "`";
-        return fail("unknown variant `" + text + "`, expected one of " + expected);
+        return fail("unknown variant `" + input_excerpt(text) + "`, expected one of " + expected);
     }
 
     bool read_priority(const Json& value, std::uint8_t& out) {
@@ -149,9 +151,9 @@ struct Reader {
             return true;
         }
         if (value.is_number_integer() || value.is_number_unsigned()) {
-            return fail("invalid value: integer `" + value.dump() + "`, expected u8");
+            return fail("invalid value: integer `" + input_excerpt(value.dump()) + "`, expected u8");
         }
-        return fail("invalid type: " + value.dump() + ", expected u8");
+        return fail("invalid type: " + input_excerpt(value.dump()) + ", expected u8");
     }
 
     bool read_pattern(const Json& value, FeaturePattern& out) {

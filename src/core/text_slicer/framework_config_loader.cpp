@@ -6,6 +6,7 @@
 
 #include "core/text_slicer/framework_config_json.hpp"
 #include "base/utils/guarded_file.hpp"
+#include "base/utils/stderr_line.hpp"
 
 namespace zantibrel {
 
@@ -115,11 +116,21 @@ Result<FrameworkRules, CodedError> load_framework_configs(const fs::path& rule_d
     return rules;
 }
 
+FrameworkRules load_framework_rules_telling_faults(const fs::path& rule_dir,
+                                                   const std::function<void(std::string_view)>& tell) {
+    std::vector<CodedError> skipped;
+    auto loaded = load_framework_configs(rule_dir, &skipped);
+    for (const CodedError& error : skipped) tell("[zantibrel:frameworks] rule file skipped: " + error.display());
+    if (!loaded) {
+        tell("[zantibrel:frameworks] rules not read: " + loaded.error().display());
+        return {};
+    }
+    return std::move(loaded).value();
+}
+
 const FrameworkRules& framework_rules() {
-    static const FrameworkRules rules = [] {
-        auto loaded = load_framework_configs(find_framework_config_dir());
-        return loaded ? std::move(loaded).value() : FrameworkRules{};
-    }();
+    static const FrameworkRules rules =
+        load_framework_rules_telling_faults(find_framework_config_dir(), write_line_to_stderr);
     return rules;
 }
 

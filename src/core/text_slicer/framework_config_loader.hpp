@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/text_slicer/framework_rule.hpp"
@@ -34,9 +36,15 @@ Result<FrameworkRules, CodedError> load_framework_configs(const std::filesystem:
 Result<FrameworkRules, CodedError> load_framework_config_dir(const std::filesystem::path& dir,
                                                              std::vector<CodedError>* skipped = nullptr);
 
+// The rules `load_framework_configs` gives, none where it fails; each file
+// skipped, and a failed load, is told through `tell` as one line, so that a
+// broken rule file is not left out unsaid.
+FrameworkRules load_framework_rules_telling_faults(const std::filesystem::path& rule_dir,
+                                                   const std::function<void(std::string_view)>& tell);
+
 // The process-wide rule list: found and loaded on the first call, by
-// whichever thread makes it, and never changed afterwards. A failed load
-// leaves it empty.
+// whichever thread makes it, and never changed afterwards. Its faults are
+// told on the standard error stream, once, as it is read once.
 const FrameworkRules& framework_rules();
 
 }  // namespace zantibrel

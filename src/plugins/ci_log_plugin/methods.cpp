@@ -15,6 +15,7 @@
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -53,6 +54,27 @@ constexpr std::array<std::string_view, 24> kCiLogMarkers = {
     "error: job failed",
     "exited with code",
 };
+
+// Markers a runner writes at the opening of a line, which prose may name
+// mid-sentence.
+constexpr std::array<std::string_view, 3> kLineFramingMarkers = {"::group::", "::endgroup::", "[pipeline]"};
+
+bool frames_lines(std::string_view marker) {
+    return std::find(kLineFramingMarkers.begin(), kLineFramingMarkers.end(), marker) != kLineFramingMarkers.end();
+}
+
+// Whether the line of byte `at` begins at most a runner's stamp before it:
+// within 64 bytes, and with no word (two ASCII letters in a row) on the way,
+// as a time stamp or a colour code has none and a sentence has.
+bool opens_its_line(std::string_view text, std::size_t at) {
+    constexpr std::size_t kLongestStamp = 64;
+    const std::size_t from = at > kLongestStamp ? at - kLongestStamp : 0;
+    for (std::size_t i = at; i > from; --i) {
+        if (text[i - 1] == '\n') return true;
+        if (i >= 2 && is_ascii_letter(text[i - 1]) && is_ascii_letter(text[i - 2])) return false;
+    }
+    return from == 0;
+}
 
 // A keyword table searched with ASCII case ignored. Entries that are one
 // bare word count only where no ASCII letter stands right before them, so
@@ -166,14 +188,29 @@ struct CiRun {
     std::unordered_set<std::string_view> seen_failure_lines;
 };
 
-std::string error_message(std::string_view line) {
-    std::string message(line);
-    for (const std::string_view marker : {"::error::", "##[error]", "ERROR:", "Error:"}) {
-        message = replace_every(message, marker, "");
+// The text without every `level` word that opens a word of its own: in
+// "AssertionError:" it is part of a name, not the log's level.
+std::string without_level_word(std::string_view text, std::string_view level) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(level); at != std::string_view::npos; at = text.find(level, at + level.size())) {
+        if (at > 0 && is_ascii_letter(text[at - 1])) continue;
+        out.append(text.substr(copied, at - copied));
+        copied = at + level.size();
     }
+    out.append(text.substr(copied));
+    return out;
+}
+
+// The message the summary's error line quotes, whole: a message cut to its
+// first characters would lose what went wrong.
+std::string error_message(std::string_view line) {
+    std::string message = replace_every(replace_every(line, "::error::", ""), "##[error]", "");
+    message = without_level_word(without_level_word(message, "ERROR:"), "Error:");
     if (const auto text = extract_service_value(message, "text")) message = std::string(*text);
     if (const std::size_t at = message.find("::"); at != std::string::npos) message.erase(0, at + 2);
-    return truncate_ci_text(collapse_space_runs(message));
+    return collapse_space_runs(message);
 }
 
 void settle_status(CiRun& run, CiStep& step, std::string_view line) {
@@ -297,7 +334,8 @@ std::string_view without_runner_prefixes(std::string_view piece) {
         is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) && is_ascii_digit(piece[3])) {
         piece.remove_prefix(kStampLength);
     }
-    if (piece.starts_with(kPipelinePrefix)) piece.remove_prefix(kPipelinePrefix.size());
+    // A line that reports an error is kept as the log wrote it.
+    if (piece.starts_with(kPipelinePrefix) && !holds_error_word(piece)) piece.remove_prefix(kPipelinePrefix.size());
     return piece;
 }
 
@@ -370,7 +408,13 @@ std::optional<std::string> strip_runner_prefixes(std::string_view text) {
 }
 
 Detection CiLogDescription::detect(const SliceInput& slice) {
-    return {marker_search().contains_any(slice.text()), kConfidence};
+    const std::string_view text = slice.text();
+    bool found = false;
+    marker_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        found = !frames_lines(kCiLogMarkers[match.pattern]) || opens_its_line(text, match.begin);
+        return !found;
+    });
+    return {found, kConfidence};
 }
 
 DetectLiterals CiLogDescription::detect_literals() { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }

@@ -47,17 +47,21 @@ ColonWords colon_words(std::string_view line) {
     return words;
 }
 
+bool reads_as_error(std::string_view line, const ColonWords& words) {
+    return (words.error && !words.warning) || find_after_blank(line, "Error ") != std::string_view::npos;
+}
+
+bool names_undefined_reference(std::string_view line) { return contains(line, "undefined reference"); }
+
 }  // namespace
 
 void classify(GccCompactionState& state, std::string_view line, std::size_t index) {
-    if (contains(line, "undefined reference")) {
+    if (names_undefined_reference(line)) {
         ++state.undefined_reference_count;
         return;
     }
     const ColonWords words = colon_words(line);
-    if (words.error && !words.warning) {
-        ++state.error_count;
-    } else if (find_after_blank(line, "Error ") != std::string_view::npos) {
+    if (reads_as_error(line, words)) {
         ++state.error_count;
     } else if (words.warning) {
         add_warning(state, line, index);
@@ -116,6 +120,10 @@ std::optional<std::string> generate_summary(const GccCompactionState& state) {
     add_part(warnings, "warnings");
     add_part(state.note_count, "notes");
     return line;
+}
+
+bool is_counted_as_error(std::string_view line) {
+    return names_undefined_reference(line) || reads_as_error(line, colon_words(line));
 }
 
 bool is_gcc_diagnostic_context_line(std::string_view line) {

@@ -30,6 +30,9 @@ bool has_issues(const GccCompactionState& state);
 // folding; none without issues.
 std::optional<std::string> generate_summary(const GccCompactionState& state);
 
+// Whether `classify` counts the line among the summary's errors.
+bool is_counted_as_error(std::string_view line);
+
 // A numbered source line or a caret line printed under a diagnostic.
 bool is_gcc_diagnostic_context_line(std::string_view line);
 

@@ -157,7 +157,9 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
                 continue;
             }
         }
-        if (is_gcc_diagnostic_context_line(line)) continue;
+        // A context line goes, unless the summary counts it as an error:
+        // an error counted stays readable.
+        if (is_gcc_diagnostic_context_line(line) && !is_counted_as_error(line)) continue;
         append_line(compacted, compact_gcc_line(line, context).text());
     }
     if (const auto summary = generate_summary(state)) append_line(compacted, *summary);

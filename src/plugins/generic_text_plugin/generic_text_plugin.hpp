@@ -32,7 +32,8 @@ struct GenericTextDescription {
 using GenericTextPlugin = PluginOf<GenericTextDescription>;
 
 // Escape sequences removed, carriage-return overwrites resolved (a progress
-// line keeps its final state), then, as configured, tabs made blanks,
+// line keeps its final state, and each earlier state that reports an error
+// as a line of its own), then, as configured, tabs made blanks,
 // trailing blanks removed and runs of blank lines squeezed to one.
 std::string tidy_text(std::string_view text, const GenericTextConfig& config);
 

@@ -5,6 +5,7 @@
 
 #include "base/utils/line_rules.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -48,6 +49,13 @@ private:
         if (after_count_ > 0) {
             write_context(text);
             --after_count_;
+            return;
+        }
+        // An unchanged line that reports an error is never folded away: it
+        // goes out with the context held before it.
+        if (holds_error_word(text)) {
+            write_held();
+            write_context(text);
             return;
         }
         held_.push_back(text);

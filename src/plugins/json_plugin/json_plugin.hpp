@@ -9,10 +9,10 @@
 
 namespace zantibrel {
 
-// A JSON document, or one JSON object among plain words, becomes one
-// "$JSON|" block: the value written compactly with its object members in
-// key order, long string values as path placeholders and long keys as macro
-// placeholders. Its restore removes the marker and puts the values back.
+// A slice that is one JSON document becomes one "$JSON|" block: the value
+// written compactly with its object members in the document's order, long
+// string values as path placeholders and long keys as macro placeholders.
+// Its restore removes the marker and puts the values back.
 struct JsonDescription {
     static constexpr std::string_view NAME = "json";
     static constexpr std::uint8_t PRIORITY = 146;
@@ -33,22 +33,9 @@ using JsonPlugin = PluginOf<JsonDescription>;
 // Whether only white space stands before byte `at` on its line.
 bool begins_its_line(std::string_view text, std::size_t at);
 
-// Whether the bytes from `begin` to `end` have nothing but white space beside
-// them on their first and last lines: a value standing as lines of its own,
-// not one inside a line of code or prose.
-bool stands_on_its_own_lines(std::string_view text, std::size_t begin, std::size_t end);
-
-// The one balanced object of the text, standing on lines of its own, when it parses and the text around
-// it holds no other object and no error, fatal, panic or exception word.
-std::optional<JsonNode> read_single_object(std::string_view text);
-
-// The value the slice stands for: the whole slice as one document, else its
-// one balanced object when no other object and no error word lies around it.
-std::optional<JsonNode> read_json_slice(std::string_view text);
-
 // Long strings tokenized as paths, keys interned as macros, object members
-// taken in input-key order and left sorted by their compacted keys (a later
-// equal key replaces the earlier one).
+// kept in the document's order (a later equal key replaces the earlier
+// one's value in its place).
 JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context);
 
 // Compact JSON: no blanks, strings escaped, numbers as written.

@@ -1,6 +1,6 @@
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
@@ -16,7 +16,6 @@ namespace zantibrel {
 namespace {
 
 constexpr float kDocumentConfidence = 1.0f;
-constexpr float kObjectConfidence = 0.85f;
 constexpr float kPatternConfidence = 0.8f;
 
 // A key opening an object or array at the start of the text searched.
@@ -42,27 +41,23 @@ std::string compact_key(const std::string& key, const JsonSettings& settings, co
     return context.intern_macro(key);
 }
 
+// Members keep the document's order, keys interned as they come; a key that
+// comes out equal to an earlier one (a repeated key) gives its value to the
+// earlier member's place, as a reader of the document takes the later value.
 JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
-    // Members are interned in input-key order so placeholder numbers do not
-    // depend on member order; the stable sort keeps repeated keys in
-    // document order, so the later one wins below.
-    std::vector<std::size_t> order(object.keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return object.keys[a] < object.keys[b]; });
-    std::vector<std::pair<std::string, JsonNode>> members;
-    members.reserve(order.size());
-    for (const std::size_t i : order) {
-        // The key is interned before the keys inside its value.
-        std::string key = compact_key(object.keys[i], settings, context);
-        members.emplace_back(std::move(key), compact_json_value(object.items[i], settings, context));
-    }
-    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     JsonNode out;
     out.kind = JsonNode::Kind::Object;
-    for (auto& [key, value] : members) {
-        if (!out.keys.empty() && out.keys.back() == key) {
-            out.items.back() = std::move(value);
+    out.keys.reserve(object.keys.size());
+    out.items.reserve(object.items.size());
+    std::unordered_map<std::string, std::size_t> place_of_key;
+    place_of_key.reserve(object.keys.size());
+    for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        // The key is interned before the keys inside its value.
+        std::string key = compact_key(object.keys[i], settings, context);
+        JsonNode value = compact_json_value(object.items[i], settings, context);
+        const auto [place, added] = place_of_key.try_emplace(key, out.keys.size());
+        if (!added) {
+            out.items[place->second] = std::move(value);
             continue;
         }
         out.keys.push_back(std::move(key));
@@ -70,7 +65,6 @@ JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, co
     }
     return out;
 }
-
 
 // Whether a key opens at some "{" or "[" that begins a line: the pattern is
 // run only there, so most texts are spared it, and a brace inside a line of
@@ -118,13 +112,14 @@ std::string write_compact_json(const JsonNode& value) {
 Detection JsonDescription::detect(const SliceInput& slice) {
     const std::string_view text = trim_unicode_space(slice.text());
     if (is_bracketed(text) && parse_json_document(text)) return {true, kDocumentConfidence};
-    if (read_single_object(text)) return {true, kObjectConfidence};
     return {opens_a_key_on_its_own_line(text), kPatternConfidence};
 }
 
 std::optional<PluginOutput> JsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
-    const std::optional<JsonNode> value = read_json_slice(text);
+    // Only a slice that is one document is rewritten: words beside a value
+    // are the log's own lines, which a block would lose.
+    const std::optional<JsonNode> value = parse_json_document(text);
     if (!value) return text_output(NAME, std::string(text));
     std::string block(MARKER);
     block += write_compact_json(compact_json_value(*value, config, context));

@@ -1,11 +1,13 @@
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
 
@@ -55,6 +57,21 @@ std::string counts_text(std::size_t tests, std::uint64_t passed, std::uint64_t f
            " failed, " + std::to_string(skipped) + " skipped";
 }
 
+// A test that printed output but has no result when the stream ends did not
+// finish: a panic ends the run before the runner writes the test's result.
+// Where its package failed, or what it printed reports an error, it is
+// counted and shown as failed, its output with it.
+void fail_unfinished_tests(PackageSummary& package) {
+    std::vector<std::string> unfinished;
+    for (const auto& [test, output] : package.pending_output) {
+        if (package.failed ||
+            std::any_of(output.begin(), output.end(), [](const std::string& line) { return holds_error_word(line); })) {
+            unfinished.push_back(test);
+        }
+    }
+    for (const std::string& test : unfinished) record_test_result(package, test, TestStatus::Fail, std::nullopt);
+}
+
 }  // namespace
 
 void record_test_result(PackageSummary& package, const std::string& test, TestStatus status,
@@ -92,13 +109,17 @@ GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, boo
         auto [found, added] = packages.try_emplace(name);
         PackageSummary& package = found->second;
         if (added) package.name = name;
-        if (!event.test) continue;
+        if (!event.test) {
+            package.failed = package.failed || event.action == "fail";
+            continue;
+        }
         if (auto status = result_status(event.action)) {
             record_test_result(package, *event.test, *status, event.elapsed);
         } else if (event.action == "output" && capture_test_output && event.output) {
             append_test_output(package, *event.test, *event.output);
         }
     }
+    for (auto& [name, package] : packages) fail_unfinished_tests(package);
     return packages;
 }
 

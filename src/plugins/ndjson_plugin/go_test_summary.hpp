@@ -12,7 +12,9 @@
 namespace zantibrel {
 
 // Packages and their tests from the events, in order: each distinct test
-// counted once, under the status of its last result.
+// counted once, under the status of its last result; a test that printed
+// output and never got a result counts as failed where its package failed
+// or its output reports an error.
 GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, bool capture_test_output);
 
 void record_test_result(PackageSummary& package, const std::string& test, TestStatus status,

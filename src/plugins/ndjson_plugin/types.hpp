@@ -50,6 +50,8 @@ struct PackageSummary {
     std::map<std::string, std::vector<std::string>> pending_output;
     // Tests whose current status is Pass, Fail, Skip, in that order.
     std::array<std::uint64_t, 3> counts{};
+    // The package's own result (an event without a test) was "fail".
+    bool failed = false;
 };
 
 // In byte order of the package names.

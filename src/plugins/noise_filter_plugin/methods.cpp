@@ -14,6 +14,7 @@
 #include "base/utils/whole_word_run.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/progress_rewrites.hpp"
 
 namespace zantibrel {
 
@@ -54,7 +55,8 @@ bool holds_control_byte(std::string_view text) {
     for (; at + kBlock <= text.size(); at += kBlock) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         // A byte is below 0x20 where raising it to 0x20 changes it.
-        auto low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes))) & 0xFFFFu;
+        auto low =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, space), bytes))) & 0xFFFFu;
         for (; low != 0; low &= low - 1) {
             if (is_low_control_byte(text[at + static_cast<std::size_t>(__builtin_ctz(low))])) return true;
         }
@@ -103,14 +105,18 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (settings.keep_last_cr_segment && line.find('\r') != std::string_view::npos) {
-            line = trim_unicode_space(line.substr(line.rfind('\r') + 1));
+            append_earlier_error_states(out, line);
+            line = trim_unicode_space(after_last_carriage_return(line));
             if (line.empty()) continue;
         }
         const std::string_view written = settings.replace_hex_runs ? without_hex_runs(line, context, scratch) : line;
         if (settings.collapse_noise_runs && is_noise_line(written)) {
             const std::size_t run = noise_run_length(lines, i);
             if (run > kLongestKeptNoiseRun) {
-                out.append(written).append(" (and ").append(std::to_string(run - 1)).append(" similar lines suppressed)\n");
+                out.append(written)
+                    .append(" (and ")
+                    .append(std::to_string(run - 1))
+                    .append(" similar lines suppressed)\n");
                 i += run - 1;
                 continue;
             }
@@ -145,8 +151,8 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
 std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& slice,
                                                              const PluginContext& context) const {
     const std::string_view text = slice.text();
-    if (holds_control_byte(text)) return text_output(NAME, binary_summary(text));
-    return text_output(NAME, filter_noise_lines(text, config, context));
+    if (!holds_control_byte(text)) return text_output(NAME, filter_noise_lines(text, config, context));
+    return text_output(NAME, filter_noise_lines(summarise_binary_stretches(text), config, context));
 }
 
 std::string NoiseFilterDescription::normalize(std::string_view text) {

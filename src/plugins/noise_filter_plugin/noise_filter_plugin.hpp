@@ -9,8 +9,9 @@
 
 namespace zantibrel {
 
-// Noise around real output: binary text becomes a one-line summary with its
-// size and digest; otherwise progress lines keep their final state, long
+// Noise around real output: each stretch of binary bytes becomes a summary
+// with its size and digest, the text around it staying; progress lines keep
+// their final state (and any earlier state that reports an error), long
 // hexadecimal runs become placeholders or a note of their length, and runs
 // of more than five status lines (generating, copying, checking,
 // installing, skipping) become their first line and a count. Nothing to
@@ -32,17 +33,27 @@ struct NoiseFilterDescription {
 using NoiseFilterPlugin = PluginOf<NoiseFilterDescription>;
 
 // A byte below 0x20 that is not tab, line feed, carriage return, nor the
-// escape, backspace, vertical tab and form feed of terminal output.
+// escape, bell, backspace, vertical tab and form feed of terminal output (a
+// bell ends every terminal-title sequence).
 bool is_control_byte(unsigned char byte);
 
 // The line begins with one of the six status words.
 bool is_noise_line(std::string_view line);
 
-// "[BINARY_DATA: Size={n}B, MD5={first 8 hex digits}]" of the whole text.
-std::string binary_summary(std::string_view text);
+// "[BINARY_DATA: Size={n}B, MD5={first 8 hex digits}]" of the bytes.
+std::string binary_summary(std::string_view bytes);
+
+// The text with each stretch of binary bytes in its place replaced by the
+// stretch's summary. A stretch opens and closes at a control byte and runs on
+// to the next one while fewer than 64 bytes stand between them and those
+// bytes hold no error word: the text of the lines around binary bytes stays
+// readable, and a line reporting an error is never summarised.
+std::string summarise_binary_stretches(std::string_view text);
 
 // The text rewritten line by line as the settings say; every line written
-// ends with a line feed.
+// ends with a line feed. Of a line rewritten in place by carriage returns,
+// the states before the last that hold an error word are written too, each
+// as a line of its own before the last state.
 std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings& settings,
                                const PluginContext& context);
 

@@ -4,12 +4,35 @@
 
 #include "base/utils/text_search.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
 
 namespace {
 
 constexpr std::size_t kDigestShown = 8;
+// Binary bytes this close together are one stretch; text between them is
+// part of it, unless it holds an error word.
+constexpr std::size_t kLongestGapInStretch = 64;
+
+std::size_t next_control_byte(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (is_control_byte(static_cast<unsigned char>(text[at]))) return at;
+    }
+    return std::string_view::npos;
+}
+
+// One past the last control byte of the stretch that opens at `begin`.
+std::size_t binary_stretch_end(std::string_view text, std::size_t begin) {
+    std::size_t end = begin + 1;
+    for (std::size_t next = next_control_byte(text, end); next != std::string_view::npos;
+         next = next_control_byte(text, end)) {
+        const std::string_view gap = text.substr(end, next - end);
+        if (gap.size() >= kLongestGapInStretch || holds_error_word(gap)) break;
+        end = next + 1;
+    }
+    return end;
+}
 
 }  // namespace
 
@@ -22,6 +45,7 @@ bool is_control_byte(unsigned char byte) {
         case '\b':
         case '\v':
         case '\f':
+        case '\a':
             return false;
         default:
             return byte < 0x20;
@@ -39,6 +63,21 @@ std::string binary_summary(std::string_view text) {
     MD5Data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), digest.data());
     return "[BINARY_DATA: Size=" + std::to_string(text.size()) + "B, MD5=" + std::string(digest.data(), kDigestShown) +
            "]";
+}
+
+std::string summarise_binary_stretches(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t begin = next_control_byte(text, 0); begin != std::string_view::npos;
+         begin = next_control_byte(text, copied)) {
+        const std::size_t end = binary_stretch_end(text, begin);
+        out.append(text.substr(copied, begin - copied));
+        out += binary_summary(text.substr(begin, end - begin));
+        copied = end;
+    }
+    out.append(text.substr(copied));
+    return out;
 }
 
 }  // namespace zantibrel

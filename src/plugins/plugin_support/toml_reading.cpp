@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utils/input_excerpt.hpp"
+
 namespace zantibrel {
 
 std::vector<TomlEntry> toml_entries_in_document_order(const toml::table& table) {
@@ -19,7 +21,7 @@ std::vector<TomlEntry> toml_entries_in_document_order(const toml::table& table) 
 std::string describe_toml_value(const toml::node& node) {
     switch (node.type()) {
         case toml::node_type::string:
-            return "string \"" + node.as_string()->get() + "\"";
+            return "string \"" + input_excerpt(node.as_string()->get()) + "\"";
         case toml::node_type::integer:
             return "integer `" + std::to_string(node.as_integer()->get()) + "`";
         case toml::node_type::floating_point:

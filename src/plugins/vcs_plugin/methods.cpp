@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/utils/stderr_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/vcs_plugin/ai_roads.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
@@ -106,7 +107,7 @@ std::optional<std::string> VcsDescription::configure(const std::any& value) {
         return std::nullopt;
     }
     if (const auto* overrides = std::any_cast<VcsOverrideConfig>(&value)) {
-        apply_vcs_overrides(config, *overrides, write_vcs_message_to_stderr);
+        apply_vcs_overrides(config, *overrides, write_line_to_stderr);
         return std::nullopt;
     }
     return "Invalid config type";

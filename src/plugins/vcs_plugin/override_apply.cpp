@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/utils/stderr_line.hpp"
 #include "core/messages/translate.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 
@@ -48,7 +49,9 @@ VcsOverridableSettings load_vcs_overridable_settings(const VcsOverrideSources& s
 }
 
 VcsOverridableSettings load_vcs_overridable_settings() {
-    return load_vcs_overridable_settings(vcs_override_sources_of_process(), write_vcs_message_to_stderr);
+    // Read again for every plugin list, that is on every call: a bad file is
+    // told once per process.
+    return load_vcs_overridable_settings(vcs_override_sources_of_process(), write_line_to_stderr_once);
 }
 
 }  // namespace zantibrel

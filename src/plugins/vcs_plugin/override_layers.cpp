@@ -1,7 +1,6 @@
 #include "plugins/vcs_plugin/override_layers.hpp"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -59,13 +58,6 @@ void load_environment_layer(const std::optional<std::string>& value, const VcsOv
 }
 
 }  // namespace
-
-void write_vcs_message_to_stderr(std::string_view message) {
-    std::string line(message);
-    line.push_back('\n');
-    // One write, so that lines of different threads never interleave.
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 VcsOverrideSources vcs_override_sources_of_process() {
     VcsOverrideSources sources;

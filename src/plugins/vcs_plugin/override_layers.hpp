@@ -17,9 +17,6 @@ using VcsMessageSink = std::function<void(std::string_view message)>;
 // Receives each override that was read, in the order the layers apply.
 using VcsOverrideApplier = std::function<void(VcsOverrideConfig config)>;
 
-// The module's sink: each message as one line on the standard error stream.
-void write_vcs_message_to_stderr(std::string_view message);
-
 // What the layers are read from: the directory holding `config` and
 // `.zantibrel` (none when the current directory is unknown) and the raw value
 // of ZANTIBREL_VCS_CONFIG (none when unset).

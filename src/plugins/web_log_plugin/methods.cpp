@@ -3,6 +3,7 @@
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/web_log_plugin/access_report.hpp"
@@ -78,7 +79,11 @@ struct AccessLines {
 
 void take_report_line(AccessLines& lines, HeaderState& state, const CombinedReading& reading) {
     const std::string_view trimmed = trim_unicode_space(reading.line);
-    if (offer_header_line(state, trimmed) != LineRole::other) return;
+    const LineRole role = offer_header_line(state, trimmed);
+    // A comment that reports an error stays readable; other comments, and
+    // headers, are framing the report does without.
+    if (role == LineRole::comment && holds_error_word(trimmed)) lines.passthrough.push_back(reading.line);
+    if (role != LineRole::other) return;
     // A "#" line is a header or a comment, so what remains is content.
     if (is_cloudwatch_table_noise(trimmed)) return;
     if (auto record = parse_content_access_record(reading.line, trimmed, state.csv, state.w3c, &reading)) {

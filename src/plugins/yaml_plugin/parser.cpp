@@ -86,16 +86,20 @@ private:
     std::size_t events_ = 0;
 };
 
-bool reads_within_budget(const std::string& text) {
+// The text is one document the watch lets through. The reader stops at the
+// end of its first document, so a second one ("---"), or a line the reader
+// takes for no part of the first (a key left of the document's column), is
+// looked for too: a rewrite of the first would drop it.
+bool reads_as_one_document_within_budget(const std::string& text) {
     std::istringstream stream(text);
     YAML::Parser parser(stream);
     ReadingWatch watch(text);
     try {
         parser.HandleNextDocument(watch);
+        return !parser.HandleNextDocument(watch);
     } catch (const StopReading&) {
         return false;
     }
-    return true;
 }
 
 bool looks_like_macro_placeholder(const std::string& key) {
@@ -135,8 +139,8 @@ bool walk_checks_out(const YAML::Node& node, std::size_t& budget, int depth = 0)
 
 bool has_yaml_lines(std::string_view text) {
     std::size_t counted = 0;
-    return any_line_looked_at(text,
-                              [&](std::string_view line) { return is_yaml_line(line) && ++counted >= kYamlLinesNeeded; });
+    return any_line_looked_at(
+        text, [&](std::string_view line) { return is_yaml_line(line) && ++counted >= kYamlLinesNeeded; });
 }
 
 std::optional<YAML::Node> read_yaml_document(std::string_view text) {
@@ -148,7 +152,7 @@ std::optional<YAML::Node> read_yaml_document(std::string_view text) {
     }
     const std::string source(text);
     try {
-        if (!reads_within_budget(source)) return std::nullopt;
+        if (!reads_as_one_document_within_budget(source)) return std::nullopt;
         YAML::Node document = YAML::Load(source);
         // A lone scalar is a line of text, not a document worth rewriting.
         if (!document.IsMap() && !document.IsSequence()) return std::nullopt;

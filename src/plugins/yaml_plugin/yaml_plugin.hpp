@@ -59,7 +59,8 @@ bool any_line_looked_at(std::string_view text, Fn&& fn) {
 // At least four of the first twenty lines are key lines or list items.
 bool has_yaml_lines(std::string_view text);
 
-// The document of the text when it is one this plugin may rewrite: at most
+// The document of the text when it is one this plugin may rewrite: the
+// text's only document, at most
 // 256 KiB of text that does not read as log lines, a mapping or sequence
 // that is no tool's record, nested at most 128 deep, no key repeated in a
 // mapping nor looking like a macro placeholder or a sentence, and no more

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// The most of a bad input an error message quotes: enough to find it in the
+// input, never a whole value of megabytes.
+inline constexpr std::size_t kQuotedInputBytes = 200;
+
+// The text whole when it is at most kQuotedInputBytes long; else its first
+// bytes up to that size, backed off to a character boundary, and "...".
+std::string input_excerpt(std::string_view text);
+
+}  // namespace zantibrel

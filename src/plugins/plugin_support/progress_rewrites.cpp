@@ -1,0 +1,22 @@
+#include "plugins/plugin_support/progress_rewrites.hpp"
+
+#include <algorithm>
+
+#include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/error_words.hpp"
+
+namespace zantibrel {
+
+void append_earlier_error_states(std::string& out, std::string_view line) {
+    const std::size_t last_cr = line.rfind('\r');
+    if (last_cr == std::string_view::npos) return;
+    const std::string_view earlier_states = line.substr(0, last_cr);
+    for (std::size_t start = 0; start <= earlier_states.size();) {
+        const std::size_t cr = std::min(earlier_states.find('\r', start), earlier_states.size());
+        const std::string_view state = trim_unicode_space(earlier_states.substr(start, cr - start));
+        if (holds_error_word(state)) out.append(state).push_back('\n');
+        start = cr + 1;
+    }
+}
+
+}  // namespace zantibrel

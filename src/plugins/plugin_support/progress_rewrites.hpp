@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// For a line rewritten in place by carriage returns: appends each state
+// before its last that reports an error, trimmed, as a line of its own with
+// its line feed. A progress rewrite folds progress, never an error's text.
+void append_earlier_error_states(std::string& out, std::string_view line);
+
+}  // namespace zantibrel
