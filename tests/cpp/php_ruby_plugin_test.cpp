@@ -13,6 +13,7 @@ TEST(PhpRubyPlugin, TheFirstPhraseOfTheTableFoundDecides) {
         {"app/models/user.rb:12:in `save'", {true, 0.9f}},
         {"<title>Whoops! There was an error.</title>", {true, 0.95f}},
         {"<div class=\"sf-stacktrace\">", {true, 0.95f}},
+        {"PHP Parse error:  syntax error, unexpected token \"}\" in Cart.php on line 6", {true, 0.9f}},
         // A later row found earlier in the text does not win over an earlier row.
         {"<div class=\"exception_title\"></div> rake aborted!", {true, 0.9f}},
         {"fatal error: lower case", {false, 0.0f}},

@@ -106,11 +106,27 @@ bool may_hold_progress_mark(std::string_view text) {
     return false;
 }
 
-// Whether the text holds "gcc" or "g++", in one search of its "g"s.
+// Whether "gcc" or "g++" at `g` is the compiler's name as a program: a word
+// of its own (after a directory or a target's prefix, before a version
+// suffix) that a blank, a colon or the line's end follows, as a command, the
+// compiler's own messages ("gcc: error:") and a compiler check write it.
+bool is_program_name_at(std::string_view text, std::size_t g) {
+    if (g > 0 && is_ascii_word_char(text[g - 1])) return false;
+    std::size_t end = g + 3;
+    if (end + 1 < text.size() && text[end] == '-' && is_ascii_digit(text[end + 1])) {
+        for (++end; end < text.size() && is_ascii_digit(text[end]);) ++end;
+    }
+    return end == text.size() || text[end] == ' ' || text[end] == '\t' || text[end] == '\r' || text[end] == '\n' ||
+           text[end] == ':';
+}
+
+// Whether the text names the compiler as a program, in one search of its
+// "g"s; the letters inside a web address or another word ("gcc.gnu.org",
+// "libgcc") name none.
 bool names_the_compiler(std::string_view text) {
     for (std::size_t g = text.find('g'); g != std::string_view::npos; g = text.find('g', g + 1)) {
         const std::string_view next = text.substr(g + 1, 2);
-        if (next == "cc" || next == "++") return true;
+        if ((next == "cc" || next == "++") && is_program_name_at(text, g)) return true;
     }
     return false;
 }

@@ -17,13 +17,15 @@ struct Phrase {
 };
 
 // In the order they are tested: the first found decides.
-constexpr std::array<Phrase, 9> kPhrases = {{
+constexpr std::array<Phrase, 10> kPhrases = {{
     {"Fatal error:", 0.9f},
     {"PHP Stack trace:", 0.9f},
     {"Uncaught Error:", 0.9f},
     {"ActionView::Template::Error", 0.9f},
     {".rb:", 0.9f},
     {"rake aborted!", 0.9f},
+    // How the PHP command line writes a script it cannot parse ("php -l").
+    {"PHP Parse error:", 0.9f},
     {"<title>Whoops!", 0.95f},
     {"exception_title", 0.95f},
     {"sf-stacktrace", 0.95f},
