@@ -125,6 +125,55 @@ EXPECTED = {
     "svn/merge_conflict.txt": ("vcs", NOT_TAKEN),
     "svn/status.txt": ("vcs", NOT_TAKEN),
     "svn/update.txt": ("vcs", NOT_TAKEN),
+    # Tools sampled since: compilers, sanitizers and debuggers, build systems, interpreters,
+    # linters, package tools, data tools and a server. Where a sample's slices go to the
+    # general plugins only, or its plugin gives it back as it was, the row checks only that
+    # its errors stay readable.
+    "autoconf/config.log": ("gcc_log", "$GCC conftest.c:48:10 fatal error zstd_missing.h"),
+    "autoconf/configure.txt": ("gcc_log", None),
+    "clang/build_errors.txt": ("gcc_log", None),
+    "clang/build_errors_color.txt": ("gcc_log", None),
+    "flake8/lint_errors.txt": (GENERAL_ONLY, None),
+    # gcc's JSON diagnostics are a JSON document: the json plugin's own text.
+    "gcc_json/diagnostics.json": ("json", "$JSON|"),
+    "gdb/backtrace.txt": (GENERAL_ONLY, None),
+    "go/test_panic.txt": ("rust_go", None),
+    "go/test_race.txt": (GENERAL_ONLY, None),
+    # A package header over vet's records: no Markdown heading.
+    "go/vet.txt": (GENERAL_ONLY, None),
+    "http_server/access.log": ("web_log", None),
+    "http_server/address_in_use.txt": ("python_traceback", "$PY|EX|OSError|[Errno 98] Address already in use"),
+    # gcc_log takes it by its "error:".
+    "jq/parse_error.txt": ("gcc_log", None),
+    "jq/type_error.txt": (GENERAL_ONLY, None),
+    # A record holding a traceback in a string value stays the log's.
+    "json_logs/service.ndjson": ("ndjson", None),
+    "make_parallel/build_errors.txt": ("gcc_log", "$GCC"),
+    "meson/compile_errors.txt": ("gcc_log", "$NINJA 1/6 Compiling C object"),
+    "meson/setup.txt": ("gcc_log", None),
+    # mypy writes "file:line: error: message", gcc's form.
+    "mypy/type_errors.txt": ("gcc_log", None),
+    "perl/die_and_warn.txt": (GENERAL_ONLY, None),
+    # TAP's "#" diagnostics are no Markdown headings; no plugin reads TAP.
+    "perl/prove_tap.txt": (GENERAL_ONLY, None),
+    "php/fatal_error.txt": ("php_ruby", None),
+    "php/lint_error.txt": ("php_ruby", None),
+    "pip/missing_package.txt": (GENERAL_ONLY, None),
+    "pip/setup_failure.txt": ("python_traceback", None),
+    "pylint/lint_errors.txt": (GENERAL_ONLY, None),
+    "python_logging/worker.txt": ("python_traceback", "$PY|EX|ValueError|order 2 has no amount"),
+    "ruby/uncaught_error.txt": ("php_ruby", None),
+    "ruff/lint_errors.txt": (GENERAL_ONLY, None),
+    "sanitizer/asan_heap_overflow.txt": (GENERAL_ONLY, None),
+    "sanitizer/asan_use_after_free.txt": (GENERAL_ONLY, None),
+    "sanitizer/ubsan_overflow.txt": ("gcc_log", None),
+    "shellcheck/warnings.txt": (GENERAL_ONLY, None),
+    # Statements quoted under their errors, with a caret: the shell's report, not SQL text.
+    "sqlite3/statement_errors.txt": (GENERAL_ONLY, None),
+    "tsc/type_errors.txt": ("nodejs", None),
+    # Markup quoted under its errors, with a caret: xmllint's report, not a document.
+    "xmllint/parse_errors.txt": (GENERAL_ONLY, None),
+    "yamllint/lint_errors.txt": (GENERAL_ONLY, None),
     # Package logs of this machine and hand-written system-log shapes (named handwritten_*).
     "system_logs/apt_term.log": (GENERAL_ONLY, None),
     "system_logs/dpkg.log": (GENERAL_ONLY, None),
@@ -214,6 +263,19 @@ def line_words(line):
     return message, path
 
 
+def view_line_words(line):
+    """The words of one line of the view; a JSON object line also speaks through its string
+    values, as an input line does, so that a record kept as written reads as it went in."""
+    words = {w.lower() for w in TOKEN.findall(line)}
+    stripped = line.strip()
+    if stripped.startswith("{"):
+        try:
+            words.update(w.lower() for value in json_strings(json.loads(stripped)) for w in TOKEN.findall(value))
+        except ValueError:
+            pass
+    return words
+
+
 def failure_lines(text):
     return [line for line in (ANSI.sub("", raw) for raw in text.splitlines()) if FAILURE.search(line)]
 
@@ -259,7 +321,7 @@ class ReadableText:
         for form, words in COMPACT_FORMS.items():
             text = text.replace(form, words)
         text = ANSI.sub("", expand(text, values))
-        self.line_words = [{w.lower() for w in TOKEN.findall(line)} for line in text.splitlines()]
+        self.line_words = [view_line_words(line) for line in text.splitlines()]
         everywhere = [text, *(expand(v, values) for v in values.values())]
         self.all_words = {w.lower() for piece in everywhere for w in TOKEN.findall(piece)}
 
