@@ -51,6 +51,7 @@ TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
         {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "artifact_summary"},
         {"php/lint_error.txt", "PHP Parse error:", "php_ruby"},
         {"php/fatal_error.txt", "Warning: file_get_contents(", "php_ruby"},
+        {"ruby/uncaught_error.txt", "invoice.rb:9:in `total'", "php_ruby"},
         {"json_logs/service.ndjson", "{\"time\": ", "ndjson"},
         {"http_server/address_in_use.txt", "Traceback (most recent call last):", "python_traceback"},
         {"python_logging/worker.txt", "2026-12-15 ", "python_traceback"},
