@@ -937,10 +937,15 @@ clang_runs() {
 }
 
 gcc_json_diagnostics() {
-    ensure gcc gcc || { skip "gcc_json" "gcc not available"; return; }
+    ensure gcc gcc && ensure make make || { skip "gcc_json" "gcc or make not available"; return; }
     fresh_dir "$WORK/gcc_json"
     c_broken_source
-    capture gcc_json diagnostics.json "$(gcc --version | head -1)" gcc -Wall -Wextra -fdiagnostics-format=json -c stock.c
+    local version
+    version=$(gcc --version | head -1)
+    capture gcc_json diagnostics.json "$version" gcc -Wall -Wextra -fdiagnostics-format=json -c stock.c
+    # The same diagnostics as a build prints them: make's command line, the JSON, make's error.
+    capture gcc_json make_diagnostics.txt "$(make --version | head -1); $version" \
+        make "CFLAGS=-Wall -Wextra -fdiagnostics-format=json" stock.o
 }
 
 sanitizer_runs() {

@@ -136,6 +136,9 @@ EXPECTED = {
     "flake8/lint_errors.txt": (GENERAL_ONLY, None),
     # gcc's JSON diagnostics are a JSON document: the json plugin's own text.
     "gcc_json/diagnostics.json": ("json", "$JSON|"),
+    # The same JSON between make's command and error lines: no gcc log, as the compiler
+    # is no program named there ("cc", "gcc.gnu.org" in its option links).
+    "gcc_json/make_diagnostics.txt": (GENERAL_ONLY, None),
     "gdb/backtrace.txt": (GENERAL_ONLY, None),
     "go/test_panic.txt": ("rust_go", None),
     "go/test_race.txt": (GENERAL_ONLY, None),
