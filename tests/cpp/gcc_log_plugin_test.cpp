@@ -246,6 +246,14 @@ TEST(GccLogPlugin, DetectSumsItsSigns) {
         {"a.c:3:5: error: x\n", {true, 0.5f}},
         {"a.c:3:5:\nwarning: x", {true, 1.0f}},
         {"first [x]\n  a.c:3:5: note: x", {true, 1.0f}},
+        // A level counts where a diagnostic writes it: opening its line, or after
+        // the ": " of a location or a program, colour codes aside; inside a
+        // phrase it is another tool's word.
+        {"collect2: error: ld returned 1 exit status\nnext", {true, 0.5f}},
+        {"  error: subprocess-exited-with-error\nnext", {true, 0.5f}},
+        {"\x1b[1ma.c:3:5: \x1b[0m\x1b[0;1;35mwarning: \x1b[0mx\nnext", {true, 0.5f}},
+        {"PHP Parse error:  syntax error, unexpected token \"}\" in Cart.php on line 6", {false, 0.0f}},
+        {"parse error: Unfinished JSON term at EOF at line 2, column 0", {false, 0.0f}},
         // The compiler counts where it is named as a program, not as letters
         // of another word or of a web address.
         {"gcc -c a.c", {true, 0.8f}},

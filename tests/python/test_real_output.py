@@ -146,8 +146,8 @@ EXPECTED = {
     "go/vet.txt": (GENERAL_ONLY, None),
     "http_server/access.log": ("web_log", None),
     "http_server/address_in_use.txt": ("python_traceback", "$PY|EX|OSError|[Errno 98] Address already in use"),
-    # gcc_log takes it by its "error:".
-    "jq/parse_error.txt": ("gcc_log", None),
+    # Its "parse error:" is no diagnostic's level.
+    "jq/parse_error.txt": (GENERAL_ONLY, None),
     "jq/type_error.txt": (GENERAL_ONLY, None),
     # A record holding a traceback in a string value stays the log's.
     "json_logs/service.ndjson": ("ndjson", None),
@@ -169,7 +169,8 @@ EXPECTED = {
     "ruff/lint_errors.txt": (GENERAL_ONLY, None),
     "sanitizer/asan_heap_overflow.txt": (GENERAL_ONLY, None),
     "sanitizer/asan_use_after_free.txt": (GENERAL_ONLY, None),
-    "sanitizer/ubsan_overflow.txt": ("gcc_log", None),
+    # "runtime error:" is the sanitizer's phrase, not a compiler diagnostic's level.
+    "sanitizer/ubsan_overflow.txt": (GENERAL_ONLY, None),
     "shellcheck/warnings.txt": (GENERAL_ONLY, None),
     # Statements quoted under their errors, with a caret: the shell's report, not SQL text.
     "sqlite3/statement_errors.txt": (GENERAL_ONLY, None),

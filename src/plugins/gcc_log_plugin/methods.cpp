@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
+#include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_piece_around.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
@@ -72,6 +75,29 @@ bool last_line_names_a_level(std::string_view text) {
     const std::size_t feed = text.rfind('\n');
     const std::string_view last = feed == std::string_view::npos ? text : text.substr(feed + 1);
     return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
+}
+
+// Whether the text before a level keyword on its line lets it stand as a
+// diagnostic's level: nothing but blanks, or the ": " that ends a location or
+// a program's name ("a.c:3:5: error:", "collect2: error:"), colour codes
+// aside. Inside a phrase ("PHP Parse error:", jq's "parse error:") the
+// keyword is another tool's word.
+bool opens_a_level(std::string_view before) {
+    if (before.find('\x1b') != std::string_view::npos) return opens_a_level(strip_escape_sequences(before));
+    return before.ends_with(": ") || trim_start_unicode_space(before).empty();
+}
+
+bool names_a_level(std::string_view text) {
+    for (const std::string_view level : kGccDiagnosticKeywords) {
+        const bool found = some_line_holding(text, level, [level](std::string_view line) {
+            for (std::size_t at = line.find(level); at != std::string_view::npos; at = line.find(level, at + 1)) {
+                if (opens_a_level(line.substr(0, at))) return true;
+            }
+            return false;
+        });
+        if (found) return true;
+    }
+    return false;
 }
 
 // What stands around one "%" of a bracketed percentage: "]" or the start of
@@ -144,7 +170,7 @@ float detect_confidence(std::string_view text) {
     if (words.cmake_ctest) confidence += 0.4f;
     if (read_ninja_step(text)) confidence += 0.5f;
     if (words.build_step) confidence += 0.5f;
-    const bool keyword = words.diagnostic;
+    const bool keyword = words.diagnostic && names_a_level(text);
     if (keyword && last_line_names_a_level(text) && read_gcc_diagnostic(text)) confidence += 0.8f;
     if (keyword) confidence += 0.5f;
     return confidence;
