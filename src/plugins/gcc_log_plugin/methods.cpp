@@ -170,9 +170,11 @@ float detect_confidence(std::string_view text) {
     if (words.cmake_ctest) confidence += 0.4f;
     if (read_ninja_step(text)) confidence += 0.5f;
     if (words.build_step) confidence += 0.5f;
-    const bool keyword = words.diagnostic && names_a_level(text);
-    if (keyword && last_line_names_a_level(text) && read_gcc_diagnostic(text)) confidence += 0.8f;
-    if (keyword) confidence += 0.5f;
+    // A diagnostic read on the last line writes its level where a level
+    // stands; only without one are the keywords' places searched.
+    const bool diagnostic = words.diagnostic && last_line_names_a_level(text) && read_gcc_diagnostic(text);
+    if (diagnostic) confidence += 0.8f;
+    if (diagnostic || (words.diagnostic && names_a_level(text))) confidence += 0.5f;
     return confidence;
 }
 
