@@ -252,14 +252,22 @@ def json_strings(value):
             yield from json_strings(item)
 
 
+def json_object_strings(line):
+    """The string values of a line that is one JSON object; None for any other line."""
+    stripped = line.strip()
+    if not stripped.startswith("{"):
+        return None
+    try:
+        return list(json_strings(json.loads(stripped)))
+    except ValueError:
+        return None
+
+
 def line_words(line):
     """(message words, path words) of one input line; a JSON object line speaks through its string values."""
-    stripped = line.strip()
-    if stripped.startswith("{"):
-        try:
-            line = " ".join(json_strings(json.loads(stripped)))
-        except ValueError:
-            pass
+    values = json_object_strings(line)
+    if values is not None:
+        line = " ".join(values)
     message, path = [], []
     for chunk in TIMESTAMP.sub(" ", line).split():
         into = path if "/" in chunk or "\\" in chunk else message
@@ -271,12 +279,7 @@ def view_line_words(line):
     """The words of one line of the view; a JSON object line also speaks through its string
     values, as an input line does, so that a record kept as written reads as it went in."""
     words = {w.lower() for w in TOKEN.findall(line)}
-    stripped = line.strip()
-    if stripped.startswith("{"):
-        try:
-            words.update(w.lower() for value in json_strings(json.loads(stripped)) for w in TOKEN.findall(value))
-        except ValueError:
-            pass
+    words.update(w.lower() for value in json_object_strings(line) or [] for w in TOKEN.findall(value))
     return words
 
 
