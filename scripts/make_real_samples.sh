@@ -304,15 +304,17 @@ EOF
     capture rust test_failures.txt "$version" env RUST_BACKTRACE=1 cargo test
 }
 
-go_tests() {
-    ensure go golang-go || { skip "go" "go not available (Debian package golang-go)"; return; }
+# go_module NAME: an empty Go module example.com/NAME, made the current
+# directory, built offline with caches under the scratch directory.
+go_module() {
+    ensure go golang-go || return 1
     export GOPROXY=off GOFLAGS=-mod=mod GOCACHE=$WORK/go/cache GOPATH=$WORK/go/path GOTOOLCHAIN=local
-    fresh_dir "$WORK/go/shapes"
-    cat >go.mod <<'EOF'
-module example.com/shapes
+    fresh_dir "$WORK/go/$1"
+    printf 'module example.com/%s\n\ngo 1.19\n' "$1" >go.mod
+}
 
-go 1.19
-EOF
+go_tests() {
+    go_module shapes || { skip "go" "go not available (Debian package golang-go)"; return; }
     cat >shapes.go <<'EOF'
 package shapes
 
@@ -894,6 +896,593 @@ EOF
     capture valgrind leak_check.txt "$(valgrind --version)" valgrind --leak-check=full ./leak
 }
 
+# tool_project DIR COMMAND PACKAGE: an empty scratch directory for a step whose
+# tool is the command from one Debian package, made the current one; the step
+# is skipped (a failure is returned) when the command cannot be had.
+tool_project() {
+    ensure "$2" "$3" || { skip "$1" "$2 not available (Debian package $3)"; return 1; }
+    fresh_dir "$WORK/$1"
+}
+
+# A small C program with a type error, an undeclared name and a warning, for
+# the compilers' own forms of diagnostics.
+c_broken_source() {
+    cat >stock.c <<'EOF'
+#include <stdio.h>
+
+struct item { const char *name; int count; };
+
+int total(const struct item *items, int n) {
+    int sum;
+    for (int i = 0; i <= n; i++) sum += items[i].count;
+    return sum;
+}
+
+int main(void) {
+    struct item items[] = {{"bolts", 12}, {"nuts", 40}};
+    int count = "two";
+    printf("%s\n", total(items, count));
+    return missing_total;
+}
+EOF
+}
+
+clang_runs() {
+    tool_project clang clang clang || return
+    c_broken_source
+    local version
+    version=$(clang --version | head -1)
+    capture clang build_errors.txt "$version" clang -Wall -Wextra -c stock.c
+    capture clang build_errors_color.txt "$version" clang -Wall -Wextra -fcolor-diagnostics -c stock.c
+}
+
+gcc_json_diagnostics() {
+    ensure gcc gcc && ensure make make || { skip "gcc_json" "gcc or make not available"; return; }
+    fresh_dir "$WORK/gcc_json"
+    c_broken_source
+    local version
+    version=$(gcc --version | head -1)
+    capture gcc_json diagnostics.json "$version" gcc -Wall -Wextra -fdiagnostics-format=json -c stock.c
+    # The same diagnostics as a build prints them: make's command line, the JSON, make's error.
+    capture gcc_json make_diagnostics.txt "$(make --version | head -1); $version" \
+        make "CFLAGS=-Wall -Wextra -fdiagnostics-format=json" stock.o
+}
+
+sanitizer_runs() {
+    ensure gcc gcc || { skip "sanitizer" "gcc not available"; return; }
+    fresh_dir "$WORK/sanitizer"
+    cat >overflow.c <<'EOF'
+#include <stdlib.h>
+#include <string.h>
+
+static int sum_counts(const int *counts, int n) {
+    int sum = 0;
+    for (int i = 0; i <= n; i++) sum += counts[i];
+    return sum;
+}
+
+int main(int argc, char **argv) {
+    int *counts = malloc(8 * sizeof *counts);
+    memset(counts, 0, 8 * sizeof *counts);
+    /* With an argument the sum stays in bounds, and the freed block is read instead. */
+    int sum = sum_counts(counts, argc > 1 ? 7 : 8);
+    free(counts);
+    if (argc > 1) return counts[0];
+    return sum + (argc > 2 ? atoi(argv[1]) : 0);
+}
+EOF
+    cat >shift.c <<'EOF'
+#include <stdio.h>
+#include <limits.h>
+
+int scale(int value, int bits) { return value << bits; }
+
+int main(void) {
+    int big = INT_MAX;
+    printf("%d\n", big + 1);
+    printf("%d\n", scale(1, 40));
+    return 0;
+}
+EOF
+    local version
+    version=$(gcc --version | head -1)
+    timeout "$STEP_SECONDS" gcc -g -O0 -fsanitize=address -o overflow overflow.c \
+        && timeout "$STEP_SECONDS" gcc -g -O0 -fsanitize=undefined -o shift shift.c \
+        || { skip "sanitizer" "the sanitized programs did not build"; return; }
+    export ASAN_OPTIONS=detect_leaks=0:color=never UBSAN_OPTIONS=print_stacktrace=1
+    capture sanitizer asan_heap_overflow.txt "$version" ./overflow
+    capture sanitizer asan_use_after_free.txt "$version" ./overflow again
+    capture sanitizer ubsan_overflow.txt "$version" ./shift
+}
+
+gdb_backtrace() {
+    ensure gdb gdb && ensure gcc gcc || { skip "gdb" "gdb or gcc not available"; return; }
+    fresh_dir "$WORK/gdb"
+    cat >crash.c <<'EOF'
+#include <stdio.h>
+#include <string.h>
+
+struct order { char *customer; int lines; };
+
+static size_t name_length(const struct order *order) { return strlen(order->customer); }
+
+static size_t report(const struct order *orders, int n) {
+    size_t total = 0;
+    for (int i = 0; i < n; i++) total += name_length(&orders[i]);
+    return total;
+}
+
+int main(void) {
+    struct order orders[] = {{"acme", 2}, {NULL, 1}};
+    printf("%zu\n", report(orders, 2));
+    return 0;
+}
+EOF
+    timeout "$STEP_SECONDS" gcc -g -O0 -o crash crash.c || { skip "gdb" "the crashing program did not build"; return; }
+    capture gdb backtrace.txt "$(gdb --version | head -1)" \
+        gdb -q -batch -nx -ex run -ex bt -ex "info registers rip" ./crash
+}
+
+make_parallel() {
+    ensure gcc gcc && ensure make make || { skip "make_parallel" "gcc or make not available"; return; }
+    fresh_dir "$WORK/make_parallel"
+    mkdir src
+    local name
+    for name in alpha beta gamma delta; do
+        printf 'int %s_value(void) { return %s_missing + 1; }\n' "$name" "$name" >"src/$name.c"
+    done
+    printf 'int epsilon_value(void) { return 5; }\n' >src/epsilon.c
+    cat >Makefile <<'EOF'
+OBJECTS = src/alpha.o src/beta.o src/gamma.o src/delta.o src/epsilon.o
+libparts.a: $(OBJECTS)
+	ar rcs $@ $^
+clean:
+	rm -f libparts.a src/*.o
+.PHONY: clean
+EOF
+    capture make_parallel build_errors.txt "$(make --version | head -1); $(gcc --version | head -1)" make -j4 -k -O
+}
+
+meson_build() {
+    command -v meson >/dev/null || ensure meson meson || { skip "meson" "meson not available"; return; }
+    command -v ninja >/dev/null || ensure ninja ninja-build || { skip "meson" "ninja not available"; return; }
+    fresh_dir "$WORK/meson"
+    cat >meson.build <<'EOF'
+project('ledger', 'c', version : '0.3.0')
+zlib = dependency('zlib', required : false)
+executable('ledger', 'ledger.c', 'balance.c')
+test('balance', executable('balance_test', 'balance_test.c', 'balance.c'))
+EOF
+    printf 'int balance(int a, int b);\nint main(void) { return balance(1, 2) != 3; }\n' >balance_test.c
+    printf 'int balance(int a, int b) { return a - b }\n' >balance.c
+    printf '#include <stdio.h>\nint balance(int a, int b);\nint main(void) { printf("%%d\\n", balance(4)); return 0; }\n' >ledger.c
+    local version
+    version="meson $(meson --version); ninja $(ninja --version)"
+    capture meson setup.txt "$version" meson setup build
+    capture meson compile_errors.txt "$version" meson compile -C build
+}
+
+autoconf_configure() {
+    ensure autoconf autoconf && ensure gcc gcc || { skip "autoconf" "autoconf or gcc not available"; return; }
+    fresh_dir "$WORK/autoconf"
+    cat >configure.ac <<'EOF'
+AC_INIT([ledger], [0.3.0])
+AC_PROG_CC
+AC_CHECK_HEADERS([stdlib.h zstd_missing.h])
+AC_CHECK_LIB([ledgercore], [ledger_open], [], [AC_MSG_ERROR([libledgercore is required to build ledger])])
+AC_OUTPUT
+EOF
+    timeout "$STEP_SECONDS" autoconf || { skip "autoconf" "autoconf failed"; return; }
+    local version
+    version=$(autoconf --version | head -1)
+    capture autoconf configure.txt "$version" ./configure
+    mkdir -p "$OUT/autoconf"
+    cp config.log "$OUT/autoconf/config.log"
+    record autoconf config.log "$version" "./configure (its config.log)"
+}
+
+php_runs() {
+    tool_project php php php-cli || return
+    cat >Cart.php <<'EOF'
+<?php
+class Cart {
+    private array $items = [];
+    public function add(string $sku, int $count) {
+        $this->items[$sku] = $count
+    }
+}
+EOF
+    cat >checkout.php <<'EOF'
+<?php
+function load_prices(string $path): array {
+    $text = file_get_contents($path);
+    return json_decode($text, true);
+}
+
+function total(array $cart, array $prices): float {
+    $sum = 0;
+    foreach ($cart as $sku => $count) {
+        $sum += $prices[$sku] * $count;
+    }
+    return $sum;
+}
+
+$prices = load_prices(__DIR__ . '/prices.json');
+echo total(['bolt' => 2], $prices), "\n";
+EOF
+    local version
+    version=$(php --version | head -1)
+    capture php lint_error.txt "$version" php -l Cart.php
+    capture php fatal_error.txt "$version" php -d display_errors=stderr -d log_errors=0 checkout.php
+}
+
+ruby_exception() {
+    tool_project ruby ruby ruby || return
+    cat >invoice.rb <<'EOF'
+require 'json'
+
+class Invoice
+  def initialize(path)
+    @lines = JSON.parse(File.read(path))['lines']
+  end
+
+  def total
+    @lines.sum { |line| line['price'] * line['quantity'] }
+  end
+end
+
+puts Invoice.new(ARGV[0]).total
+EOF
+    printf '{"customer": "acme"}\n' >invoice.json
+    capture ruby uncaught_error.txt "$(ruby --version)" ruby invoice.rb invoice.json
+}
+
+perl_runs() {
+    ensure perl perl && ensure prove perl || { skip "perl" "perl or prove not available"; return; }
+    fresh_dir "$WORK/perl"
+    cat >report.pl <<'EOF'
+use strict;
+use warnings;
+
+my %stock = (bolts => 12, nuts => undef);
+my $total = 0;
+for my $item (sort keys %stock) {
+    $total += $stock{$item};
+}
+print "total: $total\n";
+open(my $rates, '<', '/nonexistent/rates.txt') or die "cannot read rates: $!";
+EOF
+    mkdir t
+    cat >t/stock.t <<'EOF'
+use strict;
+use warnings;
+use Test::More tests => 4;
+
+sub restock { my ($count, $add) = @_; return $count + $add; }
+
+is(restock(2, 3), 5, 'adds to the stock');
+is(restock(2, -3), 0, 'never goes below zero');
+ok(restock(0, 0), 'an empty restock keeps something');
+is_deeply([sort qw(b a)], [qw(a b c)], 'sorted names');
+EOF
+    local version
+    version=$(perl -e 'printf "perl %vd", $^V')
+    capture perl die_and_warn.txt "$version" perl report.pl
+    capture perl prove_tap.txt "$version" prove -v t/
+}
+
+go_runs() {
+    go_module orders || { skip "go" "go not available (Debian package golang-go)"; return; }
+    mkdir report
+    cat >report/report.go <<'EOF'
+package report
+
+import "fmt"
+
+func Describe(id int, lines []int) string {
+	return fmt.Sprintf("order %d has %s lines", id, len(lines))
+}
+EOF
+    cat >orders.go <<'EOF'
+package orders
+
+import "sync"
+
+type Order struct {
+	ID    int
+	Lines []int
+}
+
+func Count(orders []Order) int {
+	total := 0
+	var wg sync.WaitGroup
+	for _, o := range orders {
+		wg.Add(1)
+		go func(o Order) {
+			defer wg.Done()
+			total += len(o.Lines)
+		}(o)
+	}
+	wg.Wait()
+	return total
+}
+
+func Line(o Order, i int) int { return o.Lines[i] }
+EOF
+    cat >orders_test.go <<'EOF'
+package orders
+
+import "testing"
+
+func TestCount(t *testing.T) {
+	orders := []Order{{1, []int{1, 2}}, {2, []int{3}}, {3, nil}, {4, []int{4, 5, 6}}}
+	if got := Count(orders); got != 6 {
+		t.Errorf("Count() = %d, want 6", got)
+	}
+}
+
+func TestLine(t *testing.T) {
+	if got := Line(Order{7, []int{1}}, 3); got != 1 {
+		t.Errorf("Line() = %d, want 1", got)
+	}
+}
+EOF
+    local version
+    version=$(go version)
+    capture go vet.txt "$version" go vet ./...
+    capture go test_race.txt "$version" go test -race -run TestCount .
+    capture go test_panic.txt "$version" go test -run TestLine .
+}
+
+tsc_run() {
+    ensure tsc node-typescript || { skip "tsc" "tsc not available (Debian package node-typescript)"; return; }
+    fresh_dir "$WORK/tsc"
+    cat >cart.ts <<'EOF'
+interface Item {
+  sku: string;
+  price: number;
+}
+
+function total(items: Item[]): number {
+  return items.reduce((sum, item) => sum + item.price, "0");
+}
+
+const items: Item[] = [{ sku: 42, price: 3 }];
+console.log(total(items).toFixed(2, 3));
+let label: string = total(items);
+EOF
+    capture tsc type_errors.txt "tsc $(tsc --version)" tsc --noEmit --strict cart.ts
+}
+
+# A small Python module with a type error, unused imports and an undefined name,
+# for the linters that read it without running it.
+python_lint_project() {
+    cat >billing.py <<'EOF'
+import os
+import sys
+
+
+def invoice_total(lines: list[dict]) -> int:
+    total = 0
+    for line in lines:
+        total += line["price"] * line["quantity"]
+    return str(total)
+
+
+def customer_name(record):
+    if record == None:
+        return undefined_default
+    return record.get("name")
+EOF
+}
+
+# The linters from PyPI, installed into one scratch environment.
+python_linters() {
+    local venv=$WORK/linters
+    if [ ! -x "$venv/bin/pylint" ]; then
+        say "installing mypy, ruff, pylint and flake8 from PyPI into a scratch environment"
+        python3 -m venv "$venv" && timeout "$INSTALL_SECONDS" "$venv/bin/pip" install -q mypy ruff pylint flake8 \
+            || { skip "python_linters" "the linters could not be installed"; return; }
+    fi
+    fresh_dir "$WORK/python_linters"
+    python_lint_project
+    export PATH="$venv/bin:$PATH"
+    capture mypy type_errors.txt "$(mypy --version)" mypy --no-incremental --strict billing.py
+    capture ruff lint_errors.txt "$(ruff --version)" ruff check --no-cache --select E,F,W billing.py
+    capture pylint lint_errors.txt "pylint $(python -c 'import pylint; print(pylint.__version__)')" \
+        pylint --persistent=n --score=y billing.py
+    capture flake8 lint_errors.txt "flake8 $(flake8 --version | head -1 | cut -d' ' -f1)" flake8 billing.py
+}
+
+pip_errors() {
+    command -v python3 >/dev/null || { skip "pip" "python3 not available"; return; }
+    fresh_dir "$WORK/pip"
+    python3 -m venv env || { skip "pip" "no venv module"; return; }
+    mkdir -p broken_pkg
+    cat >broken_pkg/setup.py <<'EOF'
+from setuptools import setup
+
+raise RuntimeError("ledger needs libledgercore 2.1 or later")
+setup(name="ledger", version="0.3.0")
+EOF
+    local version
+    version=$(env/bin/pip --version | cut -d' ' -f1,2)
+    capture pip missing_package.txt "$version" env/bin/pip install --no-index --disable-pip-version-check ledger-core==2.1
+    capture pip setup_failure.txt "$version" env/bin/pip install --no-index --no-build-isolation --disable-pip-version-check ./broken_pkg
+}
+
+python_logging() {
+    command -v python3 >/dev/null || { skip "python_logging" "python3 not available"; return; }
+    fresh_dir "$WORK/python_logging"
+    cat >worker.py <<'EOF'
+import json
+import logging
+import sys
+
+logging.basicConfig(level=logging.DEBUG, stream=sys.stdout,
+                    format="%(asctime)s %(levelname)-8s %(name)s: %(message)s")
+log = logging.getLogger("billing.worker")
+
+
+def charge(order):
+    if order["amount"] <= 0:
+        raise ValueError(f"order {order['id']} has no amount")
+    return order["amount"] * 100
+
+
+for order in [{"id": 1, "amount": 5}, {"id": 2, "amount": 0}, {"id": 3, "amount": 7}]:
+    log.debug("charging order %s", order["id"])
+    try:
+        log.info("charged %s cents for order %s", charge(order), order["id"])
+    except ValueError:
+        log.exception("charge failed for order %s", order["id"])
+log.warning("retry queue holds %d orders", 1)
+log.error("worker stopped: %s", json.dumps({"failed": [2]}))
+EOF
+    capture python_logging worker.txt "$(python3 --version)" python3 worker.py
+}
+
+# Structured logs: one JSON object a line, as logging libraries write them,
+# one of them holding a traceback in a string value.
+json_logs() {
+    command -v python3 >/dev/null || { skip "json_logs" "python3 not available"; return; }
+    fresh_dir "$WORK/json_logs"
+    cat >service.py <<'EOF'
+import json
+import logging
+import sys
+import traceback
+
+
+class JsonLines(logging.Formatter):
+    def format(self, record):
+        entry = {"time": self.formatTime(record, "%Y-%m-%dT%H:%M:%S"), "level": record.levelname,
+                 "logger": record.name, "message": record.getMessage()}
+        if record.exc_info:
+            entry["exception"] = "".join(traceback.format_exception(*record.exc_info))
+        return json.dumps(entry)
+
+
+handler = logging.StreamHandler(sys.stdout)
+handler.setFormatter(JsonLines())
+log = logging.getLogger("orders.api")
+log.addHandler(handler)
+log.setLevel(logging.INFO)
+
+log.info("listening on 127.0.0.1:8000")
+for order_id in (41, 42, 43):
+    log.info("GET /orders/%d 200", order_id)
+try:
+    {"id": 44}["customer"]
+except KeyError:
+    log.exception("GET /orders/44 failed")
+log.warning("slow response for /orders/45: 2300 ms")
+log.error("database connection refused: 127.0.0.1:5432")
+EOF
+    capture json_logs service.ndjson "$(python3 --version)" python3 service.py
+}
+
+shellcheck_run() {
+    tool_project shellcheck shellcheck shellcheck || return
+    cat >deploy.sh <<'EOF'
+#!/bin/bash
+target=$1
+files=$(ls $target/*.tar.gz)
+for f in $files; do
+  cp $f /srv/releases/
+done
+if [ $target == "prod" ]; then
+  echo "deploying to $Target"
+fi
+cd /srv/releases
+rm -rf $RELEASE_DIR/*
+EOF
+    capture shellcheck warnings.txt "$(shellcheck --version | sed -n 2p)" shellcheck deploy.sh
+}
+
+yamllint_run() {
+    tool_project yamllint yamllint yamllint || return
+    cat >deploy.yml <<'EOF'
+service:
+  name: orders
+  replicas: 3
+  replicas: 4
+  ports:
+   - 8080
+  env:
+    - name: MODE
+      value: yes
+  image: registry.example.com/orders:1.4   
+EOF
+    capture yamllint lint_errors.txt "$(yamllint --version)" yamllint deploy.yml
+}
+
+xmllint_run() {
+    tool_project xmllint xmllint libxml2-utils || return
+    cat >catalog.xml <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<catalog>
+  <item sku="bolt-12">
+    <name>Bolt</name>
+    <price currency="EUR">0.12</price>
+  </item>
+  <item sku="nut-40">
+    <name>Nut & washer</name>
+    <price>0.05</pric>
+  </item>
+</catalog>
+EOF
+    capture xmllint parse_errors.txt "$(xmllint --version 2>&1 | head -1)" xmllint --noout catalog.xml
+}
+
+jq_run() {
+    tool_project jq jq jq || return
+    printf '{"orders": [{"id": 1, "total": 9.5}, {"id": 2, "total": "n/a"}]}\n' >orders.json
+    printf '{"orders": [{"id": 3, "total": 4}\n' >truncated.json
+    local version
+    version=$(jq --version)
+    capture jq type_error.txt "$version" jq '.orders[0].total + .orders[1].total' orders.json
+    capture jq parse_error.txt "$version" jq . truncated.json
+}
+
+sqlite_run() {
+    tool_project sqlite sqlite3 sqlite3 || return
+    cat >orders.sql <<'EOF'
+CREATE TABLE orders (id INTEGER PRIMARY KEY, customer TEXT NOT NULL, total REAL);
+INSERT INTO orders VALUES (1, 'acme', 10.5);
+INSERT INTO orders VALUES (1, 'globex', 99);
+INSERT INTO orders VALUES (2, NULL, 1);
+SELECT total / 0, x FROM orders;
+SELEC customer FROM orders;
+EOF
+    capture sqlite3 statement_errors.txt "sqlite3 $(sqlite3 --version | cut -d' ' -f1)" sqlite3 shop.db ".read orders.sql"
+}
+
+# Python's http.server on 127.0.0.1 and its request log; a second server on
+# the same port fails to start.
+python_http_server() {
+    command -v python3 >/dev/null && command -v curl >/dev/null || { skip "http_server" "python3 or curl not available"; return; }
+    fresh_dir "$WORK/http_server"
+    mkdir -p site/docs
+    printf 'guide\n' >site/docs/guide.txt
+    python3 -u -m http.server 18090 --bind 127.0.0.1 --directory site >server.log 2>&1 &
+    local server=$! tries=0
+    until (exec 3<>/dev/tcp/127.0.0.1/18090) 2>/dev/null || [ $((tries += 1)) -gt 50 ]; do sleep 0.1; done
+    local path
+    for path in / /docs/guide.txt /docs/missing.txt /api/orders /.env; do
+        command curl -s -o /dev/null --max-time 5 "http://127.0.0.1:18090$path"
+    done
+    command curl -s -o /dev/null --max-time 5 -X POST "http://127.0.0.1:18090/api/orders"
+    local version
+    version=$(python3 --version)
+    capture http_server address_in_use.txt "$version" python3 -m http.server 18090 --bind 127.0.0.1
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    mkdir -p "$OUT/http_server"
+    cp server.log "$OUT/http_server/access.log"
+    record http_server access.log "$version" "python3 -m http.server 18090 --bind 127.0.0.1, then curl requests (see make_real_samples.sh)"
+}
+
 # A small C project that every version-control step below keeps: two commits,
 # then a line that two lines of work change differently, for a conflict.
 vcs_project() {
@@ -1161,7 +1750,10 @@ system_logs() {
 
 ALL_STEPS="c_make cmake_ninja ctest_run rust go_tests pytest_run python_traceback node_runs java_runs
     git_runs git_docs_runs hg_runs svn_runs cvs_runs bzr_runs darcs_runs fossil_runs system_logs
-    nginx_run postgres_run ansible_run valgrind_run"
+    nginx_run postgres_run ansible_run valgrind_run clang_runs gcc_json_diagnostics sanitizer_runs
+    gdb_backtrace make_parallel meson_build autoconf_configure php_runs ruby_exception perl_runs go_runs
+    tsc_run python_linters pip_errors python_logging json_logs shellcheck_run yamllint_run xmllint_run
+    jq_run sqlite_run python_http_server"
 
 # The README's rows of samples that this run did not remake, so that a run of
 # some steps keeps the rows of the others.

@@ -27,6 +27,7 @@ const std::set<std::string> kDataFormatPlugins = {"json",     "yaml",     "sql",
 // Samples that are a data format's own text, with the plugins that may take them.
 const std::map<std::string, std::set<std::string>> kOwnFormat = {
     {"real/pytest/junit.xml", {"xml_html"}},
+    {"real/gcc_json/diagnostics.json", {"json"}},
 };
 
 // The names of the plugins that took at least one slice of `text`.

@@ -166,7 +166,11 @@ TEST(GccLogPatternReaders, DiagnosticContextAsThePatternReadsIt) {
     const YesOrNoCase cases[] = {
         {"   12 |   int x = y;", true},
         {"      |       ^", true},
-        {"|", true},
+        // A bare bar stands in gcc's indented gutter; at the first column it
+        // opens another tool's quoted line (configure's conftest program).
+        {"|", false},
+        {"| /* confdefs.h */", false},
+        {" |", true},
         {"12|", false},
         {"1 2 | x", false},
         {"a | b", false},

@@ -219,13 +219,8 @@ TEST(GccLogFolding, SummaryCountsEachKind) {
 
 TEST(GccLogFolding, DiagnosticContextLines) {
     const std::pair<std::string_view, bool> cases[] = {
-        {"   12 |   int x = y;", true},
-        {"      |       ^", true},
-        {"12 | x", true},
-        {"|", true},
-        {"a | b", false},
-        {"12| x", false},
-        {"no bar", false},
+        {"   12 |   int x = y;", true}, {"      |       ^", true}, {"12 | x", true}, {"|", false},
+        {"| /* confdefs.h */", false},  {"a | b", false},          {"12| x", false}, {"no bar", false},
     };
     for (const auto& [line, context] : cases) {
         EXPECT_EQ(gcc_log::is_gcc_diagnostic_context_line(line), context) << line;
@@ -251,9 +246,24 @@ TEST(GccLogPlugin, DetectSumsItsSigns) {
         {"a.c:3:5: error: x\n", {true, 0.5f}},
         {"a.c:3:5:\nwarning: x", {true, 1.0f}},
         {"first [x]\n  a.c:3:5: note: x", {true, 1.0f}},
-        {"libgcc", {true, 0.8f}},
+        // A level counts where a diagnostic writes it: opening its line, or after
+        // the ": " of a location or a program, colour codes aside; inside a
+        // phrase it is another tool's word.
+        {"collect2: error: ld returned 1 exit status\nnext", {true, 0.5f}},
+        {"  error: subprocess-exited-with-error\nnext", {true, 0.5f}},
+        {"\x1b[1ma.c:3:5: \x1b[0m\x1b[0;1;35mwarning: \x1b[0mx\nnext", {true, 0.5f}},
+        {"PHP Parse error:  syntax error, unexpected token \"}\" in Cart.php on line 6", {false, 0.0f}},
+        {"parse error: Unfinished JSON term at EOF at line 2, column 0", {false, 0.0f}},
+        // The compiler counts where it is named as a program, not as letters
+        // of another word or of a web address.
+        {"gcc -c a.c", {true, 0.8f}},
+        {"/usr/bin/x86_64-linux-gnu-gcc-12 -c a.c", {true, 0.8f}},
+        {"gcc: fatal", {true, 0.8f}},
         {"g g+ gc g++", {true, 0.8f}},
-        {"ggcc", {true, 0.8f}},
+        {"libgcc", {false, 0.0f}},
+        {"ggcc", {false, 0.0f}},
+        {"\"option_url\": \"https://gcc.gnu.org/onlinedocs/gcc/Warning-Options.html\"", {false, 0.0f}},
+        {"CC='gcc'", {false, 0.0f}},
         {"g gc g+", {false, 0.0f}},
         {"make[1]: Entering directory '/b'", {true, 0.8f}},
         {"[1/2] Linking app", {true, 0.5f}},
@@ -275,7 +285,7 @@ TEST(GccLogPlugin, DetectLiteralsCoverEveryClaim) {
     const GccLogPlugin plugin;
     const DetectLiterals literals = plugin.detect_literals();
     EXPECT_TRUE(literals.any_case.empty());
-    for (const std::string_view text : {"libgcc", "g++ -c", "make[1]: Entering directory '/b'", "[1/2] x",
+    for (const std::string_view text : {"gcc -c", "g++ -c", "make[1]: Entering directory '/b'", "[1/2] x",
                                         "-- Configuring done", "Test #1", "a: note: b", "x: warning: y"}) {
         SliceInput slice;
         slice.text_storage = text;

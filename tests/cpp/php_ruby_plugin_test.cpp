@@ -11,8 +11,12 @@ TEST(PhpRubyPlugin, TheFirstPhraseOfTheTableFoundDecides) {
     const std::pair<std::string_view, Detection> cases[] = {
         {"PHP Fatal error:  Uncaught Error: Call to undefined function", {true, 0.9f}},
         {"app/models/user.rb:12:in `save'", {true, 0.9f}},
+        // A Ruby location holds its line number; the file name alone is none.
+        {"rubocop: Inspecting config.rb: no offenses", {false, 0.0f}},
+        {"COPY Gemfile config.rb: /app/", {false, 0.0f}},
         {"<title>Whoops! There was an error.</title>", {true, 0.95f}},
         {"<div class=\"sf-stacktrace\">", {true, 0.95f}},
+        {"PHP Parse error:  syntax error, unexpected token \"}\" in Cart.php on line 6", {true, 0.9f}},
         // A later row found earlier in the text does not win over an earlier row.
         {"<div class=\"exception_title\"></div> rake aborted!", {true, 0.9f}},
         {"fatal error: lower case", {false, 0.0f}},

@@ -49,6 +49,17 @@ TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
         {"rust/test_failures.txt", "running 4 tests", "rust_go"},
         {"node/test_failures_color.txt", "\u2716 unknown codes", "node_error"},
         {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "artifact_summary"},
+        {"php/lint_error.txt", "PHP Parse error:", "php_ruby"},
+        {"php/fatal_error.txt", "Warning: file_get_contents(", "php_ruby"},
+        {"ruby/uncaught_error.txt", "invoice.rb:9:in `total'", "php_ruby"},
+        {"json_logs/service.ndjson", "{\"time\": ", "ndjson"},
+        {"http_server/address_in_use.txt", "Traceback (most recent call last):", "python_traceback"},
+        {"python_logging/worker.txt", "2026-12-15 ", "python_traceback"},
+        {"go/test_panic.txt", "--- FAIL: TestLine", "rust_go"},
+        {"make_parallel/build_errors.txt", "cc    -c -o src/alpha.o", "gcc_log"},
+        {"meson/compile_errors.txt", "INFO: autodetecting backend", "gcc_log"},
+        {"clang/build_errors.txt", "stock.c:7:34: warning:", "gcc_log"},
+        {"gcc_json/diagnostics.json", "[{\"kind\": ", "json"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> taken_by;

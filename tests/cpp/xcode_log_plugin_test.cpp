@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utils/regex.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "address_space_cap.hpp"
 #include "plugin_harness.hpp"
@@ -91,7 +92,8 @@ TEST(XcodeLogPlugin, DetectCountsTheFirstTwentyLines) {
 
 // One-line slices built slot by slot (steps and tool lines, indents of
 // other scripts, the tool's path further on a shell line, lower-case
-// commands): a line counts wherever a pattern alone takes it.
+// commands): a line counts wherever a pattern alone takes it, a tool line
+// only where it is indented.
 TEST(XcodeLogPlugin, DetectLineTestsAgreeWithThePatternsAlone) {
     const std::string space(re::kSpace);
     const std::string not_space = "[^" + std::string(re::kSpaceChars) + "]";
@@ -116,7 +118,8 @@ TEST(XcodeLogPlugin, DetectLineTestsAgreeWithThePatternsAlone) {
         }
         SliceInput slice;
         slice.text_storage = std::string_view(line);
-        const bool counts = step.is_match(line) || tool.is_match(line);
+        const bool indented = !line.empty() && trim_start_unicode_space(line).size() < line.size();
+        const bool counts = step.is_match(line) || (indented && tool.is_match(line));
         EXPECT_EQ(plugin.detect(slice), (Detection{counts, counts ? 1.0f : 0.0f})) << line;
     }
 }

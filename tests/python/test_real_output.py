@@ -125,6 +125,59 @@ EXPECTED = {
     "svn/merge_conflict.txt": ("vcs", NOT_TAKEN),
     "svn/status.txt": ("vcs", NOT_TAKEN),
     "svn/update.txt": ("vcs", NOT_TAKEN),
+    # Tools sampled since: compilers, sanitizers and debuggers, build systems, interpreters,
+    # linters, package tools, data tools and a server. Where a sample's slices go to the
+    # general plugins only, or its plugin gives it back as it was, the row checks only that
+    # its errors stay readable.
+    "autoconf/config.log": ("gcc_log", "$GCC conftest.c:48:10 fatal error zstd_missing.h"),
+    "autoconf/configure.txt": ("gcc_log", None),
+    "clang/build_errors.txt": ("gcc_log", None),
+    "clang/build_errors_color.txt": ("gcc_log", None),
+    "flake8/lint_errors.txt": (GENERAL_ONLY, None),
+    # gcc's JSON diagnostics are a JSON document: the json plugin's own text.
+    "gcc_json/diagnostics.json": ("json", "$JSON|"),
+    # The same JSON between make's command and error lines: no gcc log, as the compiler
+    # is no program named there ("cc", "gcc.gnu.org" in its option links).
+    "gcc_json/make_diagnostics.txt": (GENERAL_ONLY, None),
+    "gdb/backtrace.txt": (GENERAL_ONLY, None),
+    "go/test_panic.txt": ("rust_go", None),
+    "go/test_race.txt": (GENERAL_ONLY, None),
+    # A package header over vet's records: no Markdown heading.
+    "go/vet.txt": (GENERAL_ONLY, None),
+    "http_server/access.log": ("web_log", None),
+    "http_server/address_in_use.txt": ("python_traceback", "$PY|EX|OSError|[Errno 98] Address already in use"),
+    # Its "parse error:" is no diagnostic's level.
+    "jq/parse_error.txt": (GENERAL_ONLY, None),
+    "jq/type_error.txt": (GENERAL_ONLY, None),
+    # A record holding a traceback in a string value stays the log's.
+    "json_logs/service.ndjson": ("ndjson", None),
+    "make_parallel/build_errors.txt": ("gcc_log", "$GCC"),
+    "meson/compile_errors.txt": ("gcc_log", "$NINJA 1/6 Compiling C object"),
+    "meson/setup.txt": ("gcc_log", None),
+    # mypy writes "file:line: error: message", gcc's form.
+    "mypy/type_errors.txt": ("gcc_log", None),
+    "perl/die_and_warn.txt": (GENERAL_ONLY, None),
+    # TAP's "#" diagnostics are no Markdown headings; no plugin reads TAP.
+    "perl/prove_tap.txt": (GENERAL_ONLY, None),
+    "php/fatal_error.txt": ("php_ruby", None),
+    "php/lint_error.txt": ("php_ruby", None),
+    "pip/missing_package.txt": (GENERAL_ONLY, None),
+    "pip/setup_failure.txt": ("python_traceback", None),
+    "pylint/lint_errors.txt": (GENERAL_ONLY, None),
+    "python_logging/worker.txt": ("python_traceback", "$PY|EX|ValueError|order 2 has no amount"),
+    "ruby/uncaught_error.txt": ("php_ruby", None),
+    "ruff/lint_errors.txt": (GENERAL_ONLY, None),
+    "sanitizer/asan_heap_overflow.txt": (GENERAL_ONLY, None),
+    "sanitizer/asan_use_after_free.txt": (GENERAL_ONLY, None),
+    # "runtime error:" is the sanitizer's phrase, not a compiler diagnostic's level.
+    "sanitizer/ubsan_overflow.txt": (GENERAL_ONLY, None),
+    "shellcheck/warnings.txt": (GENERAL_ONLY, None),
+    # Statements quoted under their errors, with a caret: the shell's report, not SQL text.
+    "sqlite3/statement_errors.txt": (GENERAL_ONLY, None),
+    "tsc/type_errors.txt": ("nodejs", None),
+    # Markup quoted under its errors, with a caret: xmllint's report, not a document.
+    "xmllint/parse_errors.txt": (GENERAL_ONLY, None),
+    "yamllint/lint_errors.txt": (GENERAL_ONLY, None),
     # Package logs of this machine and hand-written system-log shapes (named handwritten_*).
     "system_logs/apt_term.log": (GENERAL_ONLY, None),
     "system_logs/dpkg.log": (GENERAL_ONLY, None),
@@ -199,19 +252,35 @@ def json_strings(value):
             yield from json_strings(item)
 
 
+def json_object_strings(line):
+    """The string values of a line that is one JSON object; None for any other line."""
+    stripped = line.strip()
+    if not stripped.startswith("{"):
+        return None
+    try:
+        return list(json_strings(json.loads(stripped)))
+    except ValueError:
+        return None
+
+
 def line_words(line):
     """(message words, path words) of one input line; a JSON object line speaks through its string values."""
-    stripped = line.strip()
-    if stripped.startswith("{"):
-        try:
-            line = " ".join(json_strings(json.loads(stripped)))
-        except ValueError:
-            pass
+    values = json_object_strings(line)
+    if values is not None:
+        line = " ".join(values)
     message, path = [], []
     for chunk in TIMESTAMP.sub(" ", line).split():
         into = path if "/" in chunk or "\\" in chunk else message
         into.extend(t.lower() for t in TOKEN.findall(chunk) if is_word(t))
     return message, path
+
+
+def view_line_words(line):
+    """The words of one line of the view; a JSON object line also speaks through its string
+    values, as an input line does, so that a record kept as written reads as it went in."""
+    words = {w.lower() for w in TOKEN.findall(line)}
+    words.update(w.lower() for value in json_object_strings(line) or [] for w in TOKEN.findall(value))
+    return words
 
 
 def failure_lines(text):
@@ -259,7 +328,7 @@ class ReadableText:
         for form, words in COMPACT_FORMS.items():
             text = text.replace(form, words)
         text = ANSI.sub("", expand(text, values))
-        self.line_words = [{w.lower() for w in TOKEN.findall(line)} for line in text.splitlines()]
+        self.line_words = [view_line_words(line) for line in text.splitlines()]
         everywhere = [text, *(expand(v, values) for v in values.values())]
         self.all_words = {w.lower() for piece in everywhere for w in TOKEN.findall(piece)}
 

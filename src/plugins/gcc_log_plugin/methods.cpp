@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/timestamp_converter/timestamp_converter.hpp"
+#include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_piece_around.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
@@ -74,6 +77,29 @@ bool last_line_names_a_level(std::string_view text) {
     return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
 }
 
+// Whether the text before a level keyword on its line lets it stand as a
+// diagnostic's level: nothing but blanks, or the ": " that ends a location or
+// a program's name ("a.c:3:5: error:", "collect2: error:"), colour codes
+// aside. Inside a phrase ("PHP Parse error:", jq's "parse error:") the
+// keyword is another tool's word.
+bool opens_a_level(std::string_view before) {
+    if (before.find('\x1b') != std::string_view::npos) return opens_a_level(strip_escape_sequences(before));
+    return before.ends_with(": ") || trim_start_unicode_space(before).empty();
+}
+
+bool names_a_level(std::string_view text) {
+    for (const std::string_view level : kGccDiagnosticKeywords) {
+        const bool found = some_line_holding(text, level, [level](std::string_view line) {
+            for (std::size_t at = line.find(level); at != std::string_view::npos; at = line.find(level, at + 1)) {
+                if (opens_a_level(line.substr(0, at))) return true;
+            }
+            return false;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
 // What stands around one "%" of a bracketed percentage: "]" or the start of
 // the text, spaces, "[", spaces, digits, "%", spaces, "]". Over ASCII bytes
 // this is read here; a byte past ASCII may be a digit or a space of another
@@ -106,11 +132,27 @@ bool may_hold_progress_mark(std::string_view text) {
     return false;
 }
 
-// Whether the text holds "gcc" or "g++", in one search of its "g"s.
+// Whether "gcc" or "g++" at `g` is the compiler's name as a program: a word
+// of its own (after a directory or a target's prefix, before a version
+// suffix) that a blank, a colon or the line's end follows, as a command, the
+// compiler's own messages ("gcc: error:") and a compiler check write it.
+bool is_program_name_at(std::string_view text, std::size_t g) {
+    if (g > 0 && is_ascii_word_char(text[g - 1])) return false;
+    std::size_t end = g + 3;
+    if (end + 1 < text.size() && text[end] == '-' && is_ascii_digit(text[end + 1])) {
+        for (++end; end < text.size() && is_ascii_digit(text[end]);) ++end;
+    }
+    return end == text.size() || text[end] == ' ' || text[end] == '\t' || text[end] == '\r' || text[end] == '\n' ||
+           text[end] == ':';
+}
+
+// Whether the text names the compiler as a program, in one search of its
+// "g"s; the letters inside a web address or another word ("gcc.gnu.org",
+// "libgcc") name none.
 bool names_the_compiler(std::string_view text) {
     for (std::size_t g = text.find('g'); g != std::string_view::npos; g = text.find('g', g + 1)) {
         const std::string_view next = text.substr(g + 1, 2);
-        if (next == "cc" || next == "++") return true;
+        if ((next == "cc" || next == "++") && is_program_name_at(text, g)) return true;
     }
     return false;
 }
@@ -128,9 +170,11 @@ float detect_confidence(std::string_view text) {
     if (words.cmake_ctest) confidence += 0.4f;
     if (read_ninja_step(text)) confidence += 0.5f;
     if (words.build_step) confidence += 0.5f;
-    const bool keyword = words.diagnostic;
-    if (keyword && last_line_names_a_level(text) && read_gcc_diagnostic(text)) confidence += 0.8f;
-    if (keyword) confidence += 0.5f;
+    // A diagnostic read on the last line writes its level where a level
+    // stands; only without one are the keywords' places searched.
+    const bool diagnostic = words.diagnostic && last_line_names_a_level(text) && read_gcc_diagnostic(text);
+    if (diagnostic) confidence += 0.8f;
+    if (diagnostic || (words.diagnostic && names_a_level(text))) confidence += 0.5f;
     return confidence;
 }
 

@@ -177,7 +177,8 @@ bool reads_as_diagnostic_context(std::string_view text) {
     if (!is_class_free_text(text)) return diagnostic_context_regex().is_match(text);
     // Blanks, then "|" or digits, blanks and "|", then no line feed to the
     // end: each run takes all it can, as the next part cannot begin with
-    // its bytes.
+    // its bytes. A bare "|" stands in gcc's indented gutter; at the first
+    // column it opens another tool's quoted line (configure's conftest).
     std::size_t pos = 0;
     pos = ascii_spaces_end(text, pos);
     const std::size_t digits = digits_end(text, pos);
@@ -186,6 +187,8 @@ bool reads_as_diagnostic_context(std::string_view text) {
         const std::size_t blanks = pos;
         pos = ascii_spaces_end(text, pos);
         if (pos == blanks) return false;
+    } else if (pos == 0) {
+        return false;
     }
     return has_at(text, pos, '|') && text.find('\n', pos) == kNone;
 }

@@ -35,7 +35,7 @@ const Regex& linker_undefined_reference_regex() {
 }
 
 const Regex& diagnostic_context_regex() {
-    static const Regex regex(unicode_pattern(R"(^\s*(?:\d+\s+\|.*|\|.*)$)"));
+    static const Regex regex(unicode_pattern(R"(^(?:\s*\d+\s+\|.*|\s+\|.*)$)"));
     return regex;
 }
 

@@ -1,7 +1,10 @@
 #include <algorithm>
 
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/line_piece_around.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/markdown_plugin/markdown_plugin.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -35,8 +38,40 @@ const Regex& link_query_regex() {
     return regex;
 }
 
+constexpr std::string_view kHeadingMark = "# ";
+
+// The first word ends in a "file:line:" location ("report.go:6:9:"), as a
+// compiler's or a linter's record opens.
+bool opens_with_location(std::string_view line) {
+    const std::string_view word = text_before_space(line);
+    for (std::size_t colon = word.find(':'); colon != std::string_view::npos; colon = word.find(':', colon + 1)) {
+        std::size_t digits = colon + 1;
+        while (digits < word.size() && is_ascii_digit(word[digits])) ++digits;
+        if (digits > colon + 1 && digits < word.size() && word[digits] == ':') return true;
+    }
+    return false;
+}
+
+// A "# " line is a heading when its title follows the one blank and it stands
+// apart from other tools' text: a run of "# " lines is a comment block (TAP's
+// diagnostics, a shell script, a configuration), and a "# " line over a
+// "file:line:" record heads a build's package report.
+bool is_heading_at(std::string_view text, std::size_t start) {
+    const LinePiece line = line_piece_at(text, start);
+    if (line.content.size() <= kHeadingMark.size() || is_ascii_space(line.content[kHeadingMark.size()])) return false;
+    if (start > 0 && line_piece_around(text, start - 1).content.starts_with(kHeadingMark)) return false;
+    const std::size_t next = start + line.raw.size();
+    if (next >= text.size()) return true;
+    const std::string_view below = line_piece_at(text, next).content;
+    return !below.starts_with(kHeadingMark) && !opens_with_location(below);
+}
+
 bool has_heading(std::string_view text) {
-    return text.starts_with("# ") || text.find("\n# ") != std::string_view::npos;
+    if (text.starts_with(kHeadingMark) && is_heading_at(text, 0)) return true;
+    for (std::size_t feed = text.find("\n# "); feed != std::string_view::npos; feed = text.find("\n# ", feed + 1)) {
+        if (is_heading_at(text, feed + 1)) return true;
+    }
+    return false;
 }
 
 bool has_list_item(std::string_view text) {

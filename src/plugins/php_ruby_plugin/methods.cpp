@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -16,14 +17,20 @@ struct Phrase {
     float confidence;
 };
 
+// A Ruby backtrace's location, "app/models/user.rb:12:in": the file name
+// ends it, its line number follows.
+constexpr std::string_view kRubyLocation = ".rb:";
+
 // In the order they are tested: the first found decides.
-constexpr std::array<Phrase, 9> kPhrases = {{
+constexpr std::array<Phrase, 10> kPhrases = {{
     {"Fatal error:", 0.9f},
     {"PHP Stack trace:", 0.9f},
     {"Uncaught Error:", 0.9f},
     {"ActionView::Template::Error", 0.9f},
-    {".rb:", 0.9f},
+    {kRubyLocation, 0.9f},
     {"rake aborted!", 0.9f},
+    // How the PHP command line writes a script it cannot parse ("php -l").
+    {"PHP Parse error:", 0.9f},
     {"<title>Whoops!", 0.95f},
     {"exception_title", 0.95f},
     {"sf-stacktrace", 0.95f},
@@ -54,6 +61,13 @@ bool is_html_page(std::string_view text) {
     return text.find("<html>") != std::string_view::npos || text.find("<div") != std::string_view::npos;
 }
 
+// A phrase counts as its tool writes it: a Ruby location only with its line
+// number after it ("config.rb:" in prose or in another tool's path is none).
+bool stands_as_written(std::string_view text, const AhoCorasick::Match& match) {
+    if (kPhrases[match.pattern].text != kRubyLocation) return true;
+    return match.end < text.size() && is_ascii_digit(text[match.end]);
+}
+
 }  // namespace
 
 std::string strip_html_tags(std::string_view text) {
@@ -62,8 +76,10 @@ std::string strip_html_tags(std::string_view text) {
 
 Detection PhpRubyDescription::detect(const SliceInput& slice) {
     // One pass finds every phrase; the earliest row among them decides.
+    const std::string_view text = slice.text();
     std::size_t first_row = kPhrases.size();
-    phrase_searcher().for_each_match(slice.text(), [&](const AhoCorasick::Match& match) {
+    phrase_searcher().for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (!stands_as_written(text, match)) return true;
         first_row = std::min(first_row, match.pattern);
         return first_row != 0;
     });

@@ -5,6 +5,7 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/path_compressor/path_compressor.hpp"
+#include "base/utils/line_piece_around.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -26,6 +27,8 @@ constexpr std::string_view kTag = "$PY";
 constexpr std::string_view kHeaderTag = "$PY|TB";
 constexpr std::string_view kFrameTag = "$PY|FL";
 constexpr std::string_view kExceptionTag = "$PY|EX";
+// What every frame line holds after its file name.
+constexpr std::string_view kFrameFileMark = ".py\", line ";
 // A line that begins with it but is shorter is no compact line.
 constexpr std::size_t kShortestCompactLine = 6;
 
@@ -179,12 +182,28 @@ std::string write_traceback_compact_lines(std::string_view text, const PluginCon
     return out;
 }
 
-Detection PythonTracebackDescription::detect(const SliceInput& slice) {
-    const std::string_view text = slice.text();
-    return {contains(text, kTracebackHeader) || contains(text, ".py\", line "), kConfidence};
+namespace {
+
+// A traceback stands on lines of its own: a header that ends its line, or a
+// frame line opening with "File \"". The same words inside another
+// format's value (a JSON string holds them between escaped line feeds) are
+// that format's.
+bool holds_traceback_line(std::string_view text) {
+    return some_line_holding(
+               text, kTracebackHeader,
+               [](std::string_view line) { return trim_end_unicode_space(line).ends_with(kTracebackHeader); }) ||
+           some_line_holding(text, kFrameFileMark, [](std::string_view line) {
+               return trim_start_unicode_space(line).starts_with("File \"");
+           });
 }
 
-DetectLiterals PythonTracebackDescription::detect_literals() { return {{kTracebackHeader, ".py\", line "}, {}}; }
+}  // namespace
+
+Detection PythonTracebackDescription::detect(const SliceInput& slice) {
+    return {holds_traceback_line(slice.text()), kConfidence};
+}
+
+DetectLiterals PythonTracebackDescription::detect_literals() { return {{kTracebackHeader, kFrameFileMark}, {}}; }
 
 std::optional<PluginOutput> PythonTracebackDescription::compress(const SliceInput& slice,
                                                                  const PluginContext& context) {

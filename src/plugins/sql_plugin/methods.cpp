@@ -3,6 +3,7 @@
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
+#include "plugins/plugin_support/caret_line.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/sql_plugin/sql_plugin.hpp"
 
@@ -88,6 +89,8 @@ std::string shape_sql(std::string_view text, const SqlSettings& settings) {
 Detection SqlDescription::detect(const SliceInput& slice) const {
     const std::string_view text = slice.text();
     if (text.size() < config.min_detect_len || !has_statement_line(text)) return {};
+    // A statement with a caret under it is quoted by a tool's error report.
+    if (holds_caret_line(text)) return {};
     const std::size_t keywords = count_sql_keywords(text);
     if (keywords == 0) return {};
     const float score =

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
@@ -27,7 +28,9 @@ constexpr std::size_t kFoldedModuleGroups = 3;
 constexpr std::size_t kFoldedAssetTable = 3;
 constexpr double kKiBPerMiB = 1024.0;
 
-constexpr std::string_view kStrongMarkers[] = {"VITE v", "ready in",         "computing gzip size",
+// Vite's start time, "ready in 320 ms": the words alone end "already in use".
+constexpr std::string_view kReadyMarker = "ready in";
+constexpr std::string_view kStrongMarkers[] = {"VITE v", kReadyMarker,       "computing gzip size",
                                                "Hash: ", "Version: webpack", "Child mini-css-extract-plugin"};
 constexpr std::string_view kDistMarker = "dist/";
 constexpr std::string_view kDistFileKinds[] = {".js", ".css", ".map"};
@@ -224,10 +227,26 @@ std::string compact_build_output(std::string_view text, const PluginContext& con
     return std::move(walk.out);
 }
 
+namespace {
+
+// A marker counts where it opens a word, and Vite's start time where a
+// number follows it.
+bool holds_marker(std::string_view text, std::string_view marker) {
+    for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
+        if (at > 0 && is_ascii_word_char(text[at - 1])) continue;
+        if (marker != kReadyMarker) return true;
+        const std::size_t after = at + marker.size();
+        if (after + 1 < text.size() && text[after] == ' ' && is_ascii_digit(text[after + 1])) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Detection WebpackViteDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     for (const std::string_view marker : kStrongMarkers) {
-        if (contains(text, marker)) return {true, 0.9f};
+        if (holds_marker(text, marker)) return {true, 0.9f};
     }
     if (contains(text, kDistMarker)) {
         for (const std::string_view kind : kDistFileKinds) {

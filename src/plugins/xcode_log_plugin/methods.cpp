@@ -115,8 +115,14 @@ std::optional<std::string> compact_line(std::string_view line, const PluginConte
     return keyword_line(line, kResponseFileKeyword, "RF", context);
 }
 
+// Xcode prints each tool call indented under its build step; a line that
+// opens with a tool's path at its first column is another program's (a
+// configure log's "/usr/bin/uname -p = unknown").
+bool is_indented(std::string_view line) { return !line.empty() && trim_start_unicode_space(line).size() < line.size(); }
+
 bool counts_for_detect(std::string_view line) {
-    return (may_be_step(line) && step_regex().is_match(line)) || (may_be_tool(line) && tool_regex().is_match(line)) ||
+    return (may_be_step(line) && step_regex().is_match(line)) ||
+           (is_indented(line) && may_be_tool(line) && tool_regex().is_match(line)) ||
            line.find("xcodebuild") != std::string_view::npos || line.find("CompileC ") != std::string_view::npos ||
            line.find("Linking ") != std::string_view::npos;
 }
