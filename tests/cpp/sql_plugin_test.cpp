@@ -63,6 +63,15 @@ TEST(SqlPlugin, CompressCutsLongValueListsAndReplacesValues) {
          "SELECT col1 FROM t WHERE name = '?' AND ratio > ? LIMIT ?"},
         {"SELECT a FROM t WHERE note = 'don't\nSELECT b FROM u WHERE x = 'y' AND z = 2",
          "SELECT a FROM t WHERE note = '?'t\nSELECT b FROM u WHERE x = '?' AND z = ?"},
+        {"SELECT a FROM t WHERE b = 1 AND c IN (2,\n  3) ORDER BY a LIMIT 5;\n-- next\nSELECT 7;",
+         "SELECT a FROM t WHERE b = ? AND c IN (?,\n  ?) ORDER BY a LIMIT ?;\n-- next\nSELECT ?;"},
+        // A tool's error report quotes a statement: every value it holds stays.
+        {"Parse error near line 10: no such column: x\n  SELECT total / 0, x FROM orders;\n"
+         "                    ^--- error here\n",
+         "Parse error near line 10: no such column: x\n  SELECT total / 0, x FROM orders;\n"
+         "                    ^--- error here\n"},
+        {"SELECT id FROM orders WHERE total > 100 AND y = 3;\nERROR 1054 (42S22) at line 2: Unknown column 'y'",
+         "SELECT id FROM orders WHERE total > 100 AND y = 3;\nERROR 1054 (42S22) at line 2: Unknown column 'y'"},
     };
     for (const auto& [text, expected] : cases) {
         PluginHarness harness;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 
 namespace zantibrel {
@@ -85,6 +86,27 @@ std::vector<SummaryCount> parse_summary_counts(std::string_view line) {
         counts.push_back({read_count(*match.groups[count_group]), ascii_lower(*match.groups[kind_group])});
     }
     return counts;
+}
+
+std::optional<std::string_view> failure_header_name(std::string_view trimmed_line) {
+    const std::size_t name_begin = trimmed_line.find_first_not_of('_');
+    const std::size_t name_end = trimmed_line.find_last_not_of('_');
+    if (name_begin == 0 || name_begin == std::string_view::npos || name_end + 1 == trimmed_line.size()) {
+        return std::nullopt;
+    }
+    const std::string_view name = trimmed_line.substr(name_begin, name_end + 1 - name_begin);
+    if (name.front() != ' ' || name.back() != ' ') return std::nullopt;
+    return name.substr(1, name.size() - 2);
+}
+
+bool is_source_location_line(std::string_view trimmed_line) {
+    static constexpr std::string_view kSuffix = ".py:";
+    const std::size_t suffix_at = trimmed_line.find(kSuffix);
+    if (suffix_at == 0 || suffix_at == std::string_view::npos) return false;
+    if (trimmed_line.substr(0, suffix_at).find_first_of(" \t") != std::string_view::npos) return false;
+    std::size_t digits_end = suffix_at + kSuffix.size();
+    while (digits_end < trimmed_line.size() && is_ascii_digit(trimmed_line[digits_end])) ++digits_end;
+    return digits_end > suffix_at + kSuffix.size() && trimmed_line.substr(digits_end).starts_with(": ");
 }
 
 }  // namespace zantibrel

@@ -80,7 +80,7 @@ std::string shape_sql(std::string_view text, const SqlSettings& settings) {
     std::string shaped = contains_ignoring_ascii_case(text, "insert")
                              ? cut_long_value_lists(text, settings.max_values_len)
                              : std::string(text);
-    if (!settings.replace_literals || shaped.size() < kMinShapedBytes) return shaped;
+    if (!settings.replace_literals || shaped.size() < kMinShapedBytes || !holds_statements_only(shaped)) return shaped;
     const std::string without_literals = string_literal_regex().replace_all(shaped, "'?'");
     return replace_whole_words(number_regex(), without_literals, "?");
 }

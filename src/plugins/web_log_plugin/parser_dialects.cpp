@@ -238,7 +238,8 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (opens_with_level(m)) {
         if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw, lifetime);
     }
-    if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
+    if (const auto fields = read_combined_line(m, known))
+        return common_log_record(*fields, true, source, time, raw, lifetime);
     if (const auto fields = read_common_line(m)) return common_log_record(*fields, false, source, time, raw, lifetime);
     return std::nullopt;
 }
@@ -296,6 +297,18 @@ std::string compact_stream(std::string_view stream) {
     return out;
 }
 
+namespace {
+
+// A whole number after the fields of a log line may be seconds,
+// milliseconds, microseconds, a status or a size: only a fraction of a
+// second ("0.004") or a number written with its "s" says it is seconds.
+bool states_seconds(std::string_view word) {
+    const std::string_view t = without_surrounding_double_quotes(word);
+    return t.find('.') != std::string_view::npos || t.ends_with('s');
+}
+
+}  // namespace
+
 std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
     std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     if (t.empty() || t == "-") return std::nullopt;
@@ -308,6 +321,7 @@ std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
 
 std::optional<std::uint64_t> first_duration_token(std::string_view text) {
     for (const std::string_view word : split_unicode_space(text)) {
+        if (!states_seconds(word)) continue;
         if (const auto duration = parse_duration_ms(word)) return duration;
     }
     return std::nullopt;
