@@ -290,9 +290,17 @@ TEST(GccLogPlugin, CompressWalksEveryLine) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"", ""},
         {"  \n\t\n", "\n\n"},
-        {"   12 |   int x = y;\n      |       ^\n", ""},
+        // Code frames are counted where they stood, never dropped unsaid.
+        {"   12 |   int x = y;\n      |       ^\n", "(2 code frame lines suppressed)\n"},
         {"a.c:3:5: error: 'y' undeclared\n   12 |   int x = y;\n      |       ^\nmake: *** [all] Error 1\n",
-         "$GCC a.c:3:5 error 'y' undeclared\nmake: *** [all] Error 1\n[SUMMARY] 2 errors\n"},
+         "a.c:3:5: error: 'y' undeclared\n   12 |   int x = y;\n      |       ^\nmake: *** [all] Error 1\n"},
+        {"a.c:3:5: error: 'y' undeclared (first use in this function)\n   12 |   int total_of_all_items = y;\n"
+         "      |                            ^\n"
+         "a.c:4:5: error: 'z' undeclared (first use in this function)\n   13 |   int total_of_all_prices = z;\n"
+         "      |                             ^\nmake: *** [all] Error 1\n",
+         "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
+         "$GCC a.c:4:5 error 'z' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
+         "make: *** [all] Error 1\n[SUMMARY] 3 errors\n"},
     };
     const GccLogPlugin plugin;
     for (const auto& [text, compacted] : cases) {
@@ -316,12 +324,11 @@ TEST(GccLogPlugin, ProcessConvertsTimeStampsAndPipelineMarks) {
     const auto processed = plugin.process(slice, harness.context, harness.scratch, harness.arena, converter);
     ASSERT_TRUE(processed);
     EXPECT_EQ(testing::only_text(*processed),
-              "[T+0ms] $GCC a.c:3:5 error 'y' undeclared here\n[T+1000ms] $GCC a.c:4:5 error 'z' undeclared here\n"
+              "[T+0ms] $GCC a.c:3:5 error 'y' undeclared here\n(2 code frame lines suppressed)\n"
+              "[T+1000ms] $GCC a.c:4:5 error 'z' undeclared here\n"
               "$PL gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors\n");
-    EXPECT_EQ(testing::only_text(harness.run(plugin, text)),
-              "[2024-05-01T10:00:00Z] $GCC a.c:3:5 error 'y' undeclared here\n"
-              "[2024-05-01T10:00:01Z] $GCC a.c:4:5 error 'z' undeclared here\n"
-              "[Pipeline] gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors\n");
+    // Compacted without conversion the text would be no shorter: it stays as written.
+    EXPECT_EQ(testing::only_text(harness.run(plugin, text)), text);
 }
 
 TEST(GccLogPlugin, ConfigureAcceptsOnlyThePluginConfig) {
