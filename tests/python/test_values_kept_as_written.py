@@ -106,6 +106,33 @@ JAVA_TWO_TRACES = (
     "\tat java.base/java.lang.Thread.run(Thread.java:833)\n"
 ) * 2
 
+# A build log cut in two by a paragraph of another voice: two slices.
+GCC_TWO_BLOCKS = (
+    "make[1]: Entering directory '/home/dev/shop/build'\n"
+    "gcc -Wall -c ../src/cart.c -o cart.o\n"
+    "../src/cart.c: In function 'total':\n"
+    "../src/cart.c:5:61: error: 'struct item' has no member named 'cost'\n"
+    "    5 |     for (int i = 0; i < n; i++) t += items[i].qty * items[i].cost;\n"
+    "      |                                                             ^\n"
+    "../src/cart.c:6:16: error: 'count' undeclared (first use in this function)\n"
+    "    6 |     return t / count;\n"
+    "      |                ^~~~~\n"
+    "make[1]: *** [Makefile:12: cart.o] Error 1\n"
+    "\n"
+    "Checking the inventory database for stale rows before the next step of the build.\n"
+    "Nothing to do for the inventory tables in this run.\n"
+    "\n"
+    "gcc -Wall -c ../src/tax.c -o tax.o\n"
+    "../src/tax.c:9:12: error: 'rate' undeclared (first use in this function)\n"
+    "    9 |     return rate * amount;\n"
+    "      |            ^~~~\n"
+    "../src/tax.c:14:5: error: implicit declaration of function 'round_cents' [-Wimplicit-function-declaration]\n"
+    "   14 |     round_cents(total);\n"
+    "      |     ^~~~~~~~~~~\n"
+    "make[1]: *** [Makefile:15: tax.o] Error 1\n"
+    "make[1]: Leaving directory '/home/dev/shop/build'\n"
+)
+
 REDIS_TWO_SERVERS = "".join(
     f"{pid}:M 12 Dec 2026 21:40:1{i}.101 {mark} {message}\n"
     for i, (pid, mark, message) in enumerate([
@@ -190,3 +217,10 @@ def test_an_exception_count_counts_the_folded_traces_and_says_it_is_one_blocks()
     read, _, _ = view(JAVA_TWO_TRACES)
     summaries = re.findall(r"\[(?:BLOCK )?SUMMARY\][^\n]*", read)
     assert summaries == ["[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException"]
+
+
+def test_a_build_logs_counts_say_they_are_per_block_and_its_code_frames_are_counted():
+    read, _, _ = view(GCC_TWO_BLOCKS)
+    summaries = re.findall(r"\[SUMMARY\][^\n]*", read)
+    assert len(summaries) == 2 and all(line.endswith("in this block") for line in summaries), summaries
+    assert read.count("(2 code frame lines suppressed)") == 4
