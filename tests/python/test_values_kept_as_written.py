@@ -193,8 +193,12 @@ def test_a_colour_code_stays_out_of_a_path_placeholder():
 
 @pytest.mark.parametrize("sample", ["pytest_tb_short_six.txt", "pytest_xdist_tb_short.txt"])
 def test_pytest_short_tracebacks_name_every_failing_test_with_its_message(sample):
-    read, _, _ = view((FIXTURES / sample).read_text())
+    text = (FIXTURES / sample).read_text()
+    read, _, _ = view(text)
     lines = read.splitlines()
+    # A parallel worker's result line keeps its worker.
+    for worker, test in re.findall(r"^(\[gw\d+\]) \[\s*\d+%\] FAILED (\S+)", text, re.MULTILINE):
+        assert f"{worker} FAILED {test}" in lines
     for name in "abcdef":
         at = lines.index(f"test_six.py:{'abcdef'.index(name) + 1}: in test_{name}")
         assert lines[at + 1].endswith("assert [0] == [1]") and lines[at + 1].startswith("E ")

@@ -80,15 +80,17 @@ struct PytestReport {
     void add_result(const TestResult& result, const PluginContext& context) {
         std::uint64_t& counter = counts.of(result.status);
         counter = saturating_sum(counter, 1);
+        // A parallel worker's line keeps its worker: the report drops no id.
+        const std::string worker = result.worker.empty() ? "" : std::string(result.worker) + " ";
         switch (result.status) {
             case TestStatus::Failed:
-                failure_lines.push_back("FAILED " + compact_test_id(result.test_id, context));
+                failure_lines.push_back(worker + "FAILED " + compact_test_id(result.test_id, context));
                 break;
             case TestStatus::Error:
-                failure_lines.push_back("ERROR " + compact_test_id(result.test_id, context));
+                failure_lines.push_back(worker + "ERROR " + compact_test_id(result.test_id, context));
                 break;
             case TestStatus::Rerun:
-                failure_lines.push_back("RERUN " + compact_test_id(result.test_id, context));
+                failure_lines.push_back(worker + "RERUN " + compact_test_id(result.test_id, context));
                 break;
             default:
                 break;

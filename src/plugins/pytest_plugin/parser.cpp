@@ -26,9 +26,9 @@ const Regex& status_regex() {
 const Regex& xdist_regex() {
     const std::string space(re::kSpace);
     const std::string digit(re::kDigit);
-    static const Regex pattern("^\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\]" + space +
-                               "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" + not_space() +
-                               "+::" + not_space() + "+)");
+    static const Regex pattern("^(?P<worker>\\[gw" + digit + "+\\])" + space + "+\\[" + space + "*" + digit + "+%\\]" +
+                               space + "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" +
+                               not_space() + "+::" + not_space() + "+)");
     return pattern;
 }
 
@@ -58,7 +58,9 @@ std::optional<TestStatus> status_named(std::string_view word) {
 std::optional<TestResult> result_of(const Regex& pattern, const RegexMatch& match) {
     const auto status = status_named(*match.groups[static_cast<std::size_t>(pattern.group_index("status"))]);
     if (!status) return std::nullopt;
-    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))]};
+    const int worker = pattern.group_index("worker");
+    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))],
+                      worker < 0 ? std::string_view() : *match.groups[static_cast<std::size_t>(worker)]};
 }
 
 std::uint64_t read_count(std::string_view digits) {
