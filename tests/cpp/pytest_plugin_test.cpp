@@ -79,10 +79,13 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         {"a count that does not read is 0, reruns alone print", "s\n99999999999999999999 failed, 1 rerun in 2s\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1"},
         {"worker reruns", "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\n[gw1] RERUN "
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\n[gw1] [ 25%] RERUN "
          "tests/test_b.py::test_y"},
         {"a worker's failure keeps its worker", "s\n[gw0] [ 16%] FAILED test_six.py::test_a \n",
-         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n[gw0] FAILED test_six.py::test_a"},
+         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n[gw0] [ 16%] FAILED test_six.py::test_a"},
+        {"the failures section keeps its rule", "s\n==== FAILURES ====\nE   assert 0\n==== 1 failed in 1s ====\n",
+         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n==== FAILURES ====\nE assert 0\n"
+         "==== 1 failed in 1s ===="},
         {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0"},
         {"short summary lines are collapsed failure lines and do not count",

@@ -197,7 +197,7 @@ def test_pytest_short_tracebacks_name_every_failing_test_with_its_message(sample
     read, _, _ = view(text)
     lines = read.splitlines()
     # A parallel worker's result line keeps its worker.
-    for worker, test in re.findall(r"^(\[gw\d+\]) \[\s*\d+%\] FAILED (\S+)", text, re.MULTILINE):
+    for worker, test in re.findall(r"^(\[gw\d+\] \[\s*\d+%\]) FAILED (\S+)", text, re.MULTILINE):
         assert f"{worker} FAILED {test}" in lines
     for name in "abcdef":
         at = lines.index(f"test_six.py:{'abcdef'.index(name) + 1}: in test_{name}")

@@ -50,6 +50,13 @@ bool is_failure_detail(std::string_view trimmed) {
 // pytest's section rules ("==== FAILURES ====", "____ test_x ____").
 bool is_section_rule(std::string_view trimmed) { return trimmed.starts_with("==") || trimmed.starts_with("__"); }
 
+// The rule opening the failures or errors section ("==== FAILURES ====").
+bool opens_failure_section(std::string_view trimmed) {
+    if (!trimmed.starts_with("==")) return false;
+    const std::string_view name = trim_unicode_space(trimmed.substr(0, trimmed.find_last_not_of('=') + 1));
+    return name.ends_with(" FAILURES") || name.ends_with(" ERRORS");
+}
+
 // A run's summary line: " in " and at least one count.
 bool is_summary_line(std::string_view line) {
     return line.find(" in ") != std::string_view::npos && !parse_summary_counts(line).empty();
@@ -80,7 +87,7 @@ struct PytestReport {
     void add_result(const TestResult& result, const PluginContext& context) {
         std::uint64_t& counter = counts.of(result.status);
         counter = saturating_sum(counter, 1);
-        // A parallel worker's line keeps its worker: the report drops no id.
+        // A parallel worker's line keeps its worker and progress: the report drops no id.
         const std::string worker = result.worker.empty() ? "" : std::string(result.worker) + " ";
         switch (result.status) {
             case TestStatus::Failed:
@@ -101,6 +108,7 @@ struct PytestReport {
     void read_line(std::string_view line, const PluginContext& context) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.starts_with("==")) close_failure_section();
+        if (opens_failure_section(trimmed)) failure_lines.push_back(collapse_space_runs(trimmed));
         if (const auto result = parse_test_result(trimmed)) {
             add_result(*result, context);
         } else if (const auto name = failure_header_name(trimmed)) {

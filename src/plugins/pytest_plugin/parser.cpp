@@ -22,11 +22,11 @@ const Regex& status_regex() {
     return pattern;
 }
 
-// A parallel worker's result line: worker, percentage, status, test id.
+// A parallel worker's result line: worker and percentage, status, test id.
 const Regex& xdist_regex() {
     const std::string space(re::kSpace);
     const std::string digit(re::kDigit);
-    static const Regex pattern("^(?P<worker>\\[gw" + digit + "+\\])" + space + "+\\[" + space + "*" + digit + "+%\\]" +
+    static const Regex pattern("^(?P<worker>\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\])" +
                                space + "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" +
                                not_space() + "+::" + not_space() + "+)");
     return pattern;
