@@ -54,9 +54,12 @@ TEST(SqlPlugin, CompressCutsLongValueListsAndReplacesValues) {
     const std::pair<std::string, std::string> cases[] = {
         {"SELECT id, name FROM users WHERE id IN (1, 2, 3) AND name LIKE 'bob%'",
          "SELECT id, name FROM users WHERE id IN (?, ?, ?) AND name LIKE '?'"},
-        {"INSERT INTO orders VALUES (" + list_201 + ")", "INSERT INTO orders VALUES (... ? bytes truncated ...)"},
+        {"INSERT INTO orders VALUES (" + list_201 + ")", "INSERT INTO orders VALUES (... 201 bytes truncated ...)"},
         {"INSERT INTO orders VALUES (" + list_200 + ")", "INSERT INTO orders VALUES (" + repeated("?,", 99) + "?)"},
-        {"insert into t values (" + list_201 + ");", "insert into t values (... ? bytes truncated ...);"},
+        {"insert into t values (" + list_201 + ");", "insert into t values (... 201 bytes truncated ...);"},
+        // The note says how many bytes it stands for; the values around it are shaped.
+        {"INSERT INTO t (a, b) VALUES (" + list_201 + "); SELECT 'x', 42 FROM t;",
+         "INSERT INTO t (a, b) VALUES (... 201 bytes truncated ...); SELECT '?', ? FROM t;"},
         {padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 50), padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 50)},
         {padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 51), padded("SELECT a FROM t WHERE b = '?' AND c = ?", 51)},
         {"SELECT col1 FROM t WHERE name = 'it''s' AND ratio > 1.25 LIMIT 10",
