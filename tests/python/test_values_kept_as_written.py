@@ -133,6 +133,34 @@ GCC_TWO_BLOCKS = (
     "make[1]: Leaving directory '/home/dev/shop/build'\n"
 )
 
+# A bazel test run: the failing test's output stands between its header and a rule.
+BAZEL_TEST = (
+    "INFO: Analyzed 5 targets (12 packages loaded, 140 targets configured).\n"
+    "INFO: Found 1 target and 4 test targets...\n"
+    "FAIL: //shop/cart:cart_test (see /home/dev/.cache/bazel/_bazel_dev/abc/execroot/shop/bazel-out/k8-fastbuild/testlogs/shop/cart/cart_test/test.log)\n"
+    "INFO: From Testing //shop/cart:cart_test:\n"
+    "==================== Test output for //shop/cart:cart_test:\n"
+    "cart_test.cc:12: Failure\n"
+    "Expected equality of these values:\n"
+    "  total\n"
+    "    Which is: 4\n"
+    "  3\n"
+    "====================================================\n"
+    "FAIL: //shop/tax:tax_test (see /home/dev/.cache/bazel/_bazel_dev/abc/execroot/shop/bazel-out/k8-fastbuild/testlogs/shop/tax/tax_test/test.log)\n"
+    "INFO: Elapsed time: 3.210s, Critical Path: 2.80s\n"
+    "INFO: 12 processes: 4 internal, 8 linux-sandbox.\n"
+    "INFO: Build completed, 2 tests FAILED, 12 total actions\n"
+    "//shop/cart:cart_test                                                    FAILED in 0.4s\n"
+    "  /home/dev/.cache/bazel/_bazel_dev/abc/execroot/shop/bazel-out/k8-fastbuild/testlogs/shop/cart/cart_test/test.log\n"
+    "//shop/order:order_test                                                  PASSED in 0.3s\n"
+    "//shop/price:price_test                                                  PASSED in 0.2s\n"
+    "//shop/tax:tax_test                                                      FAILED in 0.5s\n"
+    "  /home/dev/.cache/bazel/_bazel_dev/abc/execroot/shop/bazel-out/k8-fastbuild/testlogs/shop/tax/tax_test/test.log\n"
+    "\n"
+    "Executed 4 out of 4 tests: 2 tests pass and 2 fail locally.\n"
+    "There were tests whose specified size is too big. Use the --test_verbose_timeout_warnings command line option to see which ones these are.\n"
+)
+
 REDIS_TWO_SERVERS = "".join(
     f"{pid}:M 12 Dec 2026 21:40:1{i}.101 {mark} {message}\n"
     for i, (pid, mark, message) in enumerate([
@@ -228,3 +256,11 @@ def test_a_build_logs_counts_say_they_are_per_block_and_its_code_frames_are_coun
     summaries = re.findall(r"\[SUMMARY\][^\n]*", read)
     assert len(summaries) == 2 and all(line.endswith("in this block") for line in summaries), summaries
     assert read.count("(2 code frame lines suppressed)") == 4
+
+
+def test_a_failing_tests_output_stays_and_what_a_report_leaves_out_is_counted():
+    read, _, _ = view(BAZEL_TEST)
+    lines = read.splitlines()
+    for kept in ("Expected equality of these values:", "Which is: 4", "cart_test.cc:12: Failure"):
+        assert kept in lines
+    assert any(re.fullmatch(r"\(\d+ other lines suppressed\)", line) for line in lines)
