@@ -22,6 +22,7 @@ TEST(BazelPlugin, BuildKeepsFirstLineAndResultLines) {
               "bazel build //app:server\n"
               "INFO: Analyzed target //app:server (12 packages loaded, 340 targets configured).\n"
               "INFO: Found 1 target...\n"
+              "(3 other lines suppressed)\n"
               "INFO: Elapsed time: 12.345s, Critical Path: 8.90s\n"
               "INFO: 1,200 processes: 300 internal, 900 linux-sandbox.\n"
               "INFO: Build completed successfully, 1,200 total actions");
@@ -40,7 +41,19 @@ TEST(BazelPlugin, SummariesAndFallbacks) {
         {"$ bazel clean\nINFO: Starting clean.\n", "$ bazel clean\nCLEAN: output base removed"},
         // Test results of targets, and failure lines, whatever else they hold.
         {"bazel test //...\n//a:t   PASSED in 0.1s\n//b:t FAILED\n//c:t NO STATUS\nERROR: Build did NOT complete\n",
-         "bazel test //...\n//a:t PASSED in 0.1s\n//b:t FAILED\nERROR: Build did NOT complete"},
+         "bazel test //...\n//a:t PASSED in 0.1s\n//b:t FAILED\n(1 other lines suppressed)\nERROR: Build did NOT "
+         "complete"},
+        // A failing test's output keeps its first lines and counts the rest.
+        {"bazel test //...\n==================== Test output for //a:t:\na.cc:12: Failure\nExpected equality\n"
+         "  Which is: 4\n" +
+             std::string(12, 'x') + "\n" + std::string(12, 'y') + "\n" +
+             "1\n2\n3\n4\n5\n6\n7\n8\n"
+             "=========\n//a:t FAILED in 0.4s\n",
+         "bazel test //...\n==================== Test output for //a:t:\na.cc:12: Failure\nExpected equality\n"
+         "Which is: 4\n" +
+             std::string(12, 'x') + "\n" + std::string(12, 'y') + "\n" +
+             "1\n2\n3\n4\n5\n6\n7\n(1 more test output lines suppressed)\n(1 other lines suppressed)\n//a:t FAILED in "
+             "0.4s"},
         {"nothing here\n", "nothing here\n"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(compact_bazel(text), expected) << text;
@@ -62,7 +75,8 @@ TEST(BazelPlugin, DetectsByPhraseAndKeepsAnErrorLine) {
     testing::PluginHarness harness;
     const std::string log =
         "bazel build //x\n" + std::string(200, '.') + "\nPANIC: out of memory\n" + std::string(200, '.');
-    EXPECT_EQ(testing::only_text(harness.run(plugin, log)), "bazel build //x\nPANIC: out of memory");
+    EXPECT_EQ(testing::only_text(harness.run(plugin, log)),
+              "bazel build //x\n(1 other lines suppressed)\nPANIC: out of memory\n(1 other lines suppressed)");
 }
 
 }  // namespace

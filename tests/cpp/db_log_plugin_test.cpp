@@ -30,17 +30,17 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
          "!PG|pid=42|app@shop|ERROR|division by zero"},
         {"2024-01-15 10:00:00.123 UTC [42] @ LOG:  ready", "PG|pid=42|LOG|ready"},
         {"2024-01-15 10:00:00.123 UTC [42] app shop LOG:  ready", std::nullopt},
-        {"2024-01-15T10:00:00.123456Z 8 [Warning] Aborted connection", "!MY|tid=8|Warning|Aborted connection"},
+        {"2024-01-15T10:00:00.123456Z 8 [Warning] Aborted connection", "MY|tid=8|Warning|Aborted connection"},
         {"2024-01-15T10:00:00.123456Z 8 [Note] Aborted connection", "MY|tid=8|Note|Aborted connection"},
         {"1234:M 15 Jan 2024 10:00:00.123 * Ready to accept   connections",
-         "REDIS|role=M|INF|Ready to accept connections"},
-        {"1234:M 15 Jan 2024 10:00:00.123 # Ready", "!REDIS|role=M|ERR|Ready"},
-        {"1234:M 15 Jan 2024 10:00:00.123 - Ready", "REDIS|role=M|DBG|Ready"},
+         "REDIS|pid=1234|role=M|INF|Ready to accept connections"},
+        {"1234:M 15 Jan 2024 10:00:00.123 # Ready", "REDIS|pid=1234|role=M|WRN|Ready"},
+        {"1234:M 15 Jan 2024 10:00:00.123 - Ready", "REDIS|pid=1234|role=M|DBG|Ready"},
         {"1234:M 15 Jan 2024 10:00:00.123 . Ready", std::nullopt},
         // Digits of other scripts are digits too: the byte tests before the
         // patterns leave such lines to them.
         {"\u0661\u0662\u0663\u0664-01-15 10:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
-        {"12\u0663\u0664:M 15 Jan 2024 10:00:00.123 * Ready", "REDIS|role=M|INF|Ready"},
+        {"12\u0663\u0664:M 15 Jan 2024 10:00:00.123 * Ready", "REDIS|pid=12\u0663\u0664|role=M|INF|Ready"},
         {"2024-01-15\u00a010:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
         {"2024-01-15\t10:00:00.123 UTC [42] LOG:  ready", "PG|pid=42|LOG|ready"},
         {"2024-01-15 10:00:00,123 UTC [42] LOG:  ready", std::nullopt},
@@ -82,20 +82,20 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
 TEST(DbLogPlugin, AJsonLineNamingAnErrorIsALineExactlyWhenItHasACompactLine) {
     const std::pair<std::string, bool> cases[] = {
         {R"({"level":"error","msg":"m"})", false},
-        {R"({"msg":"connection error"})", true},                 // the form keeps msg
+        {R"({"msg":"connection error"})", true},  // the form keeps msg
         {R"({"s":"E","c":"NETWORK","ctx":"conn1","id":9,"msg":"Error"})", true},
-        {R"({"msg":"m","errors":3})", false},                     // the key names it
+        {R"({"msg":"m","errors":3})", false},  // the key names it
         {R"({"msg":"m","n":"FAILED"})", false},
         {R"({"msg":"m","ok":true,"why":null,"code":-12,"ctx":"failover"})", true},
         {R"({"msg":"m","Panic":false})", false},
-        {R"({"msg":"error","msg":4})", false},                    // the last msg decides
+        {R"({"msg":"error","msg":4})", false},  // the last msg decides
         {R"({"msg":4,"msg":"error"})", true},
-        {R"({"msg":"m","t":"fatal"})", true},                     // a member the form reads
+        {R"({"msg":"m","t":"fatal"})", true},  // a member the form reads
         {R"({"msg":"m","attr":{"error":"x"}})", true},
-        {R"({"msg":"m","detail":{"error":"x"}})", false},         // no simple record: read whole
+        {R"({"msg":"m","detail":{"error":"x"}})", false},  // no simple record: read whole
         {R"({"msg":"m","detail":{"note":"x"},"e":"refused"})", false},
         {R"({"msg":"m","note":"tab\tdenied"})", false},
-        {R"({"msg":"m","note":"error")", false},                  // not JSON
+        {R"({"msg":"m","note":"error")", false},  // not JSON
         {R"({"msg":"m"} error)", false},
         {R"( {"msg" : "m" , "level" : "error" } )", false},
         {"{\"msg\":\"m\",\"note\":\"caf\xC3\xA9 error\"}", false},
@@ -117,11 +117,12 @@ TEST(DbLogPlugin, LongTextsAreCutOnCharacterBoundaries) {
     EXPECT_EQ(compact_json_value(*array), "[\"" + std::string(78, 'x') + "...");
 }
 
-TEST(DbLogPlugin, ErrorLevelsAreWholeWordsInAnyCase) {
-    for (const std::string_view level : {"E", "w", "err", "Error", "FATAL", "panic", "SEVERE", "warning"}) {
+TEST(DbLogPlugin, ErrorLevelsAreWholeWordsInAnyCaseAndNoWarning) {
+    for (const std::string_view level : {"E", "err", "Error", "FATAL", "panic", "SEVERE"}) {
         EXPECT_TRUE(is_db_error_level(level)) << level;
     }
-    for (const std::string_view level : {"WARN", "F", "ERRORS", "LOG", ""})
+    // A warning mark is no error.
+    for (const std::string_view level : {"WARN", "F", "ERRORS", "LOG", "", "W", "warning", "Warning"})
         EXPECT_FALSE(is_db_error_level(level)) << level;
 }
 

@@ -174,7 +174,7 @@ TEST(GccLogFolding, FoldsFromTheFourthLineOfASignature) {
     EXPECT_EQ(gcc_log::generate_fold_summary(state, signature),
               "[WARNING] Same warning [-Wunused-variable] unused variable 'x' repeated 5 times (first 3 shown, 2 "
               "suppressed)");
-    EXPECT_EQ(gcc_log::generate_summary(state), "[SUMMARY] 5 warnings");
+    EXPECT_EQ(gcc_log::generate_summary(state), "[SUMMARY] 5 warnings in this block");
 }
 
 TEST(GccLogFolding, ThreeLinesOfASignatureAreNotFolded) {
@@ -193,21 +193,21 @@ TEST(GccLogFolding, SummaryCountsEachKind) {
     };
     const Case cases[] = {
         {{"a.c:1:1: note: here", "b.c:2:2: note: there"}, std::nullopt},
-        {{"a.c:1:1: error: e", "a.c:(.text+0x1): undefined reference to 'f'"}, "[SUMMARY] 2 errors"},
+        {{"a.c:1:1: error: e", "a.c:(.text+0x1): undefined reference to 'f'"}, "[SUMMARY] 2 errors in this block"},
         {{"make: *** [all] Error 2", "x.c:1:1: fatal error: y.h", "n.c:1:1: note: n", "w.c:1:1: warning: w"},
-         "[SUMMARY] 2 errors, 1 warnings, 1 notes"},
+         "[SUMMARY] 2 errors, 1 warnings, 1 notes in this block"},
         // A line holding both words counts as a warning.
-        {{"a.c:1:1: warning: error: mixed"}, "[SUMMARY] 1 warnings"},
+        {{"a.c:1:1: warning: error: mixed"}, "[SUMMARY] 1 warnings in this block"},
         {{"plain"}, std::nullopt},
         // " Error " with its blanks: not at the start of a line, not glued
         // to another word, also after an earlier "Error" that is.
         {{"Error 2", "make:Error 2", "x Errors 2", "a Error"}, std::nullopt},
-        {{"xError  Error 1"}, "[SUMMARY] 1 errors"},
+        {{"xError  Error 1"}, "[SUMMARY] 1 errors in this block"},
         // A word counts only right before a colon, wherever the line holds
         // it: at the line's start or end, glued to a word before it, after
         // colons of a clock.
         {{"error: first", "12:30:01 ld:warning:x", "12:30:02 note:", "terror:x"},
-         "[SUMMARY] 2 errors, 1 warnings, 1 notes"},
+         "[SUMMARY] 2 errors, 1 warnings, 1 notes in this block"},
         {{"error : spaced", "a warning here", "note :x", "errors: many", "warnings:", ":note"}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -300,11 +300,20 @@ TEST(GccLogPlugin, CompressWalksEveryLine) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"", ""},
         {"  \n\t\n", "\n\n"},
-        {"   12 |   int x = y;\n      |       ^\n", ""},
+        // Code frames are counted where they stood, never dropped unsaid.
+        {"   12 |   int x = y;\n      |       ^\n", "(2 code frame lines suppressed)\n"},
         {"a.c:3:5: error: 'y' undeclared\n   12 |   int x = y;\n      |       ^\nmake: *** [all] Error 1\n",
-         "$GCC a.c:3:5 error 'y' undeclared\nmake: *** [all] Error 1\n[SUMMARY] 2 errors\n"},
-        // A line shaped as context that the summary counts as an error stays.
-        {"   12 |   int x = y;\n| error: disk failed\n", "| error: disk failed\n[SUMMARY] 1 errors\n"},
+         "a.c:3:5: error: 'y' undeclared\n   12 |   int x = y;\n      |       ^\nmake: *** [all] Error 1\n"},
+        {"a.c:3:5: error: 'y' undeclared (first use in this function)\n   12 |   int total_of_all_items = y;\n"
+         "      |                            ^\n"
+         "a.c:4:5: error: 'z' undeclared (first use in this function)\n   13 |   int total_of_all_prices = z;\n"
+         "      |                             ^\nmake: *** [all] Error 1\n",
+         "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
+         "$GCC a.c:4:5 error 'z' undeclared (first use in this function)\n(2 code frame lines suppressed)\n"
+         "make: *** [all] Error 1\n[SUMMARY] 3 errors in this block\n"},
+        // A line shaped as context that the summary counts as an error stays
+        // (here the whole slice does: its compact form would be longer).
+        {"   12 |   int x = y;\n| error: disk failed\n", "   12 |   int x = y;\n| error: disk failed\n"},
     };
     const GccLogPlugin plugin;
     for (const auto& [text, compacted] : cases) {
@@ -328,12 +337,11 @@ TEST(GccLogPlugin, ProcessConvertsTimeStampsAndPipelineMarks) {
     const auto processed = plugin.process(slice, harness.context, harness.scratch, harness.arena, converter);
     ASSERT_TRUE(processed);
     EXPECT_EQ(testing::only_text(*processed),
-              "[T+0ms] $GCC a.c:3:5 error 'y' undeclared here\n[T+1000ms] $GCC a.c:4:5 error 'z' undeclared here\n"
-              "$PL gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors\n");
-    EXPECT_EQ(testing::only_text(harness.run(plugin, text)),
-              "[2024-05-01T10:00:00Z] $GCC a.c:3:5 error 'y' undeclared here\n"
-              "[2024-05-01T10:00:01Z] $GCC a.c:4:5 error 'z' undeclared here\n"
-              "[Pipeline] gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors\n");
+              "[T+0ms] $GCC a.c:3:5 error 'y' undeclared here\n(2 code frame lines suppressed)\n"
+              "[T+1000ms] $GCC a.c:4:5 error 'z' undeclared here\n"
+              "$PL gcc -c a.c -o a.o -Wall -Wextra -O2\n[SUMMARY] 2 errors in this block\n");
+    // Compacted without conversion the text would be no shorter: it stays as written.
+    EXPECT_EQ(testing::only_text(harness.run(plugin, text)), text);
 }
 
 TEST(GccLogPlugin, ConfigureAcceptsOnlyThePluginConfig) {
@@ -355,7 +363,7 @@ TEST(GccLogFinalize, LegendUsesTheManagersPlaceholders) {
     std::string expected = "gcc -c -I/opt/vendor/include main.c\n";
     for (const char x : std::string_view("abcde")) expected += std::string("CC $P2/") + x + ".o\n";
     expected +=
-        "$GCC main.c:3:5 warning unused variable 'x' [-Wunused-variable]\n[SUMMARY] 1 warnings\n"
+        "$GCC main.c:3:5 warning unused variable 'x' [-Wunused-variable]\n[SUMMARY] 1 warnings in this block\n"
         "paths: $P2=/home/user/project/src/core\n";
     EXPECT_EQ(out, expected);
     const Dictionary dict = harness.manager->build_dictionary();

@@ -66,7 +66,7 @@ TEST(JavaStackPlugin, RepeatedTraceFoldsWithItsTrueCountAndComesBack) {
               "$JEX|Exception in thread \"main\" |$PK1.IllegalStateException|: boom\n"
               "$JST|$PK2|Foo.bar|(Foo.java:10)\n"
               "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
-              "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+              "[BLOCK SUMMARY] 3 exceptions: 3 IllegalStateException\n");
     EXPECT_EQ(out.plugin_name, "java_stack");
     const Dictionary dict = harness.manager->build_dictionary();
     ASSERT_EQ(dict.packages.size(), 2u);
@@ -75,7 +75,7 @@ TEST(JavaStackPlugin, RepeatedTraceFoldsWithItsTrueCountAndComesBack) {
     EXPECT_EQ(plugin.decompress(text, dict), kHeader +
                                                  "\tat com.acme.Foo.bar(Foo.java:10)\n"
                                                  "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
-                                                 "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+                                                 "[BLOCK SUMMARY] 3 exceptions: 3 IllegalStateException\n");
 }
 
 TEST(JavaStackPlugin, LinesWithoutTheirPartsStayAsWritten) {
@@ -158,11 +158,17 @@ TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
     const std::string input = "Exception in thread \"a\" java.lang.NullPointerException\n" + kHeader +
                               "Exception in thread \"main\" com.acme.Boom: x\n" + "Caused by: java.io.IOException\n" +
                               kHeader + "Exception in thread \"b\" java.util.ConcurrentModificationException\n";
-    EXPECT_EQ(extract_exception_summary(input),
+    EXPECT_EQ(extract_exception_summary(input, input),
               input +
-                  "[SUMMARY] 4 exceptions: 2 IllegalStateException, 1 NullPointerException, "
+                  "[BLOCK SUMMARY] 4 exceptions: 2 IllegalStateException, 1 NullPointerException, "
                   "1 ConcurrentModificationException\n");
-    EXPECT_EQ(extract_exception_summary("no traces\n"), "no traces\n");
+    EXPECT_EQ(extract_exception_summary("no traces\n", "no traces\n"), "no traces\n");
+    // The traces a fold left out still count.
+    EXPECT_EQ(extract_exception_summary(kHeader + "[DUPLICATE] Same exception occurred 2 times (first shown)\n",
+                                        kHeader + kHeader),
+              kHeader +
+                  "[DUPLICATE] Same exception occurred 2 times (first shown)\n"
+                  "[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException\n");
 }
 
 TEST(JavaStackPlugin, ProcessMakesTimestampsRelativeBeforeReadingTheLine) {
@@ -179,7 +185,7 @@ TEST(JavaStackPlugin, ProcessMakesTimestampsRelativeBeforeReadingTheLine) {
               "$JEX|[T+0ms] Exception in thread \"main\" |java.lang.IllegalStateException|: boom\n"
               "$JST|com.acme|Foo.bar|(Foo.java:10)\n"
               "[DUPLICATE] Same exception occurred 2 times (first shown)\n"
-              "[SUMMARY] 1 exceptions: 1 IllegalStateException\n");
+              "[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException\n");
 }
 
 TEST(JavaStackPlugin, ConfigureTakesOnlyItsOwnByte) {

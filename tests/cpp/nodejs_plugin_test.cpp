@@ -79,28 +79,45 @@ TEST(NodejsNpm, AddedLineIsRebuiltAndFewDeprecationsLeaveNoTrace) {
                  });
 }
 
-TEST(NodejsTsc, CountsDiagnosticsAndKeepsTheFirstFive) {
+TEST(NodejsTsc, CountsDiagnosticsKeepsTheFirstFiveWithTheirReasonsAndSaysWhatItLeftOut) {
     std::string frames;
     for (int i = 1; i <= 3; ++i) {
         frames += "src/a.ts(" + std::to_string(i) + ",1) - error TS2322: Type 'x' is not assignable.\n";
         frames += "\n  " + std::to_string(i) + " const a: number = 'x';\n    ~\n";
     }
+    const std::string reason_lines =
+        "src/web/checkout.ts:18:14 - error TS2322: Type '{ sku: number; }' is not assignable to type 'Item'.\n"
+        "  Types of property 'sku' are incompatible.\n"
+        "    Type 'number' is not assignable to type 'string'.\n";
+    const std::string frame =
+        "\n18 export const m: Item = { sku: raw.sku, qty: raw.qty, price: raw.price, note: raw.note };\n"
+        "                ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n\n";
+    const std::string reasons = reason_lines + frame + reason_lines + frame;
     std::string seven;
     for (int i = 1; i <= 7; ++i)
         seven += "f.ts:" + std::to_string(i) + ":1 - warning TS6133: 'v' is declared but never used.\n";
-    expect_folds(compress_tsc_output_v2,
-                 {
-                     {"three with frames", frames + "Found 3 errors in the same file.",
-                      FoldedRun{"[TSC] 3 errors, 0 warnings\n"
-                                "src/a.ts(1,1) - error TS2322: Type 'x' is not assignable.\n"
-                                "src/a.ts(2,1) - error TS2322: Type 'x' is not assignable.\n"
-                                "src/a.ts(3,1) - error TS2322: Type 'x' is not assignable.\n",
-                                13}},
-                     {"seven, five written", seven + "error Command failed with exit code 2.",
-                      FoldedRun{"[TSC] 0 errors, 7 warnings\n" + seven.substr(0, seven.find("f.ts:6")), 7}},
-                     {"singular found line is not consumed, so the lone line declines",
-                      "a.ts:1:1 - error TS1005: ';' expected.\nFound 1 error.", std::nullopt},
-                 });
+    expect_folds(
+        compress_tsc_output_v2,
+        {
+            {"three with frames", frames + "Found 3 errors in the same file.",
+             FoldedRun{"[TSC] 3 errors, 0 warnings in this block\n"
+                       "src/a.ts(1,1) - error TS2322: Type 'x' is not assignable.\n"
+                       "src/a.ts(2,1) - error TS2322: Type 'x' is not assignable.\n"
+                       "src/a.ts(3,1) - error TS2322: Type 'x' is not assignable.\n"
+                       "(6 code frame lines suppressed)\n"
+                       "Found 3 errors in the same file.\n",
+                       13}},
+            {"seven, five written", seven + "error Command failed with exit code 2.",
+             FoldedRun{"[TSC] 0 errors, 7 warnings in this block\n" + seven.substr(0, seven.find("f.ts:6")) +
+                           "(2 further diagnostic lines suppressed)\n",
+                       7}},
+            {"reasons under an error are kept, its frame counted", reasons + "Found 2 errors in the same file.",
+             FoldedRun{"[TSC] 2 errors, 0 warnings in this block\n" + reason_lines + reason_lines +
+                           "(4 code frame lines suppressed)\nFound 2 errors in the same file.\n",
+                       15}},
+            {"singular found line is not consumed, so the lone line declines",
+             "a.ts:1:1 - error TS1005: ';' expected.\nFound 1 error.", std::nullopt},
+        });
 }
 
 TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {

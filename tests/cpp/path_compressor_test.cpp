@@ -44,6 +44,15 @@ TEST(PathCompressor, ReplacesPathsLineByLine) {
         {"window=12/Dec/2026:11:15:13..12/Dec/2026:11:15:40 at /srv/www/static/y.js",
          "window=12/Dec/2026:11:15:13..12/Dec/2026:11:15:40 at {/srv/www/static}/y.js"},
         {"see 1977..12/Dec/2026/archive.txt", "see {1977..12/Dec/2026}/archive.txt"},
+        // A placeholder stands for a path only: no rate, product version or colour code's tail.
+        {"540.6 assertions/s in /home/dev/shop/test/unit/cart_test",
+         "540.6 assertions/s in {/home/dev/shop/test/unit}/cart_test"},
+        {"\"python-requests/2.31.0\" \"Mozilla/5.0 (X11)\" /srv/www/static/y.js",
+         "\"python-requests/2.31.0\" \"Mozilla/5.0 (X11)\" {/srv/www/static}/y.js"},
+        {"  \x1b[96msrc/web/components/cart/item.ts\x1b[0m:\x1b[93m1\x1b[0m",
+         "  \x1b[96m{src/web/components/cart}/item.ts\x1b[0m:\x1b[93m1\x1b[0m"},
+        {"\x1b[96m/home/dev/shop/src/model/item.ts\x1b[0m", "\x1b[96m{/home/dev/shop/src/model}/item.ts\x1b[0m"},
+        {"3 src/web/components/cart/b", "3 {src/web/components/cart}/b"},
     };
     for (const auto& c : cases) {
         auto manager = std::make_shared<DictionaryManager>();

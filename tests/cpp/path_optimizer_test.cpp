@@ -79,6 +79,11 @@ TEST(PathLine, ParsesStatusPathAndAnnotation) {
         {"M  x (y", PathLine{"M ", "x (y", ""}},
         {"M  (only)", PathLine{"M ", "(only)", ""}},
         {"I am in src/x", PathLine{"I ", "am in src/x", ""}},
+        // Indentation and a tool's tag are no status: the line keeps them.
+        {"    [javac] /home/dev/shop/src/web/Checkout.java:3: error: cannot find symbol", std::nullopt},
+        {"  src/a.c", PathLine{"  ", "src/a.c", ""}},
+        {"[javac] src/a.c", std::nullopt},
+        {"x  src/a.c", std::nullopt},
         {"M ", std::nullopt},
         {"M    ", std::nullopt},
         {"commit abc123", std::nullopt},

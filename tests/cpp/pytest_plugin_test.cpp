@@ -79,7 +79,13 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         {"a count that does not read is 0, reruns alone print", "s\n99999999999999999999 failed, 1 rerun in 2s\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1"},
         {"worker reruns", "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\nRERUN tests/test_b.py::test_y"},
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\n[gw1] [ 25%] RERUN "
+         "tests/test_b.py::test_y"},
+        {"a worker's failure keeps its worker", "s\n[gw0] [ 16%] FAILED test_six.py::test_a \n",
+         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n[gw0] [ 16%] FAILED test_six.py::test_a"},
+        {"the failures section keeps its rule", "s\n==== FAILURES ====\nE   assert 0\n==== 1 failed in 1s ====\n",
+         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n==== FAILURES ====\nE assert 0\n"
+         "==== 1 failed in 1s ===="},
         {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0"},
         {"short summary lines are collapsed failure lines and do not count",
@@ -98,23 +104,55 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }
 
-TEST(CompactPytest, CapsInfoAndFailureLines) {
+TEST(CompactPytest, CountsInfoLinesPastEightAndKeepsEveryFailure) {
     std::string input = "s\n";
     for (int i = 0; i < 9; ++i) input += "scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
     for (int i = 0; i < 20; ++i) input += "t.py::test_" + std::to_string(i) + " FAILED\n";
-    input += "E   detail dropped: twelve failure lines exist\n";
+    input += "E   detail kept: every failure is named\n";
     std::string expected = "s\nPYTEST: passed=0 failed=20 skipped=0 errors=0 xfail=0 xpass=0\n";
     for (int i = 0; i < 8; ++i) expected += "XDIST: scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
-    for (int i = 0; i < 12; ++i) expected += "FAILED t.py::test_" + std::to_string(i) + (i < 11 ? "\n" : "");
+    expected += "(1 more worker, JUnit XML and coverage lines suppressed)\n";
+    for (int i = 0; i < 20; ++i) expected += "FAILED t.py::test_" + std::to_string(i) + "\n";
+    expected += "E detail kept: every failure is named";
     EXPECT_EQ(compact_pytest(input, kNoDictionary), expected);
 }
 
-TEST(CompactPytest, DetailLinesStopAtTwelveFailureLines) {
+TEST(CompactPytest, EachFailureKeepsTwelveDetailLinesAndCountsTheRest) {
     std::string input = "s\n";
-    for (int i = 0; i < 14; ++i) input += "E   line " + std::to_string(i) + "\n";
-    const std::string report = compact_pytest(input, kNoDictionary);
-    EXPECT_NE(report.find("E line 11"), std::string::npos);
-    EXPECT_EQ(report.find("E line 12"), std::string::npos);
+    std::string expected = "s\n";
+    for (const std::string name : {"test_a", "test_b"}) {
+        input += "________ " + name + " ________\n";
+        expected += "__ " + name + " __\n";
+        for (int i = 0; i < 14; ++i) {
+            input += "E   " + name + " line " + std::to_string(i) + "\n";
+            if (i < 12) expected += "E " + name + " line " + std::to_string(i) + "\n";
+        }
+        expected += "(2 more failure detail lines suppressed)\n";
+    }
+    expected.pop_back();
+    EXPECT_EQ(compact_pytest(input, kNoDictionary), expected);
+}
+
+TEST(CompactPytest, ShortTracebacksKeepEveryFailingTestsHeaderLocationAndMessage) {
+    std::string input =
+        "=== test session starts ===\ncollected 6 items\n\ntest_six.py FFFFFF   [100%]\n\n"
+        "=== FAILURES ===\n";
+    std::string summary = "=== short test summary info ===\n";
+    for (const char name : std::string_view("abcdef")) {
+        const std::string test = std::string("test_") + name;
+        input += "____ " + test + " ____\ntest_six.py:1: in " + test + "\n    def " + test +
+                 "(): assert [0] == [1]\n                  ^^^^^^^^^^^^^^^^^\nE   assert [0] == [1]\nE     \n"
+                 "E     At index 0 diff: 0 != 1\nE     Use -v to get more diff\n";
+        summary += "FAILED test_six.py::" + test + " - assert [0] == [1]\n";
+    }
+    const std::string report = compact_pytest(input + summary + "=== 6 failed in 0.05s ===\n", kNoDictionary);
+    for (const char name : std::string_view("abcdef")) {
+        const std::string test = std::string("test_") + name;
+        const std::string failure = "__ " + test + " __\ntest_six.py:1: in " + test +
+                                    "\nE assert [0] == [1]\nE At index 0 diff: 0 != 1\nE Use -v to get more diff\n";
+        EXPECT_NE(report.find(failure), std::string::npos) << test << "\n" << report;
+        EXPECT_NE(report.find("FAILED test_six.py::" + test + " - assert [0] == [1]\n"), std::string::npos) << test;
+    }
 }
 
 TEST(CompactTestId, TheFilePartBecomesAPathPlaceholder) {

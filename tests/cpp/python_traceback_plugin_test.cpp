@@ -146,17 +146,17 @@ TEST(DedupeSimilarExceptions, NumbersRepeatsAndSummarisesTypes) {
     const std::pair<std::string, std::string> cases[] = {
         {block + "ValueError: a\n" + block + "ValueError: b\n" + block + "ValueError: c\n",
          block + "ValueError: a\n[DUPLICATE] Similar ValueError #2: ValueError: b\n"
-                 "[DUPLICATE] Similar ValueError #3: ValueError: c\n[SUMMARY] 3 exceptions: 3 ValueError\n"},
+                 "[DUPLICATE] Similar ValueError #3: ValueError: c\n[BLOCK SUMMARY] 3 exceptions: 3 ValueError\n"},
         {block + "ValueError: a\n" + block + "KeyError: k\n",
-         block + "ValueError: a\n" + block + "KeyError: k\n[SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
+         block + "ValueError: a\n" + block + "KeyError: k\n[BLOCK SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
         // Lines after a traceback stay after it.
         {block + "ValueError: a\n\nDuring handling of the above exception, another exception occurred:\n\n" + block +
              "KeyError: k\n",
          block + "ValueError: a\n\nDuring handling of the above exception, another exception occurred:\n\n" + block +
-             "KeyError: k\n[SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
+             "KeyError: k\n[BLOCK SUMMARY] 2 exceptions: 1 KeyError, 1 ValueError\n"},
         // A traceback cut off before its exception line is kept whole.
         {block + "    run()\n" + block + "ValueError: a\n",
-         block + "    run()\n" + block + "ValueError: a\n[SUMMARY] 1 exceptions: 1 ValueError\n"},
+         block + "    run()\n" + block + "ValueError: a\n[BLOCK SUMMARY] 1 exceptions: 1 ValueError\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(dedupe_similar_exceptions(input), expected) << input;
 }
@@ -166,7 +166,7 @@ TEST(PythonTracebackPlugin, RepeatedTracebackBecomesADuplicateLineInPlace) {
     const std::string input = h + "ValueError: a\nINFO retrying\n" + h + "ValueError: b\n";
     EXPECT_EQ(compress_text(input),
               "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|a\nINFO retrying\n"
-              "[DUPLICATE] Similar ValueError #2: ValueError: b\n[SUMMARY] 2 exceptions: 2 ValueError\n");
+              "[DUPLICATE] Similar ValueError #2: ValueError: b\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n");
 }
 
 TEST(CompressChainedExceptions, KeepsTheFirstMarkerAndCountsThemAll) {

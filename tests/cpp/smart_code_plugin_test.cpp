@@ -28,6 +28,12 @@ TEST(SmartCodePlugin, DetectTakesCodeSliceTypesAndCodeWords) {
         {"plain words", SliceType::CodeBlock, true},
         {"plain words", SliceType::ReactComponent, true},
         {"a constant function", SliceType::Paragraph, false},
+        // A diagnostic's code frame quotes code: it is the tool's output, with or without colour.
+        {"5 function total(o) { return o.cost; }\n                            ~~~~", SliceType::Paragraph, false},
+        {"\x1b[7m5\x1b[0m function total(o) { return o.cost; }\n\x1b[7m \x1b[0m \x1b[91m        ~~~~\x1b[0m",
+         SliceType::Paragraph, false},
+        {"   12 | import os\n      |        ^~", SliceType::Paragraph, false},
+        {"12 function total(o) { return o.cost; }\n13 const x = 1;", SliceType::Paragraph, true},
     };
     for (const auto& [text, type, matched] : cases) {
         SliceInput slice;

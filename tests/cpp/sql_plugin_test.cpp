@@ -54,15 +54,27 @@ TEST(SqlPlugin, CompressCutsLongValueListsAndReplacesValues) {
     const std::pair<std::string, std::string> cases[] = {
         {"SELECT id, name FROM users WHERE id IN (1, 2, 3) AND name LIKE 'bob%'",
          "SELECT id, name FROM users WHERE id IN (?, ?, ?) AND name LIKE '?'"},
-        {"INSERT INTO orders VALUES (" + list_201 + ")", "INSERT INTO orders VALUES (... ? bytes truncated ...)"},
+        {"INSERT INTO orders VALUES (" + list_201 + ")", "INSERT INTO orders VALUES (... 201 bytes truncated ...)"},
         {"INSERT INTO orders VALUES (" + list_200 + ")", "INSERT INTO orders VALUES (" + repeated("?,", 99) + "?)"},
-        {"insert into t values (" + list_201 + ");", "insert into t values (... ? bytes truncated ...);"},
+        {"insert into t values (" + list_201 + ");", "insert into t values (... 201 bytes truncated ...);"},
+        // The note says how many bytes it stands for; the values around it are shaped.
+        {"INSERT INTO t (a, b) VALUES (" + list_201 + "); SELECT 'x', 42 FROM t;",
+         "INSERT INTO t (a, b) VALUES (... 201 bytes truncated ...); SELECT '?', ? FROM t;"},
         {padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 50), padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 50)},
         {padded("SELECT a FROM t WHERE b = 'x' AND c = 1", 51), padded("SELECT a FROM t WHERE b = '?' AND c = ?", 51)},
         {"SELECT col1 FROM t WHERE name = 'it''s' AND ratio > 1.25 LIMIT 10",
          "SELECT col1 FROM t WHERE name = '?' AND ratio > ? LIMIT ?"},
         {"SELECT a FROM t WHERE note = 'don't\nSELECT b FROM u WHERE x = 'y' AND z = 2",
          "SELECT a FROM t WHERE note = '?'t\nSELECT b FROM u WHERE x = '?' AND z = ?"},
+        {"SELECT a FROM t WHERE b = 1 AND c IN (2,\n  3) ORDER BY a LIMIT 5;\n-- next\nSELECT 7;",
+         "SELECT a FROM t WHERE b = ? AND c IN (?,\n  ?) ORDER BY a LIMIT ?;\n-- next\nSELECT ?;"},
+        // A tool's error report quotes a statement: every value it holds stays.
+        {"Parse error near line 10: no such column: x\n  SELECT total / 0, x FROM orders;\n"
+         "                    ^--- error here\n",
+         "Parse error near line 10: no such column: x\n  SELECT total / 0, x FROM orders;\n"
+         "                    ^--- error here\n"},
+        {"SELECT id FROM orders WHERE total > 100 AND y = 3;\nERROR 1054 (42S22) at line 2: Unknown column 'y'",
+         "SELECT id FROM orders WHERE total > 100 AND y = 3;\nERROR 1054 (42S22) at line 2: Unknown column 'y'"},
     };
     for (const auto& [text, expected] : cases) {
         PluginHarness harness;

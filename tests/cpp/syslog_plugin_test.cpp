@@ -25,7 +25,9 @@ TEST(SyslogPlugin, DetectsTheShareOfSyslogLinesAmongTheFirstFive) {
         // A module named in parentheses is part of the process.
         {"Jun 14 15:16:01 combo sshd(pam_unix)[19939]: authentication failure\n", {true, 1.0f}},
         // A header with Unicode digits or spaces counts as one written in ASCII.
-        {"Mar \u0663 10:00:01 web01 cron: ok\nMar  3 10:00:01 web01 cron:\u00A0ok\n", {true, 1.0f}},
+        {"Mar \u0663 10:00:01 web01 cron: ok\nMar\u00A03 10:00:01 web01 cron: ok\n", {true, 1.0f}},
+        // The message begins after one blank: a header spaced otherwise is no header.
+        {"Mar  3 10:00:01 web01 cron: ok\nMar  3 10:00:01 web01 cron:\u00A0ok\n", {true, 0.5f}},
         {"Mar  3 10:00:01 w\u00E9b cron: x\n", {false, 0.0f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
@@ -57,8 +59,15 @@ TEST(SyslogPlugin, HeadersWithUnicodeSpacesAndDigitsReadLikeAsciiOnes) {
     testing::PluginHarness harness;
     harness.context.set_dict_manager(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"Mar  3 10:00:01 web01 cron:\tmsg: a|b", "$SYS|Mar  3 10:00:01|web01|cron||msg: a|b\n"},
-        {"Mar  3 10:00:01 web01 worker[812]: \u00A0done", "$SYS|Mar  3 10:00:01|web01|worker|812|done\n"},
+        // The restore writes one blank after the colon: other spacing stays as written.
+        {"Mar  3 10:00:01 web01 cron:\tmsg: a|b", "Mar  3 10:00:01 web01 cron:\tmsg: a|b\n"},
+        {"Mar  3 10:00:01 web01 worker[812]: \u00A0done", "$SYS|Mar  3 10:00:01|web01|worker|812|\u00A0done\n"},
+        {"Mar  3 10:00:01 web01  cron: x", "Mar  3 10:00:01 web01  cron: x\n"},
+        // A message's own indentation is the message's: traceback and core-dump frames stay indented.
+        {"Dec 12 21:40:13 web1 shop[4242]:   File \"/srv/shop/app.py\", line 42, in handle",
+         "$SYS|Dec 12 21:40:13|web1|shop|4242|  File \"/srv/shop/app.py\", line 42, in handle\n"},
+        {"Dec 12 21:40:15 web1 systemd-coredump[4250]:     #0  0x00007f1 __strlen_avx2",
+         "$SYS|Dec 12 21:40:15|web1|systemd-coredump|4250|    #0  0x00007f1 __strlen_avx2\n"},
         {"Mar\u00A03 10:00:01 web01 cron: ok", "$SYS|Mar\u00A03 10:00:01|web01|cron||ok\n"},
         {"Mar \u0663 10:00:01 web01 cron: ok", "$SYS|Mar \u0663 10:00:01|web01|cron||ok\n"},
         {"Mar  3 10:00:01 web01 cron[\u0663]: x", "$SYS|Mar  3 10:00:01|web01|cron|\u0663|x\n"},
@@ -85,7 +94,7 @@ TEST(SyslogPlugin, RestoreRewritesEveryLineAndKeepsWhatItDoesNotKnow) {
     EXPECT_EQ(SyslogPlugin().decompress("", dict), std::nullopt);
 }
 
-TEST(SyslogPlugin, RoundTripRestoresSyslogLinesWithSingleBlanks) {
+TEST(SyslogPlugin, RoundTripRestoresSyslogLinesAsWritten) {
     const std::string pam = "Jun 14 15:16:02 webserver01.example sshd(pam_unix)[19937]: check pass; user unknown\n";
     const std::string input =
         std::string(kLine1) + std::string(kLine2) + pam + "Mar  3 10:00:03 webserver01.example worker:  a|b\n";
@@ -93,7 +102,7 @@ TEST(SyslogPlugin, RoundTripRestoresSyslogLinesWithSingleBlanks) {
     const std::string compact = testing::only_text(harness.run(SyslogPlugin(), input));
     EXPECT_NE(compact.find("$SYS|Jun 14 15:16:02|"), std::string::npos) << compact;
     EXPECT_EQ(SyslogPlugin().decompress(compact, harness.manager->build_dictionary()),
-              std::string(kLine1) + std::string(kLine2) + pam + "Mar  3 10:00:03 webserver01.example worker: a|b\n");
+              input);
 }
 
 TEST(SyslogPlugin, DelegatesToSmartPath) {

@@ -9,9 +9,9 @@ namespace zantibrel::web_log {
 namespace {
 
 constexpr std::string_view kCombined =
-    "192.168.10.20 - - [10/Oct/2000:13:55:36 -0700] \"GET /a.gif HTTP/1.0\" 200 2326 \"-\" \"Mozilla/5.0 (X11)\"";
+    "192.168.10.20 - - [10/Oct/2000:13:55:36 -0700] \"GET /a.gif HTTP/1.1\" 200 2326 \"-\" \"Mozilla/5.0 (X11)\"";
 constexpr std::string_view kShortAddress =
-    "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a.gif HTTP/1.0\" 200 2326 \"-\" \"curl/8.0\"";
+    "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a.gif HTTP/1.1\" 200 2326 \"-\" \"curl/8.0\"";
 constexpr std::string_view kNginxError = "2024/01/15 10:30:45 [error] 12#12: *7 open() failed | retry";
 
 Detection detect(std::string_view text) { return testing::detect_in(WebLogPlugin(), text); }
@@ -92,9 +92,28 @@ TEST(WebLogPlugin, ALineWhoseSplitFieldsHoldABarStaysAsItWas) {
         {"10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1 \"http://x/?a|b\" \"ua\"",
          "10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1 \"http://x/?a|b\" \"ua\"\n"},
         // The user agent is the last field: its bar survives the round trip.
-        {"10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua|x\" 0.004", "$W|A|10.0.0.1|t|GET|/a|200|1|-|ua|x\n"},
+        {"10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua|x\"", "$W|A|10.0.0.1|t|GET|/a|200|1|-|ua|x\n"},
     };
     for (const auto& [line, rewritten] : cases) EXPECT_EQ(rewrite_access_lines(line, harness.context), rewritten);
+}
+
+// The access line holds no identity, user or protocol but "-", "-" and
+// "HTTP/1.1", and nothing after the user agent: a line its restore would
+// not give back as it was stays as written.
+TEST(WebLogPlugin, ALineTheAccessLineCannotHoldStaysAsWritten) {
+    testing::PluginHarness harness;
+    harness.context.set_dict_manager(nullptr);
+    const std::string_view lines[] = {
+        "10.0.0.1 - - [t] \"GET /a HTTP/1.0\" 200 1 \"-\" \"ua\"",
+        "10.0.0.1 - alice [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\"",
+        "10.0.0.1 ident - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\"",
+        "10.0.0.1 - - [t] \"GET /a HTTP/2.0\" 200 1 \"-\" \"ua\"",
+        "10.0.0.1 - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\" 1534",
+        "10.0.0.1  - - [t] \"GET /a HTTP/1.1\" 200 1 \"-\" \"ua\"",
+    };
+    for (const std::string_view line : lines) {
+        EXPECT_EQ(rewrite_access_lines(line, harness.context), std::string(line) + "\n") << line;
+    }
 }
 
 // The compaction measures the rewrite, interning its values, and writes it

@@ -280,7 +280,16 @@ TEST(WebLogRecords, DurationsAreSecondsRoundedAndSaturated) {
 
 TEST(WebLogRecords, FirstDurationTokenTakesTheFirstWordThatReads) {
     const std::pair<std::string_view, std::optional<std::uint64_t>> cases[] = {
-        {"0.004 0.003", 4}, {"rt=0.004", kNone}, {"200 0.004", 200000}, {"  upstream\t0.5s ", 500}, {"", kNone},
+        {"0.004 0.003", 4},
+        {"rt=0.004", kNone},
+        {"200 0.004", 4},
+        {"  upstream\t0.5s ", 500},
+        {"", kNone},
+        // Whole numbers of no stated unit (Apache's %D microseconds, %T seconds) are no duration.
+        {"1534", kNone},
+        {"250033 0.25", 250},
+        {"\"2\"", kNone},
+        {"2s", 2000},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(first_duration_token(text), expected) << text;
 }

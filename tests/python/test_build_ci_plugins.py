@@ -73,7 +73,8 @@ def test_bazel_build_keeps_first_line_and_info_lines():
                       *[f"[1,{n:03d} / 1,200] Compiling app/unit_{n}.cc; 3s linux-sandbox" for n in range(20, 30)],
                       "Target //app:server up-to-date:", "  bazel-bin/app/server", *info[2:]])
     tokens, _ = compressed(text)
-    assert tokens == [{"Text": "\n".join(["bazel build //app:server", *info])}]
+    assert tokens == [{"Text": "\n".join(["bazel build //app:server", *info[:2], "(12 other lines suppressed)",
+                                         *info[2:]])}]
 
 
 def restored(text):

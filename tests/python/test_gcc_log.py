@@ -19,7 +19,7 @@ def test_repeated_warning_is_folded_after_three_showings():
         "[WARNING] Same warning [-Wunused-variable] unused variable 'x' repeated 10 times "
         "(first 3 shown, 7 suppressed)\n"
     )
-    assert result["tokens"] == [{"Text": shown * 3 + fold + "[SUMMARY] 10 warnings\n"}]
+    assert result["tokens"] == [{"Text": shown * 3 + fold + "[SUMMARY] 10 warnings in this block\n"}]
     assert result["dictionary"]["macros"] == {"$M1": "-Wunused-variable"}
 
 
@@ -30,7 +30,7 @@ def test_legend_names_the_dictionarys_placeholders_and_restores_the_paths():
     result = compress("\n".join(lines))
     expected = "gcc -c -I/opt/vendor/include main.c\n"
     expected += "".join(f"CC $P2/{x}.o\n" for x in "abcde")
-    expected += "$GCC main.c:3:5 warning unused variable 'x' [-Wunused-variable]\n[SUMMARY] 1 warnings\n"
+    expected += "$GCC main.c:3:5 warning unused variable 'x' [-Wunused-variable]\n[SUMMARY] 1 warnings in this block\n"
     expected += "paths: $P2=/home/user/project/src/core\n"
     assert result["tokens"] == [{"Text": expected}]
     assert result["dictionary"]["paths"] == {"$P1": "/opt/vendor", "$P2": "/home/user/project/src/core"}
@@ -53,7 +53,7 @@ def test_make_log_keeps_every_error_and_its_paths():
     result = compress(text)
     compacted = "".join(token["Text"] for token in result["tokens"])
     assert len(compacted) < len(text)
-    assert compacted.rstrip("\n").endswith("[SUMMARY] 6 errors")
+    assert compacted.rstrip("\n").endswith("[SUMMARY] 6 errors in this block")
     restored = zantibrel.decompress(json.dumps(result))
     for module in range(0, 30, 5):
         directory = f"/home/user/project/src/module_{module % 7}"

@@ -44,7 +44,7 @@ def test_a_repeated_python_traceback_becomes_one_numbered_line_in_place():
     assert compress(text)["tokens"] == [
         {
             "Text": "$PY|TB\n$PY|FL|3|<module>|app.py\n$PY|EX|ValueError|a\nINFO retrying\n"
-            "[DUPLICATE] Similar ValueError #2: ValueError: b\n[SUMMARY] 2 exceptions: 2 ValueError\n"
+            "[DUPLICATE] Similar ValueError #2: ValueError: b\n[BLOCK SUMMARY] 2 exceptions: 2 ValueError\n"
         }
     ]
 
@@ -57,13 +57,13 @@ def test_java_traces_fold_with_their_true_count_and_packages_as_placeholders():
             "Text": '$JEX|Exception in thread "main" |$PK1.IllegalStateException|: boom\n'
             "$JST|$PK2|Foo.bar|(Foo.java:10)\n"
             "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
-            "[SUMMARY] 1 exceptions: 1 IllegalStateException\n"
+            "[BLOCK SUMMARY] 3 exceptions: 3 IllegalStateException\n"
         }
     ]
     assert result["dictionary"]["packages"] == {"$PK1": "java.lang", "$PK2": "com.acme"}
     assert zantibrel.decompress(json.dumps(result)) == (
         trace + "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
-        "[SUMMARY] 1 exceptions: 1 IllegalStateException\n"
+        "[BLOCK SUMMARY] 3 exceptions: 3 IllegalStateException\n"
     )
 
 

@@ -46,11 +46,20 @@ def test_healthy_traffic_to_one_route_is_one_summary_line():
     assert list(dictionary_entries(result["dictionary"])) == []
 
 
-def test_a_combined_line_becomes_an_access_line_and_comes_back_as_http_1_1():
-    result = compressed(GIF + "\n")
+def test_a_combined_line_becomes_an_access_line_and_comes_back_as_it_was():
+    line = GIF.replace("HTTP/1.0", "HTTP/1.1")
+    result = compressed(line + "\n")
     assert result["tokens"] == [{"Text": "$W|A|$M1|10/Oct/2000:13:55:36 -0700|GET|/a.gif|200|2326|-|$M2\n"}]
     assert result["dictionary"]["macros"] == {"$M1": "192.168.10.20", "$M2": "Mozilla/5.0 (X11)"}
-    assert zantibrel.decompress(json.dumps(result)) == GIF.replace("HTTP/1.0", "HTTP/1.1") + "\n"
+    assert zantibrel.decompress(json.dumps(result)) == line + "\n"
+
+
+def test_a_combined_line_the_access_line_cannot_hold_stays_as_written():
+    # The access line knows no protocol but HTTP/1.1, no identity or user, nothing after the user agent.
+    for line in (GIF, GIF.replace("- -", "- alice"), GIF.replace("HTTP/1.0", "HTTP/1.1") + " 0.004"):
+        result = compressed(line + "\n")
+        assert "$W|A|" not in json.dumps(result["tokens"]), line
+        assert zantibrel.decompress(json.dumps(result)) == line + "\n"
 
 
 def test_restore_rebuilds_error_lines_and_ends_every_line_with_a_line_feed():

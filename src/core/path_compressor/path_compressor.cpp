@@ -28,11 +28,45 @@ bool is_log_date(std::string_view match) {
            std::all_of(year.begin(), year.end(), is_ascii_digit);
 }
 
-// The rest of a web address, a scoped package name, an assignment or a date.
+// A rate after a number ("540.6 assertions/s", "12 MB/s"): one word over a
+// unit without an extension, no path.
+bool is_rate_after_number(std::string_view before, std::string_view match) {
+    const std::size_t separator = find_path_separator(match);
+    if (separator == 0 || separator == std::string_view::npos ||
+        find_path_separator(match, separator + 1) != std::string_view::npos) {
+        return false;
+    }
+    if (match.front() == '.' || match.find('.', separator) != std::string_view::npos) return false;
+    if (!before.ends_with(' ')) return false;
+    before.remove_suffix(1);
+    return !before.empty() && is_ascii_digit(before.back());
+}
+
+// A product and its version ("curl/8.5.0", "python-requests/2.31.0",
+// "Mozilla/5.0"), as user agents name themselves: no path.
+bool is_product_version(std::string_view match) {
+    const std::size_t separator = match.find('/');
+    if (separator == 0 || separator == std::string_view::npos || match.front() == '.') return false;
+    const std::string_view version = match.substr(separator + 1);
+    return !version.empty() && is_ascii_digit(version.front()) &&
+           version.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// The rest of a web address, a scoped package name, an assignment, a date,
+// a rate or a product's version.
 bool keeps_as_written(std::string_view line, std::size_t match_begin, std::string_view match) {
     const std::string_view before = line.substr(0, match_begin);
     if (before.ends_with("http:") || before.ends_with("https:")) return true;
-    return find_first_byte_of(match, "@=") != std::string_view::npos || is_log_date(match);
+    return find_first_byte_of(match, "@=") != std::string_view::npos || is_log_date(match) ||
+           is_rate_after_number(before, match) || is_product_version(match);
+}
+
+// The parameters of a colour code ("96m" after ESC "[") that the match
+// begins with: they belong to the code, not to the path after them.
+std::size_t colour_code_parameters(std::string_view line, std::size_t match_begin, std::string_view match) {
+    if (!line.substr(0, match_begin).ends_with("\x1b[")) return 0;
+    const std::size_t end = match.find_first_not_of("0123456789;");
+    return end != std::string_view::npos && match[end] == 'm' ? end + 1 : 0;
 }
 
 // Appends the line with its paths in placeholder form; true when that
@@ -46,9 +80,12 @@ bool append_compressed_line(std::string& out, std::string_view line, const Plugi
     while (find_path_separator(line, copied) != std::string_view::npos) {
         const auto match = paths.find(copied);
         if (!match) break;
-        out.append(line.substr(copied, match->begin - copied));
-        const std::string_view path = line.substr(match->begin, match->end - match->begin);
-        if (keeps_as_written(line, match->begin, path)) {
+        const std::size_t parameters =
+            colour_code_parameters(line, match->begin, line.substr(match->begin, match->end - match->begin));
+        const std::size_t begin = match->begin + parameters;
+        out.append(line.substr(copied, begin - copied));
+        const std::string_view path = line.substr(begin, match->end - begin);
+        if (!contains_path_separator(path) || keeps_as_written(line, begin, path)) {
             out.append(path);
         } else {
             const std::string replacement = context.tokenize_path(path);

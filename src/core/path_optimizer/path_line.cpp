@@ -23,15 +23,35 @@ std::optional<PathLine> parse_bare_path(std::string_view line) {
     if (header) return std::nullopt;
     const bool looks_like_path = contains_path_separator(trimmed) || trimmed.starts_with('.');
     if (!looks_like_path || trimmed.find(' ') != std::string_view::npos) return std::nullopt;
-    return PathLine{"", std::string(trimmed), ""};
+    // The indentation stands where a status would, so a rewritten line keeps it.
+    const std::string_view indentation = line.substr(0, line.size() - trim_start_unicode_space(line).size());
+    return PathLine{std::string(indentation), std::string(trimmed), ""};
+}
+
+// The letters version-control tools put before a path in a status listing.
+bool is_status_letter(char byte) {
+    static constexpr std::string_view kStatusLetters = "MTADRCU?!I~X";
+    return kStatusLetters.find(byte) != std::string_view::npos;
+}
+
+// A status code is status letters and blanks, at least one letter:
+// indentation alone, or a word such as "[javac]", is no status and stays
+// with the line.
+bool is_status_code(std::string_view code) {
+    return std::all_of(code.begin(), code.end(), [](char byte) { return byte == ' ' || is_status_letter(byte); }) &&
+           std::any_of(code.begin(), code.end(), is_status_letter);
 }
 
 }  // namespace
 
 std::optional<PathLine> parse_path_line(std::string_view line) {
     if (line.size() > 2 && line.starts_with("?? ")) return make_path_line(line.substr(0, 3), line.substr(3));
-    if (line.size() >= 2 && line[1] == ' ') return make_path_line(line.substr(0, 2), line.substr(2));
-    if (line.size() > 2 && line[2] == ' ') return make_path_line(line.substr(0, 3), line.substr(3));
+    if (line.size() >= 2 && line[1] == ' ' && is_status_code(line.substr(0, 1))) {
+        return make_path_line(line.substr(0, 2), line.substr(2));
+    }
+    if (line.size() > 2 && line[2] == ' ' && is_status_code(line.substr(0, 2))) {
+        return make_path_line(line.substr(0, 3), line.substr(3));
+    }
     return parse_bare_path(line);
 }
 

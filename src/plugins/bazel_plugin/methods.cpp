@@ -8,6 +8,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/bazel_plugin/bazel_plugin.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -77,6 +78,65 @@ std::optional<std::string> fallback_line(std::string_view text) {
     return label;
 }
 
+constexpr std::string_view kTestOutputHeader = "==================== Test output for ";
+constexpr std::size_t kTestOutputLines = 12;
+
+// The result lines, and the output of each failing test up to its first
+// lines; every other line left out is counted where it stood. The first
+// line is the report's heading, written apart.
+class ResultReport {
+public:
+    void read(std::string_view line) {
+        if (line.empty()) return;
+        if (!past_heading_) {
+            past_heading_ = true;
+        } else if (line.starts_with(kTestOutputHeader)) {
+            keep(line);
+            test_output_lines_ = 0;
+            in_test_output_ = true;
+        } else if (in_test_output_ && line.find_first_not_of('=') == std::string_view::npos) {
+            in_test_output_ = false;
+            write_count("more test output", more_test_output_);
+            ++other_;
+        } else if (is_result_line(line)) {
+            keep(line);
+        } else if (in_test_output_ && ++test_output_lines_ <= kTestOutputLines) {
+            keep(line);
+        } else {
+            ++(in_test_output_ ? more_test_output_ : other_);
+        }
+    }
+
+    bool kept_any() const { return kept_any_; }
+
+    // The kept lines and counts, the last counts written.
+    OutputLines finish() {
+        write_count("more test output", more_test_output_);
+        write_count("other", other_);
+        return std::move(lines_);
+    }
+
+private:
+    void keep(std::string_view line) {
+        write_count("other", other_);
+        lines_.push_back(collapse_space_runs(line));
+        kept_any_ = true;
+    }
+
+    void write_count(std::string_view kind, std::size_t& count) {
+        if (count > 0) lines_.push_back(suppressed_lines_note(count, kind));
+        count = 0;
+    }
+
+    OutputLines lines_;
+    std::size_t other_ = 0;
+    std::size_t more_test_output_ = 0;
+    std::size_t test_output_lines_ = 0;
+    bool past_heading_ = false;
+    bool in_test_output_ = false;
+    bool kept_any_ = false;
+};
+
 }  // namespace
 
 std::string compact_bazel(std::string_view text) {
@@ -95,11 +155,12 @@ std::string compact_bazel(std::string_view text) {
             return join_lines_or_original(std::move(out), text);
         }
     }
-    for (const std::string_view line : lines) {
-        if (is_result_line(line)) out.push_back(collapse_space_runs(line));
-    }
-    if (out.size() < 2) {
-        if (auto line = fallback_line(text)) out.push_back(std::move(*line));
+    ResultReport report;
+    for (const std::string_view line : lines) report.read(line);
+    if (report.kept_any()) {
+        append_lines(out, report.finish());
+    } else if (auto line = fallback_line(text)) {
+        out.push_back(std::move(*line));
     }
     return join_lines_or_original(std::move(out), text);
 }

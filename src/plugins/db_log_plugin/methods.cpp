@@ -158,8 +158,9 @@ std::optional<std::string> compact_mongo_context_line(std::string_view line) {
            field(*match, 2);
 }
 
+// Redis marks a warning "#", a notice "*" and a verbose line "-".
 std::string_view redis_level_word(std::string_view level) {
-    if (level == "#") return "ERR";
+    if (level == "#") return "WRN";
     if (level == "*") return "INF";
     return "DBG";
 }
@@ -168,7 +169,8 @@ std::optional<std::string> compact_redis_line(std::string_view line) {
     auto match = redis_line_regex().find(line);
     if (!match) return std::nullopt;
     const std::string_view word = redis_level_word(field(*match, 4));
-    return marked("REDIS", word == "ERR") + "|role=" + field(*match, 2) + "|" + std::string(word) + "|" +
+    // The process id stays: two servers' lines must not read as one.
+    return std::string("REDIS|pid=") + field(*match, 1) + "|role=" + field(*match, 2) + "|" + std::string(word) + "|" +
            compact_redis_message(field(*match, 5));
 }
 

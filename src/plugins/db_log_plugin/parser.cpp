@@ -28,7 +28,6 @@ std::string cut_with_ellipsis(std::string text, std::size_t limit) {
     return std::string(truncate_utf8(text, limit)) + std::string(kCut);
 }
 
-
 std::string string_member_or(const JsonNode& object, std::string_view key, std::string_view fallback) {
     const JsonNode* member = object.member(key);
     return member != nullptr && member->kind == JsonNode::Kind::String ? member->string : std::string(fallback);
@@ -67,8 +66,8 @@ std::vector<std::string> mongo_attr_parts(const JsonNode* attr) {
 }  // namespace
 
 bool is_db_error_level(std::string_view level) {
-    static constexpr std::array<std::string_view, 8> kErrorLevels = {"E",     "W",     "ERR",    "ERROR",
-                                                                     "FATAL", "PANIC", "SEVERE", "WARNING"};
+    // A warning ("W", "WARNING") is the tool's own word for what is no error.
+    static constexpr std::array<std::string_view, 6> kErrorLevels = {"E", "ERR", "ERROR", "FATAL", "PANIC", "SEVERE"};
     const std::string upper = ascii_upper(level);
     return std::find(kErrorLevels.begin(), kErrorLevels.end(), upper) != kErrorLevels.end();
 }

@@ -119,7 +119,8 @@ std::optional<std::string> generate_summary(const GccCompactionState& state) {
     add_part(state.error_count + state.undefined_reference_count, "errors");
     add_part(warnings, "warnings");
     add_part(state.note_count, "notes");
-    return line;
+    // The plugin sees one slice of a build log: the count says so.
+    return line + " in this block";
 }
 
 bool is_counted_as_error(std::string_view line) {

@@ -26,8 +26,8 @@ std::optional<std::string> generate_fold_summary(const GccCompactionState& state
 // Warnings, errors or undefined references; notes alone are no issue.
 bool has_issues(const GccCompactionState& state);
 
-// "[SUMMARY] 2 errors, 5 warnings, 1 notes" (always plural), counted before
-// folding; none without issues.
+// "[SUMMARY] 2 errors, 5 warnings, 1 notes in this block" (always plural),
+// counted before folding; none without issues.
 std::optional<std::string> generate_summary(const GccCompactionState& state);
 
 // Whether `classify` counts the line among the summary's errors.

@@ -20,6 +20,7 @@
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -188,6 +189,14 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
     std::string compacted;
     compacted.reserve(text.size());
     std::unordered_set<std::string> folded;
+    // The code frames under a diagnostic are counted where they stood; those
+    // of a folded warning go with it.
+    std::size_t frame_lines = 0;
+    bool in_folded_warning = false;
+    const auto write_frame_count = [&] {
+        if (frame_lines > 0) append_line(compacted, suppressed_lines_note(frame_lines, "code frame"));
+        frame_lines = 0;
+    };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const MaybeOwnedText converted =
             converter ? converter->convert_line(lines[index]) : MaybeOwnedText(lines[index]);
@@ -195,17 +204,25 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
         if (contains(line, "warning:")) {
             const std::string signature = *gcc_warning_signature(line);
             if (should_fold_warning(state, index, signature)) {
+                write_frame_count();
+                in_folded_warning = true;
                 if (folded.insert(signature).second) {
                     if (const auto fold = generate_fold_summary(state, signature)) append_line(compacted, *fold);
                 }
                 continue;
             }
         }
-        // A context line goes, unless the summary counts it as an error:
-        // an error counted stays readable.
-        if (is_gcc_diagnostic_context_line(line) && !is_counted_as_error(line)) continue;
+        // A context line goes, counted where it stood, unless the summary
+        // counts it as an error: an error counted stays readable.
+        if (is_gcc_diagnostic_context_line(line) && !is_counted_as_error(line)) {
+            if (!in_folded_warning) ++frame_lines;
+            continue;
+        }
+        write_frame_count();
+        in_folded_warning = false;
         append_line(compacted, compact_gcc_line(line, context).text());
     }
+    write_frame_count();
     if (const auto summary = generate_summary(state)) append_line(compacted, *summary);
 
     return text_output(GccLogDescription::NAME, finalize_gcc_compaction(compacted, text, context));

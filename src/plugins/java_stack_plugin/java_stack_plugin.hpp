@@ -49,8 +49,10 @@ std::string dedupe_same_stack(std::string_view text);
 std::string truncate_deep_stack(std::string_view text);
 // The first "Suppressed:" section stays; "[SUPPRESSED] ..." stands for the others.
 std::string compress_suppressed_exceptions(std::string_view text);
-// A closing "[SUMMARY] ..." line counting the exception classes of the trace headers.
-std::string extract_exception_summary(std::string_view text);
+// The folded text with a closing "[BLOCK SUMMARY] ..." line counting the exception
+// classes of the trace headers of `counted`, the text before folding, so a
+// trace folded as a repeat still counts.
+std::string extract_exception_summary(std::string_view folded, std::string_view counted);
 
 }  // namespace java_stack
 

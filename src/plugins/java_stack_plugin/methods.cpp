@@ -81,7 +81,7 @@ std::optional<std::string> compact_line(std::string_view line, const PluginConte
 // with a converter, each line's leading timestamp is made relative first.
 std::string compact_trace_text(std::string_view text, const PluginContext& context, TimestampConverter* converter) {
     const std::string folded = extract_exception_summary(
-        compress_suppressed_exceptions(java_stack::truncate_deep_stack(dedupe_same_stack(text))));
+        compress_suppressed_exceptions(java_stack::truncate_deep_stack(dedupe_same_stack(text))), text);
     std::string out;
     out.reserve(folded.size());
     for (const std::string_view raw_line : split_lines_crlf_or_lf(folded)) {

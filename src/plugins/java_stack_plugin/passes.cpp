@@ -133,12 +133,12 @@ std::string compress_suppressed_exceptions(std::string_view text) {
     return out;
 }
 
-std::string extract_exception_summary(std::string_view text) {
+std::string extract_exception_summary(std::string_view folded, std::string_view counted) {
     std::string out;
+    for (const std::string_view line : split_lines_crlf_or_lf(folded)) append_line(out, line);
     std::vector<std::pair<std::string_view, std::size_t>> type_counts;
     std::unordered_map<std::string_view, std::size_t> index_of;
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) {
-        append_line(out, line);
+    for (const std::string_view line : split_lines_crlf_or_lf(counted)) {
         if (!is_trace_header(line)) continue;
         const auto type = extract_exception_type(line);
         if (!type) continue;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/nodejs_plugin/compactors.hpp"
 #include "plugins/nodejs_plugin/line_tests.hpp"
+#include "plugins/plugin_support/code_frame.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -58,18 +61,26 @@ struct KeptLine {
 
 }  // namespace
 
+// The first diagnostics keep the lines that give their reasons; code frames
+// and later diagnostics are counted where they were, and tsc's own total
+// closes the run. The counts speak for this run alone and say so.
 FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_lines) {
-    std::uint64_t errors = 0, warnings = 0;
+    std::uint64_t errors = 0, warnings = 0, frame_lines = 0, later_lines = 0;
+    std::size_t kept_diagnostics = 0;
+    bool keeping = false;
     std::vector<std::string_view> kept;
+    std::optional<std::string_view> total_line;
     std::size_t consumed = 0, input_size = 0;
     for (const std::string_view line : lines) {
         if (is_tsc_diagnostic(line)) {
             ++(contains(line, " - error TS") ? errors : warnings);
-            if (kept.size() < kTscKeptLines) kept.push_back(line);
+            keeping = kept_diagnostics < kTscKeptLines;
+            if (keeping) ++kept_diagnostics;
         } else if (line.starts_with("Found ")) {
             if (contains(line, " errors")) {
                 ++consumed;
                 input_size += line.size() + 1;
+                total_line = line;
             }
             break;
         } else if (errors + warnings == 0 || line.starts_with("error Command")) {
@@ -77,10 +88,22 @@ FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_line
         }
         ++consumed;
         input_size += line.size() + 1;
+        if (is_blank(line)) continue;
+        if (!keeping) {
+            ++later_lines;
+        } else if (is_code_frame_line(line)) {
+            ++frame_lines;
+        } else {
+            kept.push_back(line);
+        }
     }
     if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
-    std::string text = "[TSC] " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+    std::string text =
+        "[TSC] " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings in this block\n";
     for (const std::string_view line : kept) (text += line) += '\n';
+    if (frame_lines > 0) (text += suppressed_lines_note(frame_lines, "code frame")) += '\n';
+    if (later_lines > 0) (text += suppressed_lines_note(later_lines, "further diagnostic")) += '\n';
+    if (total_line) (text += *total_line) += '\n';
     if (text.size() >= input_size) return std::nullopt;
     return FoldedRun{std::move(text), consumed};
 }

@@ -14,7 +14,7 @@ std::string exception_summary_line(std::vector<std::pair<std::string_view, std::
         total += count;
         entries.push_back(std::to_string(count) + " " + std::string(type));
     }
-    return "[SUMMARY] " + std::to_string(total) + " exceptions: " + join_with(entries, ", ") + "\n";
+    return "[BLOCK SUMMARY] " + std::to_string(total) + " exceptions: " + join_with(entries, ", ") + "\n";
 }
 
 }  // namespace zantibrel

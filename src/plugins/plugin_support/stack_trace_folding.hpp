@@ -58,8 +58,10 @@ std::string truncate_trace_frames(const std::vector<std::string_view>& lines, st
     return out;
 }
 
-// "[SUMMARY] {} exceptions: {} {}, {} {}" for the types and their counts,
-// highest count first; equal counts keep the order given. Ends with a line feed.
+// "[BLOCK SUMMARY] {} exceptions: {} {}, {} {}" for the types and their
+// counts, highest count first; equal counts keep the order given. A plugin
+// sees one slice of the input, so the line says whose count it is. Ends
+// with a line feed.
 std::string exception_summary_line(std::vector<std::pair<std::string_view, std::size_t>> type_counts);
 
 }  // namespace zantibrel

@@ -5,6 +5,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/pytest_plugin/parser.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
 
@@ -13,7 +14,7 @@ namespace zantibrel {
 namespace {
 
 constexpr std::size_t kMaxInfoLines = 8;
-constexpr std::size_t kMaxFailureLines = 12;
+constexpr std::size_t kMaxDetailLinesPerFailure = 12;
 
 bool is_failed_or_error_line(std::string_view trimmed) {
     return trimmed.starts_with("FAILED ") || trimmed.starts_with("ERROR ");
@@ -49,6 +50,13 @@ bool is_failure_detail(std::string_view trimmed) {
 // pytest's section rules ("==== FAILURES ====", "____ test_x ____").
 bool is_section_rule(std::string_view trimmed) { return trimmed.starts_with("==") || trimmed.starts_with("__"); }
 
+// The rule opening the failures or errors section ("==== FAILURES ====").
+bool opens_failure_section(std::string_view trimmed) {
+    if (!trimmed.starts_with("==")) return false;
+    const std::string_view name = trim_unicode_space(trimmed.substr(0, trimmed.find_last_not_of('=') + 1));
+    return name.ends_with(" FAILURES") || name.ends_with(" ERRORS");
+}
+
 // A run's summary line: " in " and at least one count.
 bool is_summary_line(std::string_view line) {
     return line.find(" in ") != std::string_view::npos && !parse_summary_counts(line).empty();
@@ -59,19 +67,37 @@ struct PytestReport {
     PytestCounts counts;
     std::vector<std::string> info_lines;
     std::vector<std::string> failure_lines;
+    // Detail lines read since the last failure header: each failure keeps
+    // its first ones, and the count of the rest stands where they were.
+    std::size_t section_details = 0;
+
+    void close_failure_section() {
+        if (section_details > kMaxDetailLinesPerFailure) {
+            failure_lines.push_back(
+                suppressed_lines_note(section_details - kMaxDetailLinesPerFailure, "more failure detail"));
+        }
+        section_details = 0;
+    }
+
+    void add_failure_detail(std::string_view trimmed) {
+        ++section_details;
+        if (section_details <= kMaxDetailLinesPerFailure) failure_lines.push_back(collapse_space_runs(trimmed));
+    }
 
     void add_result(const TestResult& result, const PluginContext& context) {
         std::uint64_t& counter = counts.of(result.status);
         counter = saturating_sum(counter, 1);
+        // A parallel worker's line keeps its worker and progress: the report drops no id.
+        const std::string worker = result.worker.empty() ? "" : std::string(result.worker) + " ";
         switch (result.status) {
             case TestStatus::Failed:
-                failure_lines.push_back("FAILED " + compact_test_id(result.test_id, context));
+                failure_lines.push_back(worker + "FAILED " + compact_test_id(result.test_id, context));
                 break;
             case TestStatus::Error:
-                failure_lines.push_back("ERROR " + compact_test_id(result.test_id, context));
+                failure_lines.push_back(worker + "ERROR " + compact_test_id(result.test_id, context));
                 break;
             case TestStatus::Rerun:
-                failure_lines.push_back("RERUN " + compact_test_id(result.test_id, context));
+                failure_lines.push_back(worker + "RERUN " + compact_test_id(result.test_id, context));
                 break;
             default:
                 break;
@@ -81,8 +107,15 @@ struct PytestReport {
     // The rules for one line, in order; the first that applies ends its handling.
     void read_line(std::string_view line, const PluginContext& context) {
         const std::string_view trimmed = trim_unicode_space(line);
+        if (trimmed.starts_with("==")) close_failure_section();
+        if (opens_failure_section(trimmed)) failure_lines.push_back(collapse_space_runs(trimmed));
         if (const auto result = parse_test_result(trimmed)) {
             add_result(*result, context);
+        } else if (const auto name = failure_header_name(trimmed)) {
+            close_failure_section();
+            failure_lines.push_back("__ " + std::string(*name) + " __");
+        } else if (is_source_location_line(trimmed)) {
+            failure_lines.push_back(collapse_space_runs(trimmed));
         } else if (is_failed_or_error_line(trimmed)) {
             failure_lines.push_back(collapse_space_runs(trimmed));
         } else if (is_xdist_line(trimmed)) {
@@ -94,7 +127,7 @@ struct PytestReport {
         } else if (is_coverage_failure_line(trimmed)) {
             failure_lines.push_back(collapse_space_runs(trimmed));
         } else if (is_failure_detail(trimmed)) {
-            if (failure_lines.size() < kMaxFailureLines) failure_lines.push_back(collapse_space_runs(trimmed));
+            add_failure_detail(trimmed);
         }
     }
 
@@ -147,9 +180,9 @@ std::optional<std::string> collected_line(const std::vector<std::string_view>& l
     return std::nullopt;
 }
 
-template <typename Lines>
-void append_first(OutputLines& out, const Lines& lines, std::size_t limit) {
+void append_first(OutputLines& out, const std::vector<std::string>& lines, std::size_t limit, std::string_view kind) {
     for (std::size_t i = 0; i < lines.size() && i < limit; ++i) out.push_back(lines[i]);
+    if (lines.size() > limit) out.push_back(suppressed_lines_note(lines.size() - limit, kind));
 }
 
 }  // namespace
@@ -195,7 +228,7 @@ bool pytest_owns_line(std::string_view trimmed_line) {
     return parse_test_result(trimmed_line) || is_failed_or_error_line(trimmed_line) || is_xdist_line(trimmed_line) ||
            is_junitxml_line(trimmed_line) || is_coverage_total_line(trimmed_line) ||
            is_coverage_failure_line(trimmed_line) || is_failure_detail(trimmed_line) || is_section_rule(trimmed_line) ||
-           is_summary_line(trimmed_line);
+           is_source_location_line(trimmed_line) || is_summary_line(trimmed_line);
 }
 
 // The report of one run; the input itself when nothing past its first line
@@ -208,12 +241,13 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
 
     PytestReport report;
     for (const std::string_view line : lines) report.read_line(line, context);
+    report.close_failure_section();
     const std::optional<SummaryLine> summary = find_summary_line(lines);
     if (summary && report.counts.results_all_zero()) report.add_summary_counts(summary->pairs);
 
     if (!report.counts.all_zero()) out.push_back(report.counts_line());
-    append_first(out, report.info_lines, kMaxInfoLines);
-    append_first(out, report.failure_lines, kMaxFailureLines);
+    append_first(out, report.info_lines, kMaxInfoLines, "more worker, JUnit XML and coverage");
+    append_lines(out, std::move(report.failure_lines));
     if (summary && summary->reports_failures()) out.push_back(collapse_space_runs(summary->line));
     return join_lines_or_original(std::move(out), text);
 }

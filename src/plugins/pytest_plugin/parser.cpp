@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
 
 namespace zantibrel {
@@ -21,13 +22,13 @@ const Regex& status_regex() {
     return pattern;
 }
 
-// A parallel worker's result line: worker, percentage, status, test id.
+// A parallel worker's result line: worker and percentage, status, test id.
 const Regex& xdist_regex() {
     const std::string space(re::kSpace);
     const std::string digit(re::kDigit);
-    static const Regex pattern("^\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\]" + space +
-                               "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" + not_space() +
-                               "+::" + not_space() + "+)");
+    static const Regex pattern("^(?P<worker>\\[gw" + digit + "+\\]" + space + "+\\[" + space + "*" + digit + "+%\\])" +
+                               space + "+(?P<status>PASSED|FAILED|SKIPPED|ERROR|RERUN)" + space + "+(?P<test>" +
+                               not_space() + "+::" + not_space() + "+)");
     return pattern;
 }
 
@@ -57,7 +58,9 @@ std::optional<TestStatus> status_named(std::string_view word) {
 std::optional<TestResult> result_of(const Regex& pattern, const RegexMatch& match) {
     const auto status = status_named(*match.groups[static_cast<std::size_t>(pattern.group_index("status"))]);
     if (!status) return std::nullopt;
-    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))]};
+    const int worker = pattern.group_index("worker");
+    return TestResult{*status, *match.groups[static_cast<std::size_t>(pattern.group_index("test"))],
+                      worker < 0 ? std::string_view() : *match.groups[static_cast<std::size_t>(worker)]};
 }
 
 std::uint64_t read_count(std::string_view digits) {
@@ -85,6 +88,27 @@ std::vector<SummaryCount> parse_summary_counts(std::string_view line) {
         counts.push_back({read_count(*match.groups[count_group]), ascii_lower(*match.groups[kind_group])});
     }
     return counts;
+}
+
+std::optional<std::string_view> failure_header_name(std::string_view trimmed_line) {
+    const std::size_t name_begin = trimmed_line.find_first_not_of('_');
+    const std::size_t name_end = trimmed_line.find_last_not_of('_');
+    if (name_begin == 0 || name_begin == std::string_view::npos || name_end + 1 == trimmed_line.size()) {
+        return std::nullopt;
+    }
+    const std::string_view name = trimmed_line.substr(name_begin, name_end + 1 - name_begin);
+    if (name.front() != ' ' || name.back() != ' ') return std::nullopt;
+    return name.substr(1, name.size() - 2);
+}
+
+bool is_source_location_line(std::string_view trimmed_line) {
+    static constexpr std::string_view kSuffix = ".py:";
+    const std::size_t suffix_at = trimmed_line.find(kSuffix);
+    if (suffix_at == 0 || suffix_at == std::string_view::npos) return false;
+    if (trimmed_line.substr(0, suffix_at).find_first_of(" \t") != std::string_view::npos) return false;
+    std::size_t digits_end = suffix_at + kSuffix.size();
+    while (digits_end < trimmed_line.size() && is_ascii_digit(trimmed_line[digits_end])) ++digits_end;
+    return digits_end > suffix_at + kSuffix.size() && trimmed_line.substr(digits_end).starts_with(": ");
 }
 
 }  // namespace zantibrel

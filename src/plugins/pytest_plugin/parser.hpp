@@ -16,4 +16,12 @@ std::optional<TestResult> parse_test_result(std::string_view trimmed_line);
 // kinds lower-cased; a count that does not read as a number is 0.
 std::vector<SummaryCount> parse_summary_counts(std::string_view line);
 
+// The test a failure section's header names ("____ test_a ____",
+// "____ ERROR at setup of test_b ____"); none for any other line.
+std::optional<std::string_view> failure_header_name(std::string_view trimmed_line);
+
+// Whether the line gives a place in a Python file as pytest's tracebacks
+// and warnings do ("tests/test_a.py:12: in test_a", "a.py:3: AssertionError").
+bool is_source_location_line(std::string_view trimmed_line);
+
 }  // namespace zantibrel

@@ -11,6 +11,7 @@
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/code_frame.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
@@ -242,7 +243,9 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
 }
 
 Detection SmartCodeDescription::detect(const SliceInput& slice) {
-    return {is_code_slice_type(slice.slice_type) || holds_code_words(slice.text()), kConfidence};
+    // A diagnostic's code frame quotes source but is a tool's output.
+    return {is_code_slice_type(slice.slice_type) || (holds_code_words(slice.text()) && !is_code_frame(slice.text())),
+            kConfidence};
 }
 
 std::optional<PluginOutput> SmartCodeDescription::compress(const SliceInput& slice, const PluginContext& context) {

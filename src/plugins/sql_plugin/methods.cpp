@@ -58,7 +58,16 @@ std::string replace_whole_words(const Regex& regex, std::string_view text, std::
     return out;
 }
 
-std::string cut_long_value_lists(std::string_view text, std::uint64_t max_values_len) {
+// Literals and numbers of a stretch of statements as "'?'" and "?".
+std::string shaped_values(std::string_view text) {
+    return replace_whole_words(number_regex(), string_literal_regex().replace_all(text, "'?'"), "?");
+}
+
+// The text with each long value list cut to a note of its size; the
+// stretches around the notes go through `stretch`, the notes never, so a
+// note's count stays as written.
+template <typename Stretch>
+std::string cut_long_value_lists(std::string_view text, std::uint64_t max_values_len, Stretch stretch) {
     const int vals_group = values_regex().group_index("vals");
     std::string out;
     std::size_t copied = 0;
@@ -66,24 +75,24 @@ std::string cut_long_value_lists(std::string_view text, std::uint64_t max_values
         at = match->end_in(text);
         const std::string_view values = *match->groups[static_cast<std::size_t>(vals_group)];
         if (values.size() <= max_values_len) continue;
-        out.append(text.substr(copied, match->begin_in(text) - copied));
+        out.append(stretch(text.substr(copied, match->begin_in(text) - copied)));
         out.append(*match->groups[1]);
         out += "(... " + std::to_string(values.size()) + " bytes truncated ...)";
         copied = at;
     }
-    out.append(text.substr(copied));
+    out.append(stretch(text.substr(copied)));
     return out;
 }
+
+std::string as_written(std::string_view text) { return std::string(text); }
 
 }  // namespace
 
 std::string shape_sql(std::string_view text, const SqlSettings& settings) {
-    std::string shaped = contains_ignoring_ascii_case(text, "insert")
-                             ? cut_long_value_lists(text, settings.max_values_len)
-                             : std::string(text);
-    if (!settings.replace_literals || shaped.size() < kMinShapedBytes) return shaped;
-    const std::string without_literals = string_literal_regex().replace_all(shaped, "'?'");
-    return replace_whole_words(number_regex(), without_literals, "?");
+    const bool inserts = contains_ignoring_ascii_case(text, "insert");
+    std::string cut = inserts ? cut_long_value_lists(text, settings.max_values_len, as_written) : std::string(text);
+    if (!settings.replace_literals || cut.size() < kMinShapedBytes || !holds_statements_only(cut)) return cut;
+    return inserts ? cut_long_value_lists(text, settings.max_values_len, shaped_values) : shaped_values(cut);
 }
 
 Detection SqlDescription::detect(const SliceInput& slice) const {

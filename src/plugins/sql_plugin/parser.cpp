@@ -84,6 +84,17 @@ const Regex& keyword_regex() {
 
 bool has_statement_line(std::string_view text) { return any_line_content(text, begins_with_statement_keyword); }
 
+bool holds_statements_only(std::string_view text) {
+    bool statement_open = false;
+    return !any_line_content(text, [&](std::string_view line) {
+        const std::string_view content = trim_unicode_space(line);
+        if (content.empty() || content.starts_with("--")) return false;
+        if (!statement_open && !begins_with_statement_keyword(content)) return true;
+        statement_open = !content.ends_with(';');
+        return false;
+    });
+}
+
 std::size_t count_sql_keywords(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; auto match = keyword_regex().find_whole_word(text, at);) {

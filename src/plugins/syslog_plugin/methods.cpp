@@ -26,8 +26,8 @@ constexpr std::size_t kFields = 5;
 // it is taken in code: capturing it would run the submatch engine over every
 // byte of every message.
 constexpr std::string_view kSyslogHeader =
-    "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2})\\s+(?P<host>[a-zA-Z0-9_\\-\\.]+)\\s+"
-    "(?P<proc>[a-zA-Z0-9_\\-\\.()]+)(?:\\[(?P<pid>\\d+)\\])?:\\s+";
+    "^(?P<time>[A-Z][a-z]{2}\\s+\\d+\\s+\\d{2}:\\d{2}:\\d{2}) (?P<host>[a-zA-Z0-9_\\-\\.]+) "
+    "(?P<proc>[a-zA-Z0-9_\\-\\.()]+)(?:\\[(?P<pid>\\d+)\\])?: ";
 
 // Compiled on the first line the hand reader leaves undecided: with its
 // Unicode spaces and digits the pattern costs more to compile than a call

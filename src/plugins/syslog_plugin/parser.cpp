@@ -50,14 +50,17 @@ bool read_time(HeaderReader& r) {
            r.one(is_ascii_digit) && r.one(is_ascii_digit);
 }
 
+// The fields are taken apart at one blank each, the one the restore writes
+// back: a line spaced otherwise is no line this form holds, and the blanks
+// after the colon's own are the message's (an indented traceback frame).
 bool read_header(HeaderReader& r, SyslogHeader& header) {
     if (!read_time(r)) return false;
     header.time = r.since(0);
-    if (!r.some(is_ascii_space)) return false;
+    if (!r.literal(' ')) return false;
     std::size_t start = r.pos();
     if (!r.some(is_name_char)) return false;
     header.host = r.since(start);
-    if (!r.some(is_ascii_space)) return false;
+    if (!r.literal(' ')) return false;
     start = r.pos();
     if (!r.some(is_process_char)) return false;
     header.proc = r.since(start);
@@ -67,7 +70,7 @@ bool read_header(HeaderReader& r, SyslogHeader& header) {
         header.pid = r.since(start);
         if (!r.literal(']')) return false;
     }
-    return r.literal(':') && r.some(is_ascii_space);
+    return r.literal(':') && r.literal(' ');
 }
 
 }  // namespace

@@ -70,13 +70,29 @@ void append_fields(Out& out, std::string_view marker, std::initializer_list<std:
     out += '\n';
 }
 
-// The "$W|A|" line of a combined-log line, or false when the line is none
-// or a field the restore splits on would hold "|".
+// Whether the line is exactly what the restore writes of its fields: the
+// restore knows no identity, user or protocol but "-", "-" and "HTTP/1.1",
+// and nothing after the user agent, so any other line stays as written.
+bool restores_as_written(std::string_view line, const CommonLogFields& f) {
+    const std::initializer_list<std::string_view> pieces = {
+        f.ip,     " - - [", f.time,  "] \"", f.method,  " ",     f.path, " HTTP/1.1\" ",
+        f.status, " ",      f.bytes, " \"",  f.referer, "\" \"", f.ua,   "\""};
+    for (const std::string_view piece : pieces) {
+        if (!line.starts_with(piece)) return false;
+        line.remove_prefix(piece.size());
+    }
+    return line.empty();
+}
+
+// The "$W|A|" line of a combined-log line, or false when the line is none,
+// a field the restore splits on would hold "|", or the restore would not
+// give the line back as it was.
 template <class Out>
-bool append_access_piece(Out& out, const std::optional<CommonLogFields>& fields, RewriteValues& values) {
-    if (!fields) return false;
-    const CommonLogFields& f = *fields;
+bool append_access_piece(Out& out, const CombinedReading& reading, RewriteValues& values) {
+    if (!reading.fields) return false;
+    const CommonLogFields& f = *reading.fields;
     if (holds_bar(f.time) || holds_bar(f.path) || holds_bar(f.referer)) return false;
+    if (!restores_as_written(reading.line, f)) return false;
     const std::string ip = values.address(f.ip);
     const std::string& ua = values.agent(f.ua);
     const std::string& path = values.path(f.path);
@@ -159,7 +175,7 @@ namespace {
 
 template <class Out>
 void append_line_rewrite(Out& out, const CombinedReading& reading, RewriteValues& values) {
-    if (!append_access_piece(out, reading.fields, values) && !append_error_piece(out, reading.line)) {
+    if (!append_access_piece(out, reading, values) && !append_error_piece(out, reading.line)) {
         out += reading.line;
         out += '\n';
     }

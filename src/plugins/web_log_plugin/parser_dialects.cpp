@@ -296,6 +296,18 @@ std::string compact_stream(std::string_view stream) {
     return out;
 }
 
+namespace {
+
+// A whole number after the fields of a log line may be seconds,
+// milliseconds, microseconds, a status or a size: only a fraction of a
+// second ("0.004") or a number written with its "s" says it is seconds.
+bool states_seconds(std::string_view word) {
+    const std::string_view t = without_surrounding_double_quotes(word);
+    return t.find('.') != std::string_view::npos || t.ends_with('s');
+}
+
+}  // namespace
+
 std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
     std::string_view t = without_surrounding_double_quotes(trim_unicode_space(text));
     if (t.empty() || t == "-") return std::nullopt;
@@ -308,6 +320,7 @@ std::optional<std::uint64_t> parse_duration_ms(std::string_view text) {
 
 std::optional<std::uint64_t> first_duration_token(std::string_view text) {
     for (const std::string_view word : split_unicode_space(text)) {
+        if (!states_seconds(word)) continue;
         if (const auto duration = parse_duration_ms(word)) return duration;
     }
     return std::nullopt;

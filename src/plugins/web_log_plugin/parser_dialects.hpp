@@ -65,7 +65,9 @@ std::string compact_stream(std::string_view stream);
 // rounded half away from zero and saturated to the unsigned 64-bit range.
 std::optional<std::uint64_t> parse_duration_ms(std::string_view text);
 
-// The duration of the first word of the text that parse_duration_ms reads.
+// The duration of the first word of the text that states seconds (a
+// fraction or a final "s") and that parse_duration_ms reads; a whole number
+// of no stated unit is never read as one.
 std::optional<std::uint64_t> first_duration_token(std::string_view text);
 
 }  // namespace zantibrel::web_log

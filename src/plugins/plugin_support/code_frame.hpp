@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace zantibrel {
+
+// A line of the code frame a compiler or type checker prints under a
+// diagnostic: the quoted source line after its number ("12 const a = 1;",
+// gcc's "   12 | const a = 1;"), or the row of marks under it ("   ~~~",
+// "      |   ^~~~"). Colour codes are read past.
+bool is_code_frame_line(std::string_view line);
+
+// Whether every line of the text that is not blank belongs to a code frame,
+// and some line is a row of marks: a diagnostic's quote of source, not
+// source code.
+bool is_code_frame(std::string_view text);
+
+}  // namespace zantibrel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zantibrel {
+
+// "({count} {kind} lines suppressed)": where a compaction leaves lines out, it
+// says how many and of what kind, in their place.
+inline std::string suppressed_lines_note(std::uint64_t count, std::string_view kind) {
+    return "(" + std::to_string(count) + " " + std::string(kind) + " lines suppressed)";
+}
+
+}  // namespace zantibrel
