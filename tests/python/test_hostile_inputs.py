@@ -177,16 +177,17 @@ def test_huge_repeat_counts(json_text, restored):
 @pytest.mark.parametrize("value", ["$P1$P1", "$P1" * 30, "$P1" * 1000, "a$P1" * 100000],
                          ids=["twice itself", "30 times itself", "1000 times itself", "long value"])
 def test_self_referencing_dictionary_values_stay_within_the_restore_bound(value, token):
+    # A value that names itself has no end: it is refused before anything
+    # is built.
     peak = peak_memory_of(f"""
         json_text = {output(token, paths={"$P1": value})!r}
         try:
-            restored = zantibrel.decompress(json_text)
-            assert len(restored) <= 1 << 30
+            zantibrel.decompress(json_text)
+            assert False, "restored"
         except RuntimeError as error:
-            assert str(error).startswith("Decompression error: E_REHYDRATION_OUTPUT_TOO_LARGE:"), error
+            assert str(error).startswith("Decompression error: E_REHYDRATION_DICT_RESOLUTION_FAILED:"), error
     """)
-    # The restore bound is 1 GiB of text; a few copies of it may be alive.
-    assert peak < 4 << 30
+    assert peak < 64 * MIB
 
 
 def comparable(text, packed):
