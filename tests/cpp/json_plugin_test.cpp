@@ -42,6 +42,24 @@ TEST(JsonPlugin, DetectGivesFullConfidenceOnlyToOneDocument) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
 }
 
+// Asked of every opener in order, the one reading of the text answers as
+// reading each line back from the opener does.
+TEST(JsonPlugin, LineBeginningsAnswerAsBeginsItsLine) {
+    const std::string texts[] = {
+        "{\"a\":1}\n  {\"b\"\n x {\"c\"",
+        "\u3000{ \u3000[\n\t[{\n\n{",
+        "x " + std::string(1000, '{'),
+        "{[{[\n{[{[\r\n  {",
+    };
+    for (const std::string& text : texts) {
+        LineBeginnings line_beginnings(text);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] != '{' && text[at] != '[') continue;
+            EXPECT_EQ(line_beginnings.begins_its_line(at), begins_its_line(text, at)) << text << " at " << at;
+        }
+    }
+}
+
 TEST(JsonPlugin, CompressWritesOneSortedCompactBlockOrKeepsTheSlice) {
     std::string numbers = "[";
     std::string compact_numbers = "[";

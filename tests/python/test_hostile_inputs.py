@@ -190,6 +190,21 @@ def test_self_referencing_dictionary_values_stay_within_the_restore_bound(value,
     assert peak < 64 * MIB
 
 
+# A line of openers, each followed by a quote: a JSON key search that read
+# its line back from every opener took time growing with the square of the
+# line (90 s for the first). Each comes back as it went in.
+@pytest.mark.parametrize(
+    "text",
+    [
+        pytest.param('{"' * 500_000, id="opening quotes"),
+        pytest.param("x " + '{"a":' * 200_000, id="keys after a word"),
+        pytest.param(('[ "' * 100_000 + "\n") * 4, id="array openers on a few lines"),
+    ],
+)
+def test_lines_of_repeated_openers_round_trip(text):
+    assert zantibrel.decompress(zantibrel.compress(text)) == text + "\n" * (not text.endswith("\n"))
+
+
 def comparable(text, packed):
     """What must not depend on other threads. On the sequential road, the
     whole result; on the parallel road, which chunk meets a repeated line

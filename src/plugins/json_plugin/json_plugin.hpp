@@ -33,6 +33,23 @@ using JsonPlugin = PluginOf<JsonDescription>;
 // Whether only white space stands before byte `at` on its line.
 bool begins_its_line(std::string_view text, std::size_t at);
 
+// Tells of places asked in increasing order, each a character boundary,
+// whether each begins its line, reading every byte of the text at most once:
+// asked at every opener of a long line, begins_its_line would read the line
+// back to its start each time.
+class LineBeginnings {
+public:
+    explicit LineBeginnings(std::string_view text) : text_(text) {}
+    bool begins_its_line(std::size_t at);
+
+private:
+    std::string_view text_;
+    // The text before `read_` is read; whether only white space stands
+    // between the start of its line and there.
+    std::size_t read_ = 0;
+    bool blank_so_far_ = true;
+};
+
 // Whether the bytes from `begin` to `end` have nothing but white space beside
 // them on their first and last lines: a value standing as lines of its own,
 // not one inside a line of code or prose.

@@ -71,15 +71,15 @@ JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, co
     return out;
 }
 
-
 // Whether a key opens at some "{" or "[" that begins a line: the pattern is
 // run only there, so most texts are spared it, and a brace inside a line of
 // code or prose opens no document. Each opener is reached by a byte search.
 bool opens_a_key_on_its_own_line(std::string_view text) {
     for (const char opener : {'{', '['}) {
+        LineBeginnings line_beginnings(text);
         for (std::size_t at = text.find(opener); at != std::string_view::npos; at = text.find(opener, at + 1)) {
             if (!trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) continue;
-            if (!begins_its_line(text, at)) continue;
+            if (!line_beginnings.begins_its_line(at)) continue;
             if (key_opening_regex().is_match(text.substr(at))) return true;
         }
     }

@@ -30,6 +30,20 @@ bool begins_its_line(std::string_view text, std::size_t at) {
     return trim_unicode_space(text.substr(line_begin, at - line_begin)).empty();
 }
 
+bool LineBeginnings::begins_its_line(std::size_t at) {
+    if (at <= read_) return blank_so_far_;
+    const std::string_view unread = text_.substr(read_, at - read_);
+    const std::size_t line_feed = unread.rfind('\n');
+    if (line_feed != std::string_view::npos) {
+        read_ += line_feed + 1;
+        blank_so_far_ = true;
+    }
+    // Only the bytes up to the first that is not white space are read.
+    blank_so_far_ = blank_so_far_ && trim_unicode_space(text_.substr(read_, at - read_)).empty();
+    read_ = at;
+    return blank_so_far_;
+}
+
 bool stands_on_its_own_lines(std::string_view text, std::size_t begin, std::size_t end) {
     const std::size_t line_end = std::min(text.find('\n', end), text.size());
     return begins_its_line(text, begin) && trim_unicode_space(text.substr(end, line_end - end)).empty();
