@@ -31,6 +31,14 @@ std::string restored(std::vector<Token> tokens, PluginList plugins = {}) {
     return text.ok() ? text.value() : "<error>";
 }
 
+// What a pipeline without plugins makes of the tokens under `dict`.
+auto rehydrated(const Dictionary& dict, std::vector<Token> tokens) {
+    const RehydrationPipeline pipeline(dict, {});
+    CompressionOutput output;
+    output.tokens = std::move(tokens);
+    return pipeline.rehydrate(output);
+}
+
 TEST(RehydrationPipeline, RestoresEveryTokenKind) {
     struct Case {
         std::string name;
@@ -205,10 +213,7 @@ TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
         {"thousandfold near duplicate", thousandfold, {Token::text("// [FUZZY_DUP] base=$M1")}},
     };
     for (const auto& c : cases) {
-        const RehydrationPipeline pipeline(c.dict, {});
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated(c.dict, c.tokens);
         ASSERT_FALSE(text.ok()) << c.name;
         EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
         EXPECT_TRUE(text.error().display().starts_with("E_REHYDRATION_OUTPUT_TOO_LARGE:")) << c.name;
@@ -245,10 +250,7 @@ TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
          "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $M1 names $M1 again, so its expansion has no end"},
     };
     for (const auto& c : cases) {
-        const RehydrationPipeline pipeline(c.dict, {});
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated(c.dict, c.tokens);
         ASSERT_FALSE(text.ok()) << c.name;
         EXPECT_EQ(text.error().display(), c.display) << c.name;
     }
@@ -262,10 +264,7 @@ TEST(RehydrationPipeline, RestoresValuesThatNameOthers) {
         chain.macros.insert_or_assign("$M" + std::to_string(i), "$M" + std::to_string(i + 1));
     chain.macros.insert_or_assign("$M100000", "end");
     chain.paths.insert_or_assign("$P1", "$M99999$M99999$P");
-    const RehydrationPipeline pipeline(chain, {});
-    CompressionOutput output;
-    output.tokens = {Token::dict_ref("$M99995"), Token::text(" "), Token::dict_ref("$P1")};
-    const auto text = pipeline.rehydrate(output);
+    const auto text = rehydrated(chain, {Token::dict_ref("$M99995"), Token::text(" "), Token::dict_ref("$P1")});
     ASSERT_TRUE(text.ok()) << text.error().display();
     EXPECT_EQ(text.value(), "end endend$P");
 }
@@ -322,10 +321,7 @@ TEST(RehydrationPipeline, BoundsTheWorkOfHostileDictionaries) {
         {"a value named twice", wide("w", 3), {Token::dict_ref("$M1"), Token::diff("$M1", "")}, "wwwwww"},
     };
     for (const auto& c : cases) {
-        const RehydrationPipeline pipeline(c.dict, {});
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated(c.dict, c.tokens);
         if (c.restored) {
             ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
             EXPECT_EQ(text.value(), *c.restored) << c.name;

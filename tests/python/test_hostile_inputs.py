@@ -216,24 +216,31 @@ def comparable(text, packed):
     return [line.split() for line in restored.splitlines()]
 
 
-@pytest.mark.slow
-def test_eight_threads_at_once_get_what_one_thread_gets():
-    # Different inputs, one of them large enough for the parallel road.
-    inputs = [generate(size, seed) for seed, size in enumerate([20_000, 60_000, 120_000, 250_000,
-                                                                 400_000, 700_000, 30_000, 3 * MIB // 2])]
-    expected = [comparable(text, zantibrel.compress(text)) for text in inputs]
+def runs_on_threads_at_once(inputs, run, rounds=3):
+    """Runs `run` over each input `rounds` times, each input on a thread of
+    its own, all threads let go at once; gives each input's results."""
     results = [[] for _ in inputs]
     start = threading.Barrier(len(inputs))
 
     def work(index):
         start.wait()
-        for _ in range(3):
-            results[index].append(comparable(inputs[index], zantibrel.compress(inputs[index])))
+        for _ in range(rounds):
+            results[index].append(run(inputs[index]))
 
     threads = [threading.Thread(target=work, args=(i,)) for i in range(len(inputs))]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
+    return results
+
+
+@pytest.mark.slow
+def test_eight_threads_at_once_get_what_one_thread_gets():
+    # Different inputs, one of them large enough for the parallel road.
+    inputs = [generate(size, seed) for seed, size in enumerate([20_000, 60_000, 120_000, 250_000,
+                                                                 400_000, 700_000, 30_000, 3 * MIB // 2])]
+    expected = [comparable(text, zantibrel.compress(text)) for text in inputs]
+    results = runs_on_threads_at_once(inputs, lambda text: comparable(text, zantibrel.compress(text)))
     for index, runs in enumerate(results):
         assert runs == [expected[index]] * 3, f"input {index}"

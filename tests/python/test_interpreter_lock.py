@@ -12,6 +12,7 @@ import zantibrel
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "bench"))
 from generate_corpus import generate  # noqa: E402
+from test_hostile_inputs import runs_on_threads_at_once, without_time  # noqa: E402
 
 MIB = 1 << 20
 
@@ -66,29 +67,15 @@ def test_another_thread_runs_while_a_long_call_works(call, no_forced_switches):
     assert during > 0
 
 
-def without_time(result):
-    head, _, tail = result.partition('"processing_time_ms":')
-    return head + tail[tail.index(","):]
+def round_trip(text):
+    packed = zantibrel.compress(text)
+    return without_time(packed), zantibrel.decompress(packed)
 
 
 def test_calls_from_several_threads_at_once_give_what_each_gives_alone():
     # Below a mebibyte, each on the sequential road, whose result does not
     # depend on timing.
     inputs = [generate(size, seed) for seed, size in enumerate([20_000, 90_000, 250_000, 700_000])]
-    alone = [(without_time(packed), zantibrel.decompress(packed)) for packed in map(zantibrel.compress, inputs)]
-    together = [[] for _ in inputs]
-    start = threading.Barrier(len(inputs))
-
-    def work(index):
-        start.wait()
-        for _ in range(3):
-            packed = zantibrel.compress(inputs[index])
-            together[index].append((without_time(packed), zantibrel.decompress(packed)))
-
-    threads = [threading.Thread(target=work, args=(i,)) for i in range(len(inputs))]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    for index, runs in enumerate(together):
+    alone = [round_trip(text) for text in inputs]
+    for index, runs in enumerate(runs_on_threads_at_once(inputs, round_trip)):
         assert runs == [alone[index]] * 3, f"input {index}"
