@@ -63,10 +63,11 @@ std::optional<JsonNode> read_single_object(std::string_view text);
 // one balanced object when no other object and no error word lies around it.
 std::optional<JsonNode> read_json_slice(std::string_view text);
 
-// Long strings tokenized as paths, keys interned as macros, object members
+// Compacts the value in place, so that a large document is not held twice:
+// long strings tokenized as paths, keys interned as macros, object members
 // taken in input-key order and left sorted by their compacted keys (a later
 // equal key replaces the earlier one).
-JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context);
+void compact_json_value(JsonNode& value, const JsonSettings& settings, const PluginContext& context);
 
 // Compact JSON: no blanks, strings escaped, numbers as written.
 std::string write_compact_json(const JsonNode& value);

@@ -42,33 +42,63 @@ std::string compact_key(const std::string& key, const JsonSettings& settings, co
     return context.intern_macro(key);
 }
 
-JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
+// Moves each member to the place `order` gives it (order[i]: the member that
+// comes i-th), in the object's own lists: a copy of a large object's members
+// would hold it twice.
+void place_members_in_order(JsonNode& object, std::vector<std::size_t>& order) {
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        std::string key = std::move(object.keys[start]);
+        JsonNode item = std::move(object.items[start]);
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            object.keys[at] = std::move(object.keys[from]);
+            object.items[at] = std::move(object.items[from]);
+            order[at] = at;
+            at = from;
+        }
+        object.keys[at] = std::move(key);
+        object.items[at] = std::move(item);
+        order[at] = at;
+    }
+}
+
+// Of neighbouring members with equal keys, the last stays, in the first's place.
+void keep_last_of_equal_keys(JsonNode& object) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        if (kept > 0 && object.keys[kept - 1] == object.keys[i]) {
+            object.items[kept - 1] = std::move(object.items[i]);
+            continue;
+        }
+        if (kept != i) {
+            object.keys[kept] = std::move(object.keys[i]);
+            object.items[kept] = std::move(object.items[i]);
+        }
+        ++kept;
+    }
+    object.keys.resize(kept);
+    object.items.resize(kept);
+}
+
+void compact_object(JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
     // Members are interned in input-key order so placeholder numbers do not
     // depend on member order; the stable sort keeps repeated keys in
     // document order, so the later one wins below.
     std::vector<std::size_t> order(object.keys.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return object.keys[a] < object.keys[b]; });
-    std::vector<std::pair<std::string, JsonNode>> members;
-    members.reserve(order.size());
+    const auto by_key = [&](std::size_t a, std::size_t b) { return object.keys[a] < object.keys[b]; };
+    std::stable_sort(order.begin(), order.end(), by_key);
     for (const std::size_t i : order) {
         // The key is interned before the keys inside its value.
-        std::string key = compact_key(object.keys[i], settings, context);
-        members.emplace_back(std::move(key), compact_json_value(object.items[i], settings, context));
+        object.keys[i] = compact_key(object.keys[i], settings, context);
+        compact_json_value(object.items[i], settings, context);
     }
-    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    JsonNode out;
-    out.kind = JsonNode::Kind::Object;
-    for (auto& [key, value] : members) {
-        if (!out.keys.empty() && out.keys.back() == key) {
-            out.items.back() = std::move(value);
-            continue;
-        }
-        out.keys.push_back(std::move(key));
-        out.items.push_back(std::move(value));
-    }
-    return out;
+    // Members of equal compacted keys keep the input-key order.
+    std::stable_sort(order.begin(), order.end(), by_key);
+    place_members_in_order(object, order);
+    keep_last_of_equal_keys(object);
 }
 
 // Whether a key opens at some "{" or "[" that begins a line: the pattern is
@@ -88,24 +118,19 @@ bool opens_a_key_on_its_own_line(std::string_view text) {
 
 }  // namespace
 
-JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context) {
+void compact_json_value(JsonNode& value, const JsonSettings& settings, const PluginContext& context) {
     switch (value.kind) {
-        case JsonNode::Kind::String: {
-            JsonNode out = value;
-            out.string = compact_string(value.string, settings, context);
-            return out;
-        }
-        case JsonNode::Kind::Array: {
-            JsonNode out;
-            out.kind = JsonNode::Kind::Array;
-            out.items.reserve(value.items.size());
-            for (const JsonNode& item : value.items) out.items.push_back(compact_json_value(item, settings, context));
-            return out;
-        }
+        case JsonNode::Kind::String:
+            value.string = compact_string(value.string, settings, context);
+            return;
+        case JsonNode::Kind::Array:
+            for (JsonNode& item : value.items) compact_json_value(item, settings, context);
+            return;
         case JsonNode::Kind::Object:
-            return compact_object(value, settings, context);
+            compact_object(value, settings, context);
+            return;
         default:
-            return value;
+            return;
     }
 }
 
@@ -124,10 +149,11 @@ Detection JsonDescription::detect(const SliceInput& slice) {
 
 std::optional<PluginOutput> JsonDescription::compress(const SliceInput& slice, const PluginContext& context) const {
     const std::string_view text = slice.text();
-    const std::optional<JsonNode> value = read_json_slice(text);
+    std::optional<JsonNode> value = read_json_slice(text);
     if (!value) return text_output(NAME, std::string(text));
+    compact_json_value(*value, config, context);
     std::string block(MARKER);
-    block += write_compact_json(compact_json_value(*value, config, context));
+    block += write_compact_json(*value);
     block.push_back('\n');
     return shorter_text_output(NAME, text, std::move(block));
 }
