@@ -470,5 +470,32 @@ TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
     }
 }
 
+// A result written wholly as pieces, longer than the lent text's room, is
+// the pieces themselves, and the text is not taken.
+TEST(RestoreMemo, AWriterOfPiecesOnlyGivesThePieces) {
+    std::string lent((std::size_t{1} << 20) + 7, 'y');
+    lent.shrink_to_fit();
+    const RestoreMemoScope scope;
+    restore_text_replaced(lent);
+    std::string out;
+    std::string expected;
+    bool taken = false;
+    {
+        const RestoreTextLoan loan(lent);
+        ListedTextWriter writer(lent, out, SourceMemory::may_be_taken);
+        for (std::size_t i = 0; expected.size() <= lent.size(); ++i) {
+            const std::string piece = "line " + std::to_string(i) + "\n";
+            // A short stretch that would move right is written as a piece too.
+            writer.write(piece);
+            writer.copy(std::string_view(lent).substr(i, 1));
+            expected += piece + 'y';
+        }
+        writer.finish();
+        taken = loan.taken();
+    }
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE(taken);
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -114,6 +114,18 @@ def test_three_hundred_million_crlf_lines_after_a_traceback_line_keep_at_most_tw
     assert peak < 2 * (count + 64) + 64 * MIB
 
 
+# Tagged lines that each restore to a longer line: the result, written as
+# pieces past the room of the text it restores, is not copied once more.
+@pytest.mark.slow
+def test_tagged_lines_that_grow_keep_at_most_two_copies():
+    count = 10_000_000
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": "$PY|TB|x\r\n"}, count))!r})
+        assert len(restored) == {35 * count} and restored.count("Traceback") == {count}
+    """)
+    assert peak < 2 * 35 * count + 64 * MIB
+
+
 # A value that names its own placeholder, at once or through another value,
 # has no end: every restore step that expands placeholders found it again in
 # the text the step before left, and grew it once more.

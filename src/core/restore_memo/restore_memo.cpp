@@ -773,6 +773,12 @@ void ListedTextWriter::place_noted() {
 void ListedTextWriter::place_stretches() {
     std::string& text = *std::exchange(lent_, nullptr);
     const bool fits = size_ <= text.capacity() && text.data() == source_.data() && text.size() == source_.size();
+    if (!fits && placed_ == 0 && written_.size() == size_) {
+        // Every byte was written as a piece, in order: the pieces are the
+        // result, which a copy would hold twice.
+        out_.swap(written_);
+        return;
+    }
     if (!fits) {
         reserve_growth(out_, size_, kMaxRestoredBytes);
         // What was placed already stands at the start of the text.
