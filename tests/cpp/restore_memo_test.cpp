@@ -396,13 +396,18 @@ std::vector<WriterStep> random_writer_steps(std::mt19937& random, std::size_t so
     return steps;
 }
 
+// Writes the steps; the gap before a stretch, which the pieces before it
+// stand for, is passed as a rewritten line is.
 void write_steps(ListedTextWriter& writer, std::string_view source, std::span<const WriterStep> steps) {
+    std::size_t read = 0;
     for (const WriterStep& step : steps) {
         if (step.written) {
             writer.write(step.piece);
-        } else {
-            writer.copy(source.substr(step.begin, step.end - step.begin));
+            continue;
         }
+        if (step.begin > read) writer.passed(source.substr(read, step.begin - read));
+        writer.copy(source.substr(step.begin, step.end - step.begin));
+        read = std::max(read, step.end);
     }
 }
 

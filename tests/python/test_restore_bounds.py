@@ -114,16 +114,26 @@ def test_three_hundred_million_crlf_lines_after_a_traceback_line_keep_at_most_tw
     assert peak < 2 * (count + 64) + 64 * MIB
 
 
-# Tagged lines that each restore to a longer line: the result, written as
-# pieces past the room of the text it restores, is not copied once more.
+# Every line a tagged line, each restored to a longer or a shorter line: the
+# result, written wholly as pieces, is placed in the memory of the text it
+# restores as the restore goes, or, past its room, is not copied once more.
 @pytest.mark.slow
-def test_tagged_lines_that_grow_keep_at_most_two_copies():
+@pytest.mark.parametrize(
+    "line, restored_line",
+    [
+        pytest.param("$PY|TB|x\r\n", "Traceback (most recent call last):\n", id="longer"),
+        pytest.param("$XC|B|3|x|y\n", "   x y\n", id="shorter"),
+    ],
+)
+def test_tagged_lines_rewritten_one_and_all_keep_at_most_two_copies(line, restored_line):
     count = 10_000_000
     peak = peak_memory_of(f"""
-        restored = zantibrel.decompress({output(repeat({"Text": "$PY|TB|x\r\n"}, count))!r})
-        assert len(restored) == {35 * count} and restored.count("Traceback") == {count}
+        restored = zantibrel.decompress({output(repeat({"Text": line}, count))!r})
+        assert len(restored) == {len(restored_line) * count}
+        assert restored.count({restored_line.split()[0]!r}) == {count}
+        assert restored.endswith({restored_line * 2!r})
     """)
-    assert peak < 2 * 35 * count + 64 * MIB
+    assert peak < 2 * len(restored_line) * count + 64 * MIB
 
 
 # A value that names its own placeholder, at once or through another value,

@@ -698,6 +698,10 @@ void rearrange_within(char* base, std::size_t at, const Stretches& stretches, st
 // several times the size of the line.
 constexpr std::size_t kStretchesPlacedEvery = std::size_t{1} << 16;
 
+// Nor does it hold more than this many bytes of written pieces, where it may
+// place them: a restore that rewrites every line writes the whole result so.
+constexpr std::size_t kWrittenPlacedEvery = std::size_t{1} << 20;
+
 // A stretch shorter than this that would move right, as the result runs
 // ahead of the text it reads, is written as a piece instead: it costs its
 // own bytes rather than a note several times their size, kept until the end.
@@ -761,6 +765,22 @@ bool ListedTextWriter::takes_as_piece(std::size_t from, std::size_t size) const 
     // A stretch read again, or out of order, would read bytes an earlier
     // move wrote over.
     return from < read_to_ || (size_ > from && size < kShortestNotedAhead);
+}
+
+void ListedTextWriter::place_when_due() {
+    // The result so far ends before the text still to read, and before the
+    // byte ahead of it, which a search for the next line's start reads:
+    // placing it writes over nothing the step reads again.
+    const bool due = stretches_.size() >= kStretchesPlacedEvery || written_.size() >= kWrittenPlacedEvery;
+    if (due && size_ < read_to_) place_noted();
+}
+
+void ListedTextWriter::passed(std::string_view part) {
+    if (!rearranging()) return;
+    if (const auto inside = offset_within(source_, part)) {
+        read_to_ = std::max(read_to_, *inside + part.size());
+        place_when_due();
+    }
 }
 
 void ListedTextWriter::place_noted() {
@@ -833,10 +853,7 @@ void ListedTextWriter::copy(std::string_view part) {
     if (rearranging()) {
         note_stretch(*inside, part.size(), false);
         read_to_ = *inside + part.size();
-        // The result so far ends before the text still to read, and before
-        // the byte ahead of it, which a search for the next line's start
-        // reads: placing it writes over nothing the step reads again.
-        if (stretches_.size() >= kStretchesPlacedEvery && size_ < read_to_) place_noted();
+        place_when_due();
     } else {
         out_.append(part);
     }

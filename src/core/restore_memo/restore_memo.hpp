@@ -127,6 +127,9 @@ public:
     void copy(std::string_view part);
     // Appends bytes of the step's own.
     void write(std::string_view piece);
+    // The step will read no part of the source before the end of `part`
+    // again (a line it has rewritten): what was written for it may be placed.
+    void passed(std::string_view part);
     // The result is complete: its lists wait for it to become the current
     // text (if it changes before that, they are not taken).
     void finish();
@@ -147,6 +150,8 @@ private:
     // Places the stretches noted so far in the lent text's own memory, after
     // those placed before, and forgets them.
     void place_noted();
+    // Does so once enough is noted, where it may.
+    void place_when_due();
     // Makes the result from the noted stretches: in the lent text's own
     // memory where the result fits it, else in `out`.
     void place_stretches();
