@@ -29,6 +29,23 @@ struct Parameter {
 bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames,
                        StrText& out);
 
+// While alive, the calling thread has let go of the interpreter's lock, so
+// other Python threads run while the C++ work goes on; the lock is taken
+// back when it goes, also when an exception leaves its scope. Nothing in its
+// scope may call the interpreter: it reads only what the call holds (a str
+// argument's text never changes) and writes only C++ memory or a new str no
+// other thread can see yet.
+class InterpreterLockReleased {
+public:
+    InterpreterLockReleased() : state_(PyEval_SaveThread()) {}
+    ~InterpreterLockReleased() { PyEval_RestoreThread(state_); }
+    InterpreterLockReleased(const InterpreterLockReleased&) = delete;
+    InterpreterLockReleased& operator=(const InterpreterLockReleased&) = delete;
+
+private:
+    PyThreadState* state_;
+};
+
 // A new Python str holding the UTF-8 text.
 PyObject* to_python_str(std::string_view text);
 

@@ -56,17 +56,22 @@ void free_written_result(std::optional<RunCompressionOutput>& output) {
 // memory; the tokens, for which the argument's going made room, go while
 // the str is made.
 PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText& argument) {
-    oneapi::tbb::task_group returning;
-    returning.run([] { return_freed_pages(); });
     oneapi::tbb::task_group freeing;
-    // The tokens own their texts, so the argument can go while the result
-    // is measured and written.
-    freeing.run([&argument] { argument.release(); });
     JsonListPlans plans;
-    const JsonTextShape shape = measure_compression_output(*output, plans);
-    returning.wait();
+    JsonTextShape shape;
+    {
+        const InterpreterLockReleased released;
+        oneapi::tbb::task_group returning;
+        returning.run([] { return_freed_pages(); });
+        // The tokens own their texts, so the argument can go while the
+        // result is measured and written.
+        freeing.run([&argument] { argument.release(); });
+        shape = measure_compression_output(*output, plans);
+        returning.wait();
+    }
     if (shape.ascii) {
         PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
+        const InterpreterLockReleased released;
         if (str) {
             write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
         }
@@ -79,13 +84,19 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
     // written into room nothing fills first: filling it would take the first
     // touch of all its pages on this thread alone, while the writer touches
     // them on all cores.
-    const std::unique_ptr<char[]> json = std::make_unique_for_overwrite<char[]>(shape.size);
-    write_compression_output_releasing(*output, plans, json.get());
-    freeing.wait();
-    // The written tokens are freed while the str is made on the other cores.
-    freeing.run([&output] { free_written_result(output); });
-    const std::string_view text(json.get(), shape.size);
-    PyObject* str = restored_str(text, TextFootprint::of(text));
+    std::unique_ptr<char[]> json;
+    TextFootprint footprint;
+    {
+        const InterpreterLockReleased released;
+        json = std::make_unique_for_overwrite<char[]>(shape.size);
+        write_compression_output_releasing(*output, plans, json.get());
+        freeing.wait();
+        // The written tokens are freed while the str is made on the other cores.
+        freeing.run([&output] { free_written_result(output); });
+        footprint = TextFootprint::of(std::string_view(json.get(), shape.size));
+    }
+    PyObject* str = restored_str(std::string_view(json.get(), shape.size), footprint);
+    const InterpreterLockReleased released;
     freeing.wait();
     return str;
 }
@@ -107,15 +118,19 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         if (!take_str_argument(kCompressParameter, args, nargs, kwnames, argument)) return nullptr;
         const std::string_view text = argument.view();
         std::optional<RunCompressionOutput> output;
+        std::string failure;
         {
+            const InterpreterLockReleased released;
             CompressionPipeline pipeline(module_config(), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
             // A str's text is valid UTF-8: one holding a lone surrogate was refused.
             auto compressed = pipeline.compress_valid_utf8_in_runs(text);
-            if (!compressed) {
-                return raise_error(PyExc_RuntimeError, "Compression error: ", compressed.error().display());
+            if (compressed) {
+                output = std::move(compressed).value();
+            } else {
+                failure = compressed.error().display();
             }
-            output = std::move(compressed).value();
         }
+        if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", failure);
         // Writing a result cannot fail, so no serialisation error is raised.
         return text.size() < kLargeCallFrom ? small_result_str(output) : large_result_str(output, argument);
     });
@@ -127,18 +142,29 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         if (!take_str_argument(kDecompressParameter, args, nargs, kwnames, argument)) return nullptr;
         const std::string_view json = argument.view();
         RestoredText restored;
+        // The failure to raise, if any, and its kind.
+        PyObject* failure_type = nullptr;
+        std::string failure;
         {
+            const InterpreterLockReleased released;
             auto output = read_compression_output_runs(json);
-            if (!output) return raise_error(PyExc_ValueError, "Deserialize error: ", output.error().display());
-            const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
-            auto rehydrated =
-                pipeline.rehydrate_measured(TokenRuns(output.value().tokens.runs()), output.value().metadata);
-            output.value().tokens.free_on_all_cores();
-            if (!rehydrated) {
-                return raise_error(PyExc_RuntimeError, "Decompression error: ", rehydrated.error().display());
+            if (!output) {
+                failure_type = PyExc_ValueError;
+                failure = "Deserialize error: " + output.error().display();
+            } else {
+                const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
+                auto rehydrated =
+                    pipeline.rehydrate_measured(TokenRuns(output.value().tokens.runs()), output.value().metadata);
+                output.value().tokens.free_on_all_cores();
+                if (rehydrated) {
+                    restored = std::move(rehydrated).value();
+                } else {
+                    failure_type = PyExc_RuntimeError;
+                    failure = "Decompression error: " + rehydrated.error().display();
+                }
             }
-            restored = std::move(rehydrated).value();
         }
+        if (failure_type) return raise_error(failure_type, "", failure);
         return restored_str(restored);
     });
 }

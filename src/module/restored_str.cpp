@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -149,21 +150,22 @@ PyObject* restored_str(const RestoredText& restored) { return restored_str(resto
 PyObject* restored_str(std::string_view text, const TextFootprint& footprint) {
     PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
     if (!str) return nullptr;
-    if (footprint.ascii) {
-        copy_ascii(text, str);
-        return str;
-    }
-    bool written = false;
-    switch (footprint.char_width) {
-        case 1:
+    bool written = true;
+    {
+        // No other thread sees the new str until it is returned. A short
+        // text is written at once: once let go, the lock may take another
+        // thread's turn to come back.
+        std::optional<InterpreterLockReleased> released;
+        if (text.size() >= kOnAllCoresFrom) released.emplace();
+        if (footprint.ascii) {
+            copy_ascii(text, str);
+        } else if (footprint.char_width == 1) {
             written = write_into<Py_UCS1>(str, text, footprint.chars);
-            break;
-        case 2:
+        } else if (footprint.char_width == 2) {
             written = write_into<Py_UCS2>(str, text, footprint.chars);
-            break;
-        default:
+        } else {
             written = write_into<Py_UCS4>(str, text, footprint.chars);
-            break;
+        }
     }
     if (written) return str;
     Py_DECREF(str);

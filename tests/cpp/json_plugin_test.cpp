@@ -1,3 +1,4 @@
+#include "base/utils/unicode_space.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,29 @@ TEST(JsonPlugin, DetectGivesFullConfidenceOnlyToOneDocument) {
         {"x {\"k\" = 1", {false, 0.8f}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(detect(text), expected) << text;
+}
+
+// Asked of every opener in order, the one reading of the text answers as
+// reading each line back from the opener does.
+TEST(JsonPlugin, LineBeginningsAnswerAsReadingTheLineBack) {
+    const auto begins_its_line = [](std::string_view text, std::size_t at) {
+        const std::size_t line_feed = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+        const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
+        return trim_unicode_space(text.substr(line_begin, at - line_begin)).empty();
+    };
+    const std::string texts[] = {
+        "{\"a\":1}\n  {\"b\"\n x {\"c\"",
+        "\u3000{ \u3000[\n\t[{\n\n{",
+        "x " + std::string(1000, '{'),
+        "{[{[\n{[{[\r\n  {",
+    };
+    for (const std::string& text : texts) {
+        LineBeginnings line_beginnings(text);
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] != '{' && text[at] != '[') continue;
+            EXPECT_EQ(line_beginnings.begins_its_line(at), begins_its_line(text, at)) << text << " at " << at;
+        }
+    }
 }
 
 TEST(JsonPlugin, CompressWritesOneCompactBlockInDocumentOrderOrKeepsTheSlice) {

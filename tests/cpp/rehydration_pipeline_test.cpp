@@ -31,6 +31,14 @@ std::string restored(std::vector<Token> tokens, PluginList plugins = {}) {
     return text.ok() ? text.value() : "<error>";
 }
 
+// What a pipeline without plugins makes of the tokens under `dict`.
+auto rehydrated(const Dictionary& dict, std::vector<Token> tokens) {
+    const RehydrationPipeline pipeline(dict, {});
+    CompressionOutput output;
+    output.tokens = std::move(tokens);
+    return pipeline.rehydrate(output);
+}
+
 TEST(RehydrationPipeline, RestoresEveryTokenKind) {
     struct Case {
         std::string name;
@@ -170,13 +178,25 @@ TEST(RehydrationPipeline, RunsPluginRestoresInRegistrationOrder) {
     EXPECT_EQ(restored({Token::text("x")}, std::move(plugins)), "x|c2|b2");
 }
 
+// A dictionary of three macros, each naming the next a thousand times: its
+// first expands to two gigabytes.
+Dictionary thousandfold_macros() {
+    const auto thousand = [](std::string_view text) {
+        std::string many;
+        for (int i = 0; i < 1000; ++i) many += text;
+        return many;
+    };
+    Dictionary dict;
+    dict.macros.insert_or_assign("$M1", thousand("$M2"));
+    dict.macros.insert_or_assign("$M2", thousand("$M3"));
+    dict.macros.insert_or_assign("$M3", thousand("xy"));
+    return dict;
+}
+
 TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
     Token nested = Token::text("x");
     for (int i = 0; i < 40; ++i) nested = Token::repeat(std::move(nested), 10);
-    Dictionary self_naming;
-    std::string thousandfold;
-    for (int i = 0; i < 1000; ++i) thousandfold += "$M1";
-    self_naming.macros.insert_or_assign("$M1", thousandfold);
+    const Dictionary thousandfold = thousandfold_macros();
     struct Case {
         std::string name;
         Dictionary dict;
@@ -187,20 +207,66 @@ TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
         {"largest count", {}, {Token::repeat(Token::text("a"), ~0ull)}},
         {"nested repeats", {}, {nested}},
         {"repeat of a dictionary text", sample_dictionary(), {Token::repeat(Token::dict_ref("$M1"), 1ull << 40)}},
-        {"self-naming macro", self_naming, {Token::dict_ref("$M1")}},
-        {"self-naming diff base", self_naming, {Token::diff("$M1", "")}},
-        {"self-naming after the markers", self_naming, {Token::text("$PL $M1")}},
-        {"self-naming near duplicate", self_naming, {Token::text("// [FUZZY_DUP] base=$M1")}},
+        {"thousandfold macro", thousandfold, {Token::dict_ref("$M1")}},
+        {"thousandfold diff base", thousandfold, {Token::diff("$M1", "")}},
+        {"thousandfold after the markers", thousandfold, {Token::text("$PL $M1")}},
+        {"thousandfold near duplicate", thousandfold, {Token::text("// [FUZZY_DUP] base=$M1")}},
     };
     for (const auto& c : cases) {
-        const RehydrationPipeline pipeline(c.dict, {});
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated(c.dict, c.tokens);
         ASSERT_FALSE(text.ok()) << c.name;
         EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
         EXPECT_TRUE(text.error().display().starts_with("E_REHYDRATION_OUTPUT_TOO_LARGE:")) << c.name;
     }
+}
+
+// A value that names its own placeholder, at once or through other values,
+// would come back in every pass of every restore step: the restore is
+// refused before it starts, wherever the placeholder stands, even nowhere.
+TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
+    const auto dictionary = [](std::vector<std::pair<std::string, std::string>> entries) {
+        Dictionary dict;
+        for (auto& [placeholder, value] : entries) {
+            StringMap& map = placeholder.starts_with("$M") ? dict.macros : dict.paths;
+            map.insert_or_assign(placeholder, value);
+        }
+        return dict;
+    };
+    struct Case {
+        std::string name;
+        Dictionary dict;
+        std::vector<Token> tokens;
+        std::string display;
+    };
+    const std::string names_p1 =
+        "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 names $P1 again, so its expansion has no end";
+    const Case cases[] = {
+        {"itself", dictionary({{"$P1", "$P1/$P"}}), {Token::dict_ref("$P1")}, names_p1},
+        {"itself before a dollar", dictionary({{"$P1", "$P1$"}}), {Token::text("a $P1 b")}, names_p1},
+        {"through a macro", dictionary({{"$P1", "x$M1"}, {"$M1", "$P1"}}), {Token::diff("$P1", "")}, names_p1},
+        {"named nowhere",
+         dictionary({{"$M1", "($M1)"}}),
+         {Token::text("x")},
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $M1 names $M1 again, so its expansion has no end"},
+    };
+    for (const auto& c : cases) {
+        const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_FALSE(text.ok()) << c.name;
+        EXPECT_EQ(text.error().display(), c.display) << c.name;
+    }
+}
+
+// Values that name other values, however long the chain or many the
+// names, come to an end: they are restored.
+TEST(RehydrationPipeline, RestoresValuesThatNameOthers) {
+    Dictionary chain;
+    for (int i = 1; i < 100'000; ++i)
+        chain.macros.insert_or_assign("$M" + std::to_string(i), "$M" + std::to_string(i + 1));
+    chain.macros.insert_or_assign("$M100000", "end");
+    chain.paths.insert_or_assign("$P1", "$M99999$M99999$P");
+    const auto text = rehydrated(chain, {Token::dict_ref("$M99995"), Token::text(" "), Token::dict_ref("$P1")});
+    ASSERT_TRUE(text.ok()) << text.error().display();
+    EXPECT_EQ(text.value(), "end endend$P");
 }
 
 // A restore step that would pass the restore bound and says so.
@@ -255,10 +321,7 @@ TEST(RehydrationPipeline, BoundsTheWorkOfHostileDictionaries) {
         {"a value named twice", wide("w", 3), {Token::dict_ref("$M1"), Token::diff("$M1", "")}, "wwwwww"},
     };
     for (const auto& c : cases) {
-        const RehydrationPipeline pipeline(c.dict, {});
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated(c.dict, c.tokens);
         if (c.restored) {
             ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
             EXPECT_EQ(text.value(), *c.restored) << c.name;

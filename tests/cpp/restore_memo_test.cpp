@@ -374,14 +374,17 @@ struct WriterStep {
 // place: stretches end up left of, right of and where they stood. With
 // `few_pieces`, a short piece stands in one gap of four, so the result
 // shrinks and grows along the way. With `out_of_order`, one more stretch is
-// taken from before the last one.
+// taken from before the last one. Stretches are at most `longest` bytes
+// long, and the gaps between them shorter than half that and 64 bytes.
 std::vector<WriterStep> random_writer_steps(std::mt19937& random, std::size_t source_size, bool few_pieces,
-                                            bool out_of_order, std::span<const std::string_view> pieces) {
+                                            bool out_of_order, std::span<const std::string_view> pieces,
+                                            std::size_t longest) {
     std::vector<WriterStep> steps;
+    const std::size_t widest_gap = std::min<std::size_t>(64, longest / 2 + 1);
     for (std::size_t at = 0; at < source_size;) {
-        const std::size_t end = std::min(source_size, at + random() % (source_size / 8));
+        const std::size_t end = std::min(source_size, at + random() % longest);
         steps.push_back({false, at, end, {}});
-        at = end + random() % 64;
+        at = end + random() % widest_gap;
         for (std::size_t n = few_pieces ? random() % 4 == 0 : random() % 3; n > 0; --n) {
             std::string piece(pieces[random() % pieces.size()]);
             const bool long_piece = !few_pieces && random() % 4 == 0;
@@ -393,13 +396,18 @@ std::vector<WriterStep> random_writer_steps(std::mt19937& random, std::size_t so
     return steps;
 }
 
+// Writes the steps; the gap before a stretch, which the pieces before it
+// stand for, is passed as a rewritten line is.
 void write_steps(ListedTextWriter& writer, std::string_view source, std::span<const WriterStep> steps) {
+    std::size_t read = 0;
     for (const WriterStep& step : steps) {
         if (step.written) {
             writer.write(step.piece);
-        } else {
-            writer.copy(source.substr(step.begin, step.end - step.begin));
+            continue;
         }
+        if (step.begin > read) writer.passed(source.substr(read, step.begin - read));
+        writer.copy(source.substr(step.begin, step.end - step.begin));
+        read = std::max(read, step.end);
     }
 }
 
@@ -407,8 +415,9 @@ void write_steps(ListedTextWriter& writer, std::string_view source, std::span<co
 // copies gives, and the lists it hands on find what a plain search finds:
 // for results longer and shorter than the text (stretches moved left, right
 // or not at all), a text whose room the result does not fit, stretches out
-// of order and a text too small to take (the last three copied after all,
-// the text left as it was).
+// of order (written as pieces) and a text too small to take (the last
+// copied after all, the text left as it was), and for stretches so short
+// and many that they are placed while the step still writes.
 TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
     const std::array<std::string_view, 6> pieces = {"$", "$W|", "\r", "\n", "$PK1", "a written line\n"};
     const std::array<std::string_view, 4> markers = {"$", "$W|", "$PK1", "$W|x"};
@@ -416,6 +425,7 @@ TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
     for (int round = 0; round < 16; ++round) {
         const bool small = round == 3;
         const bool out_of_order = round % 5 == 4;
+        const bool placed_while_writing = round == 6 || round == 11;
         std::string lent = small ? std::string(4096, 'y') : std::string((std::size_t{1} << 20) + random() % 4096, 'y');
         for (std::size_t n = lent.size() / 512; n > 0; --n) lent[random() % lent.size()] = "$\r\n"[random() % 3];
         // Room for a quarter more, as a restored text has, or none.
@@ -426,8 +436,8 @@ TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
         }
         const std::string source = lent;
         const std::size_t room = lent.capacity();
-        const std::vector<WriterStep> steps =
-            random_writer_steps(random, source.size(), round % 3 == 2, out_of_order, pieces);
+        const std::vector<WriterStep> steps = random_writer_steps(random, source.size(), round % 3 == 2, out_of_order,
+                                                                  pieces, placed_while_writing ? 8 : source.size() / 8);
         std::string expected;
         {
             ListedTextWriter writer(source, expected);
@@ -448,9 +458,12 @@ TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
             taken = loan.taken();
         }
         ASSERT_EQ(out, expected) << round;
-        const bool may_take = !small && !out_of_order && expected.size() <= room;
+        const bool may_take = !small && expected.size() <= room;
         EXPECT_EQ(taken, may_take) << round;
-        EXPECT_EQ(lent, may_take ? std::string() : source) << round;
+        // What was placed while writing stands in the text's memory.
+        if (!placed_while_writing || may_take) {
+            EXPECT_EQ(lent, may_take ? std::string() : source) << round;
+        }
         restore_text_replaced(out);
         for (int probe = 0; probe < 64; ++probe) {
             const std::size_t from = random() % (out.size() + 1);
@@ -460,6 +473,33 @@ TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
             ASSERT_EQ(find_carriage_return(out, from), out.find('\r', from)) << round << from;
         }
     }
+}
+
+// A result written wholly as pieces, longer than the lent text's room, is
+// the pieces themselves, and the text is not taken.
+TEST(RestoreMemo, AWriterOfPiecesOnlyGivesThePieces) {
+    std::string lent((std::size_t{1} << 20) + 7, 'y');
+    lent.shrink_to_fit();
+    const RestoreMemoScope scope;
+    restore_text_replaced(lent);
+    std::string out;
+    std::string expected;
+    bool taken = false;
+    {
+        const RestoreTextLoan loan(lent);
+        ListedTextWriter writer(lent, out, SourceMemory::may_be_taken);
+        for (std::size_t i = 0; expected.size() <= lent.size(); ++i) {
+            const std::string piece = "line " + std::to_string(i) + "\n";
+            // A short stretch that would move right is written as a piece too.
+            writer.write(piece);
+            writer.copy(std::string_view(lent).substr(i, 1));
+            expected += piece + 'y';
+        }
+        writer.finish();
+        taken = loan.taken();
+    }
+    EXPECT_EQ(out, expected);
+    EXPECT_FALSE(taken);
 }
 
 }  // namespace

@@ -54,6 +54,23 @@ def test_compress_adds_at_most_three_times_the_input(make_text):
     assert added <= 3 * size, (added, size)
 
 
+# Line shapes that once took memory out of proportion: a path of ten million
+# separators opened a directory node for each, a line of short paths listed
+# every match of the path pattern at many times its size, and a one-line
+# object of many members was compacted into a copy of its parsed tree.
+@pytest.mark.parametrize(
+    "make_text",
+    [
+        pytest.param('"/" * 10_000_000', id="one line of separators"),
+        pytest.param('"a/b:" * 625_000', id="one line of short paths"),
+        pytest.param("'{' + ','.join(f'\"k{i}\":{i}' for i in range(300_000)) + '}'", id="one line of an object"),
+    ],
+)
+def test_compress_adds_at_most_three_times_the_input_and_a_hundred_mebibytes(make_text):
+    added, size = added_peak_of(make_text)
+    assert added <= 3 * size + 100 * MIB, (added, size)
+
+
 def test_a_mebibyte_of_tool_output_adds_at_most_two_and_a_half_times_the_input():
     # The call over its first 64 KiB builds what every later call of this
     # kind of text shares (compiled patterns and their matching state); what

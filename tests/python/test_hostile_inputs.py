@@ -177,16 +177,32 @@ def test_huge_repeat_counts(json_text, restored):
 @pytest.mark.parametrize("value", ["$P1$P1", "$P1" * 30, "$P1" * 1000, "a$P1" * 100000],
                          ids=["twice itself", "30 times itself", "1000 times itself", "long value"])
 def test_self_referencing_dictionary_values_stay_within_the_restore_bound(value, token):
+    # A value that names itself has no end: it is refused before anything
+    # is built.
     peak = peak_memory_of(f"""
         json_text = {output(token, paths={"$P1": value})!r}
         try:
-            restored = zantibrel.decompress(json_text)
-            assert len(restored) <= 1 << 30
+            zantibrel.decompress(json_text)
+            assert False, "restored"
         except RuntimeError as error:
-            assert str(error).startswith("Decompression error: E_REHYDRATION_OUTPUT_TOO_LARGE:"), error
+            assert str(error).startswith("Decompression error: E_REHYDRATION_DICT_RESOLUTION_FAILED:"), error
     """)
-    # The restore bound is 1 GiB of text; a few copies of it may be alive.
-    assert peak < 4 << 30
+    assert peak < 64 * MIB
+
+
+# A line of openers, each followed by a quote: a JSON key search that read
+# its line back from every opener took time growing with the square of the
+# line (90 s for the first). Each comes back as it went in.
+@pytest.mark.parametrize(
+    "text",
+    [
+        pytest.param('{"' * 500_000, id="opening quotes"),
+        pytest.param("x " + '{"a":' * 200_000, id="keys after a word"),
+        pytest.param(('[ "' * 100_000 + "\n") * 4, id="array openers on a few lines"),
+    ],
+)
+def test_lines_of_repeated_openers_round_trip(text):
+    assert zantibrel.decompress(zantibrel.compress(text)) == text + "\n" * (not text.endswith("\n"))
 
 
 def comparable(text, packed):
@@ -200,24 +216,31 @@ def comparable(text, packed):
     return [line.split() for line in restored.splitlines()]
 
 
-@pytest.mark.slow
-def test_eight_threads_at_once_get_what_one_thread_gets():
-    # Different inputs, one of them large enough for the parallel road.
-    inputs = [generate(size, seed) for seed, size in enumerate([20_000, 60_000, 120_000, 250_000,
-                                                                 400_000, 700_000, 30_000, 3 * MIB // 2])]
-    expected = [comparable(text, zantibrel.compress(text)) for text in inputs]
+def runs_on_threads_at_once(inputs, run, rounds=3):
+    """Runs `run` over each input `rounds` times, each input on a thread of
+    its own, all threads let go at once; gives each input's results."""
     results = [[] for _ in inputs]
     start = threading.Barrier(len(inputs))
 
     def work(index):
         start.wait()
-        for _ in range(3):
-            results[index].append(comparable(inputs[index], zantibrel.compress(inputs[index])))
+        for _ in range(rounds):
+            results[index].append(run(inputs[index]))
 
     threads = [threading.Thread(target=work, args=(i,)) for i in range(len(inputs))]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
+    return results
+
+
+@pytest.mark.slow
+def test_eight_threads_at_once_get_what_one_thread_gets():
+    # Different inputs, one of them large enough for the parallel road.
+    inputs = [generate(size, seed) for seed, size in enumerate([20_000, 60_000, 120_000, 250_000,
+                                                                 400_000, 700_000, 30_000, 3 * MIB // 2])]
+    expected = [comparable(text, zantibrel.compress(text)) for text in inputs]
+    results = runs_on_threads_at_once(inputs, lambda text: comparable(text, zantibrel.compress(text)))
     for index, runs in enumerate(results):
         assert runs == [expected[index]] * 3, f"input {index}"

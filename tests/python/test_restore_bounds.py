@@ -82,3 +82,77 @@ def test_texts_dense_with_marker_bytes_keep_at_most_two_copies(byte, kept):
         assert len(restored) == {kept + 1} and restored.count({byte!r}) == {kept} and restored.endswith("\\n")
     """)
     assert peak < 2 * (kept + 1) + 64 * MIB
+
+
+# A marker line of the restores that end every line with one line feed,
+# then a repeat of bare line endings: each line is a stretch of its own, and
+# the restore noted each of them, several times the line's size.
+TAGGED_LINE_MARKERS = ["$PY|TB|x", "$ND|x", "$JEX|x", "$JST|x", "$JCB|x", "$DB|PG|x", "$DB|MY|x"]
+
+
+def tagged_line_then_crlf_lines(marker, count):
+    return output(",".join([text(marker + "\n"), repeat({"Text": "\r\n"}, count)]))
+
+
+@pytest.mark.parametrize("marker", TAGGED_LINE_MARKERS)
+def test_crlf_lines_after_a_tagged_line_keep_at_most_two_copies(marker):
+    count = 10_000_000
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({tagged_line_then_crlf_lines(marker, count)!r})
+        assert restored.count("\\r") == 0 and restored.endswith("\\n" * {count + 1})
+    """)
+    assert peak < 2 * (count + 64) + 64 * MIB
+
+
+@pytest.mark.slow
+def test_three_hundred_million_crlf_lines_after_a_traceback_line_keep_at_most_two_copies():
+    count = 300_000_000
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({tagged_line_then_crlf_lines("$PY|TB|x", count)!r})
+        assert restored.endswith("\\n" * 1000) and len(restored) < {count + 64}
+    """)
+    assert peak < 2 * (count + 64) + 64 * MIB
+
+
+# Every line a tagged line, each restored to a longer or a shorter line: the
+# result, written wholly as pieces, is placed in the memory of the text it
+# restores as the restore goes, or, past its room, is not copied once more.
+@pytest.mark.slow
+@pytest.mark.parametrize(
+    "line, restored_line",
+    [
+        pytest.param("$PY|TB|x\r\n", "Traceback (most recent call last):\n", id="longer"),
+        pytest.param("$XC|B|3|x|y\n", "   x y\n", id="shorter"),
+    ],
+)
+def test_tagged_lines_rewritten_one_and_all_keep_at_most_two_copies(line, restored_line):
+    count = 10_000_000
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": line}, count))!r})
+        assert len(restored) == {len(restored_line) * count}
+        assert restored.count({restored_line.split()[0]!r}) == {count}
+        assert restored.endswith({restored_line * 2!r})
+    """)
+    assert peak < 2 * len(restored_line) * count + 64 * MIB
+
+
+# A value that names its own placeholder, at once or through another value,
+# has no end: every restore step that expands placeholders found it again in
+# the text the step before left, and grew it once more.
+@pytest.mark.parametrize(
+    "paths, macros",
+    [
+        pytest.param({"$P1": "$P1/$P"}, {}, id="itself and more"),
+        pytest.param({"$P1": "$M1$P1$$M1/$P"}, {"$M1": "$P1"}, id="through a macro"),
+        pytest.param({"$P1": "$P1$"}, {}, id="itself and a dollar"),
+    ],
+)
+def test_self_naming_values_are_refused_before_anything_is_built(paths, macros):
+    result = json.loads(output(text("$P1 " * 250_000), paths=paths))
+    result["dictionary"]["macros"] = macros
+    peak = peak_memory_of(f"""
+        import pytest
+        with pytest.raises(RuntimeError, match="^Decompression error: E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of \\$"):
+            zantibrel.decompress({json.dumps(result)!r})
+    """)
+    assert peak < 64 * MIB

@@ -98,8 +98,10 @@ std::vector<RegexMatch> Regex::find_all(std::string_view text) const {
 }
 
 std::vector<std::string_view> Regex::find_all_whole(std::string_view text) const {
+    // Only the views are kept: a list of whole matches first would take many
+    // times their size on a text of short ones.
     std::vector<std::string_view> out;
-    for (const RegexMatch& match : find_all_groups(text, 1)) out.push_back(match.whole());
+    for_each_match(text, 1, [&](RegexMatch& match) { out.push_back(match.whole()); });
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/restore_memo/restore_memo.hpp"
@@ -27,6 +28,11 @@ const StringMap* map_for(const Dictionary& dict, std::string_view token) {
         default:
             return nullptr;
     }
+}
+
+// The maps map_for chooses among.
+std::array<const StringMap*, 5> placeholder_maps(const Dictionary& dict) {
+    return {&dict.paths, &dict.packages, &dict.directories, &dict.macros, &dict.flags};
 }
 
 // Calls `visit(begin, end, value)` for every placeholder of `text` that has
@@ -68,13 +74,64 @@ const std::string* find_placeholder_value(const Dictionary& dict, std::string_vi
 }
 
 bool placeholder_values_hold_dollar(const Dictionary& dict) {
-    // The maps map_for chooses among.
-    for (const StringMap* map : {&dict.paths, &dict.packages, &dict.directories, &dict.macros, &dict.flags}) {
+    for (const StringMap* map : placeholder_maps(dict)) {
         for (const auto& [placeholder, value] : *map) {
             if (value.find('$') != std::string::npos) return true;
         }
     }
     return false;
+}
+
+namespace {
+
+// The placeholders of a value that have values of their own, and how far a
+// search for one that leads back has gone through them.
+struct NamingStep {
+    const std::string* value;
+    std::vector<std::pair<std::string_view, const std::string*>> named;
+    std::size_t next = 0;
+};
+
+NamingStep naming_step(const Dictionary& dict, const std::string* value) {
+    NamingStep step{value, {}};
+    for_each_resolved(dict, *value, [&](std::size_t begin, std::size_t end, const std::string& named) {
+        step.named.emplace_back(std::string_view(*value).substr(begin, end - begin), &named);
+        return true;
+    });
+    return step;
+}
+
+}  // namespace
+
+std::optional<std::string> self_naming_placeholder(const Dictionary& dict) {
+    if (!placeholder_values_hold_dollar(dict)) return std::nullopt;
+    enum class Visit : std::uint8_t { open, done };
+    std::unordered_map<const std::string*, Visit> visits;
+    // Followed without recursion: a chain of values may be as long as the
+    // dictionary.
+    std::vector<NamingStep> path;
+    for (const StringMap* map : placeholder_maps(dict)) {
+        for (const auto& [placeholder, value] : *map) {
+            if (!visits.try_emplace(&value, Visit::open).second) continue;
+            path.push_back(naming_step(dict, &value));
+            while (!path.empty()) {
+                NamingStep& step = path.back();
+                if (step.next == step.named.size()) {
+                    visits[step.value] = Visit::done;
+                    path.pop_back();
+                    continue;
+                }
+                const auto [name, named] = step.named[step.next++];
+                const auto [seen, first] = visits.try_emplace(named, Visit::open);
+                if (first) {
+                    path.push_back(naming_step(dict, named));
+                } else if (seen->second == Visit::open) {
+                    return std::string(name);
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool RestoreBudget::charge(std::size_t bytes) {

@@ -42,6 +42,11 @@ const std::string* whole_placeholder_value(const Dictionary& dict, std::string_v
 // every value is its own expansion.
 bool placeholder_values_hold_dollar(const Dictionary& dict);
 
+// A placeholder whose value names it again, directly or through the values
+// of the placeholders it names (the first such the dictionary's maps hold),
+// or none. Its expansion has no end: every pass brings it back.
+std::optional<std::string> self_naming_placeholder(const Dictionary& dict);
+
 // What is left of one decompress call's work budget.
 class RestoreBudget {
 public:

@@ -48,6 +48,18 @@ private:
     bool done_ = false;
 };
 
+// How many whole components two paths begin with alike.
+std::size_t shared_components(std::string_view a, std::string_view b) {
+    const std::size_t differ =
+        static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    const auto ends_component = [differ](std::string_view path) {
+        return differ == path.size() || path[differ] == '/';
+    };
+    const auto before =
+        static_cast<std::size_t>(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(differ), '/'));
+    return before + (ends_component(a) && ends_component(b) ? 1 : 0);
+}
+
 }  // namespace
 
 DirectoryTrie::DirectoryTrie(std::vector<std::string_view> paths) : nodes_(1) {
@@ -66,7 +78,14 @@ DirectoryTrie::DirectoryTrie(std::vector<std::string_view> paths) : nodes_(1) {
             nodes_.resize(index);
         }
     };
-    for (const std::string_view path : paths) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string_view path = paths[i];
+        // A node is busy only when the path that opens it and the next
+        // kBusyCount paths in this order all pass through it: deeper nodes
+        // would go as soon as they closed, so they are never opened (a path
+        // of a million slashes would open a million of them at once).
+        const std::size_t deepest_busy =
+            i + kBusyCount < paths.size() ? shared_components(path, paths[i + kBusyCount]) : 0;
         Components components(path);
         std::string_view component;
         std::size_t depth = 1;
@@ -84,6 +103,7 @@ DirectoryTrie::DirectoryTrie(std::vector<std::string_view> paths) : nodes_(1) {
         while (pending || components.next(component)) {
             pending = false;
             nodes_[open.back()].has_children = true;
+            if (open.size() > deepest_busy) break;
             open.push_back(nodes_.size());
             nodes_.push_back({open.size() - 1, component, 0, false, 0});
         }

@@ -18,6 +18,15 @@ RehydrationError RehydrationError::refused_restore(std::string_view where, const
     return {Kind::OutputTooLarge, std::move(detail)};
 }
 
+RehydrationError RehydrationError::self_naming_value(std::string_view placeholder) {
+    std::string detail = "the value of ";
+    detail += placeholder;
+    detail += " names ";
+    detail += placeholder;
+    detail += " again, so its expansion has no end";
+    return {Kind::DictResolutionFailed, std::move(detail)};
+}
+
 std::string_view RehydrationError::code() const {
     switch (kind) {
         case Kind::UnknownToken:

@@ -29,6 +29,9 @@ struct RehydrationError {
     // budget when `budget` has run out, else past the restore bound. Both
     // keep the OutputTooLarge code; the detail says which limit was met.
     static RehydrationError refused_restore(std::string_view where, const RestoreBudget& budget);
+    // The dictionary value of `placeholder` names it again (see
+    // self_naming_placeholder): it cannot be resolved.
+    static RehydrationError self_naming_value(std::string_view placeholder);
 
     std::string_view code() const;
     std::string display() const;

@@ -172,6 +172,11 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(c
 
 Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
     const TokenRuns& tokens, const CompressionMetadata& metadata) const {
+    // Expanded pass after pass by every restore step, such a value would
+    // grow until the work budget ran out.
+    if (const auto self_naming = self_naming_placeholder(dictionary_)) {
+        return fail(RehydrationError::self_naming_value(*self_naming));
+    }
     const RestoreBufferScope buffers;
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.

@@ -12,6 +12,8 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "base/utils/byte_search.hpp"
+#include "base/utils/fatal_error.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 namespace zantibrel {
@@ -660,20 +662,16 @@ bool may_take_lent(std::string_view source, const std::string& out) {
            source.size() >= kRearrangedFrom && lent->data() == source.data() && lent->size() == source.size();
 }
 
-// Places the result's stretches within the memory of the text they come
-// from. Each kept stretch moves to where the stretches before it end: those
-// bound left move first to last, each reading bytes no earlier move has
-// written over; those bound right move last to first, for the same reason;
-// neither kind writes over what the other reads. The written pieces fill
-// the places left between, over bytes no longer needed.
+// Places stretches of the result within the memory of the text they come
+// from, the first at `at`. Each kept stretch moves to where the stretches
+// before it end: those bound left move first to last, each reading bytes no
+// earlier move has written over; those bound right move last to first, for
+// the same reason; neither kind writes over what the other reads. The
+// written pieces fill the places left between, over bytes no longer needed.
 template <class Stretches>
-void rearrange_within(std::string& text, const Stretches& stretches, std::string_view written, std::size_t size) {
-    // Within the text's room: growing moves nothing.
-    if (size > text.size()) text.resize(size);
-    char* const base = text.data();
+void rearrange_within(char* base, std::size_t at, const Stretches& stretches, std::string_view written) {
     std::vector<std::size_t> places;
     places.reserve(stretches.size());
-    std::size_t at = 0;
     for (const auto& stretch : stretches) {
         places.push_back(at);
         at += stretch.size;
@@ -692,8 +690,22 @@ void rearrange_within(std::string& text, const Stretches& stretches, std::string
         const auto& stretch = stretches[i];
         if (stretch.written) std::memcpy(base + places[i], written.data() + stretch.from, stretch.size);
     }
-    text.resize(size);
 }
+
+// A rearranging writer places what it has noted once it holds this many
+// stretches, where the result so far ends before the text still to read: a
+// text of a line ending per line would otherwise note a stretch per line,
+// several times the size of the line.
+constexpr std::size_t kStretchesPlacedEvery = std::size_t{1} << 16;
+
+// Nor does it hold more than this many bytes of written pieces, where it may
+// place them: a restore that rewrites every line writes the whole result so.
+constexpr std::size_t kWrittenPlacedEvery = std::size_t{1} << 20;
+
+// A stretch shorter than this that would move right, as the result runs
+// ahead of the text it reads, is written as a piece instead: it costs its
+// own bytes rather than a note several times their size, kept until the end.
+constexpr std::size_t kShortestNotedAhead = 256;
 
 // Whether any of the eight bytes of the word is a '$' or a carriage return:
 // a short piece is looked at a word at a time, byte by byte only where one is.
@@ -749,28 +761,62 @@ void ListedTextWriter::note_stretch(std::size_t from, std::size_t size, bool wri
     stretches_.push_back({from, size, written});
 }
 
+bool ListedTextWriter::takes_as_piece(std::size_t from, std::size_t size) const {
+    // A stretch read again, or out of order, would read bytes an earlier
+    // move wrote over.
+    return from < read_to_ || (size_ > from && size < kShortestNotedAhead);
+}
+
+void ListedTextWriter::place_when_due() {
+    // The result so far ends before the text still to read, and before the
+    // byte ahead of it, which a search for the next line's start reads:
+    // placing it writes over nothing the step reads again.
+    const bool due = stretches_.size() >= kStretchesPlacedEvery || written_.size() >= kWrittenPlacedEvery;
+    if (due && size_ < read_to_) place_noted();
+}
+
+void ListedTextWriter::passed(std::string_view part) {
+    if (!rearranging()) return;
+    if (const auto inside = offset_within(source_, part)) {
+        read_to_ = std::max(read_to_, *inside + part.size());
+        place_when_due();
+    }
+}
+
+void ListedTextWriter::place_noted() {
+    rearrange_within(lent_->data(), placed_, stretches_, written_);
+    placed_ = size_;
+    stretches_.clear();
+    written_.clear();
+}
+
 void ListedTextWriter::place_stretches() {
     std::string& text = *std::exchange(lent_, nullptr);
-    // Stretches of the source taken out of order, or twice, would read bytes
-    // an earlier move wrote over.
-    std::size_t source_end = 0;
-    bool in_order = true;
-    for (const Stretch& stretch : stretches_) {
-        if (stretch.written) continue;
-        in_order = in_order && stretch.from >= source_end;
-        source_end = stretch.from + stretch.size;
+    const bool fits = size_ <= text.capacity() && text.data() == source_.data() && text.size() == source_.size();
+    if (!fits && placed_ == 0 && written_.size() == size_) {
+        // Every byte was written as a piece, in order: the pieces are the
+        // result, which a copy would hold twice.
+        out_.swap(written_);
+        return;
     }
-    const bool fits =
-        in_order && size_ <= text.capacity() && text.data() == source_.data() && text.size() == source_.size();
     if (!fits) {
         reserve_growth(out_, size_, kMaxRestoredBytes);
+        // What was placed already stands at the start of the text.
+        out_.append(source_.substr(0, placed_));
         for (const Stretch& stretch : stretches_) {
             const std::string_view from = stretch.written ? std::string_view(written_) : source_;
             out_.append(from.substr(stretch.from, stretch.size));
         }
         return;
     }
-    rearrange_within(text, stretches_, written_, size_);
+    // Within the text's room: growing moves nothing.
+    if (size_ > text.size()) text.resize(size_);
+    rearrange_within(text.data(), placed_, stretches_, written_);
+    text.resize(size_);
+    // A result much shorter than its text (line endings dropped from
+    // millions of short lines) would keep the text's pages resident past its
+    // end while the str is made from it.
+    return_spare_pages(text.data() + text.size(), text.capacity() - text.size());
     out_.swap(text);
     memo_->lent_taken = true;
 }
@@ -778,6 +824,11 @@ void ListedTextWriter::place_stretches() {
 void ListedTextWriter::copy(std::string_view part) {
     const std::optional<std::size_t> inside = offset_within(source_, part);
     if (!inside) return write(part);
+    if (rearranging() && takes_as_piece(*inside, part.size())) {
+        // The bytes before what is placed are the result's own by now.
+        if (*inside < placed_) throw FatalError("a restore step read again text it had already passed");
+        return write(part);
+    }
     if (listing()) {
         HandedLists& handed = memo_->handed;
         const std::size_t from = *inside;
@@ -801,6 +852,8 @@ void ListedTextWriter::copy(std::string_view part) {
     }
     if (rearranging()) {
         note_stretch(*inside, part.size(), false);
+        read_to_ = *inside + part.size();
+        place_when_due();
     } else {
         out_.append(part);
     }

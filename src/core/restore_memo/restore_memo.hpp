@@ -127,6 +127,9 @@ public:
     void copy(std::string_view part);
     // Appends bytes of the step's own.
     void write(std::string_view piece);
+    // The step will read no part of the source before the end of `part`
+    // again (a line it has rewritten): what was written for it may be placed.
+    void passed(std::string_view part);
     // The result is complete: its lists wait for it to become the current
     // text (if it changes before that, they are not taken).
     void finish();
@@ -142,6 +145,13 @@ private:
     bool rearranging() const { return lent_ != nullptr; }
     // Notes a stretch of the result to be placed by finish().
     void note_stretch(std::size_t from, std::size_t size, bool written);
+    // Whether a stretch of the source is written as a piece rather than noted.
+    bool takes_as_piece(std::size_t from, std::size_t size) const;
+    // Places the stretches noted so far in the lent text's own memory, after
+    // those placed before, and forgets them.
+    void place_noted();
+    // Does so once enough is noted, where it may.
+    void place_when_due();
     // Makes the result from the noted stretches: in the lent text's own
     // memory where the result fits it, else in `out`.
     void place_stretches();
@@ -160,12 +170,16 @@ private:
     // Where in the current text's lists the last stretch ended.
     std::size_t next_dollar_ = 0;
     std::size_t next_carriage_return_ = 0;
-    // While rearranging: the lent text, the result's stretches in order, the
-    // bytes written and the result's size.
+    // While rearranging: the lent text, the result's stretches in order not
+    // yet placed, the bytes written since the last were, the result's size,
+    // how much of it stands placed at the start of the lent text, and where
+    // the last stretch read from the source ended.
     std::string* lent_ = nullptr;
     std::vector<Stretch> stretches_;
     std::string written_;
     std::size_t size_ = 0;
+    std::size_t placed_ = 0;
+    std::size_t read_to_ = 0;
 };
 
 }  // namespace zantibrel

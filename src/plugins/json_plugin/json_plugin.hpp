@@ -30,13 +30,28 @@ struct JsonDescription {
 };
 using JsonPlugin = PluginOf<JsonDescription>;
 
-// Whether only white space stands before byte `at` on its line.
-bool begins_its_line(std::string_view text, std::size_t at);
+// Tells of places asked in increasing order, each a character boundary,
+// whether only white space stands before each on its line, reading every byte
+// of the text at most once: asked at every opener of a long line, a reading of
+// the line back to its start each time would be quadratic.
+class LineBeginnings {
+public:
+    explicit LineBeginnings(std::string_view text) : text_(text) {}
+    bool begins_its_line(std::size_t at);
 
-// Long strings tokenized as paths, keys interned as macros, object members
+private:
+    std::string_view text_;
+    // The text before `read_` is read; whether only white space stands
+    // between the start of its line and there.
+    std::size_t read_ = 0;
+    bool blank_so_far_ = true;
+};
+
+// Compacts the value in place, so that a large document is not held twice:
+// long strings tokenized as paths, keys interned as macros, object members
 // kept in the document's order (a later equal key replaces the earlier
 // one's value in its place).
-JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context);
+void compact_json_value(JsonNode& value, const JsonSettings& settings, const PluginContext& context);
 
 // Compact JSON: no blanks, strings escaped, numbers as written.
 std::string write_compact_json(const JsonNode& value);

@@ -44,26 +44,28 @@ std::string compact_key(const std::string& key, const JsonSettings& settings, co
 // Members keep the document's order, keys interned as they come; a key that
 // comes out equal to an earlier one (a repeated key) gives its value to the
 // earlier member's place, as a reader of the document takes the later value.
-JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
-    JsonNode out;
-    out.kind = JsonNode::Kind::Object;
-    out.keys.reserve(object.keys.size());
-    out.items.reserve(object.items.size());
-    std::unordered_map<std::string, std::size_t> place_of_key;
+// The members move down within the object's own lists: a copy of a large
+// object's members would hold it twice.
+void compact_object(JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
+    // Views of the keys already placed; a placed key is not moved again.
+    std::unordered_map<std::string_view, std::size_t> place_of_key;
     place_of_key.reserve(object.keys.size());
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < object.keys.size(); ++i) {
         // The key is interned before the keys inside its value.
         std::string key = compact_key(object.keys[i], settings, context);
-        JsonNode value = compact_json_value(object.items[i], settings, context);
-        const auto [place, added] = place_of_key.try_emplace(key, out.keys.size());
-        if (!added) {
-            out.items[place->second] = std::move(value);
+        compact_json_value(object.items[i], settings, context);
+        if (const auto place = place_of_key.find(key); place != place_of_key.end()) {
+            object.items[place->second] = std::move(object.items[i]);
             continue;
         }
-        out.keys.push_back(std::move(key));
-        out.items.push_back(std::move(value));
+        object.keys[kept] = std::move(key);
+        if (kept != i) object.items[kept] = std::move(object.items[i]);
+        place_of_key.emplace(object.keys[kept], kept);
+        ++kept;
     }
-    return out;
+    object.keys.resize(kept);
+    object.items.resize(kept);
 }
 
 // Whether a key opens at some "{" or "[" that begins a line: the pattern is
@@ -71,9 +73,10 @@ JsonNode compact_object(const JsonNode& object, const JsonSettings& settings, co
 // code or prose opens no document. Each opener is reached by a byte search.
 bool opens_a_key_on_its_own_line(std::string_view text) {
     for (const char opener : {'{', '['}) {
+        LineBeginnings line_beginnings(text);
         for (std::size_t at = text.find(opener); at != std::string_view::npos; at = text.find(opener, at + 1)) {
             if (!trim_start_unicode_space(text.substr(at + 1)).starts_with('"')) continue;
-            if (!begins_its_line(text, at)) continue;
+            if (!line_beginnings.begins_its_line(at)) continue;
             if (key_opening_regex().is_match(text.substr(at))) return true;
         }
     }
@@ -82,24 +85,19 @@ bool opens_a_key_on_its_own_line(std::string_view text) {
 
 }  // namespace
 
-JsonNode compact_json_value(const JsonNode& value, const JsonSettings& settings, const PluginContext& context) {
+void compact_json_value(JsonNode& value, const JsonSettings& settings, const PluginContext& context) {
     switch (value.kind) {
-        case JsonNode::Kind::String: {
-            JsonNode out = value;
-            out.string = compact_string(value.string, settings, context);
-            return out;
-        }
-        case JsonNode::Kind::Array: {
-            JsonNode out;
-            out.kind = JsonNode::Kind::Array;
-            out.items.reserve(value.items.size());
-            for (const JsonNode& item : value.items) out.items.push_back(compact_json_value(item, settings, context));
-            return out;
-        }
+        case JsonNode::Kind::String:
+            value.string = compact_string(value.string, settings, context);
+            return;
+        case JsonNode::Kind::Array:
+            for (JsonNode& item : value.items) compact_json_value(item, settings, context);
+            return;
         case JsonNode::Kind::Object:
-            return compact_object(value, settings, context);
+            compact_object(value, settings, context);
+            return;
         default:
-            return value;
+            return;
     }
 }
 
@@ -119,10 +117,11 @@ std::optional<PluginOutput> JsonDescription::compress(const SliceInput& slice, c
     const std::string_view text = slice.text();
     // Only a slice that is one document is rewritten: words beside a value
     // are the log's own lines, which a block would lose.
-    const std::optional<JsonNode> value = parse_json_document(text);
+    std::optional<JsonNode> value = parse_json_document(text);
     if (!value) return text_output(NAME, std::string(text));
+    compact_json_value(*value, config, context);
     std::string block(MARKER);
-    block += write_compact_json(compact_json_value(*value, config, context));
+    block += write_compact_json(*value);
     block.push_back('\n');
     return shorter_text_output(NAME, text, std::move(block));
 }

@@ -3,10 +3,18 @@
 
 namespace zantibrel {
 
-bool begins_its_line(std::string_view text, std::size_t at) {
-    const std::size_t line_feed = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
-    const std::size_t line_begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
-    return trim_unicode_space(text.substr(line_begin, at - line_begin)).empty();
+bool LineBeginnings::begins_its_line(std::size_t at) {
+    if (at <= read_) return blank_so_far_;
+    const std::string_view unread = text_.substr(read_, at - read_);
+    const std::size_t line_feed = unread.rfind('\n');
+    if (line_feed != std::string_view::npos) {
+        read_ += line_feed + 1;
+        blank_so_far_ = true;
+    }
+    // Only the bytes up to the first that is not white space are read.
+    blank_so_far_ = blank_so_far_ && trim_unicode_space(text_.substr(read_, at - read_)).empty();
+    read_ = at;
+    return blank_so_far_;
 }
 
 }  // namespace zantibrel

@@ -55,6 +55,7 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
             writer.write("\n");
         }
         ensure_within_restore_bound(writer.size());
+        writer.passed(text.substr(at, cut.next - at));
         copied = cut.next;
         at = find_line_starting_with(text, prefix, copied);
     }

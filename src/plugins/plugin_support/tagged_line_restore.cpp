@@ -114,6 +114,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
             writer.copy(text.substr(at + cut.line.size(), cut.next - at - cut.line.size()));
         }
         ensure_within_restore_bound(writer.size());
+        writer.passed(text.substr(at, cut.next - at));
         copied = cut.next;
     }
     append_untouched(text.substr(copied));
