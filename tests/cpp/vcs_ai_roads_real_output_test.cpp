@@ -12,6 +12,7 @@
 #include "base/utils/ansi.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
+#include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/thread_switches.hpp"
 #include "plugins/vcs_plugin/vcs_plugin.hpp"
@@ -134,6 +135,83 @@ TEST(VcsAiRoadsRealOutput, EveryRoadKeepsAToolsReportOfTrouble) {
         const std::string_view report = testing::tool_report_of_trouble(tool);
         const std::string text = command + "\n" + testing::read_file(kReal / sample);
         testing::expect_report_survives_every_family(plugin, sample, testing::with_report_around(text, report), report);
+    }
+}
+
+bool holds_line(std::string_view text, std::string_view line) {
+    return ("\n" + std::string(text) + "\n").find("\n" + std::string(line) + "\n") != std::string::npos;
+}
+
+// The lines of every hunk in the text, as written.
+std::vector<std::string> hunk_lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    DiffHunkTracker hunks;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (hunks.step(piece.content)) lines.emplace_back(piece.content);
+    });
+    return lines;
+}
+
+// The source text of every line of an annotate sample: what stands after
+// the tool's own columns.
+std::vector<std::string> annotated_source_texts(const std::string& sample, std::string_view text) {
+    static const std::map<std::string, std::regex> kSourceAfter = {
+        {"hg/annotate.txt", std::regex(R"(^\S+ \d+: (.*)$)")},
+        {"svn/annotate.txt", std::regex(R"(^\s*\d+\s+\S+ (.*)$)")},
+        {"cvs/annotate.txt", std::regex(R"(^\S+\s+\([^)]*\): (.*)$)")},
+        {"bzr/annotate.txt", std::regex(R"(^\d+\s+\S+ \| (.*)$)")},
+        // darcs writes a blank after each line it quotes.
+        {"darcs/annotate.txt", std::regex(R"(^\d+: .* \| (.*) $)")},
+        {"fossil/annotate.txt", std::regex(R"(^\S+ \S+\s+\d+: (.*)$)")},
+    };
+    const auto found = kSourceAfter.find(sample);
+    std::vector<std::string> sources;
+    if (found == kSourceAfter.end()) return sources;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        std::smatch match;
+        const std::string line(piece.content);
+        if (std::regex_match(line, match, found->second) && !match[1].str().empty()) sources.push_back(match[1]);
+    });
+    return sources;
+}
+
+// Every real sample of every tool and the hand-made log of patches: each
+// line of a hunk comes back as written on every road, the source
+// text of each annotated line on the listing's own road.
+TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
+    static const VcsCommandSource source =
+        vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
+    const VcsPlugin plugin(default_vcs_overridable_settings(), source);
+    auto samples = samples_with_commands();
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& [sample, command] : samples) {
+        texts.emplace_back(sample, command + "\n" + testing::read_file(kReal / sample));
+    }
+    const std::filesystem::path patches =
+        std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "diff" / "handmade_log_patches_html_table.txt";
+    texts.emplace_back("handmade log of patches", "git log -p\n" + testing::read_file(patches));
+    for (const auto& [sample, text] : texts) {
+        const std::vector<std::string> hunk_lines = hunk_lines_of(strip_ansi_codes(text));
+        const std::vector<std::string> source_texts = annotated_source_texts(sample, text);
+        for (std::uint8_t family = 0; family <= 4; ++family) {
+            const ScopedVcsThreadSwitches switches(true, family);
+            testing::PluginHarness harness;
+            const std::string compacted = testing::only_text(harness.run(plugin, text));
+            // Colour codes are the terminal's, not the content's.
+            const std::string restored = strip_ansi_codes(expand(harness.manager->build_dictionary(), compacted));
+            const std::string where = sample + " family " + std::to_string(family);
+            for (const std::string& line : hunk_lines) {
+                EXPECT_TRUE(holds_line(restored, line)) << where << ": no line \"" << line << "\" in:\n" << restored;
+            }
+            // An annotate listing read by another family's parsers is no
+            // listing to them: its source texts are asked of its own road.
+            if (family != 0) continue;
+            for (const std::string& source_text : source_texts) {
+                EXPECT_NE(restored.find(source_text), std::string::npos)
+                    << where << ": no \"" << source_text << "\" in:\n"
+                    << restored;
+            }
+        }
     }
 }
 

@@ -48,8 +48,8 @@ TEST(BzrEntries, DiffPutsTheEchoedLineBack) {
 
 TEST(BzrEntries, OtherNeverPutsTheEchoedLineBack) {
     constexpr std::string_view kCommit = "Committing to: /b/\nmodified: a.c\nCommitted revision 5.\n";
-    EXPECT_EQ(compact_bzr_other_for_ai(with_routes(kCommit)), "ST:M a.c");
-    EXPECT_EQ(compact_bzr_status_for_ai(with_routes(kCommit)), "Committing to: /b/\nST:M a.c");
+    EXPECT_EQ(compact_bzr_other_for_ai(with_routes(kCommit)), "ST:M a.c\nCommitted revision 5.");
+    EXPECT_EQ(compact_bzr_status_for_ai(with_routes(kCommit)), "Committing to: /b/\nST:M a.c\nCommitted revision 5.");
     // "bzr diff" output takes the generic pass here.
     EXPECT_EQ(compact_bzr_other_for_ai(
                   with_routes("bzr diff\n=== modified file 'a.c'\nAll changes applied\nerror: bad hunk\n")),
@@ -104,7 +104,7 @@ TEST(BzrEntries, RealOutput) {
               "bzr status --short\nST:M parser.c\nText conflict in parser.c\n1 conflicts encountered.");
     EXPECT_EQ(compact_bzr_diff_for_ai(with_routes("bzr diff\n" + testing::real_sample("bzr/diff.txt"))),
               "bzr diff\nDIFF://README.md\n--- old/README.md\t2024-01-02 10:00:00 +0000\n+++ new/README.md\t2026-12-13 "
-              "12:34:09 +0000\n@@ -1,3 +1,3 @@\n # Parser\n-Reads the arguments.\n+Reads and checks the arguments.");
+              "12:34:09 +0000\n@@ -1,3 +1,3 @@\n # Parser\n \n-Reads the arguments.\n+Reads and checks the arguments.");
 }
 
 }  // namespace

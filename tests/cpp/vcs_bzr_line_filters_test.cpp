@@ -14,7 +14,7 @@ using testing::expect_text_rows;
 
 TEST(BzrLineFilters, NoiseInAnyCase) {
     const std::pair<std::string_view, bool> rows[] = {
-        {"All Changes Applied successfully.", true}, {"Committing to: /b/", true},    {"Committed revision 5.", true},
+        {"All Changes Applied successfully.", true}, {"Committing to: /b/", true},    {"Committed revision 5.", false},
         {"Now committed revision 5.", false},        {"bzr push lp:x", true},         {"Pulled 3 revisions", true},
         {"You are missing 2 revisions:", true},      {"3 revisions in branch", true}, {"modified: a.c", false},
     };
@@ -49,7 +49,7 @@ TEST(BzrLineFilters, CommandFilters) {
                      {{"bzr merge ../b\nAll changes applied successfully.\n M  a.c\n", "bzr merge ../b\nM  a.c"}});
     expect_text_rows("compact_bzr_commit", compact_bzr_commit,
                      {{"bzr commit -m x\nCommitting to: /b/\nmodified a.c\nadded: b.c\nCommitted revision 5.\n",
-                       "bzr commit -m x\nST:M a.c\nST:A b.c"}});
+                       "bzr commit -m x\nST:M a.c\nST:A b.c\nCommitted revision 5."}});
     expect_text_rows("compact_bzr_revert", compact_bzr_revert,
                      {{"bzr revert\nreverted a.c\nreverted: b.c\nREVERTED c.c\nAll changes applied\n",
                        "bzr revert\nST:R a.c\nST:R : b.c\nREVERTED c.c"},

@@ -170,7 +170,7 @@ TEST(CvsBlockCompactor, SubcommandChoosesThePass) {
             // The table is exact: "Status" is no "status", so the general pass runs.
             {"cvs Status a.c\nFile: a.c Status: Up-to-date\n", "cvs Status a.c\nFile: a.c Status: Up-to-date"},
             {"cvs annotate a.c\nAnnotations for a.c\n1.1   (bob  01-Jan-24):  x\n",
-             "cvs annotate a.c\n1.1 (bob 01-Jan-24): x"},
+             "cvs annotate a.c\n1.1 (bob 01-Jan-24):  x"},
         });
 }
 

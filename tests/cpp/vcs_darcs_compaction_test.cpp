@@ -50,7 +50,7 @@ TEST(DarcsEntries, DiffAndStatusEntriesPutTheEchoedCommandBackOverTheDocument) {
     EXPECT_EQ(vcs_darcs::compact_darcs_diff_for_ai("darcs diff\nIndex: a.c\n@@ -1 +1 @@\n-old\n+new\n"),
               "darcs diff\n--- a.c\n+++ a.c\n@@ -1 +1 @@\n-old\n+new");
     EXPECT_EQ(vcs_darcs::compact_darcs_status_for_ai(with_capability("  darcs whatsnew\r\nhunk ./a.c 3\r\nM b.c\r\n")),
-              "darcs whatsnew\n./a.c\nM b.c");
+              "darcs whatsnew\n./a.c 3\nM b.c");
     // A parser that reads nothing leaves the text as it came.
     EXPECT_EQ(vcs_darcs::compact_darcs_diff_for_ai("darcs diff\n====\n"), "darcs diff\n====\n");
 }

@@ -60,7 +60,7 @@ TEST(DarcsFossilRealOutput, EntriesKeepEveryRecordAndEveryReportedProblem) {
         {"fossil diff", "fossil/diff.txt", vcs_fossil::compact_fossil_diff_for_ai,
          "fossil diff\nIndex: README.md\n"
          "==================================================================\n"
-         "--- README.md\n+++ README.md\n@@ -1,3 +1,3 @@\n# Parser\n-Reads the arguments.\n"
+         "--- README.md\n+++ README.md\n@@ -1,3 +1,3 @@\n # Parser\n \n-Reads the arguments.\n"
          "+Reads and checks the arguments.\nST:A todo.txt"},
     };
     for (const RealRow& row : rows) {

@@ -22,7 +22,7 @@ TEST(DarcsParsers, DiffKeepsHeadersHunksAndUntrimmedBodyLines) {
                         {"darcs diff -u\nIndex: src/a.c\n=====\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n"
                          "-old\n+new\n  context\n--\n  +++b.c\nhunk ./src/b.c 12\n",
                          "--- src/a.c\n+++ src/a.c\n--- old/src/a.c\n+++ new/src/a.c\n@@ -1 +1 @@\n-old\n+new\n"
-                         "  context\n--\n+++b.c\n./src/b.c"},
+                         "  context\n--\n+++b.c\n./src/b.c 12"},
                         // No header without a path after "Index: "; a colon keeps it from being a path.
                         {"Index:\nDARCS DIFF\nnotes here\nindex 1a2b..3c4d\n", "Index:\nnotes here\nindex 1a2b..3c4d"},
                     });
@@ -34,7 +34,7 @@ TEST(DarcsParsers, StatusReadsLettersWordsAndHunks) {
         "Xz y.c\nmodified:\nDarcs Status more\n" +
         kPathOf219 + "\n" + kPathOf220 + "\n";
     const std::string rendered =
-        "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c\nR2 x\nXz y.c\nmodified:\n" + kPathOf219 + "\n" + kPathOf220;
+        "M ./a.c -1 +2\n? new.txt\nM\nA b.c\n./c.c 3\nR2 x\nXz y.c\nmodified:\n" + kPathOf219 + "\n" + kPathOf220;
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsStatusParser{}, {{listing, rendered}});
     // The whatsnew parser skips its own echoed command only.
     expect_rendered(vcs_darcs::process_parser, vcs_darcs::DarcsWhatsnewParser{},
@@ -46,8 +46,8 @@ TEST(DarcsParsers, StatusPathLetterOrNoneOnTheDocumentLine) {
         vcs_darcs::DarcsStatusParser{}.parse("M ./a.c\n" + kPathOf219 + "\n" + kPathOf220 + "\nhunk ./c.c 3\nI! x\n");
     ASSERT_TRUE(doc.has_value());
     const std::vector<VcsDocLine> expected = {
-        VcsDocLine::StatusPath{"M", "./a.c"}, VcsDocLine::StatusPath{"", kPathOf219}, VcsDocLine::Raw{kPathOf220},
-        VcsDocLine::StatusPath{"", "./c.c"},  VcsDocLine::StatusPath{"I", "x"},
+        VcsDocLine::StatusPath{"M", "./a.c"},  VcsDocLine::StatusPath{"", kPathOf219}, VcsDocLine::Raw{kPathOf220},
+        VcsDocLine::StatusPath{"", "./c.c 3"}, VcsDocLine::StatusPath{"I", "x"},
     };
     EXPECT_EQ(doc->lines, expected);
 }

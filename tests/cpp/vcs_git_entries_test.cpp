@@ -42,7 +42,7 @@ TEST(VcsGitEntries, ShowWritesSummaryPathAndHunk) {
                                 "<dev@example.com>\nDate:   Mon Jan 5 14:03:09 2024 +0100\n\n    Fix parser\n\n"
                                 "diff --git a/src/x.c b/src/x.c\nindex 1a2b..3c4d\n--- a/src/x.c\n+++ b/src/x.c\n"
                                 "@@ -1,2 +1,2 @@\n keep\n-old\n+new\n"),
-        "git show\n0123456789 @dev 2024-01-05 14:03:09 Fix parser\nDIFF://src/x.c\n@@ -1,2 +1,2 @@\nkeep\n-old\n+new");
+        "git show\n0123456789 @dev 2024-01-05 14:03:09 Fix parser\nDIFF://src/x.c\n@@ -1,2 +1,2 @@\n keep\n-old\n+new");
     EXPECT_EQ(compact_git_show_for_ai("git show\n"), "git show\n");
 }
 

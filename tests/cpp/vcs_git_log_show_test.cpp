@@ -32,10 +32,10 @@ TEST(VcsGitLogParser, FoldsEachCommitIntoOneSummaryLine) {
          kCommit + kAuthorDate +
              "    Fix parser\n\n src/main.c | 4 ++--\n 2 files changed, 3 insertions(+), 1 deletion(-)\n",
          {raw("src/main.c | 4 ++--"), raw("2 files, 3 ins, 1 del"), raw(kSummary + " Fix parser")}},
-        {"patch lines are dropped, context joins the body",
+        {"the patch follows the summary, its hunk as written; a line past the hunk joins the body",
          kCommit + kAuthorDate +
              "    Fix\n\ndiff --git a/x b/x\nindex 1a2b..3c4d\n--- a/x\n+++ b/x\n@@ -1 +1 @@\n-old\n+new\n keep\n",
-         {raw(kSummary + " Fix keep")}},
+         {raw(kSummary + " Fix keep"), raw("DIFF://x"), raw("@@ -1 +1 @@"), raw("-old"), raw("+new")}},
         {"merge parents",
          kCommit + "Merge: 1a2b3c4 5d6e7f8\n" + kAuthorDate + "    Merge topic\n",
          {raw(kSummary + " merge=1a2b3c4+5d6e7f8 Merge topic")}},
@@ -118,7 +118,7 @@ TEST(VcsGitShowParser, WritesSummaryPathsAndHunks) {
     const ParseCase cases[] = {
         {"a commit and its patch",
          "git show\n" + kCommit + kAuthorDate + "    Fix parser\n\n" + patch,
-         {raw(kSummary + " Fix parser"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw("keep"), raw("-old"),
+         {raw(kSummary + " Fix parser"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw(" keep"), raw("-old"),
           raw("+new")}},
         {"stat lines without a patch join the message",
          kCommit + kAuthorDate +
@@ -129,11 +129,11 @@ TEST(VcsGitShowParser, WritesSummaryPathsAndHunks) {
          {raw(kSummary + " Merge: 1a2b3c4 5d6e7f8 Merge topic")}},
         {"two commits",
          kCommit + "    A\n" + patch + "commit 1a2b3c4d5e6f\n    B\n+x\n",
-         {raw("0123456789 A"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw("keep"), raw("-old"), raw("+new"),
+         {raw("0123456789 A"), raw("DIFF://src/x.c"), raw("@@ -1,2 +1,2 @@"), raw(" keep"), raw("-old"), raw("+new"),
           raw("1a2b3c4d5e B +x")}},
-        {"a hunk header goes out before its commit's summary",
+        {"a hunk goes out before its commit's summary, its lines as written",
          kCommit + "    A\n@@ -1 +1 @@\n+x\n",
-         {raw("@@ -1 +1 @@"), raw("0123456789 A +x")}},
+         {raw("@@ -1 +1 @@"), raw("+x"), raw("0123456789 A")}},
         {"the decoration is left out", "commit " + kId + " (HEAD -> main)\n    A\n", {raw("0123456789 A")}},
         {"quoted paths give no path line", "diff --git \"a/x y\" \"b/x y\"\n+z\n", {raw("+z")}},
         {"a tag's header stands alone and lends its date",

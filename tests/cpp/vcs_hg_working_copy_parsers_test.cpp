@@ -33,13 +33,14 @@ TEST(HgWorkingCopyParsers, Diff) {
             {"src/x.c | 3 ++-\n2 files changed, 3 insertions(+), 1 deletions(-)\n",
              "src/x.c | 3 ++-\n2 files changed, 3 insertions(+), 1 deletions(-)\n"},
         });
-    // An empty context line of a hunk is a line of the diff; other blank lines are nothing.
+    // The lines a hunk's header counts are the diff's, as written, empty ones
+    // too; other blank lines are nothing.
     EXPECT_EQ(lines_of(kHgDiffParser, "\t\n@@ -1,3 +1,3 @@\n a\n \r\n\n-b\n"),
-              (std::vector<VcsDocLine>{VcsDocLine::Text{"@@ -1,3 +1,3 @@"}, VcsDocLine::DiffLine{" a"},
-                                       VcsDocLine::DiffLine{" "}, VcsDocLine::DiffLine{"-b"}}));
+              (std::vector<VcsDocLine>{VcsDocLine::Raw{"@@ -1,3 +1,3 @@"}, VcsDocLine::Raw{" a"}, VcsDocLine::Raw{" "},
+                                       VcsDocLine::Raw{""}, VcsDocLine::DiffLine{"-b"}}));
     EXPECT_EQ(lines_of(kHgDiffParser, "diff --git a/x b/x\n@@ -1 +1 @@\nsrc/x.c | 3 ++-\n"),
-              (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "diff --git a/x b/x"},
-                                       VcsDocLine::Text{"@@ -1 +1 @@"}, VcsDocLine::Stat{"src/x.c | 3 ++-"}}));
+              (std::vector<VcsDocLine>{VcsDocLine::StatusPath{"", "diff --git a/x b/x"}, VcsDocLine::Raw{"@@ -1 +1 @@"},
+                                       VcsDocLine::Stat{"src/x.c | 3 ++-"}}));
 }
 
 TEST(HgWorkingCopyParsers, Status) {

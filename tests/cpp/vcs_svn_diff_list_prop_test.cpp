@@ -16,13 +16,14 @@ TEST(SvnDiffParser, BlockHeadersHunksAndBodyLines) {
                       {"Index: src/a.c\n===================================================================\n"
                        "--- src/a.c\t(revision 12)\n+++ src/a.c\t(working copy)\n@@ -1,3 +1,4 @@\n int a;\n"
                        "+int b;\n-int c;\r\n",
-                       {{"Text:DIFF:src/a.c", "Raw:@@ -1,3 +1,4 @@", "DiffLine: int a;", "DiffLine:+int b;",
+                       {{"Text:DIFF:src/a.c", "DiffLine:@@ -1,3 +1,4 @@", "DiffLine: int a;", "DiffLine:+int b;",
                          "DiffLine:-int c;"}}},
-                      // Without "Index:" the file headers stay, cut at the tab; after a hunk too.
+                      // Without "Index:" the file headers stay, cut at the tab; a "---" line that
+                      // a hunk counts is one of its removed lines.
                       {"--- src/a.c\t(revision 12)\n+++ src/a.c\t(working copy)\n@@ -1 +1 @@\n-a\n+b\n"
                        "Index: x.c\n--- x.c\n@@ -1 +1 @@\n--- y\n",
-                       {{"Text:--- src/a.c", "Text:+++ src/a.c", "Raw:@@ -1 +1 @@", "DiffLine:-a", "DiffLine:+b",
-                         "Text:DIFF:x.c", "Raw:@@ -1 +1 @@", "Text:--- y"}}},
+                       {{"Text:--- src/a.c", "Text:+++ src/a.c", "DiffLine:@@ -1 +1 @@", "DiffLine:-a", "DiffLine:+b",
+                         "Text:DIFF:x.c", "DiffLine:@@ -1 +1 @@", "DiffLine:--- y"}}},
                       {"Index:src/a.c\nIndex:   src/b.c\nIndex:   \n",
                        {{"StatusPath:|Index:src/a.c", "Text:DIFF:src/b.c", "Text:Index:"}}},
                       {"M       src/a.c\nR100 old.c new.c\n M x\n",

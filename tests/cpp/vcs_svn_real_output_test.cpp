@@ -24,7 +24,7 @@ TEST(SvnRealOutput, EachCompactionKeepsWhatTheOutputSaid) {
               "r2 | author | 2026-12-13 12:33 | CM:Add the parser and its readme\n"
               "r1 | author | 2026-12-13 12:33 | CM:Lay out trunk and branches");
     EXPECT_EQ(compact_svn_diff_for_ai("svn diff\n" + real_svn("diff.txt")),
-              "svn diff\nDIFF:README.md\n@@ -1,3 +1,3 @@\n # Parser\n-Reads the arguments.\n"
+              "svn diff\nDIFF:README.md\n@@ -1,3 +1,3 @@\n # Parser\n \n-Reads the arguments.\n"
               "+Reads and checks the arguments.");
     EXPECT_EQ(process_parser(kSvnStatusParser, "svn status\n" + real_svn("status.txt")), "M README.md\n? todo.txt");
     // A dotted name without a directory is no action line of update's own

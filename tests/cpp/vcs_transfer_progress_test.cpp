@@ -109,6 +109,11 @@ TEST(VcsTransferProgress, DateLinesLoseTheirTimeZone) {
         {"small letters", "Date: Mon Jan 1 12:00:00 2024 utc", "Date: Mon Jan 1 12:00:00 2024 utc"},
         {"long word", "AuthorDate: 2024 EUROPE", "AuthorDate: 2024 EUROPE"},
         {"not a date line", "Dated: 2024 +0200", "Dated: 2024 +0200"},
+        {"one zone in every date line", "Date: Mon Jan 1 12:00:00 2024 +0200\nx\nDate: Tue Jan 2 09:00:00 2024 +0200",
+         "Date: Mon Jan 1 12:00:00 2024\nx\nDate: Tue Jan 2 09:00:00 2024"},
+        // Where the records differ in zone, each keeps its own.
+        {"zones that differ", "Date: Mon Jan 1 12:00:00 2024 +0200\nx\nDate: Tue Jan 2 09:00:00 2024 -0500",
+         "Date: Mon Jan 1 12:00:00 2024 +0200\nx\nDate: Tue Jan 2 09:00:00 2024 -0500"},
     });
 }
 

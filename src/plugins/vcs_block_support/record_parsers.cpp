@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/utils/text_search.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
 
 namespace zantibrel {
@@ -120,13 +121,16 @@ std::optional<VcsDocument> parse_status_records(std::string_view text, std::span
 std::optional<VcsDocument> parse_diff_records(std::string_view text, std::span<const std::string_view> skip_literals,
                                               ToolLineReader read_index_header, ToolLineReader tool_reader) {
     std::vector<VcsDocLine> lines;
-    for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
-        if (is_separator_line(line) || starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
-        std::optional<VcsDocLine> read = read_index_header(line);
-        if (!read) read = read_diff_body_line(raw, line);
-        if (!read && tool_reader) read = tool_reader(line);
-        lines.push_back(read ? std::move(*read) : path_or_raw_line(line));
-    });
+    for_each_output_or_hunk_line(
+        text,
+        [&](std::string_view raw, std::string_view line) {
+            if (is_separator_line(line) || starts_with_any_ignoring_ascii_case(line, skip_literals)) return;
+            std::optional<VcsDocLine> read = read_index_header(line);
+            if (!read) read = read_diff_body_line(raw, line);
+            if (!read && tool_reader) read = tool_reader(line);
+            lines.push_back(read ? std::move(*read) : path_or_raw_line(line));
+        },
+        [&](std::string_view body) { lines.push_back(VcsDocLine::Text{std::string(body)}); });
     return to_doc_if_any(std::move(lines));
 }
 

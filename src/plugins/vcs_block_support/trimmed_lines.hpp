@@ -10,6 +10,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_document/document.hpp"
 
 // How every tool's parsers and compactors read their command's output: a
@@ -19,13 +20,13 @@ namespace zantibrel {
 
 // Calls `visit(raw, line)` for every line of the text that is not blank:
 // `raw` without its line ending and every carriage return at its end (its
-// indentation kept), `line` the same without white space at either end.
+// indentation kept), `line` the same without white space at either end. A
+// line of a diff hunk is content: it comes as written in both, a
+// context line of blanks included (only a line left empty is skipped).
 template <class Visit>
 void for_each_output_line(std::string_view text, Visit&& visit) {
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        const std::string_view raw = without_trailing_carriage_returns(piece.content);
-        const std::string_view line = trim_unicode_space(raw);
-        if (!line.empty()) visit(raw, line);
+    for_each_output_or_hunk_line(text, visit, [&](std::string_view body) {
+        if (!body.empty()) visit(body, body);
     });
 }
 
@@ -38,12 +39,16 @@ void for_each_trimmed_line(std::string_view text, Visit&& visit) {
 
 // The document of a parser that decides each line on its own: `rule` reads
 // one trimmed, non-blank line and gives its document line, or none to drop it.
+// The lines of a diff hunk are content, kept as written.
 template <class Rule>
 std::optional<VcsDocument> parse_trimmed_lines(std::string_view text, Rule&& rule) {
     std::vector<VcsDocLine> lines;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (std::optional<VcsDocLine> kept = rule(line)) lines.push_back(std::move(*kept));
-    });
+    for_each_output_or_hunk_line(
+        text,
+        [&](std::string_view, std::string_view line) {
+            if (std::optional<VcsDocLine> kept = rule(line)) lines.push_back(std::move(*kept));
+        },
+        [&](std::string_view body) { lines.push_back(VcsDocLine::Text{std::string(body)}); });
     return to_doc_if_any(std::move(lines));
 }
 
@@ -79,20 +84,24 @@ private:
     std::size_t lines_ = 0;
 };
 
-// Runs `rest` over every trimmed line but the first that opens with
-// `command_prefix`, the echoed command line, which goes out unchanged.
+// Runs `rest` over every trimmed line but two kinds: the first line that
+// opens with `command_prefix`, the echoed command line, goes out unchanged,
+// and the lines of a diff hunk go out as written.
 template <class Rest>
 std::string pass_after_first_command_line(std::string_view text, std::string_view command_prefix, Rest&& rest) {
     JoinedLines out(text.size());
     bool command_seen = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
-        if (!command_seen && line.starts_with(command_prefix)) {
-            command_seen = true;
-            out.add(line);
-        } else {
-            rest(line, out);
-        }
-    });
+    for_each_output_or_hunk_line(
+        text,
+        [&](std::string_view, std::string_view line) {
+            if (!command_seen && line.starts_with(command_prefix)) {
+                command_seen = true;
+                out.add(line);
+            } else {
+                rest(line, out);
+            }
+        },
+        [&](std::string_view body) { out.add(body); });
     return std::move(out).take();
 }
 

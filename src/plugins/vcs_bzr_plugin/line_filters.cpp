@@ -92,9 +92,9 @@ std::string filter_command_lines(std::string_view text, std::string_view echoed,
 bool is_bzr_noise_line(std::string_view line) {
     static constexpr std::array<std::string_view, 4> kHeld = {"committing to:", "all changes applied",
                                                               "revisions in branch", "resolved conflicts"};
-    static constexpr std::array<std::string_view, 7> kOpenings = {
-        "committed revision", "to push to a branch",       "bzr push",       "pulled ",
-        "branched ",          "these commits are missing", "you are missing"};
+    // "Committed revision 7." is no noise: it names the revision a commit made.
+    static constexpr std::array<std::string_view, 6> kOpenings = {
+        "to push to a branch", "bzr push", "pulled ", "branched ", "these commits are missing", "you are missing"};
     return std::any_of(kHeld.begin(), kHeld.end(),
                        [&](std::string_view held) { return contains_ignoring_ascii_case(line, held); }) ||
            std::any_of(kOpenings.begin(), kOpenings.end(),

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/utils/text_search.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_bzr_plugin/parser_commands.hpp"
 #include "plugins/vcs_bzr_plugin/parser_lines.hpp"
 #include "plugins/vcs_document/vcs_path_token.hpp"
@@ -41,7 +42,7 @@ bool is_hunk_body_line(std::string_view raw, std::string_view trimmed) {
 
 std::optional<VcsDocument> BzrDiffParser::parse(std::string_view text) const {
     std::vector<VcsDocLine> lines;
-    for_each_output_line(text, [&](std::string_view raw, std::string_view line) {
+    const auto read = [&](std::string_view raw, std::string_view line) {
         if (is_rule(line)) return;
         if (const auto path = modified_file_path(line)) {
             lines.emplace_back(VcsDocLine::Raw{"DIFF://" + std::string(*path)});
@@ -60,7 +61,9 @@ std::optional<VcsDocument> BzrDiffParser::parse(std::string_view text) const {
         } else {
             lines.emplace_back(VcsDocLine::Raw{std::string(line)});
         }
-    });
+    };
+    for_each_output_or_hunk_line(
+        text, read, [&](std::string_view body) { lines.emplace_back(VcsDocLine::Text{std::string(body)}); });
     return to_doc_if_any(std::move(lines));
 }
 

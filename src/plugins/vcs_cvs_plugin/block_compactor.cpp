@@ -55,7 +55,20 @@ std::string compact_cvs_general_output(std::string_view text) {
     });
 }
 
-constexpr std::array<SubcommandCompactor, 8> kSubcommandCompactors = {{
+// cvs annotate: each line's revision, author and date squeezed, the source
+// text after "): " as written.
+std::string compact_cvs_annotate_output(std::string_view text) {
+    return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
+        const std::size_t source = line.find("): ");
+        if (source != std::string_view::npos) {
+            return out.add(squeeze_cvs_line(line.substr(0, source + 2)), line.substr(source + 2));
+        }
+        if (!is_cvs_noise_line(line) && !is_cvs_rule_line(line, '=')) out.add(squeeze_cvs_line(line));
+    });
+}
+
+constexpr std::array<SubcommandCompactor, 9> kSubcommandCompactors = {{
+    {"annotate", compact_cvs_annotate_output},
     {"tag", compact_cvs_tag_output},
     {"log", compact_cvs_log_output},
     {"edit", compact_cvs_status_output},

@@ -9,8 +9,8 @@
 // darcs command into a document in which a darcs renderer writes it short.
 namespace zantibrel::vcs_darcs {
 
-// "hunk ./path 12": the path alone, without a status letter; none for any
-// other line.
+// "hunk ./path 12": the path and its line number, without a status letter;
+// none for any other line.
 std::optional<VcsDocLine> parse_darcs_hunk_record(std::string_view line);
 
 // darcs diff: "Index: " headers, hunk headers and body lines, hunk records, paths.

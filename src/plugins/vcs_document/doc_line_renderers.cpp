@@ -55,14 +55,15 @@ void append_tagged(std::string& out, std::string_view tag, std::string_view text
 }
 
 void append_commit(std::string& out, const VcsDocLine::Commit& commit) {
+    const VcsDocLine::Commit::Fields& fields = *commit.fields;
     out += "CH:";
-    out += truncate_utf8(commit.id, kShortIdBytes);
+    out += truncate_utf8(fields.id, kShortIdBytes);
     out += " OW:@";
-    out += commit.author;
+    out += fields.author;
     out += " DT:";
-    out += commit.date;
+    out += fields.date;
     out += " CM:";
-    out += trim_unicode_space(commit.message);
+    out += trim_unicode_space(fields.message);
 }
 
 void render_in(const DocNotation& notation, const VcsDocLine& line, std::string& out) {

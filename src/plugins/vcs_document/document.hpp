@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,13 +72,22 @@ struct VcsDocLine {
         std::string text;
         friend bool operator==(const Raw&, const Raw&) = default;
     };
-    // A whole git commit on one line.
+    // A whole git commit on one line. Its four texts stand behind one
+    // pointer: every line of a document takes the room of its largest kind,
+    // and a document holds about a line for each line of the output.
     struct Commit {
-        std::string id;
-        std::string author;
-        std::string date;
-        std::string message;
-        friend bool operator==(const Commit&, const Commit&) = default;
+        struct Fields {
+            std::string id;
+            std::string author;
+            std::string date;
+            std::string message;
+            friend bool operator==(const Fields&, const Fields&) = default;
+        };
+        Commit(std::string id, std::string author, std::string date, std::string message)
+            : fields(std::make_shared<const Fields>(
+                  Fields{std::move(id), std::move(author), std::move(date), std::move(message)})) {}
+        std::shared_ptr<const Fields> fields;
+        friend bool operator==(const Commit& a, const Commit& b) { return *a.fields == *b.fields; }
     };
 
     using Kind = std::variant<Marker, Branch, StatusPath, StatusWord, DiffHeader, Message, Author, Date, Changeset,

@@ -52,7 +52,10 @@ std::optional<BlameAnnotation> read_annotation(std::string_view line) {
     const std::vector<std::string_view> author_words(words.begin(), words.begin() + static_cast<long>(before - 2));
     annotation.author = join_with(author_words, " ");
     if (const std::size_t at = annotation.author.find('@'); at != std::string::npos) annotation.author.resize(at);
-    annotation.code = trim_unicode_space(rest.substr(close + 1));
+    // The source text after the blank that follows the parenthesis, its
+    // indentation kept.
+    annotation.code = rest.substr(close + 1);
+    if (annotation.code.starts_with(' ')) annotation.code.remove_prefix(1);
     return annotation;
 }
 

@@ -36,28 +36,30 @@ std::optional<VcsDocLine> listing_entry(std::string_view line, const GitDiffList
 }
 
 // One file section's share of the lines shown: every counted line past the
-// limit is dropped and marks the section as cut.
+// limit is dropped and counted as folded.
 class FileSectionBudget {
 public:
     // Counts a line; whether it may still be shown.
     bool count() {
         ++counted_;
-        truncated_ = truncated_ || counted_ > kCountedLinesPerFile;
         return counted_ <= kCountedLinesPerFile;
     }
-    // Starts the next section; whether the one before was cut.
-    bool restart() {
-        const bool was_truncated = truncated_;
+    // Starts the next section; how many lines of the one before were folded.
+    std::size_t restart() {
+        const std::size_t was_folded = folded();
         counted_ = 0;
-        truncated_ = false;
-        return was_truncated;
+        return was_folded;
     }
-    bool truncated() const { return truncated_; }
+    std::size_t folded() const { return counted_ > kCountedLinesPerFile ? counted_ - kCountedLinesPerFile : 0; }
 
 private:
     std::size_t counted_ = 0;
-    bool truncated_ = false;
 };
+
+// "<TRUNCATED>" with how many lines it stands for.
+std::string truncation_line(std::size_t folded) {
+    return std::string(kTruncated) + " " + std::to_string(folded) + (folded == 1 ? " line" : " lines");
+}
 
 class GitDiffWalk {
 public:
@@ -82,14 +84,18 @@ public:
         raw(std::string(line));
     }
 
+    void read_hunk_line(std::string_view body) {
+        if (budget_.count()) raw(std::string(body));
+    }
+
     std::vector<VcsDocLine> finish() && {
-        if (budget_.truncated()) raw(std::string(kTruncated));
+        if (const std::size_t folded = budget_.folded()) raw(truncation_line(folded));
         return std::move(lines_);
     }
 
 private:
     void start_file(std::string_view line) {
-        if (budget_.restart()) raw(std::string(kTruncated));
+        if (const std::size_t folded = budget_.restart()) raw(truncation_line(folded));
         in_file_ = true;
         if (auto path_line = diff_path_line(line)) raw(std::move(*path_line));
     }

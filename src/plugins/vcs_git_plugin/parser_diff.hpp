@@ -17,7 +17,7 @@ struct GitDiffListing {
 GitDiffListing git_diff_listing(std::string_view text);
 
 // git diff: one "DIFF://" line per file, its hunks up to 100 counted lines
-// with "<TRUNCATED>" after a file that had more, the diffstat lines, and the
+// with "<TRUNCATED> N lines" after a file that had N more, the diffstat lines, and the
 // entries of a name-only or name-status listing.
 class GitDiffParser final : public VcsCommandParser {
 public:

@@ -6,16 +6,27 @@
 #include <utility>
 #include <string_view>
 
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_block_support/trimmed_lines.hpp"
 #include "plugins/vcs_document/document.hpp"
 
 namespace zantibrel::vcs_git {
 
 // A parser's one pass: the walk reads every trimmed line in order and then
-// hands over the document lines it made.
+// hands over the document lines it made. The lines of a diff hunk come as
+// written: through `read_hunk_line` to a walk that keeps hunks, to `read`
+// for any other walk (a line left empty skipped).
 template <class Walk>
 std::optional<VcsDocument> parse_lines_with(std::string_view text, Walk walk) {
-    for_each_trimmed_line(text, [&](std::string_view line) { walk.read(line); });
+    for_each_output_or_hunk_line(
+        text, [&](std::string_view, std::string_view line) { walk.read(line); },
+        [&](std::string_view body) {
+            if constexpr (requires { walk.read_hunk_line(body); }) {
+                walk.read_hunk_line(body);
+            } else if (!body.empty()) {
+                walk.read(body);
+            }
+        });
     return to_doc_if_any(std::move(walk).finish());
 }
 

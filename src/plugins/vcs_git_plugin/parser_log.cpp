@@ -13,6 +13,7 @@
 #include "plugins/vcs_document/vcs_authors.hpp"
 #include "plugins/vcs_document/vcs_dates.hpp"
 #include "plugins/vcs_git_plugin/parser_commit_ids.hpp"
+#include "plugins/vcs_git_plugin/parser_diff_path.hpp"
 #include "plugins/vcs_git_plugin/parser_diffstat.hpp"
 #include "plugins/vcs_git_plugin/parser_lines.hpp"
 
@@ -37,12 +38,15 @@ bool is_echoed_log_command(std::string_view line) {
            starts_with_ignoring_ascii_case(line, "git shortlog");
 }
 
-// The line without the first of the graph's two-byte prefixes ("| ", "* ",
-// "/ ", "\ ") that opens it.
+bool opens_with_graph_prefix(std::string_view line) {
+    return line.size() > 1 && line[1] == ' ' && (line[0] == '|' || line[0] == '*' || line[0] == '/' || line[0] == '\\');
+}
+
+// The line without the graph's two-byte prefixes ("| ", "* ", "/ ", "\ ")
+// that open it: a commit drawn beside another branch's line ("| * 294d5a1")
+// stands behind more than one.
 std::string_view without_graph_prefix(std::string_view line) {
-    if (line.size() > 1 && line[1] == ' ' && (line[0] == '|' || line[0] == '*' || line[0] == '/' || line[0] == '\\')) {
-        return trim_unicode_space(line.substr(2));
-    }
+    while (opens_with_graph_prefix(line)) line = trim_unicode_space(line.substr(2));
     return line;
 }
 
@@ -80,6 +84,8 @@ struct PendingCommit {
     std::string decoration;
     std::string merge_parents;
     std::string body;
+    // The commit's patch: its files' path lines and hunks, after its summary.
+    std::vector<std::string> patch;
 };
 
 class GitLogWalk {
@@ -102,6 +108,9 @@ public:
         }
         read_commit_line(message);
     }
+
+    // The lines of a hunk are the commit's patch, kept as written.
+    void read_hunk_line(std::string_view line) { patch_line(std::string(line)); }
 
     std::vector<VcsDocLine> finish() && {
         flush_commit();
@@ -165,9 +174,16 @@ private:
             raw(compact_diffstat_phrases(message));
         } else if (message.starts_with("Reflog:")) {
             raw(reflog_text(message));
+        } else if (message.starts_with("diff --git ")) {
+            if (auto path_line = diff_path_line(message)) patch_line(std::move(*path_line));
         } else if (!is_patch_line(message)) {
             append_summary_part(commit_.body, message);
         }
+    }
+
+    void patch_line(std::string line) {
+        if (commit_.id.empty()) return raw(std::move(line));
+        commit_.patch.push_back(std::move(line));
     }
 
     void read_shortlog(std::string_view message) {
@@ -196,6 +212,7 @@ private:
         if (!commit_.merge_parents.empty()) append_summary_part(line, "merge=" + commit_.merge_parents);
         append_summary_part(line, commit_.body);
         raw(std::move(line));
+        for (std::string& patch : commit_.patch) raw(std::move(patch));
         commit_ = PendingCommit{};
     }
 

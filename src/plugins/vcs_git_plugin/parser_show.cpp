@@ -49,6 +49,8 @@ public:
         }
     }
 
+    void read_hunk_line(std::string_view body) { raw(std::string(body)); }
+
     std::vector<VcsDocLine> finish() && {
         flush_commit();
         return std::move(lines_);

@@ -9,14 +9,16 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_document/document.hpp"
 
 namespace zantibrel::vcs_hg {
 
 // One line of hg output as the command parsers read it.
 struct HgLine {
-    std::string_view raw;   // as cut from the text, without its trailing carriage returns
-    std::string_view text;  // without white space at its ends
+    std::string_view raw;    // as cut from the text, without its trailing carriage returns
+    std::string_view text;   // without white space at its ends, but as written in a hunk
+    bool hunk_line = false;  // a line of a diff hunk, its header included: content, to keep as written
 };
 
 // What the walk does with a line that is blank once trimmed.
@@ -43,8 +45,11 @@ template <class Rules>
 std::optional<VcsDocument> parse_hg_lines(std::string_view text, std::string_view subcommand, Rules&& rules,
                                           HgBlankLines blank_lines = HgBlankLines::skip) {
     std::vector<VcsDocLine> lines;
+    HunkLines hunks;
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        const HgLine line{without_trailing_carriage_returns(piece.content), trim_unicode_space(piece.content)};
+        const std::string_view raw = without_trailing_carriage_returns(piece.content);
+        const bool hunk_line = hunks.step(raw);
+        const HgLine line{raw, hunk_line ? raw : trim_unicode_space(raw), hunk_line};
         if (line.text.empty() && blank_lines == HgBlankLines::skip) return;
         if (!subcommand.empty() && is_hg_echo_line(line.text, subcommand)) return;
         rules(line, lines);

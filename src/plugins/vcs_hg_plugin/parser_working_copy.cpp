@@ -74,6 +74,7 @@ bool is_status_echo(std::string_view line) {
 
 std::optional<VcsDocument> HgDiffParser::parse(std::string_view text) const {
     const auto rules = [](const HgLine& line, std::vector<VcsDocLine>& lines) {
+        if (line.hunk_line) return append_raw(lines, std::string(line.raw));
         // A line of blanks is kept only where it is a hunk's empty context line.
         if (line.text.empty() && !line.raw.starts_with(' ')) return;
         if (line.text.starts_with("diff -r ")) {

@@ -4,6 +4,7 @@
 #include "base/utils/path_separator.hpp"
 #include "plugins/vcs_cvs_plugin/methods.hpp"
 #include "plugins/vcs_git_plugin/methods.hpp"
+#include "plugins/vcs_svn_plugin/methods.hpp"
 #include "plugins/vcs_plugin/ai_routers.hpp"
 #include "plugins/vcs_plugin/block_recognisers.hpp"
 #include "plugins/vcs_plugin/block_recognisers_command.hpp"
@@ -31,11 +32,14 @@ std::string compress_paths(std::string compacted, const PluginContext& context) 
 
 // What every road ends with: the slice itself when the compaction came out
 // longer, the echoed command line on top, short date-times and the slice's
-// own final line feed.
+// own final line feed. The result as returned is never longer than the
+// slice: when the echoed command line put back makes it so, the slice
+// itself is returned.
 std::string finish(std::string_view text, std::string compacted) {
     compacted = keep_input_if_result_longer(text, std::move(compacted));
     compacted = keep_echoed_command_line(text, std::move(compacted));
     compacted = compact_vcs_timestamps(std::move(compacted));
+    compacted = keep_input_if_result_longer(text, std::move(compacted));
     return match_trailing_newline(text, std::move(compacted));
 }
 
@@ -46,7 +50,18 @@ std::string with_unread_trouble(const VcsAiRoadInput& input, std::string compact
     return keep_unread_trouble(input.text(), std::move(compacted));
 }
 
+// A blame or annotate listing quotes the file's lines beside its own
+// columns: no line pass may rewrite them. An svn listing is also told by its
+// lines, as the svn router tells it, since svn's global options may hide the
+// subcommand from the echoed line.
+bool annotates_source_lines(const VcsAiRoadInput& input) {
+    const bool named = input.echoed && (input.echoed->subcommand == "blame" || input.echoed->subcommand == "annotate" ||
+                                        input.echoed->subcommand == "praise");
+    return named || (input.tool == VcsKind::Svn && is_svn_blame_block(input.block));
+}
+
 std::string transfer_pass(const VcsAiRoadInput& input, std::string_view compacted, bool normalize_columns) {
+    if (annotates_source_lines(input)) return std::string(compacted);
     return compact_transfer_progress(input.settings, compacted, input.context, normalize_columns);
 }
 

@@ -7,6 +7,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/vcs_patterns.hpp"
 
@@ -25,6 +26,22 @@ std::string_view first_result_line(std::string_view result) {
     const auto line = first_non_blank_line_lead_trimmed(result);
     if (!line) return {};
     return without_trailing_carriage_returns(*line);
+}
+
+// The line with its first date-time written short. A line of a tool's own
+// framing holds one date field at most: a date after it belongs to the text
+// the line quotes (a message, a line of code) and stays as written. A time
+// with a fraction keeps its seconds: the fraction belongs to them.
+void append_with_first_date_short(std::string& out, std::string_view line) {
+    const Regex& pattern = vcs_date_time_pattern();
+    const std::optional<RegexMatch> match = pattern.find(line);
+    if (!match) {
+        out.append(line);
+        return;
+    }
+    out.append(line.substr(0, match->begin_in(line)));
+    out.append(pattern.expand_template(*match, "${y}${m}${d} ${h}:${mi}${fraction}"));
+    out.append(line.substr(match->end_in(line)));
 }
 
 }  // namespace
@@ -59,7 +76,15 @@ std::string keep_echoed_command_line(std::string_view input, std::string result)
 
 std::string compact_vcs_timestamps(std::string text) {
     if (text.empty()) return text;
-    return vcs_date_time_pattern().replace_all(text, "${y}${m}${d} ${h}:${mi}");
+    return rewrite_outside_hunks(std::move(text), [](const std::string& framing) {
+        std::string out;
+        out.reserve(framing.size());
+        for_each_line_piece(framing, [&](const LinePiece& piece) {
+            append_with_first_date_short(out, piece.content);
+            out.append(piece.raw.substr(piece.content.size()));
+        });
+        return out;
+    });
 }
 
 std::string keep_input_if_result_longer(std::string_view input, std::string compacted) {

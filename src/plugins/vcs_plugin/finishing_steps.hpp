@@ -16,8 +16,11 @@ bool same_words_ignoring_case(std::string_view a, std::string_view b);
 // same first two words).
 std::string keep_echoed_command_line(std::string_view input, std::string result);
 
-// Every date with its time of day written short, "2024-01-15 10:30:45" as
-// "20240115 10:30": the seconds go, a time zone or fraction after them stays.
+// The date field of every line with its time of day written short,
+// "2024-01-15 10:30:45" as "20240115 10:30": the seconds go, a time zone
+// after them stays, and a time with a fraction keeps its seconds ("20240115
+// 10:30:45.123"). The field is a line's first date-time; a later one is
+// quoted text and stays, as do the lines of a diff hunk.
 std::string compact_vcs_timestamps(std::string text);
 
 // The compacted text, or a copy of the input when the compacted text is

@@ -130,7 +130,10 @@ std::string tokenize_path_tokens(std::string_view line, const PluginContext& con
     std::string out;
     out.reserve(line.size());
     std::size_t copied = 0;
-    for (const std::string_view match : vcs_path_token_pattern().find_all_whole(line)) {
+    // One match at a time: a line of many paths builds no list of them all.
+    const Regex& pattern = vcs_path_token_pattern();
+    for (std::optional<RegexMatch> found = pattern.find(line); found; found = pattern.find(line, copied)) {
+        const std::string_view match = found->whole();
         const auto begin = static_cast<std::size_t>(match.data() - line.data());
         out.append(line.substr(copied, begin - copied));
         if (!follows_url_scheme(line, begin) && looks_like_path(match)) {

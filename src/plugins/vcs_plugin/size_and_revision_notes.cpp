@@ -10,6 +10,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_document/size_units.hpp"
 #include "plugins/vcs_plugin/command_recognition.hpp"
 #include "plugins/vcs_plugin/finishing_steps.hpp"
@@ -224,9 +225,11 @@ std::optional<std::string> format_human_size(std::string_view digits) {
 }
 
 std::string compact_generic_vcs_output(std::string_view text) {
-    std::string out = compact_byte_counts(std::string(text));
-    out = compact_size_fields(std::move(out), vcs_text_size_field_pattern(), true);
-    return compact_size_fields(std::move(out), vcs_json_size_field_pattern(), false);
+    return rewrite_outside_hunks(std::string(text), [](std::string framing) {
+        framing = compact_byte_counts(std::move(framing));
+        framing = compact_size_fields(std::move(framing), vcs_text_size_field_pattern(), true);
+        return compact_size_fields(std::move(framing), vcs_json_size_field_pattern(), false);
+    });
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> parse_file_pair_header(std::string_view line) {

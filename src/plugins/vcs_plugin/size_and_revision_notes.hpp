@@ -17,7 +17,8 @@ std::optional<std::string> format_human_size(std::string_view digits);
 // Byte counts ("2048 bytes" to "2K") and the values of size fields, in text
 // ("size: 2048") and in JSON ("\"fileSize\": 2048"), in short units; a value
 // stays as written where its short form would be longer, and a count the
-// short units already wrote ("1024.0K") is not read again.
+// short units already wrote ("1024.0K") is not read again. The lines of a
+// diff hunk are content and stay as written.
 std::string compact_generic_vcs_output(std::string_view text);
 
 // The two sides of a "==== left - right ====" header naming files or

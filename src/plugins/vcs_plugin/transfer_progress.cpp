@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
-#include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs_block_support/block_line_scan.hpp"
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_plugin/lossless_pass.hpp"
 #include "plugins/vcs_plugin/vcs_patterns.hpp"
 
@@ -81,17 +82,42 @@ bool is_time_zone_token(std::string_view token) {
     return offset || abbreviation;
 }
 
-// "Date:   Mon Jan 1 12:00:00 2024 +0200" without its time zone.
-std::string without_time_zone(std::string line) {
-    if (!starts_with_any(line, {"Date: ", "patch ", "AuthorDate: ", "CommitDate: "})) return line;
+// The time zone that ends a date line ("+0200" of "Date:   Mon Jan 1
+// 12:00:00 2024 +0200"), without its parentheses and with the blank before
+// it; none for any other line.
+struct DateLineZone {
+    std::string_view zone;
+    std::size_t blank = 0;
+};
+std::optional<DateLineZone> date_line_zone(std::string_view line) {
+    if (!starts_with_any(line, {"Date: ", "patch ", "AuthorDate: ", "CommitDate: "})) return std::nullopt;
     const std::size_t blank = line.rfind(' ');
-    if (blank == std::string::npos) return line;
-    std::string_view token = std::string_view(line).substr(blank + 1);
+    if (blank == std::string::npos) return std::nullopt;
+    std::string_view token = line.substr(blank + 1);
     while (!token.empty() && (token.front() == '(' || token.front() == ')')) token.remove_prefix(1);
     while (!token.empty() && (token.back() == '(' || token.back() == ')')) token.remove_suffix(1);
-    if (!is_time_zone_token(token)) return line;
-    line.resize(trim_end_unicode_space(std::string_view(line).substr(0, blank)).size());
+    if (!is_time_zone_token(token)) return std::nullopt;
+    return DateLineZone{token, blank};
+}
+
+// "Date:   Mon Jan 1 12:00:00 2024 +0200" without its time zone.
+std::string without_time_zone(std::string line) {
+    const std::optional<DateLineZone> zone = date_line_zone(line);
+    if (!zone) return line;
+    line.resize(trim_end_unicode_space(std::string_view(line).substr(0, zone->blank)).size());
     return line;
+}
+
+// Whether the date lines of the text all stand in one time zone, so that
+// leaving it out loses nothing: where they differ, each keeps its own.
+bool date_lines_share_one_zone(std::string_view text) {
+    std::optional<std::string_view> first;
+    return !any_line_content(text, [&](std::string_view line) {
+        const std::optional<DateLineZone> zone = date_line_zone(without_trailing_carriage_returns(line));
+        if (!zone) return false;
+        if (!first) first = zone->zone;
+        return zone->zone != *first;
+    });
 }
 
 bool is_remote_line(std::string_view line) { return line.starts_with("To http") || line.starts_with("From http"); }
@@ -125,26 +151,30 @@ private:
 class TransferProgressPass {
 public:
     TransferProgressPass(const VcsLosslessSettings& settings, const PluginContext& context, bool normalize_columns,
-                         StateChangeSummary summarize_state_change, std::size_t capacity)
+                         StateChangeSummary summarize_state_change, std::string_view text)
         : settings_(settings),
           context_(context),
           normalize_columns_(normalize_columns),
           summarize_state_change_(summarize_state_change),
-          kept_(capacity) {}
+          one_zone_(date_lines_share_one_zone(text)),
+          kept_(text.size()) {}
 
     void take_line(std::string_view line) {
         line = without_trailing_carriage_returns(line);
         const bool hunk_line = hunks_.step(line);
         const std::string_view trimmed = trim_unicode_space(line);
         if (!hunk_line && (is_separator_rule(trimmed) || is_transfer_progress(trimmed))) return;
-        const bool diff_content = is_diff_content_line(line, diff_);
+        const bool diff_content = hunk_line || is_diff_content_line(line, diff_);
         strip_diff_path_prefixes(line, diff_);
         std::string out = diff_content ? std::string(line) : compacted_line(line);
         if (!diff_content && out.empty() && trim_start_unicode_space(line).starts_with("Transmitting file data")) {
             return;
         }
         if (!passes_blank_limit(out, diff_content)) return;
-        if (!diff_content) out = without_time_zone(dictionaryize_vcs_line_paths(settings_, out, context_));
+        if (!diff_content) {
+            out = dictionaryize_vcs_line_paths(settings_, out, context_);
+            if (one_zone_) out = without_time_zone(std::move(out));
+        }
         if (is_remote_line(out)) {
             if (out == last_remote_) return;
             last_remote_ = out;
@@ -174,8 +204,9 @@ private:
     const PluginContext& context_;
     const bool normalize_columns_;
     const StateChangeSummary summarize_state_change_;
+    const bool one_zone_;
     DiffLineState diff_;
-    DiffHunkTracker hunks_;
+    HunkLines hunks_;
     std::uint64_t blank_run_ = 0;
     std::string last_remote_;
     KeptLines kept_;
@@ -191,7 +222,7 @@ std::string compact_transfer_progress(const VcsLosslessSettings& settings, std::
         without_colours = vcs_ansi_colour_pattern().replace_all(text, "");
         text = without_colours;
     }
-    TransferProgressPass pass(settings, context, normalize_columns, summarize_state_change, text.size());
+    TransferProgressPass pass(settings, context, normalize_columns, summarize_state_change, text);
     for_each_line_piece(text, [&](const LinePiece& piece) { pass.take_line(piece.content); });
     return pass.take();
 }

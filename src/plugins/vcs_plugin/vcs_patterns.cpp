@@ -51,8 +51,9 @@ const Regex& vcs_depot_style_path_pattern() {
 }
 
 const Regex& vcs_date_time_pattern() {
-    static const Regex regex(unicode_pattern(
-        "(?P<y>\\d{4})[-/](?P<m>\\d{2})[-/](?P<d>\\d{2})[T\\s]+(?P<h>\\d{2}):(?P<mi>\\d{2})(?::\\d{2})?"));
+    static const Regex regex(
+        unicode_pattern("(?P<y>\\d{4})[-/](?P<m>\\d{2})[-/](?P<d>\\d{2})[T\\s]+(?P<h>\\d{2}):(?P<mi>\\d{2})"
+                        "(?:(?P<fraction>:\\d{2}[.,]\\d+)|:\\d{2})?"));
     return regex;
 }
 
@@ -67,7 +68,7 @@ const Regex& vcs_text_size_field_pattern() {
 }
 
 const Regex& vcs_byte_count_pattern() {
-    static const Regex regex(unicode_pattern_of({"(?i)", kCount, "\\s*(?:bytes?|b)"}));
+    static const Regex regex(unicode_pattern_of({"(?i)", kCount, "(?:\\s*bytes?|\\s+b)"}));
     return regex;
 }
 

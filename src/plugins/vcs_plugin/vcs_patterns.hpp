@@ -23,7 +23,9 @@ const Regex& vcs_path_token_pattern();
 
 // A depot-style path anywhere in a text: "//depot/main/a.c".
 const Regex& vcs_depot_style_path_pattern();
-// A date and a time of day, seconds optional: groups `y`, `m`, `d`, `h`, `mi`.
+// A date and a time of day, seconds optional: groups `y`, `m`, `d`, `h`, `mi`,
+// and `fraction`, the seconds with their fraction (":45.123") when the time
+// has one.
 const Regex& vcs_date_time_pattern();
 // A size member of a JSON object, `"fileSize": 2048`: groups `key`, `sep`,
 // `num`. RE2 knows only ASCII word boundaries, so the boundary after the
@@ -32,8 +34,9 @@ const Regex& vcs_json_size_field_pattern();
 // A size field of text, `size=1100`: groups `key`, `sep`, `num`; the
 // boundaries before the key and after the count are its users' to test.
 const Regex& vcs_text_size_field_pattern();
-// A byte count, `2048 bytes`: group `num`; to be found between word
-// boundaries (Regex::find_whole_word).
+// A byte count, `2048 bytes` or `2048 b`: group `num`; to be found between
+// word boundaries (Regex::find_whole_word). A "b" written against the digits
+// ("123456b") ends a hexadecimal id, never a size.
 const Regex& vcs_byte_count_pattern();
 // Two or more blanks or tabs: the gap between table columns.
 const Regex& vcs_column_gap_pattern();

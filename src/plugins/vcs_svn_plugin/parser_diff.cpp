@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/vcs_block_support/hunk_lines.hpp"
 #include "plugins/vcs_svn_plugin/parser_helpers.hpp"
 
 namespace zantibrel::vcs_svn {
@@ -51,6 +52,8 @@ public:
         }
     }
 
+    void read_hunk_line(std::string_view body) { lines_.push_back(VcsDocLine::DiffLine{std::string(body)}); }
+
     std::optional<VcsDocument> finish() { return to_doc_if_any(std::move(lines_)); }
 
 private:
@@ -86,7 +89,11 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> SvnDiffParser::parse(std::string_view text) const {
-    return walk_svn_raw_lines<DiffWalk>(text);
+    DiffWalk walk;
+    for_each_output_or_hunk_line(
+        text, [&](std::string_view raw, std::string_view line) { walk.read(raw, line); },
+        [&](std::string_view body) { walk.read_hunk_line(body); });
+    return walk.finish();
 }
 
 }  // namespace zantibrel::vcs_svn
