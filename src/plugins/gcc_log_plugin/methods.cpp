@@ -78,14 +78,20 @@ bool last_line_names_a_level(std::string_view text) {
     return contains(last, "error: ") || contains(last, "warning: ") || contains(last, "note: ");
 }
 
+bool opens_a_level_after_plain_text(std::string_view before) {
+    return before.ends_with(": ") || trim_start_unicode_space(before).empty();
+}
+
 // Whether the text before a level keyword on its line lets it stand as a
 // diagnostic's level: nothing but blanks, or the ": " that ends a location or
 // a program's name ("a.c:3:5: error:", "collect2: error:"), colour codes
 // aside. Inside a phrase ("PHP Parse error:", jq's "parse error:") the
 // keyword is another tool's word.
+// Colour codes are stripped once: an escape byte that opens no sequence the
+// stripping knows stays, and the text is read as it is then.
 bool opens_a_level(std::string_view before) {
-    if (before.find('\x1b') != std::string_view::npos) return opens_a_level(strip_escape_sequences(before));
-    return before.ends_with(": ") || trim_start_unicode_space(before).empty();
+    if (before.find('\x1b') == std::string_view::npos) return opens_a_level_after_plain_text(before);
+    return opens_a_level_after_plain_text(strip_escape_sequences(before));
 }
 
 bool names_a_level(std::string_view text) {
