@@ -379,6 +379,42 @@ def test_failure_lines_stay_readable(name):
     assert unreadable_failures(text, result, RESTATED.get(name, frozenset())) == []
 
 
+NUMBER = re.compile(r"(?<![\w.])\d+(?:\.\d+)?(?![\w.])")
+
+
+# A test runner's progress column ("[ 37%]") is its framing, which its plugin folds.
+PROGRESS = re.compile(r"\[\s*\d+%\]")
+
+
+def numbers_of(line):
+    """The numbers a failure line states (line numbers, counts, codes), its time stamps,
+    progress column and ids aside."""
+    return NUMBER.findall(PROGRESS.sub(" ", TIMESTAMP.sub(" ", line)))
+
+
+@pytest.mark.parametrize("name", readability_cases())
+def test_failure_lines_keep_their_numbers(name):
+    """A restore writes back the numbers an error line held, never others in their place."""
+    text, result = compressed(name)
+    restored = ANSI.sub("", zantibrel.decompress(json.dumps(result)))
+    restored_numbers = set(NUMBER.findall(restored))
+    changed = [(line, number) for line in failure_lines(text) if line not in RESTATED.get(name, frozenset())
+               for number in numbers_of(line) if number not in restored_numbers]
+    assert changed == []
+
+
+# A path legend's value is one path or file name: no blank, no bracketed word or colour
+# code's tail ("96msrc/model") before it.
+PATH_VALUE = re.compile(r"(?![0-9;]+m)[^\s\[\]]+")
+
+
+@pytest.mark.parametrize("name", sorted(EXPECTED))
+def test_path_legend_holds_paths_only(name):
+    _, result = compressed(name)
+    not_paths = [value for value in result["dictionary"]["paths"].values() if not PATH_VALUE.fullmatch(value)]
+    assert not_paths == []
+
+
 @pytest.mark.parametrize("name", [n for n, (_, marker) in sorted(EXPECTED.items()) if marker not in (NOT_TAKEN, None)])
 def test_sample_carries_its_plugin_marker(name):
     plugin, marker = EXPECTED[name]
