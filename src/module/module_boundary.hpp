@@ -10,6 +10,8 @@
 
 #include "module/str_text.hpp"
 
+#include "base/utils/stop_check.hpp"
+
 // What every module function does at the edge between the interpreter and
 // the C++ code: take its one str argument, hand back a str, and turn every
 // failure into a Python exception.
@@ -37,12 +39,27 @@ bool take_str_argument(const Parameter& parameter, PyObject* const* args, Py_ssi
 // other thread can see yet.
 class InterpreterLockReleased {
 public:
-    InterpreterLockReleased() : state_(PyEval_SaveThread()) {}
+    InterpreterLockReleased() : handles_signals_(_PyOS_IsMainThread() != 0), state_(PyEval_SaveThread()) {}
     ~InterpreterLockReleased() { PyEval_RestoreThread(state_); }
     InterpreterLockReleased(const InterpreterLockReleased&) = delete;
     InterpreterLockReleased& operator=(const InterpreterLockReleased&) = delete;
 
+    // Takes the lock back for a moment to run the handlers of the signals
+    // that arrived meanwhile; false where one raised: its exception is then
+    // set, for the call to return. Only on the thread that let the lock go.
+    // Only the interpreter's main thread runs the handlers: on any other
+    // the lock is not taken back, as there would be nothing to run.
+    bool signals_handled() {
+        if (!handles_signals_) return true;
+        PyEval_RestoreThread(state_);
+        const bool handled = PyErr_CheckSignals() == 0;
+        state_ = PyEval_SaveThread();
+        return handled;
+    }
+
 private:
+    // Set before the lock is let go: telling needs it.
+    bool handles_signals_;
     PyThreadState* state_;
 };
 
@@ -63,6 +80,9 @@ template <class Body>
 PyObject* call_guarded(Body&& body) noexcept {
     try {
         return body();
+    } catch (const CallStopped&) {
+        // A signal handler raised: its exception is set.
+        return nullptr;
     } catch (const std::bad_alloc&) {
         return PyErr_NoMemory();
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 
 #include "module/module_boundary.hpp"
 #include "module/restored_str.hpp"
+#include "module/signal_stop.hpp"
 
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
@@ -101,6 +102,11 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
     return str;
 }
 
+// Runs, with the lock held, the handlers of the signals that arrived while
+// the work ran, before the result is written: true where one raised, its
+// exception then set for the call to return instead of the result.
+bool stopped_by_signal() { return PyErr_CheckSignals() != 0; }
+
 // Every call reads the one configuration, built on the first.
 const std::shared_ptr<const PipelineConfig>& module_config() {
     static const std::shared_ptr<const PipelineConfig> config = [] {
@@ -120,8 +126,10 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
         std::optional<RunCompressionOutput> output;
         std::string failure;
         {
-            const InterpreterLockReleased released;
+            InterpreterLockReleased released;
+            SignalStop stop(released);
             CompressionPipeline pipeline(module_config(), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
+            pipeline.stop_when(stop);
             // A str's text is valid UTF-8: one holding a lone surrogate was refused.
             auto compressed = pipeline.compress_valid_utf8_in_runs(text);
             if (compressed) {
@@ -131,6 +139,7 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
             }
         }
         if (!output) return raise_error(PyExc_RuntimeError, "Compression error: ", failure);
+        if (stopped_by_signal()) return nullptr;
         // Writing a result cannot fail, so no serialisation error is raised.
         return text.size() < kLargeCallFrom ? small_result_str(output) : large_result_str(output, argument);
     });
@@ -146,8 +155,11 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         PyObject* failure_type = nullptr;
         std::string failure;
         {
-            const InterpreterLockReleased released;
+            InterpreterLockReleased released;
+            SignalStop stop(released);
             auto output = read_compression_output_runs(json);
+            // Between reading the result and restoring its text.
+            stop_if_asked(&stop);
             if (!output) {
                 failure_type = PyExc_ValueError;
                 failure = "Deserialize error: " + output.error().display();
@@ -165,6 +177,7 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
             }
         }
         if (failure_type) return raise_error(failure_type, "", failure);
+        if (stopped_by_signal()) return nullptr;
         return restored_str(restored);
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -224,6 +225,60 @@ TEST(ParallelRoad, AnExceptionOnAWorkerReachesTheCaller) {
             EXPECT_STREQ(error.what(), "worker failed");
         }
     });
+}
+
+// Asks the call to stop from its `stop_from`-th question on (never where 0),
+// counting the questions, which come from every worker at once.
+class CountingStop final : public StopCheck {
+public:
+    explicit CountingStop(int stop_from) : stop_from_(stop_from) {}
+    bool asked() override {
+        const int question = ++questions_;
+        return stop_from_ != 0 && question >= stop_from_;
+    }
+    int questions() const { return questions_.load(); }
+
+private:
+    const int stop_from_;
+    std::atomic<int> questions_{0};
+};
+
+// Compresses in the chunks the lowered least size makes, asking `stop`.
+CompressionOutput compress_asking(const std::string& text, int workers, StopCheck& stop) {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.min_chunk_bytes = 4096;
+    oneapi::tbb::task_arena arena(workers);
+    return arena.execute([&] {
+        CompressionPipeline pipeline(std::move(config), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        pipeline.stop_when(stop);
+        return pipeline.compress(text).value();
+    });
+}
+
+TEST(ParallelRoad, AStopCheckThatNeverAsksLeavesTheResultAsItIs) {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.min_chunk_bytes = 4096;
+    const std::string text = mixed_tool_output();
+    const std::string expected = written_without_time(compress_with_workers(text, 4, config));
+    CountingStop never(0);
+    EXPECT_TRUE(written_without_time(compress_asking(text, 4, never)) == expected);
+    // Before each chunk of both loops and after each loop.
+    EXPECT_GT(never.questions(), 60);
+}
+
+// Asked first before the chunks are prepared, last before the dictionary is
+// built: a stop at any of them ends the call, whatever the worker count.
+TEST(ParallelRoad, AStopAskedAtAnyPointEndsTheCall) {
+    const std::string text = mixed_tool_output();
+    CountingStop never(0);
+    static_cast<void>(compress_asking(text, 4, never));
+    for (const int workers : {1, 4}) {
+        for (const int stop_from : {1, 2, never.questions() / 2, never.questions() - 1, never.questions()}) {
+            CountingStop stop(stop_from);
+            EXPECT_THROW(static_cast<void>(compress_asking(text, workers, stop)), CallStopped)
+                << workers << " workers, stopped from question " << stop_from;
+        }
+    }
 }
 
 }  // namespace

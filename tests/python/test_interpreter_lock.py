@@ -1,6 +1,8 @@
 """compress and decompress let go of the interpreter's lock while their C++
-work runs: other Python threads go on meanwhile, and calls from several
-threads at once give what each gives alone."""
+work runs: other Python threads go on meanwhile, calls from several threads
+at once give what each gives alone, and Ctrl-C stops a long call."""
+import os
+import signal
 import sys
 import threading
 import time
@@ -79,3 +81,65 @@ def test_calls_from_several_threads_at_once_give_what_each_gives_alone():
     alone = [round_trip(text) for text in inputs]
     for index, runs in enumerate(runs_on_threads_at_once(inputs, round_trip)):
         assert runs == [alone[index]] * 3, f"input {index}"
+
+
+class CallWatch:
+    """Tells, through the interpreter's profile hook on this thread, whether
+    a call of `function` has begun and not yet ended."""
+
+    def __init__(self, function):
+        self.function = function
+        self.running = threading.Event()
+
+    def _profile(self, frame, event, arg):
+        if arg is not self.function:
+            return
+        if event == "c_call":
+            self.running.set()
+        elif event in ("c_return", "c_exception"):
+            self.running.clear()
+
+    def interrupted_the_call(self, frame):
+        """Whether a signal handler that interrupted `frame` ran inside the
+        call: the hook's own code runs before it notes the call's end."""
+        return self.running.is_set() and frame.f_code is not CallWatch._profile.__code__
+
+    def __enter__(self):
+        sys.setprofile(self._profile)
+        return self
+
+    def __exit__(self, *exc):
+        sys.setprofile(None)
+
+
+@pytest.mark.parametrize("call", ["compress", "decompress"])
+def test_ctrl_c_stops_a_long_call_and_the_next_call_gives_the_same(call):
+    text = generate(16 * MIB, 4)
+    argument = text if call == "compress" else zantibrel.compress(text)
+    function = getattr(zantibrel, call)
+    result = without_time if call == "compress" else str
+    before = result(function(argument))
+    watch = CallWatch(function)
+    # Whether the call was still running each time the handler ran: a
+    # handler run only once the call has returned finds it ended.
+    handled_while_running = []
+
+    def on_interrupt(signum, frame):
+        handled_while_running.append(watch.interrupted_the_call(frame))
+        raise KeyboardInterrupt
+
+    def interrupt_once_running():
+        watch.running.wait()
+        os.kill(os.getpid(), signal.SIGINT)
+
+    previous = signal.signal(signal.SIGINT, on_interrupt)
+    sender = threading.Thread(target=interrupt_once_running)
+    sender.start()
+    try:
+        with watch, pytest.raises(KeyboardInterrupt):
+            function(argument)
+    finally:
+        sender.join()
+        signal.signal(signal.SIGINT, previous)
+    assert handled_while_running == [True]
+    assert result(function(argument)) == before

@@ -167,8 +167,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // rest and is thrown again here, on the caller's thread.
     metrics_.start_stage("plugin_dispatcher");
     std::vector<PreparedChunk> prepared(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(),
-                              [&](std::size_t i) { prepared[i] = prepare_chunk(chunks[i], dispatcher_); });
+    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+        stop_if_asked(stop_check_);
+        prepared[i] = prepare_chunk(chunks[i], dispatcher_);
+    });
     // Which occurrence of a line comes first is decided by input order, from
     // the hashes the workers made.
     decide_repeats(prepared);
@@ -176,8 +178,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     for (const PreparedChunk& chunk : prepared) {
         if (chunk.replaced) dict_manager_->avoid_placeholders_of(*chunk.replaced);
     }
+    stop_if_asked(stop_check_);
     std::vector<ChunkResult> results(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+        stop_if_asked(stop_check_);
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
         // The tokens own their texts: the preprocessed chunk can go now.
         prepared[i] = PreparedChunk{};
@@ -202,6 +206,9 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // A chunk's last line has no line break of its own.
     road.tokens = join_chunk_tokens(std::move(chunk_tokens));
     road.renumber_placeholders = true;
+    // What is left (the dictionary and its renumbering) is long for an
+    // input of many distinct words.
+    stop_if_asked(stop_check_);
     return road;
 }
 

@@ -23,6 +23,7 @@
 #include "core/text_slicer/text_slicer.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "base/utils/result.hpp"
+#include "base/utils/stop_check.hpp"
 
 namespace zantibrel {
 
@@ -47,6 +48,10 @@ public:
     // From the next call on, keep what became of every slice (for tests and
     // fuzz targets; the module never asks, so its calls copy nothing).
     void keep_slice_outcomes() { slice_outcomes_.emplace(); }
+    // From the next call on, ask `check` between the chunks of a large
+    // input and between its stages: where it asks to stop, the call throws
+    // CallStopped. The check must outlive the calls.
+    void stop_when(StopCheck& check) { stop_check_ = &check; }
     // The last call's slice outcomes in output order; absent unless kept.
     const SliceOutcomes& slice_outcomes() const { return slice_outcomes_; }
 
@@ -76,6 +81,7 @@ private:
     PipelineMetrics metrics_;
     RestoreNeeds restore_needs_;
     SliceOutcomes slice_outcomes_;
+    StopCheck* stop_check_ = nullptr;
 };
 
 }  // namespace zantibrel
