@@ -360,18 +360,42 @@ void for_each_with_scratch(std::size_t count, const Visit& visit) {
                               });
 }
 
+// Where an entry goes in the new order. Within a family, numbers rise in the
+// order the names were given, so each entry sorts by its family's rank and
+// its own; an entry that is no placeholder keeps its name and goes last.
+struct Rank {
+    std::size_t family = EntryIndex::kNone;
+    std::size_t entry = EntryIndex::kNone;
+    // Before the sort, the entry's place; after it, the place of the entry
+    // that goes here.
+    std::size_t place = 0;
+};
+
+// Moves the entries into the order the sorted ranks give, within their own
+// list: along each cycle of the order, each entry moves once, and a place
+// filled is marked as its own source. A second list would hold as many
+// entries again (64 bytes each) at the call's peak.
+void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ranks) {
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+        if (ranks[start].place == start) continue;
+        StringMap::Entry held = std::move(entries[start]);
+        for (std::size_t to = start;;) {
+            const std::size_t from = ranks[to].place;
+            ranks[to].place = to;
+            if (from == start) {
+                entries[to] = std::move(held);
+                break;
+            }
+            entries[to] = std::move(entries[from]);
+            to = from;
+        }
+    }
+}
+
 // The section under its new names, in the order of their numbers. The
 // entries are taken out of the section and renamed where they stand.
 StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
     std::vector<StringMap::Entry> entries = section.release_entries();
-    // Within a family, numbers rise in the order the names were given, so
-    // each entry sorts by its family's rank and its own; an entry that is no
-    // placeholder keeps its name and goes last.
-    struct Rank {
-        std::size_t family = EntryIndex::kNone;
-        std::size_t entry = EntryIndex::kNone;
-        std::size_t place = 0;
-    };
     auto ranks = list_of_entries<Rank>(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
@@ -389,13 +413,9 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
         if (a.family != b.family) return a.family < b.family;
         return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
     });
-    // Each entry moves once, on all cores; only the list of entries is
-    // briefly held twice, never a key or a value.
-    auto ordered = list_of_entries<StringMap::Entry>(entries.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, entries.size(),
-                              [&](std::size_t i) { ordered[i] = std::move(entries[ranks[i].place]); });
-    entries = {};
-    StringMap m(std::move(ordered));
+    put_in_order(entries, ranks);
+    ranks = {};
+    StringMap m(std::move(entries));
     return m;
 }
 
