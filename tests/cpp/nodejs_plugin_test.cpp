@@ -133,20 +133,22 @@ TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
         compress_eslint_output,
         {
             {"one header, twelve errors", header + twelve + "\u2716 12 problems (12 errors, 0 warnings)",
-             FoldedRun{"[ESLINT] 12 problems (12 errors, 0 warnings)\n[ESLINT] Top errors: no-undef (12)\n"
-                       "(first 4 errors shown, 8 suppressed)\n" +
-                           header + twelve.substr(0, twelve.find("  5:5")),
-                       14}},
+             FoldedRun{
+                 "[ESLINT] 12 problems (12 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (12)\n"
+                 "(first 4 errors shown, 8 suppressed)\n" +
+                     header + twelve.substr(0, twelve.find("  5:5")),
+                 14}},
             {"three files, ties in order of appearance", three_files + "closing remark",
-             FoldedRun{"[ESLINT] 6 problems (6 errors, 0 warnings)\n[ESLINT] Top errors: semi (3), no-var (3)\n"
-                       "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
-                       "/b.js\n  1:1  error  Missing semicolon  semi\n",
-                       12}},
+             FoldedRun{
+                 "[ESLINT] 6 problems (6 errors, 0 warnings) in this block\n[ESLINT] Top errors: semi (3), no-var (3)\n"
+                 "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
+                 "/b.js\n  1:1  error  Missing semicolon  semi\n",
+                 12}},
             {"warnings only, summary without problems is not consumed",
              "/w.js\n  3:1  warning  Unexpected console  no-console\n\u2716 done",
-             FoldedRun{
-                 "[ESLINT] 1 problems (0 errors, 1 warnings)\n/w.js\n  3:1  warning  Unexpected console  no-console\n",
-                 2}},
+             FoldedRun{"[ESLINT] 1 problems (0 errors, 1 warnings) in this block\n/w.js\n  3:1  warning  Unexpected "
+                       "console  no-console\n",
+                       2}},
             {"nothing counted", "/n.js\n  7:1  note  only\n", std::nullopt},
         });
 }

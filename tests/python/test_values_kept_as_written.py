@@ -5,7 +5,8 @@ or indentation.
 
 The files under tests/fixtures/tool_output are real output: pytest 9 run with
 `--tb=short -rf` on six tests like `def test_a(): assert [0] == [1]`, the same with
-pytest-xdist 3.9 (`-n 2 -v`), and tsc 4.8 with `--pretty` on a file of fifteen type errors.
+pytest-xdist 3.9 (`-n 2 -v`), tsc 4.8 with `--pretty` on a file of fifteen type errors, and
+protoc 3.21 warning of ten unused imports.
 """
 import json
 import re
@@ -16,6 +17,7 @@ import pytest
 import zantibrel
 
 FIXTURES = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+REAL = Path(__file__).resolve().parents[1] / "fixtures" / "real"
 ANSI = re.compile(r"\x1b\[[0-9;]*m")
 PLACEHOLDER = re.compile(r"\$\w+")
 
@@ -132,6 +134,72 @@ GCC_TWO_BLOCKS = (
     "make[1]: *** [Makefile:15: tax.o] Error 1\n"
     "make[1]: Leaving directory '/home/dev/shop/build'\n"
 )
+
+OTHER_VOICE = (
+    "\nChecking the inventory database for stale rows before the next step of the build.\n"
+    "Nothing to do for the inventory tables in this run.\n\n"
+)
+
+
+def cut_by_other_voice(text, before):
+    at = text.index(before)
+    return text[:at] + OTHER_VOICE + text[at:]
+
+
+# A Maven build in surefire's shape: a count line for each test class, then their total.
+MAVEN_TESTS = (
+    "[INFO] Scanning for projects...\n"
+    "[INFO] \n"
+    "[INFO] Building shop 1.0\n"
+    "[INFO] --- maven-compiler-plugin:3.10.1:compile (default-compile) @ shop ---\n"
+    "[INFO] Compiling 4 source files to /home/dev/shop/target/classes\n"
+    "[INFO] \n"
+    "[INFO] --- maven-surefire-plugin:3.0.0:test (default-test) @ shop ---\n"
+    "[INFO] -------------------------------------------------------\n"
+    "[INFO]  T E S T S\n"
+    "[INFO] -------------------------------------------------------\n"
+    "[INFO] Running shop.CartTest\n"
+    "[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.031 s - in shop.CartTest\n"
+    "[INFO] Running shop.ItemTest\n"
+    "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.002 s - in shop.ItemTest\n"
+    "[INFO] \n"
+    "[INFO] Results:\n"
+    "[INFO] \n"
+    "[INFO] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n"
+    "[INFO] \n"
+    "[INFO] --- maven-jar-plugin:3.3.0:jar (default-jar) @ shop ---\n"
+    "[INFO] Building jar: /home/dev/shop/target/shop-1.0.jar\n"
+    "[INFO] ------------------------------------------------------------------------\n"
+    "[INFO] BUILD SUCCESS\n"
+    "[INFO] ------------------------------------------------------------------------\n"
+    "[INFO] Total time:  2.345 s\n"
+)
+PYTEST_VERBOSE = (REAL / "pytest" / "verbose.txt").read_text()
+
+COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:).*$", re.MULTILINE)
+
+
+@pytest.mark.parametrize("text, counts", [
+    pytest.param(cut_by_other_voice(PYTEST_VERBOSE, "test_pricing.py::test_ten_percent_off[100-90]"), [
+        "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block",
+        "PYTEST: passed=2 failed=1 skipped=1 errors=1 xfail=0 xpass=0 in this block",
+        "PYTEST: passed=4 failed=2 skipped=1 errors=1 xfail=0 xpass=0",  # the run's own summary line
+    ], id="pytest -v cut in its results"),
+    pytest.param(MAVEN_TESTS, [
+        "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
+        "[MAVEN] BUILD SUCCESS: 4 classes compiled, 5 tests (0 failed) (2.345 s)",
+    ], id="surefire class lines and their total"),
+    pytest.param(cut_by_other_voice(MAVEN_TESTS, "[INFO] --- maven-jar-plugin"), [
+        "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
+    ], id="surefire total and the build status in two blocks"),
+    pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
+        "PROTOC: 0 errors, 10 warnings in this block",
+    ], id="protoc"),
+])
+def test_a_count_line_counts_what_it_speaks_for_or_says_it_is_one_blocks(text, counts):
+    read, _, _ = view(text)
+    assert COUNT_LINE.findall(read) == counts
+
 
 # A bazel test run: the failing test's output stands between its header and a rule.
 BAZEL_TEST = (
