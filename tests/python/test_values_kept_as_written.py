@@ -5,8 +5,8 @@ or indentation.
 
 The files under tests/fixtures/tool_output are real output: pytest 9 run with
 `--tb=short -rf` on six tests like `def test_a(): assert [0] == [1]`, the same with
-pytest-xdist 3.9 (`-n 2 -v`), tsc 4.8 with `--pretty` on a file of fifteen type errors, and
-protoc 3.21 warning of ten unused imports.
+pytest-xdist 3.9 (`-n 2 -v`), tsc 4.8 with `--pretty` on a file of fifteen type errors,
+protoc 3.21 warning of ten unused imports, and cargo 1.95 running twenty-one tests.
 """
 import json
 import re
@@ -176,7 +176,9 @@ MAVEN_TESTS = (
 )
 PYTEST_VERBOSE = (REAL / "pytest" / "verbose.txt").read_text()
 
-COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:).*$", re.MULTILINE)
+CARGO_TEST = (FIXTURES / "cargo_test_twenty_one.txt").read_text()
+
+COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[TEST\] \d).*$", re.MULTILINE)
 
 
 @pytest.mark.parametrize("text, counts", [
@@ -192,6 +194,12 @@ COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:).*
     pytest.param(cut_by_other_voice(MAVEN_TESTS, "[INFO] --- maven-jar-plugin"), [
         "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
     ], id="surefire total and the build status in two blocks"),
+    pytest.param(CARGO_TEST, [
+        "[TEST] 18 passed, 2 failed, 1 ignored (details below)",
+    ], id="cargo test whole"),
+    pytest.param(cut_by_other_voice(CARGO_TEST, "test tests::adds_one_to_2 ... ok"), [
+        "[TEST] 10 passed, 1 failed, 0 ignored in this block (details below)",
+    ], id="cargo test cut in its results"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
         "PROTOC: 0 errors, 10 warnings in this block",
     ], id="protoc"),
