@@ -88,11 +88,11 @@ TEST(RustGoPlugin, CargoTestHeaderNeedsAPluralCount) {
 TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
     EXPECT_EQ(compact("=== RUN   TestAdd\n--- PASS: TestAdd (0.00s)\n=== RUN   TestSub\n"
                       "    math_test.go:12: expected 1, got 2\n--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n"),
-              "[GO TEST] 1 passed, 1 failed\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
+              "[GO TEST] 1 passed, 1 failed in this block\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
               "--- FAIL: TestSub\nexit status 1\n");
     EXPECT_EQ(compact("=== RUN   TestA\n--- PASS: TestA (0.00s)\n=== RUN   TestB\n--- PASS: TestB (0.00s)\n"
                       "=== RUN   TestC\n--- PASS: TestC (0.00s)\nok  \texample.com/m\t0.003s\n"),
-              "[GO TEST] 3 passed, 0 failed (0.003s)\n");
+              "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n");
 }
 
 TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {

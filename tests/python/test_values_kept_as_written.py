@@ -6,7 +6,8 @@ or indentation.
 The files under tests/fixtures/tool_output are real output: pytest 9 run with
 `--tb=short -rf` on six tests like `def test_a(): assert [0] == [1]`, the same with
 pytest-xdist 3.9 (`-n 2 -v`), tsc 4.8 with `--pretty` on a file of fifteen type errors,
-protoc 3.21 warning of ten unused imports, and cargo 1.95 running twenty-one tests.
+protoc 3.21 warning of ten unused imports, cargo 1.95 running twenty-one tests and go 1.19
+running twenty.
 """
 import json
 import re
@@ -178,7 +179,10 @@ PYTEST_VERBOSE = (REAL / "pytest" / "verbose.txt").read_text()
 
 CARGO_TEST = (FIXTURES / "cargo_test_twenty_one.txt").read_text()
 
-COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[TEST\] \d).*$", re.MULTILINE)
+GO_TEST = (FIXTURES / "go_test_twenty.txt").read_text()
+
+COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[(?:GO )?TEST\] \d).*$",
+                        re.MULTILINE)
 
 
 @pytest.mark.parametrize("text, counts", [
@@ -200,6 +204,10 @@ COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[
     pytest.param(cut_by_other_voice(CARGO_TEST, "test tests::adds_one_to_2 ... ok"), [
         "[TEST] 10 passed, 1 failed, 0 ignored in this block (details below)",
     ], id="cargo test cut in its results"),
+    pytest.param(cut_by_other_voice(GO_TEST, "=== RUN   TestAddOneTo11"), [
+        "[GO TEST] 9 passed, 1 failed in this block",
+        "[GO TEST] 9 passed, 1 failed in this block",
+    ], id="go test -v cut in its results"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
         "PROTOC: 0 errors, 10 warnings in this block",
     ], id="protoc"),

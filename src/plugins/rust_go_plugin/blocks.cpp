@@ -194,7 +194,10 @@ BlockResult compress_go_test(std::span<const std::string_view> lines, std::size_
             outputs.add(current_test, line);
         }
     }
-    std::string text = "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+    // go announces no count, so a block cannot tell the whole run from a part
+    // of one cut by another voice's lines: the counts say they are this block's.
+    std::string text =
+        "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed in this block";
     if (summary) text += " (" + std::string(*summary) + ")";
     text += "\n";
     for (const std::string_view name : failing) {
