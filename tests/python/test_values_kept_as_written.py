@@ -7,7 +7,7 @@ The files under tests/fixtures/tool_output are real output: pytest 9 run with
 `--tb=short -rf` on six tests like `def test_a(): assert [0] == [1]`, the same with
 pytest-xdist 3.9 (`-n 2 -v`), tsc 4.8 with `--pretty` on a file of fifteen type errors,
 protoc 3.21 warning of ten unused imports, cargo 1.95 running twenty-one tests and go 1.19
-running twenty.
+running twenty (`-v` and `-json`).
 """
 import json
 import re
@@ -142,8 +142,9 @@ OTHER_VOICE = (
 )
 
 
-def cut_by_other_voice(text, before):
-    at = text.index(before)
+def cut_by_other_voice(text, word):
+    """The text with another voice's paragraph before the line holding word."""
+    at = text.rfind("\n", 0, text.index(word)) + 1
     return text[:at] + OTHER_VOICE + text[at:]
 
 
@@ -180,9 +181,10 @@ PYTEST_VERBOSE = (REAL / "pytest" / "verbose.txt").read_text()
 CARGO_TEST = (FIXTURES / "cargo_test_twenty_one.txt").read_text()
 
 GO_TEST = (FIXTURES / "go_test_twenty.txt").read_text()
+GO_TEST_JSON = (FIXTURES / "go_test_json_twenty.txt").read_text()
 
-COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[(?:GO )?TEST\] \d).*$",
-                        re.MULTILINE)
+COUNT_LINE = re.compile(
+    r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[(?:GO )?TEST\] \d|SUMMARY: \d+ packages).*$", re.MULTILINE)
 
 
 @pytest.mark.parametrize("text, counts", [
@@ -208,6 +210,10 @@ COUNT_LINE = re.compile(r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[
         "[GO TEST] 9 passed, 1 failed in this block",
         "[GO TEST] 9 passed, 1 failed in this block",
     ], id="go test -v cut in its results"),
+    pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'), [
+        "SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
+        "SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
+    ], id="go test -json cut in its events"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
         "PROTOC: 0 errors, 10 warnings in this block",
     ], id="protoc"),
