@@ -180,12 +180,12 @@ TEST(NodejsJest, SuitesTestsTimeAndFailures) {
              "FAIL src/x.test.js (5 s)\n\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at "
              "x.test.js:3\n"
              "PASS y.test.js\nTest Suites: 1 failed, 1 passed, 2 total\nnext",
-             FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n"
+             FoldedRun{"[JEST] Suites: 1 passed, 1 failed in this block\n"
                        "[JEST] Failed suites: src/x.test.js (see details below)\n"
                        "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n",
                        8}},
             {"only five summary lines", "PASS a.js\nTest Suites: 1 passed\n\n\n\n\n\nRan all",
-             FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n", 7}},
+             FoldedRun{"[JEST] Suites: 1 passed, 0 failed in this block\n", 7}},
         });
 }
 
@@ -198,7 +198,7 @@ TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
         {"npm WARN deprecated a@1\nnpm WARN deprecated b@1\nnpm WARN deprecated c@1\nadded 3 packages in 1s\n",
          "[NPM] 3 deprecation warnings suppressed\nadded 3 packages in 1s\n"},
         {"> jest\nPASS a.test.js\nTest Suites: 1 passed, 1 total\nTime: 1 s",
-         "> jest\n[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total, 1)\n"},
+         "> jest\n[JEST] Suites: 1 passed, 0 failed in this block (1)\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(apply_advanced_compression(input), expected) << input;
 }
