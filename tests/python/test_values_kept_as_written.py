@@ -183,8 +183,16 @@ CARGO_TEST = (FIXTURES / "cargo_test_twenty_one.txt").read_text()
 GO_TEST = (FIXTURES / "go_test_twenty.txt").read_text()
 GO_TEST_JSON = (FIXTURES / "go_test_json_twenty.txt").read_text()
 
+# A runner's log in GitHub Actions' shape: a build step, then a test step that fails.
+CI_RUN = "".join(f"{line}\n" for line in (
+    "Run make build", "::group::Build", *(f"compiling unit {i}" for i in range(1, 13)), "::endgroup::",
+    "::group::Test", *(f"running test {i}" for i in range(1, 13)), "::error::3 tests failed", "::endgroup::",
+    "Process completed with exit code 1.",
+))
+
 COUNT_LINE = re.compile(
-    r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[(?:GO )?TEST\] \d|SUMMARY: \d+ packages).*$", re.MULTILINE)
+    r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[(?:GO )?TEST\] \d|SUMMARY: \d+ packages"
+    r"|CI\|(?:BLOCK )?SUMMARY).*$", re.MULTILINE)
 
 
 @pytest.mark.parametrize("text, counts", [
@@ -214,6 +222,10 @@ COUNT_LINE = re.compile(
         "SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
         "SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
     ], id="go test -json cut in its events"),
+    pytest.param(cut_by_other_voice(CI_RUN, "::group::Test"), [
+        "CI|BLOCK SUMMARY|provider=github_actions status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0",
+        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0",
+    ], id="CI runner log cut between its steps"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
         "PROTOC: 0 errors, 10 warnings in this block",
     ], id="protoc"),
