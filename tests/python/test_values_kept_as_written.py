@@ -214,14 +214,11 @@ COUNT_LINE = re.compile(
     pytest.param(cut_by_other_voice(CARGO_TEST, "test tests::adds_one_to_2 ... ok"), [
         "[TEST] 10 passed, 1 failed, 0 ignored in this block (details below)",
     ], id="cargo test cut in its results"),
-    pytest.param(cut_by_other_voice(GO_TEST, "=== RUN   TestAddOneTo11"), [
-        "[GO TEST] 9 passed, 1 failed in this block",
-        "[GO TEST] 9 passed, 1 failed in this block",
-    ], id="go test -v cut in its results"),
-    pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'), [
-        "SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
-        "SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block",
-    ], id="go test -json cut in its events"),
+    pytest.param(cut_by_other_voice(GO_TEST, "=== RUN   TestAddOneTo11"),
+                 ["[GO TEST] 9 passed, 1 failed in this block"] * 2, id="go test -v cut in its results"),
+    pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'),
+                 ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block"] * 2,
+                 id="go test -json cut in its events"),
     pytest.param(cut_by_other_voice(CI_RUN, "::group::Test"), [
         "CI|BLOCK SUMMARY|provider=github_actions status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0",
         "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0",
