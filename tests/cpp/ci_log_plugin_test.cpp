@@ -83,7 +83,7 @@ TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
                             "::error::Build failed\n::endgroup::\nProcess completed with exit code 1.";
     EXPECT_EQ(compact_ci_log(log),
               "Run make build\n"
-              "CI|SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
+              "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Build st=failed l=13 e=1 w=0\n"
               "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
               "!CI|ERROR|s=Build msg=Build failed");
@@ -107,7 +107,7 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
     const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
     EXPECT_EQ(compact_ci_log(passing),
               "::group::Test\n"
-              "CI|SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+              "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Test st=ok l=13 e=0 w=0");
     // "unsuccessful" is no success; the error count decides.
     const std::string deploy =
@@ -146,7 +146,7 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
 TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
     const std::string summary =
         "Run npm test\n"
-        "CI|SUMMARY|provider=github_actions status=failed steps=3 errors=1 warn=0 art=0 cache=0 retry=0\n"
+        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=1 warn=0 art=0 cache=0 retry=0\n"
         "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
         "!CI|ERROR|s=job msg=Process completed with exit code 1.";
     const std::string failing =
@@ -163,7 +163,7 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
         {failing, summary + "\nFAIL src/bad.test.js\n● sums › TypeError x is undefined\nFAIL src/worse.test.js"},
         {passing,
          "::group::Test\n"
-         "CI|SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+         "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
          "CI|STEP|n=Test st=ok l=13 e=0 w=0"},
         {tight, summary + "\nFAIL src/bad.test.js"},
     };

@@ -211,22 +211,46 @@ TEST(CompressJavacErrors, AnyOtherErrorReportEndsTheBlockAndIsCopied) {
                                    }));
 }
 
-TEST(CompressJunitOutput, SumsEveryCountLineAndListsFailedTests) {
+TEST(CompressJunitOutput, SumsTheTotalsOfEveryLevelAndListsFailedTests) {
     const std::string text = lines_text({
         "[INFO]  T E S T S",
         "[INFO] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0, Time elapsed: 0.1 s",
         "[ERROR] shop.CartTest.total  Time elapsed: 0.01 s  <<< FAILURE!",
         "[INFO] Results:",
-        "[INFO] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0",
+        "[ERROR] Tests run: 2, Failures: 1, Errors: 0, Skipped: 0",
         "[WARNING] Tests run: 1, Failures: 0, Errors: 0, Skipped: 1",
     });
     const BlockResult got = compress_junit_output(cut(text), 0);
     EXPECT_EQ(got.text,
-              "[JUNIT] Tests run: 4, Failures: 2, Errors: 0, Skipped: 0\n"
+              "[JUNIT] Tests run: 3, Failures: 1, Errors: 0, Skipped: 1\n"
               "[JUNIT] Failed tests: [ERROR] shop.CartTest.total  Time elapsed: 0.01 s\n");
-    EXPECT_EQ(got.taken, 5u);
+    EXPECT_EQ(got.taken, 6u);
     const std::string no_counts = lines_text({"T E S T S", "[ERROR] a <<< FAILURE!"});
     EXPECT_EQ(compress_junit_output(cut(no_counts), 0).taken, 0u);
+}
+
+// surefire's count line of each test class and the total after "Results:"
+// count the same tests: a section of five tests says five, and a section whose
+// total stands in another slice says no number.
+TEST(CompressJunitOutput, CountsEachTestOnce) {
+    const std::string classes = lines_text({
+        "[INFO]  T E S T S",
+        "[INFO] Running shop.CartTest",
+        "[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.031 s - in shop.CartTest",
+        "[INFO] Running shop.ItemTest",
+        "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.002 s - in shop.ItemTest",
+    });
+    const std::string total = lines_text({
+        "[INFO] Results:",
+        "[INFO] ",
+        "[INFO] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
+    });
+    EXPECT_EQ(compress_junit_output(cut(classes + total), 0).text,
+              "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n");
+    EXPECT_EQ(compress_junit_output(cut(classes), 0).taken, 0u);
+    EXPECT_EQ(extract_build_summary(classes + total + "[INFO] BUILD SUCCESS\n"),
+              "[MAVEN] BUILD SUCCESS, 5 tests (0 failed)\n");
+    EXPECT_EQ(extract_build_summary(classes + "[INFO] BUILD SUCCESS\n"), "[MAVEN] BUILD SUCCESS\n");
 }
 
 TEST(FoldJavadocLines, FoldsFourOrMore) {
@@ -251,13 +275,13 @@ TEST(RewriteDownloadLine, AddressDirectoryBecomesAPathPlaceholder) {
               "Downloading https://repo.maven.org/org/x/x-1.jar\n");
 }
 
-TEST(ExtractBuildSummary, ReadsTheWholeTextLaterLinesWinTestsAreSummed) {
+TEST(ExtractBuildSummary, ReadsTheWholeTextLaterLinesWinTestTotalsAreSummed) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"[INFO] Compiling 12 source files to /t/classes\n[INFO] BUILD FAILURE",
          "[MAVEN] BUILD FAILURE: 12 classes compiled\n"},
         {"BUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
         {"[INFO] Compiling 1 source file\nBUILD SUCCESS", "[MAVEN] BUILD SUCCESS\n"},
-        {"[WARNING] 3 warnings\n[WARNING] 5 warnings\n[INFO] Tests run: 4, Failures: 1, Errors: 0, Skipped: 0\n"
+        {"[WARNING] 3 warnings\n[WARNING] 5 warnings\n[ERROR] Tests run: 4, Failures: 1, Errors: 0, Skipped: 0\n"
          "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0\nBUILD FAILURE\nBUILD SUCCESS\n"
          "[INFO] Total time:  1.5 s\n",
          "[MAVEN] BUILD SUCCESS, 5 warnings, 6 tests (1 failed) (1.5 s)\n"},

@@ -69,7 +69,7 @@ TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(NdjsonPlugin{}, input)),
               "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped\n"
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block\n"
               "sshd[77]: Connection refused by 10.9.9.9");
 }
 
@@ -83,11 +83,11 @@ TEST(NdjsonPlugin, GoTestStreamBecomesAPackageReport) {
     const std::string text = testing::only_text(harness.run(plugin, input));
     EXPECT_EQ(text,
               "go test -json\nPKG: $P1/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped");
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
     EXPECT_EQ(harness.manager->path_for_token("$P1"), "example.com");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
               "go test -json\nPKG: example.com/m | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped");
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block");
 }
 
 TEST(NdjsonPlugin, EventsAreReadStrictly) {
@@ -124,8 +124,9 @@ TEST(NdjsonPlugin, AggregationCountsEachTestOnceUnderItsLastResult) {
               "go test -json\nPKG: B | 0 tests, 0 passed, 0 failed, 0 skipped\n"
               "PKG: b | 4 tests, 2 passed, 1 failed, 1 skipped\n  ✓ T (2.00s)\n  ✗ W\n"
               "PKG: unknown | 0 tests, 0 passed, 0 failed, 0 skipped\n"
-              "SUMMARY: 3 packages, 4 tests, 2 passed, 1 failed, 1 skipped");
-    EXPECT_EQ(summary_of("no events\n"), "go test -json\nSUMMARY: 0 packages, 0 tests, 0 passed, 0 failed, 0 skipped");
+              "SUMMARY: 3 packages, 4 tests, 2 passed, 1 failed, 1 skipped in this block");
+    EXPECT_EQ(summary_of("no events\n"),
+              "go test -json\nSUMMARY: 0 packages, 0 tests, 0 passed, 0 failed, 0 skipped in this block");
 }
 
 // The runner prints a test's output before its result: that output is kept.
@@ -138,11 +139,12 @@ TEST(NdjsonPlugin, CapturedOutputShowsUnderFailedTestsUpToTheLimit) {
     }
     std::string expected = "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n    early\n";
     for (int i = 1; i <= 9; ++i) expected += "    line " + std::to_string(i) + "\n";
-    expected += "    ... 2 more lines truncated ...\nSUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped";
+    expected +=
+        "    ... 2 more lines truncated ...\nSUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped in this block";
     EXPECT_EQ(summary_of(stream, true), expected);
     EXPECT_EQ(summary_of(stream, false),
               "go test -json\nPKG: unknown | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n"
-              "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped");
+              "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped in this block");
 }
 
 // A panic ends the run before the runner writes the test's result.
@@ -154,13 +156,13 @@ TEST(NdjsonPlugin, ATestLeftWithoutResultFailsWhereItsPackageFailedOrItReportedA
     const std::string package_failed = "{\"Action\":\"fail\",\"Package\":\"p\"}\n";
     const std::string failed =
         "go test -json\nPKG: p | 1 tests, 0 passed, 1 failed, 0 skipped\n  ✗ T\n    step 1\n{}"
-        "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped";
+        "SUMMARY: 1 packages, 1 tests, 0 passed, 1 failed, 0 skipped in this block";
     const std::pair<std::string, std::string> cases[] = {
         {started + printed + package_failed, replace_every(failed, "{}", "")},
         {started + printed + panicked, replace_every(failed, "{}", "    panic: boom\n")},
         {started + printed,
          "go test -json\nPKG: p | 0 tests, 0 passed, 0 failed, 0 skipped\n"
-         "SUMMARY: 1 packages, 0 tests, 0 passed, 0 failed, 0 skipped"},
+         "SUMMARY: 1 packages, 0 tests, 0 passed, 0 failed, 0 skipped in this block"},
     };
     for (const auto& [stream, expected] : cases) EXPECT_EQ(summary_of(stream, true), expected) << stream;
 }

@@ -133,20 +133,22 @@ TEST(NodejsEslint, CountsRulesAndWritesTheFirstFiveKeptLines) {
         compress_eslint_output,
         {
             {"one header, twelve errors", header + twelve + "\u2716 12 problems (12 errors, 0 warnings)",
-             FoldedRun{"[ESLINT] 12 problems (12 errors, 0 warnings)\n[ESLINT] Top errors: no-undef (12)\n"
-                       "(first 4 errors shown, 8 suppressed)\n" +
-                           header + twelve.substr(0, twelve.find("  5:5")),
-                       14}},
+             FoldedRun{
+                 "[ESLINT] 12 problems (12 errors, 0 warnings) in this block\n[ESLINT] Top errors: no-undef (12)\n"
+                 "(first 4 errors shown, 8 suppressed)\n" +
+                     header + twelve.substr(0, twelve.find("  5:5")),
+                 14}},
             {"three files, ties in order of appearance", three_files + "closing remark",
-             FoldedRun{"[ESLINT] 6 problems (6 errors, 0 warnings)\n[ESLINT] Top errors: semi (3), no-var (3)\n"
-                       "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
-                       "/b.js\n  1:1  error  Missing semicolon  semi\n",
-                       12}},
+             FoldedRun{
+                 "[ESLINT] 6 problems (6 errors, 0 warnings) in this block\n[ESLINT] Top errors: semi (3), no-var (3)\n"
+                 "/a.js\n  1:1  error  Missing semicolon  semi\n  2:1  error  Unexpected var  no-var\n"
+                 "/b.js\n  1:1  error  Missing semicolon  semi\n",
+                 12}},
             {"warnings only, summary without problems is not consumed",
              "/w.js\n  3:1  warning  Unexpected console  no-console\n\u2716 done",
-             FoldedRun{
-                 "[ESLINT] 1 problems (0 errors, 1 warnings)\n/w.js\n  3:1  warning  Unexpected console  no-console\n",
-                 2}},
+             FoldedRun{"[ESLINT] 1 problems (0 errors, 1 warnings) in this block\n/w.js\n  3:1  warning  Unexpected "
+                       "console  no-console\n",
+                       2}},
             {"nothing counted", "/n.js\n  7:1  note  only\n", std::nullopt},
         });
 }
@@ -178,12 +180,12 @@ TEST(NodejsJest, SuitesTestsTimeAndFailures) {
              "FAIL src/x.test.js (5 s)\n\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at "
              "x.test.js:3\n"
              "PASS y.test.js\nTest Suites: 1 failed, 1 passed, 2 total\nnext",
-             FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n"
+             FoldedRun{"[JEST] Suites: 1 passed, 1 failed in this block\n"
                        "[JEST] Failed suites: src/x.test.js (see details below)\n"
                        "\n  \u25cf x > works\n    expect(1).toBe(2)\n    Received: 1\n    at x.test.js:3\n",
                        8}},
             {"only five summary lines", "PASS a.js\nTest Suites: 1 passed\n\n\n\n\n\nRan all",
-             FoldedRun{"[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total)\n", 7}},
+             FoldedRun{"[JEST] Suites: 1 passed, 0 failed in this block\n", 7}},
         });
 }
 
@@ -196,7 +198,7 @@ TEST(NodejsWalk, CopiesLinesAndFallsThroughDecliningTriggers) {
         {"npm WARN deprecated a@1\nnpm WARN deprecated b@1\nnpm WARN deprecated c@1\nadded 3 packages in 1s\n",
          "[NPM] 3 deprecation warnings suppressed\nadded 3 packages in 1s\n"},
         {"> jest\nPASS a.test.js\nTest Suites: 1 passed, 1 total\nTime: 1 s",
-         "> jest\n[JEST] Tests: 0 passed, 0 failed, 0 skipped (0 total, 1)\n"},
+         "> jest\n[JEST] Suites: 1 passed, 0 failed in this block (1)\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(apply_advanced_compression(input), expected) << input;
 }

@@ -38,7 +38,7 @@ TEST(CompactProtobuf, TenWarningsGiveTheCountsAndSixLines) {
     testing::PluginHarness harness;
     const std::string compacted = compact_protobuf(input, harness.context);
     const std::string file = harness.manager->intern_path("service_definitions.proto");
-    std::string expected = "$ protoc --go_out=. service_definitions.proto\nPROTOC: 0 errors, 10 warnings";
+    std::string expected = "$ protoc --go_out=. service_definitions.proto\nPROTOC: 0 errors, 10 warnings in this block";
     for (int i = 1; i <= 6; ++i) {
         expected += "\nwarning " + file + ":" + std::to_string(i) + ": field f" + std::to_string(i) + " unused";
     }
@@ -60,7 +60,7 @@ TEST(CompactProtobuf, FailureLinesTakeRoomAndErrorsAlwaysCount) {
     const PluginContext no_dictionary(nullptr);
     EXPECT_EQ(compact_protobuf(input, no_dictionary),
               "$ protoc api.proto\n"
-              "PROTOC: 1 errors, 5 warnings\n"
+              "PROTOC: 1 errors, 5 warnings in this block\n"
               "Fatal: plugin failed\n"
               "ERROR: bad import\n"
               "warning a.proto:1: w1\n"

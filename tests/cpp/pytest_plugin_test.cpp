@@ -40,7 +40,7 @@ TEST(PytestPlugin, VerboseRunBecomesCountsAndFailures) {
     const PluginOutput out = harness.run(plugin, input);
     EXPECT_EQ(testing::only_text(out),
               "collected 3 items\n"
-              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
               "FAILED tests/test_b.py::test_three");
     EXPECT_EQ(out.plugin_name, "pytest");
 }
@@ -71,23 +71,25 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
          "session\nPYTEST: passed=2 failed=1 skipped=0 errors=1 xfail=0 xpass=0\n"
          "==== 1 failed, 2 passed, 1 error, 3 warnings in 1.10s ===="},
         {"a summary line naming failures stays, in the run's words", "a.py::t ERROR\n==  1 error in 1s ==\n",
-         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0\nERROR a.py::t\n== 1 error in 1s "
+         "a.py::t ERROR\nPYTEST: passed=0 failed=0 skipped=0 errors=1 xfail=0 xpass=0 in this block\nERROR a.py::t\n== "
+         "1 error in 1s "
          "=="},
         {"a counts line without ' in ' is not read", "session\n1 failed, 2 passed\n", "session\n1 failed, 2 passed\n"},
-        {"result lines win over the summary line", "a.py::t PASSED\n==== 5 passed in 1s ====\n",
-         "a.py::t PASSED\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0"},
+        {"result lines win over the summary line and count this block", "a.py::t PASSED\n==== 5 passed in 1s ====\n",
+         "a.py::t PASSED\nPYTEST: passed=1 failed=0 skipped=0 errors=0 xfail=0 xpass=0 in this block"},
         {"a count that does not read is 0, reruns alone print", "s\n99999999999999999999 failed, 1 rerun in 2s\n",
          "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1"},
         {"worker reruns", "s\n[gw1] [ 25%] RERUN tests/test_b.py::test_y\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1\n[gw1] [ 25%] RERUN "
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=0 xpass=0 reruns=1 in this block\n[gw1] [ 25%] RERUN "
          "tests/test_b.py::test_y"},
         {"a worker's failure keeps its worker", "s\n[gw0] [ 16%] FAILED test_six.py::test_a \n",
-         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n[gw0] [ 16%] FAILED test_six.py::test_a"},
+         "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n[gw0] [ 16%] FAILED "
+         "test_six.py::test_a"},
         {"the failures section keeps its rule", "s\n==== FAILURES ====\nE   assert 0\n==== 1 failed in 1s ====\n",
          "s\nPYTEST: passed=0 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n==== FAILURES ====\nE assert 0\n"
          "==== 1 failed in 1s ===="},
         {"status word must end there", "s\na.py::t PASSEDX\nb.py::u XFAIL\n",
-         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0"},
+         "s\nPYTEST: passed=0 failed=0 skipped=0 errors=0 xfail=1 xpass=0 in this block"},
         {"short summary lines are collapsed failure lines and do not count",
          "s\nFAILED  tests/x.py::t  -  assert 1 == 2\nERROR t.py - boom\n",
          "s\nFAILED tests/x.py::t - assert 1 == 2\nERROR t.py - boom"},
@@ -109,7 +111,7 @@ TEST(CompactPytest, CountsInfoLinesPastEightAndKeepsEveryFailure) {
     for (int i = 0; i < 9; ++i) input += "scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
     for (int i = 0; i < 20; ++i) input += "t.py::test_" + std::to_string(i) + " FAILED\n";
     input += "E   detail kept: every failure is named\n";
-    std::string expected = "s\nPYTEST: passed=0 failed=20 skipped=0 errors=0 xfail=0 xpass=0\n";
+    std::string expected = "s\nPYTEST: passed=0 failed=20 skipped=0 errors=0 xfail=0 xpass=0 in this block\n";
     for (int i = 0; i < 8; ++i) expected += "XDIST: scheduling tests via LoadScheduling " + std::to_string(i) + "\n";
     expected += "(1 more worker, JUnit XML and coverage lines suppressed)\n";
     for (int i = 0; i < 20; ++i) expected += "FAILED t.py::test_" + std::to_string(i) + "\n";
@@ -215,11 +217,11 @@ TEST(PytestPlugin, RestoreExpandsTheTestIdPlaceholders) {
     const std::string text = testing::only_text(harness.run(plugin, input));
     EXPECT_EQ(text,
               "collected 3 items\n"
-              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
               "FAILED $P1/test_api.py::test_x");
     EXPECT_EQ(plugin.decompress(text, harness.manager->build_dictionary()),
               "collected 3 items\n"
-              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+              "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
               "FAILED tests/integration/test_api.py::test_x");
 }
 

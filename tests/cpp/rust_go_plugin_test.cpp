@@ -65,12 +65,22 @@ TEST(RustGoPlugin, CargoTestBlockKeepsFailuresAndTheirPanicMessages) {
               "thread 'b' panicked at src/lib.rs:10:5:\nassertion `left == right` failed\n\nerror: test failed\n");
 }
 
+// A run cut by another voice's lines: the part tallies fewer tests than cargo
+// announced and says the tally is its own.
+TEST(RustGoPlugin, CargoTestTallySaysWhenItIsOneBlocks) {
+    const std::string_view cut[] = {"running 4 tests", "test a ... ok", "test b ... FAILED", "test c ... ok"};
+    EXPECT_EQ(compress_cargo_test(cut, 0).text,
+              "[TEST] Running 4 tests\n[TEST] 2 passed, 1 failed, 0 ignored in this block (details below)\n"
+              "test b ... FAILED\n");
+}
+
 TEST(RustGoPlugin, CargoTestHeaderNeedsAPluralCount) {
     const std::string_view lines[] = {"running 1 test", "test a ... ok"};
     EXPECT_EQ(compress_cargo_test(lines, 0).consumed, 0u);
     const std::string_view big[] = {"running +18446744073709551615 tests", "test a ... ok"};
     EXPECT_EQ(compress_cargo_test(big, 0).text,
-              "[TEST] Running 18446744073709551615 tests\n[TEST] 1 passed, 0 failed, 0 ignored (details below)\n");
+              "[TEST] Running 18446744073709551615 tests\n[TEST] 1 passed, 0 failed, 0 ignored in this block (details "
+              "below)\n");
     const std::string_view too_big[] = {"running 18446744073709551616 tests"};
     EXPECT_EQ(compress_cargo_test(too_big, 0).consumed, 0u);
 }
@@ -78,11 +88,11 @@ TEST(RustGoPlugin, CargoTestHeaderNeedsAPluralCount) {
 TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
     EXPECT_EQ(compact("=== RUN   TestAdd\n--- PASS: TestAdd (0.00s)\n=== RUN   TestSub\n"
                       "    math_test.go:12: expected 1, got 2\n--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n"),
-              "[GO TEST] 1 passed, 1 failed\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
+              "[GO TEST] 1 passed, 1 failed in this block\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
               "--- FAIL: TestSub\nexit status 1\n");
     EXPECT_EQ(compact("=== RUN   TestA\n--- PASS: TestA (0.00s)\n=== RUN   TestB\n--- PASS: TestB (0.00s)\n"
                       "=== RUN   TestC\n--- PASS: TestC (0.00s)\nok  \texample.com/m\t0.003s\n"),
-              "[GO TEST] 3 passed, 0 failed (0.003s)\n");
+              "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n");
 }
 
 TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {

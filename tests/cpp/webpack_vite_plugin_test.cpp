@@ -82,12 +82,12 @@ TEST(WebpackViteCompaction, FoldsRunsTablesAndNoise) {
 TEST(WebpackViteCompaction, SummaryCountsEachErrorAndWarningOnce) {
     const std::string block = repeated("\u26A0\uFE0F warning: big chunk 0123456789abcdef0123", 3);
     EXPECT_EQ(compact_build_output(block + "ERROR in ./a.js\nModule parse failed: x\n", no_dictionary()),
-              block + "ERROR in ./a.js\nModule parse failed: x\n[BUILD_SUMMARY] 2 errors, 3 warnings\n");
+              block + "ERROR in ./a.js\nModule parse failed: x\n[BUILD_SUMMARY] 2 errors, 3 warnings in this block\n");
     EXPECT_EQ(compact_build_output("ERROR in ./a.js\nERROR in ./b.js\n", no_dictionary()),
-              "ERROR in ./a.js\nERROR in ./b.js\n[BUILD_SUMMARY] 2 errors\n");
+              "ERROR in ./a.js\nERROR in ./b.js\n[BUILD_SUMMARY] 2 errors in this block\n");
     // Without its variation selector the sign is no warning-block mark.
     EXPECT_EQ(compact_build_output(repeated("\u26A0 warning: x", 3), no_dictionary()),
-              repeated("\u26A0 warning: x", 3) + "[BUILD_SUMMARY] 3 warnings\n");
+              repeated("\u26A0 warning: x", 3) + "[BUILD_SUMMARY] 3 warnings in this block\n");
 }
 
 TEST(WebpackViteCompaction, ExtractsSizesInKiB) {

@@ -36,7 +36,7 @@ def test_go_test_json_stream_becomes_a_package_report():
     text = ("go test -json ./...\n" + e % ("run", ',"Test":"TestAdd"') + e % ("pass", ',"Test":"TestAdd","Elapsed":1.004')
             + e % ("fail", ',"Test":"TestSub","Elapsed":0.5') + e % ("fail", ',"Elapsed":1.6'))
     report = ("go test -json\nPKG: {} | 2 tests, 1 passed, 1 failed, 0 skipped\n  ✓ TestAdd (1.00s)\n"
-              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped")
+              "  ✗ TestSub (0.50s)\nSUMMARY: 1 packages, 2 tests, 1 passed, 1 failed, 0 skipped in this block")
     tokens, paths = compressed(text)
     assert tokens == [{"Text": report.format("$P1/m")}]
     assert paths == {"$P1": "example.com"}

@@ -146,7 +146,7 @@ def test_a_test_that_panicked_counts_as_failed():
 
 def test_prose_naming_ci_markers_is_no_ci_log():
     for text in (CASES["prose naming a pipeline"], CASES["prose naming a group"]):
-        assert "CI|SUMMARY" not in zantibrel.compress(text)
+        assert "CI|BLOCK SUMMARY" not in zantibrel.compress(text)
 
 
 @pytest.mark.parametrize("text", ["we saw $S| and $W|A| in the docs\n", "$S| x\n$W|A| y\n"])

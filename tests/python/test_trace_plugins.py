@@ -21,7 +21,7 @@ def test_pytest_verbose_run_becomes_counts_and_its_failure():
     assert result["tokens"] == [
         {
             "Text": "collected 3 items\n"
-            "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0\n"
+            "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n"
             "FAILED tests/test_b.py::test_three"
         }
     ]

@@ -5,7 +5,9 @@ or indentation.
 
 The files under tests/fixtures/tool_output are real output: pytest 9 run with
 `--tb=short -rf` on six tests like `def test_a(): assert [0] == [1]`, the same with
-pytest-xdist 3.9 (`-n 2 -v`), and tsc 4.8 with `--pretty` on a file of fifteen type errors.
+pytest-xdist 3.9 (`-n 2 -v`), tsc 4.8 with `--pretty` on a file of fifteen type errors,
+protoc 3.21 warning of ten unused imports, cargo 1.95 running twenty-one tests and go 1.19
+running twenty (`-v` and `-json`).
 """
 import json
 import re
@@ -16,6 +18,7 @@ import pytest
 import zantibrel
 
 FIXTURES = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+REAL = Path(__file__).resolve().parents[1] / "fixtures" / "real"
 ANSI = re.compile(r"\x1b\[[0-9;]*m")
 PLACEHOLDER = re.compile(r"\$\w+")
 
@@ -132,6 +135,102 @@ GCC_TWO_BLOCKS = (
     "make[1]: *** [Makefile:15: tax.o] Error 1\n"
     "make[1]: Leaving directory '/home/dev/shop/build'\n"
 )
+
+OTHER_VOICE = (
+    "\nChecking the inventory database for stale rows before the next step of the build.\n"
+    "Nothing to do for the inventory tables in this run.\n\n"
+)
+
+
+def cut_by_other_voice(text, word):
+    """The text with another voice's paragraph before the line holding word."""
+    at = text.rfind("\n", 0, text.index(word)) + 1
+    return text[:at] + OTHER_VOICE + text[at:]
+
+
+# A Maven build in surefire's shape: a count line for each test class, then their total.
+MAVEN_TESTS = (
+    "[INFO] Scanning for projects...\n"
+    "[INFO] \n"
+    "[INFO] Building shop 1.0\n"
+    "[INFO] --- maven-compiler-plugin:3.10.1:compile (default-compile) @ shop ---\n"
+    "[INFO] Compiling 4 source files to /home/dev/shop/target/classes\n"
+    "[INFO] \n"
+    "[INFO] --- maven-surefire-plugin:3.0.0:test (default-test) @ shop ---\n"
+    "[INFO] -------------------------------------------------------\n"
+    "[INFO]  T E S T S\n"
+    "[INFO] -------------------------------------------------------\n"
+    "[INFO] Running shop.CartTest\n"
+    "[INFO] Tests run: 3, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.031 s - in shop.CartTest\n"
+    "[INFO] Running shop.ItemTest\n"
+    "[INFO] Tests run: 2, Failures: 0, Errors: 0, Skipped: 0, Time elapsed: 0.002 s - in shop.ItemTest\n"
+    "[INFO] \n"
+    "[INFO] Results:\n"
+    "[INFO] \n"
+    "[INFO] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0\n"
+    "[INFO] \n"
+    "[INFO] --- maven-jar-plugin:3.3.0:jar (default-jar) @ shop ---\n"
+    "[INFO] Building jar: /home/dev/shop/target/shop-1.0.jar\n"
+    "[INFO] ------------------------------------------------------------------------\n"
+    "[INFO] BUILD SUCCESS\n"
+    "[INFO] ------------------------------------------------------------------------\n"
+    "[INFO] Total time:  2.345 s\n"
+)
+PYTEST_VERBOSE = (REAL / "pytest" / "verbose.txt").read_text()
+
+CARGO_TEST = (FIXTURES / "cargo_test_twenty_one.txt").read_text()
+
+GO_TEST = (FIXTURES / "go_test_twenty.txt").read_text()
+GO_TEST_JSON = (FIXTURES / "go_test_json_twenty.txt").read_text()
+
+# A runner's log in GitHub Actions' shape: a build step, then a test step that fails.
+CI_RUN = "".join(f"{line}\n" for line in (
+    "Run make build", "::group::Build", *(f"compiling unit {i}" for i in range(1, 13)), "::endgroup::",
+    "::group::Test", *(f"running test {i}" for i in range(1, 13)), "::error::3 tests failed", "::endgroup::",
+    "Process completed with exit code 1.",
+))
+
+COUNT_LINE = re.compile(
+    r"^(?:PYTEST:|\[JUNIT\] Tests|\[MAVEN\] BUILD|PROTOC:|\[(?:GO )?TEST\] \d|SUMMARY: \d+ packages"
+    r"|CI\|(?:BLOCK )?SUMMARY).*$", re.MULTILINE)
+
+
+@pytest.mark.parametrize("text, counts", [
+    pytest.param(cut_by_other_voice(PYTEST_VERBOSE, "test_pricing.py::test_ten_percent_off[100-90]"), [
+        "PYTEST: passed=2 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block",
+        "PYTEST: passed=2 failed=1 skipped=1 errors=1 xfail=0 xpass=0 in this block",
+        "PYTEST: passed=4 failed=2 skipped=1 errors=1 xfail=0 xpass=0",  # the run's own summary line
+    ], id="pytest -v cut in its results"),
+    pytest.param(MAVEN_TESTS, [
+        "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
+        "[MAVEN] BUILD SUCCESS: 4 classes compiled, 5 tests (0 failed) (2.345 s)",
+    ], id="surefire class lines and their total"),
+    pytest.param(cut_by_other_voice(MAVEN_TESTS, "[INFO] --- maven-jar-plugin"), [
+        "[JUNIT] Tests run: 5, Failures: 0, Errors: 0, Skipped: 0",
+    ], id="surefire total and the build status in two blocks"),
+    pytest.param(CARGO_TEST, [
+        "[TEST] 18 passed, 2 failed, 1 ignored (details below)",
+    ], id="cargo test whole"),
+    pytest.param(cut_by_other_voice(CARGO_TEST, "test tests::adds_one_to_2 ... ok"), [
+        "[TEST] 10 passed, 1 failed, 0 ignored in this block (details below)",
+    ], id="cargo test cut in its results"),
+    pytest.param(cut_by_other_voice(GO_TEST, "=== RUN   TestAddOneTo11"),
+                 ["[GO TEST] 9 passed, 1 failed in this block"] * 2, id="go test -v cut in its results"),
+    pytest.param(cut_by_other_voice(GO_TEST_JSON, '"Test":"TestAddOneTo11"'),
+                 ["SUMMARY: 1 packages, 10 tests, 9 passed, 1 failed, 0 skipped in this block"] * 2,
+                 id="go test -json cut in its events"),
+    pytest.param(cut_by_other_voice(CI_RUN, "::group::Test"), [
+        "CI|BLOCK SUMMARY|provider=github_actions status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0",
+        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0",
+    ], id="CI runner log cut between its steps"),
+    pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
+        "PROTOC: 0 errors, 10 warnings in this block",
+    ], id="protoc"),
+])
+def test_a_count_line_counts_what_it_speaks_for_or_says_it_is_one_blocks(text, counts):
+    read, _, _ = view(text)
+    assert COUNT_LINE.findall(read) == counts
+
 
 # A bazel test run: the failing test's output stands between its header and a rule.
 BAZEL_TEST = (

@@ -294,8 +294,11 @@ void push_step_lines(OutputLines& out, const std::vector<CiStep>& steps) {
     }
 }
 
+// A slice is all the summary sees: a log cut by another voice's lines gave a
+// summary for each part, the first reading "status=success" for a job that
+// failed further on. The tag says the summary is this block's.
 std::string summary_line(std::string_view provider, const CiRun& run) {
-    return "CI|SUMMARY|provider=" + std::string(provider) + " status=" + std::string(run.status) +
+    return "CI|BLOCK SUMMARY|provider=" + std::string(provider) + " status=" + std::string(run.status) +
            " steps=" + std::to_string(run.steps.steps().size()) + " errors=" + std::to_string(run.errors) +
            " warn=" + std::to_string(run.warnings) + " art=" + std::to_string(run.artifacts) +
            " cache=" + std::to_string(run.cache) + " retry=" + std::to_string(run.retries);

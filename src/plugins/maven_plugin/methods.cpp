@@ -51,13 +51,6 @@ std::int32_t int32_or_zero(std::string_view digits) {
     return static_cast<std::int32_t>(*value);
 }
 
-std::int32_t add_saturating(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
-
 // The first word of the line that reads as an unsigned decimal.
 std::optional<std::uint64_t> first_number_word(std::string_view line) {
     std::optional<std::uint64_t> found;
@@ -65,6 +58,31 @@ std::optional<std::uint64_t> first_number_word(std::string_view line) {
         if (!found) found = parse_unsigned_decimal(word);
     });
     return found;
+}
+
+struct SurefireCounts {
+    std::uint64_t run = 0;
+    std::uint64_t failures = 0;
+    std::uint64_t errors = 0;
+    std::uint64_t skipped = 0;
+
+    void add(const SurefireCounts& more) {
+        run = saturating_sum(run, more.run);
+        failures = saturating_sum(failures, more.failures);
+        errors = saturating_sum(errors, more.errors);
+        skipped = saturating_sum(skipped, more.skipped);
+    }
+};
+
+// surefire writes a count line for each test class ("..., Time elapsed:
+// 0.03 s - in shop.CartTest") and, after "Results:", their total. Only the
+// totals are read: counting both counted every test twice.
+std::optional<SurefireCounts> surefire_total(std::string_view line) {
+    if (contains(line, "Time elapsed")) return std::nullopt;
+    const auto match = maven_tests_run_regex().find(line);
+    if (!match) return std::nullopt;
+    return SurefireCounts{unsigned_or_zero(*match->groups[1]), unsigned_or_zero(*match->groups[2]),
+                          unsigned_or_zero(*match->groups[3]), unsigned_or_zero(*match->groups[4])};
 }
 
 struct WarningSite {
@@ -172,32 +190,28 @@ BlockResult compress_javac_errors(MavenLines lines, std::size_t start) {
 }
 
 BlockResult compress_junit_output(MavenLines lines, std::size_t start) {
-    std::uint64_t run = 0;
-    std::uint64_t failures = 0;
-    std::uint64_t errors = 0;
-    std::uint64_t skipped = 0;
+    SurefireCounts totals;
     std::vector<std::string_view> failed;
     std::size_t taken = 0;
     for (std::size_t k = start; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
         if (contains(line, "T E S T S")) {
             // The section's own banner.
-        } else if (const auto match = maven_tests_run_regex().find(line)) {
-            run = saturating_sum(run, unsigned_or_zero(*match->groups[1]));
-            failures = saturating_sum(failures, unsigned_or_zero(*match->groups[2]));
-            errors = saturating_sum(errors, unsigned_or_zero(*match->groups[3]));
-            skipped = saturating_sum(skipped, unsigned_or_zero(*match->groups[4]));
         } else if (line.starts_with("[ERROR]") && contains(line, "<<<")) {
             failed.push_back(trim_unicode_space(line.substr(0, line.find("<<<"))));
+        } else if (maven_tests_run_regex().is_match(line)) {
+            if (const auto total = surefire_total(line)) totals.add(*total);
         } else if (!contains(line, "Results:") && !line.starts_with("[INFO]") && !line.starts_with("[ERROR]") &&
                    !is_blank(line)) {
             break;
         }
         taken = k + 1 - start;
     }
-    if (run == 0) return {};
-    std::string text = "[JUNIT] Tests run: " + std::to_string(run) + ", Failures: " + std::to_string(failures) +
-                       ", Errors: " + std::to_string(errors) + ", Skipped: " + std::to_string(skipped) + "\n";
+    // Without the section's total (in another slice) the class lines stay as written.
+    if (totals.run == 0) return {};
+    std::string text = "[JUNIT] Tests run: " + std::to_string(totals.run) +
+                       ", Failures: " + std::to_string(totals.failures) + ", Errors: " + std::to_string(totals.errors) +
+                       ", Skipped: " + std::to_string(totals.skipped) + "\n";
     if (!failed.empty()) text += "[JUNIT] Failed tests: " + join_with(failed, ", ") + "\n";
     return {std::move(text), taken};
 }
@@ -219,8 +233,7 @@ BlockResult rewrite_download_line(MavenLines lines, std::size_t start, const Plu
 std::string extract_build_summary(std::string_view text) {
     std::uint64_t classes = 0;
     std::uint64_t warnings = 0;
-    std::int32_t tests = 0;
-    std::int32_t failed = 0;
+    SurefireCounts tests;
     std::string_view time;
     std::string_view status;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
@@ -231,10 +244,7 @@ std::string extract_build_summary(std::string_view text) {
             if (const auto number = first_number_word(line)) warnings = *number;
         }
         if (contains(line, "Tests run:")) {
-            if (const auto match = maven_tests_run_regex().find(line)) {
-                tests = add_saturating(tests, int32_or_zero(*match->groups[1]));
-                failed = add_saturating(failed, int32_or_zero(*match->groups[2]));
-            }
+            if (const auto total = surefire_total(line)) tests.add(*total);
         }
         if (const std::size_t at = line.find("Total time:"); at != std::string_view::npos) {
             const std::string_view rest = line.substr(at + std::string_view("Total time:").size());
@@ -251,7 +261,8 @@ std::string extract_build_summary(std::string_view text) {
     out += status;
     if (classes > 0) out += ": " + std::to_string(classes) + " classes compiled";
     if (warnings > 0) out += ", " + std::to_string(warnings) + " warnings";
-    if (tests > 0) out += ", " + std::to_string(tests) + " tests (" + std::to_string(failed) + " failed)";
+    if (tests.run > 0)
+        out += ", " + std::to_string(tests.run) + " tests (" + std::to_string(tests.failures) + " failed)";
     if (!time.empty()) out.append(" (").append(time).append(")");
     out += '\n';
     return out;

@@ -29,9 +29,9 @@ const Regex& maven_error_regex() {
 }
 
 const Regex& maven_tests_run_regex() {
-    static const Regex regex(
-        unicode_pattern("^\\[INFO\\]\\s+Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
-                        "Errors:\\s+(?P<errors>\\d+),\\s+Skipped:\\s+(?P<skipped>\\d+)"));
+    static const Regex regex(unicode_pattern(
+        "^\\[(?:INFO|WARNING|ERROR)\\]\\s+Tests run:\\s+(?P<run>\\d+),\\s+Failures:\\s+(?P<failures>\\d+),\\s+"
+        "Errors:\\s+(?P<errors>\\d+),\\s+Skipped:\\s+(?P<skipped>\\d+)"));
     return regex;
 }
 

@@ -14,7 +14,8 @@ const Regex& maven_download_regex();
 const Regex& maven_warning_regex();
 // "[ERROR] <file>:[<line>,<col>] <message>"; the file may carry a drive.
 const Regex& maven_error_regex();
-// "[INFO] Tests run: N, Failures: N, Errors: N, Skipped: N".
+// "[INFO] Tests run: N, Failures: N, Errors: N, Skipped: N" (or "[WARNING]" where tests
+// were skipped, "[ERROR]" where some failed).
 const Regex& maven_tests_run_regex();
 
 }  // namespace zantibrel

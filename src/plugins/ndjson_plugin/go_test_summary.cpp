@@ -142,8 +142,10 @@ std::string render_go_test_summary(const GoTestPackages& packages, const PluginC
         failed += package_failed;
         skipped += package_skipped;
     }
+    // The events are this slice's: a stream cut by another voice's lines gives
+    // a report for each part, and its totals say so.
     lines.push_back("SUMMARY: " + std::to_string(packages.size()) + " packages, " +
-                    counts_text(tests, passed, failed, skipped));
+                    counts_text(tests, passed, failed, skipped) + " in this block");
     return join_lines(lines);
 }
 

@@ -22,7 +22,7 @@ void record_test_result(PackageSummary& package, const std::string& test, TestSt
 void append_test_output(PackageSummary& package, const std::string& test, const std::string& output);
 
 // The report: a "PKG:" line per package with its failed and slow tests, then
-// the totals; lines joined with line feeds, none after the last.
+// the slice's totals; lines joined with line feeds, none after the last.
 std::string render_go_test_summary(const GoTestPackages& packages, const PluginContext& context,
                                    std::size_t max_output_lines_per_test, bool capture_test_output);
 

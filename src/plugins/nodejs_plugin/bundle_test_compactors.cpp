@@ -125,6 +125,22 @@ std::string_view second_word(std::string_view line) {
     return second;
 }
 
+// The run's own counts, from jest's "Tests:" line.
+std::string jest_tests_line(const JestCounts& counts, std::string_view time) {
+    std::string text = fmt::format("[JEST] Tests: {} passed, {} failed, {} skipped ({} total", counts.passed,
+                                   counts.failed, counts.skipped, counts.total);
+    if (!time.empty()) (text += ", ") += time;
+    return text + ")\n";
+}
+
+// Without jest's "Tests:" line (a run cut by another voice's lines) the
+// suites this block holds are all there is to count, and the line says so.
+std::string jest_suites_line(std::uint32_t passed_suites, std::uint32_t failed_suites, std::string_view time) {
+    std::string text = fmt::format("[JEST] Suites: {} passed, {} failed in this block", passed_suites, failed_suites);
+    if (!time.empty()) ((text += " (") += time) += ')';
+    return text + "\n";
+}
+
 }  // namespace
 
 FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines) {
@@ -151,12 +167,14 @@ FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines)
         ++consumed;
     }
     JestCounts counts;
+    bool tests_line_read = false;
     std::string_view time;
     const std::size_t summary_end = std::min(lines.size(), consumed + kJestSummaryLines);
     for (std::size_t i = consumed; i < summary_end; ++i) {
         const std::string_view line = lines[i];
         if (line.starts_with("Tests:")) {
             read_jest_tests_line(line, counts);
+            tests_line_read = true;
         } else if (line.starts_with("Time:")) {
             time = second_word(line);
         } else if (!(line.starts_with("Snapshots:") || line.starts_with("Ran all") || is_blank(line))) {
@@ -165,10 +183,8 @@ FoldResult compress_jest_output(RemainingLines lines, std::size_t* barren_lines)
         ++consumed;
     }
     if (passed_suites == 0 && failed_suites == 0) return barren_run(consumed, barren_lines);
-    std::string text = fmt::format("[JEST] Tests: {} passed, {} failed, {} skipped ({} total", counts.passed,
-                                   counts.failed, counts.skipped, counts.total);
-    if (!time.empty()) (text += ", ") += time;
-    text += ")\n";
+    std::string text =
+        tests_line_read ? jest_tests_line(counts, time) : jest_suites_line(passed_suites, failed_suites, time);
     if (!failed_names.empty())
         text += "[JEST] Failed suites: " + join_with(failed_names, ", ") + " (see details below)\n";
     for (const std::string_view line : details) (text += line) += '\n';

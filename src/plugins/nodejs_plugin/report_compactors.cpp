@@ -108,6 +108,8 @@ FoldResult compress_tsc_output_v2(RemainingLines lines, std::size_t* barren_line
     return FoldedRun{std::move(text), consumed};
 }
 
+// The counts speak for the problem lines of this run alone (a report cut by
+// another voice's lines gives a count in each part) and say so.
 FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_lines) {
     std::uint64_t errors = 0, warnings = 0;
     RuleCounts rules;
@@ -135,7 +137,7 @@ FoldResult compress_eslint_output(RemainingLines lines, std::size_t* barren_line
     if (errors == 0 && warnings == 0) return barren_run(consumed, barren_lines);
     const std::uint64_t problems = errors + warnings;
     std::string text = "[ESLINT] " + std::to_string(problems) + " problems (" + std::to_string(errors) + " errors, " +
-                       std::to_string(warnings) + " warnings)\n";
+                       std::to_string(warnings) + " warnings) in this block\n";
     if (!rules.empty()) text += "[ESLINT] Top errors: " + rules.top_list(kEslintTopRules) + "\n";
     const std::size_t written = std::min(kept.size(), kEslintWrittenLines);
     if (problems > kEslintKeptLimit) {

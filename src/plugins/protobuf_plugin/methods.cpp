@@ -79,7 +79,10 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
         }
     }
     if (errors + warnings > 0) {
-        lines.push_back("PROTOC: " + std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings");
+        // The counts are this slice's, and say so: a run cut by another
+        // voice's lines gives a count in each part.
+        lines.push_back("PROTOC: " + std::to_string(errors) + " errors, " + std::to_string(warnings) +
+                        " warnings in this block");
     }
     append_lines(lines, std::move(diagnostics));
     if (lines.size() < 2) {

@@ -138,12 +138,16 @@ struct PytestReport {
         }
     }
 
-    std::string counts_line() const {
+    // Counts read from result lines speak for this slice alone (a run cut by
+    // another voice's lines gives a counts line in each part) and say so;
+    // counts read from the run's summary line speak for the run.
+    std::string counts_line(bool from_result_lines) const {
         std::string line = "PYTEST: passed=" + std::to_string(counts.passed) +
                            " failed=" + std::to_string(counts.failed) + " skipped=" + std::to_string(counts.skipped) +
                            " errors=" + std::to_string(counts.errors) + " xfail=" + std::to_string(counts.xfail) +
                            " xpass=" + std::to_string(counts.xpass);
         if (counts.reruns != 0) line += " reruns=" + std::to_string(counts.reruns);
+        if (from_result_lines) line += " in this block";
         return line;
     }
 };
@@ -243,9 +247,10 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     for (const std::string_view line : lines) report.read_line(line, context);
     report.close_failure_section();
     const std::optional<SummaryLine> summary = find_summary_line(lines);
-    if (summary && report.counts.results_all_zero()) report.add_summary_counts(summary->pairs);
+    const bool from_result_lines = !report.counts.all_zero();
+    if (summary && !from_result_lines) report.add_summary_counts(summary->pairs);
 
-    if (!report.counts.all_zero()) out.push_back(report.counts_line());
+    if (!report.counts.all_zero()) out.push_back(report.counts_line(from_result_lines));
     append_first(out, report.info_lines, kMaxInfoLines, "more worker, JUnit XML and coverage");
     append_lines(out, std::move(report.failure_lines));
     if (summary && summary->reports_failures()) out.push_back(collapse_space_runs(summary->line));

@@ -76,10 +76,13 @@ struct CargoTestTally {
     }
 };
 
+// The tally speaks for the run where it reaches the count cargo announced;
+// a run cut by another voice's lines is tallied in each part, and says so.
 std::string cargo_test_text(std::uint64_t count, const CargoTestTally& tally) {
+    const std::uint64_t tallied = std::uint64_t{tally.passed} + tally.failed + tally.ignored;
     std::string text = "[TEST] Running " + std::to_string(count) + " tests\n[TEST] " + std::to_string(tally.passed) +
                        " passed, " + std::to_string(tally.failed) + " failed, " + std::to_string(tally.ignored) +
-                       " ignored (details below)\n";
+                       " ignored" + (tallied == count ? "" : " in this block") + " (details below)\n";
     for (const std::string_view name : tally.failing) text += "test " + std::string(name) + " ... FAILED\n";
     for (const std::string_view reason : tally.reasons) text += std::string(reason) + "\n";
     return text;
@@ -191,7 +194,10 @@ BlockResult compress_go_test(std::span<const std::string_view> lines, std::size_
             outputs.add(current_test, line);
         }
     }
-    std::string text = "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+    // go announces no count, so a block cannot tell the whole run from a part
+    // of one cut by another voice's lines: the counts say they are this block's.
+    std::string text =
+        "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed in this block";
     if (summary) text += " (" + std::string(*summary) + ")";
     text += "\n";
     for (const std::string_view name : failing) {

@@ -215,7 +215,9 @@ std::optional<std::string> build_summary_line(const BuildLogState& state) {
     if (state.error_lines > 0) line += std::to_string(state.error_lines) + " errors";
     if (state.error_lines > 0 && state.warning_lines > 0) line += ", ";
     if (state.warning_lines > 0) line += std::to_string(state.warning_lines) + " warnings";
-    return line;
+    // The lines counted are this slice's: a build cut by another voice's
+    // lines gives a count in each part.
+    return line + " in this block";
 }
 
 std::string compact_build_output(std::string_view text, const PluginContext& context) {
