@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_command_line/command_words.hpp"
-#include "plugins/vcs_command_line/tool_name.hpp"
-#include "plugins/vcs_command_line/vcs_command.hpp"
-#include "plugins/vcs_route_capability/route_capability_loader.hpp"
+#include "plugins/vcs/shared/command_line/command_words.hpp"
+#include "plugins/vcs/shared/command_line/tool_name.hpp"
+#include "plugins/vcs/shared/command_line/vcs_command.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
 
 namespace zantibrel {
 namespace {

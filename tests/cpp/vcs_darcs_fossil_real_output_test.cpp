@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs_darcs_plugin/methods.hpp"
-#include "plugins/vcs_fossil_plugin/methods.hpp"
+#include "plugins/vcs/tools/darcs/methods.hpp"
+#include "plugins/vcs/tools/fossil/methods.hpp"
 #include "sample_files.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 

@@ -7,9 +7,9 @@ the plugin dispatcher that both drive), the plugins (plugins) and the module
 entry (module).
 
 Among the plugins, a plugin folder includes no other plugin's folder: only the
-kits every plugin may use, and the registry. The version-control family
-(folders named vcs_*) shares its own pieces among itself. The registry, which
-lists every plugin, includes them all.
+kits every plugin may use, and the registry. The version-control family is
+one plugin folder (plugins/vcs). The registry, which lists every plugin,
+includes them all.
 """
 import pathlib
 import re
@@ -33,7 +33,6 @@ LAYERS = (
 # the infrastructure tools' plugins.
 PLUGIN_KITS = ("plugin_support", "infra_tools_common")
 REGISTRY = ("registry.hpp", "registry.cpp")
-VCS_FAMILY = "vcs_"
 
 
 def layer_of(path):
@@ -54,9 +53,7 @@ def plugin_folder(path):
 def plugin_may_include(own, target):
     if own == target or target in PLUGIN_KITS or target in REGISTRY:
         return True
-    if own in REGISTRY:
-        return True
-    return own.startswith(VCS_FAMILY) and target.startswith(VCS_FAMILY)
+    return own in REGISTRY
 
 
 def wrong_includes(sources):
@@ -98,16 +95,16 @@ def test_no_include_points_up_or_into_another_plugin():
         ("plugins/x_plugin/methods.cpp", "module/module_entry.hpp", True),
         ("plugins/x_plugin/methods.cpp", "plugins/y_plugin/parser.hpp", True),
         ("plugins/infra_tools_common/a.hpp", "plugins/helm_plugin/helm_plugin.hpp", True),
-        ("plugins/vcs_git_plugin/a.cpp", "plugins/json_plugin/parser.hpp", True),
-        ("plugins/json_plugin/a.cpp", "plugins/vcs_block_support/vcs_block_input.hpp", True),
+        ("plugins/vcs/tools/git/a.cpp", "plugins/json_plugin/parser.hpp", True),
+        ("plugins/json_plugin/a.cpp", "plugins/vcs/shared/block_support/vcs_block_input.hpp", True),
         ("plugins/x_plugin/methods.cpp", "base/utils/regex.hpp", False),
         ("plugins/x_plugin/methods.cpp", "plugins/x_plugin/parser.hpp", False),
         ("plugins/x_plugin/methods.cpp", "plugins/plugin_support/csv_line.hpp", False),
         ("plugins/helm_plugin/methods.cpp", "plugins/infra_tools_common/infra_plugin.hpp", False),
         ("plugins/x_plugin/methods.cpp", "plugins/registry.hpp", False),
         ("plugins/registry.cpp", "plugins/yaml_plugin/yaml_plugin.hpp", False),
-        ("plugins/vcs_plugin/a.cpp", "plugins/vcs_git_plugin/git_blocks.hpp", False),
-        ("plugins/vcs_block_support/a.hpp", "plugins/vcs_command_line/vcs_command.hpp", False),
+        ("plugins/vcs/plugin/a.cpp", "plugins/vcs/tools/git/git_blocks.hpp", False),
+        ("plugins/vcs/shared/block_support/a.hpp", "plugins/vcs/shared/command_line/vcs_command.hpp", False),
         ("core/compression_pipeline/a.cpp", "core/plugin_dispatcher/plugin_dispatcher.hpp", False),
         ("core/rehydration_pipeline/a.cpp", "core/restore_memo/restore_memo.hpp", False),
         ("core/plugin_dispatcher/a.cpp", "core/observability/operation_monitor.hpp", False),
