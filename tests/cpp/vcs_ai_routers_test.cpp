@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "plugins/vcs/tools/git/methods.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 #include "plugins/vcs/tools/git/parsers.hpp"
 #include "plugins/vcs/tools/git/process_parser.hpp"
-#include "plugins/vcs/tools/hg/methods.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
 #include "plugins/vcs/tools/hg/parser_history.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"
 #include "plugins/vcs/plugin/size_and_revision_notes.hpp"
-#include "plugins/vcs/tools/svn/methods.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 
 namespace zantibrel {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "plugins/vcs/shared/block_support/echoed_block_words.hpp"
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
-#include "plugins/vcs/tools/hg/methods.hpp"
-#include "plugins/vcs/tools/p4/methods.hpp"
-#include "plugins/vcs/tools/svn/methods.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
+#include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

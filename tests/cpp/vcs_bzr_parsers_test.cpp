@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/vcs/tools/bzr/methods.hpp"
+#include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
 #include "plugins/vcs/tools/bzr/parser_lines.hpp"
 #include "vcs_text_rows_test_support.hpp"

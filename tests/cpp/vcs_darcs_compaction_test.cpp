@@ -7,7 +7,7 @@
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/tools/darcs/changes_compactor.hpp"
 #include "plugins/vcs/tools/darcs/command_compactors.hpp"
-#include "plugins/vcs/tools/darcs/methods.hpp"
+#include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs/tools/darcs/methods.hpp"
+#include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
 #include "plugins/vcs/tools/darcs/parser.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 

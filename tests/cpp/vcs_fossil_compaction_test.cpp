@@ -7,7 +7,7 @@
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/tools/fossil/command_compactors.hpp"
 #include "plugins/vcs/tools/fossil/line_tests.hpp"
-#include "plugins/vcs/tools/fossil/methods.hpp"
+#include "plugins/vcs/tools/fossil/fossil_ai_compactors.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {

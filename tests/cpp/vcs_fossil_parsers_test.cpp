@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs/tools/fossil/methods.hpp"
+#include "plugins/vcs/tools/fossil/fossil_ai_compactors.hpp"
 #include "plugins/vcs/tools/fossil/parser.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 

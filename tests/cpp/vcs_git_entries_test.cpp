@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/vcs/tools/git/methods.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 #include "plugins/vcs/tools/git/text_compactors.hpp"
 
 namespace zantibrel::vcs_git {

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "plugins/vcs/tools/git/methods.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 #include "plugins/vcs/tools/git/text_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs/tools/git/methods.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 #include "plugins/vcs/tools/git/parsers.hpp"
 #include "plugins/vcs/tools/git/process_parser.hpp"
 #include "sample_files.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs/tools/hg/methods.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
 #include "plugins/vcs/tools/hg/parser_working_copy.hpp"
 #include "sample_files.hpp"
 #include "vcs_block_test_support.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs/tools/p4/methods_rendering.hpp"
+#include "plugins/vcs/tools/p4/rendering.hpp"
 #include "plugins/vcs/tools/p4/parser_commands.hpp"
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 #include "vcs_block_test_support.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "plugins/vcs/tools/svn/compactors.hpp"
-#include "plugins/vcs/tools/svn/methods.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "plugins/vcs/tools/svn/parsers.hpp"
 #include "vcs_block_test_support.hpp"
 

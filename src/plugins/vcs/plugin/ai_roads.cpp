@@ -2,9 +2,9 @@
 
 #include "core/path_compressor/path_compressor.hpp"
 #include "base/utils/path_separator.hpp"
-#include "plugins/vcs/tools/cvs/methods.hpp"
-#include "plugins/vcs/tools/git/methods.hpp"
-#include "plugins/vcs/tools/svn/methods.hpp"
+#include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "plugins/vcs/plugin/ai_routers.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"

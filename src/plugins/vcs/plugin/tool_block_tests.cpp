@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "plugins/vcs/shared/block_support/echoed_block_words.hpp"
-#include "plugins/vcs/tools/hg/methods.hpp"
-#include "plugins/vcs/tools/p4/methods.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
+#include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"
 #include "plugins/vcs/plugin/record_openings.hpp"
-#include "plugins/vcs/tools/svn/methods.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 
 namespace zantibrel {
 

@@ -8,7 +8,7 @@
 #include "plugins/vcs/shared/block_support/problem_lines.hpp"
 #include "plugins/vcs/tools/bzr/line_filters.hpp"
 #include "plugins/vcs/tools/bzr/log_compactor.hpp"
-#include "plugins/vcs/tools/bzr/methods.hpp"
+#include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
 #include "plugins/vcs/shared/block_support/subcommand_dispatch.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 

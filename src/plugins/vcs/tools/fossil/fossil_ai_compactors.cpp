@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/fossil/methods.hpp"
+#include "plugins/vcs/tools/fossil/fossil_ai_compactors.hpp"
 
 #include <array>
 #include <optional>

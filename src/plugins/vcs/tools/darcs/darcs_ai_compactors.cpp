@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/darcs/methods.hpp"
+#include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/bzr/methods.hpp"
+#include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
 
 #include <utility>
 

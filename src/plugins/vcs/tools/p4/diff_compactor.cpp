@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/p4/methods_diff_compactor.hpp"
+#include "plugins/vcs/tools/p4/diff_compactor.hpp"
 
 #include <optional>
 
@@ -7,8 +7,8 @@
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
-#include "plugins/vcs/tools/p4/methods_change_compactors.hpp"
-#include "plugins/vcs/tools/p4/methods_line_classifiers.hpp"
+#include "plugins/vcs/tools/p4/change_compactors.hpp"
+#include "plugins/vcs/tools/p4/line_classifiers.hpp"
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {

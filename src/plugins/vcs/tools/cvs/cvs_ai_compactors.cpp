@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/cvs/methods.hpp"
+#include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
 
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"

@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/p4/methods_query_compactors.hpp"
+#include "plugins/vcs/tools/p4/query_compactors.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/shared/document/inline_whitespace.hpp"
-#include "plugins/vcs/tools/p4/methods_line_classifiers.hpp"
+#include "plugins/vcs/tools/p4/line_classifiers.hpp"
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {

@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/p4/methods_rendering.hpp"
+#include "plugins/vcs/tools/p4/rendering.hpp"
 
 #include "plugins/vcs/shared/document/doc_line_renderers.hpp"
 #include "plugins/vcs/shared/document/doc_rendering.hpp"

@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/svn/methods.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 
 #include <array>
 

@@ -1,14 +1,14 @@
-#include "plugins/vcs/tools/p4/methods.hpp"
+#include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
 
 #include <algorithm>
 #include <span>
 
 #include "base/utils/text_search.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
-#include "plugins/vcs/tools/p4/methods_change_compactors.hpp"
-#include "plugins/vcs/tools/p4/methods_parser_compactors.hpp"
-#include "plugins/vcs/tools/p4/methods_query_compactors.hpp"
-#include "plugins/vcs/tools/p4/methods_status_compactors.hpp"
+#include "plugins/vcs/tools/p4/change_compactors.hpp"
+#include "plugins/vcs/tools/p4/parser_compactors.hpp"
+#include "plugins/vcs/tools/p4/query_compactors.hpp"
+#include "plugins/vcs/tools/p4/status_compactors.hpp"
 
 namespace zantibrel {
 

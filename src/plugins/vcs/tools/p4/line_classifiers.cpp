@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/p4/methods_line_classifiers.hpp"
+#include "plugins/vcs/tools/p4/line_classifiers.hpp"
 
 #include <algorithm>
 #include <initializer_list>

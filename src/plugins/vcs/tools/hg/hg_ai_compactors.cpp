@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/hg/methods.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
 
 #include <algorithm>
 #include <array>

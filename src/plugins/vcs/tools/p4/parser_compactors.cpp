@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/p4/methods_parser_compactors.hpp"
+#include "plugins/vcs/tools/p4/parser_compactors.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
-#include "plugins/vcs/tools/p4/methods_rendering.hpp"
+#include "plugins/vcs/tools/p4/rendering.hpp"
 #include "plugins/vcs/tools/p4/parser_commands.hpp"
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 

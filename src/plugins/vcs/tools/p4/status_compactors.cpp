@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/p4/methods_status_compactors.hpp"
+#include "plugins/vcs/tools/p4/status_compactors.hpp"
 
 #include <array>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
 #include "plugins/vcs/shared/block_support/problem_lines.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
-#include "plugins/vcs/tools/p4/methods_line_classifiers.hpp"
+#include "plugins/vcs/tools/p4/line_classifiers.hpp"
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 
 namespace zantibrel::vcs_p4 {

@@ -1,4 +1,4 @@
-#include "plugins/vcs/tools/git/methods.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 
 #include <array>
 #include <utility>
