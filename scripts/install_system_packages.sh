@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libre2-dev libtbb-dev nlohmann-json3-dev libtomlplusplus-dev libyaml-cpp-dev
   libexpat1-dev libfmt-dev libmd-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
 )
 
 missing=()

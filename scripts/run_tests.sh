@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the C++ unit tests through ctest as shipped,
+# Checks that every C++ source is laid out as .clang-format says, then
+# builds and runs every test: the C++ unit tests through ctest as shipped,
 # again under AddressSanitizer+UndefinedBehaviorSanitizer, the concurrency
 # tests under ThreadSanitizer, a short run of each fuzz target, then the
 # Python tests through pytest against the installed module. Each build
@@ -92,12 +93,13 @@ summary() {
   echo "=== summary"
   for log in "$logs"/*.log; do
     echo "--- $(basename "$log" .log)"
-    grep -E 'tests passed|tests failed|Total Test time|without a finding|finding \(|[0-9]+ (passed|failed)' \
+    grep -E 'tests passed|tests failed|Total Test time|without a finding|finding \(|[0-9]+ (passed|failed)|drifted' \
       "$log" | tail -n 3 || true
   done
 }
 trap summary EXIT
 
+step format bash scripts/check_format.sh
 build_plain_and_module
 run_ctest plain
 build sanitize

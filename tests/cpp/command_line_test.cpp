@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_command_line/command_words.hpp"
-#include "plugins/vcs_command_line/tool_name.hpp"
-#include "plugins/vcs_command_line/vcs_command.hpp"
-#include "plugins/vcs_route_capability/route_capability_loader.hpp"
+#include "plugins/vcs/shared/command_line/command_words.hpp"
+#include "plugins/vcs/shared/command_line/tool_name.hpp"
+#include "plugins/vcs/shared/command_line/vcs_command.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
 
 namespace zantibrel {
 namespace {
@@ -110,16 +110,16 @@ TEST(ToolName, ProgramNameOfALineWithoutQuotesIsTheSplittersFirstWord) {
         "   ",
         "git status",
         "  \tGIT.EXE log",
-        "\xC2\xA0hg\xC2\xA0log",        // no-break spaces around the word
-        "svn\xE3\x80\x80up",            // an ideographic space ends it
-        "p4\xC2\x85sync",               // and a next-line character
+        "\xC2\xA0hg\xC2\xA0log",  // no-break spaces around the word
+        "svn\xE3\x80\x80up",      // an ideographic space ends it
+        "p4\xC2\x85sync",         // and a next-line character
         "C:\\Tools\\Git\\git.exe diff",
         "/usr/bin/",
-        "\xE2\x80",                     // a cut character
+        "\xE2\x80",  // a cut character
         "git\xFF status",
         std::string("git\0status", 10),
         "\x1b[1mgit\x1b[0m status",
-        "{\"msg\":\"ok\"} is quoted",   // quotes go through the splitter
+        "{\"msg\":\"ok\"} is quoted",  // quotes go through the splitter
         "it's",
         std::string(4097, 'g'),
     };

@@ -37,9 +37,11 @@ TEST(PlaceholderIndex, AnswersAsTheDictionaryForEveryName) {
     const Dictionary dict = mixed_dictionary();
     const PlaceholderIndex index(dict);
     const std::vector<std::string> names = {
-        "$M1", "$M40", "$M41", "$M0", "$M00", "$M007", "$M7", "$M123456789", "$M1234567890", "$M5x", "$M5",
-        "$M\xD9\xA3", "$PK3", "$PK1", "$PK2", "$PK", "$P1", "$P2", "$P3", "$P", "$D1", "$D2", "$C1", "$C4000000000",
-        "$X1", "$M", "M1", "", "$", "$$M1", "$M1 ", " $M1", "$M-1", "$M+1", "$M1\xC3\xA9", "$m1", "$D01"};
+        "$M1",          "$M40", "$M41",        "$M0",        "$M00", "$M007", "$M7",  "$M123456789",
+        "$M1234567890", "$M5x", "$M5",         "$M\xD9\xA3", "$PK3", "$PK1",  "$PK2", "$PK",
+        "$P1",          "$P2",  "$P3",         "$P",         "$D1",  "$D2",   "$C1",  "$C4000000000",
+        "$X1",          "$M",   "M1",          "",           "$",    "$$M1",  "$M1 ", " $M1",
+        "$M-1",         "$M+1", "$M1\xC3\xA9", "$m1",        "$D01"};
     // Asked twice: the second answer comes from what the first looked up.
     for (int round = 0; round < 2; ++round) {
         for (const std::string& name : names) {

@@ -73,11 +73,25 @@ TEST(PlaceholderRenumbering, RenamesOnlyExactKeysAndSkipsEveryNumberTheInputHold
 // that differ only past eight or sixteen bytes, bytes past 0x7F and NUL bytes.
 TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirTexts) {
     using namespace std::string_literals;
-    const std::vector<std::string> texts = {
-        "abcdefgh2\n"s, "ab"s,      "ab\0"s,         "ab\0c"s,  "abcdefgh1\n"s, "\xC3\xA9t\xC3\xA9"s,
-        "abcdefgh"s,    "abcdefg"s, "Zebra stripe"s, "ab\x7F"s, "ab\x80"s,      "abcdefgh1"s,
-        "abcdefghijklmnop2"s, "abcdefghijklmnop1"s, "abcdefghijklmno"s, "abcdefghijklmno\0"s,
-        "abcdefghij\0"s, "abcdefghij"s, "abcdefghij\x80"s};
+    const std::vector<std::string> texts = {"abcdefgh2\n"s,
+                                            "ab"s,
+                                            "ab\0"s,
+                                            "ab\0c"s,
+                                            "abcdefgh1\n"s,
+                                            "\xC3\xA9t\xC3\xA9"s,
+                                            "abcdefgh"s,
+                                            "abcdefg"s,
+                                            "Zebra stripe"s,
+                                            "ab\x7F"s,
+                                            "ab\x80"s,
+                                            "abcdefgh1"s,
+                                            "abcdefghijklmnop2"s,
+                                            "abcdefghijklmnop1"s,
+                                            "abcdefghijklmno"s,
+                                            "abcdefghijklmno\0"s,
+                                            "abcdefghij\0"s,
+                                            "abcdefghij"s,
+                                            "abcdefghij\x80"s};
     CompressionOutput output;
     output.tokens.push_back(Token::text("no reference here\n"));
     // Keyed in reverse, so that neither key order nor insertion order is the text order.

@@ -116,8 +116,12 @@ TEST(RestoringPieces, GivesTheWalkAndThenTheStepOrLeavesTheStreamToThem) {
 // own, references, markers and plain texts throughout.
 std::vector<Token> long_stream_tokens() {
     const std::vector<Token> kinds = {
-        Token::text("at $P1 and $M2, "), Token::dict_ref("$M2"), Token::marker(MarkerKind::LogLine, "log $P12\n"),
-        Token::dict_ref("$M1"),          Token::text("cost $5 $X9 $P7\n"), Token::text("plain\n"),
+        Token::text("at $P1 and $M2, "),
+        Token::dict_ref("$M2"),
+        Token::marker(MarkerKind::LogLine, "log $P12\n"),
+        Token::dict_ref("$M1"),
+        Token::text("cost $5 $X9 $P7\n"),
+        Token::text("plain\n"),
     };
     std::vector<Token> tokens;
     for (std::size_t i = 0; tokens.size() < 70'003; ++i) tokens.push_back(kinds[(i * 5) % kinds.size()]);
@@ -186,9 +190,15 @@ TEST(RestoringPieces, AStreamPlannedOnAllCoresWritesAsEachTokenAlone) {
     dict.macros.insert_or_assign("$M02", "leading zero");
     dict.macros.insert_or_assign("$M900000", "far past the count");
     const std::vector<Token> kinds = {
-        Token::text("at $P1 x\n"), Token::dict_ref("$M1"),      Token::dict_ref("$M2"),
-        Token::dict_ref("$M9"),     Token::dict_ref("$M02"),     Token::dict_ref("$M900000"),
-        Token::dict_ref("$P12"),    Token::marker(MarkerKind::LogLine, "log\n"), Token::repeat(Token::text("ab"), 3),
+        Token::text("at $P1 x\n"),
+        Token::dict_ref("$M1"),
+        Token::dict_ref("$M2"),
+        Token::dict_ref("$M9"),
+        Token::dict_ref("$M02"),
+        Token::dict_ref("$M900000"),
+        Token::dict_ref("$P12"),
+        Token::marker(MarkerKind::LogLine, "log\n"),
+        Token::repeat(Token::text("ab"), 3),
     };
     std::vector<Token> tokens;
     std::string expected;

@@ -1,11 +1,11 @@
-#include "plugins/vcs_route_capability/route_capability_loader.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_route_capability/route_capability_reader.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_reader.hpp"
 #include "base/utils/guarded_file.hpp"
 #include "scratch_directory.hpp"
 

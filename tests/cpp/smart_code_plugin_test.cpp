@@ -49,9 +49,8 @@ TEST(SmartCodePlugin, DetectTakesCodeSliceTypesAndCodeWords) {
 // or a word cut by the text's end, are not taken.
 TEST(SmartCodePlugin, DetectFindsACodeWordWhereverItStands) {
     const std::pair<std::string, bool> lines[] = {
-        {"import os", true},           {"const a = 1;", true}, {"public class A {", true},
-        {"x = function (e) {", true},  {"im co fu pu", false}, {"impor", false},
-        {"functio", false},            {"public clas", false},
+        {"import os", true},    {"const a = 1;", true}, {"public class A {", true}, {"x = function (e) {", true},
+        {"im co fu pu", false}, {"impor", false},       {"functio", false},         {"public clas", false},
     };
     for (const auto& [line, matched] : lines) {
         for (std::size_t filler = 0; filler < 40; ++filler) {

@@ -101,8 +101,7 @@ TEST(SyslogPlugin, RoundTripRestoresSyslogLinesAsWritten) {
     testing::PluginHarness harness;
     const std::string compact = testing::only_text(harness.run(SyslogPlugin(), input));
     EXPECT_NE(compact.find("$SYS|Jun 14 15:16:02|"), std::string::npos) << compact;
-    EXPECT_EQ(SyslogPlugin().decompress(compact, harness.manager->build_dictionary()),
-              input);
+    EXPECT_EQ(SyslogPlugin().decompress(compact, harness.manager->build_dictionary()), input);
 }
 
 TEST(SyslogPlugin, DelegatesToSmartPath) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "plugin_harness.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
-#include "plugins/vcs_plugin/thread_switches.hpp"
-#include "plugins/vcs_plugin/vcs_plugin.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
+#include "plugins/vcs/plugin/thread_switches.hpp"
+#include "plugins/vcs/plugin/vcs_plugin.hpp"
 
 namespace zantibrel {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
-#include "plugins/vcs_plugin/ai_roads.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/vcs/plugin/ai_roads.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
 
 namespace zantibrel {
 namespace {

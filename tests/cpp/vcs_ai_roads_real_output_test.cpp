@@ -13,9 +13,9 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
 #include "core/text_slicer/diff_hunk_tracker.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
-#include "plugins/vcs_plugin/thread_switches.hpp"
-#include "plugins/vcs_plugin/vcs_plugin.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
+#include "plugins/vcs/plugin/thread_switches.hpp"
+#include "plugins/vcs/plugin/vcs_plugin.hpp"
 #include "sample_files.hpp"
 #include "vcs_trouble_survival.hpp"
 

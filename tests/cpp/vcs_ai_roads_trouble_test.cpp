@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_plugin/command_recognition.hpp"
-#include "plugins/vcs_plugin/vcs_plugin.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
+#include "plugins/vcs/plugin/vcs_plugin.hpp"
 #include "vcs_trouble_survival.hpp"
 
 namespace zantibrel {

@@ -1,4 +1,4 @@
-#include "plugins/vcs_plugin/ai_routers.hpp"
+#include "plugins/vcs/plugin/ai_routers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "plugins/vcs_git_plugin/methods.hpp"
-#include "plugins/vcs_git_plugin/parsers.hpp"
-#include "plugins/vcs_git_plugin/process_parser.hpp"
-#include "plugins/vcs_hg_plugin/methods.hpp"
-#include "plugins/vcs_hg_plugin/parser_history.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
-#include "plugins/vcs_plugin/size_and_revision_notes.hpp"
-#include "plugins/vcs_svn_plugin/methods.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
+#include "plugins/vcs/tools/git/parsers.hpp"
+#include "plugins/vcs/tools/git/process_parser.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
+#include "plugins/vcs/tools/hg/parser_history.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
+#include "plugins/vcs/plugin/size_and_revision_notes.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 
 namespace zantibrel {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_block_support/echoed_block_words.hpp"
-#include "plugins/vcs_block_support/vcs_block_input.hpp"
-#include "plugins/vcs_hg_plugin/methods.hpp"
-#include "plugins/vcs_p4_plugin/methods.hpp"
-#include "plugins/vcs_svn_plugin/methods.hpp"
+#include "plugins/vcs/shared/block_support/echoed_block_words.hpp"
+#include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
+#include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

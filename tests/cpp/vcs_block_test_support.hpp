@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_route_capability/route_capability_loader.hpp"
-#include "plugins/vcs_block_support/vcs_block_input.hpp"
-#include "plugins/vcs_document/document.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
+#include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
 
 namespace zantibrel::testing {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "plugins/vcs_bzr_plugin/block_compactor.hpp"
-#include "plugins/vcs_bzr_plugin/methods.hpp"
+#include "plugins/vcs/tools/bzr/block_compactor.hpp"
+#include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
 #include "vcs_text_rows_test_support.hpp"
 
 namespace zantibrel::vcs_bzr {

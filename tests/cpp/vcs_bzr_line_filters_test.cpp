@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_bzr_plugin/line_filters.hpp"
-#include "plugins/vcs_bzr_plugin/log_compactor.hpp"
+#include "plugins/vcs/tools/bzr/line_filters.hpp"
+#include "plugins/vcs/tools/bzr/log_compactor.hpp"
 #include "vcs_text_rows_test_support.hpp"
 
 namespace zantibrel::vcs_bzr {

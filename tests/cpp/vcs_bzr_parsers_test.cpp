@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "plugins/vcs_bzr_plugin/methods.hpp"
-#include "plugins/vcs_bzr_plugin/parser_commands.hpp"
-#include "plugins/vcs_bzr_plugin/parser_lines.hpp"
+#include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
+#include "plugins/vcs/tools/bzr/parser_commands.hpp"
+#include "plugins/vcs/tools/bzr/parser_lines.hpp"
 #include "vcs_text_rows_test_support.hpp"
 
 namespace zantibrel::vcs_bzr {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_route_capability/route_capability_loader.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
 
 namespace zantibrel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "plugins/vcs_block_support/echoed_block_words.hpp"
+#include "plugins/vcs/shared/block_support/echoed_block_words.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/vcs_cvs_plugin/methods.hpp"
+#include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
 #include "vcs_text_rows_test_support.hpp"
 
 namespace zantibrel::vcs_cvs {

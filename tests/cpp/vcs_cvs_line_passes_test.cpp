@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_cvs_plugin/block_compactor.hpp"
-#include "plugins/vcs_cvs_plugin/command_compactors.hpp"
-#include "plugins/vcs_cvs_plugin/line_tests.hpp"
+#include "plugins/vcs/tools/cvs/block_compactor.hpp"
+#include "plugins/vcs/tools/cvs/command_compactors.hpp"
+#include "plugins/vcs/tools/cvs/line_tests.hpp"
 #include "vcs_text_rows_test_support.hpp"
 
 namespace zantibrel::vcs_cvs {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/utils/utf8.hpp"
-#include "plugins/vcs_darcs_plugin/changes_compactor.hpp"
-#include "plugins/vcs_darcs_plugin/command_compactors.hpp"
-#include "plugins/vcs_darcs_plugin/methods.hpp"
+#include "plugins/vcs/tools/darcs/changes_compactor.hpp"
+#include "plugins/vcs/tools/darcs/command_compactors.hpp"
+#include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs_darcs_plugin/methods.hpp"
-#include "plugins/vcs_fossil_plugin/methods.hpp"
+#include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
+#include "plugins/vcs/tools/fossil/fossil_ai_compactors.hpp"
 #include "sample_files.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 

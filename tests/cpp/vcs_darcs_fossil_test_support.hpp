@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_document/document.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
 #include "vcs_block_test_support.hpp"
 
 // Names of their own, so that no other tool's test helpers of the same name

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs_darcs_plugin/methods.hpp"
-#include "plugins/vcs_darcs_plugin/parser.hpp"
+#include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
+#include "plugins/vcs/tools/darcs/parser.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_document/doc_line_renderers.hpp"
-#include "plugins/vcs_document/doc_rendering.hpp"
-#include "plugins/vcs_document/document.hpp"
-#include "plugins/vcs_git_plugin/process_parser.hpp"
+#include "plugins/vcs/shared/document/doc_line_renderers.hpp"
+#include "plugins/vcs/shared/document/doc_rendering.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
+#include "plugins/vcs/tools/git/process_parser.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

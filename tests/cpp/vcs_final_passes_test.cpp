@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/vcs_plugin/finishing_steps.hpp"
+#include "plugins/vcs/plugin/finishing_steps.hpp"
 
 namespace zantibrel {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_block_support/echoed_block_words.hpp"
+#include "plugins/vcs/shared/block_support/echoed_block_words.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/utils/utf8.hpp"
-#include "plugins/vcs_fossil_plugin/command_compactors.hpp"
-#include "plugins/vcs_fossil_plugin/line_tests.hpp"
-#include "plugins/vcs_fossil_plugin/methods.hpp"
+#include "plugins/vcs/tools/fossil/command_compactors.hpp"
+#include "plugins/vcs/tools/fossil/line_tests.hpp"
+#include "plugins/vcs/tools/fossil/fossil_ai_compactors.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {

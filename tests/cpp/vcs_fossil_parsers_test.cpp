@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs_fossil_plugin/methods.hpp"
-#include "plugins/vcs_fossil_plugin/parser.hpp"
+#include "plugins/vcs/tools/fossil/fossil_ai_compactors.hpp"
+#include "plugins/vcs/tools/fossil/parser.hpp"
 #include "vcs_darcs_fossil_test_support.hpp"
 
 namespace zantibrel {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs_git_plugin/parser_commit_ids.hpp"
-#include "plugins/vcs_git_plugin/parser_diffstat.hpp"
+#include "plugins/vcs/tools/git/parser_commit_ids.hpp"
+#include "plugins/vcs/tools/git/parser_diffstat.hpp"
 
 namespace zantibrel::vcs_git {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_git_plugin/parser_blame.hpp"
-#include "plugins/vcs_git_plugin/parser_diff.hpp"
+#include "plugins/vcs/tools/git/parser_blame.hpp"
+#include "plugins/vcs/tools/git/parser_diff.hpp"
 #include "vcs_git_test_support.hpp"
 
 namespace zantibrel::vcs_git {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "plugins/vcs_git_plugin/methods.hpp"
-#include "plugins/vcs_git_plugin/text_compactors.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
+#include "plugins/vcs/tools/git/text_compactors.hpp"
 
 namespace zantibrel::vcs_git {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "plugins/vcs_git_plugin/parsers.hpp"
-#include "plugins/vcs_git_plugin/process_parser.hpp"
+#include "plugins/vcs/tools/git/parsers.hpp"
+#include "plugins/vcs/tools/git/process_parser.hpp"
 #include "vcs_git_test_support.hpp"
 
 namespace zantibrel::vcs_git {

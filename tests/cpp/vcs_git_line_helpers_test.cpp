@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_git_plugin/parser_line_helpers.hpp"
+#include "plugins/vcs/tools/git/parser_line_helpers.hpp"
 #include "vcs_git_test_support.hpp"
 
 namespace zantibrel::vcs_git {

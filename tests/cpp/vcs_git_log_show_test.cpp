@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_git_plugin/parser_log.hpp"
-#include "plugins/vcs_git_plugin/parser_show.hpp"
+#include "plugins/vcs/tools/git/parser_log.hpp"
+#include "plugins/vcs/tools/git/parser_show.hpp"
 #include "vcs_git_test_support.hpp"
 
 namespace zantibrel::vcs_git {

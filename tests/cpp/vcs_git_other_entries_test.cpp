@@ -4,8 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "plugins/vcs_git_plugin/methods.hpp"
-#include "plugins/vcs_git_plugin/text_compactors.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
+#include "plugins/vcs/tools/git/text_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel::vcs_git {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs_git_plugin/methods.hpp"
-#include "plugins/vcs_git_plugin/parsers.hpp"
-#include "plugins/vcs_git_plugin/process_parser.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
+#include "plugins/vcs/tools/git/parsers.hpp"
+#include "plugins/vcs/tools/git/process_parser.hpp"
 #include "sample_files.hpp"
 
 namespace zantibrel::vcs_git {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_document/doc_line_renderers.hpp"
-#include "plugins/vcs_document/document.hpp"
+#include "plugins/vcs/shared/document/doc_line_renderers.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
 
 namespace zantibrel {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs_hg_plugin/methods.hpp"
-#include "plugins/vcs_hg_plugin/parser_history.hpp"
-#include "plugins/vcs_hg_plugin/parser_other.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
+#include "plugins/vcs/tools/hg/parser_history.hpp"
+#include "plugins/vcs/tools/hg/parser_other.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel::vcs_hg {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_hg_plugin/parser_history.hpp"
+#include "plugins/vcs/tools/hg/parser_history.hpp"
 #include "vcs_hg_parser_test_support.hpp"
 
 namespace zantibrel::vcs_hg {

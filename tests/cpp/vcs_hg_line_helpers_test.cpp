@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "plugins/vcs_hg_plugin/parser_line_helpers.hpp"
-#include "plugins/vcs_hg_plugin/parser_line_walk.hpp"
+#include "plugins/vcs/tools/hg/parser_line_helpers.hpp"
+#include "plugins/vcs/tools/hg/parser_line_walk.hpp"
 
 namespace zantibrel::vcs_hg {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "plugins/vcs_hg_plugin/parser_naming.hpp"
+#include "plugins/vcs/tools/hg/parser_naming.hpp"
 #include "vcs_hg_parser_test_support.hpp"
 
 namespace zantibrel::vcs_hg {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "plugins/vcs_hg_plugin/parser_other.hpp"
+#include "plugins/vcs/tools/hg/parser_other.hpp"
 #include "vcs_hg_parser_test_support.hpp"
 
 namespace zantibrel::vcs_hg {

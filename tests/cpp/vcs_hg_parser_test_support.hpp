@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_document/doc_line_renderers.hpp"
-#include "plugins/vcs_document/document.hpp"
+#include "plugins/vcs/shared/document/doc_line_renderers.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
 
 namespace zantibrel::testing {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs_hg_plugin/methods.hpp"
-#include "plugins/vcs_hg_plugin/parser_working_copy.hpp"
+#include "plugins/vcs/tools/hg/hg_ai_compactors.hpp"
+#include "plugins/vcs/tools/hg/parser_working_copy.hpp"
 #include "sample_files.hpp"
 #include "vcs_block_test_support.hpp"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "plugins/vcs_hg_plugin/parser_history.hpp"
-#include "plugins/vcs_hg_plugin/parser_records.hpp"
+#include "plugins/vcs/tools/hg/parser_history.hpp"
+#include "plugins/vcs/tools/hg/parser_records.hpp"
 #include "vcs_hg_parser_test_support.hpp"
 
 namespace zantibrel::vcs_hg {

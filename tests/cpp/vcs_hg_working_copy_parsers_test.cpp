@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_hg_plugin/parser_working_copy.hpp"
+#include "plugins/vcs/tools/hg/parser_working_copy.hpp"
 #include "vcs_hg_parser_test_support.hpp"
 
 namespace zantibrel::vcs_hg {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "plugins/vcs_plugin/finishing_steps.hpp"
-#include "plugins/vcs_plugin/lossless_pass.hpp"
-#include "plugins/vcs_plugin/looks_like_path.hpp"
-#include "plugins/vcs_plugin/vcs_patterns.hpp"
+#include "plugins/vcs/plugin/finishing_steps.hpp"
+#include "plugins/vcs/plugin/lossless_pass.hpp"
+#include "plugins/vcs/plugin/looks_like_path.hpp"
+#include "plugins/vcs/plugin/vcs_patterns.hpp"
 
 namespace zantibrel {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "base/utils/guarded_file.hpp"
 #include "base/utils/stderr_line.hpp"
-#include "plugins/vcs_plugin/override_apply.hpp"
-#include "plugins/vcs_plugin/override_config.hpp"
-#include "plugins/vcs_plugin/override_file.hpp"
-#include "plugins/vcs_plugin/override_json_reader.hpp"
-#include "plugins/vcs_plugin/override_layers.hpp"
-#include "plugins/vcs_plugin/override_toml_reader.hpp"
+#include "plugins/vcs/plugin/override_apply.hpp"
+#include "plugins/vcs/plugin/override_config.hpp"
+#include "plugins/vcs/plugin/override_file.hpp"
+#include "plugins/vcs/plugin/override_json_reader.hpp"
+#include "plugins/vcs/plugin/override_layers.hpp"
+#include "plugins/vcs/plugin/override_toml_reader.hpp"
 
 namespace zantibrel {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_p4_plugin/methods.hpp"
+#include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "plugins/vcs_p4_plugin/methods_change_compactors.hpp"
-#include "plugins/vcs_p4_plugin/methods_diff_compactor.hpp"
+#include "plugins/vcs/tools/p4/change_compactors.hpp"
+#include "plugins/vcs/tools/p4/diff_compactor.hpp"
 #include "vcs_p4_compactor_cases.hpp"
 
 namespace zantibrel::vcs_p4 {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_p4_plugin/methods_line_classifiers.hpp"
+#include "plugins/vcs/tools/p4/line_classifiers.hpp"
 
 namespace zantibrel::vcs_p4 {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "plugins/vcs_p4_plugin/methods.hpp"
-#include "plugins/vcs_p4_plugin/methods_diff_compactor.hpp"
-#include "plugins/vcs_p4_plugin/methods_parser_compactors.hpp"
+#include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
+#include "plugins/vcs/tools/p4/diff_compactor.hpp"
+#include "plugins/vcs/tools/p4/parser_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 #include "vcs_p4_compactor_cases.hpp"
 

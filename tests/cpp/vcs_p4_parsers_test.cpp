@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_p4_plugin/methods_rendering.hpp"
-#include "plugins/vcs_p4_plugin/parser_commands.hpp"
-#include "plugins/vcs_p4_plugin/parser_line_functions.hpp"
+#include "plugins/vcs/tools/p4/rendering.hpp"
+#include "plugins/vcs/tools/p4/parser_commands.hpp"
+#include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 #include "vcs_block_test_support.hpp"
 #include "vcs_p4_compactor_cases.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_p4_plugin/methods_status_compactors.hpp"
+#include "plugins/vcs/tools/p4/status_compactors.hpp"
 #include "vcs_p4_compactor_cases.hpp"
 
 namespace zantibrel::vcs_p4 {

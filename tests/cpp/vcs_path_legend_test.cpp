@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "plugins/vcs_plugin/path_legend.hpp"
+#include "plugins/vcs/plugin/path_legend.hpp"
 
 namespace zantibrel {
 namespace {

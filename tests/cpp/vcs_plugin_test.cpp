@@ -1,4 +1,4 @@
-#include "plugins/vcs_plugin/vcs_plugin.hpp"
+#include "plugins/vcs/plugin/vcs_plugin.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "plugin_harness.hpp"
-#include "plugins/vcs_plugin/block_recognisers_text.hpp"
-#include "plugins/vcs_plugin/thread_switches.hpp"
-#include "plugins/vcs_plugin/tool_block_tests.hpp"
+#include "plugins/vcs/plugin/block_recognisers_text.hpp"
+#include "plugins/vcs/plugin/thread_switches.hpp"
+#include "plugins/vcs/plugin/tool_block_tests.hpp"
 
 namespace zantibrel {
 namespace {

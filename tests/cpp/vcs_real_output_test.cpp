@@ -6,7 +6,7 @@
 
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 #include "plugins/registry.hpp"
-#include "plugins/vcs_plugin/record_openings.hpp"
+#include "plugins/vcs/plugin/record_openings.hpp"
 #include "sample_slices.hpp"
 
 namespace zantibrel {

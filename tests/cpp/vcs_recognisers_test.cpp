@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "plugins/vcs_route_capability/route_capability_loader.hpp"
-#include "plugins/vcs_plugin/block_recognisers.hpp"
-#include "plugins/vcs_plugin/block_recognisers_command.hpp"
-#include "plugins/vcs_plugin/block_recognisers_lines.hpp"
-#include "plugins/vcs_plugin/command_recognition.hpp"
-#include "plugins/vcs_plugin/recognise_vcs_kind.hpp"
+#include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
+#include "plugins/vcs/plugin/block_recognisers.hpp"
+#include "plugins/vcs/plugin/block_recognisers_command.hpp"
+#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs/plugin/command_recognition.hpp"
+#include "plugins/vcs/plugin/recognise_vcs_kind.hpp"
 
 namespace zantibrel {
 namespace {

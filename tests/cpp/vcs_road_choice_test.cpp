@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "plugins/vcs_plugin/detect_score.hpp"
-#include "plugins/vcs_plugin/road_choice.hpp"
-#include "plugins/vcs_plugin/thread_switches.hpp"
+#include "plugins/vcs/plugin/detect_score.hpp"
+#include "plugins/vcs/plugin/road_choice.hpp"
+#include "plugins/vcs/plugin/thread_switches.hpp"
 
 namespace zantibrel {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_block_support/echo_line_rule.hpp"
-#include "plugins/vcs_block_support/problem_lines.hpp"
-#include "plugins/vcs_document/info_fields.hpp"
-#include "plugins/vcs_document/inline_whitespace.hpp"
-#include "plugins/vcs_document/vcs_authors.hpp"
-#include "plugins/vcs_document/vcs_dates.hpp"
-#include "plugins/vcs_document/vcs_path_token.hpp"
+#include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
+#include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/document/info_fields.hpp"
+#include "plugins/vcs/shared/document/inline_whitespace.hpp"
+#include "plugins/vcs/shared/document/vcs_authors.hpp"
+#include "plugins/vcs/shared/document/vcs_dates.hpp"
+#include "plugins/vcs/shared/document/vcs_path_token.hpp"
 
 namespace zantibrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_plugin/size_and_revision_notes.hpp"
+#include "plugins/vcs/plugin/size_and_revision_notes.hpp"
 
 namespace zantibrel {
 namespace {

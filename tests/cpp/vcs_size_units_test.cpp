@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_document/document.hpp"
-#include "plugins/vcs_document/size_units.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
+#include "plugins/vcs/shared/document/size_units.hpp"
 
 namespace zantibrel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/utf8.hpp"
-#include "plugins/vcs_plugin/state_change_summary.hpp"
+#include "plugins/vcs/plugin/state_change_summary.hpp"
 #include "sample_files.hpp"
 
 namespace zantibrel {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_svn_plugin/methods.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_svn_plugin/parser_diff.hpp"
-#include "plugins/vcs_svn_plugin/parser_list.hpp"
-#include "plugins/vcs_svn_plugin/parser_prop.hpp"
+#include "plugins/vcs/tools/svn/parser_diff.hpp"
+#include "plugins/vcs/tools/svn/parser_list.hpp"
+#include "plugins/vcs/tools/svn/parser_prop.hpp"
 #include "vcs_svn_test_support.hpp"
 
 namespace zantibrel::vcs_svn {

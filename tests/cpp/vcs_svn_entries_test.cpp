@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_svn_plugin/compactors.hpp"
-#include "plugins/vcs_svn_plugin/methods.hpp"
-#include "plugins/vcs_svn_plugin/parsers.hpp"
+#include "plugins/vcs/tools/svn/compactors.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
+#include "plugins/vcs/tools/svn/parsers.hpp"
 #include "vcs_block_test_support.hpp"
 
 namespace zantibrel::vcs_svn {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_svn_plugin/parser_info.hpp"
+#include "plugins/vcs/tools/svn/parser_info.hpp"
 #include "vcs_svn_test_support.hpp"
 
 namespace zantibrel::vcs_svn {

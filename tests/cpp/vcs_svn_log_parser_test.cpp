@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/vcs_svn_plugin/parser_log.hpp"
+#include "plugins/vcs/tools/svn/parser_log.hpp"
 #include "vcs_block_test_support.hpp"
 #include "vcs_svn_test_support.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plugins/vcs_svn_plugin/parser_helpers.hpp"
+#include "plugins/vcs/tools/svn/parser_helpers.hpp"
 #include "vcs_svn_test_support.hpp"
 
 namespace zantibrel::vcs_svn {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "plugins/vcs_svn_plugin/compactors.hpp"
-#include "plugins/vcs_svn_plugin/methods.hpp"
-#include "plugins/vcs_svn_plugin/parsers.hpp"
+#include "plugins/vcs/tools/svn/compactors.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
+#include "plugins/vcs/tools/svn/parsers.hpp"
 #include "sample_files.hpp"
 
 namespace zantibrel::vcs_svn {

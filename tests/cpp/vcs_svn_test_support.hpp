@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_document/document.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
 
 namespace zantibrel::vcs_svn::testing {
 

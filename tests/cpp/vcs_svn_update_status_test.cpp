@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "plugins/vcs_svn_plugin/parser_status.hpp"
-#include "plugins/vcs_svn_plugin/parser_switch.hpp"
-#include "plugins/vcs_svn_plugin/parser_update.hpp"
+#include "plugins/vcs/tools/svn/parser_status.hpp"
+#include "plugins/vcs/tools/svn/parser_switch.hpp"
+#include "plugins/vcs/tools/svn/parser_update.hpp"
 #include "vcs_svn_test_support.hpp"
 
 namespace zantibrel::vcs_svn {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_svn_plugin/parser_merge.hpp"
-#include "plugins/vcs_svn_plugin/parser_working_copy.hpp"
-#include "plugins/vcs_svn_plugin/parsers.hpp"
+#include "plugins/vcs/tools/svn/parser_merge.hpp"
+#include "plugins/vcs/tools/svn/parser_working_copy.hpp"
+#include "plugins/vcs/tools/svn/parsers.hpp"
 #include "vcs_svn_test_support.hpp"
 
 namespace zantibrel::vcs_svn {

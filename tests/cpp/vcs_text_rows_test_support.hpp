@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plugins/vcs_document/document.hpp"
+#include "plugins/vcs/shared/document/document.hpp"
 #include "sample_files.hpp"
 #include "vcs_block_test_support.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "base/utils/ascii.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/vcs_plugin/transfer_progress.hpp"
+#include "plugins/vcs/plugin/transfer_progress.hpp"
 
 namespace zantibrel {
 namespace {

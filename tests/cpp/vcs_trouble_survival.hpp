@@ -11,7 +11,7 @@
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "plugin_harness.hpp"
-#include "plugins/vcs_plugin/thread_switches.hpp"
+#include "plugins/vcs/plugin/thread_switches.hpp"
 
 // The check that a version-control slice's report of trouble survives the
 // plugin's AI roads: the report, white space aside, still stands in the

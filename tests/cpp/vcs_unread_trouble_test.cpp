@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plugins/vcs_plugin/unread_trouble.hpp"
+#include "plugins/vcs/plugin/unread_trouble.hpp"
 
 namespace zantibrel {
 namespace {

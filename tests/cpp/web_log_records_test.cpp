@@ -28,7 +28,8 @@ void PrintTo(const AccessRecord& r, std::ostream* os) {
     *os << "{source=" << r.source.view() << " time=" << r.time.view() << " ip=" << r.ip.view()
         << " method=" << r.method.view() << " path=" << r.path.view() << " status=" << r.status.view()
         << " bytes=" << r.bytes.view() << " referer=" << r.referer.view() << " ua=" << r.ua.view()
-        << " reason=" << r.reason.view() << " raw=[" << r.raw.view() << "] duration_ms=" << (r.duration_ms ? std::to_string(*r.duration_ms) : "none") << "}";
+        << " reason=" << r.reason.view() << " raw=[" << r.raw.view()
+        << "] duration_ms=" << (r.duration_ms ? std::to_string(*r.duration_ms) : "none") << "}";
 }
 
 namespace {
@@ -592,19 +593,52 @@ TEST(WebLogRecords, JsonRecordsReadInPlaceAsFromTheirTree) {
 // One-line objects built from the keys a record reads and values of every
 // kind, hostile ones included, mostly but not always of the simple shape.
 std::string random_json_record(std::mt19937& random) {
-    static const std::vector<std::string> keys = {
-        "message", "log",    "textPayload",  "cloud",         "provider",  "resource",  "timestamp",
-        "time",    "method", "request_method", "status",      "response_status", "bytes", "body_bytes_sent",
-        "path",    "uri",    "remote_addr",  "http_referer",  "user_agent", "source",   "request_time",
-        "upstream_response_time", "httpRequest", "time_local", "m\\u0065thod", "other"};
+    static const std::vector<std::string> keys = {"message",      "log",
+                                                  "textPayload",  "cloud",
+                                                  "provider",     "resource",
+                                                  "timestamp",    "time",
+                                                  "method",       "request_method",
+                                                  "status",       "response_status",
+                                                  "bytes",        "body_bytes_sent",
+                                                  "path",         "uri",
+                                                  "remote_addr",  "http_referer",
+                                                  "user_agent",   "source",
+                                                  "request_time", "upstream_response_time",
+                                                  "httpRequest",  "time_local",
+                                                  "m\\u0065thod", "other"};
     static const std::vector<std::string> values = {
-        "0", "-0", "200", "-12", "404", "1.5", "2e2", "123456789012345678", "1234567890123456789", "true", "null",
-        "\"GET\"", "\"POST\"", "\"200\"", "\"\"", "\"/a?b=1\"", "\"https://h.io/p?q\"", "\"0.120\"", "\"fast\"",
-        "\"2024-01-15T10:30:45.123Z\"", "\"15/Jan/2024:10:30:45 +0000\"",
+        "0",
+        "-0",
+        "200",
+        "-12",
+        "404",
+        "1.5",
+        "2e2",
+        "123456789012345678",
+        "1234567890123456789",
+        "true",
+        "null",
+        "\"GET\"",
+        "\"POST\"",
+        "\"200\"",
+        "\"\"",
+        "\"/a?b=1\"",
+        "\"https://h.io/p?q\"",
+        "\"0.120\"",
+        "\"fast\"",
+        "\"2024-01-15T10:30:45.123Z\"",
+        "\"15/Jan/2024:10:30:45 +0000\"",
         R"("127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a HTTP/1.1\" 200 5 \"-\" \"ua\"")",
         "\"127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] 'GET /a HTTP/1.1' 200 5\"",
-        "{\"type\":\"gce\",\"status\":503}", "[1]", "{}", "\"a\\nb\"", "\"\xC3\xA9\"", "\"\xFF\xFE\"",
-        std::string("\"a\0b\"", 5), "\"\x01\"", "\"unterminated"};
+        "{\"type\":\"gce\",\"status\":503}",
+        "[1]",
+        "{}",
+        "\"a\\nb\"",
+        "\"\xC3\xA9\"",
+        "\"\xFF\xFE\"",
+        std::string("\"a\0b\"", 5),
+        "\"\x01\"",
+        "\"unterminated"};
     static const std::vector<std::string> spaces = {"", "", "", " ", "\t"};
     auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
     // Half the lines open as a flat record, which later members may undo.

@@ -40,20 +40,26 @@ TEST(WholeWordRun, DecidesAsThePatternWithWordBoundariesDoes) {
         {"id 0a1b2c here", true, true},
         {"0a1b2c", true, true},
         {"abc", false, false},
-        {"x0a1b2c", false, false},               // a word byte before the run
-        {"0a1b2c_", false, false},               // the underscore is a word byte
-        {"0a1b2cg", false, false},               // a letter that is no digit ends the run off a boundary
-        {"0a1b2c3d4e", false, true},             // longer than the short pattern takes
-        {"0A1B2C3D", false, true},               // upper case: no run of the short pattern, one of the long
+        {"x0a1b2c", false, false},    // a word byte before the run
+        {"0a1b2c_", false, false},    // the underscore is a word byte
+        {"0a1b2cg", false, false},    // a letter that is no digit ends the run off a boundary
+        {"0a1b2c3d4e", false, true},  // longer than the short pattern takes
+        {"0A1B2C3D", false, true},    // upper case: no run of the short pattern, one of the long
         {"-0a1b2c-", true, true},
-        {"abcd efabcdef0", true, true},          // the first run is long enough for one pattern only
-        {"\xC3\xA9" "0a1b2c", false, false},     // a Latin letter before it
-        {"0a1b2c\xC3\xA9", false, false},        // and after it
-        {"\xC2\xA0" "0a1b2c\xC2\xA0", true, true},  // no-break spaces on both sides
-        {"\xFF" "0a1b2c", true, true},           // a stray byte is no character
-        {"0a1b2c\xE2\x80", true, true},          // a cut character after it
+        {"abcd efabcdef0", true, true},  // the first run is long enough for one pattern only
+        {"\xC3\xA9"
+         "0a1b2c",
+         false, false},                    // a Latin letter before it
+        {"0a1b2c\xC3\xA9", false, false},  // and after it
+        {"\xC2\xA0"
+         "0a1b2c\xC2\xA0",
+         true, true},  // no-break spaces on both sides
+        {"\xFF"
+         "0a1b2c",
+         true, true},                    // a stray byte is no character
+        {"0a1b2c\xE2\x80", true, true},  // a cut character after it
         {std::string("0a1b2c\0", 7), true, true},
-        {"x0a1b2c 0a1b", true, false},           // the second run is the whole word
+        {"x0a1b2c 0a1b", true, false},  // the second run is the whole word
     };
     for (const RunCase& c : cases) {
         EXPECT_EQ(holds_short_id(c.text), c.short_id) << c.text;
@@ -66,8 +72,8 @@ TEST(WholeWordRun, DecidesAsThePatternWithWordBoundariesDoes) {
 TEST(WholeWordRun, AgreesWithThePatternOnRandomText) {
     // Digits, hexadecimal and other letters, separators, and the bytes of
     // characters past ASCII (whole and cut) in random order.
-    const std::vector<std::string> pieces = {"0", "7",  "a",  "f",    "A",    "F",        "g", "_",
-                                             " ", "-",  "\n", "\xC3\xA9", "\xC2\xA0", "\xE2\x80", "\xFF"};
+    const std::vector<std::string> pieces = {"0", "7", "a",  "f",        "A",        "F",        "g",   "_",
+                                             " ", "-", "\n", "\xC3\xA9", "\xC2\xA0", "\xE2\x80", "\xFF"};
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> length(0, 40);

@@ -54,8 +54,8 @@ TEST(YamlUnreadableLines, SecondValueOnAPlainLineBeforeAnythingElse) {
         {"a: b\r\nc: d: e\r\n", true},
         {"x: 1\n=== summary ===\nFAILED a::b - Err: d\n", true},  // plain text where a key goes, then a key
         {"a:\n  b: c\nd\n\nmore\ne: f\n", true},
-        {"a: b\nd\n", false},               // the reader takes a last line of text as a key
-        {"a: b\n  c\nd: e\n", false},       // text indented past the mapping goes on with a value
+        {"a: b\nd\n", false},          // the reader takes a last line of text as a key
+        {"a: b\n  c\nd: e\n", false},  // text indented past the mapping goes on with a value
         {"a: b\nd # note\ne: f\n", true},
         {"a: b\nd\n- e\n", false},
         {"  a: b\n  d\ne: f\n", false},
@@ -64,18 +64,18 @@ TEST(YamlUnreadableLines, SecondValueOnAPlainLineBeforeAnythingElse) {
         {"a: b\nd\n# x\n", true},  // a comment after text where a key goes
         {"a: b\nd #c\n", true},
         {"k:\nd #c\nk: \"q\"\n", false},  // a key waiting for its value takes the text
-        {"a: b\n?\nd #c\n", false},        // and so does a complex key
-        {"k:\nd\n  left: 99\n", true},     // a value over lines, then a key
-        {"k:\nd\n# c\ne: f\n", false},     // a comment ends the value
+        {"a: b\n?\nd #c\n", false},       // and so does a complex key
+        {"k:\nd\n  left: 99\n", true},    // a value over lines, then a key
+        {"k:\nd\n# c\ne: f\n", false},    // a comment ends the value
         {"text\nk: |\n", true},
         {"a: \"q\"\nb: c: d\n", true},  // a quoted value closed on its line
         {"a: 'it''s'\nb: c: d\n", true},
-        {"a: 'q' x\nb: c: d\n", false},  // text after the quote is left to the reader
+        {"a: 'q' x\nb: c: d\n", false},       // text after the quote is left to the reader
         {"a: \"q\\\"x\"\nb: c: d\n", false},  // and so are escapes
-        {"a: | }\n", true},  // text after a block scalar's header
+        {"a: | }\n", true},                   // text after a block scalar's header
         {"a: |+ x\n", true},
         {"a: |#x\nb: c: d\n", false},
-        {"a: |2\n  x\nb: c: d\n", false},  // a header naming its indentation
+        {"a: |2\n  x\nb: c: d\n", false},       // a header naming its indentation
         {"a: |\n  x\n\n  y\nb: c: d\n", true},  // a block scalar's lines are passed over
         {"  code: 'E'\n  stack: |-\n    at x (a:1:2)\n  ...\n# Subtest: y\n", true},
         {"a: |-\n    x\n  y\nb: c: d\n", false},  // a line between the key's and the lines' columns

@@ -26,9 +26,8 @@ inline unsigned block_enders(__m128i bytes) {
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i below_space = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
-    const __m128i enders =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                     _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below_space));
+    const __m128i enders = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                        _mm_cmplt_epi8(_mm_xor_si128(bytes, flip), below_space));
     return static_cast<unsigned>(_mm_movemask_epi8(enders));
 }
 

@@ -18,8 +18,8 @@ namespace zantibrel {
 // ASCII beside a run may begin or end a letter of another script, and leaves
 // the text to the pattern, which is asked for (and compiled) only then.
 template <class Pattern, class InRun>
-bool contains_whole_word_run(std::string_view text, Pattern&& pattern, std::size_t min_length,
-                             std::size_t max_length, InRun in_run) {
+bool contains_whole_word_run(std::string_view text, Pattern&& pattern, std::size_t min_length, std::size_t max_length,
+                             InRun in_run) {
     bool found = false;
     bool ask_pattern = false;
     for_each_byte_run(text, min_length, in_run, [&](std::size_t begin, std::size_t end) {

@@ -143,12 +143,6 @@ bool RestoreBudget::charge(std::size_t bytes) {
     return true;
 }
 
-void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes) {
-    const std::size_t needed = out.size() + extra;
-    if (needed <= out.capacity()) return;
-    out.reserve(std::max(needed, std::min(max_bytes, 2 * out.capacity())));
-}
-
 const std::string* whole_placeholder_value(const Dictionary& dict, std::string_view text) {
     if (!text.starts_with('$') || placeholder_end(text, 0) != text.size()) return nullptr;
     return find_placeholder_value(dict, text);

@@ -9,19 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/restore_limits/restore_limits.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
-
-// No expansion and no restore ever builds a text larger than this: values
-// that name their own placeholders would otherwise multiply a small input on
-// every pass until memory runs out.
-inline constexpr std::size_t kMaxRestoredBytes = std::size_t{1} << 30;
-
-// All the bytes one decompress call may build, intermediate texts included:
-// a bounded result alone does not bound the work when a thousand references
-// each rebuild a large text that is then dropped or patched.
-inline constexpr std::size_t kMaxRestoreWorkBytes = 4 * kMaxRestoredBytes;
 
 // Thrown by the plugin-facing expansion, which has no failure result of its
 // own, when an expansion would pass the restore bound or the work budget;
@@ -177,9 +168,5 @@ public:
 private:
     PlaceholderExpander* previous_;
 };
-
-// Grows `out`'s capacity to hold `extra` more bytes, at least doubling it so
-// that many small appends stay linear, but never past `max_bytes`.
-void reserve_growth(std::string& out, std::size_t extra, std::size_t max_bytes);
 
 }  // namespace zantibrel

@@ -17,11 +17,8 @@ const std::string kNotHeld;
 
 PlaceholderIndex::PlaceholderIndex(const Dictionary& dict)
     : dict_(dict),
-      families_{{{&dict.paths, {}},
-                 {&dict.packages, {}},
-                 {&dict.directories, {}},
-                 {&dict.macros, {}},
-                 {&dict.flags, {}}}} {
+      families_{
+          {{&dict.paths, {}}, {&dict.packages, {}}, {&dict.directories, {}}, {&dict.macros, {}}, {&dict.flags, {}}}} {
     // Numbers far past the entry count are left to the map, so a reference
     // to "$M999999999" cannot make the index huge.
     for (Family& family : families_) {

@@ -25,9 +25,8 @@ void DispatchStats::record(const PluginOutput& output, std::chrono::nanoseconds 
            count, slice_id);
 }
 
-void DispatchStats::record(std::optional<std::string_view> plugin_name, std::string_view tier,
-                           std::string_view reason, std::chrono::nanoseconds elapsed, std::uint64_t count,
-                           std::uint64_t slice_id) {
+void DispatchStats::record(std::optional<std::string_view> plugin_name, std::string_view tier, std::string_view reason,
+                           std::chrono::nanoseconds elapsed, std::uint64_t count, std::uint64_t slice_id) {
     const Duration time = Duration::from(elapsed);
     if (plugin_name) add_timed(plugin_successes, *plugin_name, time);
     const std::string_view handler = plugin_name.value_or(PASSTHROUGH_HANDLER);

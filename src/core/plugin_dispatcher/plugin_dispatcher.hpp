@@ -90,7 +90,7 @@ private:
     // The first ranked candidate that yields an output, labelled; the slice
     // passed through, labelled degraded, when none does.
     DispatchOutcome run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
-                                const DispatchArguments& args, StickySlot& sticky) const;
+                                   const DispatchArguments& args, StickySlot& sticky) const;
     // The remembered plugin's output where it still claims the slice surely;
     // `detected` keeps its detection, whenever it was asked.
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,

@@ -14,7 +14,7 @@
 #include "base/utils/byte_search.hpp"
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/freed_pages.hpp"
-#include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/restore_limits/restore_limits.hpp"
 
 namespace zantibrel {
 

@@ -126,8 +126,8 @@ bool drops_an_error_member(const JsonNode& root) {
 bool gives_mongo_line(std::string_view line) {
     bool msg_is_string = false;
     bool drops_an_error = false;
-    const bool simple = for_each_simple_json_member(
-        line, [&](std::string_view key, JsonNode::Kind kind, std::string_view value) {
+    const bool simple =
+        for_each_simple_json_member(line, [&](std::string_view key, JsonNode::Kind kind, std::string_view value) {
             // The last "msg" member is the one the record's tree answers with.
             if (key == "msg") msg_is_string = kind == JsonNode::Kind::String;
             if (!drops_an_error && names_an_error(key, value)) drops_an_error = true;

@@ -5,15 +5,11 @@
 #include <unordered_set>
 
 #include "base/utils/aho_corasick.hpp"
-#include "base/utils/ascii_classes.hpp"
 #include "base/utils/keyword_presence.hpp"
 #include "base/utils/line_rules.hpp"
-#include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/command_word.hpp"
-#include "plugins/plugin_support/digit_token_search.hpp"
-#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
@@ -29,18 +25,6 @@ const AhoCorasick& failure_words() {
 const AhoCorasick& error_words() {
     static const AhoCorasick search({"error", "fatal", "panic"}, AhoCorasick::CaseMode::AsciiInsensitive);
     return search;
-}
-
-const Regex& placeholder_token_regex() {
-    static const Regex regex(std::string("\\$[A-Z]*") + std::string(re::kDigit) + "+");
-    return regex;
-}
-
-// The capitals of a token run from just after its "$" as far as they go.
-std::size_t capitals_end(std::string_view text, std::size_t dollar) {
-    std::size_t end = dollar + 1;
-    while (end < text.size() && is_ascii_upper(text[end])) ++end;
-    return end;
 }
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
@@ -162,19 +146,6 @@ std::string keep_unowned_error_lines(std::string_view input, std::string compact
         compacted.append(line);
     }
     return compacted;
-}
-
-std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
-    return find_digit_token(text, from, capitals_end, placeholder_token_regex());
-}
-
-std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict) {
-    auto expanded = expand_known_placeholder_tokens(text, dict);
-    return expanded ? std::move(*expanded) : std::string(text);
-}
-
-std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict) {
-    return expand_found_tokens(text, dict, find_placeholder_token);
 }
 
 void append_lines(OutputLines& lines, OutputLines more) {

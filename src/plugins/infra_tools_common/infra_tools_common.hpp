@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "plugins/plugin_support/placeholder_tokens.hpp"
 #include "result/dictionary.hpp"
 
 // Text helpers shared by the infrastructure tool plugins and by the build,
@@ -48,20 +49,6 @@ using OwnedLineTest = bool (*)(std::string_view trimmed_line);
 // collapsed) is appended, trimmed, each after a line feed, in input order,
 // each distinct line once.
 std::string keep_unowned_error_lines(std::string_view input, std::string compacted, OwnedLineTest owned);
-
-// Where the first placeholder token ("$", capitals, then digits of any
-// script) at or after `from` begins and ends. Steps from "$" to "$" and
-// checks ASCII by hand; the pattern decides only where a byte past ASCII
-// follows, so the result is always the pattern's own.
-std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from);
-
-// The text with every placeholder token ("$", capitals, digits) that the
-// dictionary knows replaced by its value, left to right; unknown tokens stay.
-// Throws RestoreBoundExceeded, before building anything, when the result
-// would pass the restore bound, so decompress fails as a whole.
-std::string expand_placeholder_tokens(std::string_view text, const Dictionary& dict);
-// The same, but none when no token was replaced, so nothing is copied.
-std::optional<std::string> expand_known_placeholder_tokens(std::string_view text, const Dictionary& dict);
 
 // Moves the lines of `more` to the end of `lines`, in order.
 void append_lines(OutputLines& lines, OutputLines more);

@@ -1,7 +1,7 @@
 #include "plugins/plugin_support/shared_placeholder_restore.hpp"
 
 #include "core/restore_memo/restore_memo.hpp"
-#include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/placeholder_tokens.hpp"
 
 namespace zantibrel {
 

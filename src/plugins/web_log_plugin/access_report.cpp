@@ -75,7 +75,7 @@ private:
     RepeatCounter methods_{stats_.methods};
     RepeatCounter sources_{stats_.sources};
     RepeatCounter statuses_{stats_.statuses};
-    std::string key_;  // the composite keys, built in one buffer
+    std::string key_;                    // the composite keys, built in one buffer
     std::vector<std::string_view> ips_;  // one per record
 };
 

@@ -51,18 +51,18 @@ std::vector<KeyedGroup> groups_in_key_order(const RecordGroups& groups, std::siz
 // What the report says about one slice's records. It borrows the records
 // and lives while the report is written.
 struct AccessSummaryStats {
-    AccessRecordRefs slow;  // at least a second, input order
+    AccessRecordRefs slow;      // at least a second, input order
     ViewCounts status_buckets;  // status_bucket of each record
     ViewCounts methods;
-    TextCounts method_routes;                                         // "{method} {route}"
-    RankedCounts ips;                                                 // every distinct address
+    TextCounts method_routes;  // "{method} {route}"
+    RankedCounts ips;          // every distinct address
     ViewCounts uas;
     ViewCounts referers;  // neither empty nor "-"
     ViewCounts sources;
     ViewCounts statuses;
     std::size_t distinct_routes = 0;
-    RecordGroups error_groups;                                          // "{status} {method} {route}"
-    std::uint64_t total_bytes = 0;                                      // wraps
+    RecordGroups error_groups;      // "{status} {method} {route}"
+    std::uint64_t total_bytes = 0;  // wraps
 };
 
 // The count under `key`, 0 when absent.

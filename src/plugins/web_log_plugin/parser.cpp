@@ -71,8 +71,7 @@ std::optional<AccessRecord> parse_wrapped_record(std::string_view line) {
     const auto match = may_open_stream_line(line) ? patterns.stream().match(line) : std::nullopt;
     if (match) {
         const std::string source = "AWS:" + compact_stream(match->text("stream"));
-        return parse_access_message(match->text("message"), source, match->text("time"), line,
-                                    FieldLifetime::lasting);
+        return parse_access_message(match->text("message"), source, match->text("time"), line, FieldLifetime::lasting);
     }
     if (!line.starts_with('|')) return std::nullopt;
     if (const auto match = patterns.pipe_table().match(line)) {

@@ -238,7 +238,8 @@ std::optional<AccessRecord> parse_access_message(std::string_view message, std::
     if (opens_with_level(m)) {
         if (const auto match = patterns.uvicorn().match(m)) return uvicorn_record(*match, source, time, raw, lifetime);
     }
-    if (const auto fields = read_combined_line(m, known)) return common_log_record(*fields, true, source, time, raw, lifetime);
+    if (const auto fields = read_combined_line(m, known))
+        return common_log_record(*fields, true, source, time, raw, lifetime);
     if (const auto fields = read_common_line(m)) return common_log_record(*fields, false, source, time, raw, lifetime);
     return std::nullopt;
 }

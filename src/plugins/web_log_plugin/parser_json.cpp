@@ -118,7 +118,8 @@ std::optional<AccessRecord> flat_record(const Members& members, std::string_view
     record.status = std::move(*status);
     record.bytes = first_of(members, {"body_bytes_sent", "bytes", "EdgeResponseBytes"}, status_at).value_or("-");
     record.referer = text(first_of(members, {"http_referer", "referer"}, string_at).value_or("-"));
-    record.ua = text(first_of(members, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-"));
+    record.ua =
+        text(first_of(members, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-"));
     record.reason = status_reason(record.status);
     // A "request_time" string decides even when it does not read.
     auto duration = members.string_at("request_time");

@@ -49,10 +49,8 @@ public:
     // Against another field or any text, each side taken exactly as it is,
     // so that no comparison is ambiguous.
     template <class Text>
-        requires std::convertible_to<const Text&, std::string_view>
-    friend bool operator==(const RecordText& a, const Text& b) {
-        return a.view_ == std::string_view(b);
-    }
+    requires std::convertible_to<const Text&, std::string_view>
+    friend bool operator==(const RecordText& a, const Text& b) { return a.view_ == std::string_view(b); }
 
 private:
     template <class Other>

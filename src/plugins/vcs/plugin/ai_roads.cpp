@@ -1,0 +1,151 @@
+#include "plugins/vcs/plugin/ai_roads.hpp"
+
+#include "core/path_compressor/path_compressor.hpp"
+#include "base/utils/path_separator.hpp"
+#include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
+#include "plugins/vcs/tools/git/git_ai_compactors.hpp"
+#include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
+#include "plugins/vcs/plugin/ai_routers.hpp"
+#include "plugins/vcs/plugin/block_recognisers.hpp"
+#include "plugins/vcs/plugin/block_recognisers_command.hpp"
+#include "plugins/vcs/plugin/finishing_steps.hpp"
+#include "plugins/vcs/plugin/path_legend.hpp"
+#include "plugins/vcs/plugin/size_and_revision_notes.hpp"
+#include "plugins/vcs/plugin/transfer_progress.hpp"
+#include "plugins/vcs/plugin/unread_trouble.hpp"
+
+namespace zantibrel {
+namespace {
+
+// Placeholders for the paths of the compacted text; the text itself when
+// it names none.
+std::string place_paths(std::string compacted, const PluginContext& context) {
+    MaybeOwnedText placed = compress_paths_in_text(compacted, context);
+    if (placed.is_owned()) return std::move(placed).into_string();
+    return compacted;
+}
+
+// The paths placed, then the legend of the paths the text repeats.
+std::string compress_paths(std::string compacted, const PluginContext& context) {
+    return compact_vcs_paths(place_paths(std::move(compacted), context), context);
+}
+
+// What every road ends with: the slice itself when the compaction came out
+// longer, the echoed command line on top, short date-times and the slice's
+// own final line feed. The result as returned is never longer than the
+// slice: when the echoed command line put back makes it so, the slice
+// itself is returned.
+std::string finish(std::string_view text, std::string compacted) {
+    compacted = keep_input_if_result_longer(text, std::move(compacted));
+    compacted = keep_echoed_command_line(text, std::move(compacted));
+    compacted = compact_vcs_timestamps(std::move(compacted));
+    compacted = keep_input_if_result_longer(text, std::move(compacted));
+    return match_trailing_newline(text, std::move(compacted));
+}
+
+// A road's first compaction, with every report of trouble of the slice
+// that it lost added after it: whatever a tool's parser leaves unread, the
+// reader still sees what went wrong.
+std::string with_unread_trouble(const VcsAiRoadInput& input, std::string compacted) {
+    return keep_unread_trouble(input.text(), std::move(compacted));
+}
+
+// A blame or annotate listing quotes the file's lines beside its own
+// columns: no line pass may rewrite them. An svn listing is also told by its
+// lines, as the svn router tells it, since svn's global options may hide the
+// subcommand from the echoed line.
+bool annotates_source_lines(const VcsAiRoadInput& input) {
+    const bool named = input.echoed && (input.echoed->subcommand == "blame" || input.echoed->subcommand == "annotate" ||
+                                        input.echoed->subcommand == "praise");
+    return named || (input.tool == VcsKind::Svn && is_svn_blame_block(input.block));
+}
+
+std::string transfer_pass(const VcsAiRoadInput& input, std::string_view compacted, bool normalize_columns) {
+    if (annotates_source_lines(input)) return std::string(compacted);
+    return compact_transfer_progress(input.settings, compacted, input.context, normalize_columns);
+}
+
+std::string status_road(const VcsAiRoadInput& input) {
+    std::string compacted = with_unread_trouble(input, route_vcs_status_command(input.tool, input.echoed, input.block));
+    // A checkout's report names branches and paths the reader types next:
+    // they stay as written.
+    if (input.tool == VcsKind::Git && is_vcs_command(input.echoed, "git", "checkout")) {
+        return finish(input.text(), std::move(compacted));
+    }
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string diff_road(const VcsAiRoadInput& input) {
+    std::string compacted = with_unread_trouble(input, route_vcs_diff_command(input.tool, input.block));
+    compacted = transfer_pass(input, compacted, false);
+    compacted = compact_revision_lines(input.text(), std::move(compacted));
+    compacted = add_p4_diff2_revision_note(input.block, std::move(compacted));
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string log_road(const VcsAiRoadInput& input) {
+    std::string compacted =
+        with_unread_trouble(input, input.show ? vcs_git::compact_git_show_for_ai(input.text())
+                                              : route_vcs_log_command(input.tool, input.echoed, input.block));
+    compacted = compact_generic_vcs_output(compacted);
+    if (contains_path_separator(compacted)) {
+        compacted = place_paths(transfer_pass(input, compacted, false), input.context);
+    }
+    compacted = compact_vcs_paths(std::move(compacted), input.context);
+    return finish(input.text(), std::move(compacted));
+}
+
+std::string other_road(const VcsAiRoadInput& input) {
+    if (input.tool == VcsKind::Git &&
+        (is_vcs_command(input.echoed, "git", "grep") || is_vcs_command(input.echoed, "git", "worktree"))) {
+        return finish(input.text(), with_unread_trouble(input, vcs_git::compact_git_other_for_ai(input.block)));
+    }
+    std::string compacted = with_unread_trouble(input, route_vcs_other_command(input.tool, input.echoed, input.block));
+    compacted = transfer_pass(input, compacted, false);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string cvs_history_road(const VcsAiRoadInput& input) {
+    std::string compacted =
+        transfer_pass(input, with_unread_trouble(input, vcs_cvs::compact_cvs_history_lines(input.block)), false);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string show_fallback_road(const VcsAiRoadInput& input) {
+    std::string compacted =
+        transfer_pass(input, with_unread_trouble(input, vcs_git::compact_git_show_for_ai(input.text())), false);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+std::string generic_road(const VcsAiRoadInput& input) {
+    std::string compacted =
+        transfer_pass(input, with_unread_trouble(input, compact_generic_vcs_output(input.text())), true);
+    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+}
+
+}  // namespace
+
+std::string run_vcs_ai_road(const VcsAiRoadInput& input, std::map<std::string, std::string>& metadata) {
+    const auto taken = [&](std::string_view mode, std::string result) {
+        metadata.insert_or_assign("mode", std::string(mode));
+        return result;
+    };
+    switch (input.road) {
+        case VcsRoad::Status:
+            return taken("ai-compact", status_road(input));
+        case VcsRoad::Diff:
+            return taken("ai-compact-diff", diff_road(input));
+        case VcsRoad::Log:
+            return taken(input.show ? "ai-compact-show" : "ai-compact-log", log_road(input));
+        case VcsRoad::Other:
+            return taken("ai-compact-other", other_road(input));
+        case VcsRoad::CvsHistory:
+            return taken("ai-compact-log-cvs-history", cvs_history_road(input));
+        case VcsRoad::Generic:
+            break;
+    }
+    if (looks_like_git_show(input.view)) return taken("ai-compact-show-fallback", show_fallback_road(input));
+    return taken("ai-compact-generic", generic_road(input));
+}
+
+}  // namespace zantibrel

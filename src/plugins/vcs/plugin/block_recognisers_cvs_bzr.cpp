@@ -1,0 +1,48 @@
+#include "plugins/vcs/plugin/block_recognisers.hpp"
+#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// A status row: one state letter, then white space and the file.
+bool is_cvs_status_line(std::string_view lead_trimmed) {
+    return !lead_trimmed.empty() && std::string_view("!?ACDMR").find(lead_trimmed[0]) != std::string_view::npos &&
+           unicode_space_length(lead_trimmed, 1) > 0;
+}
+
+}  // namespace
+
+bool looks_like_cvs_status(const VcsText& text) {
+    return holds_any(text.lower(), {"cvs status", "cvs update"}) ||
+           any_start_trimmed_line(text.text(), is_cvs_status_line);
+}
+
+bool looks_like_cvs_diff(const VcsText& text) {
+    if (holds_any(text.lower(), {"cvs diff"})) return true;
+    return any_line_starting_with(text.text(), {"Index:"}) &&
+           any_line_starting_with(text.text(), {"*** ", "--- ", "@@"});
+}
+
+bool looks_like_cvs_log(const VcsText& text) {
+    if (holds_any(text.lower(), {"cvs log"})) return true;
+    return any_line_starting_with(text.text(), {"revision "}) && any_line_starting_with(text.lower(), {"date:"});
+}
+
+bool looks_like_bzr_status(const VcsText& text) {
+    return holds_any(text.lower(), {"bzr status", "bzr st"}) ||
+           has_key_lines(text.text(), {"modified:", "added:", "removed:"}, 1);
+}
+
+bool looks_like_bzr_diff(const VcsText& text) {
+    if (holds_any(text.lower(), {"bzr diff"})) return true;
+    return any_line_starting_with(text.text(), {"=== modified file"}) &&
+           any_line_starting_with(text.text(), {"--- ", "+++ ", "@@"});
+}
+
+bool looks_like_bzr_log(const VcsText& text) {
+    if (holds_any(text.lower(), {"bzr log"})) return true;
+    return any_line_starting_with(text.lower(), {"revno:"}) && any_line_starting_with(text.lower(), {"committer:"});
+}
+
+}  // namespace zantibrel

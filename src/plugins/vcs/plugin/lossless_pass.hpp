@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/plugin_interface/plugin_context.hpp"
+#include "plugins/vcs/plugin/types.hpp"
+
+namespace zantibrel {
+
+// Version-control output that is no recognised block, rewritten line by line
+// without losing anything: a "$VCS {tool}" header (none for an unknown
+// tool), leading white space shortened where it carries no meaning, runs of
+// blank lines limited, paths turned into dictionary placeholders. Every kept
+// line ends with a line feed.
+std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLosslessSettings& settings,
+                               const PluginContext& context);
+
+// Follows the diff headers of a text: whether a diff began, and whether the
+// current file is Python (whose indentation must stay).
+void strip_diff_path_prefixes(std::string_view line, DiffLineState& state);
+
+// The line with its indentation shortened: a diff or context line keeps its
+// marker and half or a quarter of the blanks after it, other indented lines
+// one blank; Python diff files, diff headers and dotted paths are spared.
+std::string compact_leading_whitespace(std::string_view line, const DiffLineState& state);
+
+// The line with the paths it names replaced through the context's dictionary
+// manager: the path of a status or depot line, else every path-like token
+// (not in changed lines of a diff, not inside URLs).
+std::string dictionaryize_vcs_line_paths(const VcsLosslessSettings& settings, std::string_view line,
+                                         const PluginContext& context);
+
+}  // namespace zantibrel

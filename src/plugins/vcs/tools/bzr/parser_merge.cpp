@@ -1,0 +1,33 @@
+#include <string>
+
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "plugins/vcs/tools/bzr/parser_commands.hpp"
+#include "plugins/vcs/tools/bzr/parser_lines.hpp"
+#include "plugins/vcs/shared/document/vcs_path_token.hpp"
+
+namespace zantibrel::vcs_bzr {
+
+std::optional<VcsDocument> BzrMergeParser::parse(std::string_view text) const {
+    static constexpr std::string_view kMergingFrom = "Merging from: ";
+    // What trimming leaves of a "Merging from: " line that names no source.
+    static constexpr std::string_view kMergingFromNothing = "Merging from:";
+    std::vector<VcsDocLine> lines;
+    for_each_output_line(text, [&](std::string_view, std::string_view line) {
+        if (equals_ignoring_ascii_case(line, "bzr merge") || line == kMergingFromNothing) return;
+        if (line.starts_with(kMergingFrom)) {
+            // The source as written, blanks included; a line naming none says nothing.
+            const std::string_view source = line.substr(kMergingFrom.size());
+            if (!is_blank(source)) lines.emplace_back(VcsDocLine::Raw{"merge " + std::string(source)});
+        } else if (equals_ignoring_ascii_case(line, "all changes applied successfully.")) {
+            lines.emplace_back(VcsDocLine::Raw{"applied"});
+        } else if (looks_like_vcs_path(line)) {
+            lines.emplace_back(VcsDocLine::StatusPath{"", std::string(line)});
+        } else {
+            lines.push_back(bzr_raw_line(line));
+        }
+    });
+    return to_doc_if_any(std::move(lines));
+}
+
+}  // namespace zantibrel::vcs_bzr

@@ -1,0 +1,125 @@
+#include "plugins/vcs/tools/cvs/command_compactors.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/tools/cvs/line_tests.hpp"
+#include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
+
+namespace zantibrel::vcs_cvs {
+
+namespace {
+
+bool is_revision_number(std::string_view line) {
+    return line.size() >= 3 &&
+           std::all_of(line.begin(), line.end(), [](char c) { return is_ascii_digit(c) || c == '.'; });
+}
+
+// The status compactor's abbreviations, applied in this order.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kStatusAbbreviations = {{
+    {"Working revision:", "WR:"},
+    {"Repository revision:", "RR:"},
+    {"Sticky Tag:", "Tag:"},
+    {"Sticky Date:", "Date:"},
+    {"Sticky Options:", "Opts:"},
+    {"Locally Modified", "M"},
+    {"Up-to-date", "OK"},
+    {"Needs Patch", "NP"},
+}};
+
+std::string abbreviate_status_field(std::string_view line) {
+    std::string out = squeeze_cvs_line(line);
+    for (const auto& [from, to] : kStatusAbbreviations) {
+        if (contains(out, from)) out = replace_every(out, from, to);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string compact_cvs_tag_output(std::string_view text) {
+    return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
+        if (is_cvs_noise_line(line)) return;
+        if (line.starts_with("T ")) {
+            out.open_line().append("ST:T ").append(trim_unicode_space(line.substr(2)));
+        } else if (auto status = format_cvs_status_line(line)) {
+            out.add(*status);
+        } else if (is_kept_problem_line(line)) {
+            out.add(line);
+        }
+    });
+}
+
+std::string compact_cvs_commit_output(std::string_view text) {
+    static constexpr std::string_view kCheckingIn = "Checking in ";
+    std::string_view path;
+    std::string_view revision;
+    return pass_after_echoed_line(text, [&](std::string_view line, JoinedLines& out) {
+        if (line.starts_with(kCheckingIn)) {
+            path = trim_unicode_space(line.substr(kCheckingIn.size()));
+            while (path.ends_with(';')) path.remove_suffix(1);
+            return;
+        }
+        if (is_cvs_noise_line(line)) return;
+        if (is_revision_number(line)) {
+            revision = line;
+        } else if (!path.empty()) {
+            std::string& entry = out.open_line();
+            entry.append("CM:").append(path).append("@").append(revision.empty() ? "?" : revision);
+            entry.append(" ").append(line);
+            path = {};
+            revision = {};
+        } else if (is_kept_problem_line(line)) {
+            out.add(line);
+        }
+    });
+}
+
+std::string compact_cvs_status_output(std::string_view text) {
+    return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
+        if (is_cvs_rule_line(line, '=') || is_cvs_noise_line(line)) return;
+        if (auto status = format_cvs_status_line(line)) {
+            out.add(*status);
+        } else if (contains(line, ":")) {
+            out.add(abbreviate_status_field(line));
+        } else if (line.starts_with('v') || line.starts_with("HEAD") || line.starts_with("release")) {
+            out.add(squeeze_cvs_line(line));
+        } else {
+            out.add(line);
+        }
+    });
+}
+
+std::string compact_cvs_unedit_output(std::string_view text) {
+    static constexpr std::string_view kNoEdits = "You have no outstanding edits to ";
+    // A later command line is read like any other line.
+    return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
+        if (!is_cvs_noise_line(line)) {
+            out.add(line);
+        } else if (line.starts_with(kNoEdits)) {
+            out.open_line().append("No edits: ").append(trim_unicode_space(line.substr(kNoEdits.size())));
+        }
+    });
+}
+
+std::string compact_cvs_log_output(std::string_view text) {
+    return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
+        if (is_cvs_rule_line(line, '-') || is_cvs_noise_line(line)) return;
+        if (auto status = format_cvs_status_line(line)) {
+            out.add(*status);
+        } else if (starts_with_any(line, {"RCS file:", "commit ", "revision ",
+                                          "date:", "author:", "state:", "lines:", "branches:"})) {
+            out.add(squeeze_cvs_line(line));
+        } else if (!is_cvs_log_header_line(line)) {
+            out.add(line);
+        }
+    });
+}
+
+}  // namespace zantibrel::vcs_cvs

@@ -1,0 +1,186 @@
+#include "plugins/vcs/tools/fossil/command_compactors.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/utils/text_search.hpp"
+#include "base/utils/utf8.hpp"
+#include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
+#include "plugins/vcs/tools/fossil/line_tests.hpp"
+
+namespace zantibrel::vcs_fossil {
+namespace {
+
+// The echoed command of a compactor's own subcommand stays once, at its
+// first appearance; every other fossil command line goes.
+class EchoedCommandOnce {
+public:
+    explicit EchoedCommandOnce(std::span<const std::string_view> commands) : commands_(commands) {}
+
+    // Whether the line is a fossil command line, added to `kept` when it is
+    // the first echoed command.
+    bool take(std::string_view line, JoinedLines& kept) {
+        if (!seen_ && std::any_of(commands_.begin(), commands_.end(),
+                                  [&](std::string_view command) { return line.starts_with(command); })) {
+            seen_ = true;
+            kept.add(line);
+            return true;
+        }
+        return line.starts_with("fossil ");
+    }
+
+private:
+    std::span<const std::string_view> commands_;
+    bool seen_ = false;
+};
+
+struct TimelineUser {
+    std::string_view user;
+    std::string_view comment;
+};
+
+// The user inside the first "[…]" of the rest and the comment after the
+// character that follows its "]" (a whole character, so a wide one is not cut).
+TimelineUser bracketed_user(std::string_view rest) {
+    const std::size_t open = rest.find('[');
+    if (open == std::string_view::npos) return {};
+    const std::size_t close = rest.find(']', open + 1);
+    if (close == std::string_view::npos) return {};
+    TimelineUser found{rest.substr(open + 1, close - open - 1), {}};
+    if (close + 1 < rest.size()) {
+        const std::size_t comment_start = next_char_boundary(rest, close + 1);
+        if (comment_start < rest.size()) found.comment = trim_unicode_space(rest.substr(comment_start));
+    }
+    return found;
+}
+
+// "[hash] date time [user] comment" as "@hash date time OW:@user comment".
+std::optional<std::string> compact_bracketed_entry(std::string_view line) {
+    if (!line.starts_with('[')) return std::nullopt;
+    const std::string_view body = line.substr(1);
+    const std::size_t close = body.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = trim_unicode_space(body.substr(close + 1));
+    const std::size_t first_space = rest.find(' ');
+    if (first_space == std::string_view::npos) return std::nullopt;
+    const std::string_view after_first = rest.substr(first_space + 1);
+    const std::string_view second_piece = after_first.substr(0, after_first.find(' '));
+    const TimelineUser user = bracketed_user(rest);
+
+    std::string entry = "@";
+    entry += body.substr(0, close);
+    entry.push_back(' ');
+    entry += rest.substr(0, first_space + 1 + second_piece.size());
+    if (!user.user.empty()) {
+        entry += " OW:@";
+        entry += user.user;
+    }
+    if (!user.comment.empty()) {
+        entry.push_back(' ');
+        entry += user.comment;
+    }
+    return entry;
+}
+
+// "2024-01-16 bob def456 Add tests" as "@def456 2024-01-16 OW:@bob Add tests".
+std::optional<std::string> compact_dated_entry(std::string_view line) {
+    static constexpr std::size_t kDateBytes = 10;
+    const std::vector<std::string_view> words = split_unicode_space(line);
+    if (words.size() < 4 || words[0].size() != kDateBytes || words[0][4] != '-') return std::nullopt;
+    std::string entry = "@";
+    entry += words[2];
+    entry.push_back(' ');
+    entry += words[0];
+    entry += " OW:@";
+    entry += words[1];
+    for (std::size_t i = 3; i < words.size(); ++i) {
+        entry.push_back(' ');
+        entry += words[i];
+    }
+    return entry;
+}
+
+// "M   path" as "M:path": one of the letters A, D, M or R, white space, a
+// path. A word that merely begins with such a letter ("MISSING", "Makefile")
+// is no status letter and stays as written.
+std::optional<std::string> compact_status_letter_line(std::string_view line) {
+    if (line.size() <= 2 || !contains("ADMR", line.substr(0, 1)) || unicode_space_length(line, 1) == 0) {
+        return std::nullopt;
+    }
+    std::string status(line.substr(0, 1));
+    status.push_back(':');
+    status += trim_unicode_space(line.substr(1));
+    return status;
+}
+
+// The command line kept, progress dropped, every other line kept.
+std::string keep_all_but_noise(std::string_view text, std::string_view command) {
+    JoinedLines kept(text.size());
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (line.starts_with(command) || !is_fossil_noise_line(line)) kept.add(line);
+    });
+    return std::move(kept).take();
+}
+
+}  // namespace
+
+std::string compact_fossil_timeline(std::string_view text) {
+    JoinedLines kept(text.size());
+    static constexpr std::array<std::string_view, 2> kCommands{"fossil timeline", "fossil log"};
+    EchoedCommandOnce command(kCommands);
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (command.take(line, kept) || starts_with_ignoring_ascii_case(line, "user:")) return;
+        std::optional<std::string> entry = compact_bracketed_entry(line);
+        if (!entry) entry = compact_dated_entry(line);
+        kept.add(entry ? std::string_view(*entry) : line);
+    });
+    return std::move(kept).take();
+}
+
+std::string compact_fossil_status_lines(std::string_view text) {
+    JoinedLines kept(text.size());
+    static constexpr std::array<std::string_view, 2> kCommands{"fossil status", "fossil changes"};
+    EchoedCommandOnce command(kCommands);
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (command.take(line, kept) || is_fossil_checkout_header(line)) return;
+        std::optional<std::string> status = fossil_change_to_status_line(line);
+        if (!status) status = compact_status_letter_line(line);
+        kept.add(status ? std::string_view(*status) : line);
+    });
+    return std::move(kept).take();
+}
+
+std::string compact_fossil_undo(std::string_view text) {
+    static constexpr std::string_view kVersion = "version ";
+    JoinedLines kept(text.size());
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        const std::size_t version = line.find(kVersion);
+        if (line.starts_with("fossil undo")) {
+            kept.add(line);
+        } else if (version != std::string_view::npos) {
+            kept.add("REVERT:@", trim_unicode_space(line.substr(version + kVersion.size())));
+        } else if (is_vcs_problem_line(line)) {
+            kept.add(line);  // why the undo did not happen
+        }
+    });
+    return std::move(kept).take();
+}
+
+std::string compact_fossil_sync(std::string_view text) {
+    JoinedLines kept(text.size());
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        // A failed sync says so in a line of its own: it stays with the counts.
+        if (starts_with_any(line, {"fossil sync", "Pull:", "Push:"}) || is_vcs_problem_line(line)) kept.add(line);
+    });
+    return std::move(kept).take();
+}
+
+std::string compact_fossil_stash(std::string_view text) { return keep_all_but_noise(text, "fossil stash"); }
+
+std::string compact_fossil_merge(std::string_view text) { return keep_all_but_noise(text, "fossil merge"); }
+
+}  // namespace zantibrel::vcs_fossil

@@ -1,0 +1,142 @@
+#include "plugins/vcs/tools/git/parser_line_helpers.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "base/utils/utf8.hpp"
+#include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/document/vcs_path_token.hpp"
+#include "plugins/vcs/tools/git/parser_lines.hpp"
+
+namespace zantibrel::vcs_git {
+
+namespace {
+
+// The two code letters of an unmerged path ("UU", "DU", "AA", ...): each
+// pair names its kind of conflict, which one letter would lose.
+bool is_conflict_code(std::string_view code) {
+    static constexpr std::array<std::string_view, 7> kCodes{"DD", "AU", "UD", "UA", "DU", "AA", "UU"};
+    return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end();
+}
+
+// The entry whose path starts at `path_start`, its letter the line's first
+// byte read as a code point, so a code byte above ASCII never stands alone,
+// or both letters of a conflict.
+ShortStatusEntry entry_from(std::string_view line, std::size_t path_start) {
+    std::string letter;
+    if (path_start == 3 && is_conflict_code(line.substr(0, 2))) {
+        letter = line.substr(0, 2);
+    } else {
+        append_utf8(letter, static_cast<unsigned char>(line.front()));
+    }
+    return {std::move(letter), std::string(trim_unicode_space(line.substr(path_start)))};
+}
+
+bool is_short_status_code(char c) { return std::string_view("MADRCUT?!").find(c) != std::string_view::npos; }
+
+// A ref update with its flag and its refs: "a1b2c3d..e4f5a6b  main -> main",
+// "* [new branch]      dev -> dev", "! [rejected]        main -> main
+// (fetch first)", "+ 1a2b3c...4d5e6f main -> main (forced update)".
+bool is_ref_update_line(std::string_view line) { return contains(line, " -> "); }
+
+// What a push or a fetch left behind besides its ref updates: the upstream
+// it set up ("branch 'dev' set up to track 'origin/dev'.") or that it sent
+// nothing ("Everything up-to-date").
+bool is_ref_outcome_line(std::string_view line) {
+    return contains(line, " set up to track ") || line == "Everything up-to-date";
+}
+
+}  // namespace
+
+bool is_git_hint_line(std::string_view line) { return starts_with_any(line, {"hint: ", "(use \"git"}); }
+
+bool is_echo_or_hint(std::string_view line, std::string_view lower_echo) {
+    return starts_with_ignoring_ascii_case(line, lower_echo) || is_git_hint_line(line);
+}
+
+std::string normalize_error_line(std::string_view line) {
+    if (line.size() < 7) return std::string(line);
+    if (line.starts_with("fatal: ")) return "!fatal:" + std::string(line.substr(7));
+    if (line.starts_with("error: ")) return "!error:" + std::string(line.substr(7));
+    if (line.starts_with("CONFLICT")) {
+        // Only a content conflict names its file last ("Merge conflict in
+        // a.txt"); the others ("modify/delete", "rename/delete") say which
+        // file and which side in the whole sentence, which stays.
+        static constexpr std::string_view kMergeConflictIn = "Merge conflict in ";
+        const std::size_t in = line.rfind(kMergeConflictIn);
+        if (in == std::string_view::npos) return "!" + std::string(line);
+        return "!CONFLICT:" + std::string(trim_unicode_space(line.substr(in + kMergeConflictIn.size())));
+    }
+    return std::string(line);
+}
+
+bool is_git_transfer_noise(std::string_view line) {
+    return starts_with_any(line,
+                           {"Counting objects:", "Compressing objects:", "Receiving objects:", "Resolving deltas:",
+                            "Writing objects:", "Total ", "remote: Counting", "remote: Compressing", "remote: Total"});
+}
+
+bool looks_like_status_path(std::string_view text) {
+    if (text.find_first_of("/\\") != std::string_view::npos) return true;
+    return ends_with_ignoring_ascii_case(text, ".rs") || ends_with_ignoring_ascii_case(text, ".md") ||
+           ends_with_ignoring_ascii_case(text, ".txt");
+}
+
+std::optional<ShortStatusEntry> parse_short_status_line(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.size() < 3) return std::nullopt;
+    if (t.size() > 3 && t[2] == ' ') {
+        ShortStatusEntry entry = entry_from(t, 3);
+        if (looks_like_status_path(entry.path)) return entry;
+    }
+    if (t[1] != ' ') return std::nullopt;
+    ShortStatusEntry entry = entry_from(t, 2);
+    if (!looks_like_status_path(entry.path)) return std::nullopt;
+    return entry;
+}
+
+std::optional<ShortStatusEntry> parse_short_status_form(std::string_view line) {
+    const std::string_view t = trim_unicode_space(line);
+    if (t.size() < 3 || !is_short_status_code(t[0])) return std::nullopt;
+    std::size_t path_start = 0;
+    if (t[1] == ' ') {
+        path_start = 2;
+    } else if (is_short_status_code(t[1]) && t[2] == ' ') {
+        path_start = 3;
+    }
+    if (path_start == 0 || !opens_like_vcs_path(trim_start_unicode_space(t.substr(path_start)))) return std::nullopt;
+    return entry_from(t, path_start);
+}
+
+std::vector<VcsDocLine> collect_git_pull_lines(std::string_view text) {
+    std::vector<VcsDocLine> lines;
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (starts_with_ignoring_ascii_case(line, "git pull") || is_git_transfer_noise(line)) return;
+        lines.push_back(VcsDocLine::Raw{std::string(line)});
+    });
+    return lines;
+}
+
+std::vector<VcsDocLine> collect_git_ref_update_lines(std::string_view text, std::string_view header_prefix) {
+    std::vector<VcsDocLine> lines;
+    bool header_kept = false;
+    for_each_trimmed_line(text, [&](std::string_view line) {
+        if (starts_with_ignoring_ascii_case(line, "git ") || is_git_transfer_noise(line) || is_git_hint_line(line)) {
+            return;
+        }
+        if (!header_kept && line.starts_with(header_prefix)) {
+            header_kept = true;
+        } else if (!is_ref_update_line(line) && !is_vcs_problem_line(line) && !is_ref_outcome_line(line)) {
+            return;
+        }
+        lines.push_back(VcsDocLine::Raw{std::string(line)});
+    });
+    return lines;
+}
+
+}  // namespace zantibrel::vcs_git

@@ -1,0 +1,270 @@
+#include "plugins/vcs/tools/git/parser_log.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
+#include "plugins/vcs/shared/document/vcs_authors.hpp"
+#include "plugins/vcs/shared/document/vcs_dates.hpp"
+#include "plugins/vcs/tools/git/parser_commit_ids.hpp"
+#include "plugins/vcs/tools/git/parser_diff_path.hpp"
+#include "plugins/vcs/tools/git/parser_diffstat.hpp"
+#include "plugins/vcs/tools/git/parser_lines.hpp"
+
+namespace zantibrel::vcs_git {
+
+namespace {
+
+struct GitLogModes {
+    bool shortlog = false;
+    bool reflog = false;
+    bool one_line = false;
+};
+
+GitLogModes git_log_modes(std::string_view text) {
+    const std::string_view echoed = echoed_line(text);
+    return {starts_with_ignoring_ascii_case(echoed, "git shortlog"),
+            starts_with_ignoring_ascii_case(echoed, "git reflog"), contains_ignoring_ascii_case(text, "--oneline")};
+}
+
+bool is_echoed_log_command(std::string_view line) {
+    return starts_with_ignoring_ascii_case(line, "git log") || starts_with_ignoring_ascii_case(line, "git reflog") ||
+           starts_with_ignoring_ascii_case(line, "git shortlog");
+}
+
+bool opens_with_graph_prefix(std::string_view line) {
+    return line.size() > 1 && line[1] == ' ' && (line[0] == '|' || line[0] == '*' || line[0] == '/' || line[0] == '\\');
+}
+
+// The line without the graph's two-byte prefixes ("| ", "* ", "/ ", "\ ")
+// that open it: a commit drawn beside another branch's line ("| * 294d5a1")
+// stands behind more than one.
+std::string_view without_graph_prefix(std::string_view line) {
+    while (opens_with_graph_prefix(line)) line = trim_unicode_space(line.substr(2));
+    return line;
+}
+
+bool is_graph_only(std::string_view message) {
+    return std::all_of(message.begin(), message.end(),
+                       [](char c) { return c == ' ' || c == '*' || c == '/' || c == '\\' || c == '|'; });
+}
+
+bool is_patch_line(std::string_view message) {
+    return message.starts_with('+') || message.starts_with('-') ||
+           starts_with_any(message,
+                           {"diff --git ", "@@ ", "index ", "new file mode", "deleted file mode", "similarity index",
+                            "rename from", "rename to", "copy from", "copy to", "old mode", "new mode"});
+}
+
+// "Dev Example (2):" written "Dev Example(2):"; none for any other line.
+std::optional<std::string> shortlog_header(std::string_view message) {
+    if (message.size() < 2 || !message.ends_with("):")) return std::nullopt;
+    const std::size_t open = message.rfind('(');
+    if (open == std::string_view::npos || open == 0) return std::nullopt;
+    const std::string_view name = trim_unicode_space(message.substr(0, open));
+    const std::string_view count = message.substr(open + 1, message.size() - 2 - (open + 1));
+    if (name.empty() || !std::all_of(count.begin(), count.end(), is_ascii_digit)) {
+        return std::nullopt;
+    }
+    return std::string(name) + "(" + std::string(count) + "):";
+}
+
+// The commit whose header was read last, until the next header or the end.
+// Fields stay when a header had no id: they join the next commit that has one.
+struct PendingCommit {
+    std::string_view id;
+    std::string_view author_line;
+    std::string_view date_line;
+    std::string decoration;
+    std::string merge_parents;
+    std::string body;
+    // The commit's patch: its files' path lines and hunks, after its summary.
+    std::vector<std::string> patch;
+};
+
+class GitLogWalk {
+public:
+    explicit GitLogWalk(std::string_view text)
+        : modes_(git_log_modes(text)),
+          abbreviations_(abbreviate_commit_ids(collect_commit_ids(text, modes_.one_line))) {}
+
+    void read(std::string_view line) {
+        if (is_echoed_log_command(line)) return;
+        const std::string_view message = without_graph_prefix(line);
+        if (modes_.shortlog) return read_shortlog(message);
+        if (message.starts_with("commit ")) return start_commit(message.substr(7));
+        // Reflog lines first: a reflog's hexadecimal first word would also
+        // read as a one-line commit and its checkouts would stay long.
+        if (read_reflog(message)) return;
+        if (!in_commit_) {
+            read_one_line_commit(message);
+            return;
+        }
+        read_commit_line(message);
+    }
+
+    // The lines of a hunk are the commit's patch, kept as written.
+    void read_hunk_line(std::string_view line) { patch_line(std::string(line)); }
+
+    std::vector<VcsDocLine> finish() && {
+        flush_commit();
+        flush_shortlog_group();
+        return std::move(lines_);
+    }
+
+private:
+    void start_commit(std::string_view rest) {
+        flush_commit();
+        const std::size_t blank = first_blank(rest);
+        commit_.id = rest.substr(0, blank);
+        const std::string_view remainder =
+            blank == std::string_view::npos ? std::string_view{} : trim_unicode_space(rest.substr(blank));
+        const std::size_t open = remainder.find('(');
+        const std::size_t close = remainder.rfind(')');
+        // A ")" before the first "(" closes no decoration: the text is none.
+        if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
+            commit_.decoration = compact_decoration(remainder.substr(open, close + 1 - open));
+        }
+        in_commit_ = true;
+    }
+
+    // Outside any commit, a line that is no one-line commit carries nothing.
+    void read_one_line_commit(std::string_view message) {
+        const std::size_t blank = first_blank(message);
+        if (message.size() < 9 || blank == std::string_view::npos || blank < 6) return;
+        const std::string_view word = message.substr(0, blank);
+        if (!modes_.one_line && !is_ascii_hex(word)) return;
+        std::string line(abbreviation_or(abbreviations_, word, word));
+        append_summary_part(line, trim_unicode_space(message.substr(blank + 1)));
+        raw(std::move(line));
+    }
+
+    // Reflog lines stand on their own, inside a commit or not.
+    bool read_reflog(std::string_view message) {
+        if (const std::string_view rest = after_first_blank(message); rest.starts_with("HEAD@{")) {
+            std::string line(short_commit_id(abbreviations_, before_first_blank(message)));
+            append_summary_part(line, reflog_text(rest));
+            raw(std::move(line));
+            return true;
+        }
+        if (!message.starts_with("HEAD@{")) return false;
+        raw(reflog_text(message));
+        return true;
+    }
+
+    void read_commit_line(std::string_view message) {
+        if (message.starts_with("Merge: ")) {
+            commit_.merge_parents = trim_unicode_space(message.substr(7));
+            std::replace(commit_.merge_parents.begin(), commit_.merge_parents.end(), ' ', '+');
+        } else if (message.starts_with("Author:")) {
+            commit_.author_line = message;
+        } else if (message.starts_with("Date:")) {
+            commit_.date_line = message;
+        } else if (is_graph_only(message)) {
+            return;  // the graph's own drawing
+        } else if (is_diffstat_file_line(message)) {
+            raw(std::string(message));
+        } else if (is_diffstat_summary_line(message)) {
+            raw(compact_diffstat_phrases(message));
+        } else if (message.starts_with("Reflog:")) {
+            raw(reflog_text(message));
+        } else if (message.starts_with("diff --git ")) {
+            if (auto path_line = diff_path_line(message)) patch_line(std::move(*path_line));
+        } else if (!is_patch_line(message)) {
+            append_summary_part(commit_.body, message);
+        }
+    }
+
+    void patch_line(std::string line) {
+        if (commit_.id.empty()) return raw(std::move(line));
+        commit_.patch.push_back(std::move(line));
+    }
+
+    void read_shortlog(std::string_view message) {
+        if (std::optional<std::string> header = shortlog_header(message)) {
+            flush_shortlog_group();
+            group_ = std::move(*header);
+        } else if (group_.empty()) {
+            raw(std::string(message));
+        } else {
+            group_ += group_has_subjects_ ? " | " : " ";
+            group_ += message;
+            group_has_subjects_ = true;
+        }
+    }
+
+    void flush_commit() {
+        if (commit_.id.empty()) return;
+        std::string line(short_commit_id(abbreviations_, commit_.id));
+        if (!commit_.author_line.empty()) {
+            if (const std::string author = extract_author_local(commit_.author_line); !author.empty()) {
+                append_summary_part(line, "@" + author);
+            }
+        }
+        if (!commit_.date_line.empty()) append_summary_part(line, normalize_git_datetime(commit_.date_line));
+        append_summary_part(line, commit_.decoration);
+        if (!commit_.merge_parents.empty()) append_summary_part(line, "merge=" + commit_.merge_parents);
+        append_summary_part(line, commit_.body);
+        raw(std::move(line));
+        for (std::string& patch : commit_.patch) raw(std::move(patch));
+        commit_ = PendingCommit{};
+    }
+
+    void flush_shortlog_group() {
+        if (group_.empty()) return;
+        raw(std::move(group_));
+        group_.clear();
+        group_has_subjects_ = false;
+    }
+
+    std::string reflog_text(std::string_view text) const {
+        return modes_.reflog ? compact_reflog_checkout(text) : std::string(text);
+    }
+
+    void raw(std::string text) { lines_.push_back(VcsDocLine::Raw{std::move(text)}); }
+
+    GitLogModes modes_;
+    CommitIdAbbreviations abbreviations_;
+    PendingCommit commit_;
+    // Set by the first commit header and never cleared: one-line commits are
+    // only looked for before it.
+    bool in_commit_ = false;
+    // The pending shortlog group: its header, then its subjects as they come.
+    std::string group_;
+    bool group_has_subjects_ = false;
+    std::vector<VcsDocLine> lines_;
+};
+
+}  // namespace
+
+std::string compact_decoration(std::string_view decoration) {
+    std::string text = replace_every(replace_every(decoration, "origin/", "o/"), "tag: ", "t:");
+    std::replace(text.begin(), text.end(), '(', '[');
+    std::replace(text.begin(), text.end(), ')', ']');
+    return text;
+}
+
+std::string compact_reflog_checkout(std::string_view line) {
+    const std::string_view text = trim_unicode_space(line);
+    const std::size_t colon = text.find(": ");
+    if (colon == std::string_view::npos) return std::string(text);
+    constexpr std::string_view kCheckout = "checkout: moving from ";
+    const std::string_view rest = text.substr(colon + 2);
+    const std::size_t to = rest.find(" to ", kCheckout.size());
+    if (!rest.starts_with(kCheckout) || to == std::string_view::npos) return std::string(text);
+    return std::string(text.substr(0, colon)) +
+           ": co:" + std::string(trim_unicode_space(rest.substr(kCheckout.size(), to - kCheckout.size()))) + "->" +
+           std::string(trim_unicode_space(rest.substr(to + 4)));
+}
+
+std::optional<VcsDocument> GitLogParser::parse(std::string_view text) const {
+    return parse_lines_with(text, GitLogWalk(text));
+}
+
+}  // namespace zantibrel::vcs_git

@@ -1,0 +1,188 @@
+#include "plugins/vcs/tools/git/parser_status_stash.hpp"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/tools/git/parser_diffstat.hpp"
+#include "plugins/vcs/tools/git/parser_line_helpers.hpp"
+#include "plugins/vcs/tools/git/parser_line_rules.hpp"
+#include "plugins/vcs/tools/git/parsers.hpp"
+
+namespace zantibrel::vcs_git {
+
+namespace {
+
+enum class StatusSection { None, Changes, Untracked, Ignored };
+
+// The long form's labels and the letter each stands for, in every section.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kLabelLetters = {{
+    {"modified:", "M"},
+    {"new file:", "A"},
+    {"deleted:", "D"},
+    {"renamed:", "R"},
+    {"copied:", "C"},
+}};
+
+std::optional<std::uint32_t> count_of(std::string_view text) {
+    const std::optional<std::uint64_t> count = parse_unsigned_decimal(trim_unicode_space(text));
+    if (!count || *count > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    return static_cast<std::uint32_t>(*count);
+}
+
+// The short form's "## " line: the ahead or behind count, or the branch
+// before its upstream; nothing for a branch without upstream.
+std::optional<VcsDocLine> short_branch_line(std::string_view rest) {
+    for (const auto& [word, tag] : {std::pair<std::string_view, std::string_view>{"ahead ", "AHEAD:"},
+                                    std::pair<std::string_view, std::string_view>{"behind ", "BEHIND:"}}) {
+        if (!rest.starts_with(word)) continue;
+        const std::optional<std::uint32_t> count = count_of(rest.substr(word.size()));
+        if (!count) return std::nullopt;
+        return VcsDocLine::Raw{std::string(tag) + std::to_string(*count)};
+    }
+    const std::size_t upstream = rest.find("...");
+    if (upstream == std::string_view::npos) return std::nullopt;
+    return VcsDocLine::Branch{std::string(rest.substr(0, upstream))};
+}
+
+// The kinds of conflict git lists under "Unmerged paths:", each with its
+// file: the kind is what the reader must resolve, so it stays as git says it.
+constexpr std::array<std::string_view, 7> kConflictKinds = {
+    "both modified:", "both added:",    "both deleted:",    "added by us:",
+    "added by them:", "deleted by us:", "deleted by them:",
+};
+
+std::optional<VcsDocLine> conflict_entry(std::string_view line) {
+    for (const std::string_view kind : kConflictKinds) {
+        if (!line.starts_with(kind)) continue;
+        return VcsDocLine::StatusWord{std::string(kind.substr(0, kind.size() - 1)),
+                                      std::string(trim_unicode_space(line.substr(kind.size())))};
+    }
+    return std::nullopt;
+}
+
+// The state a merge leaves the tree in while its conflicts wait.
+bool says_merge_waits(std::string_view line) {
+    return line == "You have unmerged paths." || line == "All conflicts fixed but you are still merging.";
+}
+
+// What a commit says when it committed nothing; under git status the same
+// words only repeat what the listing shows.
+bool says_nothing_was_committed(std::string_view line) {
+    return starts_with_any(line, {"no changes added to commit", "nothing "});
+}
+
+std::optional<StatusSection> section_header(std::string_view line) {
+    if (line == "Ignored files:") return StatusSection::Ignored;
+    if (line == "Untracked files:") return StatusSection::Untracked;
+    if (line == "Changes not staged for commit:" || line == "Changes to be committed:" || line == "Unmerged paths:") {
+        return StatusSection::Changes;
+    }
+    return std::nullopt;
+}
+
+std::optional<VcsDocLine> labelled_entry(std::string_view line) {
+    for (const auto& [label, letter] : kLabelLetters) {
+        if (!line.starts_with(label)) continue;
+        return VcsDocLine::StatusPath{std::string(letter), std::string(trim_unicode_space(line.substr(label.size())))};
+    }
+    return std::nullopt;
+}
+
+// A short-status entry; a line in git's short form keeps its path even where
+// the path has no slash and no known ending ("?? notes", "M  main.c").
+std::optional<VcsDocLine> short_entry(std::string_view line) {
+    std::optional<ShortStatusEntry> entry = parse_short_status_line(line);
+    if (!entry) entry = parse_short_status_form(line);
+    if (!entry) return std::nullopt;
+    return VcsDocLine::StatusPath{std::move(entry->letter), std::move(entry->path)};
+}
+
+class GitStatusWalk {
+public:
+    std::optional<VcsDocLine> read(std::string_view line) {
+        if (line.starts_with("git commit")) committing_ = true;
+        if (line.starts_with("On branch ")) return VcsDocLine::Branch{std::string(trim_unicode_space(line.substr(10)))};
+        if (line.starts_with("## ")) return short_branch_line(line.substr(3));
+        if (const auto header = section_header(line)) {
+            section_ = *header;
+            return std::nullopt;
+        }
+        if (says_merge_waits(line)) return VcsDocLine::Text{std::string(line)};
+        if (says_nothing_was_committed(line)) {
+            if (committing_) return VcsDocLine::Text{std::string(line)};
+            return std::nullopt;
+        }
+        if (line.starts_with("(use \"")) return std::nullopt;
+        if (auto entry = conflict_entry(line)) return entry;
+        if (auto entry = labelled_entry(line)) return entry;
+        if (line.starts_with("Dropped ") && contains(line, "refs/stash@{")) return VcsDocLine::Text{std::string(line)};
+        if (section_ == StatusSection::Ignored) return VcsDocLine::StatusPath{"I", std::string(line)};
+        if (section_ == StatusSection::Untracked) return VcsDocLine::StatusPath{"?", std::string(line)};
+        if (auto entry = short_entry(line)) return entry;
+        // A line no rule reads is dropped, unless it reports trouble: the
+        // reader must still see an error that status output carried. Git's
+        // advice in parentheses ("(fix conflicts and run ...)") is no report.
+        const bool advice = line.starts_with('(') && line.ends_with(')');
+        if (!advice && is_vcs_problem_line(line)) return VcsDocLine::Raw{std::string(line)};
+        return std::nullopt;
+    }
+
+private:
+    StatusSection section_ = StatusSection::None;
+    bool committing_ = false;
+};
+
+// The stash's own lines; the others, as they were split, gathered in one
+// text for the status parser.
+class GitStashWalk {
+public:
+    void read(std::string_view content) {
+        const std::string_view line = trim_unicode_space(content);
+        if (line.empty() || line.starts_with("git stash")) return;
+        if (line.starts_with("Saved working directory and index state")) {
+            lines_.push_back(VcsDocLine::Message{std::string(line)});
+        } else if (contains(line, "|") && line.find_first_of("+-") != std::string_view::npos) {
+            lines_.push_back(raw_line(line));
+        } else if (is_diffstat_summary_line(line)) {
+            lines_.push_back(VcsDocLine::Raw{compact_diffstat_phrases(line)});
+        } else {
+            (remainder_ += content) += '\n';
+        }
+    }
+
+    std::vector<VcsDocLine> finish() && {
+        if (std::optional<VcsDocument> status = kGitStatusParser.parse(remainder_)) {
+            lines_.insert(lines_.end(), std::make_move_iterator(status->lines.begin()),
+                          std::make_move_iterator(status->lines.end()));
+        }
+        return std::move(lines_);
+    }
+
+private:
+    std::vector<VcsDocLine> lines_;
+    std::string remainder_;
+};
+
+}  // namespace
+
+std::optional<VcsDocument> GitStatusParser::parse(std::string_view text) const {
+    GitStatusWalk walk;
+    return parse_trimmed_lines(text, [&](std::string_view line) { return walk.read(line); });
+}
+
+std::optional<VcsDocument> GitStashParser::parse(std::string_view text) const {
+    GitStashWalk walk;
+    for_each_line_piece(text, [&](const LinePiece& piece) { walk.read(piece.content); });
+    return to_doc_if_any(std::move(walk).finish());
+}
+
+}  // namespace zantibrel::vcs_git

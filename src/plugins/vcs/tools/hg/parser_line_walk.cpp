@@ -1,0 +1,13 @@
+#include "plugins/vcs/tools/hg/parser_line_walk.hpp"
+
+#include "base/utils/text_search.hpp"
+
+namespace zantibrel::vcs_hg {
+
+bool is_hg_echo_line(std::string_view line, std::string_view subcommand) {
+    constexpr std::string_view kProgram = "hg ";
+    return line.size() == kProgram.size() + subcommand.size() && starts_with_ignoring_ascii_case(line, kProgram) &&
+           equals_ignoring_ascii_case(line.substr(kProgram.size()), subcommand);
+}
+
+}  // namespace zantibrel::vcs_hg

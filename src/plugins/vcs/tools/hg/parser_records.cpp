@@ -1,0 +1,171 @@
+#include "plugins/vcs/tools/hg/parser_records.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
+#include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/document/vcs_dates.hpp"
+#include "plugins/vcs/shared/document/vcs_path_token.hpp"
+#include "plugins/vcs/tools/hg/parser_line_helpers.hpp"
+
+namespace zantibrel::vcs_hg {
+
+namespace {
+
+constexpr std::string_view kChangesetField = "changeset:";
+
+// Whether the first word at or after `pos` (white space skipped, line ends
+// included) is rev:hash. Reads character by character and stops at the
+// first that does not fit, so no word is cut out first.
+bool rev_hash_word_follows(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        const std::size_t space = unicode_space_length(text, pos);
+        if (space == 0) break;
+        pos += space;
+    }
+    const std::size_t rev_start = pos;
+    while (pos < text.size() && is_ascii_digit(text[pos])) ++pos;
+    if (pos == rev_start || pos == text.size() || text[pos] != ':') return false;
+    const std::size_t hash_start = ++pos;
+    while (pos < text.size() && is_ascii_hex_digit(text[pos])) ++pos;
+    return pos > hash_start && (pos == text.size() || unicode_space_length(text, pos) != 0);
+}
+
+// Whether a "changeset:" found at `pos` continues a line.
+bool continues_a_line(std::string_view text, std::size_t pos) {
+    return pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r';
+}
+
+// What rule the record parser keeps of a line that is no record field.
+VcsDocLine other_line(std::string_view line) {
+    if (line.starts_with("diff -r ")) {
+        const std::vector<std::string_view> words = split_unicode_space(line);
+        if (looks_like_vcs_path(words.back())) return VcsDocLine::Raw{"DIFF://" + std::string(words.back())};
+    } else if (starts_with_any(line, {"--- ", "+++ "})) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string_view::npos) return VcsDocLine::Raw{std::string(line.substr(0, tab))};
+        const std::vector<std::string_view> words = split_unicode_space(line);
+        if (words.size() >= 2) return VcsDocLine::Raw{std::string(words[0]) + ' ' + std::string(words[1])};
+    } else if (is_vcs_path_line(line, kHgMaxPathLine)) {
+        return VcsDocLine::StatusPath{"", std::string(line)};
+    }
+    return VcsDocLine::Raw{std::string(line)};
+}
+
+// The item a field line adds to the open record; none when the line is no
+// field of a record.
+std::optional<std::string> record_item(std::string_view line) {
+    if (const auto value = strip_hg_field_prefix(line, "branch:")) return "BR:" + std::string(*value);
+    if (const auto value = strip_hg_field_prefix(line, "user:")) return "OW:" + extract_hg_author(*value);
+    if (const auto value = strip_hg_field_prefix(line, "tag:")) return "tag:" + std::string(*value);
+    if (const auto value = strip_hg_field_prefix(line, "date:")) {
+        return "DT:" + compact_hg_date_value(*value).value_or(std::string(*value));
+    }
+    if (const auto value = strip_hg_field_prefix(line, "summary:")) return "CM:" + std::string(*value);
+    if (const auto value = strip_hg_field_prefix(line, "parent:")) return "parent:" + std::string(*value);
+    if (const auto value = strip_hg_field_prefix(line, "bookmark:")) return "bookmark:" + std::string(*value);
+    return std::nullopt;
+}
+
+// Lines of a transfer that say nothing about the changesets and leave an
+// open record open.
+bool is_transfer_chatter(std::string_view line) {
+    return starts_with_ignoring_ascii_case(line, "comparing with ") ||
+           starts_with_ignoring_ascii_case(line, "searching for changes");
+}
+
+// The record being collected: its items joined with blanks, empty when no
+// record is open (an open record always holds its "CH:" item).
+class PendingRecord {
+public:
+    bool is_open() const { return !items_.empty(); }
+
+    void open(std::string_view changeset, std::vector<VcsDocLine>& lines) {
+        emit(lines);
+        items_ = "CH:" + std::string(changeset);
+    }
+
+    void add(const std::string& item) { (items_ += ' ') += item; }
+
+    void emit(std::vector<VcsDocLine>& lines) {
+        if (!is_open()) return;
+        lines.emplace_back(VcsDocLine::Raw{std::move(items_)});
+        items_.clear();
+    }
+
+private:
+    std::string items_;
+};
+
+}  // namespace
+
+std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
+                                                        std::span<const std::string_view> skip_prefixes) {
+    const std::string repaired = enforce_hg_changeset_boundaries(text);
+    std::vector<VcsDocLine> lines;
+    PendingRecord record;
+    for (const std::string_view piece : split_lines_crlf_or_lf(repaired)) {
+        const std::string_view line = trim_unicode_space(piece);
+        if (line.empty()) continue;
+        if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
+                        [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); })) {
+            continue;
+        }
+        if (const auto changeset = strip_hg_field_prefix(line, kChangesetField)) {
+            record.open(*changeset, lines);
+            continue;
+        }
+        if (record.is_open()) {
+            if (const auto item = record_item(line)) {
+                record.add(*item);
+                continue;
+            }
+        }
+        if (is_transfer_chatter(line)) continue;
+        record.emit(lines);
+        lines.push_back(other_line(line));
+    }
+    record.emit(lines);
+    return lines;
+}
+
+std::string enforce_hg_changeset_boundaries(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(kChangesetField); at != std::string_view::npos;
+         at = text.find(kChangesetField, at + kChangesetField.size())) {
+        if (continues_a_line(text, at) && rev_hash_word_follows(text, at + kChangesetField.size())) {
+            out.append(text.substr(copied, at - copied));
+            out += '\n';
+            copied = at;
+        }
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::optional<std::string_view> strip_hg_field_prefix(std::string_view line, std::string_view prefix) {
+    if (!line.starts_with(prefix)) return std::nullopt;
+    return trim_start_unicode_space(line.substr(prefix.size()));
+}
+
+std::string extract_hg_author(std::string_view value) {
+    const std::size_t open = value.find('<');
+    const std::size_t close = value.find('>');
+    if (open != std::string_view::npos && close != std::string_view::npos && close > open + 1) {
+        const std::string_view address = value.substr(open + 1, close - open - 1);
+        const std::string_view mail_name = address.substr(0, address.find('@'));
+        if (!mail_name.empty()) return "@" + std::string(mail_name);
+    }
+    if (const std::size_t at = value.find('@'); at != std::string_view::npos) {
+        const std::string_view name = trim_unicode_space(value.substr(0, at));
+        if (!name.empty()) return "@" + std::string(name);
+    }
+    return std::string(trim_unicode_space(value));
+}
+
+}  // namespace zantibrel::vcs_hg
