@@ -99,6 +99,8 @@ summary() {
 }
 trap summary EXIT
 
+# The format check needs clang-format before the first build installs it.
+bash scripts/install_system_packages.sh
 step format bash scripts/check_format.sh
 build_plain_and_module
 run_ctest plain
