@@ -15,18 +15,18 @@ namespace {
 
 constexpr double kSlowPassSeconds = 1.0;
 
-std::optional<TestStatus> result_status(std::string_view action) {
-    if (action == "pass") return TestStatus::Pass;
-    if (action == "fail") return TestStatus::Fail;
-    if (action == "skip") return TestStatus::Skip;
+std::optional<GoTestStatus> result_status(std::string_view action) {
+    if (action == "pass") return GoTestStatus::Pass;
+    if (action == "fail") return GoTestStatus::Fail;
+    if (action == "skip") return GoTestStatus::Skip;
     return std::nullopt;
 }
 
-std::uint64_t& count_of(PackageSummary& package, TestStatus status) {
+std::uint64_t& count_of(PackageSummary& package, GoTestStatus status) {
     return package.counts[static_cast<std::size_t>(status)];
 }
 
-std::uint64_t count_of(const PackageSummary& package, TestStatus status) {
+std::uint64_t count_of(const PackageSummary& package, GoTestStatus status) {
     return package.counts[static_cast<std::size_t>(status)];
 }
 
@@ -43,9 +43,9 @@ void render_failed_output(std::vector<std::string>& lines, const TestSummary& te
 void render_tests(std::vector<std::string>& lines, const PackageSummary& package, std::size_t limit,
                   bool capture_test_output) {
     for (const auto& [name, test] : package.tests) {
-        if (test.status == TestStatus::Pass && test.elapsed && *test.elapsed > kSlowPassSeconds) {
+        if (test.status == GoTestStatus::Pass && test.elapsed && *test.elapsed > kSlowPassSeconds) {
             lines.push_back("  ✓ " + name + seconds(*test.elapsed));
-        } else if (test.status == TestStatus::Fail) {
+        } else if (test.status == GoTestStatus::Fail) {
             lines.push_back("  ✗ " + name + (test.elapsed ? seconds(*test.elapsed) : std::string()));
             if (capture_test_output) render_failed_output(lines, test, limit);
         }
@@ -69,12 +69,12 @@ void fail_unfinished_tests(PackageSummary& package) {
             unfinished.push_back(test);
         }
     }
-    for (const std::string& test : unfinished) record_test_result(package, test, TestStatus::Fail, std::nullopt);
+    for (const std::string& test : unfinished) record_test_result(package, test, GoTestStatus::Fail, std::nullopt);
 }
 
 }  // namespace
 
-void record_test_result(PackageSummary& package, const std::string& test, TestStatus status,
+void record_test_result(PackageSummary& package, const std::string& test, GoTestStatus status,
                         std::optional<double> elapsed) {
     auto [found, added] = package.tests.try_emplace(test);
     TestSummary& summary = found->second;
@@ -131,9 +131,9 @@ std::string render_go_test_summary(const GoTestPackages& packages, const PluginC
     std::uint64_t failed = 0;
     std::uint64_t skipped = 0;
     for (const auto& [name, package] : packages) {
-        const std::uint64_t package_passed = count_of(package, TestStatus::Pass);
-        const std::uint64_t package_failed = count_of(package, TestStatus::Fail);
-        const std::uint64_t package_skipped = count_of(package, TestStatus::Skip);
+        const std::uint64_t package_passed = count_of(package, GoTestStatus::Pass);
+        const std::uint64_t package_failed = count_of(package, GoTestStatus::Fail);
+        const std::uint64_t package_skipped = count_of(package, GoTestStatus::Skip);
         lines.push_back("PKG: " + context.tokenize_path(name) + " | " +
                         counts_text(package.tests.size(), package_passed, package_failed, package_skipped));
         render_tests(lines, package, max_output_lines_per_test, capture_test_output);

@@ -17,7 +17,7 @@ namespace zantibrel {
 // or its output reports an error.
 GoTestPackages aggregate_go_test_events(std::span<const GoTestEvent> events, bool capture_test_output);
 
-void record_test_result(PackageSummary& package, const std::string& test, TestStatus status,
+void record_test_result(PackageSummary& package, const std::string& test, GoTestStatus status,
                         std::optional<double> elapsed);
 void append_test_output(PackageSummary& package, const std::string& test, const std::string& output);
 

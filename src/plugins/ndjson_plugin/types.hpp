@@ -32,13 +32,13 @@ struct GoTestEvent {
 };
 
 // The order is the index into a package's counts.
-enum class TestStatus { Pass, Fail, Skip };
+enum class GoTestStatus { Pass, Fail, Skip };
 
 struct TestSummary {
     std::optional<double> elapsed;  // of the last result event
     std::string name;
     std::vector<std::string> output;
-    TestStatus status = TestStatus::Pass;
+    GoTestStatus status = GoTestStatus::Pass;
 };
 
 struct PackageSummary {

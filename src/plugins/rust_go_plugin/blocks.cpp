@@ -122,7 +122,7 @@ bool is_folded_run_line(std::string_view line) {
            cargo_test_count(line).has_value();
 }
 
-BlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start) {
+RustGoBlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start) {
     std::size_t end = start;
     while (end < lines.size() && trim_unicode_space(lines[end]).starts_with("Compiling ")) ++end;
     std::string text = "[CARGO] Compiling " + std::to_string(end - start) + " crates (details suppressed)\n";
@@ -136,7 +136,7 @@ BlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::s
     return {std::move(text), end - start};
 }
 
-BlockResult compress_cargo_test(std::span<const std::string_view> lines, std::size_t start) {
+RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, std::size_t start) {
     const std::optional<std::uint64_t> count = cargo_test_count(lines[start]);
     std::size_t end = count ? start + 1 : start;
     CargoTestTally tally;
@@ -161,7 +161,7 @@ BlockResult compress_cargo_test(std::span<const std::string_view> lines, std::si
     return {cargo_test_text(count.value_or(0), tally), end - start};
 }
 
-BlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start) {
+RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start) {
     std::uint32_t passed = 0;
     std::uint32_t failed = 0;
     std::vector<std::string_view> failing;

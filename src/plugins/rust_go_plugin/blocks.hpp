@@ -10,11 +10,11 @@ namespace zantibrel {
 
 // A run of cargo "Compiling" lines (and the "Finished" line right after it)
 // as one count.
-BlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start);
+RustGoBlockResult fold_cargo_compiling(std::span<const std::string_view> lines, std::size_t start);
 
 // A cargo test block as its counts, the failing tests, and each failure's
 // panic line with the message after it.
-BlockResult compress_cargo_test(std::span<const std::string_view> lines, std::size_t start);
+RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, std::size_t start);
 
 // A line of the cargo and go runs that the blocks fold: a crate's
 // "Compiling" line, a test run's header, a test's start or result, or the
@@ -23,6 +23,6 @@ bool is_folded_run_line(std::string_view line);
 
 // A verbose go test block as its counts and the failing tests with their
 // output.
-BlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start);
+RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start);
 
 }  // namespace zantibrel

@@ -37,7 +37,7 @@ std::string fold_blocks(std::span<const std::string_view> lines) {
     std::size_t i = 0;
     while (i < lines.size()) {
         const std::string_view line = lines[i];
-        BlockResult block;
+        RustGoBlockResult block;
         if (trim_unicode_space(line).starts_with("Compiling ")) {
             block = fold_cargo_compiling(lines, i);
         } else if (is_cargo_test_start(line)) {
