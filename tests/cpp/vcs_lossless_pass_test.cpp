@@ -5,8 +5,8 @@
 
 #include "plugins/vcs/plugin/finishing_steps.hpp"
 #include "plugins/vcs/plugin/lossless_pass.hpp"
-#include "plugins/vcs/plugin/looks_like_path.hpp"
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/shared/recognition/looks_like_path.hpp"
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
 namespace zantibrel {
 namespace {

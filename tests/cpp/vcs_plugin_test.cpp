@@ -7,7 +7,7 @@
 #include <string>
 
 #include "plugin_harness.hpp"
-#include "plugins/vcs/plugin/block_recognisers_text.hpp"
+#include "plugins/vcs/shared/recognition/vcs_text.hpp"
 #include "plugins/vcs/plugin/thread_switches.hpp"
 #include "plugins/vcs/plugin/tool_block_tests.hpp"
 

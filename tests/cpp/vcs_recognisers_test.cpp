@@ -13,7 +13,7 @@
 #include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"
 #include "plugins/vcs/plugin/recognise_vcs_kind.hpp"
 

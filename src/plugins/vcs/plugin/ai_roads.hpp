@@ -7,7 +7,7 @@
 
 #include "core/plugin_interface/plugin_context.hpp"
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
-#include "plugins/vcs/plugin/block_recognisers_text.hpp"
+#include "plugins/vcs/shared/recognition/vcs_text.hpp"
 #include "plugins/vcs/plugin/road_choice.hpp"
 #include "plugins/vcs/plugin/types.hpp"
 

@@ -8,8 +8,8 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/vcs/plugin/looks_like_path.hpp"
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/shared/recognition/looks_like_path.hpp"
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 
 namespace zantibrel {

@@ -17,7 +17,7 @@
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 #include "base/utils/ascii.hpp"
 #include "base/utils/byte_search.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 #include "plugins/vcs/plugin/record_openings.hpp"
 
 namespace zantibrel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugins/vcs/plugin/block_recognisers_text.hpp"
+#include "plugins/vcs/shared/recognition/vcs_text.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"
 #include "plugins/vcs/plugin/override_tool_lists.hpp"
 #include "plugins/vcs/plugin/types.hpp"

@@ -6,7 +6,7 @@
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {

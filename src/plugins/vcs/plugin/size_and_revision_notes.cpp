@@ -14,7 +14,7 @@
 #include "plugins/vcs/shared/document/size_units.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"
 #include "plugins/vcs/plugin/finishing_steps.hpp"
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
 namespace zantibrel {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
-#include "plugins/vcs/plugin/block_recognisers_text.hpp"
+#include "plugins/vcs/shared/recognition/vcs_text.hpp"
 #include "plugins/vcs/plugin/road_choice.hpp"
 #include "plugins/vcs/plugin/types.hpp"
 

@@ -13,7 +13,7 @@
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/hunk_lines.hpp"
 #include "plugins/vcs/plugin/lossless_pass.hpp"
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
 namespace zantibrel {
 

@@ -1,4 +1,4 @@
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 
 namespace zantibrel {
 

@@ -4,7 +4,7 @@
 
 namespace zantibrel {
 
-// The fixed patterns of the version-control plugin. Each is compiled once
+// The fixed patterns of the version-control family. Each is compiled once
 // per process, on first use, and shared by every thread.
 
 // Patterns of the line pass and the block recognisers, applied to one line

@@ -1,4 +1,4 @@
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,8 @@
+#include "plugins/vcs/tools/p4/p4_block_recognisers.hpp"
+
 #include "base/utils/text_search.hpp"
-#include "plugins/vcs/plugin/block_recognisers.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
+#include "plugins/vcs/shared/recognition/listing_lines.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 
 namespace zantibrel {
 

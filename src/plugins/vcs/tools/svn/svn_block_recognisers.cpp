@@ -1,9 +1,11 @@
+#include "plugins/vcs/tools/svn/svn_block_recognisers.hpp"
+
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/vcs/plugin/block_recognisers.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
-#include "plugins/vcs/plugin/looks_like_path.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/vcs/shared/recognition/listing_lines.hpp"
+#include "plugins/vcs/shared/recognition/looks_like_path.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 
 namespace zantibrel {
 
@@ -29,8 +31,6 @@ bool is_blame_line(std::string_view line) {
     if (first.count == 0 || (first.words[0] != "-" && !is_ascii_digits(first.words[0]))) return false;
     return leading_words<3>(line).count == 3;
 }
-
-bool has_status_code_line(std::string_view text) { return any_trimmed_line(text, is_status_code_path_line); }
 
 }  // namespace
 
@@ -63,13 +63,5 @@ bool looks_like_svn_prop(const VcsText& text) {
 bool looks_like_svn_blame(const VcsText& text) {
     return holds_any(text.lower(), {"svn blame"}) || any_line(text.text(), is_blame_line);
 }
-
-bool looks_like_hg_status(const VcsText& text) {
-    return holds_any(text.lower(), {"hg status"}) || has_status_code_line(text.text());
-}
-
-bool looks_like_hg_diff(const VcsText& text) { return holds_any(text.lower(), {"hg diff", "diff -r ", "@@ -"}); }
-
-bool looks_like_hg_log(const VcsText& text) { return holds_any(text.lower(), {"hg log", "changeset:", "summary:"}); }
 
 }  // namespace zantibrel

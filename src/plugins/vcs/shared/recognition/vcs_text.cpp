@@ -1,4 +1,4 @@
-#include "plugins/vcs/plugin/block_recognisers_text.hpp"
+#include "plugins/vcs/shared/recognition/vcs_text.hpp"
 
 #include "base/utils/ascii.hpp"
 

@@ -1,4 +1,4 @@
-#include "plugins/vcs/plugin/looks_like_path.hpp"
+#include "plugins/vcs/shared/recognition/looks_like_path.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,9 @@
-#include "plugins/vcs/plugin/block_recognisers.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
-#include "plugins/vcs/plugin/looks_like_path.hpp"
-#include "plugins/vcs/plugin/vcs_patterns.hpp"
+#include "plugins/vcs/tools/git/git_block_recognisers.hpp"
+
+#include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
+#include "plugins/vcs/shared/recognition/listing_lines.hpp"
+#include "plugins/vcs/shared/recognition/looks_like_path.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 
 namespace zantibrel {
 

@@ -1,6 +1,7 @@
-#include "plugins/vcs/plugin/block_recognisers.hpp"
-#include "plugins/vcs/plugin/block_recognisers_lines.hpp"
-#include "plugins/vcs/plugin/looks_like_path.hpp"
+#include "plugins/vcs/shared/recognition/listing_lines.hpp"
+
+#include "plugins/vcs/shared/recognition/looks_like_path.hpp"
+#include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 
 namespace zantibrel {
 
@@ -34,6 +35,8 @@ bool is_status_code_path_line(std::string_view trimmed_line) {
     const LeadingWords<2> words = leading_words<2>(trimmed_line);
     return words.count == 2 && is_status_code(words.words[0]) && looks_like_path(words.words[1]);
 }
+
+bool has_status_code_line(std::string_view text) { return any_trimmed_line(text, is_status_code_path_line); }
 
 bool is_path_list_output(std::string_view text) {
     return every_nonblank_line(
