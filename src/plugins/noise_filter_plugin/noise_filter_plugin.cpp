@@ -1,3 +1,4 @@
+// The noise filter's line pass: control bytes, hex runs and progress lines found and dropped or summarised.
 #include <algorithm>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The SQL plugin's shaping: string literals, numbers and long INSERT value lists cut to notes.
 #include <algorithm>
 
 #include "base/utils/regex.hpp"

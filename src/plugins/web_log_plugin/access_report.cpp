@@ -1,3 +1,4 @@
+// The access report: records counted by source, route, status and time, and the summary lines written.
 #include "plugins/web_log_plugin/access_report.hpp"
 
 #include <algorithm>
