@@ -1,3 +1,4 @@
+// Transfer progress, separator rules and dates shortened in version-control output, line by line.
 #include "plugins/vcs/plugin/transfer_progress.hpp"
 
 #include <algorithm>

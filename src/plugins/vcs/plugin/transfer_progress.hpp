@@ -1,3 +1,4 @@
+// The step that shortens or drops one line of transfer progress or state change.
 #pragma once
 
 #include <string>

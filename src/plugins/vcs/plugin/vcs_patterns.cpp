@@ -1,3 +1,4 @@
+// The fixed patterns of the version-control plugin, each compiled once per process.
 #include "plugins/vcs/plugin/vcs_patterns.hpp"
 
 #include <initializer_list>
