@@ -1,4 +1,4 @@
-// The noise filter's line pass: control bytes, hex runs and progress lines found and dropped or summarised.
+// The noise filter: progress lines cut to their last state, hex runs replaced, runs of noise lines collapsed.
 #include <algorithm>
 #include <vector>
 
