@@ -1,4 +1,4 @@
-// Transfer progress, separator rules and dates shortened in version-control output, line by line.
+// The AI roads' line pass: transfer progress, rules and repeats dropped, state changes summarised, zones cut.
 #include "plugins/vcs/plugin/transfer_progress.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The step that shortens or drops one line of transfer progress or state change.
+// The AI roads' line pass: transfer progress, rules and repeats dropped, state changes summarised, zones cut.
 #pragma once
 
 #include <string>
