@@ -1,3 +1,4 @@
+// go test event summary: events gathered per package and test, unfinished tests failed, the report written.
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 
 #include <algorithm>

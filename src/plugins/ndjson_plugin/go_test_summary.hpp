@@ -1,3 +1,4 @@
+// go test event summary: packages and tests gathered from the events and written as a per-package report.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The NDJSON plugin's compactions: a go test stream summarised, any other stream cut to its ends and errors.
 #include "plugins/ndjson_plugin/ndjson_plugin.hpp"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The NDJSON plugin (`NdjsonDescription`): newline-delimited JSON, go test streams made per-package reports.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// go test JSON events: each line's first object read as an event, and the test whether a text is such a stream.
 #include "plugins/ndjson_plugin/parser.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// go test JSON events: reading a stream's lines into events, and telling whether a text is such a stream.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The NDJSON plugin's settings and the go test event, test and package records its summary is built from.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Node.js error and stack-frame lines made "$ND|EX|…" and "$ND|FL|…" lines, and restored from them.
 #include "plugins/node_error_plugin/node_error_plugin.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The Node.js error plugin (`NodeErrorDescription`): error lines and stack frames as compact "$ND|" lines.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Node.js error and stack-frame lines: their patterns, the quick byte tests before them, and the line readers.
 #include "plugins/node_error_plugin/parser.hpp"
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// Node.js error and stack-frame lines read into their fields, and the tests for the lines a report keeps.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The webpack build and jest run compactors of the Node.js plugin.
 #include <charconv>
 #include <climits>
 #include <string>

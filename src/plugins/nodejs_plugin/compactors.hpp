@@ -1,3 +1,4 @@
+// The Node.js plugin's compactors: pnpm, yarn and npm installs, tsc and ESLint reports, webpack and jest runs.
 #pragma once
 
 #include "plugins/nodejs_plugin/types.hpp"

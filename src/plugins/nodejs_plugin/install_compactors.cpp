@@ -1,3 +1,4 @@
+// The pnpm, yarn and npm install compactors of the Node.js plugin.
 #include <string>
 
 #include "base/utils/line_rules.hpp"

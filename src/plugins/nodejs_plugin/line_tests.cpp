@@ -1,3 +1,4 @@
+// Small line readers of the Node.js compactors: numbers, first words and the text after a marker.
 #include "plugins/nodejs_plugin/line_tests.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Line readers and tests the Node.js compactors share: numbers, first words, tsc, ESLint and webpack lines.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The Node.js plugin's detection and dispatch: which tool's run the slice holds and which compactor folds it.
 #include <array>
 
 #include "core/path_compressor/path_compressor.hpp"

@@ -1,3 +1,4 @@
+// The Node.js plugin (`NodejsDescription`): package installs, tsc, ESLint, webpack and jest output folded.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The tsc and ESLint report compactors of the Node.js plugin: diagnostics kept, rules counted.
 #include <algorithm>
 #include <optional>
 #include <string>

@@ -1,3 +1,4 @@
+// The Node.js plugin's settings and the folded run a compactor gives back.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The noise filter: progress lines cut to their last state, hex runs replaced, runs of noise lines collapsed.
 #include <algorithm>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The noise filter plugin (`NoiseFilterDescription`): binary stretches summarised, progress noise dropped.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The noise filter's readers: control bytes, the end of a binary stretch, noise lines and a stretch's summary.
 #include <md5.h>
 
 #include <array>

@@ -1,3 +1,4 @@
+// The noise filter plugin's settings.
 #pragma once
 
 #include <cstdint>

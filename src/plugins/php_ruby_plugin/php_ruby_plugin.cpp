@@ -1,3 +1,4 @@
+// The PHP and Ruby plugin: its phrases and patterns, detection, and HTML error pages stripped to their text.
 #include "plugins/php_ruby_plugin/php_ruby_plugin.hpp"
 
 #include <array>

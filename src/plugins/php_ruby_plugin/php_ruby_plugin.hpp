@@ -1,3 +1,4 @@
+// The PHP and Ruby plugin (`PhpRubyDescription`): fatal errors, traces, rake aborts and HTML error pages.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The PHP and Ruby plugin's settings.
 #pragma once
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// Whether a text holds a caret line, the mark a tool sets under the place it reports.
 #include "plugins/plugin_support/caret_line.hpp"
 
 #include "base/utils/line_piece_around.hpp"

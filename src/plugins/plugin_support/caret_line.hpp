@@ -1,3 +1,4 @@
+// Whether a text holds a caret line ("^", "^~~~"), the mark a tool sets under the place it reports.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Code-frame lines: the numbered source lines and mark rows a compiler prints under a diagnostic.
 #include "plugins/plugin_support/code_frame.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Code-frame lines: the numbered source lines and mark rows a compiler prints under a diagnostic.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The first word of a line and the command a shell would run for it.
 #include "plugins/plugin_support/command_word.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// A JSON value written back without blanks, as the result writer escapes it.
 #include "plugins/plugin_support/compact_json.hpp"
 
 #include "result/result_json_writer.hpp"

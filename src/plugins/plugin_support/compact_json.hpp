@@ -1,3 +1,4 @@
+// A JSON value written back without blanks, as the result writer escapes it.
 #pragma once
 
 #include <string>

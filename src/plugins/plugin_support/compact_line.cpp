@@ -1,3 +1,4 @@
+// Compact "$XX|field|field" lines: formatting them, escaping their fields, and reading them back.
 #include "plugins/plugin_support/compact_line.hpp"
 
 #include "base/utils/text_search.hpp"

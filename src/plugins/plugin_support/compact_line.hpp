@@ -1,3 +1,4 @@
+// Compact "$XX|field|field" lines: formatting them, escaping their fields, and reading them back.
 #pragma once
 
 #include <cstddef>

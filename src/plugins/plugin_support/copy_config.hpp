@@ -1,3 +1,4 @@
+// The configure of a plugin that takes one configuration type and keeps a copy of it.
 #pragma once
 
 #include <any>

@@ -1,3 +1,4 @@
+// A CSV line split into its cells, quotes honoured.
 #include "plugins/plugin_support/csv_line.hpp"
 
 #include "base/utils/unicode_space.hpp"

@@ -1,3 +1,4 @@
+// A CSV line split into its cells, quotes honoured.
 #pragma once
 
 #include <string>

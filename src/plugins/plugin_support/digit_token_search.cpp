@@ -1,3 +1,4 @@
+// The search for the next placeholder token ("$", letters, digits of any script) that a restore expands.
 #include "plugins/plugin_support/digit_token_search.hpp"
 
 #include "core/restore_memo/restore_memo.hpp"

@@ -1,3 +1,4 @@
+// The search for the next placeholder token ("$", letters, digits of any script) that a restore expands.
 #pragma once
 
 #include <cstddef>

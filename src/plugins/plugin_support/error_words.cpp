@@ -1,3 +1,4 @@
+// Whether a text holds an error word (error, fail, fatal, panic, …), found through rare letter pairs.
 #include "plugins/plugin_support/error_words.hpp"
 
 #include <array>

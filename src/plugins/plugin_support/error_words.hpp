@@ -1,3 +1,4 @@
+// Whether a text holds an error word: error, fail, fatal, panic, exception, traceback, denied, refused, ….
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The share of a text's first lines for which a test holds: the measure several detects score by.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The length guard: a compaction kept only when it is shorter than its input.
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// Keywords found by their tails: a search that stops only at the rare last letters of its words.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Line-by-line restores: lines rewritten or copied, written back with line-feed endings.
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 #include "core/line_feed_endings/line_feed_endings.hpp"

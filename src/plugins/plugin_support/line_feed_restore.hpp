@@ -1,3 +1,4 @@
+// Line-by-line restores: lines rewritten or copied, written back with line-feed endings.
 #pragma once
 
 #include <cstddef>

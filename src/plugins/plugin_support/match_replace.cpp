@@ -1,3 +1,4 @@
+// Every match of a pattern replaced, left to right, optionally whole words only.
 #include "plugins/plugin_support/match_replace.hpp"
 
 #include <algorithm>

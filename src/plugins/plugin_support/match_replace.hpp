@@ -1,3 +1,4 @@
+// Every match of a pattern replaced, left to right, optionally whole words only.
 #pragma once
 
 #include <functional>

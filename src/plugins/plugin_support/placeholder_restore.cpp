@@ -1,3 +1,4 @@
+// The restore of "$P" path and "$M" macro placeholders, and of a block after its marker line.
 #include "plugins/plugin_support/placeholder_restore.hpp"
 
 #include <algorithm>

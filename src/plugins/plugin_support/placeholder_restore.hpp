@@ -1,3 +1,4 @@
+// The restore of "$P" path and "$M" macro placeholders, and of a block after its marker line.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The placeholder tokens ("$", capitals, digits) of a compacted text: finding them and restoring them.
 #include "plugins/plugin_support/placeholder_tokens.hpp"
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// The configuration record that several plugins accept through configure.
 #pragma once
 
 #include <cstdint>

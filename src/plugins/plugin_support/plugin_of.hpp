@@ -1,3 +1,4 @@
+// `PluginOf`: a plugin class built from its description, and the shared placeholder restore it may name.
 #pragma once
 
 #include <any>

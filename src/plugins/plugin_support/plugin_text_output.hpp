@@ -1,3 +1,4 @@
+// A plugin's output of one text: one Text token named after the plugin, or none when not shorter.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The error states of a line rewritten in place by carriage returns, kept as lines of their own.
 #pragma once
 
 #include <string>

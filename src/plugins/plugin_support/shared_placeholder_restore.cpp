@@ -1,3 +1,4 @@
+// The restore step that expands every placeholder the dictionary knows, shared by many plugins.
 #include "plugins/plugin_support/shared_placeholder_restore.hpp"
 
 #include "core/restore_memo/restore_memo.hpp"

@@ -1,3 +1,4 @@
+// The restore step that expands every placeholder the dictionary knows, shared by many plugins.
 #pragma once
 
 #include <optional>

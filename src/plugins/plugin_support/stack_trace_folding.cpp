@@ -1,3 +1,4 @@
+// Stack-trace folds the trace plugins share: a deep stack cut, and the closing count of exception types.
 #include "plugins/plugin_support/stack_trace_folding.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Stack-trace folds the trace plugins share: a deep stack cut, and the closing count of exception types.
 #pragma once
 
 #include <concepts>

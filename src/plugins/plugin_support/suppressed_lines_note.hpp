@@ -1,3 +1,4 @@
+// The "({count} {kind} lines suppressed)" note a compaction leaves where it drops lines.
 #pragma once
 
 #include <cstdint>

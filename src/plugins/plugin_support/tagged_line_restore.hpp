@@ -1,3 +1,4 @@
+// The restore of a tag's compact lines: each found, rewritten, and the other lines copied.
 #pragma once
 
 #include <functional>

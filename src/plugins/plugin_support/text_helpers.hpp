@@ -1,3 +1,4 @@
+// Small text helpers: decimal numbers, ISO dates, replacing every occurrence, joining words.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// TOML tables read in document order, and the descriptions of their values for error messages.
 #include "plugins/plugin_support/toml_reading.hpp"
 
 #include <algorithm>

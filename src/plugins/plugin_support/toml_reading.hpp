@@ -1,3 +1,4 @@
+// TOML tables read in document order, and the descriptions of their values for error messages.
 #pragma once
 
 #include <string>

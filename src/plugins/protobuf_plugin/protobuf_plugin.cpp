@@ -1,3 +1,4 @@
+// The protoc compaction: diagnostics listed with path placeholders, a quiet run said in one line.
 #include "plugins/protobuf_plugin/protobuf_plugin.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The protobuf plugin (`ProtobufTool`): a protoc run compacted to its diagnostics.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The Pulumi compaction: operations counted by kind, each resource as a path placeholder.
 #include "plugins/pulumi_plugin/pulumi_plugin.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The Pulumi plugin (`PulumiTool`): a preview or update compacted to its operations.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// pytest line readers: result lines, worker lines, summary counts and failure headers.
 #include "plugins/pytest_plugin/parser.hpp"
 
 #include <array>

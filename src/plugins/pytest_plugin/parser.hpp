@@ -1,3 +1,4 @@
+// pytest line readers: result lines, worker lines, summary counts and failure headers.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The pytest compaction: the report of a run read line by line, failures kept, passes counted.
 #include <algorithm>
 
 #include "base/utils/line_rules.hpp"

@@ -1,3 +1,4 @@
+// The pytest plugin (`PytestTool`): a test run compacted to its failures and counts.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The pytest plugin's records: a test's result, a summary count, and the counters of a run.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Python traceback lines: frame and exception lines matched and read into their fields.
 #include "plugins/python_traceback_plugin/parser.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Python traceback lines: frame and exception lines read into their fields.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The Python traceback plugin's passes: repeated tracebacks numbered, deep stacks cut, chains folded.
 #include <algorithm>
 #include <array>
 #include <map>

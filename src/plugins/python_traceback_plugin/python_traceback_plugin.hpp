@@ -1,3 +1,4 @@
+// The Python traceback plugin (`PythonTracebackDescription`): tracebacks deduplicated and cut.
 #pragma once
 
 #include <any>

@@ -1,3 +1,4 @@
+// The Rust and Go block steps: cargo "Compiling" runs folded, cargo test and go test made summaries.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Rust and Go line rewrites: locations, goroutine headers and Go frames with their files as placeholders.
 #include "plugins/rust_go_plugin/parser.hpp"
 
 #include "base/utils/ascii_classes.hpp"

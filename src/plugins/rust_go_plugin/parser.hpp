@@ -1,3 +1,4 @@
+// Rust and Go line rewrites: locations, goroutine headers and Go frames with their files as placeholders.
 #pragma once
 
 #include <functional>

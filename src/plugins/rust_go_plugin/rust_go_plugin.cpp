@@ -1,3 +1,4 @@
+// The Rust and Go plugin's compaction: blocks folded, lines rewritten, error codes counted and headlined.
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The Rust and Go plugin (`RustGoDescription`): cargo and go toolchain output folded and summarised.
 #pragma once
 
 #include <array>

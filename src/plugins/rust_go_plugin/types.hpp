@@ -1,3 +1,4 @@
+// What a block step of the Rust and Go compaction gives back.
 #pragma once
 
 #include <cstddef>

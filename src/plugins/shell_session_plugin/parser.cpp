@@ -1,3 +1,4 @@
+// Terminal transcripts read: prompts of each shell found, commands classified, output lines shortened.
 #include "plugins/shell_session_plugin/parser.hpp"
 
 #include <array>

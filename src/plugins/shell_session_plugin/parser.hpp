@@ -1,3 +1,4 @@
+// Terminal transcripts read: commands classified by kind, the session split into one text per command.
 #pragma once
 
 #include <string>

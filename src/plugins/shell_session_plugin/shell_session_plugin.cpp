@@ -1,3 +1,4 @@
+// The shell session plugin: prompt marks and words, and the detection of a transcript by its prompts.
 #include "plugins/shell_session_plugin/shell_session_plugin.hpp"
 
 #include <algorithm>

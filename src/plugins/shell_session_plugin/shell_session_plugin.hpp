@@ -1,3 +1,4 @@
+// The shell session plugin (`ShellSessionDescription`): a transcript as one Text token per command.
 #pragma once
 
 #include <array>

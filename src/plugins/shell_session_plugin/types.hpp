@@ -1,3 +1,4 @@
+// The kinds of typed command that decide how a transcript's output lines are shortened.
 #pragma once
 
 namespace zantibrel {

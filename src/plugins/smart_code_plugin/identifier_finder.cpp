@@ -1,3 +1,4 @@
+// The identifier pattern of the smart code plugin, and the whole-word identifiers of a line.
 #include "plugins/smart_code_plugin/identifier_finder.hpp"
 
 #include "base/utils/ascii_classes.hpp"

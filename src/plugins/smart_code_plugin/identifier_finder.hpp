@@ -1,3 +1,4 @@
+// The identifier pattern of the smart code plugin, and the finder of a line's whole-word identifiers.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The identifiers source code keeps as written: short ones, some keywords, and error type names.
 #include <algorithm>
 #include <array>
 

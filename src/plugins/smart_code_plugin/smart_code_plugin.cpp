@@ -1,3 +1,4 @@
+// The smart code plugin's compaction: code lines detected, blank runs and long identifiers made tokens.
 #include <algorithm>
 #include <array>
 #include <limits>

@@ -1,3 +1,4 @@
+// The smart code plugin (`SmartCodeDescription`): source code with blank runs and identifiers as tokens.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The smart code plugin's settings.
 #pragma once
 
 #include <cstdint>

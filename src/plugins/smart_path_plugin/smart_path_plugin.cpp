@@ -1,3 +1,4 @@
+// The smart path plugin: a slice's file-system paths replaced by placeholders, and its modest detect.
 #include "plugins/smart_path_plugin/smart_path_plugin.hpp"
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"

@@ -1,3 +1,4 @@
+// The smart path plugin (`SmartPathDescription`): file-system paths as dictionary placeholders, nothing else.
 #pragma once
 
 #include <string_view>

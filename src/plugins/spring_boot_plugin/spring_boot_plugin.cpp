@@ -1,3 +1,4 @@
+// The Spring Boot compaction: log lines cut to logger and message, downloads and bean starts shortened.
 #include "base/utils/text_search.hpp"
 #include "plugins/spring_boot_plugin/spring_boot_plugin.hpp"
 

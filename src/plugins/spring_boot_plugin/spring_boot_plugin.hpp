@@ -1,3 +1,4 @@
+// The Spring Boot plugin (`SpringBootDescription`): Spring Boot consoles and their Maven builds shortened.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The Spring Boot plugin's settings.
 #pragma once
 
 namespace zantibrel {

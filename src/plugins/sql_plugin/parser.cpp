@@ -1,3 +1,4 @@
+// SQL recognition: statement keywords at line starts, keyword density, and lines of statements only.
 #include <algorithm>
 #include <array>
 #include <span>

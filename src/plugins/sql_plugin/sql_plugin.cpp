@@ -1,3 +1,4 @@
+// The SQL plugin's shaping: string literals and numbers as "?", long INSERT value lists cut to a note.
 #include <algorithm>
 
 #include "base/utils/regex.hpp"

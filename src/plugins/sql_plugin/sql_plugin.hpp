@@ -1,3 +1,4 @@
+// The SQL plugin (`SqlDescription`): SQL statements recognised and their long value lists shortened.
 #pragma once
 
 #include <array>

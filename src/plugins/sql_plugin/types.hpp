@@ -1,3 +1,4 @@
+// The SQL plugin's settings.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The static-rule configuration read from TOML into sections, rules and aggregates.
 #include "plugins/static_rule_plugin/parser.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The static-rule configuration read from TOML into sections, rules and aggregates.
 #pragma once
 
 #include <string>

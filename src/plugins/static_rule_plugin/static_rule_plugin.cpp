@@ -1,3 +1,4 @@
+// The static-rule plugin's run: compiled sections applied to the lines, totals and the summary written.
 #include "plugins/static_rule_plugin/static_rule_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The static-rule plugin (`StaticRuleDescription`): a configured set of line rules and totals.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The static-rule plugin's configuration: sections, aggregate rules, and their compiled forms.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The syslog header read byte by byte: time, host, process and pid of an ASCII syslog line.
 #include "plugins/syslog_plugin/parser.hpp"
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// The syslog header read byte by byte: time, host, process and pid of an ASCII syslog line.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Syslog lines made "$SYS|time|host|process|pid|message" lines, and restored from them.
 #include "plugins/syslog_plugin/syslog_plugin.hpp"
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"

@@ -1,3 +1,4 @@
+// The syslog plugin (`SyslogDescription`): BSD syslog lines as compact "$SYS|" lines.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The template-driven plugin: templates compiled, a matching slice written as its filled template.
 #include "plugins/template_driven_plugin/template_driven_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The template-driven plugin (`TemplateDrivenDescription`): slices rewritten by configured templates.
 #pragma once
 
 #include <memory>

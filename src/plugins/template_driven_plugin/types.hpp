@@ -1,3 +1,4 @@
+// The template-driven plugin's rules and their compiled forms.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The Terraform compaction: resource actions as symbols, the plan line, a quiet run said in one line.
 #include "plugins/terraform_plugin/terraform_plugin.hpp"
 
 #include <array>

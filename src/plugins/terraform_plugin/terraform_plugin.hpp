@@ -1,3 +1,4 @@
+// The Terraform plugin (`TerraformTool`): a plan or apply run compacted to its resource actions.
 #pragma once
 
 #include <array>

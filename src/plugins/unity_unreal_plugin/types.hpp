@@ -1,3 +1,4 @@
+// The Unity and Unreal plugin's settings.
 #pragma once
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// The engine log compaction: asset loading runs counted, GUIDs made placeholders, hex addresses masked.
 #include "base/utils/text_search.hpp"
 #include "plugins/unity_unreal_plugin/unity_unreal_plugin.hpp"
 

@@ -1,3 +1,4 @@
+// The Unity and Unreal plugin (`UnityUnrealDescription`): engine logs with asset loading runs counted.
 #pragma once
 
 #include <functional>

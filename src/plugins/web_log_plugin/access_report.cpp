@@ -1,3 +1,4 @@
+// The access report: records counted and ranked, and its summary, anomaly and slow-request lines written.
 #include "plugins/web_log_plugin/access_report.hpp"
 
 #include <algorithm>

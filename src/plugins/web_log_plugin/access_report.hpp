@@ -1,3 +1,4 @@
+// The access report: the counts and statistics gathered from access records, and their ranking.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The access-line rewrite: each access or error line as a "$W|A|" or "$W|E|" line, and its restore.
 #include "plugins/web_log_plugin/access_rewrite.hpp"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The access-line rewrite: each access or error line as a "$W|A|" or "$W|E|" line, and its restore.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The access report's routine, scan and burst lines.
 #include "plugins/web_log_plugin/access_v3_lines.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The access report's routine, scan and burst lines.
 #pragma once
 
 #include <string>

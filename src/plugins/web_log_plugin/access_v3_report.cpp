@@ -1,3 +1,4 @@
+// The access report's collection: request shapes, scans and bursts gathered from the records.
 #include "plugins/web_log_plugin/access_v3_report.hpp"
 
 #include <algorithm>

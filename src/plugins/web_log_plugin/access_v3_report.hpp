@@ -1,3 +1,4 @@
+// The access report's collection: request shapes, scans and bursts, and whether the report is written.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The access report's local tokens for addresses and user agents, and its legend lines.
 #include "plugins/web_log_plugin/access_v3_tokens.hpp"
 
 #include <algorithm>

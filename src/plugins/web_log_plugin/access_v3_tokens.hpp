@@ -1,3 +1,4 @@
+// The access report's local tokens for addresses and user agents ("$IP1", "$UA_BROWSER", …).
 #pragma once
 
 #include <cstdint>

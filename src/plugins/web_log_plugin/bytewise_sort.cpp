@@ -1,3 +1,4 @@
+// Texts sorted in bytewise order, by their first eight bytes first.
 #include "plugins/web_log_plugin/bytewise_sort.hpp"
 
 #include <algorithm>

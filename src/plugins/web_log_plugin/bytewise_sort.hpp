@@ -1,3 +1,4 @@
+// Texts sorted in bytewise order, by their first eight bytes first.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Access record classifiers: routes normalised, statuses bucketed, addresses and user agents classed.
 #include "plugins/web_log_plugin/classifiers.hpp"
 
 #include <algorithm>

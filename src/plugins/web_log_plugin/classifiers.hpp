@@ -1,3 +1,4 @@
+// Access record classifiers: routes normalised, statuses bucketed, addresses and user agents classed.
 #pragma once
 
 #include <cstddef>

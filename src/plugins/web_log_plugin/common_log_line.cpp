@@ -1,3 +1,4 @@
+// Combined and common log lines read into their groups, byte by byte where the line is ASCII.
 #include "plugins/web_log_plugin/common_log_line.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Combined and common log lines read into their groups.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The ends of a combined line's address and path runs, found sixteen bytes a step.
 #include "plugins/web_log_plugin/field_runs.hpp"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The ends of a combined line's address and path runs, found sixteen bytes a step.
 #pragma once
 
 #include <cstddef>

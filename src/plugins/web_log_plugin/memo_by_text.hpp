@@ -1,3 +1,4 @@
+// `MemoByText`: what a function gives for a text, worked out once per distinct text.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// `NamedPattern`: a compiled pattern whose groups are looked up by name.
 #include "plugins/web_log_plugin/named_pattern.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// `NamedPattern`: a compiled pattern whose groups are looked up by name.
 #pragma once
 
 #include <optional>

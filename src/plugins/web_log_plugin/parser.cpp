@@ -1,3 +1,4 @@
+// One access line read as a record: plain, wrapped in a console stream, or a JSON object.
 #include "plugins/web_log_plugin/parser.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One access line read as a record, in whichever format it is written.
 #pragma once
 
 #include <optional>

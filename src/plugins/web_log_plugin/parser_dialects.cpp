@@ -1,3 +1,4 @@
+// The access-log dialects (ALB, Envoy, uvicorn, combined, …) read into access records.
 #include "plugins/web_log_plugin/parser_dialects.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The line patterns of access logs: the access dialects, the console wrappers and the nginx error line.
 #pragma once
 
 #include <cstdint>

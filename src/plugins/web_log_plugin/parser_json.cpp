@@ -1,3 +1,4 @@
+// Access records read from JSON objects: request, status and time found at their key paths.
 #include "plugins/web_log_plugin/parser_json.hpp"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// Access records read from JSON objects: request, status and time found at their key paths.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Access lines read under a header: W3C extended logs and CSV exports.
 #include "plugins/web_log_plugin/parser_w3c_csv.hpp"
 
 #include <algorithm>

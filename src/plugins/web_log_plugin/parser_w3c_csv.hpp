@@ -1,3 +1,4 @@
+// Access lines read under a header: W3C extended logs and CSV exports.
 #pragma once
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// `RecordText`: an access record's text field, a copy of its own or a view into the line.
 #pragma once
 
 #include <concepts>

@@ -1,3 +1,4 @@
+// The placeholders the line rewrite of one slice writes for its user agents and paths.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The members of a one-line JSON object of the simple shape, read without building a tree.
 #include "plugins/web_log_plugin/simple_json_members.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The members of a one-line JSON object of the simple shape, read without building a tree.
 #pragma once
 
 #include <array>

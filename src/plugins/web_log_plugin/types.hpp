@@ -1,3 +1,4 @@
+// `AccessRecord`: one access line in the common form of every access-log format.
 #pragma once
 
 #include <cstdint>

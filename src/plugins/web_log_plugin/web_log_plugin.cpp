@@ -1,3 +1,4 @@
+// The web log plugin's pass: access lines read under their headers, then reported or rewritten.
 #include <algorithm>
 
 #include "base/utils/byte_search.hpp"

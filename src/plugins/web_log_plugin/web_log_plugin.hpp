@@ -1,3 +1,4 @@
+// The web log plugin (`WebLogDescription`): access logs as a statistical report or a line rewrite.
 #pragma once
 
 #include <array>

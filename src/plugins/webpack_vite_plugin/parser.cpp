@@ -1,3 +1,4 @@
+// The webpack and Vite line tests: HMR, transformed, warning, asset and built-module lines.
 #include "plugins/webpack_vite_plugin/parser.hpp"
 
 #include "base/utils/text_search.hpp"

@@ -1,3 +1,4 @@
+// The webpack and Vite line tests: HMR, transformed, warning, asset and built-module lines.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The webpack and Vite plugin's settings and the state of its walk over a build log.
 #pragma once
 
 #include <cstddef>

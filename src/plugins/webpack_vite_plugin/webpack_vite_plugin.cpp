@@ -1,3 +1,4 @@
+// The webpack and Vite compaction: noise dropped, hashes replaced, modules and assets folded.
 #include <charconv>
 #include <vector>
 

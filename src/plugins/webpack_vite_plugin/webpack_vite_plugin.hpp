@@ -1,3 +1,4 @@
+// The webpack and Vite plugin (`WebpackViteDescription`): bundler output folded.
 #pragma once
 
 #include <optional>

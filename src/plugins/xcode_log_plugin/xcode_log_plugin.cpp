@@ -1,3 +1,4 @@
+// xcodebuild log lines made "$XC|…" lines with path placeholders, and restored from them.
 #include <initializer_list>
 #include <string>
 #include <vector>

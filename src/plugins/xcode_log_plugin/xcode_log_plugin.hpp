@@ -1,3 +1,4 @@
+// The Xcode log plugin (`XcodeLogDescription`): xcodebuild logs as compact "$XC|" lines.
 #pragma once
 
 #include <array>

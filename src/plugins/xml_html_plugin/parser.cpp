@@ -1,3 +1,4 @@
+// The first markup event of a text, read by the XML parser: whether the text opens as markup.
 #include <expat.h>
 
 #include <memory>

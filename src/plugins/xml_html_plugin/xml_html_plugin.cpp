@@ -1,3 +1,4 @@
+// The XML and HTML plugin's compaction: white space between adjacent tags removed.
 #include <algorithm>
 
 #include "base/utils/regex.hpp"

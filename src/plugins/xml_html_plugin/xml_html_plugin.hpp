@@ -1,3 +1,4 @@
+// The XML and HTML plugin (`XmlHtmlDescription`): markup joined onto one line between its tags.
 #pragma once
 
 #include <any>

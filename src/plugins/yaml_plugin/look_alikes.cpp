@@ -1,3 +1,4 @@
+// Texts a YAML reader accepts that are something else: log lines, tool records and prose.
 #include "plugins/yaml_plugin/look_alikes.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Texts a YAML reader accepts that are something else: log lines, tool records and prose.
 #pragma once
 
 #include <string_view>

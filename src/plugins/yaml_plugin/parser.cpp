@@ -1,3 +1,4 @@
+// YAML reading: lines that look like YAML, and a document read within the reader's budget.
 #include <algorithm>
 #include <set>
 #include <sstream>

@@ -1,3 +1,4 @@
+// The YAML plugin's settings.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The quick test that a YAML reader would refuse a text, line by line, before the reader is asked.
 #include "plugins/yaml_plugin/unreadable_lines.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The YAML compaction: a document written again with nesting, lengths and long strings limited.
 #include <set>
 
 #include "plugins/plugin_support/error_words.hpp"

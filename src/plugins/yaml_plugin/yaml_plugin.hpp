@@ -1,3 +1,4 @@
+// The YAML plugin (`YamlDescription`): a YAML document as a "$YAML|" block.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The version-control AI-compaction roads (status, diff, log, other, generic, …) and their shared finish.
 #include "plugins/vcs/plugin/ai_roads.hpp"
 
 #include "core/path_compressor/path_compressor.hpp"

@@ -1,3 +1,4 @@
+// The version-control AI-compaction roads: what compress hands over, and the road that runs.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// The AI roads' routers: tables of tool and echoed command to the compactor or parser that knows it.
 #include "plugins/vcs/plugin/ai_routers.hpp"
 
 #include <initializer_list>

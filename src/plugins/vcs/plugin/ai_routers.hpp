@@ -1,3 +1,4 @@
+// The AI roads' routers: by tool and echoed command, the compactor or parser for the whole slice.
 #pragma once
 
 #include <optional>

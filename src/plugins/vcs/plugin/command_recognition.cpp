@@ -1,3 +1,4 @@
+// Version-control command recognition: tool names and aliases, subcommand intents, route tables.
 #include "plugins/vcs/plugin/command_recognition.hpp"
 
 #include <algorithm>

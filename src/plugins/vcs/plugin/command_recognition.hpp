@@ -1,3 +1,4 @@
+// Version-control command recognition: tool names and aliases, subcommand intents, route tables.
 #pragma once
 
 #include <filesystem>

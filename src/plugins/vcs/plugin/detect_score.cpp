@@ -1,3 +1,4 @@
+// The confidence version-control output earns from its status, revision and command words.
 #include "plugins/vcs/plugin/detect_score.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The finishing steps of a version-control compaction: echoed command kept, dates shortened, length guard.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The lossless line pass over version-control output: diff path prefixes, indentation and paths shortened.
 #include "plugins/vcs/plugin/lossless_pass.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The lossless line pass over version-control output that is no recognised block.
 #pragma once
 
 #include <string>

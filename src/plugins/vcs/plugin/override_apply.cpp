@@ -1,3 +1,4 @@
+// The version-control overrides applied: built-in settings, with the override layers laid over them.
 #include "plugins/vcs/plugin/override_apply.hpp"
 
 #include <memory>

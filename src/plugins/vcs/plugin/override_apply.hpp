@@ -1,3 +1,4 @@
+// The settings of the "vcs" plugin that overrides change, built-in and with the overrides applied.
 #pragma once
 
 #include "plugins/vcs/plugin/override_config.hpp"

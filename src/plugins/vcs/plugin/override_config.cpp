@@ -1,3 +1,4 @@
+// The fields of a version-control override, matched by name and read into the override.
 #include "plugins/vcs/plugin/override_config.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The version-control override record (`VcsOverrideConfig`) and its fields.
 #pragma once
 
 #include <array>

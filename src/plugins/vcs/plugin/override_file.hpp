@@ -1,3 +1,4 @@
+// A version-control override file read and parsed as JSON or TOML by its extension.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Version-control overrides read from JSON, as an object or an array of field values.
 #include "plugins/vcs/plugin/override_json_reader.hpp"
 
 #include <vector>

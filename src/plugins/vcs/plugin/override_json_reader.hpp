@@ -1,3 +1,4 @@
+// Version-control overrides read from JSON, as an object or an array of field values.
 #pragma once
 
 #include <string>

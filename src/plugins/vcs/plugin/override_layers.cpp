@@ -1,3 +1,4 @@
+// The version-control override layers: files of the directories and of the environment, in order.
 #include "plugins/vcs/plugin/override_layers.hpp"
 
 #include <array>

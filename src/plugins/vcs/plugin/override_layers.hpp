@@ -1,3 +1,4 @@
+// The version-control override layers: where overrides come from, loaded in order, with diagnostics.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Version-control overrides read from TOML, faults told in one line.
 #include "plugins/vcs/plugin/override_toml_reader.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Version-control overrides read from TOML, faults told in one line.
 #pragma once
 
 #include <string>

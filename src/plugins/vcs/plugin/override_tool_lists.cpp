@@ -1,3 +1,4 @@
+// The built-in per-tool word lists: command whitelists and output signatures.
 #include "plugins/vcs/plugin/override_tool_lists.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// The built-in per-tool word lists (command whitelists, output signatures) that overrides replace.
 #pragma once
 
 #include <array>

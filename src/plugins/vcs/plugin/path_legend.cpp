@@ -1,3 +1,4 @@
+// The "$P{n}" path placeholders settled: rare ones written back, the rest defined in a legend.
 #include "plugins/vcs/plugin/path_legend.hpp"
 
 #include <algorithm>

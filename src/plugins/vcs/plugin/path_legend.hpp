@@ -1,3 +1,4 @@
+// The "$P{n}" path placeholders settled: rare ones written back, the rest defined in a legend.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Which tool wrote version-control output, told from its body, signatures and command words.
 #include "plugins/vcs/plugin/recognise_vcs_kind.hpp"
 
 #include <array>

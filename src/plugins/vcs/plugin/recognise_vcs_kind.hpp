@@ -1,3 +1,4 @@
+// Which tool wrote version-control output, told from its body, signatures and command words.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The tool whose own record (log, status, merge, annotate) opens a text, by its first lines.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The choice of road for a version-control slice.
 #include "plugins/vcs/plugin/road_choice.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// The roads a version-control slice can take, the facts they are chosen by, and the choice.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Byte counts in short units, file-pair headers and revision lines compacted in version-control output.
 #include "plugins/vcs/plugin/size_and_revision_notes.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Byte counts in short units, file-pair headers and revision lines compacted in version-control output.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The rules that write a state-changing command's line in a terse form ("Switched to branch 'dev'").
 #include "plugins/vcs/plugin/state_change_summary.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// One line of a state-changing version-control command written in a terse form.
 #pragma once
 
 #include <string>

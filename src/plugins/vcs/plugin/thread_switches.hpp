@@ -1,3 +1,4 @@
+// The two per-thread switches of the version-control plugin: AI compaction and a forced family.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The block tests of each known tool over one slice: its recognisers and its subcommands.
 #include "plugins/vcs/plugin/tool_block_tests.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The block tests of one known tool over one slice: its recognisers and its subcommands.
 #pragma once
 
 #include <initializer_list>

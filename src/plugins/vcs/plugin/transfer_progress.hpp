@@ -1,3 +1,4 @@
+// The AI roads' line pass: transfer progress, rules and repeats dropped, state changes summarised, zones cut.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The version-control plugin's shared types: the eight tools, the command line, lossless settings.
 #pragma once
 
 #include <cstdint>

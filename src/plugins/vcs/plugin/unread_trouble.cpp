@@ -1,3 +1,4 @@
+// The reports of trouble a compaction neither kept nor rewrote, added after its last line.
 #include "plugins/vcs/plugin/unread_trouble.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The reports of trouble a compaction neither kept nor rewrote, added after its last line.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The version-control plugin (`VcsDescription`): detect, with the git blocks that settle it, and compress.
 #include "plugins/vcs/plugin/vcs_plugin.hpp"
 
 #include <memory>

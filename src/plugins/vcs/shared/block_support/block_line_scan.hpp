@@ -1,3 +1,4 @@
+// The body scans of the block tests: each line of a text in order, stopping at the first that answers.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The echoed command kept once at the top of a compacted result.
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
 
 #include "base/utils/unicode_space.hpp"

@@ -1,3 +1,4 @@
+// The echoed command kept once at the top of a compacted result.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The kinds of cvs, bzr, fossil and darcs block that only the echoed command tells apart.
 #include "plugins/vcs/shared/block_support/echoed_block_words.hpp"
 
 #include <algorithm>

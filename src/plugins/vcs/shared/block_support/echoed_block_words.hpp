@@ -1,3 +1,4 @@
+// The kinds of cvs, bzr, fossil and darcs block that only the echoed command tells apart.
 #pragma once
 
 #include <cstdint>

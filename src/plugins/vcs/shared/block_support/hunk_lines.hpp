@@ -1,3 +1,4 @@
+// The lines of unified-diff hunks, the user's content, walked apart from the tool's own output lines.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Lines of version-control output that report trouble: error words, numbered svn errors, cvs complaints.
 #include "plugins/vcs/shared/block_support/problem_lines.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Lines of version-control output that report trouble.
 #pragma once
 
 #include <string>

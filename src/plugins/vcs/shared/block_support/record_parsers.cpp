@@ -1,3 +1,4 @@
+// The line readers that darcs and fossil command parsers share: records, status listings, diffs.
 #include "plugins/vcs/shared/block_support/record_parsers.hpp"
 
 #include <algorithm>

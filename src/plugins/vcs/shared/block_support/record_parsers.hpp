@@ -1,3 +1,4 @@
+// The line readers that darcs and fossil command parsers share: records, status listings, diffs.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// A tool's output handed to the compactor of its echoed subcommand.
 #include "plugins/vcs/shared/block_support/subcommand_dispatch.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// A tool's output handed to the compactor of its echoed subcommand.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// How every tool's parsers and compactors read their command's output line by line.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A block's input: the text, its first line and the echoed command and subcommand read from it.
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
 
 #include <algorithm>

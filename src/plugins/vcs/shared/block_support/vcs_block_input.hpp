@@ -1,3 +1,4 @@
+// A block's input: the text, its first line and the echoed command and subcommand read from it.
 #pragma once
 
 #include <filesystem>

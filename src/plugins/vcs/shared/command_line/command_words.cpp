@@ -1,3 +1,4 @@
+// An echoed command line split into words as a shell would.
 #include "plugins/vcs/shared/command_line/command_words.hpp"
 
 #include "base/utils/ascii_classes.hpp"

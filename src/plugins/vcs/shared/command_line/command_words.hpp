@@ -1,3 +1,4 @@
+// An echoed command line split into words as a shell would.
 #pragma once
 
 #include <cstddef>

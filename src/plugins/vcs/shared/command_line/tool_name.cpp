@@ -1,3 +1,4 @@
+// The first word of a command line reduced to a tool name.
 #include "plugins/vcs/shared/command_line/tool_name.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The first word of a command line reduced to a tool name.
 #pragma once
 
 #include <optional>

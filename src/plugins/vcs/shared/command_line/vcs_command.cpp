@@ -1,3 +1,4 @@
+// An echoed version-control command resolved to its tool and subcommand through the route capabilities.
 #include "plugins/vcs/shared/command_line/vcs_command.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An echoed version-control command resolved to its tool and the words from its subcommand on.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Whether a text has a written digit shape, such as a date's "DDDD-DD-DD".
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Each tool's notation for one document line: the tags of each kind, and the line written.
 #include "plugins/vcs/shared/document/doc_line_renderers.hpp"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Each tool's notation for one document line (git, hg, svn, …), appended to an output.
 #pragma once
 
 #include <string>

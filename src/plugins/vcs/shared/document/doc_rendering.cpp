@@ -1,3 +1,4 @@
+// A document written in a tool's notation, and a command parser run into a document.
 #include "plugins/vcs/shared/document/doc_rendering.hpp"
 
 #include "base/utils/unicode_space.hpp"

@@ -1,3 +1,4 @@
+// A document written in a tool's notation, and a command parser run into a document.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The version-control document's small helpers.
 #include "plugins/vcs/shared/document/document.hpp"
 
 namespace zantibrel {

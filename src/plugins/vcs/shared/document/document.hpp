@@ -1,3 +1,4 @@
+// The version-control document: the lines a command parser recognised, before a renderer writes them.
 #pragma once
 
 #include <memory>

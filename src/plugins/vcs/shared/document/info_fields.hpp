@@ -1,3 +1,4 @@
+// Info fields of version-control output: timestamps and sizes compacted, parts joined into one line.
 #pragma once
 
 #include <optional>

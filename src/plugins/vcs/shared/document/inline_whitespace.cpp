@@ -1,3 +1,4 @@
+// The words of a text joined with single blanks.
 #include "plugins/vcs/shared/document/inline_whitespace.hpp"
 
 #include "base/utils/unicode_space.hpp"

@@ -1,3 +1,4 @@
+// The words of a text joined with single blanks.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// A text without a label repeated at its start.
 #pragma once
 
 #include <string_view>

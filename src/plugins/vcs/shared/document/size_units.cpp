@@ -1,3 +1,4 @@
+// A byte count written in K, M, G or T.
 #include "plugins/vcs/shared/document/size_units.hpp"
 
 #include <array>

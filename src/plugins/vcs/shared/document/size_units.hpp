@@ -1,3 +1,4 @@
+// A byte count written in K, M, G or T.
 #pragma once
 
 #include <cstdint>

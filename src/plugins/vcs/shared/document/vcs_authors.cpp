@@ -1,3 +1,4 @@
+// Author texts of version-control output: labels stripped, the local part taken.
 #include "plugins/vcs/shared/document/vcs_authors.hpp"
 
 #include "base/utils/unicode_space.hpp"

@@ -1,3 +1,4 @@
+// Author texts of version-control output: labels stripped, the local part taken.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Dates of version-control output written short: git, hg and generic date-times.
 #pragma once
 
 #include <optional>

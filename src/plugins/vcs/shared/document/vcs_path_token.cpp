@@ -1,3 +1,4 @@
+// Whether a word or a line of a tool's output names a file or directory.
 #include "plugins/vcs/shared/document/vcs_path_token.hpp"
 
 #include <algorithm>

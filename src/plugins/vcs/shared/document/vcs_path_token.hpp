@@ -1,3 +1,4 @@
+// Whether a word or a line of a tool's output names a file or directory.
 #pragma once
 
 #include <cstddef>

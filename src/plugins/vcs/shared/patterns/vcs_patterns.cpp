@@ -1,3 +1,4 @@
+// The fixed patterns of the version-control family, each compiled once per process.
 #include "plugins/vcs/shared/patterns/vcs_patterns.hpp"
 
 #include <initializer_list>

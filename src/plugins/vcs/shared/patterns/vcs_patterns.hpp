@@ -1,3 +1,4 @@
+// The fixed patterns of the version-control plugin, each compiled once per process.
 #pragma once
 
 #include "base/utils/regex.hpp"

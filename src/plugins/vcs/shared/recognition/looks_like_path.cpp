@@ -1,3 +1,4 @@
+// Whether a token of version-control output names a file.
 #include "plugins/vcs/shared/recognition/looks_like_path.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Whether a token of version-control output names a file.
 #pragma once
 
 #include <string_view>

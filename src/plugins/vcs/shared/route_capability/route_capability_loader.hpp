@@ -1,3 +1,4 @@
+// The route capability files of a directory loaded, with the built-in catch-all as fallback.
 #pragma once
 
 #include <filesystem>

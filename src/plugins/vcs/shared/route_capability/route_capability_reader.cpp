@@ -1,3 +1,4 @@
+// One route capability file read from JSON, as an object or an array of field values.
 #include "plugins/vcs/shared/route_capability/route_capability_reader.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The route capability record: which programs and subcommands it reads, and its parse hints.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The bzr block compactor: each subcommand's filter picked by the echoed command, any other output cleaned.
 #include "plugins/vcs/tools/bzr/block_compactor.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The bzr block compactor: the echoed subcommand picks the filter of its output.
 #pragma once
 
 #include <string>

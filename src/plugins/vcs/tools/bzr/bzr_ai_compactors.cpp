@@ -1,3 +1,4 @@
+// The bzr AI-road compactors: status, log, diff and other output through the bzr parsers.
 #include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The bzr AI-road compactors: status, log, diff and other output through the bzr parsers.
 #pragma once
 
 #include <string>

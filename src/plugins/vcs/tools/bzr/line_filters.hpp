@@ -1,3 +1,4 @@
+// The bzr line tests and per-command filters: status letters, noise, pull, push, merge, commit.
 #pragma once
 
 #include <optional>

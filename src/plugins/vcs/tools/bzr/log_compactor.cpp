@@ -1,3 +1,4 @@
+// bzr log in its long form, one line per entry.
 #include "plugins/vcs/tools/bzr/log_compactor.hpp"
 
 #include <algorithm>

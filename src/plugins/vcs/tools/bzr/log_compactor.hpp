@@ -1,3 +1,4 @@
+// bzr log in its long form, one line per entry.
 #pragma once
 
 #include <string>

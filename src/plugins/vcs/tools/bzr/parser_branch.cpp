@@ -1,3 +1,4 @@
+// The bzr branch command parser.
 #include <string>
 
 #include "base/utils/unicode_space.hpp"

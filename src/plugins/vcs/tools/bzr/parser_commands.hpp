@@ -1,3 +1,4 @@
+// The bzr command parsers: diff, pull, push, merge, branch and resolve.
 #pragma once
 
 #include <optional>

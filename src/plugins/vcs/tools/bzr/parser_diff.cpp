@@ -1,3 +1,4 @@
+// The bzr diff command parser: modified-file headers and hunk lines.
 #include <algorithm>
 
 #include "base/utils/text_search.hpp"

@@ -1,3 +1,4 @@
+// The line functions the bzr command parsers share: revision counts and raw lines.
 #include "plugins/vcs/tools/bzr/parser_lines.hpp"
 
 #include "plugins/plugin_support/text_helpers.hpp"

@@ -1,3 +1,4 @@
+// The line functions the bzr command parsers share: revision counts and raw lines.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The bzr pull command parser.
 #include <string>
 
 #include "base/utils/text_search.hpp"

@@ -1,3 +1,4 @@
+// The cvs block compactor: update, checkout, annotate, diff and any other output compacted.
 #include "plugins/vcs/tools/cvs/block_compactor.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The cvs block compactor: the echoed subcommand picks the compactor of its output.
 #pragma once
 
 #include <string>

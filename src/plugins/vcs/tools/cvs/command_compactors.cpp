@@ -1,3 +1,4 @@
+// The compactors of single cvs subcommands: tag, commit, status, unedit and log.
 #include "plugins/vcs/tools/cvs/command_compactors.hpp"
 
 #include <algorithm>

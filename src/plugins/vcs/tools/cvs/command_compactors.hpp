@@ -1,3 +1,4 @@
+// The compactors of single cvs subcommands: tag, commit, status, unedit and log.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The cvs AI-road compactors: log, status, diff and other output through the cvs parsers.
 #include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
 
 #include "plugins/plugin_support/keep_shorter_text.hpp"

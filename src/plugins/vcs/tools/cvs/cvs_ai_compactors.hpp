@@ -1,3 +1,4 @@
+// The cvs AI-road compactors: log, status, diff and other output through the cvs parsers.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The line tests and rewrites every cvs compaction pass shares: noise, status, log header, rules.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The cvs command parsers: update, tag, edit and commit.
 #pragma once
 
 #include <optional>

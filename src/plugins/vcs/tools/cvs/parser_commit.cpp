@@ -1,3 +1,4 @@
+// The cvs commit command parser: checked-in files and their revisions.
 #include <algorithm>
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// The cvs edit command parser.
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/tools/cvs/parser_commands.hpp"

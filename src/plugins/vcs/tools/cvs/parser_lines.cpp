@@ -1,3 +1,4 @@
+// The line functions the cvs command parsers share: status letters, quoted paths, path and raw lines.
 #include "plugins/vcs/tools/cvs/parser_lines.hpp"
 
 #include "base/utils/unicode_space.hpp"

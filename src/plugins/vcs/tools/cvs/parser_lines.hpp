@@ -1,3 +1,4 @@
+// The line functions the cvs command parsers share: status letters, quoted paths, path and raw lines.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The cvs update command parser.
 #include "base/utils/text_search.hpp"
 #include "plugins/vcs/tools/cvs/parser_commands.hpp"
 #include "plugins/vcs/tools/cvs/parser_lines.hpp"

@@ -1,3 +1,4 @@
+// darcs log and darcs changes compacted: one line per patch.
 #include "plugins/vcs/tools/darcs/changes_compactor.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// darcs log and darcs changes compacted: one line per patch.
 #pragma once
 
 #include <string>

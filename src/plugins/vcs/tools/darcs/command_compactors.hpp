@@ -1,3 +1,4 @@
+// The darcs line compactors: amend, rebase, record, obliterate, status and other commands.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The darcs AI-road compactors: log, diff, status and other output through the darcs parsers.
 #pragma once
 
 #include <string>

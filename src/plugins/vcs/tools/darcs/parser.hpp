@@ -1,3 +1,4 @@
+// The darcs command parsers: diff, status, whatsnew, record, amend and obliterate.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The darcs status, whatsnew, record, amend and obliterate command parsers.
 #include <array>
 
 #include "plugins/vcs/tools/darcs/parser.hpp"

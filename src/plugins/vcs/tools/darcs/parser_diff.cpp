@@ -1,3 +1,4 @@
+// The darcs diff command parser: index headers and hunk records.
 #include <algorithm>
 #include <array>
 #include <string>

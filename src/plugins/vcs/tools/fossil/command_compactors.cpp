@@ -1,3 +1,4 @@
+// The fossil per-command compactors: timeline, status, undo, sync, stash, merge.
 #include "plugins/vcs/tools/fossil/command_compactors.hpp"
 
 #include <algorithm>

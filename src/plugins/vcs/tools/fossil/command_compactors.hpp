@@ -1,3 +1,4 @@
+// The fossil per-command compactors: timeline, status, undo, sync, stash, merge.
 #pragma once
 
 #include <string>

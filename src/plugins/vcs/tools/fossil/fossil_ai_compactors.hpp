@@ -1,3 +1,4 @@
+// The fossil AI-road compactors: status, log, diff and other output through the fossil parsers.
 #pragma once
 
 #include <string>

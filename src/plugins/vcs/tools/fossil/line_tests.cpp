@@ -1,3 +1,4 @@
+// The fossil line tests: noise lines, checkout headers, change lines as status lines.
 #include "plugins/vcs/tools/fossil/line_tests.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The fossil line tests: noise lines, checkout headers, change lines as status lines.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The fossil command parsers: timeline, undo, stash, merge, sync, changes and diff.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The fossil diff command parser.
 #include <array>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The fossil timeline, undo, stash, merge, sync and changes command parsers.
 #include <array>
 
 #include "plugins/vcs/shared/block_support/record_parsers.hpp"

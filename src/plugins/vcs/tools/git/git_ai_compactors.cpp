@@ -1,3 +1,4 @@
+// The git AI-road compactors: log, show, diff, blame, status, checkout and the rest, and git help.
 #include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 
 #include <array>

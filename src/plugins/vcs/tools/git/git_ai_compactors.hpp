@@ -1,3 +1,4 @@
+// The git AI-road compactors: the whole output of one git command, compacted through its parser.
 #pragma once
 
 #include <string>

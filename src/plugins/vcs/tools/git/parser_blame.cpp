@@ -1,3 +1,4 @@
+// The git blame command parser: each run of lines from one commit and author written once.
 #include "plugins/vcs/tools/git/parser_blame.hpp"
 
 #include <array>

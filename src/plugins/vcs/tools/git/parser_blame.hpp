@@ -1,3 +1,4 @@
+// The git blame command parser.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The git checkout, switch, restore, reset and branch command parsers.
 #include "plugins/vcs/tools/git/parser_checkout_reset_branch.hpp"
 
 #include <string>

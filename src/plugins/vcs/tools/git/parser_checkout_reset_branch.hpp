@@ -1,3 +1,4 @@
+// The git checkout, switch, restore, reset and branch command parsers.
 #pragma once
 
 #include <optional>

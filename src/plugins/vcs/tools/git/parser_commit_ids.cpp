@@ -1,3 +1,4 @@
+// git commit ids collected from output and shortened to their shortest unique prefixes.
 #include "plugins/vcs/tools/git/parser_commit_ids.hpp"
 
 #include <algorithm>

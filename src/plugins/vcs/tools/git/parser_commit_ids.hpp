@@ -1,3 +1,4 @@
+// git commit ids collected from output and shortened to their shortest unique prefixes.
 #pragma once
 
 #include <span>

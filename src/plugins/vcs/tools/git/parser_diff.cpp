@@ -1,3 +1,4 @@
+// The git diff command parser: file sections, name listings and truncation of long sections.
 #include "plugins/vcs/tools/git/parser_diff.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The git diff command parser, and whether a diff was asked for a listing of names.
 #pragma once
 
 #include <optional>

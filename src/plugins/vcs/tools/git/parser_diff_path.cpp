@@ -1,3 +1,4 @@
+// The "DIFF://{path}" line of a "diff --git" header.
 #include "plugins/vcs/tools/git/parser_diff_path.hpp"
 
 #include "base/utils/unicode_space.hpp"

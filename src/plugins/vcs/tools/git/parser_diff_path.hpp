@@ -1,3 +1,4 @@
+// The "DIFF://{path}" line of a "diff --git" header.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// git diffstat lines: summary phrases shortened, file and summary lines told apart.
 #include "plugins/vcs/tools/git/parser_diffstat.hpp"
 
 #include <array>

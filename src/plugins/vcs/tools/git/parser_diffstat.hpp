@@ -1,3 +1,4 @@
+// git diffstat lines: summary phrases shortened, file and summary lines told apart.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The git fetch, remote, submodule and clean command parsers.
 #include "plugins/vcs/tools/git/parser_fetch_remote_submodule_clean.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The git fetch, remote, submodule and clean command parsers.
 #pragma once
 
 #include <optional>

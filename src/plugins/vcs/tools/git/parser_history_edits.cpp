@@ -1,3 +1,4 @@
+// The git merge, rebase, revert, cherry-pick and bisect command parsers.
 #include "plugins/vcs/tools/git/parser_history_edits.hpp"
 
 #include <cstddef>

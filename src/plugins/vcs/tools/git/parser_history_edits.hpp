@@ -1,3 +1,4 @@
+// The git merge, rebase, revert, cherry-pick and bisect command parsers.
 #pragma once
 
 #include <optional>

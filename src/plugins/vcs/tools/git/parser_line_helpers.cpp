@@ -1,3 +1,4 @@
+// Line tests and collectors the git command parsers share: hints, errors, status codes, ref updates.
 #include "plugins/vcs/tools/git/parser_line_helpers.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Line tests and collectors the git command parsers share: hints, errors, status codes, ref updates.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Raw and labelled raw lines: an input line kept as the git command parsers found it.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// A git command parser's one pass over the trimmed lines, and the word helpers its walks use.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The git log command parser: full, one-line, graph, stat and patch forms, reflog and shortlog.
 #include "plugins/vcs/tools/git/parser_log.hpp"
 
 #include <algorithm>

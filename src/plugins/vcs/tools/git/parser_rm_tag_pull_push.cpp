@@ -1,3 +1,4 @@
+// The git rm, tag, pull and push command parsers.
 #include "plugins/vcs/tools/git/parser_rm_tag_pull_push.hpp"
 
 #include <string>

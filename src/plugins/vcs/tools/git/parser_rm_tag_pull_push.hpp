@@ -1,3 +1,4 @@
+// The git rm, tag, pull and push command parsers.
 #pragma once
 
 #include <optional>

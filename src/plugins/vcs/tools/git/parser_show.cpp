@@ -1,3 +1,4 @@
+// The git show command parser: commit summaries, changed files and hunk lines.
 #include "plugins/vcs/tools/git/parser_show.hpp"
 
 #include <string>

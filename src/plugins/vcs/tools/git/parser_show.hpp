@@ -1,3 +1,4 @@
+// The git show command parser.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// git status and stash parsers: the walk that turns status sections into document entries.
 #include "plugins/vcs/tools/git/parser_status_stash.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// git status and stash parsers: long and short status forms, and the stash.
 #pragma once
 
 #include <optional>

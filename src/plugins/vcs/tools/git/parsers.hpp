@@ -1,3 +1,4 @@
+// One shared instance of each git command parser.
 #pragma once
 
 #include "plugins/vcs/tools/git/parser_blame.hpp"

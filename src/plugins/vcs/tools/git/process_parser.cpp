@@ -1,3 +1,4 @@
+// A git command's output run through its parser and written in git's notation.
 #include "plugins/vcs/tools/git/process_parser.hpp"
 
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"

@@ -1,3 +1,4 @@
+// A git command's output run through its parser and written in git's notation.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Text passes over git output that need no command parser: grep, help, rebase todo, worktree, tag.
 #include "plugins/vcs/tools/git/text_compactors.hpp"
 
 #include <cstddef>

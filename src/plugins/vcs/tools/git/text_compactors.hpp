@@ -1,3 +1,4 @@
+// Text passes over git output that need no command parser: grep, help, rebase todo, worktree, tag.
 #pragma once
 
 #include <string>

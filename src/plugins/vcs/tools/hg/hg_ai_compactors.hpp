@@ -1,3 +1,4 @@
+// Mercurial block tests and AI-road compactors: each hg command's output through its parser.
 #pragma once
 
 #include <optional>

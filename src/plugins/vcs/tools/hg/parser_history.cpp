@@ -1,3 +1,4 @@
+// The hg parsers of log, heads, parents, incoming, outgoing, clone, pull and push.
 #include "plugins/vcs/tools/hg/parser_history.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The small readers several hg command parsers share: status and path, update counts, splits.
 #include "plugins/vcs/tools/hg/parser_line_helpers.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The small readers several hg command parsers share: status and path, update counts, splits.
 #pragma once
 
 #include <cstddef>

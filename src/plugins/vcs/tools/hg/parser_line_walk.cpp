@@ -1,3 +1,4 @@
+// The walk of the hg command parsers over their output, line by line.
 #include "plugins/vcs/tools/hg/parser_line_walk.hpp"
 
 #include "base/utils/text_search.hpp"

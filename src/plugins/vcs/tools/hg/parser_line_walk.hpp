@@ -1,3 +1,4 @@
+// The walk of the hg command parsers over their output, line by line.
 #pragma once
 
 #include <optional>

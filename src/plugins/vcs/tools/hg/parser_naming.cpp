@@ -1,3 +1,4 @@
+// The hg parsers of rollback, backout, tag, bookmarks, branches and phase.
 #include "plugins/vcs/tools/hg/parser_naming.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The hg parsers of rollback, backout, tag, bookmarks, branches and phase.
 #pragma once
 
 #include <optional>

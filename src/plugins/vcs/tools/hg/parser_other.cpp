@@ -1,3 +1,4 @@
+// The hg parsers of copy, move, purge and the reporting commands (paths, config, verify, identify, …).
 #include "plugins/vcs/tools/hg/parser_other.hpp"
 
 #include <string>

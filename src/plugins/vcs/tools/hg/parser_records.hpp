@@ -1,3 +1,4 @@
+// hg changeset records, one line per record: the reader of log, heads, parents, incoming, outgoing.
 #pragma once
 
 #include <optional>

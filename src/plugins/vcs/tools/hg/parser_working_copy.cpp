@@ -1,3 +1,4 @@
+// The hg parsers of diff, status, commit, update, merge and shelve.
 #include "plugins/vcs/tools/hg/parser_working_copy.hpp"
 
 #include <string>

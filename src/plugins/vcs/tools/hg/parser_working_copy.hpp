@@ -1,3 +1,4 @@
+// The hg parsers of diff, status, commit, update, merge and shelve.
 #pragma once
 
 #include <optional>

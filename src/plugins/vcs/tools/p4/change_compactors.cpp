@@ -1,3 +1,4 @@
+// The p4 change history compactors: changes, filelog and shelve.
 #include "plugins/vcs/tools/p4/change_compactors.hpp"
 
 #include <array>

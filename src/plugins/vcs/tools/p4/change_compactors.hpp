@@ -1,3 +1,4 @@
+// The p4 change history compactors: changes, filelog and shelve.
 #pragma once
 
 #include <string>

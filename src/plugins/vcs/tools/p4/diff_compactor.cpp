@@ -1,3 +1,4 @@
+// The p4 diff-family compactor: diff, describe and shelved changes.
 #include "plugins/vcs/tools/p4/diff_compactor.hpp"
 
 #include <optional>

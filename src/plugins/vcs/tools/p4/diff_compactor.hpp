@@ -1,3 +1,4 @@
+// The p4 diff-family compactor: diff, describe and shelved changes.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Judgements about one line of p4 output that most p4 compactors share: echoes, noise, headers.
 #pragma once
 
 #include <optional>

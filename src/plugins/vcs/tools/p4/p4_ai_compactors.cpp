@@ -1,3 +1,4 @@
+// Perforce block tests and the AI-road compactors they route to.
 #include "plugins/vcs/tools/p4/p4_ai_compactors.hpp"
 
 #include <algorithm>

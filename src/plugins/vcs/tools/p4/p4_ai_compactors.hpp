@@ -1,3 +1,4 @@
+// Perforce block tests and the AI-road compactors they route to.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The p4 command parsers: dirs, where, labels, resolve and revert.
 #include "plugins/vcs/tools/p4/parser_commands.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The p4 command parsers: dirs, info, where, labels, resolve and revert.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The p4 compactors that run a command parser: dirs, info, where, labels, resolve and revert.
 #pragma once
 
 #include <string>

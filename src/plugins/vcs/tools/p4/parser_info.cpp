@@ -1,3 +1,4 @@
+// The p4 info command parser.
 #include "plugins/vcs/tools/p4/parser_commands.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The small text functions the p4 command parsers share: depot paths and leading tokens.
 #include "plugins/vcs/tools/p4/parser_line_functions.hpp"
 
 #include "base/utils/text_search.hpp"

@@ -1,3 +1,4 @@
+// The small text functions the p4 command parsers share: depot paths and leading tokens.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The compactors of p4's query commands: fstat, files, users, workspaces, depots and context diffs.
 #include "plugins/vcs/tools/p4/query_compactors.hpp"
 
 #include <algorithm>

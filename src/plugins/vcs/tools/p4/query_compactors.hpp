@@ -1,3 +1,4 @@
+// The compactors of p4's query commands: fstat, files, users, workspaces, depots and context diffs.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// A p4 document written in its printed form, and a p4 command parser run into it.
 #include "plugins/vcs/tools/p4/rendering.hpp"
 
 #include "plugins/vcs/shared/document/doc_line_renderers.hpp"

@@ -1,3 +1,4 @@
+// A p4 document written in its printed form, and a p4 command parser run into it.
 #pragma once
 
 #include <span>

@@ -1,3 +1,4 @@
+// The compactors of p4's per-file status reports: opened, sync, integrate, move, copy, file actions.
 #include "plugins/vcs/tools/p4/status_compactors.hpp"
 
 #include <array>

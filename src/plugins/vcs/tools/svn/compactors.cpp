@@ -1,3 +1,4 @@
+// The svn commit, merge and annotate compactors.
 #include "plugins/vcs/tools/svn/compactors.hpp"
 
 #include <algorithm>

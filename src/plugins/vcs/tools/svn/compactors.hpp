@@ -1,3 +1,4 @@
+// The svn commit, merge and annotate compactors.
 #pragma once
 
 #include <string>

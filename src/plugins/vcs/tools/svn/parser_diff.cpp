@@ -1,3 +1,4 @@
+// The svn diff command parser: index headers, file headers and hunk lines.
 #include "plugins/vcs/tools/svn/parser_diff.hpp"
 
 #include <string>

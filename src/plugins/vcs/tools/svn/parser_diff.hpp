@@ -1,3 +1,4 @@
+// The svn diff command parser.
 #pragma once
 
 #include <optional>

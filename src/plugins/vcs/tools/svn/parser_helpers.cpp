@@ -1,3 +1,4 @@
+// The small text rules the svn command parsers share: status lines, paths, host names.
 #include "plugins/vcs/tools/svn/parser_helpers.hpp"
 
 #include <algorithm>

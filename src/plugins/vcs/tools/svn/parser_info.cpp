@@ -1,3 +1,4 @@
+// The svn info command parser.
 #include "plugins/vcs/tools/svn/parser_info.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The svn info command parser.
 #pragma once
 
 #include <optional>

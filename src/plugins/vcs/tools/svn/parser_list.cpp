@@ -1,3 +1,4 @@
+// The svn list command parser.
 #include "plugins/vcs/tools/svn/parser_list.hpp"
 
 #include <string>

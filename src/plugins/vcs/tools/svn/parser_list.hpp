@@ -1,3 +1,4 @@
+// The svn list command parser.
 #pragma once
 
 #include <optional>

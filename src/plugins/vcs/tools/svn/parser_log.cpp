@@ -1,3 +1,4 @@
+// The svn log command parser.
 #include "plugins/vcs/tools/svn/parser_log.hpp"
 
 #include <vector>

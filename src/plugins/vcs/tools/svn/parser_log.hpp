@@ -1,3 +1,4 @@
+// The svn log command parser.
 #pragma once
 
 #include <optional>

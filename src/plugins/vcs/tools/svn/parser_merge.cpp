@@ -1,3 +1,4 @@
+// The svn merge command parser.
 #include "plugins/vcs/tools/svn/parser_merge.hpp"
 
 #include <array>

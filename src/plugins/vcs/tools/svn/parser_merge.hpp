@@ -1,3 +1,4 @@
+// The svn merge command parser.
 #pragma once
 
 #include <optional>

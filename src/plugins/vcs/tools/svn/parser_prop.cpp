@@ -1,3 +1,4 @@
+// The svn propget, proplist and propset command parser.
 #include "plugins/vcs/tools/svn/parser_prop.hpp"
 
 #include <string>

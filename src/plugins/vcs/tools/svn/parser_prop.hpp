@@ -1,3 +1,4 @@
+// The svn propget, proplist and propset command parser.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The svn status command parser, also for svn commands without a parser of their own.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The svn switch and relocate command parsers.
 #include "plugins/vcs/tools/svn/parser_switch.hpp"
 
 #include <string>

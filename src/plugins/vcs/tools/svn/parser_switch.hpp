@@ -1,3 +1,4 @@
+// The svn switch and relocate command parsers.
 #pragma once
 
 #include <optional>

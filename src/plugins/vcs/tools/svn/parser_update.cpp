@@ -1,3 +1,4 @@
+// The svn update command parser.
 #include "plugins/vcs/tools/svn/parser_update.hpp"
 
 #include <vector>

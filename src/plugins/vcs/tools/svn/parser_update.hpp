@@ -1,3 +1,4 @@
+// The svn update command parser.
 #pragma once
 
 #include <optional>

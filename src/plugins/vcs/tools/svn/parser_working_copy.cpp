@@ -1,3 +1,4 @@
+// The svn parsers of the small working-copy commands: lock, unlock, export, revert, cleanup, resolve.
 #include "plugins/vcs/tools/svn/parser_working_copy.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The svn parsers of the small working-copy commands: lock, unlock, export, revert, cleanup, resolve.
 #pragma once
 
 #include <optional>

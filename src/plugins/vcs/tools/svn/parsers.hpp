@@ -1,3 +1,4 @@
+// One shared instance of each svn command parser.
 #pragma once
 
 #include "plugins/vcs/tools/svn/parser_diff.hpp"

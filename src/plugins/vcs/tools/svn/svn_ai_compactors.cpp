@@ -1,3 +1,4 @@
+// Subversion block tests and the AI-road compactors they route to.
 #include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 
 #include <array>

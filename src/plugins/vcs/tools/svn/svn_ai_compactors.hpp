@@ -1,3 +1,4 @@
+// Subversion block tests and the AI-road compactors they route to.
 #pragma once
 
 #include <optional>
