@@ -1,3 +1,5 @@
+// The edge between the interpreter and the C++ code: arguments, results and errors of module calls.
+
 #include "module/module_boundary.hpp"
 
 #include <cstring>

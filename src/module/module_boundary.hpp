@@ -1,3 +1,4 @@
+// What every module function does at the interpreter's edge: one str in, one str out, errors raised.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN

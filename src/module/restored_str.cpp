@@ -1,3 +1,5 @@
+// Building the Python str of a restored text at its final size and kind, ASCII runs copied whole.
+
 #include "module/restored_str.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// restored_str: the Python str of a restored text, made from the measure the restore took of it.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN

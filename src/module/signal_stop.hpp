@@ -1,3 +1,4 @@
+// SignalStop: stopping a call whose interpreter lock is let go when a signal handler raises.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The UTF-8 text of a str argument, encoded on all cores when it is large.
+
 #include "module/str_text.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// StrText: the UTF-8 text of a str argument, valid for the whole call.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN

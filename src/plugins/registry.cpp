@@ -1,3 +1,5 @@
+// The registry's rows: every built-in plugin with its name, priority and how it is built.
+
 #include "plugins/registry.hpp"
 
 #include <array>

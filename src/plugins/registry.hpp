@@ -1,3 +1,4 @@
+// The plugin registry: one row per built-in plugin, and the list of built plugins.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The result records of a compress call: tokens, dictionary, metadata and the restore steps needed.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Dictionary: every placeholder made during one compress call, with its text.
 #pragma once
 
 #include "base/utils/ordered_map.hpp"

@@ -1,3 +1,5 @@
+// Reading a JSON object's members into a record by their names, strictly.
+
 #include "result/json_record_reader.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading the records and containers of the result's JSON form, each within the nesting budget.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Typed reads of single JSON values: strings, integers and floating-point numbers.
+
 #include "result/json_scalar_reader.hpp"
 
 #include <algorithm>

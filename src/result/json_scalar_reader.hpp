@@ -1,3 +1,4 @@
+// Typed reads of single JSON values, each failing with the reader's own message on another shape.
 #pragma once
 
 #include <cstdint>

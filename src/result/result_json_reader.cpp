@@ -1,3 +1,5 @@
+// Reading the JSON form of a result back into its records: maps, dictionary, metadata, tokens.
+
 #include "result/result_json_reader.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Reading a result's JSON form back into its records, strictly.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Writing a result's compact JSON text: measured first, then written in place, long lists on all cores.
+
 #include "result/result_json_writer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The compact JSON text of a result, and the plans that let it be written on all cores.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Measuring and writing the escaped body of a JSON string literal, sixteen bytes at a time.
+
 #include "result/result_json_writer_escape.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The escaped body of a JSON string literal: its measure and its writer.
 #pragma once
 
 #include <cstddef>

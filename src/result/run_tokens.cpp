@@ -1,3 +1,5 @@
+// RunTokens: indexing a token list's runs and freeing them on all cores.
+
 #include "result/run_tokens.hpp"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// RunTokens: a token list held as the runs it was made in, read by position as one list.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Laying out the shortest decimal text of floating-point numbers and 128-bit integers.
+
 #include "result/shortest_number_text.hpp"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The decimal text of numbers in the result's JSON form.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The names of the marker kinds.
+
 #include "result/token.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// Token: one element of the token stream and of a plugin's output.
 #pragma once
 
 #include <cstdint>

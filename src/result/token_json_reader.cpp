@@ -1,3 +1,5 @@
+// Reading one token of the result's list, the common forms without a name look-up.
+
 #include "result/token_json_reader.hpp"
 
 #include <array>

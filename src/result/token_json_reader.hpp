@@ -1,3 +1,4 @@
+// read_token: one token of the result's list at the cursor.
 #pragma once
 
 #include "base/json/json_cursor.hpp"

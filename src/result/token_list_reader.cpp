@@ -1,3 +1,5 @@
+// Reading a large token list on all cores, cut into pieces at token boundaries.
+
 #include "result/token_list_reader.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How a large token list is cut to be read on all cores.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// TokenRuns: a token stream held as runs of tokens, walked where they lie.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The JSON cursor's reads: strings with their escapes, numbers, white space, and the error it reports.
+
 #include "base/json/json_cursor.hpp"
 
 #include "base/json/json_string_run.hpp"

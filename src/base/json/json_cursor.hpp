@@ -1,3 +1,4 @@
+// The JSON cursor: a strict reader stepping through a JSON text, and the error of a failed read.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Building a JsonNode tree from the JSON parser's events, and a top-level member's kind.
+
 #include "base/json/json_document.hpp"
 
 #include "base/json/simple_json_object.hpp"

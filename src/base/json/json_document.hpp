@@ -1,3 +1,4 @@
+// JsonNode, the one JSON model of this system, and the parse that builds it from a text.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Reading a JSON string's run of plain bytes, eight at a time, up to its next quote, backslash or control byte.
+
 #include "base/json/json_string_run.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Sixteen bytes of a JSON string at a time: where a run of plain bytes ends.
 #pragma once
 
 #include <bit>

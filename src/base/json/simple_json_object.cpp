@@ -1,3 +1,5 @@
+// The quick reader of one-line JSON records whose members are plain printable strings.
+
 #include "base/json/simple_json_object.hpp"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The quick road for one-line JSON objects of plain string members, beside the full parse.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,5 @@
+// Counting a JSON object's members from its quotes, sixteen bytes at a time.
+
 #include "base/json/string_object_members.hpp"
 
 #include <bit>

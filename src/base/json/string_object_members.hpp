@@ -1,3 +1,4 @@
+// How many members a JSON object holds, counted from its quotes as if every value were a string.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The arena: scratch memory of one slice's compaction, released as a whole once the slice is done.
 #pragma once
 
 #include <memory_resource>

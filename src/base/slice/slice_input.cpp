@@ -1,3 +1,5 @@
+// A slice's lower-cased text and its line pieces, made once when first asked for.
+
 #include "base/slice/slice_input.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The slice a plugin compacts: its kind, its text, and the views made of it once.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Building the Aho-Corasick automaton and walking a text through it.
+
 #include "base/utils/aho_corasick.hpp"
 
 #include <algorithm>

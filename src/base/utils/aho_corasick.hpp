@@ -1,3 +1,4 @@
+// AhoCorasick: a search for many literal keywords in one pass over a text.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// Measuring and removing terminal escape sequences (colours, styles, cursor movement).
+
 #include "base/utils/ansi.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Removing and finding the terminal escape sequences of a text.
 #pragma once
 
 #include <string>

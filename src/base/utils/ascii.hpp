@@ -1,3 +1,4 @@
+// ASCII-only case changes and space removal that leave every other byte as it is.
 #pragma once
 
 #include <string>

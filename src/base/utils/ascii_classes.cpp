@@ -1,3 +1,5 @@
+// Whether a text is all ASCII, and where its next byte beyond ASCII stands, many bytes a round.
+
 #include "base/utils/ascii_classes.hpp"
 
 #include <bit>

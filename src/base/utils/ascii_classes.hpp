@@ -1,3 +1,4 @@
+// Byte classes over ASCII for hand-written readers that stand in for a pattern.
 #pragma once
 
 #include <algorithm>

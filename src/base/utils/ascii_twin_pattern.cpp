@@ -1,3 +1,5 @@
+// Rewriting a pattern into its ASCII twin: its Unicode classes read as their ASCII members.
+
 #include "base/utils/ascii_twin_pattern.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// A pattern's twin for class-free text, where its Unicode classes are read as ASCII.
 #pragma once
 
 #include <optional>

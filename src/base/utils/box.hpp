@@ -1,3 +1,4 @@
+// Box: a heap-held value with value semantics, for records that nest their own type.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Finding a run of bytes in a text, by its rarest byte or by its opening pair.
+
 #include "base/utils/byte_search.hpp"
 
 #include <algorithm>

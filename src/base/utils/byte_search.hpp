@@ -1,3 +1,4 @@
+// Byte searches: marks of bytes eight at a time in a register, and finding a needle's bytes.
 #pragma once
 
 #include <array>

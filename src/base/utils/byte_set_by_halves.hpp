@@ -1,3 +1,4 @@
+// ByteSetByHalves: a set of bytes as two sixteen-entry tables, tested sixteen bytes at a time.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// CaptureList: the capture groups of one match, an absent group kept apart from an empty one.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The table of characters outside every Unicode class our patterns name, and the text check over it.
+
 #include "base/utils/class_free_text.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Class-free text: characters outside every Unicode class our patterns name.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// CodedError: the shape of every area's error, a fixed code and an optional detail.
 #pragma once
 
 #include <optional>

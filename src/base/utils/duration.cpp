@@ -1,3 +1,5 @@
+// Making a Duration from an elapsed time and summing two of them exactly.
+
 #include "base/utils/duration.hpp"
 
 #include "base/utils/fatal_error.hpp"

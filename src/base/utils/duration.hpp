@@ -1,3 +1,4 @@
+// Duration: an elapsed time as whole seconds and nanoseconds, summed exactly.
 #pragma once
 
 #include <chrono>

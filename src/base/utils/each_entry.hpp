@@ -1,3 +1,4 @@
+// Visiting each entry of a list, on the worker pool only when the list is long.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The quick 64-bit hash of bytes: its word reads and folded products.
+
 #include "base/utils/fast_hash.hpp"
 
 #include <bit>

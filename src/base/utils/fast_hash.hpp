@@ -1,3 +1,4 @@
+// fast_hash: a quick 64-bit hash of bytes, the same in every process.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// FatalError: a programming error, never a condition caused by input.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// Filling a template's "{}" marks with values, in order.
+
 #include "base/utils/fill_marks.hpp"
 
 namespace zantibrel {

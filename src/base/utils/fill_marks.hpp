@@ -1,3 +1,4 @@
+// fill_marks: a template's "{}" marks filled with values, in order.
 #pragma once
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// Handing freed and spare memory pages back to the system, and making fresh pages resident.
+
 #include "base/utils/freed_pages.hpp"
 
 // Any standard header says whether the C library is glibc.

@@ -1,3 +1,4 @@
+// Handing memory pages back to the system after a large call, and taking fresh ones in early.
 #pragma once
 
 #include <cstddef>

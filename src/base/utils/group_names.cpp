@@ -1,3 +1,5 @@
+// The walk over a pattern that writes its named groups as plain groups and lists their names.
+
 #include "base/utils/group_names.hpp"
 
 #include <algorithm>

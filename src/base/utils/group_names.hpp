@@ -1,3 +1,4 @@
+// A pattern with its named groups written as plain groups, and the names with their group numbers.
 #pragma once
 
 #include <optional>

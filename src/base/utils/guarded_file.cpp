@@ -1,3 +1,5 @@
+// Reading a file only when it is a small regular file, refusing it before any byte is read otherwise.
+
 #include "base/utils/guarded_file.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// read_guarded_file: how the module reads configuration, capability and override files safely.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The short excerpt of a bad input that an error message quotes.
+
 #include "base/utils/input_excerpt.hpp"
 
 #include "base/utils/utf8.hpp"

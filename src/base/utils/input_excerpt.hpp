@@ -1,3 +1,4 @@
+// input_excerpt: the most of a bad input an error message quotes.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// KeywordOpenings: where a keyword of an automaton may begin, sixteen places a step.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// Building the keyword-presence automaton and walking a text through it once.
+
 #include "base/utils/keyword_presence.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// KeywordPresence: which keywords of a list occur in a text, found in one pass.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The line piece that holds a given byte, and whether some line holding a mark fits a test.
 #pragma once
 
 #include <cstddef>

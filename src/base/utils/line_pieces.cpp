@@ -1,3 +1,5 @@
+// Where each line piece of a text ends.
+
 #include "base/utils/line_pieces.hpp"
 
 namespace zantibrel {

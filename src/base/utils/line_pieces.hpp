@@ -1,3 +1,4 @@
+// The ends of a text's line pieces, and LinePieceView, which reads them as views.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Cutting a text into lines: the line feed, the final carriage return, and each named rule.
+
 #include "base/utils/line_rules.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// Every way this system cuts a text into lines, one rule per name.
 #pragma once
 
 #include <cstddef>

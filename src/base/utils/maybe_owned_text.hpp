@@ -1,3 +1,4 @@
+// MaybeOwnedText: a text either borrowed from elsewhere or held in a buffer of its own.
 #pragma once
 
 #include <string>

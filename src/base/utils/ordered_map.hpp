@@ -1,3 +1,4 @@
+// OrderedMap: a string-keyed map that visits its entries in insertion order.
 #pragma once
 
 #include <atomic>

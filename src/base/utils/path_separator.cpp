@@ -1,3 +1,5 @@
+// Finding the next '/' or '\' of a text, sixteen bytes at a time where the machine allows.
+
 #include "base/utils/path_separator.hpp"
 
 #include <bit>

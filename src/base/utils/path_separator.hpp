@@ -1,3 +1,4 @@
+// Where the next path separator, '/' or '\', stands in a text.
 #pragma once
 
 #include <cstddef>

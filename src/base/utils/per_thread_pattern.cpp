@@ -1,3 +1,5 @@
+// The slots and per-thread instances of a compiled pattern, taken and given back per match.
+
 #include "base/utils/per_thread_pattern.hpp"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// PerThreadPattern: one compiled pattern that every thread matches with an instance of its own.
 #pragma once
 
 #include <atomic>

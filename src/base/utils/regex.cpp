@@ -1,3 +1,5 @@
+// The RE2 wrapper's compiling, matching and searching, whole words and capture groups included.
+
 #include "base/utils/regex.hpp"
 
 #include <array>

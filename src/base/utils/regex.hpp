@@ -1,3 +1,4 @@
+// Regex, the wrapper every pattern of this system goes through, and its match records.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Taking the page faults of fresh memory on all cores before one thread fills it.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Result: a value or the error that prevented it, the way failures travel in this codebase.
 #pragma once
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Sums and products of counts that stay at the top instead of wrapping.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Writing a line to standard error in one call, or once per process for each distinct text.
+
 #include "base/utils/stderr_line.hpp"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Writing whole lines to standard error, so that lines of different threads never interleave.
 #pragma once
 
 #include <string_view>

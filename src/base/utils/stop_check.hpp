@@ -1,3 +1,4 @@
+// StopCheck: how a long call learns between two pieces of its work that it should stop.
 #pragma once
 
 #include <exception>

@@ -1,3 +1,4 @@
+// Reading or writing a text of many megabytes on all cores, a piece each.
 #pragma once
 
 #include <cstddef>

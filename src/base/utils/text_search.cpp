@@ -1,3 +1,5 @@
+// Finding a lower-case needle in a text ignoring ASCII case, anchored on its rarest letter.
+
 #include "base/utils/text_search.hpp"
 
 #include "base/utils/ascii_classes.hpp"

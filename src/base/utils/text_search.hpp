@@ -1,3 +1,4 @@
+// Text searches: byte for byte, ignoring ASCII case, and for the first of a set of bytes.
 #pragma once
 
 #include <algorithm>

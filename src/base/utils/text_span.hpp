@@ -1,3 +1,4 @@
+// TextSpan: where a match stands in the searched text, in bytes.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A hash that takes std::string and std::string_view alike, for maps searched by a view.
 #pragma once
 
 #include <cstddef>

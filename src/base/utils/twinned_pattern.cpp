@@ -1,3 +1,5 @@
+// Compiling a pattern's ASCII twin first and its full Unicode form only when a text needs it.
+
 #include "base/utils/twinned_pattern.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// TwinnedPattern: a fixed pattern that puts off compiling its Unicode classes.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// Rewriting a pattern's shorthand classes as their Unicode members for RE2.
+
 #include "base/utils/unicode_pattern.hpp"
 
 #include "base/utils/regex.hpp"

@@ -1,3 +1,4 @@
+// unicode_pattern: a pattern whose shorthand classes keep their Unicode meaning under RE2.
 #pragma once
 
 #include <string>

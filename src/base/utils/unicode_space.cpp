@@ -1,3 +1,5 @@
+// Unicode white space: recognising it, and trimming, finding and splitting by it.
+
 #include "base/utils/unicode_space.hpp"
 
 #include "base/utils/ascii_classes.hpp"

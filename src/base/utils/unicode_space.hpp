@@ -1,3 +1,4 @@
+// Unicode white space, the meaning of "white space" throughout the system, and trims by it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// UTF-8 reading and writing: sequences, character boundaries, truncation, validity and repair.
+
 #include "base/utils/utf8.hpp"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// UTF-8 helpers that keep every cut of a text on a character boundary.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Whether a pattern of word-byte runs finds a whole-word match, by a hand-written scan.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Whether the processor runs the wide (AVX2) byte scans.
+
 #include "base/utils/wide_byte_steps.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// The wide (AVX2) byte scans beside the plain ones, and whether the processor takes them.
 #pragma once
 
 // Where the compiler can write functions for processors with AVX2 beside

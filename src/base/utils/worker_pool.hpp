@@ -1,3 +1,4 @@
+// Whether the calling thread's worker pool has more than one worker.
 #pragma once
 
 #include <oneapi/tbb/task_arena.h>

@@ -1,3 +1,5 @@
+// Adopting a chunk's placeholder entries into the call's manager and renaming them in its tokens.
+
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// A chunk's placeholders under their names in the call's manager, and the renaming that applies them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The chunk worker of the parallel road: slicing, dispatching and collecting one chunk's tokens.
+
 #include "core/compression_pipeline/chunk_worker.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What every chunk worker of one parallel run borrows from the pipeline, and a chunk made ready for it.
 #pragma once
 
 #include <cstdint>

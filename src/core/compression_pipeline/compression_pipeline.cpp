@@ -1,3 +1,5 @@
+// The compress call's engine: its sequential and parallel roads and the assembly of the result.
+
 #include "core/compression_pipeline/compression_pipeline.hpp"
 
 #include "core/content_analyzer/content_analyzer.hpp"

@@ -1,3 +1,4 @@
+// CompressionPipeline: the engine of one compress call, where compressing starts.
 #pragma once
 
 #include <chrono>

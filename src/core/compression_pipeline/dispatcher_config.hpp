@@ -1,3 +1,4 @@
+// DispatcherConfig: dispatcher settings the pipeline configuration carries, read by nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Handing one slice to the dispatcher and keeping its tokens, stats and outcome.
+
 #include "core/compression_pipeline/line_dispatch.hpp"
 
 #include <chrono>

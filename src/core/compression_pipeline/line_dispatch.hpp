@@ -1,3 +1,4 @@
+// LineDispatch: where one road's slices go, with the stats, tokens and outcomes they leave.
 #pragma once
 
 #include <vector>

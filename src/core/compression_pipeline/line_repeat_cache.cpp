@@ -1,3 +1,5 @@
+// Finding the first occurrence of every repeated line across chunks, in parallel by hash.
+
 #include "core/compression_pipeline/line_repeat_cache.hpp"
 
 #include <algorithm>

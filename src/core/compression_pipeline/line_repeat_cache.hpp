@@ -1,3 +1,4 @@
+// The repeat cache: lines as keys, their first occurrences, and the slots of repeated lines.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Searching a text for many markers at once, a piece per task, anchored on each marker's rarest capital.
+
 #include "core/compression_pipeline/marker_scan.hpp"
 
 #include <algorithm>

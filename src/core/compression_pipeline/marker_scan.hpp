@@ -1,3 +1,4 @@
+// Which of a list of markers occur in a text, searched in pieces on all cores.
 #pragma once
 
 #include <cstddef>

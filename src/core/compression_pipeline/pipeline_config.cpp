@@ -1,3 +1,5 @@
+// The pipeline configuration's defaults, and when a call runs on the sequential road.
+
 #include "core/compression_pipeline/pipeline_config.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// PipelineConfig: every setting of the compression pipeline as one plain value.
 #pragma once
 
 #include <cstddef>

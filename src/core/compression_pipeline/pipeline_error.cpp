@@ -1,3 +1,5 @@
+// The codes of the pipeline's errors.
+
 #include "core/compression_pipeline/pipeline_error.hpp"
 
 #include <array>

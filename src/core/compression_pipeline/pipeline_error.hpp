@@ -1,3 +1,4 @@
+// PipelineError: the compression pipeline's error, each variant with its detail.
 #pragma once
 
 #include <cstdint>

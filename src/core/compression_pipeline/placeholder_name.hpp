@@ -1,3 +1,4 @@
+// PlaceholderName: a placeholder split into its family and number, as the dictionary manager writes it.
 #pragma once
 
 #include <array>

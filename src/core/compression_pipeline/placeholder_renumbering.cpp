@@ -1,3 +1,5 @@
+// Renumbering the placeholders by first appearance: the entry index, its parallel search, the rewrite.
+
 #include "core/compression_pipeline/placeholder_renumbering.hpp"
 
 #include <algorithm>

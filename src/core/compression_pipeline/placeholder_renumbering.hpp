@@ -1,3 +1,4 @@
+// Renumbering the dictionary manager's placeholders by their first appearance in the result.
 #pragma once
 
 #include "core/dictionary_manager/input_placeholders.hpp"

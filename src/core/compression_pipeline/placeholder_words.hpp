@@ -1,3 +1,4 @@
+// Visiting and renaming the placeholder words of a text and of every token.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// RepeatPlaceholders: the placeholders of a chunk's repeated lines, by the rank of the line each repeats.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Searching the input once for every restore marker, and the restore needs that follow.
+
 #include "core/compression_pipeline/restore_needs.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// RestoreNeeds: what an input asks of a compress run so that no restore step reads its text as a marker.
 #pragma once
 
 #include <optional>

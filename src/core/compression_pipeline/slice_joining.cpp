@@ -1,3 +1,5 @@
+// Joining slices' and chunks' tokens into one run's list, line breaks put back between them.
+
 #include "core/compression_pipeline/slice_joining.hpp"
 
 #include <algorithm>

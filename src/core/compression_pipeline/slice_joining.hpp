@@ -1,3 +1,4 @@
+// Appending a slice's or a chunk's tokens to a run's token list.
 #pragma once
 
 #include <vector>

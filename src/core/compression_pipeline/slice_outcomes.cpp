@@ -1,3 +1,5 @@
+// Recording what became of each slice, repeated lines included, and joining chunks' records.
+
 #include "core/compression_pipeline/slice_outcomes.hpp"
 
 #include <iterator>

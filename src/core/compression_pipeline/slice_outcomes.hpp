@@ -1,3 +1,4 @@
+// SliceOutcome: what became of one slice, kept where a caller asks for it.
 #pragma once
 
 #include <optional>

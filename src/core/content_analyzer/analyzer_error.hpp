@@ -1,3 +1,4 @@
+// AnalyzerError: the message of the fatal error when a content analyzer cannot be built.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Scoring a slice by content kind: its rules, its token table, its scripts, and the chosen kind.
+
 #include "core/content_analyzer/content_analyzer.hpp"
 
 #include <algorithm>

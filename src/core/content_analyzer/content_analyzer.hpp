@@ -1,3 +1,4 @@
+// ContentAnalyzer: scores a slice by content kind, and the result it gives.
 #pragma once
 
 #include <string>

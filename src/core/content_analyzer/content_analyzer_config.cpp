@@ -1,3 +1,5 @@
+// The content analyzer's default rules and token table, with the quick tests that stand before patterns.
+
 #include "core/content_analyzer/content_analyzer_config.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The content analyzer's settings: scoring rules, token table and their patterns.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Telling the writing system of each character, and a text's script profile.
+
 #include "core/content_analyzer/script_profile.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ScriptProfile: the writing systems a text is made of, as far as the analyzer cares.
 #pragma once
 
 #include <cstdint>

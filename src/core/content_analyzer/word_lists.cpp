@@ -1,3 +1,5 @@
+// Searching lists of ASCII words as whole words in one automaton pass.
+
 #include "core/content_analyzer/word_lists.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// WordLists: lists of plain ASCII words, all matched as whole words in one pass.
 #pragma once
 
 #include <cstddef>

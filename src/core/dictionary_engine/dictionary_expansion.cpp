@@ -1,3 +1,5 @@
+// Expanding placeholders for plugins and the path legend, inside or outside a decompress call.
+
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 
 namespace zantibrel {

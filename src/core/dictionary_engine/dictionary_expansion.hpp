@@ -1,3 +1,4 @@
+// The expansion of placeholders as plugins and the path legend use it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// PlaceholderExpander: resolving the placeholders of a text within the restore bound and work budget.
+
 #include "core/dictionary_engine/placeholder_expander.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// PlaceholderExpander: the decompress call's expansion of placeholders, and its limits.
 #pragma once
 
 #include <cstddef>

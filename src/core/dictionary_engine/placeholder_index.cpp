@@ -1,3 +1,5 @@
+// Looking a placeholder's value up by its family and number, once per decompress call.
+
 #include "core/dictionary_engine/placeholder_index.hpp"
 
 #include "core/dictionary_engine/placeholder_expander.hpp"

@@ -1,3 +1,4 @@
+// PlaceholderIndex: the values of a dictionary's placeholders by their numbers.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// Where a placeholder's run of identifier characters ends, ASCII and beyond.
+
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// What a placeholder is: a '$' and the longest run of identifier characters after it.
 #pragma once
 
 #include <cstddef>

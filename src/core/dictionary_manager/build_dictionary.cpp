@@ -1,3 +1,5 @@
+// Building the result's dictionary from the manager's entries, directories folded under their parents.
+
 #include <algorithm>
 #include <functional>
 #include <set>

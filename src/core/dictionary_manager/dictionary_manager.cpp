@@ -1,3 +1,5 @@
+// The dictionary manager: interning texts as placeholders and handing out their ids.
+
 #include "core/dictionary_manager/dictionary_manager.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// DictionaryManager: the shared store of one compress call's placeholder entries.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The directory trie: counting paths through each directory and choosing those worth a placeholder.
+
 #include "core/dictionary_manager/directory_trie.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// DirectoryTrie: the trie of '/'-separated path components that directory placeholders come from.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The calling thread's blocks of ids, kept per manager.
+
 #include "core/dictionary_manager/id_block.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Taking ids from the calling thread's block for one manager and placeholder kind.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// IdSlots' segments: placing an id, filling it and reading it back without a lock.
+
 #include "core/dictionary_manager/id_slots.hpp"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// IdSlots: the text of each id of one placeholder kind, filled and read by many threads at once.
 #pragma once
 
 #include <array>

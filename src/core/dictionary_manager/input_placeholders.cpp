@@ -1,3 +1,5 @@
+// Finding the placeholder-like words a compress call's input already holds.
+
 #include "core/dictionary_manager/input_placeholders.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// InputPlaceholders: the placeholder-like words of an input, kept as the ids they would take.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The dictionary manager's state: each placeholder kind's entries and id counter.
 #pragma once
 
 #include <atomic>

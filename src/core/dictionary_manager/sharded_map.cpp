@@ -1,3 +1,5 @@
+// ShardedMap's shards: made on demand, searched, filled and brought near.
+
 #include "core/dictionary_manager/sharded_map.hpp"
 
 #include <bit>

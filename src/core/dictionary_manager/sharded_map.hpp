@@ -1,3 +1,4 @@
+// ShardedMap: a text-to-id map split into shards, each behind its own lock.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// TextIdTable: storing a text with its id and finding it again by hash.
+
 #include "core/dictionary_manager/text_id_table.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// TextIdTable: the hash table of one shard, and the hashed and stored texts it holds.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// tokenize_path: a path written with the manager's path and directory placeholders.
+
 #include <cstddef>
 #include <string>
 #include <string_view>

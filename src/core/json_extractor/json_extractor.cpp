@@ -1,3 +1,5 @@
+// Finding a text's first brace-balanced JSON object by scanning its bytes.
+
 #include "core/json_extractor/json_extractor.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// The first brace-balanced JSON object of a text, and where it stands.
 #pragma once
 
 #include <cstddef>

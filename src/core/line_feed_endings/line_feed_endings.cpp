@@ -1,3 +1,5 @@
+// Dropping carriage returns so that every line ends with one line feed, in place.
+
 #include "core/line_feed_endings/line_feed_endings.hpp"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The rule by which a restore ends every line with one line feed.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Reading the target and source of a compiler, linker or archiver command line.
+
 #include "core/log_reorderer/build_target_key.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// build_target_key: the job key of a compiler, linker or archiver command line.
 #pragma once
 
 #include <optional>

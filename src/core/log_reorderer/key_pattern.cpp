@@ -1,3 +1,5 @@
+// The default patterns that name the job a log line belongs to, and matching them.
+
 #include "core/log_reorderer/key_pattern.hpp"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// KeyPattern: a pattern that recognises the job a log line belongs to.
 #pragma once
 
 #include <optional>

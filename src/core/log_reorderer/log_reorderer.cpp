@@ -1,3 +1,5 @@
+// The log reorderer: grouping interleaved lines by their job and releasing the groups in order.
+
 #include "core/log_reorderer/log_reorderer.hpp"
 
 #include <algorithm>

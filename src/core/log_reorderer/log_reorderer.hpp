@@ -1,3 +1,4 @@
+// LogReorderer: groups the interleaved lines of parallel jobs by job, and the keys it uses.
 #pragma once
 
 #include <cstdint>

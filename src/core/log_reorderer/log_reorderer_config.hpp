@@ -1,3 +1,4 @@
+// LogReordererConfig: the log reorderer's settings, off unless enabled.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The JSON source of each language's message catalogue, compiled into the library.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Parsing, loading and looking up the message catalogues.
+
 #include "core/messages/message_catalog.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// MessageCatalog: one language's messages, key to text.
 #pragma once
 
 #include <map>

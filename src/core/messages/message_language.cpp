@@ -1,3 +1,5 @@
+// Choosing the message language from the locale variables of the environment.
+
 #include "core/messages/message_language.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// MessageLanguage: the languages of the message catalogues, and the one a process uses.
 #pragma once
 
 #include <cstddef>

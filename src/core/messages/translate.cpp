@@ -1,3 +1,5 @@
+// translate: a message in the chosen language, else English, with its marks filled.
+
 #include "core/messages/translate.hpp"
 
 #include "base/utils/fill_marks.hpp"

@@ -1,3 +1,4 @@
+// translate: the message for a key in the chosen language, its "{}" marks filled.
 #pragma once
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// Reading the machine's available memory from /proc/meminfo, afresh or recently.
+
 #include "core/observability/available_memory.hpp"
 
 #include <mutex>

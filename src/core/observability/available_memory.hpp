@@ -1,3 +1,4 @@
+// The machine's available physical memory, as the kernel estimates it.
 #pragma once
 
 #include <chrono>

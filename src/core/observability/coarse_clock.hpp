@@ -1,3 +1,4 @@
+// CoarseSteadyClock: the steady clock as the kernel last stored it at its tick.
 #pragma once
 
 #include <chrono>

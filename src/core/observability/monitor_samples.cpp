@@ -1,3 +1,5 @@
+// The process-wide table of timing samples, updated without a lock.
+
 #include "core/observability/monitor_samples.hpp"
 
 #include <algorithm>

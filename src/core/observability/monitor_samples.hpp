@@ -1,3 +1,4 @@
+// Timing samples by name in a process-wide table, and their totals.
 #pragma once
 
 #include <cstdint>

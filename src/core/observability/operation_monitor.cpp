@@ -1,3 +1,5 @@
+// The operation monitor's settings from the environment and its start and end lines.
+
 #include "core/observability/operation_monitor.hpp"
 
 #include <algorithm>

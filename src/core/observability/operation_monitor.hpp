@@ -1,3 +1,4 @@
+// The operation monitor: its environment settings and the start and end lines it writes.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// PipelineMetrics: timing stages, counting dispatches and keeping events.
+
 #include "core/observability/pipeline_metrics.hpp"
 
 #include <algorithm>

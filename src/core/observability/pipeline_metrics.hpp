@@ -1,3 +1,4 @@
+// PipelineMetrics: the stages timed, the dispatches counted and the events kept for one call.
 #pragma once
 
 #include <array>

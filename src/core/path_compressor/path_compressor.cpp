@@ -1,3 +1,5 @@
+// Replacing the path-like words of a text by placeholders, with the words that only look like paths.
+
 #include "core/path_compressor/path_compressor.hpp"
 
 #include <algorithm>

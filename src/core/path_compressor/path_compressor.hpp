@@ -1,3 +1,4 @@
+// The path compressor: path-like words of every line replaced by their placeholder form.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Finding path-like words: the pattern and the hand-written scan that stands in for it.
+
 #include "core/path_compressor/path_token.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What a path-like word is, and PathTokenFinder, which finds them in a text.
 #pragma once
 
 #include <cstddef>

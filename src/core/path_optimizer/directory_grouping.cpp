@@ -1,3 +1,5 @@
+// Choosing the directories worth a placeholder by their estimated cost and gain.
+
 #include "core/path_optimizer/directory_grouping.hpp"
 
 #include <algorithm>

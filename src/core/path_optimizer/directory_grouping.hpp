@@ -1,3 +1,4 @@
+// Directory grouping: path lines, the costs a directory placeholder is valued by, and the choice.
 #pragma once
 
 #include <cstddef>

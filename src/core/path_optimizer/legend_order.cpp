@@ -1,3 +1,5 @@
+// The order of path placeholders by number, for replacing and for the legend.
+
 #include "core/path_optimizer/legend_order.hpp"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The order of "$P{n}" placeholders, for replacing them and for listing them in a legend.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The path optimizer: frequent path placeholders written out as a "paths: " legend.
+
 #include "core/path_optimizer/path_legend.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// optimize_paths: a compacted text's path placeholders regrouped under a "paths: " legend.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Reading "paths: " legend lines, and rewriting their text under shared directories.
+
 #include "core/path_optimizer/path_legend_rewrite.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Rewriting a text that carries "paths: " legend lines, and writing one such line.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Reading and writing a line that lists one file, with its status code and remark.
+
 #include "core/path_optimizer/path_line.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// PathLine: a line that lists one file, with an optional status code and remark.
 #pragma once
 
 #include <optional>

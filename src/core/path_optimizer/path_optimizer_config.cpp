@@ -1,3 +1,5 @@
+// The path optimizer's process-wide options, read once.
+
 #include "core/path_optimizer/path_optimizer_config.hpp"
 
 namespace zantibrel {

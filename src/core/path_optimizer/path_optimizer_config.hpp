@@ -1,3 +1,4 @@
+// PathOptimizerConfig: the options of the path optimizer.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Finding every whole "$P{digits}" placeholder of a text.
+
 #include "core/path_optimizer/placeholder_scan.hpp"
 
 #include "core/path_optimizer/token_boundary.hpp"

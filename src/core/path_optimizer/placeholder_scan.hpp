@@ -1,3 +1,4 @@
+// Every whole "$P{digits}" placeholder of a text, and replacing them.
 #pragma once
 
 #include <optional>

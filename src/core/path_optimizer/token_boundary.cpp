@@ -1,3 +1,5 @@
+// Testing and replacing a placeholder where it ends at a token boundary.
+
 #include "core/path_optimizer/token_boundary.hpp"
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// Where a placeholder ends: the token boundary, and searches and replaces that respect it.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Indexing a call's plugin list: its detect prefilter, input markers and restore descriptions.
+
 #include "core/plugin_dispatcher/call_plugins.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The plugins of one call and their index, made once per plugin list.
 #pragma once
 
 #include <cstddef>

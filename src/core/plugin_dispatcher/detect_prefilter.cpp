@@ -1,3 +1,5 @@
+// Building the detect prefilter from the plugins' literals, and asking it about a slice.
+
 #include "core/plugin_dispatcher/detect_prefilter.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// DetectPrefilter: which plugins' detect is worth asking for a slice, found in one pass.
 #pragma once
 
 #include <array>

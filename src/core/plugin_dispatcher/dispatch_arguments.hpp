@@ -1,3 +1,4 @@
+// DispatchArguments: what a caller lends the dispatcher and every plugin it runs for one dispatch.
 #pragma once
 
 #include "core/plugin_interface/plugin_context.hpp"

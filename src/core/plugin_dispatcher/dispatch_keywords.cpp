@@ -1,3 +1,5 @@
+// The keywords that make a short slice worth asking the plugins about, and their search.
+
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
 
 #include "base/utils/aho_corasick.hpp"

@@ -1,3 +1,4 @@
+// Whether a short slice holds a keyword that makes it worth asking the plugins about.
 #pragma once
 
 #include <array>

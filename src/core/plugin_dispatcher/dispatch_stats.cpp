@@ -1,3 +1,5 @@
+// Recording each dispatch's timing, tier and events in the dispatch statistics.
+
 #include "core/plugin_dispatcher/dispatch_stats.hpp"
 
 namespace zantibrel {

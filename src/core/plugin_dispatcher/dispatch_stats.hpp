@@ -1,3 +1,4 @@
+// DispatchStats: how every slice of one run or chunk was dispatched, and its events.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// ParseTier: how a dispatch outcome was obtained, and its name.
 #pragma once
 
 #include <cstdint>

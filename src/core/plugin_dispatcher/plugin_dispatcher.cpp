@@ -1,3 +1,5 @@
+// The plugin dispatcher: choosing the plugin for a slice, running it, and falling back.
+
 #include "core/plugin_dispatcher/plugin_dispatcher.hpp"
 
 #include <algorithm>

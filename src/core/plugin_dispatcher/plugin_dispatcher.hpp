@@ -1,3 +1,4 @@
+// PluginDispatcher: hands each slice to the plugin that claims it, and what a dispatch gives.
 #pragma once
 
 #include <cstddef>

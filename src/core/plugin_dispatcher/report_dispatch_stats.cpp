@@ -1,3 +1,5 @@
+// Handing one run's or chunk's dispatch statistics to the metrics.
+
 #include "core/plugin_dispatcher/report_dispatch_stats.hpp"
 
 namespace zantibrel {

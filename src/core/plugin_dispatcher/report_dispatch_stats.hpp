@@ -1,3 +1,4 @@
+// report_dispatch_stats: the dispatch statistics of one run or chunk handed to the metrics.
 #pragma once
 
 #include "core/observability/pipeline_metrics.hpp"

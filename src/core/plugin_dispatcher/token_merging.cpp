@@ -1,3 +1,5 @@
+// Gathering runs of Text tokens into one, and estimating the size of a token list.
+
 #include "core/plugin_dispatcher/token_merging.hpp"
 
 #include <algorithm>

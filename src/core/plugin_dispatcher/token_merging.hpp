@@ -1,3 +1,4 @@
+// Merging runs of consecutive Text tokens, and a token list's estimated output size.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Plugin: the interface every plugin implements, with its detect literals and detection.
 #pragma once
 
 #include <any>

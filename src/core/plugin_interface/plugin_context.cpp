@@ -1,3 +1,5 @@
+// PluginContext's ways into the shared dictionary: packages, paths and macros.
+
 #include "core/plugin_interface/plugin_context.hpp"
 
 #include <algorithm>

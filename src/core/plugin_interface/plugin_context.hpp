@@ -1,3 +1,4 @@
+// PluginContext: the per-run context through which plugins reach the shared dictionary.
 #pragma once
 
 #include <memory>

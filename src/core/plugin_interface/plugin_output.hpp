@@ -1,3 +1,4 @@
+// PluginOutput: what a plugin's compress and process return.
 #pragma once
 
 #include <map>

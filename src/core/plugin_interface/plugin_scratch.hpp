@@ -1,3 +1,4 @@
+// PluginScratch: scratch state handed to a plugin's compress and process with every dispatch.
 #pragma once
 
 #include <cstdint>

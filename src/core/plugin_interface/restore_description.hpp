@@ -1,3 +1,4 @@
+// RestoreDescription: what a plugin's restore step does, declared for the rehydration.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// ScratchSettings: the pipeline configuration's scratch settings, copied into every PluginScratch.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The restore stage that rebuilds fuzzy-duplicate lines from their base and patch.
+
 #include <algorithm>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// Reading a fuzzy patch's "index:old->new" items and applying them to a base's words.
+
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A fuzzy patch applied to its base: the patched text, its size, and appending it.
 #pragma once
 
 #include <string>

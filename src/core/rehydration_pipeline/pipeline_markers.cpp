@@ -1,3 +1,5 @@
+// The restore stage that expands the pipeline's "$PL" markers and "$FL" flags.
+
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/plugin_interface/restore_description.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"

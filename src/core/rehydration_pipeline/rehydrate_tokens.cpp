@@ -1,3 +1,5 @@
+// Walking a token stream into its text: measured first, then written on all cores.
+
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// rehydrate_tokens: the text of a token stream, placeholders expanded and repeats unrolled.
 #pragma once
 
 #include <functional>

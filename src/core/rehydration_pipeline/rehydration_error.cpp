@@ -1,3 +1,5 @@
+// The rehydration's errors: their codes and the ones made from a refused restore.
+
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 
 #include "base/utils/coded_error.hpp"

@@ -1,3 +1,4 @@
+// RehydrationError: why a compress result could not be restored.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The decompress call's engine: the token walk, the plugins' restore steps and the final stages.
+
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// RehydrationPipeline: the engine of one decompress call, where restoring starts.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Measuring a restored text's footprint: its bytes and the width of its characters.
+
 #include "core/rehydration_pipeline/restore_bound.hpp"
 
 #include <algorithm>

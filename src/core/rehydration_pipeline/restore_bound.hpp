@@ -1,3 +1,4 @@
+// The restore bound a plugin's restore step keeps, and the footprint of a restored text.
 #pragma once
 
 #include <cstddef>

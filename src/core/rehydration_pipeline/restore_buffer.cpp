@@ -1,3 +1,5 @@
+// The text a restore step replaced, kept on the thread for the next step to write into.
+
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 
 #include <utility>

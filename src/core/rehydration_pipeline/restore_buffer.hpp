@@ -1,3 +1,4 @@
+// The restore buffer: a replaced text's memory reused by the next restore step of a rehydration.
 #pragma once
 
 #include <cstddef>

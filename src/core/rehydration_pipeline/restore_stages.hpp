@@ -1,3 +1,4 @@
+// The restore stages that follow the token walk and the plugins' own restore steps.
 #pragma once
 
 #include <string>

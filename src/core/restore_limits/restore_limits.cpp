@@ -1,3 +1,5 @@
+// Growing a restored text's room within its bound.
+
 #include "core/restore_limits/restore_limits.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The restore memo: lists of a text's '$' bytes and carriage returns, and the steps' remembered answers.
+
 #include "core/restore_memo/restore_memo.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The restore memo: the places of the current text's '$' bytes and the shared steps' answers.
 #pragma once
 
 #include <cstddef>

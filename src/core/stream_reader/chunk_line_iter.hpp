@@ -1,3 +1,4 @@
+// ChunkLineIter: the lines of one chunk as the parallel road reads them.
 #pragma once
 
 #include <cstddef>

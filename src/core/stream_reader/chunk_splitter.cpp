@@ -1,3 +1,5 @@
+// Cutting a source into chunks of about equal share at line feeds, past the continuation lines of a cut.
+
 #include "core/stream_reader/chunk_splitter.hpp"
 
 #include <algorithm>

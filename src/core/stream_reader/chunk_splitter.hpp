@@ -1,3 +1,4 @@
+// InputChunk: one piece of a source for a worker of the parallel road, and the cutting into them.
 #pragma once
 
 #include <cstddef>

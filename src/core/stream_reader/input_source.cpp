@@ -1,3 +1,5 @@
+// Making an input source from a borrowed or owned text.
+
 #include "core/stream_reader/input_source.hpp"
 
 #include "core/observability/operation_monitor.hpp"

@@ -1,3 +1,4 @@
+// InputSource: a source's text and what is known about where it came from.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// LineIter: reading a source's lines one by one for the sequential road.
+
 #include "core/stream_reader/line_iter.hpp"
 
 #include "core/observability/operation_monitor.hpp"

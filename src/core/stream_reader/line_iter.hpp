@@ -1,3 +1,4 @@
+// LineIter: the lines of a source as the sequential road reads them.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The code of the stream reader's error.
+
 #include "core/stream_reader/stream_error.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// StreamError: the stream reader's error, kept as the detail of others.
 #pragma once
 
 #include <cstdint>

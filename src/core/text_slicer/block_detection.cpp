@@ -1,3 +1,5 @@
+// Telling the lines that travel alone: markup, templates, rule-file claims, entities, diff headers.
+
 #include "core/text_slicer/block_detection.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The kind of a line that travels alone in automatic slicing, and indented code lines.
 #pragma once
 
 #include <optional>

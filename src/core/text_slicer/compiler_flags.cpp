@@ -1,3 +1,5 @@
+// Finding compiler flags in a text by a byte table over the letters after a dash.
+
 #include "core/text_slicer/compiler_flags.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Compiler flags: their pattern and finding them in a text.
 #pragma once
 
 #include <string_view>

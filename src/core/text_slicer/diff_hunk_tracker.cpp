@@ -1,3 +1,5 @@
+// Following unified-diff hunks line by line from their headers' counts.
+
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 
 #include <charconv>

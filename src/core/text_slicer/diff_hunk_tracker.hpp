@@ -1,3 +1,4 @@
+// DiffHunkTracker: follows unified-diff hunks through the lines of a text.
 #pragma once
 
 #include <cstdint>

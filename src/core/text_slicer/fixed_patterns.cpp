@@ -1,3 +1,5 @@
+// Building the slicer's fixed patterns and automatons, failing with the pattern's code.
+
 #include "core/text_slicer/fixed_patterns.hpp"
 
 #include <exception>

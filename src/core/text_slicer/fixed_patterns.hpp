@@ -1,3 +1,4 @@
+// Builders for the slicer's process-wide patterns and automatons.
 #pragma once
 
 #include <initializer_list>

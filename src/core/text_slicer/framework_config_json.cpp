@@ -1,3 +1,5 @@
+// Reading one rule file's JSON, duplicate keys included, into its rules.
+
 #include "core/text_slicer/framework_config_json.hpp"
 
 #include <array>

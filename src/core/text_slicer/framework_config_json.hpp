@@ -1,3 +1,4 @@
+// parse_framework_config_file: one rule file's text read into its rules.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Finding the rule directory and loading its rule files.
+
 #include "core/text_slicer/framework_config_loader.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The rule directory, and the process's framework rules loaded from it.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Testing a line against a framework rule's literals and patterns.
+
 #include "core/text_slicer/framework_rule.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// FrameworkRule: the detection rules a rule file holds, and how each literal is tested.
 #pragma once
 
 #include <cstdint>

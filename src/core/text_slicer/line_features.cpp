@@ -1,3 +1,5 @@
+// Computing a slice text's features for the plugins' detectors.
+
 #include "core/text_slicer/line_features.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// LineFeatures: what a slice's text looks like at a glance, for the plugins' detectors.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Finding "at" or "in" stack-frame words, by a hand-written scan before the pattern.
+
 #include "core/text_slicer/stack_frame_words.hpp"
 
 #include <array>

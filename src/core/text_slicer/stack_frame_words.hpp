@@ -1,3 +1,4 @@
+// Stack-frame words: "at" or "in" and a frame-like word, their pattern and quick tests.
 #pragma once
 
 #include <string_view>

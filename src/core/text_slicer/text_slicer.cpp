@@ -1,3 +1,5 @@
+// The text slicer: grouping lines into slices by mode, blocks and paragraphs.
+
 #include "core/text_slicer/text_slicer.hpp"
 
 #include <chrono>

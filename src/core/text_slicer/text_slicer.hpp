@@ -1,3 +1,4 @@
+// TextSlicer: groups the lines of one run or chunk into slices for the dispatcher.
 #pragma once
 
 #include <cstdint>

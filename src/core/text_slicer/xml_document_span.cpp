@@ -1,3 +1,5 @@
+// Following an XML document's elements from its declaration until its root closes.
+
 #include "core/text_slicer/xml_document_span.hpp"
 
 #include "base/utils/unicode_space.hpp"

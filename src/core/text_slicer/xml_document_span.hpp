@@ -1,3 +1,4 @@
+// XmlDocumentSpan: follows a paragraph that opens with an XML declaration until its root closes.
 #pragma once
 
 #include <string>

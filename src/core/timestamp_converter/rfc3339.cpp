@@ -1,3 +1,5 @@
+// Reading and writing RFC 3339 timestamps field by field.
+
 #include "core/timestamp_converter/rfc3339.hpp"
 
 #include <fmt/format.h>

@@ -1,3 +1,4 @@
+// UtcInstant and its RFC 3339 text, read and written.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The timestamp converter: leading timestamps as distances from the base, "[Pipeline]" as "$PL".
+
 #include "core/timestamp_converter/timestamp_converter.hpp"
 
 #include <algorithm>

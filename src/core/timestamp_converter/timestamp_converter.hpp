@@ -1,3 +1,4 @@
+// TimestampConverter: shortens lines that start with a bracketed timestamp or a "[Pipeline]" tag.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Restructuring path lines as a tree: the paths found, split and drawn.
+
 #include "core/tree_restructure/tree_restructure.hpp"
 
 #include <algorithm>

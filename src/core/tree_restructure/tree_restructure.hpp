@@ -1,3 +1,4 @@
+// restructure_as_tree: a text's path lines drawn as a tree, and its options.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// The glyphs of each tree style.
+
 #include "core/tree_restructure/tree_style.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// TreeStyle: how the lines of a path tree are drawn.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// PathTree: adding paths, merging single-child chains and ordering children.
+
 #include "core/tree_restructure/tree_trie.hpp"
 
 namespace zantibrel {

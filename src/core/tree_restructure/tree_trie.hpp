@@ -1,3 +1,4 @@
+// PathTree: the nodes of one path tree in one list, built, walked and released without recursion.
 #pragma once
 
 #include <cstddef>

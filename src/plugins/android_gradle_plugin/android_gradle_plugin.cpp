@@ -1,3 +1,5 @@
+// android_gradle's compactors (task counts, kept lines, summary) and the plugin's description functions.
+
 #include "base/utils/text_search.hpp"
 #include "plugins/android_gradle_plugin/android_gradle_plugin.hpp"
 

@@ -1,3 +1,4 @@
+// The android_gradle plugin: Gradle console output with task lines counted and failures kept.
 #pragma once
 
 #include <string>

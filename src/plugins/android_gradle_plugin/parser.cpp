@@ -1,3 +1,5 @@
+// android_gradle's line readers: task lines, the actionable-tasks summary and diagnostic details.
+
 #include "plugins/android_gradle_plugin/parser.hpp"
 
 #include <array>

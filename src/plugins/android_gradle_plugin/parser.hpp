@@ -1,3 +1,4 @@
+// android_gradle's line readers: task lines, the actionable-tasks summary and diagnostic details.
 #pragma once
 
 #include <optional>

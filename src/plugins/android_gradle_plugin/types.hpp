@@ -1,3 +1,4 @@
+// android_gradle's configuration and the counts of its "[GRADLE]" summary line.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// ansi_cleaner's escape removal and carriage-return overwrites, and the plugin's description functions.
+
 #include "plugins/ansi_cleaner_plugin/ansi_cleaner_plugin.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The ansi_cleaner plugin: terminal escape sequences removed and carriage-return overwrites resolved.
 #pragma once
 
 #include <any>

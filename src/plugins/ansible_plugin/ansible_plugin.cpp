@@ -1,3 +1,5 @@
+// ansible's compactors: a playbook run's summary, syntax errors, task details, hosts and loop items.
+
 #include "plugins/ansible_plugin/ansible_plugin.hpp"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The ansible plugin: the compaction of a playbook run's output, and the tool's description.
 #pragma once
 
 #include <array>

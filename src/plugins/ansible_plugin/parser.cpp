@@ -1,3 +1,5 @@
+// ansible's line patterns and the readers of tasks, handlers, results, the recap and loop items.
+
 #include "plugins/ansible_plugin/parser.hpp"
 
 #include <algorithm>

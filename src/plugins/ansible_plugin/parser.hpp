@@ -1,3 +1,4 @@
+// ansible's line shapes of a playbook run: tasks, handlers, results and the recap.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// artifact_summary's JUnit and SARIF summary lines, and the plugin's description functions.
+
 #include <algorithm>
 #include <map>
 #include <string>

@@ -1,3 +1,4 @@
+// The artifact_summary plugin: JUnit XML reports and SARIF files as a few summary lines.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// artifact_summary's readers: JUnit XML through expat, and SARIF results.
+
 #include "plugins/artifact_summary_plugin/parser.hpp"
 
 #include <expat.h>

@@ -1,3 +1,4 @@
+// artifact_summary's recognisers and readers of JUnit XML and SARIF texts.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// artifact_summary's records: a JUnit report, its cases that did not pass, and SARIF findings.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// bazel's compactor: the first line and the result lines of a Bazel run.
+
 #include <array>
 #include <optional>
 #include <string>

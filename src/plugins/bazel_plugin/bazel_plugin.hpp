@@ -1,3 +1,4 @@
+// The bazel plugin: Bazel runs cut to their result lines, and the tool's description.
 #pragma once
 
 #include <array>

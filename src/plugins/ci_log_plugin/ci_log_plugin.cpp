@@ -1,3 +1,5 @@
+// ci_log's compactors (summary, steps, first error, runner prefixes) and the plugin's description functions.
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

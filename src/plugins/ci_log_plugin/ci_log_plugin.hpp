@@ -1,3 +1,4 @@
+// The ci_log plugin: CI runner console logs as a summary, the steps worth reading and the first error.
 #pragma once
 
 #include <cstdint>

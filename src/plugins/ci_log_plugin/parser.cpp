@@ -1,3 +1,5 @@
+// ci_log's readers: the provider's markers, step names and step ends.
+
 #include "plugins/ci_log_plugin/parser.hpp"
 
 #include <algorithm>

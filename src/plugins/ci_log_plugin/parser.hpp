@@ -1,3 +1,4 @@
+// ci_log's readers: which CI system printed the log, and its step lines.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// cloud_log's reading of a record as an HTTP access line of an application server.
+
 #include "plugins/cloud_log_plugin/access_lines.hpp"
 
 #include "base/utils/regex.hpp"

@@ -1,3 +1,4 @@
+// CloudAccessRecord: a cloud record read as an HTTP access line.
 #pragma once
 
 #include <optional>

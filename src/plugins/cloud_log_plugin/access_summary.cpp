@@ -1,3 +1,5 @@
+// cloud_log's grouping of like access records and their summary lines.
+
 #include "plugins/cloud_log_plugin/access_summary.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// cloud_log's access groups: like requests gathered, and the lines that summarise them.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// cloud_log's compactors (records, access summaries, CSV exports) and the plugin's description functions.
+
 #include <span>
 #include <string>
 #include <string_view>

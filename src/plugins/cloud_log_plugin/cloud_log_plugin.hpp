@@ -1,3 +1,4 @@
+// The cloud_log plugin: output of cloud provider log tools read into cloud records.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// cloud_log's collection: telling each line's role and gathering the records of a text.
+
 #include "plugins/cloud_log_plugin/collection.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// cloud_log's collection state and line roles: what the lines read so far tell of the next.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// cloud_log's detection hint texts, all searched in one pass.
+
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 
 #include <algorithm>

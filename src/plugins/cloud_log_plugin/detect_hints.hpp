@@ -1,3 +1,4 @@
+// cloud_log's detection hints: which kinds of hint text a text holds.
 #pragma once
 
 #include <span>

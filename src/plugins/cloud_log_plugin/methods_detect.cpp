@@ -1,3 +1,5 @@
+// cloud_log's detect: the score from the share of lines that parse as records.
+
 #include <algorithm>
 #include <cstddef>
 

@@ -1,3 +1,5 @@
+// cloud_log's CSV exports whose quoted fields span lines: quote state and logical records.
+
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 
 #include <string>

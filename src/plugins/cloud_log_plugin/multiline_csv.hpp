@@ -1,3 +1,4 @@
+// cloud_log's reading of CSV exports whose quoted fields span lines.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// cloud_log's line patterns and the reading of one line as a cloud record.
+
 #include "plugins/cloud_log_plugin/parser.hpp"
 
 #include <algorithm>

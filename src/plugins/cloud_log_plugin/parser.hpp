@@ -1,3 +1,4 @@
+// cloud_log's reading of one line of cloud tool output as a record, and the provider it names.
 #pragma once
 
 #include <optional>

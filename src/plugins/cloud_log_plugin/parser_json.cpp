@@ -1,3 +1,5 @@
+// cloud_log's JSON records: key paths per provider and HTTP request fields.
+
 #include "plugins/cloud_log_plugin/parser_json.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// cloud_log's reading of a JSON envelope line as a cloud record.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// cloud_log's CSV and pipe-table rows read as records: times, levels and aliased columns.
+
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 
 #include <algorithm>

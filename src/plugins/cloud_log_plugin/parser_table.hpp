@@ -1,3 +1,4 @@
+// cloud_log's CSV rows under their header and pipe-table rows read as cloud records.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// cloud_log's table cells: header lines told, CSV and pipe cells split.
+
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 
 #include <algorithm>

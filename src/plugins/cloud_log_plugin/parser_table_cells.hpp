@@ -1,3 +1,4 @@
+// cloud_log's table cells: header names that choose a column, and splitting a line into cells.
 #pragma once
 
 #include <array>

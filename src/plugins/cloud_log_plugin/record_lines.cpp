@@ -1,3 +1,5 @@
+// cloud_log's record lines: messages and structured fields compacted, repeats left out.
+
 #include "plugins/cloud_log_plugin/record_lines.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// cloud_log's "$CL|REC|" lines, one per record, and the compaction of their messages.
 #pragma once
 
 #include <cstddef>

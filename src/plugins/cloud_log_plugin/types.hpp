@@ -1,3 +1,4 @@
+// cloud_log's records: CloudRecord and the header cells of a table.
 #pragma once
 
 #include <optional>

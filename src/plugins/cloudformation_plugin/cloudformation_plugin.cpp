@@ -1,3 +1,5 @@
+// cloudformation's compactor: a stack event listing counted by state, with its failures.
+
 #include "plugins/cloudformation_plugin/cloudformation_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The cloudformation plugin: stack event listings counted by state, and the tool's description.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// db_log's line patterns and compactors, and the plugin's description functions with its restore.
+
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
 
 #include <charconv>

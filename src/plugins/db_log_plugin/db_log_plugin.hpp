@@ -1,3 +1,4 @@
+// The db_log plugin: PostgreSQL, MySQL, MongoDB and Redis server log lines as short field lines.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// db_log's readers: error levels, query labels, SQL statements, Redis messages and MongoDB JSON lines.
+
 #include "plugins/db_log_plugin/parser.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// db_log's readers: error levels, query labels and SQL statements.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// dotnet's rewrite of frame and compiler-error lines, and the plugin's description functions.
+
 #include <algorithm>
 #include <vector>
 

@@ -1,3 +1,4 @@
+// The dotnet plugin: .NET stack frames and C# compiler errors as canonical lines.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// dotnet's frame and C# error patterns, and the quick test for a frame.
+
 #include "plugins/dotnet_plugin/parser.hpp"
 
 #include <algorithm>

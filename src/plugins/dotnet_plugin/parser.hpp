@@ -1,3 +1,4 @@
+// dotnet's line shapes: stack frames and C# compiler errors.
 #pragma once
 
 #include <string_view>

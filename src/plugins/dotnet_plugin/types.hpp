@@ -1,3 +1,4 @@
+// dotnet's configuration: what the plugin rewrites.
 #pragma once
 
 namespace zantibrel {

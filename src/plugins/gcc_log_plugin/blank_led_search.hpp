@@ -1,3 +1,4 @@
+// gcc_log's search for a word that follows a blank.
 #pragma once
 
 #include <cstddef>

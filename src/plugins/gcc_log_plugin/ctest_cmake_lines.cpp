@@ -1,3 +1,5 @@
+// gcc_log's CTest and CMake lines in compact form.
+
 #include "plugins/gcc_log_plugin/ctest_cmake_lines.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// gcc_log's compaction of CTest result lines and CMake configure messages.
 #pragma once
 
 #include <optional>

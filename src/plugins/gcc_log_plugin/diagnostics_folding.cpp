@@ -1,3 +1,5 @@
+// gcc_log's classification of diagnostics and the folding of repeated warnings.
+
 #include "plugins/gcc_log_plugin/diagnostics_folding.hpp"
 
 #include "base/utils/text_search.hpp"

@@ -1,3 +1,4 @@
+// gcc_log's counting of diagnostics by kind, and which warnings are folded.
 #pragma once
 
 #include <cstddef>

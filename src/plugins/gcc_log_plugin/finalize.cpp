@@ -1,3 +1,5 @@
+// gcc_log's final text of a slice: with a path legend, with paths expanded, or as it was.
+
 #include "plugins/gcc_log_plugin/finalize.hpp"
 
 #include <optional>

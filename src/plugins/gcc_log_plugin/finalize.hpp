@@ -1,3 +1,4 @@
+// gcc_log's final text of a slice, in order of preference, and the expansion of its path tokens.
 #pragma once
 
 #include <string>

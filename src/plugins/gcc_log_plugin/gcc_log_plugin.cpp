@@ -1,3 +1,5 @@
+// gcc_log's detection words and slice compaction, and the plugin's description functions.
+
 #include "plugins/gcc_log_plugin/gcc_log_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The gcc_log plugin: C and C++ build output, each line a short tool line.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// gcc_log's renumbering of a path legend's entries to the dictionary's placeholders.
+
 #include "plugins/gcc_log_plugin/legend_renumbering.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// gcc_log's path legend renumbered so that a restore expands it through the dictionary.
 #pragma once
 
 #include <optional>

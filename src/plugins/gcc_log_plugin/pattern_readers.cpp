@@ -1,3 +1,5 @@
+// gcc_log's hand-written readers of include paths and ninja steps.
+
 #include "plugins/gcc_log_plugin/pattern_readers.hpp"
 
 #include <algorithm>

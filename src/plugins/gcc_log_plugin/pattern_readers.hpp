@@ -1,3 +1,4 @@
+// gcc_log's byte readers that give exactly what its patterns give, where the text allows.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// gcc_log's fixed patterns of C and C++ build output.
+
 #include "plugins/gcc_log_plugin/patterns.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// gcc_log's fixed patterns of C and C++ build output, and their group numbers.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// gcc_log's tool lines: diagnostics, make, ninja and linker lines in compact form, paths tokenised.
+
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
 
 #include "base/utils/path_separator.hpp"

@@ -1,3 +1,4 @@
+// gcc_log's compact form of one line of build output, a tool line or the line itself.
 #pragma once
 
 #include <optional>

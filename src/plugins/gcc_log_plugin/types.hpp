@@ -1,3 +1,4 @@
+// gcc_log's compaction state: what the classification pass counted in one slice.
 #pragma once
 
 #include <cstddef>

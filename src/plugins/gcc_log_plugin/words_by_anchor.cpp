@@ -1,3 +1,5 @@
+// gcc_log's search for groups of fixed words by their anchor bytes.
+
 #include "plugins/gcc_log_plugin/words_by_anchor.hpp"
 
 #include <bit>

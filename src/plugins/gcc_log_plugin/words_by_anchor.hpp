@@ -1,3 +1,4 @@
+// WordsByAnchor: which groups of fixed words a text holds a word of, found by anchor bytes.
 #pragma once
 
 #include <array>

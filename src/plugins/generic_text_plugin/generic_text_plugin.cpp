@@ -1,3 +1,5 @@
+// generic_text's tidying of a text, and the plugin's description functions.
+
 #include "plugins/generic_text_plugin/generic_text_plugin.hpp"
 
 #include <algorithm>

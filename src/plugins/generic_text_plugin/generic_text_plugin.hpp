@@ -1,3 +1,4 @@
+// The generic_text plugin: the catch-all that claims any slice not blank and tidies it.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// generic_text's configuration: what it tidies besides escape sequences and overwrites.
 #pragma once
 
 namespace zantibrel {

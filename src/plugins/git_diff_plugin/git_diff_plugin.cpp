@@ -1,3 +1,5 @@
+// git_diff's folding of unified diffs hunk by hunk, and the plugin's description functions.
+
 #include "plugins/git_diff_plugin/git_diff_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The git_diff plugin: unified diffs with their unchanged lines folded.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// git_diff's hunk header pattern and reader.
+
 #include "plugins/git_diff_plugin/parser.hpp"
 
 #include "base/utils/regex.hpp"

@@ -1,3 +1,4 @@
+// git_diff's line shapes: file headers and hunk headers.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// git_diff's configuration: the unchanged lines kept around each change.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// helm's compactor: a release command's status, failures and resources.
+
 #include "plugins/helm_plugin/helm_plugin.hpp"
 
 #include <array>

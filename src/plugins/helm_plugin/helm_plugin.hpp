@@ -1,3 +1,4 @@
+// The helm plugin: release commands as a few lines, and the tool's description.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The infrastructure tool plugins' shared detect and detect literals.
+
 #include "plugins/infra_tools_common/infra_tool_plugin.hpp"
 
 #include <algorithm>

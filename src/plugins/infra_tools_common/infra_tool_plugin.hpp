@@ -1,3 +1,4 @@
+// InfraToolPluginOf: the plugin shape the infrastructure tools share, from each tool's description.
 #pragma once
 
 #include <span>

@@ -1,3 +1,5 @@
+// Line helpers shared by the infrastructure tool plugins: failure and error lines, first lines, joins.
+
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 
 #include <algorithm>

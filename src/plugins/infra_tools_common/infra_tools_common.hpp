@@ -1,3 +1,4 @@
+// Text helpers shared by the infrastructure tool plugins and the build, test and CI log plugins.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// java_stack's exception and frame lines, and the plugin's description functions with its restore.
+
 #include <array>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"

@@ -1,3 +1,4 @@
+// The java_stack plugin: Java and Kotlin traces folded, cut and summarised.
 #pragma once
 
 #include <optional>

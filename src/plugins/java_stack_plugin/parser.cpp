@@ -1,3 +1,5 @@
+// java_stack's line readers: trace headers, frames, causes and exception names.
+
 #include "plugins/java_stack_plugin/parser.hpp"
 
 #include <algorithm>

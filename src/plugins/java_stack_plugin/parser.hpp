@@ -1,3 +1,4 @@
+// java_stack's line shapes: trace headers, frames, causes and exception types.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// java_stack's passes: traces split, identical ones folded, deep stacks cut, a summary made.
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>

@@ -1,3 +1,4 @@
+// java_stack's configuration value.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// json's compaction of a JSON document into a "$JSON|" block, and the plugin's description functions.
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>

@@ -1,3 +1,4 @@
+// The json plugin: a slice that is one JSON document becomes one "$JSON|" block.
 #pragma once
 
 #include <string>

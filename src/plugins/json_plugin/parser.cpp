@@ -1,3 +1,5 @@
+// json's LineBeginnings: whether only white space stands before a place on its line.
+
 #include "base/utils/unicode_space.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
 

@@ -1,3 +1,4 @@
+// json's settings: the compaction limits of the JSON plugin.
 #pragma once
 
 #include <cstdint>

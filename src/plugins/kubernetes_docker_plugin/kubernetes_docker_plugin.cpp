@@ -1,3 +1,5 @@
+// kubernetes_docker's telltale phrases and id placeholders, and the plugin's description functions.
+
 #include "plugins/kubernetes_docker_plugin/kubernetes_docker_plugin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The kubernetes_docker plugin: container tooling output with pod names and ids as placeholders.
 #pragma once
 
 #include <string>

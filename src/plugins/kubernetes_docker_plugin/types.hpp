@@ -1,3 +1,4 @@
+// kubernetes_docker's configuration: which identifiers become placeholders.
 #pragma once
 
 namespace zantibrel {

@@ -1,3 +1,5 @@
+// markdown's score and comment stripping, and the plugin's description functions.
+
 #include <algorithm>
 
 #include "base/utils/ascii_classes.hpp"

@@ -1,3 +1,4 @@
+// The markdown plugin: Markdown known by its shapes, its one-line HTML comments removed.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// markdown's settings: what the markdown plugin may do.
 #pragma once
 
 namespace zantibrel {

@@ -1,3 +1,5 @@
+// maven's block compactors (downloads, javac, surefire, javadoc) and the plugin's description functions.
+
 #include "base/utils/text_search.hpp"
 #include "plugins/maven_plugin/maven_plugin.hpp"
 

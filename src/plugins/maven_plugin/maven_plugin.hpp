@@ -1,3 +1,4 @@
+// The maven plugin: Maven console output, each section a few tagged summary lines.
 #pragma once
 
 #include <span>

@@ -1,3 +1,5 @@
+// maven's line patterns: javadoc progress, downloads, warnings, errors and test counts.
+
 #include "plugins/maven_plugin/parser.hpp"
 
 #include "base/utils/unicode_pattern.hpp"

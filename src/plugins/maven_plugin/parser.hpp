@@ -1,3 +1,4 @@
+// maven's shapes of console lines, each compiled once per process.
 #pragma once
 
 #include "base/utils/regex.hpp"

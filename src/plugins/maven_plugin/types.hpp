@@ -1,3 +1,4 @@
+// maven's configuration and BlockResult, what a block compactor makes of its lines.
 #pragma once
 
 #include <cstddef>
