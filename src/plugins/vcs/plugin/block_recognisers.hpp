@@ -1,3 +1,4 @@
+// Every tool's block recognisers in one include, for the plugin's road choice and its tests.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Whether an echoed command line runs a given version-control tool and subcommand.
+
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"
 
 #include "plugins/vcs/plugin/command_recognition.hpp"

@@ -1,3 +1,4 @@
+// Whether an echoed command line runs a given version-control tool and subcommand.
 #pragma once
 
 #include <optional>

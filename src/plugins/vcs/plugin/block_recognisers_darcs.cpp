@@ -1,3 +1,5 @@
+// darcs' whatsnew listing told apart from the A/M/R lines of an echoed darcs log.
+
 #include "plugins/vcs/plugin/block_recognisers.hpp"
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"
 #include "plugins/vcs/plugin/command_recognition.hpp"

@@ -1,3 +1,5 @@
+// Line tests several tools' recognisers share: keyed lines, status-code rows, path listings.
+
 #include "plugins/vcs/shared/recognition/listing_lines.hpp"
 
 #include "plugins/vcs/shared/recognition/looks_like_path.hpp"

@@ -1,3 +1,4 @@
+// Line tests several tools' recognisers share: keyed lines, status-code rows, path listings.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// How the recognisers walk a text line by line, stopping at the first line that decides.
+
 #include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 
 namespace zantibrel {

@@ -1,3 +1,4 @@
+// How the recognisers walk a text line by line, stopping at the first line that decides.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// VcsText: the text a recogniser reads, with its lower-cased view taken on first use.
+
 #include "plugins/vcs/shared/recognition/vcs_text.hpp"
 
 #include "base/utils/ascii.hpp"

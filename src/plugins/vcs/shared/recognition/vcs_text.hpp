@@ -1,3 +1,4 @@
+// VcsText: the text a recogniser reads, with its lower-cased view taken on first use.
 #pragma once
 
 #include <optional>

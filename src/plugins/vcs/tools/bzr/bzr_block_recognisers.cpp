@@ -1,3 +1,5 @@
+// The bzr block recognisers: which of bzr's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/bzr/bzr_block_recognisers.hpp"
 
 #include "plugins/vcs/shared/recognition/listing_lines.hpp"

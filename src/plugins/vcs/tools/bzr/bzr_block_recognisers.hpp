@@ -1,3 +1,4 @@
+// The bzr block recognisers: which of bzr's outputs a block of lines is, by its words and line forms.
 #pragma once
 
 #include "plugins/vcs/shared/recognition/vcs_text.hpp"

@@ -1,3 +1,5 @@
+// The cvs block recognisers: which of cvs's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/cvs/cvs_block_recognisers.hpp"
 
 #include "plugins/vcs/shared/recognition/recogniser_lines.hpp"

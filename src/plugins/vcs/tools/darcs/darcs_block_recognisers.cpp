@@ -1,3 +1,5 @@
+// The darcs block recognisers: which of darcs's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/darcs/darcs_block_recognisers.hpp"
 
 #include "plugins/vcs/shared/recognition/listing_lines.hpp"

@@ -1,3 +1,5 @@
+// The fossil block recognisers: which of fossil's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/fossil/fossil_block_recognisers.hpp"
 
 #include "base/utils/text_search.hpp"

@@ -1,3 +1,5 @@
+// The git block recognisers: which of git's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/git/git_block_recognisers.hpp"
 
 #include "plugins/vcs/shared/patterns/vcs_patterns.hpp"

@@ -1,3 +1,4 @@
+// The git block recognisers: which of git's outputs a block of lines is, by its words and line forms.
 #pragma once
 
 #include "plugins/vcs/shared/recognition/vcs_text.hpp"

@@ -1,3 +1,5 @@
+// The hg block recognisers: which of hg's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/hg/hg_block_recognisers.hpp"
 
 #include "plugins/vcs/shared/recognition/listing_lines.hpp"

@@ -1,3 +1,4 @@
+// The hg block recognisers: which of hg's outputs a block of lines is, by its words and line forms.
 #pragma once
 
 #include "plugins/vcs/shared/recognition/vcs_text.hpp"

@@ -1,3 +1,5 @@
+// The p4 block recognisers: which of p4's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/p4/p4_block_recognisers.hpp"
 
 #include "base/utils/text_search.hpp"

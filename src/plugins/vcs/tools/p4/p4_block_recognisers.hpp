@@ -1,3 +1,4 @@
+// The p4 block recognisers: which of p4's outputs a block of lines is, by its words and line forms.
 #pragma once
 
 #include "plugins/vcs/shared/recognition/vcs_text.hpp"

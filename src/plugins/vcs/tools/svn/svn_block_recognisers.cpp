@@ -1,3 +1,5 @@
+// The svn block recognisers: which of svn's outputs a block of lines is, by its words and line forms.
+
 #include "plugins/vcs/tools/svn/svn_block_recognisers.hpp"
 
 #include "base/utils/text_search.hpp"
