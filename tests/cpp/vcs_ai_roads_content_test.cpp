@@ -63,6 +63,15 @@ const std::string kChangedLines =
 const std::vector<std::string> kChangedLineList = {" def f():", "-    TS = \"2024-01-15 10:30:45.123\"",
                                                    "+    TS = \"2024-01-15 10:30:45.999\"", "     return TS"};
 
+// A commit's header in git's long form.
+const std::string kCommitHeader =
+    "commit 0123456789abcdef0123456789abcdef01234567\nAuthor: Alice <alice@example.com>\n"
+    "Date:   Mon Jan 15 10:30:45 2024 +0000\n";
+// A message line holding a size, a date and doubled spaces, which the road's
+// passes would rewrite were it framing.
+const std::string kMessage = "The buffer is 2048 bytes  since 2024-01-15 10:30:45.";
+const std::string kMessageLine = "    " + kMessage;
+
 TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
     const std::vector<ContentCase> cases = {
         {"git diff",
@@ -116,11 +125,115 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
          "fossil timeline\n=== 2024-01-15 ===\n10:30:45 [422134266b] Fix the parser (user: alice tags: trunk)\n",
          {},
          {"[422134266b]"}},
+        {"a git log message's size, date and spacing",
+         "git log\n" + kCommitHeader + "\n    Grow the buffer  to fit\n\n" + kMessageLine + "\n",
+         {},
+         {"Grow the buffer  to fit", kMessage}},
+        {"a one-line log message's size, date and spacing",
+         "git log --oneline\n1234567 " + kMessage + "\n9f8e7d6 Add tests\n",
+         {},
+         {kMessage}},
+        {"a git show message's size, date and spacing",
+         "git show\n" + kCommitHeader + "\n" + kMessageLine +
+             "\n\ndiff --git a/n.txt b/n.txt\n--- a/n.txt\n+++ b/n.txt\n@@ -1 +1 @@\n-old\n+new\n",
+         {"-old", "+new"},
+         {kMessage}},
+        {"an svn log message's size, date and spacing",
+         "svn log\n" + std::string(72, '-') +
+             "\nr7 | alice | 2024-01-15 10:30:45 +0000 (Mon, 15 Jan 2024) | 2 lines\n\nGrow the buffer  to fit\n" +
+             kMessage + "\n" + std::string(72, '-') + "\n",
+         {},
+         {"Grow the buffer  to fit", kMessage}},
+        {"an hg log summary's size, date and spacing",
+         "hg log\nchangeset:   7:1a2b3c4d5e6f\nuser:        alice\ndate:        Mon Jan 15 10:30:45 2024 +0000\n"
+         "summary:     " +
+             kMessage +
+             "\n\nchangeset:   6:6f5e4d3c2b1a\nuser:        alice\n"
+             "date:        Sun Jan 14 10:30:45 2024 +0000\nsummary:     Add tests\n",
+         {},
+         {kMessage}},
+        {"a bzr log message's size, date and spacing",
+         "bzr log\n" + std::string(60, '-') +
+             "\nrevno: 7\ncommitter: Alice <alice@example.com>\nbranch nick: trunk\n"
+             "timestamp: Mon 2024-01-15 10:30:45 +0000\nmessage:\n  Grow the buffer  to fit\n  " +
+             kMessage + "\n" + std::string(60, '-') +
+             "\nrevno: 6\ncommitter: Alice <alice@example.com>\nbranch nick: trunk\n"
+             "timestamp: Sun 2024-01-14 10:30:45 +0000\nmessage:\n  Add tests\n",
+         {},
+         {"Grow the buffer  to fit", kMessage}},
+        {"a darcs log message's size, date and spacing",
+         "darcs log\npatch fd7610999f85fc172e550ebc50d1bec645c1d6d4\nAuthor: Alice <alice@example.com>\n"
+         "Date:   Mon Jan 15 10:30:45 UTC 2024\n  * Grow the buffer  to fit\n  " +
+             kMessage +
+             "\n\npatch 0396d09b37898e690b55ccfc68fcaf56af7f49b3\nAuthor: Alice <alice@example.com>\n"
+             "Date:   Sun Jan 14 10:30:45 UTC 2024\n  * Add tests\n",
+         {},
+         {"Grow the buffer  to fit", kMessage}},
+        {"a fossil timeline comment's size, date and spacing",
+         "fossil timeline\n=== 2024-01-15 ===\n10:30:45 [2bd9759f4c] *CURRENT* " + kMessage +
+             " (user: alice tags: trunk)\n=== 2024-01-14 ===\n10:30:45 [6b671aba8f] Add tests (user: alice tags: "
+             "trunk)\n+++ no more data (2) +++\n",
+         {},
+         {kMessage}},
+        {"a cvs log message's size, date and spacing",
+         "cvs log parser.c\n\nRCS file: /cvsroot/m/parser.c,v\nWorking file: parser.c\nhead: 1.2\nbranch:\n"
+         "locks: strict\naccess list:\nsymbolic names:\nkeyword substitution: kv\n"
+         "total revisions: 2;\tselected revisions: 2\ndescription:\n" +
+             std::string(28, '-') +
+             "\nrevision 1.2\ndate: 2024-01-15 10:30:45 +0000;  author: alice;  state: Exp;  lines: +1 -1;\n"
+             "Grow the buffer  to fit\n" +
+             kMessage + "\n" + std::string(28, '-') +
+             "\nrevision 1.1\ndate: 2024-01-14 10:30:45 +0000;  author: alice;  state: Exp;\nAdd tests\n" +
+             std::string(77, '=') + "\n",
+         {},
+         {"Grow the buffer  to fit", kMessage}},
+        {"a hunk's last blank context line",
+         "git diff\ndiff --git a/n.txt b/n.txt\n--- a/n.txt\n+++ b/n.txt\n@@ -1,2 +1,2 @@\n-old\n+new\n \n",
+         {"-old", "+new", " "},
+         {"+new\n \n"}},
         {"an hg hash ending in b",
          "hg log\nchangeset:   7:12345678901b\nuser:        alice\ndate:        Mon Jan 15 10:30:45 2024 +0000\n"
          "summary:     Fix the parser\n",
          {},
          {"7:12345678901b"}},
+    };
+    expect_content_kept(cases);
+}
+
+// Private-use characters the input holds are text like any other: the
+// marks the road sets around messages are two it does not hold, so what
+// only looks like a mark comes back as written, and the message with it.
+TEST(VcsAiRoadsContent, TextThatLooksLikeAMarkComesBackAsWritten) {
+    const std::string e000 = "\xEE\x80\x80";
+    const std::string e001 = "\xEE\x80\x81";
+    const std::string e002 = "\xEE\x80\x82";
+    std::string every_private_use;
+    for (char32_t c = 0xE000; c <= 0xF8FF; ++c) {
+        every_private_use += static_cast<char>(0xE0 | (c >> 12));
+        every_private_use += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        every_private_use += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    const std::string message = "Keep " + e000 + " and " + e001 + "  as written, 2048 bytes";
+    const std::string taken = e000 + e001 + e002 + " buffer is 2048 bytes  " + e001 + " as written";
+    const std::vector<ContentCase> cases = {
+        {"the first two marks in a git log message",
+         "git log\n" + kCommitHeader + "\n    " + message + "\n",
+         {},
+         {message}},
+        {"the first three marks in a git log message, one on a line of its own",
+         "git log\n" + kCommitHeader + "\n    Keep " + e000 + "\n    " + taken + "\n",
+         {},
+         {"Keep " + e000, taken}},
+        {"a mark alone in an svn log message",
+         "svn log\n" + std::string(72, '-') +
+             "\nr7 | alice | 2024-01-15 10:30:45 +0000 (Mon, 15 Jan 2024) | 1 line\n\n" + e001 + " 1024 bytes  left\n" +
+             std::string(72, '-') + "\n",
+         {},
+         {e001 + " 1024 bytes  left"}},
+        {"every private-use character in a message: nothing is marked",
+         "git log --oneline\n1234567 " + every_private_use + "\n9f8e7d6 Add tests\n",
+         {},
+         {every_private_use}},
     };
     expect_content_kept(cases);
 }

@@ -16,6 +16,7 @@
 #include "plugins/vcs/plugin/command_recognition.hpp"
 #include "plugins/vcs/plugin/thread_switches.hpp"
 #include "plugins/vcs/plugin/vcs_plugin.hpp"
+#include "plugins/vcs/shared/document/hunk_line_tracker.hpp"
 #include "sample_files.hpp"
 #include "vcs_trouble_survival.hpp"
 
@@ -152,6 +153,24 @@ std::vector<std::string> hunk_lines_of(std::string_view text) {
     return lines;
 }
 
+// The text of the first group of every line outside hunks that the
+// sample's shape matches whole, where that text is not empty; none for a
+// sample without a shape.
+std::vector<std::string> first_groups_of_lines(const std::map<std::string, std::regex>& shapes,
+                                               const std::string& sample, std::string_view text) {
+    const auto found = shapes.find(sample);
+    std::vector<std::string> groups;
+    if (found == shapes.end()) return groups;
+    HunkLines hunks;
+    for_each_line_piece(text, [&](const LinePiece& piece) {
+        if (hunks.step(piece.content)) return;
+        std::smatch match;
+        const std::string line(piece.content);
+        if (std::regex_match(line, match, found->second) && !match[1].str().empty()) groups.push_back(match[1]);
+    });
+    return groups;
+}
+
 // The source text of every line of an annotate sample: what stands after
 // the tool's own columns.
 std::vector<std::string> annotated_source_texts(const std::string& sample, std::string_view text) {
@@ -164,20 +183,45 @@ std::vector<std::string> annotated_source_texts(const std::string& sample, std::
         {"darcs/annotate.txt", std::regex(R"(^\d+: .* \| (.*) $)")},
         {"fossil/annotate.txt", std::regex(R"(^\S+ \S+\s+\d+: (.*)$)")},
     };
-    const auto found = kSourceAfter.find(sample);
-    std::vector<std::string> sources;
-    if (found == kSourceAfter.end()) return sources;
-    for_each_line_piece(text, [&](const LinePiece& piece) {
-        std::smatch match;
-        const std::string line(piece.content);
-        if (std::regex_match(line, match, found->second) && !match[1].str().empty()) sources.push_back(match[1]);
-    });
-    return sources;
+    return first_groups_of_lines(kSourceAfter, sample, text);
+}
+
+// The lines of every commit message of a log sample, as the tool indents
+// them, each without that indentation: what stands after each tool's own
+// fields, line by line (hunk lines aside).
+std::vector<std::string> message_lines(const std::string& sample, std::string_view text) {
+    static const std::regex kGitMessage(R"(^    (\S.*)$)");
+    static const std::map<std::string, std::regex> kMessageOf = {
+        {"git/log_patches.txt", kGitMessage},
+        {"git/docs_log.txt", kGitMessage},
+        {"git/docs_log_patches.txt", kGitMessage},
+        {"hg/log.txt", std::regex(R"(^summary:\s+(.*)$)")},
+        {"svn/log.txt", std::regex(R"(^(?!-{8})(?!r\d+ \| )(\S.*)$)")},
+        // cvs: the lines that are no field, no rule and no revision number.
+        {"cvs/log.txt", std::regex(R"(^(?!revision )([^:=\-\t][^:]*)$)")},
+        {"bzr/log.txt", std::regex(R"(^  (\S.*)$)")},
+        {"darcs/log.txt", std::regex(R"(^  \* (.*)$)")},
+        {"fossil/log.txt", std::regex(R"(^\d\d:\d\d:\d\d \[[0-9a-f]+\] (?:\*[A-Z]+\* )*(.*) \(user: [^()]*\)$)")},
+    };
+    return first_groups_of_lines(kMessageOf, sample, text);
+}
+
+// Whether the text holds a character of the private use area (U+E000 …
+// U+F8FF), whose three bytes open with EE or EF.
+bool holds_private_use(std::string_view text) {
+    for (std::size_t at = 0; at + 2 < text.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if (lead == 0xEE || (lead == 0xEF && second < 0xA4)) return true;
+    }
+    return false;
 }
 
 // Every real sample of every tool and the hand-made log of patches: each
 // line of a hunk comes back as written on every road, the source
-// text of each annotated line on the listing's own road.
+// text of each annotated line on the listing's own road, each line of a
+// log's commit messages on the log road. No road leaves a mark of its own
+// in what it returns.
 TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
     static const VcsCommandSource source =
         vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
@@ -190,9 +234,13 @@ TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
     const std::filesystem::path patches =
         std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "diff" / "handmade_log_patches_html_table.txt";
     texts.emplace_back("handmade log of patches", "git log -p\n" + testing::read_file(patches));
+    std::size_t logs_read = 0;
     for (const auto& [sample, text] : texts) {
         const std::vector<std::string> hunk_lines = hunk_lines_of(strip_ansi_codes(text));
         const std::vector<std::string> source_texts = annotated_source_texts(sample, text);
+        const std::vector<std::string> messages = message_lines(sample, text);
+        if (!messages.empty()) ++logs_read;
+        ASSERT_FALSE(holds_private_use(text)) << sample;
         for (std::uint8_t family = 0; family <= 4; ++family) {
             const ScopedVcsThreadSwitches switches(true, family);
             testing::PluginHarness harness;
@@ -202,6 +250,14 @@ TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
             const std::string where = sample + " family " + std::to_string(family);
             for (const std::string& line : hunk_lines) {
                 EXPECT_TRUE(holds_line(restored, line)) << where << ": no line \"" << line << "\" in:\n" << restored;
+            }
+            EXPECT_FALSE(holds_private_use(restored)) << where << ":\n" << restored;
+            if (family == 0 || family == 2) {
+                for (const std::string& message : messages) {
+                    EXPECT_NE(restored.find(message), std::string::npos)
+                        << where << ": no message \"" << message << "\" in:\n"
+                        << restored;
+                }
             }
             // An annotate listing read by another family's parsers is no
             // listing to them: its source texts are asked of its own road.
@@ -213,6 +269,8 @@ TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
             }
         }
     }
+    // Every log sample the messages are read from held some.
+    EXPECT_EQ(logs_read, 9U);
 }
 
 }  // namespace

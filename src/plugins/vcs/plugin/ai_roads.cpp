@@ -3,6 +3,7 @@
 
 #include "core/path_compressor/path_compressor.hpp"
 #include "base/utils/path_separator.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
 #include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 #include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
@@ -35,11 +36,12 @@ std::string compress_paths(std::string compacted, const PluginContext& context) 
 // longer, the echoed command line on top, short date-times and the slice's
 // own final line feed. The result as returned is never longer than the
 // slice: when the echoed command line put back makes it so, the slice
-// itself is returned.
+// itself is returned. Quoted texts (the log road's messages) keep their
+// dates, and lose their marks before the length is measured.
 std::string finish(std::string_view text, std::string compacted) {
-    compacted = keep_input_if_result_longer(text, std::move(compacted));
+    if (is_result_longer(text, without_quote_marks(compacted))) compacted = std::string(text);
     compacted = keep_echoed_command_line(text, std::move(compacted));
-    compacted = compact_vcs_timestamps(std::move(compacted));
+    compacted = without_quote_marks(outside_quoted_texts(std::move(compacted), compact_vcs_timestamps));
     compacted = keep_input_if_result_longer(text, std::move(compacted));
     return match_trailing_newline(text, std::move(compacted));
 }
@@ -84,15 +86,21 @@ std::string diff_road(const VcsAiRoadInput& input) {
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 
+// A log's readers mark the messages they quote, with marks the slice does
+// not hold: the passes run with every message kept aside, and the messages
+// come back as written.
 std::string log_road(const VcsAiRoadInput& input) {
+    const ScopedQuoteMarks marks(input.text());
     std::string compacted =
         with_unread_trouble(input, input.show ? vcs_git::compact_git_show_for_ai(input.text())
                                               : route_vcs_log_command(input.tool, input.echoed, input.block));
-    compacted = compact_generic_vcs_output(compacted);
-    if (contains_path_separator(compacted)) {
-        compacted = place_paths(transfer_pass(input, compacted, false), input.context);
-    }
-    compacted = compact_vcs_paths(std::move(compacted), input.context);
+    compacted = outside_quoted_texts(std::move(compacted), [&](std::string framing) {
+        framing = compact_generic_vcs_output(framing);
+        if (contains_path_separator(framing)) {
+            framing = place_paths(transfer_pass(input, framing, false), input.context);
+        }
+        return compact_vcs_paths(std::move(framing), input.context);
+    });
     return finish(input.text(), std::move(compacted));
 }
 

@@ -25,6 +25,7 @@
 #include "plugins/vcs/tools/p4/diff_compactor.hpp"
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"
 #include "plugins/vcs/plugin/size_and_revision_notes.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "plugins/vcs/tools/svn/parsers.hpp"
 
@@ -237,8 +238,8 @@ std::string route_vcs_log_command(VcsKind kind, const std::optional<VcsCommandLi
                                   const VcsBlockInput& input) {
     std::string result = route({kStateChangeRows, kLogRows}, kind, echoed, input);
     // Only hg's log-family output gets the size pass here as well, whichever
-    // of its parsers wrote it.
-    if (kind == VcsKind::Hg) return compact_generic_vcs_output(result);
+    // of its parsers wrote it; the messages they quote stay as written.
+    if (kind == VcsKind::Hg) return outside_quoted_texts(std::move(result), compact_generic_vcs_output);
     return result;
 }
 

@@ -4,30 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "base/utils/ansi.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/document/hunk_line_tracker.hpp"
 
 // The lines of a unified-diff hunk are the user's content: once a hunk header
 // has announced its counts, the header and its added, removed and context
 // lines (blank ones included) are read as written and no pass that shortens
 // the tools' own framing ever rewrites them.
 namespace zantibrel {
-
-// Tells the lines of hunks, header included, line by line, as a terminal
-// shows them: a coloured diff's colour codes do not hide its hunks.
-class HunkLines {
-public:
-    bool step(std::string_view line) {
-        if (line.find('\x1b') == std::string_view::npos) return tracker_.step(line);
-        return tracker_.step(strip_ansi_codes(line));
-    }
-
-private:
-    DiffHunkTracker tracker_;
-};
 
 // Calls `hunk_line(raw)` for every line of a hunk, header included, as
 // written, without its line ending (and the carriage returns at its end), and

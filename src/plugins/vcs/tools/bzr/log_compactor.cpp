@@ -11,6 +11,7 @@
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
 #include "plugins/vcs/tools/bzr/line_filters.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 
 namespace zantibrel::vcs_bzr {
 
@@ -78,7 +79,7 @@ public:
 private:
     void append_to_message(std::string_view line) {
         if (!message_.empty()) message_ += ' ';
-        message_ += line;
+        message_ += quoted_text(line);
     }
 
     JoinedLines& out_;

@@ -10,6 +10,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/cvs/line_tests.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 
@@ -109,8 +110,23 @@ std::string compact_cvs_unedit_output(std::string_view text) {
     });
 }
 
+// Where a cvs log's line stands: among the fields, right after a
+// revision's "date:" line (where a "branches:" line may follow), or in the
+// revision's message, which runs to the next rule.
+enum class CvsLogPlace { Fields, AfterDate, Message };
+
 std::string compact_cvs_log_output(std::string_view text) {
-    return pass_after_echoed_line(text, [](std::string_view line, JoinedLines& out) {
+    CvsLogPlace place = CvsLogPlace::Fields;
+    return pass_after_echoed_line(text, [&](std::string_view line, JoinedLines& out) {
+        if (is_cvs_rule_line(line, '-') || is_cvs_rule_line(line, '=')) {
+            place = CvsLogPlace::Fields;
+        } else if (place == CvsLogPlace::Message ||
+                   (place == CvsLogPlace::AfterDate && !line.starts_with("branches:"))) {
+            place = CvsLogPlace::Message;
+            return out.add(quoted_text(line));
+        } else if (line.starts_with("date:")) {
+            place = CvsLogPlace::AfterDate;
+        }
         if (is_cvs_rule_line(line, '-') || is_cvs_noise_line(line)) return;
         if (auto status = format_cvs_status_line(line)) {
             out.add(*status);

@@ -7,6 +7,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 
 namespace zantibrel::vcs_darcs {
 namespace {
@@ -23,7 +24,7 @@ struct PatchRecord {
 
     void add_to_message(std::string_view piece) {
         if (!message.empty()) message.push_back(' ');
-        message += piece;
+        message += quoted_text(piece);
     }
 };
 

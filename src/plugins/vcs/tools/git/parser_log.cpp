@@ -13,6 +13,7 @@
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
 #include "plugins/vcs/shared/document/vcs_authors.hpp"
 #include "plugins/vcs/shared/document/vcs_dates.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/git/parser_commit_ids.hpp"
 #include "plugins/vcs/tools/git/parser_diff_path.hpp"
 #include "plugins/vcs/tools/git/parser_diffstat.hpp"
@@ -142,7 +143,7 @@ private:
         const std::string_view word = message.substr(0, blank);
         if (!modes_.one_line && !is_ascii_hex(word)) return;
         std::string line(abbreviation_or(abbreviations_, word, word));
-        append_summary_part(line, trim_unicode_space(message.substr(blank + 1)));
+        append_summary_part(line, quoted_text(trim_unicode_space(message.substr(blank + 1))));
         raw(std::move(line));
     }
 
@@ -178,7 +179,7 @@ private:
         } else if (message.starts_with("diff --git ")) {
             if (auto path_line = diff_path_line(message)) patch_line(std::move(*path_line));
         } else if (!is_patch_line(message)) {
-            append_summary_part(commit_.body, message);
+            append_summary_part(commit_.body, quoted_text(message));
         }
     }
 

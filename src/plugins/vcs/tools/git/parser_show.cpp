@@ -8,6 +8,7 @@
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/document/vcs_authors.hpp"
 #include "plugins/vcs/shared/document/vcs_dates.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/git/parser_commit_ids.hpp"
 #include "plugins/vcs/tools/git/parser_diff_path.hpp"
 #include "plugins/vcs/tools/git/parser_lines.hpp"
@@ -44,7 +45,7 @@ public:
         } else if (starts_with_any(line, {"--- ", "+++ ", "index "})) {
             return;
         } else if (!commit_.id.empty() && !line.starts_with("@@ ")) {
-            append_summary_part(commit_.message, line);
+            append_summary_part(commit_.message, quoted_text(line));
         } else {
             raw(std::string(line));
         }

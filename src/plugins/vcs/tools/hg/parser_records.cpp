@@ -10,6 +10,7 @@
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/document/vcs_dates.hpp"
 #include "plugins/vcs/shared/document/vcs_path_token.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/hg/parser_line_helpers.hpp"
 
 namespace zantibrel::vcs_hg {
@@ -65,7 +66,7 @@ std::optional<std::string> record_item(std::string_view line) {
     if (const auto value = strip_hg_field_prefix(line, "date:")) {
         return "DT:" + compact_hg_date_value(*value).value_or(std::string(*value));
     }
-    if (const auto value = strip_hg_field_prefix(line, "summary:")) return "CM:" + std::string(*value);
+    if (const auto value = strip_hg_field_prefix(line, "summary:")) return "CM:" + quoted_text(*value);
     if (const auto value = strip_hg_field_prefix(line, "parent:")) return "parent:" + std::string(*value);
     if (const auto value = strip_hg_field_prefix(line, "bookmark:")) return "bookmark:" + std::string(*value);
     return std::nullopt;

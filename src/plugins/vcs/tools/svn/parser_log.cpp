@@ -7,6 +7,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/document/vcs_dates.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/svn/parser_helpers.hpp"
 
 namespace zantibrel::vcs_svn {
@@ -113,10 +114,20 @@ private:
         if (in_entry_ && !pending_.empty() && !lines_.empty()) {
             if (auto* last = std::get_if<VcsDocLine::Text>(&lines_.back().kind)) {
                 last->text += " | CM:";
-                last->text += join_with(pending_, " ");
+                last->text += quoted_message();
             }
         }
         pending_.clear();
+    }
+
+    // The message's lines joined with blanks, each marked as quoted.
+    std::string quoted_message() const {
+        std::string message;
+        for (const std::string_view line : pending_) {
+            if (!message.empty()) message += ' ';
+            message += quoted_text(line);
+        }
+        return message;
     }
 
     std::vector<VcsDocLine> lines_;
