@@ -203,6 +203,40 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
 // Private-use characters the input holds are text like any other: the
 // marks the road sets around messages are two it does not hold, so what
 // only looks like a mark comes back as written, and the message with it.
+// The marks a message carries along the road are no part of its length:
+// a log whose compaction is shorter than its input only by less than its
+// marks is still compacted, its message kept as written.
+TEST(VcsAiRoadsContent, AMessagesMarksDoNotCountAgainstItsCompaction) {
+    std::string indented_lines;
+    std::string lines;
+    for (int line = 0; line < 50; ++line) {
+        indented_lines += "  2048 bytes\n";
+        lines += "2048 bytes\n";
+    }
+    const std::vector<ContentCase> cases = {
+        {"bzr log",
+         "bzr log\n" + std::string(60, '-') +
+             "\nrevno: 7\ncommitter: Alice <alice@example.com>\nbranch nick: trunk\n"
+             "timestamp: Mon 2024-01-15 10:30:45 +0000\nmessage:\n" +
+             indented_lines,
+         {},
+         {"2048 bytes 2048 bytes"}},
+        {"darcs log",
+         "darcs log\npatch fd7610999f85fc172e550ebc50d1bec645c1d6d4\nAuthor: Alice <alice@example.com>\n"
+         "Date:   Mon Jan 15 10:30:45 UTC 2024\n" +
+             indented_lines,
+         {},
+         {"2048 bytes 2048 bytes"}},
+        {"cvs log",
+         "cvs log parser.c\n\nRCS file: /cvsroot/m/parser.c,v\nWorking file: parser.c\nhead: 1.1\n" +
+             std::string(28, '-') + "\nrevision 1.1\ndate: 2024-01-15 10:30:45 +0000;  author: alice;  state: Exp;\n" +
+             lines + std::string(77, '=') + "\n",
+         {"2048 bytes"},
+         {}},
+    };
+    expect_content_kept(cases);
+}
+
 TEST(VcsAiRoadsContent, TextThatLooksLikeAMarkComesBackAsWritten) {
     const std::string e000 = "\xEE\x80\x80";
     const std::string e001 = "\xEE\x80\x81";

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/utils/utf8.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
@@ -123,6 +124,24 @@ std::string without_quote_marks(std::string text) {
         return text;
     }
     return replace_every(replace_every(text, active_marks->open, ""), active_marks->close, "");
+}
+
+std::size_t size_without_quote_marks(std::string_view text) {
+    if (active_marks == nullptr) return text.size();
+    std::size_t marks = 0;
+    for (const std::string_view mark : {std::string_view(active_marks->open), std::string_view(active_marks->close)}) {
+        for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + mark.size())) {
+            marks += mark.size();
+        }
+    }
+    return text.size() - marks;
+}
+
+std::string keep_shorter_quoted_text(std::string_view source, std::string compacted) {
+    const bool fits = active_marks == nullptr ? fits_within_source(source, compacted)
+                                              : fits_within_source(source, without_quote_marks(compacted));
+    if (fits) return compacted;
+    return std::string(source);
 }
 
 std::string QuotedTextsAside::hide(std::string_view text) {

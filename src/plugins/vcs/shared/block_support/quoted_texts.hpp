@@ -1,6 +1,7 @@
 // Quoted texts (a commit's message): marked by the readers on the log road, kept aside while its passes run.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,14 @@ std::string quoted_text(std::string_view text);
 // The text without any of the active marks; the text as it is when none
 // are active.
 std::string without_quote_marks(std::string text);
+
+// The text's size without any of the active marks.
+std::size_t size_without_quote_marks(std::string_view text);
+
+// keep_shorter_text with the compacted text measured as the road returns
+// it, its marks taken out: the compacted text, marks and all, or a copy of
+// the source.
+std::string keep_shorter_quoted_text(std::string_view source, std::string compacted);
 
 // The quoted texts of one text, kept aside while passes run over the rest.
 class QuotedTextsAside {

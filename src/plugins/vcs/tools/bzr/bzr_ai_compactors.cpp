@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "plugins/plugin_support/keep_shorter_text.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/bzr/block_compactor.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
 #include "plugins/vcs/shared/document/doc_line_renderers.hpp"
@@ -16,7 +17,7 @@ namespace {
 // The body with the echoed command line restored, unless the whole is longer
 // than the input.
 std::string with_echoed_command_guarded(const VcsBlockInput& input, std::string body) {
-    return keep_shorter_text(input.text, restore_bzr_echoed_command(input, std::move(body)));
+    return keep_shorter_quoted_text(input.text, restore_bzr_echoed_command(input, std::move(body)));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/cvs/block_compactor.hpp"
 #include "plugins/vcs/shared/document/doc_line_renderers.hpp"
 #include "plugins/vcs/shared/document/doc_rendering.hpp"
@@ -14,7 +15,7 @@ namespace {
 // The compacted text with the echoed command line put back on top, unless the
 // whole is longer than the input.
 std::string with_echoed_line_guarded(std::string_view text, std::string compacted) {
-    return keep_shorter_text(text, apply_echo_line_rule(text, std::move(compacted)));
+    return keep_shorter_quoted_text(text, apply_echo_line_rule(text, std::move(compacted)));
 }
 
 }  // namespace
