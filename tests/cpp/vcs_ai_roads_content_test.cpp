@@ -175,6 +175,12 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
              "trunk)\n+++ no more data (2) +++\n",
          {},
          {kMessage}},
+        {"a fossil comment wrapped onto a second line",
+         "fossil timeline\n=== 2024-01-15 ===\n10:30:45 [2bd9759f4c] The buffer is 2048 bytes  since\n"
+         "         2024-01-15 10:30:45  as written (user: alice tags: trunk)\n=== 2024-01-14 ===\n"
+         "10:30:45 [6b671aba8f] Add tests (user: alice tags: trunk)\n",
+         {},
+         {"The buffer is 2048 bytes  since", "2024-01-15 10:30:45  as written"}},
         {"a cvs log message's size, date and spacing",
          "cvs log parser.c\n\nRCS file: /cvsroot/m/parser.c,v\nWorking file: parser.c\nhead: 1.2\nbranch:\n"
          "locks: strict\naccess list:\nsymbolic names:\nkeyword substitution: kv\n"
