@@ -3,6 +3,7 @@
 
 #include "core/path_compressor/path_compressor.hpp"
 #include "base/utils/path_separator.hpp"
+#include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
 #include "plugins/vcs/tools/git/git_ai_compactors.hpp"
@@ -32,6 +33,13 @@ std::string compress_paths(std::string compacted, const PluginContext& context) 
     return compact_vcs_paths(place_paths(std::move(compacted), context), context);
 }
 
+// Whether the compacted text, its marks taken out, is longer than the
+// slice, both measured without their trailing line breaks.
+bool is_longer_as_returned(std::string_view text, std::string_view compacted) {
+    const std::string_view body = compacted.substr(0, length_without_trailing_line_breaks(compacted));
+    return size_without_quote_marks(body) > length_without_trailing_line_breaks(text);
+}
+
 // What every road ends with: the slice itself when the compaction came out
 // longer, the echoed command line on top, short date-times and the slice's
 // own final line feed. The result as returned is never longer than the
@@ -39,7 +47,7 @@ std::string compress_paths(std::string compacted, const PluginContext& context) 
 // itself is returned. Quoted texts (the log road's messages) keep their
 // dates, and lose their marks before the length is measured.
 std::string finish(std::string_view text, std::string compacted) {
-    if (is_result_longer(text, without_quote_marks(compacted))) compacted = std::string(text);
+    if (is_longer_as_returned(text, compacted)) compacted = std::string(text);
     compacted = keep_echoed_command_line(text, std::move(compacted));
     compacted = without_quote_marks(outside_quoted_texts(std::move(compacted), compact_vcs_timestamps));
     compacted = keep_input_if_result_longer(text, std::move(compacted));

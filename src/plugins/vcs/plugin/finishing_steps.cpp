@@ -88,12 +88,8 @@ std::string compact_vcs_timestamps(std::string text) {
     });
 }
 
-bool is_result_longer(std::string_view input, std::string_view result) {
-    return length_without_trailing_line_breaks(result) > length_without_trailing_line_breaks(input);
-}
-
 std::string keep_input_if_result_longer(std::string_view input, std::string compacted) {
-    if (!is_result_longer(input, compacted)) return compacted;
+    if (length_without_trailing_line_breaks(compacted) <= length_without_trailing_line_breaks(input)) return compacted;
     return std::string(input);
 }
 

@@ -24,10 +24,6 @@ std::string keep_echoed_command_line(std::string_view input, std::string result)
 // quoted text and stays, as do the lines of a diff hunk.
 std::string compact_vcs_timestamps(std::string text);
 
-// Whether the result is longer than the input, both measured without their
-// trailing line breaks.
-bool is_result_longer(std::string_view input, std::string_view result);
-
 // The compacted text, or a copy of the input when the compacted text is
 // longer than it, both measured without their trailing line breaks.
 std::string keep_input_if_result_longer(std::string_view input, std::string compacted);

@@ -6,7 +6,6 @@
 
 #include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
-#include "plugins/plugin_support/text_helpers.hpp"
 
 namespace zantibrel {
 namespace {
@@ -88,6 +87,16 @@ std::string replace_marked(std::string_view text, const QuoteMarks& marks, Marke
     return out;
 }
 
+// The size of the mark that stands at `at`, 0 where none does.
+std::size_t quote_mark_size_at(std::string_view text, std::size_t at, const QuoteMarks& marks) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead != 0xEE && lead != 0xEF) return 0;
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(marks.open)) return marks.open.size();
+    if (rest.starts_with(marks.close)) return marks.close.size();
+    return 0;
+}
+
 }  // namespace
 
 std::optional<QuoteMarks> quote_marks_absent_from(std::string_view text) {
@@ -120,21 +129,28 @@ std::string quoted_text(std::string_view text) {
 
 std::string without_quote_marks(std::string text) {
     if (active_marks == nullptr) return text;
-    if (text.find(active_marks->open) == std::string::npos && text.find(active_marks->close) == std::string::npos) {
-        return text;
+    // In place: the text may be as long as the whole slice.
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t mark = quote_mark_size_at(text, at, *active_marks); mark != 0) {
+            at += mark;
+        } else {
+            text[kept++] = text[at++];
+        }
     }
-    return replace_every(replace_every(text, active_marks->open, ""), active_marks->close, "");
+    text.resize(kept);
+    return text;
 }
 
 std::size_t size_without_quote_marks(std::string_view text) {
     if (active_marks == nullptr) return text.size();
-    std::size_t marks = 0;
-    for (const std::string_view mark : {std::string_view(active_marks->open), std::string_view(active_marks->close)}) {
-        for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + mark.size())) {
-            marks += mark.size();
-        }
+    std::size_t size = text.size();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t mark = quote_mark_size_at(text, at, *active_marks);
+        size -= mark;
+        at += mark != 0 ? mark : 1;
     }
-    return text.size() - marks;
+    return size;
 }
 
 std::string keep_shorter_quoted_text(std::string_view source, std::string compacted) {

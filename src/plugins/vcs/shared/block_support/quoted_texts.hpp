@@ -89,7 +89,11 @@ std::string outside_quoted_texts(std::string text, Pass&& pass) {
     const QuoteMarks* marks = active_quote_marks();
     if (marks == nullptr) return pass(std::move(text));
     QuotedTextsAside aside(*marks);
-    return aside.show(pass(aside.hide(text)));
+    std::string hidden = aside.hide(text);
+    // The marked text is not needed while the pass runs: its quoted texts
+    // are kept aside.
+    std::string().swap(text);
+    return aside.show(pass(std::move(hidden)));
 }
 
 }  // namespace zantibrel

@@ -11,6 +11,7 @@
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/git/parser_commit_ids.hpp"
 #include "plugins/vcs/tools/git/parser_diff_path.hpp"
+#include "plugins/vcs/tools/git/parser_diffstat.hpp"
 #include "plugins/vcs/tools/git/parser_lines.hpp"
 
 namespace zantibrel::vcs_git {
@@ -45,7 +46,7 @@ public:
         } else if (starts_with_any(line, {"--- ", "+++ ", "index "})) {
             return;
         } else if (!commit_.id.empty() && !line.starts_with("@@ ")) {
-            append_summary_part(commit_.message, quoted_text(line));
+            append_summary_part(commit_.message, message_part(line));
         } else {
             raw(std::string(line));
         }
@@ -70,6 +71,13 @@ private:
     }
 
     void raw(std::string text) { lines_.push_back(VcsDocLine::Raw{std::move(text)}); }
+
+    // A line of the commit's summary: its message quoted, its diffstat the
+    // tool's own.
+    static std::string message_part(std::string_view line) {
+        if (is_diffstat_file_line(line) || is_diffstat_summary_line(line)) return std::string(line);
+        return quoted_text(line);
+    }
 
     CommitIdAbbreviations abbreviations_;
     PendingShowCommit commit_;
