@@ -181,6 +181,11 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
          "10:30:45 [6b671aba8f] Add tests (user: alice tags: trunk)\n",
          {},
          {"The buffer is 2048 bytes  since", "2024-01-15 10:30:45  as written"}},
+        {"a fossil log entry's comment after its user",
+         "fossil log\n[2bd9759f4c] 2024-01-15 10:30:45 [alice] " + kMessage +
+             "\n[6b671aba8f] 2024-01-14 10:30:45 [alice] Add tests\n",
+         {},
+         {kMessage}},
         {"a cvs log message's size, date and spacing",
          "cvs log parser.c\n\nRCS file: /cvsroot/m/parser.c,v\nWorking file: parser.c\nhead: 1.2\nbranch:\n"
          "locks: strict\naccess list:\nsymbolic names:\nkeyword substitution: kv\n"

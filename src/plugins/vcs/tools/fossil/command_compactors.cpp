@@ -10,6 +10,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/tools/fossil/line_tests.hpp"
 
@@ -82,7 +83,7 @@ std::optional<std::string> compact_bracketed_entry(std::string_view line) {
     }
     if (!user.comment.empty()) {
         entry.push_back(' ');
-        entry += user.comment;
+        entry += quoted_text(user.comment);
     }
     return entry;
 }
