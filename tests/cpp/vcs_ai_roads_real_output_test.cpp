@@ -176,8 +176,8 @@ std::vector<std::string> annotated_source_texts(const std::string& sample, std::
 }
 
 // Every real sample of every tool and the hand-made log of patches: each
-// line of a hunk comes back as written on every road, the source
-// text of each annotated line on the listing's own road.
+// line of a hunk and the source text of each annotated line come back as
+// written on every road.
 TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
     static const VcsCommandSource source =
         vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
@@ -203,9 +203,6 @@ TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
             for (const std::string& line : hunk_lines) {
                 EXPECT_TRUE(holds_line(restored, line)) << where << ": no line \"" << line << "\" in:\n" << restored;
             }
-            // An annotate listing read by another family's parsers is no
-            // listing to them: its source texts are asked of its own road.
-            if (family != 0) continue;
             for (const std::string& source_text : source_texts) {
                 EXPECT_NE(restored.find(source_text), std::string::npos)
                     << where << ": no \"" << source_text << "\" in:\n"

@@ -36,7 +36,7 @@ struct BlameAnnotation {
 };
 
 std::optional<BlameAnnotation> read_annotation(std::string_view line) {
-    const std::string_view rest = trim_unicode_space(after_first_blank(line));
+    const std::string_view rest = trim_start_unicode_space(after_first_blank(line));
     if (!rest.starts_with('(')) return std::nullopt;
     const std::size_t close = rest.find(')');
     if (close == std::string_view::npos) return std::nullopt;
@@ -106,7 +106,12 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> GitBlameParser::parse(std::string_view text) const {
-    return parse_lines_with(text, GitBlameWalk(text));
+    // Each line is read with only its indentation taken off, so that the
+    // source text after the annotation keeps the blanks at its end.
+    GitBlameWalk walk(text);
+    for_each_output_line(text,
+                         [&](std::string_view raw, std::string_view) { walk.read(trim_start_unicode_space(raw)); });
+    return to_doc_if_any(std::move(walk).finish());
 }
 
 }  // namespace zantibrel::vcs_git
