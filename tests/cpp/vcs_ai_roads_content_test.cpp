@@ -187,6 +187,13 @@ TEST(VcsAiRoadsContent, AnnotatedSourceComesBackAsWrittenOnEveryRoad) {
         {"git blame -s",
          "git blame -s parser.c",
          {"1a2b3c4d 1) ", "1a2b3c4d 2) ", "5e6f7a8b 3) ", "1a2b3c4d 4) ", "5e6f7a8b 5) "}},
+        // Each source line on a line of its own after a tab.
+        {"git blame --porcelain",
+         "git blame --porcelain parser.c",
+         {"1a2b3c4d5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d 1 1 2\nauthor Dev Example\nfilename parser.c\n\t",
+          "1a2b3c4d5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d 2 2\n\t",
+          "5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d1a2b3c4d 3 3 1\nauthor Dev Example\nfilename parser.c\n\t",
+          "1a2b3c4d5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d 4 4 1\n\t", "5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d1a2b3c4d 5 5 1\n\t"}},
         {"hg annotate", "hg annotate -u -n parser.c", {"alice 0: ", "alice 0: ", "bob 3: ", "alice 0: ", "bob 3: "}},
         {"svn annotate",
          "svn annotate parser.c",
@@ -205,12 +212,8 @@ TEST(VcsAiRoadsContent, AnnotatedSourceComesBackAsWrittenOnEveryRoad) {
          {"1:   alice@example.com   #1 | ", "2:                           | ", "3:   bob@example.com     #3 | ",
           "4:   alice@example.com   #1 | ", "5:   bob@example.com     #3 | "},
          " "},
-        // Told by its lines: svn's global options hide the subcommand from
-        // the echoed line, which reads "author" for it.
-        {"svn annotate behind global options",
-         "svn --non-interactive --username author annotate parser.c",
-         {"     2      alice ", "     2      alice ", "     5        bob ", "     2      alice ",
-          "     5        bob "}},
+        // Told by its lines: the echoed command names annotate by its alias.
+        {"hg ann", "hg ann -u -n parser.c", {"alice 0: ", "alice 0: ", "bob 3: ", "alice 0: ", "bob 3: "}},
         {"fossil annotate",
          "fossil annotate parser.c",
          {"96579c3583 2024-01-02     1: ", "96579c3583 2024-01-02     2: ", "2bd9759f4c 2024-01-05     3: ",

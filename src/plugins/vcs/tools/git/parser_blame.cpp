@@ -106,11 +106,10 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> GitBlameParser::parse(std::string_view text) const {
-    // Each line is read with only its indentation taken off, so that the
-    // source text after the annotation keeps the blanks at its end.
+    // Each line is read as written, so that the source text keeps the
+    // blanks at either end, a porcelain listing's tab-led lines too.
     GitBlameWalk walk(text);
-    for_each_output_line(text,
-                         [&](std::string_view raw, std::string_view) { walk.read(trim_start_unicode_space(raw)); });
+    for_each_output_line(text, [&](std::string_view raw, std::string_view) { walk.read(raw); });
     return to_doc_if_any(std::move(walk).finish());
 }
 
