@@ -303,5 +303,92 @@ TEST(VcsAiRoadsContent, NoRecordIsDroppedWholeAndNoResultGrows) {
     expect_content_kept(cases);
 }
 
+// Source lines that the road's passes would rewrite, were they not quoted:
+// a date, a size, gaps inside the code with a blank after it, a tab.
+const std::vector<std::string> kAnnotatedSources = {
+    "    TS = \"2024-01-15 10:30:45\";",
+    "    /* buffer is 1024 bytes */",
+    "    limit  =  5; ",
+    "\tif (limit > 1) return;",
+    "    return limit;",
+};
+
+// One tool's annotate listing of kAnnotatedSources: the columns it writes
+// before each source line, and what it writes after it.
+struct AnnotateCase {
+    const char* name;
+    std::string command;
+    std::vector<std::string> columns;
+    std::string after = "";
+};
+
+std::string annotate_listing(const AnnotateCase& c) {
+    std::string text = c.command + "\n";
+    for (std::size_t i = 0; i < kAnnotatedSources.size(); ++i)
+        text += c.columns[i] + kAnnotatedSources[i] + c.after + "\n";
+    return text;
+}
+
+// Whether a line of the text ends with the tail.
+bool holds_line_ending_with(std::string_view text, std::string_view tail) {
+    return (std::string(text) + "\n").find(std::string(tail) + "\n") != std::string::npos;
+}
+
+TEST(VcsAiRoadsContent, AnnotatedSourceComesBackAsWrittenOnEveryRoad) {
+    const std::vector<AnnotateCase> cases = {
+        {"git blame",
+         "git blame parser.c",
+         {"1a2b3c4d (Dev Example 2024-01-05 14:03:09 +0100 1) ", "1a2b3c4d (Dev Example 2024-01-05 14:03:09 +0100 2) ",
+          "5e6f7a8b (Dev Example 2024-01-06 09:12:44 +0100 3) ", "1a2b3c4d (Dev Example 2024-01-05 14:03:09 +0100 4) ",
+          "5e6f7a8b (Dev Example 2024-01-06 09:12:44 +0100 5) "}},
+        // No date column: every date on a line is the source's.
+        {"git blame -s",
+         "git blame -s parser.c",
+         {"1a2b3c4d 1) ", "1a2b3c4d 2) ", "5e6f7a8b 3) ", "1a2b3c4d 4) ", "5e6f7a8b 5) "}},
+        // Each source line on a line of its own after a tab.
+        {"git blame --porcelain",
+         "git blame --porcelain parser.c",
+         {"1a2b3c4d5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d 1 1 2\nauthor Dev Example\nfilename parser.c\n\t",
+          "1a2b3c4d5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d 2 2\n\t",
+          "5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d1a2b3c4d 3 3 1\nauthor Dev Example\nfilename parser.c\n\t",
+          "1a2b3c4d5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d 4 4 1\n\t", "5e6f7a8b9c0d1a2b3c4d5e6f7a8b9c0d1a2b3c4d 5 5 1\n\t"}},
+        {"hg annotate", "hg annotate -u -n parser.c", {"alice 0: ", "alice 0: ", "bob 3: ", "alice 0: ", "bob 3: "}},
+        {"svn annotate",
+         "svn annotate parser.c",
+         {"     2      alice ", "     2      alice ", "     5        bob ", "     2      alice ",
+          "     5        bob "}},
+        {"cvs annotate",
+         "cvs annotate parser.c",
+         {"1.1          (alice    13-Dec-26): ", "1.1          (alice    13-Dec-26): ",
+          "1.3          (bob      14-Dec-26): ", "1.1          (alice    13-Dec-26): ",
+          "1.3          (bob      14-Dec-26): "}},
+        {"bzr annotate",
+         "bzr annotate --all parser.c",
+         {"1   alice@ | ", "1   alice@ | ", "3   bob@ex | ", "1   alice@ | ", "3   bob@ex | "}},
+        {"darcs annotate",
+         "darcs annotate parser.c",
+         {"1:   alice@example.com   #1 | ", "2:                           | ", "3:   bob@example.com     #3 | ",
+          "4:   alice@example.com   #1 | ", "5:   bob@example.com     #3 | "},
+         " "},
+        // Told by its lines: the echoed command names annotate by its alias.
+        {"hg ann", "hg ann -u -n parser.c", {"alice 0: ", "alice 0: ", "bob 3: ", "alice 0: ", "bob 3: "}},
+        {"fossil annotate",
+         "fossil annotate parser.c",
+         {"96579c3583 2024-01-02     1: ", "96579c3583 2024-01-02     2: ", "2bd9759f4c 2024-01-05     3: ",
+          "96579c3583 2024-01-02     4: ", "2bd9759f4c 2024-01-05     5: "}},
+    };
+    for (const AnnotateCase& c : cases) {
+        const std::string input = annotate_listing(c);
+        for (std::uint8_t family = 0; family <= 4; ++family) {
+            const std::string out = compact_on_road(input, family);
+            for (const std::string& source : kAnnotatedSources) {
+                EXPECT_TRUE(holds_line_ending_with(out, source + c.after))
+                    << c.name << " family " << int(family) << ": no line ending in \"" << source << "\" in\n"
+                    << out;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -218,10 +218,9 @@ bool holds_private_use(std::string_view text) {
 }
 
 // Every real sample of every tool and the hand-made log of patches: each
-// line of a hunk comes back as written on every road, the source
-// text of each annotated line on the listing's own road, each line of a
-// log's commit messages on the log road. No road leaves a mark of its own
-// in what it returns.
+// line of a hunk and the source text of each annotated line come back as
+// written on every road, each line of a log's commit messages on the log
+// road. No road leaves a mark of its own in what it returns.
 TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
     static const VcsCommandSource source =
         vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
@@ -259,9 +258,6 @@ TEST(VcsAiRoadsRealOutput, EveryRoadGivesContentBackAsWritten) {
                         << restored;
                 }
             }
-            // An annotate listing read by another family's parsers is no
-            // listing to them: its source texts are asked of its own road.
-            if (family != 0) continue;
             for (const std::string& source_text : source_texts) {
                 EXPECT_NE(restored.find(source_text), std::string::npos)
                     << where << ": no \"" << source_text << "\" in:\n"

@@ -106,6 +106,20 @@ TEST(VcsRecognition, CommandLineIsParsedOnlyWithACapability) {
     EXPECT_EQ(parse_vcs_command_line("git log\n"), std::nullopt) << "the build sets no capability directory";
 }
 
+// The capability every road's test reads names each tool's global options
+// that take a value, so that the value is never read as the subcommand.
+TEST(VcsRecognition, AGlobalOptionsValueIsNoSubcommand) {
+    const auto dir = kRoutes / "vcs_tools";
+    EXPECT_EQ(parse_vcs_command_line("svn --non-interactive --username author annotate parser.c\n", dir),
+              (VcsCommandLine{"svn", "annotate", {"parser.c"}}));
+    EXPECT_EQ(parse_vcs_command_line("git -C repo -c color.ui=always blame x.c\n", dir),
+              (VcsCommandLine{"git", "blame", {"x.c"}}));
+    EXPECT_EQ(parse_vcs_command_line("hg --cwd repo --config ui.verbose=1 annotate x.c\n", dir),
+              (VcsCommandLine{"hg", "annotate", {"x.c"}}));
+    EXPECT_EQ(parse_vcs_command_line("cvs -d :pserver:me@host:/cvs -z 3 annotate x.c\n", dir),
+              (VcsCommandLine{"cvs", "annotate", {"x.c"}}));
+}
+
 TEST(VcsRecognition, EchoedCommandLineKeepsTheLineAsWritten) {
     const VcsRouteTables none;
     EXPECT_EQ(echoed_vcs_command_line("\n   git  log -5\r\r\nbody", none), "git  log -5");

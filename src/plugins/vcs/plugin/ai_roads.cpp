@@ -9,6 +9,7 @@
 #include "plugins/vcs/tools/git/git_ai_compactors.hpp"
 #include "plugins/vcs/tools/svn/svn_ai_compactors.hpp"
 #include "plugins/vcs/plugin/ai_routers.hpp"
+#include "plugins/vcs/plugin/annotate_listing.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
 #include "plugins/vcs/plugin/block_recognisers_command.hpp"
 #include "plugins/vcs/plugin/finishing_steps.hpp"
@@ -40,16 +41,21 @@ bool is_longer_as_returned(std::string_view text, std::string_view compacted) {
     return size_without_quote_marks(body) > length_without_trailing_line_breaks(text);
 }
 
+// Whether the date pass runs over a road's result: never over a listing
+// that quotes source lines, whose dates the pass cannot tell from the tool's.
+enum class DatePass : bool { Skip, Run };
+
 // What every road ends with: the slice itself when the compaction came out
 // longer, the echoed command line on top, short date-times and the slice's
 // own final line feed. The result as returned is never longer than the
 // slice: when the echoed command line put back makes it so, the slice
 // itself is returned. Quoted texts (the log road's messages) keep their
 // dates, and lose their marks before the length is measured.
-std::string finish(std::string_view text, std::string compacted) {
+std::string finish(std::string_view text, std::string compacted, DatePass dates = DatePass::Run) {
     if (is_longer_as_returned(text, compacted)) compacted = std::string(text);
     compacted = keep_echoed_command_line(text, std::move(compacted));
-    compacted = without_quote_marks(outside_quoted_texts(std::move(compacted), compact_vcs_timestamps));
+    if (dates == DatePass::Run) compacted = outside_quoted_texts(std::move(compacted), compact_vcs_timestamps);
+    compacted = without_quote_marks(std::move(compacted));
     compacted = keep_input_if_result_longer(text, std::move(compacted));
     return match_trailing_newline(text, std::move(compacted));
 }
@@ -61,19 +67,16 @@ std::string with_unread_trouble(const VcsAiRoadInput& input, std::string compact
     return keep_unread_trouble(input.text(), std::move(compacted));
 }
 
-// A blame or annotate listing quotes the file's lines beside its own
-// columns: no line pass may rewrite them. An svn listing is also told by its
-// lines, as the svn router tells it, since svn's global options may hide the
-// subcommand from the echoed line.
-bool annotates_source_lines(const VcsAiRoadInput& input) {
-    const bool named = input.echoed && (input.echoed->subcommand == "blame" || input.echoed->subcommand == "annotate" ||
-                                        input.echoed->subcommand == "praise");
-    return named || (input.tool == VcsKind::Svn && is_svn_blame_block(input.block));
+std::string transfer_pass(const VcsAiRoadInput& input, std::string_view compacted, bool normalize_columns) {
+    return compact_transfer_progress(input.settings, compacted, input.context, normalize_columns);
 }
 
-std::string transfer_pass(const VcsAiRoadInput& input, std::string_view compacted, bool normalize_columns) {
-    if (annotates_source_lines(input)) return std::string(compacted);
-    return compact_transfer_progress(input.settings, compacted, input.context, normalize_columns);
+// A blame or annotate listing quotes the file's lines beside its own
+// columns: it takes its tool's listing compactor, whichever road was chosen
+// for it, and no line, size or date pass rewrites what it quotes.
+std::string annotate_road(const VcsAiRoadInput& input) {
+    std::string compacted = with_unread_trouble(input, route_vcs_annotate_listing(input.tool, input.block));
+    return finish(input.text(), compress_paths(std::move(compacted), input.context), DatePass::Skip);
 }
 
 std::string status_road(const VcsAiRoadInput& input) {
@@ -147,6 +150,9 @@ std::string run_vcs_ai_road(const VcsAiRoadInput& input, std::map<std::string, s
         metadata.insert_or_assign("mode", std::string(mode));
         return result;
     };
+    if (is_vcs_annotate_listing(input.tool, input.echoed, input.text())) {
+        return taken("ai-compact-other", annotate_road(input));
+    }
     switch (input.road) {
         case VcsRoad::Status:
             return taken("ai-compact", status_road(input));

@@ -7,6 +7,7 @@
 
 #include "plugins/vcs/tools/bzr/bzr_ai_compactors.hpp"
 #include "plugins/vcs/tools/bzr/parser_commands.hpp"
+#include "plugins/vcs/tools/cvs/block_compactor.hpp"
 #include "plugins/vcs/tools/cvs/cvs_ai_compactors.hpp"
 #include "plugins/vcs/tools/cvs/parser_commands.hpp"
 #include "plugins/vcs/tools/darcs/darcs_ai_compactors.hpp"
@@ -202,6 +203,15 @@ const RouteRow kOtherRows[] = {
     {kDarcs, "", "", "", vcs_darcs::compact_darcs_other_for_ai},
 };
 
+// The tools whose listing has a compactor of its own, which squeezes the
+// columns and keeps each source text as written; any other listing stays
+// as written.
+const RouteRow kAnnotateRows[] = {
+    {kGit, "", "", "", vcs_git::compact_git_blame_for_ai},
+    {kSvn, "", "", "", vcs_svn::compact_svn_blame_for_ai},
+    {kCvs, "", "", "", on_text<vcs_cvs::compact_cvs_annotate_output>},
+};
+
 const RouteRow kStatusRows[] = {
     {kGit, "git", "checkout", "", vcs_git::compact_git_checkout_for_ai},
     {kGit, "repo", "checkout", "", vcs_git::compact_git_checkout_for_ai},
@@ -250,6 +260,10 @@ std::string route_vcs_diff_command(VcsKind kind, const VcsBlockInput& input) {
 std::string route_vcs_other_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,
                                     const VcsBlockInput& input) {
     return route({kOtherRows}, kind, echoed, input);
+}
+
+std::string route_vcs_annotate_listing(VcsKind kind, const VcsBlockInput& input) {
+    return route({kAnnotateRows}, kind, std::nullopt, input);
 }
 
 std::string route_vcs_status_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,

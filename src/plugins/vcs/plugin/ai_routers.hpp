@@ -19,6 +19,8 @@ std::string route_vcs_log_command(VcsKind kind, const std::optional<VcsCommandLi
 std::string route_vcs_diff_command(VcsKind kind, const VcsBlockInput& input);
 std::string route_vcs_other_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,
                                     const VcsBlockInput& input);
+// The router of blame and annotate listings, whatever road they came by.
+std::string route_vcs_annotate_listing(VcsKind kind, const VcsBlockInput& input);
 std::string route_vcs_status_command(VcsKind kind, const std::optional<VcsCommandLine>& echoed,
                                      const VcsBlockInput& input);
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -87,17 +88,21 @@ private:
 
 // Runs `rest` over every trimmed line but two kinds: the first line that
 // opens with `command_prefix`, the echoed command line, goes out unchanged,
-// and the lines of a diff hunk go out as written.
+// and the lines of a diff hunk go out as written. A `rest` that takes
+// `(raw, line, out)` also gets the line as `for_each_output_line` gives it raw,
+// for a pass that quotes the end of a line as written.
 template <class Rest>
 std::string pass_after_first_command_line(std::string_view text, std::string_view command_prefix, Rest&& rest) {
     JoinedLines out(text.size());
     bool command_seen = false;
     for_each_output_or_hunk_line(
         text,
-        [&](std::string_view, std::string_view line) {
+        [&](std::string_view raw, std::string_view line) {
             if (!command_seen && line.starts_with(command_prefix)) {
                 command_seen = true;
                 out.add(line);
+            } else if constexpr (std::is_invocable_v<Rest&, std::string_view, std::string_view, JoinedLines&>) {
+                rest(raw, line, out);
             } else {
                 rest(line, out);
             }

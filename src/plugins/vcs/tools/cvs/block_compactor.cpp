@@ -56,18 +56,6 @@ std::string compact_cvs_general_output(std::string_view text) {
     });
 }
 
-// cvs annotate: each line's revision, author and date squeezed, the source
-// text after "): " as written.
-std::string compact_cvs_annotate_output(std::string_view text) {
-    return pass_after_first_command_line(text, "cvs ", [](std::string_view line, JoinedLines& out) {
-        const std::size_t source = line.find("): ");
-        if (source != std::string_view::npos) {
-            return out.add(squeeze_cvs_line(line.substr(0, source + 2)), line.substr(source + 2));
-        }
-        if (!is_cvs_noise_line(line) && !is_cvs_rule_line(line, '=')) out.add(squeeze_cvs_line(line));
-    });
-}
-
 constexpr std::array<SubcommandCompactor, 9> kSubcommandCompactors = {{
     {"annotate", compact_cvs_annotate_output},
     {"tag", compact_cvs_tag_output},
@@ -81,6 +69,20 @@ constexpr std::array<SubcommandCompactor, 9> kSubcommandCompactors = {{
 }};
 
 }  // namespace
+
+std::string compact_cvs_annotate_output(std::string_view text) {
+    return pass_after_first_command_line(
+        text, "cvs ", [](std::string_view raw, std::string_view line, JoinedLines& out) {
+            // The source text is read from the raw line, blanks at its end and
+            // all, and one of blanks only is still source.
+            const std::size_t source = raw.find("): ");
+            if (source != std::string_view::npos) {
+                const std::string_view columns = trim_start_unicode_space(raw.substr(0, source + 2));
+                return out.add(squeeze_cvs_line(columns), raw.substr(source + 2));
+            }
+            if (!is_cvs_noise_line(line) && !is_cvs_rule_line(line, '=')) out.add(squeeze_cvs_line(line));
+        });
+}
 
 std::string compact_cvs_output(std::string_view text) { return compact_cvs_output(read_vcs_block_input(text)); }
 

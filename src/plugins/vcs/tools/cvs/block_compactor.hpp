@@ -15,6 +15,10 @@ namespace zantibrel::vcs_cvs {
 std::string compact_cvs_output(std::string_view text);
 std::string compact_cvs_output(const VcsBlockInput& input);
 
+// cvs annotate: each line's revision, author and date squeezed, the source
+// text after "): " as written.
+std::string compact_cvs_annotate_output(std::string_view text);
+
 // The diff pass: the echoed command line once, "====" rules gone, and one
 // "--- " or "+++ " header dropped after each "Index: " line, which names the
 // file already.

@@ -36,7 +36,7 @@ struct BlameAnnotation {
 };
 
 std::optional<BlameAnnotation> read_annotation(std::string_view line) {
-    const std::string_view rest = trim_unicode_space(after_first_blank(line));
+    const std::string_view rest = trim_start_unicode_space(after_first_blank(line));
     if (!rest.starts_with('(')) return std::nullopt;
     const std::size_t close = rest.find(')');
     if (close == std::string_view::npos) return std::nullopt;
@@ -106,7 +106,11 @@ private:
 }  // namespace
 
 std::optional<VcsDocument> GitBlameParser::parse(std::string_view text) const {
-    return parse_lines_with(text, GitBlameWalk(text));
+    // Each line is read as written, so that the source text keeps the
+    // blanks at either end, a porcelain listing's tab-led lines too.
+    GitBlameWalk walk(text);
+    for_each_output_line(text, [&](std::string_view raw, std::string_view) { walk.read(raw); });
+    return to_doc_if_any(std::move(walk).finish());
 }
 
 }  // namespace zantibrel::vcs_git
