@@ -104,6 +104,18 @@ def test_crlf_lines_after_a_tagged_line_keep_at_most_two_copies(marker):
     assert peak < 2 * (count + 64) + 64 * MIB
 
 
+# Without a marker, the rehydration drops the carriage returns itself, in the
+# text's own memory: the half it no longer holds is not kept resident beside
+# the Python string.
+def test_crlf_lines_without_a_marker_keep_at_most_two_copies():
+    count = 100_000_000
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": "\r\n"}, count))!r})
+        assert len(restored) == {count} and restored.count("\\r") == 0
+    """)
+    assert peak < 2 * count + 64 * MIB
+
+
 @pytest.mark.slow
 def test_three_hundred_million_crlf_lines_after_a_traceback_line_keep_at_most_two_copies():
     count = 300_000_000

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/utils/fatal_error.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -51,6 +52,9 @@ bool end_lines_with_line_feed_in_place(std::string& text, FinalCarriageReturn fi
     const bool gains_line_feed = gains_final_line_feed(text);
     if (text.size() + (gains_line_feed ? 1 : 0) > kMaxRestoredBytes) return false;
     if (find_carriage_return(text) != std::string_view::npos && drop_carriage_returns_in_place(text, final_cr) > 0) {
+        // Millions of line endings shortened leave much of the text's memory
+        // behind, resident while the str is made from it.
+        return_spare_pages(text.data() + text.size(), text.capacity() - text.size());
         restore_text_replaced(text);
     }
     if (!budget.charge(text.size() + (gains_line_feed ? 1 : 0))) return false;
