@@ -135,6 +135,8 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
                      : !calls_for_restore(text, *step.description)) {
             continue;
         }
+        // Each step may take a pass over hundreds of megabytes.
+        stop_if_asked(stop_check_);
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore(step.description->expands_every_placeholder()
                                                               ? std::string("the placeholder expansion")
@@ -193,12 +195,15 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
     std::size_t steps_done = 0;
     auto text = walk_tokens(tokens, metadata, expander, steps_done);
     if (!text) return fail(text.error());
+    stop_if_asked(stop_check_);
     text = run_plugin_restores(metadata, std::move(text).value(), budget, steps_done);
     if (text && needs_restore(metadata, kPipelineMarkersRestore)) {
+        stop_if_asked(stop_check_);
         text = restore_pipeline_markers(expander, std::move(text).value());
         if (text) restore_text_replaced(text.value());
     }
     if (!text) return fail(text.error());
+    stop_if_asked(stop_check_);
     auto restored = needs_restore(metadata, kNearDuplicatesRestore)
                         ? rebuild_fuzzy_duplicates(expander, std::move(text).value())
                         : measured(std::move(text).value());
