@@ -105,13 +105,23 @@ def test_crlf_lines_after_a_tagged_line_keep_at_most_two_copies(marker):
 
 
 # Without a marker, the rehydration drops the carriage returns itself, in the
-# text's own memory: the half it no longer holds is not kept resident beside
-# the Python string.
-def test_crlf_lines_without_a_marker_keep_at_most_two_copies():
+# text's own memory; after a run of blanks of the code restore, that restore
+# drops them as it writes its result: the half the text no longer holds is not
+# kept resident beside the Python string.
+@pytest.mark.parametrize(
+    "first_line, restored_first_line",
+    [
+        pytest.param("", "", id="without a marker"),
+        pytest.param("$S|4\n", "    \n", id="after a run of blanks of the code restore"),
+    ],
+)
+def test_crlf_lines_dropping_their_carriage_returns_keep_at_most_two_copies(first_line, restored_first_line):
     count = 100_000_000
+    tokens = ([text(first_line)] if first_line else []) + [repeat({"Text": "\r\n"}, count)]
     peak = peak_memory_of(f"""
-        restored = zantibrel.decompress({output(repeat({"Text": "\r\n"}, count))!r})
-        assert len(restored) == {count} and restored.count("\\r") == 0
+        restored = zantibrel.decompress({output(",".join(tokens))!r})
+        assert restored.startswith({restored_first_line!r}) and len(restored) == {len(restored_first_line) + count}
+        assert restored.count("\\r") == 0 and restored.endswith("\\n" * 1000)
     """)
     assert peak < 2 * count + 64 * MIB
 
