@@ -4,7 +4,8 @@
 
 Each result is a few hundred bytes: the result of compress("") with its tokens
 replaced, as the memory tests build theirs. A tagged line of a restore that
-ends every line with a line feed, then a repeat of bare CRLF line endings;
+ends every line with a line feed (or the code restore's run of blanks, or the
+json restore's marker), then a repeat of bare CRLF line endings;
 tagged lines rewritten one and all, longer or shorter; and CRLF lines alone,
 whose carriage returns the rehydration drops itself. Each case runs in a fresh
 interpreter and prints the time of the decompress call, the memory it added
@@ -25,7 +26,9 @@ from added_peak import added_peak  # noqa: E402
 
 LINES_AFTER_A_TAG = 300_000_000
 TAGGED_LINES = 10_000_000
-TAGS_ENDING_LINES = ["$PY|TB|x", "$ND|x", "$JEX|x", "$JST|x", "$JCB|x", "$DB|PG|x", "$DB|MY|x"]
+TAGS_ENDING_LINES = ["$PY|TB|x", "$ND|x", "$JEX|x", "$JST|x", "$JCB|x", "$DB|PG|x", "$DB|MY|x", "$SYS|x"]
+# The code restore's run of blanks and the json restore's marker.
+OTHER_MARKER_LINES = ["$S|4", "$JSON|x"]
 
 
 def repeat(text, count):
@@ -35,7 +38,7 @@ def repeat(text, count):
 def cases():
     """Each case's name and tokens."""
     listed = {f"{tag} + {LINES_AFTER_A_TAG:,} CRLF": [{"Text": tag + "\n"}, repeat("\r\n", LINES_AFTER_A_TAG)]
-              for tag in TAGS_ENDING_LINES}
+              for tag in TAGS_ENDING_LINES + OTHER_MARKER_LINES}
     listed[f"{TAGGED_LINES:,} x $PY|TB|x CRLF (longer)"] = [repeat("$PY|TB|x\r\n", TAGGED_LINES)]
     listed[f"{TAGGED_LINES:,} x $XC|B|3|x|y (shorter)"] = [repeat("$XC|B|3|x|y\n", TAGGED_LINES)]
     listed[f"{LINES_AFTER_A_TAG:,} CRLF alone"] = [repeat("\r\n", LINES_AFTER_A_TAG)]

@@ -107,12 +107,14 @@ def test_crlf_lines_after_a_tagged_line_keep_at_most_two_copies(marker):
 # Without a marker, the rehydration drops the carriage returns itself, in the
 # text's own memory; after a run of blanks of the code restore, that restore
 # drops them as it writes its result: the half the text no longer holds is not
-# kept resident beside the Python string.
+# kept resident beside the Python string. The json restore, which only drops
+# its marker there, moves the text rather than copy it.
 @pytest.mark.parametrize(
     "first_line, restored_first_line",
     [
         pytest.param("", "", id="without a marker"),
         pytest.param("$S|4\n", "    \n", id="after a run of blanks of the code restore"),
+        pytest.param("$JSON|x\n", "x\n", id="after the marker of the json restore"),
     ],
 )
 def test_crlf_lines_dropping_their_carriage_returns_keep_at_most_two_copies(first_line, restored_first_line):
