@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/restore_memo/restore_memo.hpp"
 #include "escape_notation.hpp"
+#include "lent_text_writing.hpp"
 
 namespace zantibrel {
 namespace {
@@ -94,19 +94,11 @@ TEST(LineFeedRestore, AWriterTakingTheLentTextEndsTheLinesAsACopyingWriterDoes) 
             std::string expected = rewritten;
             append_with_lf_endings(expected, std::string_view(source).substr(first_line + 1));
             const RestoreMemoScope scope;
-            restore_text_replaced(lent);
-            find_marker(lent, "$");
-            std::string out;
-            bool taken = false;
-            {
-                const RestoreTextLoan loan(lent);
-                ListedTextWriter writer(lent, out, SourceMemory::may_be_taken);
+            const auto [out, taken] = testing::write_taking_lent_text(lent, [&](ListedTextWriter& writer) {
                 writer.write(rewritten);
                 writer.passed(std::string_view(lent).substr(0, first_line + 1));
                 append_with_lf_endings(writer, std::string_view(lent).substr(first_line + 1));
-                writer.finish();
-                taken = loan.taken();
-            }
+            });
             // Compared whole: a diff of two mebibytes would take far more.
             ASSERT_TRUE(out == expected) << first_line << " " << spread;
             EXPECT_TRUE(taken) << first_line << " " << spread;
