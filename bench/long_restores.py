@@ -37,11 +37,12 @@ def repeat(text, count):
 
 def cases():
     """Each case's name and tokens."""
-    listed = {f"{tag} + {LINES_AFTER_A_TAG:,} CRLF": [{"Text": tag + "\n"}, repeat("\r\n", LINES_AFTER_A_TAG)]
+    millions_after, millions_tagged = LINES_AFTER_A_TAG // 10**6, TAGGED_LINES // 10**6
+    listed = {f"{tag} + {millions_after}M CRLF": [{"Text": tag + "\n"}, repeat("\r\n", LINES_AFTER_A_TAG)]
               for tag in TAGS_ENDING_LINES + OTHER_MARKER_LINES}
-    listed[f"{TAGGED_LINES:,} x $PY|TB|x CRLF (longer)"] = [repeat("$PY|TB|x\r\n", TAGGED_LINES)]
-    listed[f"{TAGGED_LINES:,} x $XC|B|3|x|y (shorter)"] = [repeat("$XC|B|3|x|y\n", TAGGED_LINES)]
-    listed[f"{LINES_AFTER_A_TAG:,} CRLF alone"] = [repeat("\r\n", LINES_AFTER_A_TAG)]
+    listed[f"{millions_tagged}M x $PY|TB|x CRLF (longer)"] = [repeat("$PY|TB|x\r\n", TAGGED_LINES)]
+    listed[f"{millions_tagged}M x $XC|B|3|x|y (shorter)"] = [repeat("$XC|B|3|x|y\n", TAGGED_LINES)]
+    listed[f"{millions_after}M CRLF alone"] = [repeat("\r\n", LINES_AFTER_A_TAG)]
     return listed
 
 
