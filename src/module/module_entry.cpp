@@ -164,7 +164,8 @@ PyObject* decompress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
                 failure_type = PyExc_ValueError;
                 failure = "Deserialize error: " + output.error().display();
             } else {
-                const RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
+                RehydrationPipeline pipeline(std::move(output.value().dictionary), builtin_call_plugins());
+                pipeline.stop_when(stop);
                 auto rehydrated =
                     pipeline.rehydrate_measured(TokenRuns(output.value().tokens.runs()), output.value().metadata);
                 output.value().tokens.free_on_all_cores();

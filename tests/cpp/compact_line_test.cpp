@@ -38,7 +38,9 @@ TEST(CompactLine, ParsesEveryFieldOrAtMostSome) {
 }
 
 // Random lines over the bytes that matter, read for their first few fields
-// both ways: the fields read are those the full parse finds first.
+// both ways: the fields read are those the full parse finds first; read as
+// exactly that many with the rest in the last, they are those the parse finds
+// with that many at most, where it finds that many.
 TEST(CompactLine, FirstFieldsAgreeWithTheFullParse) {
     constexpr std::string_view kBytes = "$XX|a\r";
     std::mt19937 random(5);
@@ -52,6 +54,11 @@ TEST(CompactLine, FirstFieldsAgreeWithTheFullParse) {
         const std::optional<Views> parsed = parse_compact_line(line, "$XX");
         for (std::size_t count = 0; count <= 4; ++count) {
             SCOPED_TRACE(line + " count " + std::to_string(count));
+            Views with_rest(count);
+            const std::optional<Views> at_most = parse_compact_line(line, "$XX", count);
+            const bool whole = read_compact_fields_with_rest(line, "$XX", with_rest);
+            ASSERT_EQ(whole, at_most && at_most->size() == count);
+            if (whole) EXPECT_EQ(with_rest, *at_most);
             Views fields(count);
             const bool taken = read_first_compact_fields(line, "$XX", fields);
             ASSERT_EQ(taken, parsed && parsed->size() >= count);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "escape_notation.hpp"
+#include "lent_text_writing.hpp"
 
 namespace zantibrel {
 namespace {
@@ -68,6 +70,38 @@ TEST(LineFeedRestore, MarkedLinesAloneAreRewrittenTheRestKeepTheLineEndingRule) 
         EXPECT_EQ(restored, c.restored) << testing::esc(c.text);
         if (restored) {
             EXPECT_EQ(*restored, rewrite_each_line(c.text, restore)) << testing::esc(c.text);
+        }
+    }
+}
+
+// A restore step rewrites the first line of a large lent text, longer or
+// shorter than it was, and ends the lines after it with line feeds: through
+// the writer that takes the text, whose result runs ahead of the text or
+// behind it, the lines come out as through a copying writer, with carriage
+// returns one in two bytes, one in twenty or one in a thousand.
+TEST(LineFeedRestore, AWriterTakingTheLentTextEndsTheLinesAsACopyingWriterDoes) {
+    std::mt19937 random(65);
+    for (const std::size_t first_line : {std::size_t{3}, std::size_t{70'000}}) {
+        for (const std::size_t spread : {std::size_t{2}, std::size_t{20}, std::size_t{1000}}) {
+            std::string lent = std::string(first_line, 'x') + '\n';
+            while (lent.size() < (std::size_t{1} << 20) + 4096) {
+                lent += std::string(random() % spread, 'a');
+                lent += random() % 4 == 0 ? "\r" : "\r\n";
+            }
+            lent += '\r';
+            const std::string source = lent;
+            const std::string rewritten = "Traceback (most recent call last):\n";
+            std::string expected = rewritten;
+            append_with_lf_endings(expected, std::string_view(source).substr(first_line + 1));
+            const RestoreMemoScope scope;
+            const auto [out, taken] = testing::write_taking_lent_text(lent, [&](ListedTextWriter& writer) {
+                writer.write(rewritten);
+                writer.passed(std::string_view(lent).substr(0, first_line + 1));
+                append_with_lf_endings(writer, std::string_view(lent).substr(first_line + 1));
+            });
+            // Compared whole: a diff of two mebibytes would take far more.
+            ASSERT_TRUE(out == expected) << first_line << " " << spread;
+            EXPECT_TRUE(taken) << first_line << " " << spread;
         }
     }
 }

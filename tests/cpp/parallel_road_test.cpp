@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +11,7 @@
 #include "core/compression_pipeline/compression_pipeline.hpp"
 #include "core/compression_pipeline/pipeline_config.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
+#include "counting_stop.hpp"
 #include "plugins/registry.hpp"
 #include "result/result_json_writer.hpp"
 
@@ -227,21 +227,7 @@ TEST(ParallelRoad, AnExceptionOnAWorkerReachesTheCaller) {
     });
 }
 
-// Asks the call to stop from its `stop_from`-th question on (never where 0),
-// counting the questions, which come from every worker at once.
-class CountingStop final : public StopCheck {
-public:
-    explicit CountingStop(int stop_from) : stop_from_(stop_from) {}
-    bool asked() override {
-        const int question = ++questions_;
-        return stop_from_ != 0 && question >= stop_from_;
-    }
-    int questions() const { return questions_.load(); }
-
-private:
-    const int stop_from_;
-    std::atomic<int> questions_{0};
-};
+using testing::CountingStop;
 
 // Compresses in the chunks the lowered least size makes, asking `stop`.
 CompressionOutput compress_asking(const std::string& text, int workers, StopCheck& stop) {

@@ -5,6 +5,8 @@
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "plugins/registry.hpp"
+#include "counting_stop.hpp"
 
 namespace zantibrel {
 namespace {
@@ -359,6 +361,37 @@ TEST(RehydrationError, ARefusedRestoreNamesTheLimitItMet) {
         {spent, "E_REHYDRATION_OUTPUT_TOO_LARGE:a repeat would take more than 4294967296 bytes of restore work"},
     };
     for (const auto& c : cases) EXPECT_EQ(RehydrationError::refused_restore("a repeat", c.budget).display(), c.display);
+}
+
+// Tokens whose text calls for several restore steps (a traceback line, an
+// xcode line, carriage returns before line feeds), the pipeline markers and
+// a near-duplicate line, restored asking `stop`.
+Result<std::string, RehydrationError> restored_asking(StopCheck* stop) {
+    RehydrationPipeline pipeline(sample_dictionary(), builtin_call_plugins());
+    if (stop) pipeline.stop_when(*stop);
+    CompressionOutput output;
+    output.tokens = {Token::text("$PY|TB|x\r\n"), Token::text("$XC|B|3|x|y\n"), Token::text("$PL echo\r\n"),
+                     Token::text("// [FUZZY_DUP] base=$M4, patch=1:a->b\n")};
+    return pipeline.rehydrate(output);
+}
+
+// Asked after the token walk, before each restore step that runs and before
+// the final stages: a stop at any of them ends the call; a check that never
+// stops leaves the text as it is.
+TEST(RehydrationPipeline, AStopAskedAtAnyPointEndsTheCall) {
+    const auto unasked = restored_asking(nullptr);
+    ASSERT_TRUE(unasked.ok());
+    testing::CountingStop never(0);
+    const auto asked = restored_asking(&never);
+    ASSERT_TRUE(asked.ok());
+    EXPECT_EQ(asked.value(), unasked.value());
+    // After the walk, before the traceback, xcode and line-ending steps, and
+    // before the markers and the near duplicates.
+    EXPECT_GE(never.questions(), 5);
+    for (const int stop_from : {1, never.questions() / 2, never.questions()}) {
+        testing::CountingStop stop(stop_from);
+        EXPECT_THROW(static_cast<void>(restored_asking(&stop)), CallStopped) << "stopped from question " << stop_from;
+    }
 }
 
 TEST(FuzzyPatch, ReplacesWordsByIndex) {

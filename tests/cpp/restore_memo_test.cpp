@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "address_space_cap.hpp"
+#include "lent_text_writing.hpp"
 
 namespace zantibrel {
 namespace {
@@ -445,18 +446,10 @@ TEST(RestoreMemo, AWriterTakingTheLentTextGivesWhatACopyingWriterGives) {
             writer.finish();
         }
         const RestoreMemoScope scope;
-        restore_text_replaced(lent);
-        find_marker(lent, "$");
-        std::string out;
-        bool taken = false;
-        {
-            const RestoreTextLoan loan(lent);
-            ListedTextWriter writer(lent, out, SourceMemory::may_be_taken);
+        const auto [out, taken] = testing::write_taking_lent_text(lent, [&](ListedTextWriter& writer) {
             write_steps(writer, lent, steps);
             EXPECT_EQ(writer.size(), expected.size());
-            writer.finish();
-            taken = loan.taken();
-        }
+        });
         ASSERT_EQ(out, expected) << round;
         const bool may_take = !small && expected.size() <= room;
         EXPECT_EQ(taken, may_take) << round;

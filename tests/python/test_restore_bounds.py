@@ -104,6 +104,30 @@ def test_crlf_lines_after_a_tagged_line_keep_at_most_two_copies(marker):
     assert peak < 2 * (count + 64) + 64 * MIB
 
 
+# Without a marker, the rehydration drops the carriage returns itself, in the
+# text's own memory; after a run of blanks of the code restore, that restore
+# drops them as it writes its result: the half the text no longer holds is not
+# kept resident beside the Python string. The json restore, which only drops
+# its marker there, moves the text rather than copy it.
+@pytest.mark.parametrize(
+    "first_line, restored_first_line",
+    [
+        pytest.param("", "", id="without a marker"),
+        pytest.param("$S|4\n", "    \n", id="after a run of blanks of the code restore"),
+        pytest.param("$JSON|x\n", "x\n", id="after the marker of the json restore"),
+    ],
+)
+def test_crlf_lines_dropping_their_carriage_returns_keep_at_most_two_copies(first_line, restored_first_line):
+    count = 100_000_000
+    tokens = ([text(first_line)] if first_line else []) + [repeat({"Text": "\r\n"}, count)]
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(",".join(tokens))!r})
+        assert restored.startswith({restored_first_line!r}) and len(restored) == {len(restored_first_line) + count}
+        assert restored.count("\\r") == 0 and restored.endswith("\\n" * 1000)
+    """)
+    assert peak < 2 * count + 64 * MIB
+
+
 @pytest.mark.slow
 def test_three_hundred_million_crlf_lines_after_a_traceback_line_keep_at_most_two_copies():
     count = 300_000_000

@@ -45,6 +45,13 @@ void for_each_stretch_kept_by_line_feed_endings(std::string_view text, FinalCarr
     keep(kept_from, text.size());
 }
 
+// Writes the bytes of the text the rule keeps, in order, from `to` on, and
+// returns how many. `to` may lie within the text's own memory, at or before
+// its start: each byte is read before anything is written at its place. A
+// text dense with carriage returns is gone through sixteen bytes at a time,
+// not one search and one move per line.
+std::size_t write_kept_by_line_feed_endings(std::string_view text, FinalCarriageReturn final_cr, char* to);
+
 // Drops, in the text's own memory, the carriage returns the rule drops;
 // returns how many it dropped. The line feed a last line gains is left to
 // the caller, who knows where the text may grow.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/utils/fatal_error.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -51,6 +52,9 @@ bool end_lines_with_line_feed_in_place(std::string& text, FinalCarriageReturn fi
     const bool gains_line_feed = gains_final_line_feed(text);
     if (text.size() + (gains_line_feed ? 1 : 0) > kMaxRestoredBytes) return false;
     if (find_carriage_return(text) != std::string_view::npos && drop_carriage_returns_in_place(text, final_cr) > 0) {
+        // Millions of line endings shortened leave much of the text's memory
+        // behind, resident while the str is made from it.
+        return_spare_pages(text.data() + text.size(), text.capacity() - text.size());
         restore_text_replaced(text);
     }
     if (!budget.charge(text.size() + (gains_line_feed ? 1 : 0))) return false;
@@ -131,6 +135,8 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
                      : !calls_for_restore(text, *step.description)) {
             continue;
         }
+        // Each step may take a pass over hundreds of megabytes.
+        stop_if_asked(stop_check_);
         const auto too_large = [&] {
             return fail(RehydrationError::refused_restore(step.description->expands_every_placeholder()
                                                               ? std::string("the placeholder expansion")
@@ -189,12 +195,15 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
     std::size_t steps_done = 0;
     auto text = walk_tokens(tokens, metadata, expander, steps_done);
     if (!text) return fail(text.error());
+    stop_if_asked(stop_check_);
     text = run_plugin_restores(metadata, std::move(text).value(), budget, steps_done);
     if (text && needs_restore(metadata, kPipelineMarkersRestore)) {
+        stop_if_asked(stop_check_);
         text = restore_pipeline_markers(expander, std::move(text).value());
         if (text) restore_text_replaced(text.value());
     }
     if (!text) return fail(text.error());
+    stop_if_asked(stop_check_);
     auto restored = needs_restore(metadata, kNearDuplicatesRestore)
                         ? rebuild_fuzzy_duplicates(expander, std::move(text).value())
                         : measured(std::move(text).value());

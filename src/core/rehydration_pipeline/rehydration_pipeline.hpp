@@ -11,6 +11,7 @@
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "base/utils/result.hpp"
+#include "base/utils/stop_check.hpp"
 #include "result/compression_output.hpp"
 #include "result/dictionary.hpp"
 #include "result/token_runs.hpp"
@@ -49,6 +50,11 @@ public:
                                                               const CompressionMetadata& metadata) const;
 
     const Dictionary& dictionary() const { return dictionary_; }
+    // From the next call on, ask `check` after the token walk, before each
+    // restore step that runs and before each final stage: where it asks to
+    // stop, the call throws CallStopped, and nothing it built is kept. The
+    // check must outlive the calls.
+    void stop_when(StopCheck& check) { stop_check_ = &check; }
 
 private:
     // A plugin whose restore step may change a text, with what calls for it.
@@ -69,6 +75,7 @@ private:
     Dictionary dictionary_;
     CallPlugins plugins_;
     std::vector<RestoreStep> restore_steps_;
+    StopCheck* stop_check_ = nullptr;
 };
 
 }  // namespace zantibrel

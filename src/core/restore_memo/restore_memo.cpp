@@ -785,6 +785,22 @@ void ListedTextWriter::passed(std::string_view part) {
     }
 }
 
+bool ListedTextWriter::move_kept_bytes(std::string_view part, const KeptBytesMove& move) {
+    // Below this, placing what was noted before costs more than the part's
+    // stretches noted one by one.
+    constexpr std::size_t kShortestMoved = 4096;
+    const std::optional<std::size_t> inside = offset_within(source_, part);
+    if (!rearranging() || listing() || part.size() < kShortestMoved || !inside || *inside < read_to_ ||
+        size_ > *inside) {
+        return false;
+    }
+    place_noted();
+    size_ += move(lent_->data() + size_);
+    placed_ = size_;
+    read_to_ = *inside + part.size();
+    return true;
+}
+
 void ListedTextWriter::place_noted() {
     rearrange_within(lent_->data(), placed_, stretches_, written_);
     placed_ = size_;

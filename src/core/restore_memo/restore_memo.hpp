@@ -128,6 +128,17 @@ public:
     void copy(std::string_view part);
     // Appends bytes of the step's own.
     void write(std::string_view piece);
+    // Writes the bytes `move` keeps of `part`, a stretch of the source read
+    // after all before it: `move` writes them in order from `to` on and
+    // returns how many, reading each byte before it writes at its place, as
+    // `to` may lie within the part's own memory, at or before its start.
+    // Where the writer may let it write straight into the lent text (it
+    // places its result there and lists nothing, the part is long, and the
+    // result so far ends at or before it), true; otherwise nothing is
+    // written, and the step copies the stretches it keeps one by one: a text
+    // of millions of short lines would otherwise cost a note and a move each.
+    using KeptBytesMove = std::function<std::size_t(char* to)>;
+    bool move_kept_bytes(std::string_view part, const KeptBytesMove& move);
     // The step will read no part of the source before the end of `part`
     // again (a line it has rewritten): what was written for it may be placed.
     void passed(std::string_view part);

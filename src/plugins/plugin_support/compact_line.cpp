@@ -66,6 +66,20 @@ bool read_first_compact_fields(std::string_view line, std::string_view tag, std:
     return true;
 }
 
+bool read_compact_fields_with_rest(std::string_view line, std::string_view tag, std::span<std::string_view> fields) {
+    auto rest = fields_text(line, tag);
+    if (!rest) return false;
+    if (line.size() == tag.size() || fields.empty()) return line.size() == tag.size() && fields.empty();
+    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+        const std::size_t bar = rest->find('|');
+        if (bar == std::string_view::npos) return false;
+        fields[i] = rest->substr(0, bar);
+        rest->remove_prefix(bar + 1);
+    }
+    fields.back() = *rest;
+    return true;
+}
+
 std::optional<std::string> format_compact_line(std::string_view tag, std::span<const std::string_view> fields) {
     std::string out(tag);
     for (const std::string_view field : fields) {

@@ -33,6 +33,13 @@ std::optional<std::vector<std::string_view>> parse_compact_line(std::string_view
 // has fewer fields (`fields` is then left in any state).
 bool read_first_compact_fields(std::string_view line, std::string_view tag, std::span<std::string_view> fields);
 
+// Exactly fields.size() fields of a line that carries `tag`, as
+// parse_compact_line splits them with that many at most (the last holding the
+// rest of the line, "|" included), written into `fields` without building a
+// list; false when the line does not carry the tag or has fewer fields
+// (`fields` is then left in any state).
+bool read_compact_fields_with_rest(std::string_view line, std::string_view tag, std::span<std::string_view> fields);
+
 // The line for the fields as written. A field holding "|", a line feed or a
 // carriage return would shift the fields or split the line, so such a line
 // is refused: empty, for the caller to keep the text it came from.

@@ -1,6 +1,8 @@
 // Line-by-line restores: lines rewritten or copied, written back with line-feed endings.
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
+#include <algorithm>
+
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
@@ -9,12 +11,35 @@
 
 namespace zantibrel {
 
+namespace {
+
+// Where a part that holds at least `least` bytes of the text may end, so
+// that the rule keeps the same bytes of it as of the whole text: not after
+// a carriage return, whose fate the byte after it decides.
+std::size_t end_of_part(std::string_view text, std::size_t least) {
+    std::size_t end = std::min(least, text.size());
+    while (end < text.size() && text[end - 1] == '\r') ++end;
+    return end;
+}
+
+}  // namespace
+
 void append_with_lf_endings(ListedTextWriter& out, std::string_view text, FinalCarriageReturn final_cr) {
     const bool gains_line_feed = gains_final_line_feed(text);
     // Dropped carriage returns only shrink it: checked before a byte is copied.
     ensure_within_restore_bound(out.size() + text.size() + (gains_line_feed ? 1 : 0));
-    for_each_stretch_kept_by_line_feed_endings(
-        text, final_cr, [&](std::size_t begin, std::size_t end) { out.copy(text.substr(begin, end - begin)); });
+    // The writer moves the kept bytes in one pass where it can; a result
+    // that runs ahead of the text (a rewritten line longer than it was)
+    // takes the stretches of a part at a time until it no longer does.
+    constexpr std::size_t kPartBytes = std::size_t{1} << 16;
+    for (std::string_view rest = text; !rest.empty();) {
+        const auto move_kept = [&](char* to) { return write_kept_by_line_feed_endings(rest, final_cr, to); };
+        if (out.move_kept_bytes(rest, move_kept)) break;
+        const std::string_view part = rest.substr(0, end_of_part(rest, kPartBytes));
+        for_each_stretch_kept_by_line_feed_endings(
+            part, final_cr, [&](std::size_t begin, std::size_t end) { out.copy(part.substr(begin, end - begin)); });
+        rest.remove_prefix(part.size());
+    }
     if (gains_line_feed) out.write("\n");
 }
 

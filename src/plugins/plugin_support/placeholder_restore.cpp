@@ -132,7 +132,15 @@ std::optional<std::string> restore_block_after_marker(std::string_view text, std
     if (!text.starts_with(marker)) return std::nullopt;
     const std::string_view body = text.substr(marker.size());
     std::optional<std::string> restored = restore_path_and_macro_tokens(body, dict);
-    return restored ? std::move(restored) : std::string(body);
+    if (restored) return restored;
+    // Only the marker goes: the body moves to the front of the text's own
+    // memory, where the writer may take it, rather than into a copy of it all
+    // beside the text.
+    std::string out = take_restore_buffer(body.size());
+    ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
+    writer.copy(body);
+    writer.finish();
+    return out;
 }
 
 }  // namespace zantibrel

@@ -223,7 +223,10 @@ std::string compact_code(std::string_view text, const PluginContext& context) {
 
 std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     std::string out = take_restore_buffer(text.size() + 1);
-    ListedTextWriter writer(text, out);
+    // The result is returned as soon as it is finished, and the text is read
+    // only forward from the last line written (the search for a token line
+    // reads back to the line feed before it): the writer may take the text.
+    ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     // Most restored lines hold no token: the lines between those that do are
     // copied a stretch at a time, without running a pattern over them.
     std::size_t copied = 0;

@@ -1,7 +1,7 @@
 // xcodebuild log lines made "$XC|…" lines with path placeholders, and restored from them.
+#include <array>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
@@ -17,6 +17,8 @@
 #include "plugins/plugin_support/tagged_line_restore.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/xcode_log_plugin/xcode_log_plugin.hpp"
+
+#include <array>
 
 namespace zantibrel {
 
@@ -146,19 +148,20 @@ std::optional<std::string> indented_line(std::string_view field, std::initialize
     return line;
 }
 
+// The fields are read in place: a restore rewrites millions of such lines.
 std::optional<std::string> restore_fields(std::string_view line, const Dictionary& dict) {
-    if (const auto f = parse_compact_line(line, "$XC|C", 4); f && f->size() == 4) {
-        std::string out = std::string((*f)[0]) + " " + expand(dict, (*f)[1]);
-        if (!(*f)[2].empty()) out += " " + expand(dict, (*f)[2]);
-        return out + " " + expand(dict, (*f)[3]);
+    if (std::array<std::string_view, 4> f; read_compact_fields_with_rest(line, "$XC|C", f)) {
+        std::string out = std::string(f[0]) + " " + expand(dict, f[1]);
+        if (!f[2].empty()) out += " " + expand(dict, f[2]);
+        return out + " " + expand(dict, f[3]);
     }
-    if (const auto f = parse_compact_line(line, "$XC|B", 3); f && f->size() == 3) {
-        return indented_line((*f)[0], {expand(dict, (*f)[1]), " ", expand(dict, (*f)[2])});
+    if (std::array<std::string_view, 3> f; read_compact_fields_with_rest(line, "$XC|B", f)) {
+        return indented_line(f[0], {expand(dict, f[1]), " ", expand(dict, f[2])});
     }
     for (const auto& [tag, keyword] : {std::pair<std::string_view, std::string_view>{"$XC|CD", kCdKeyword},
                                        std::pair<std::string_view, std::string_view>{"$XC|RF", kResponseFileKeyword}}) {
-        if (const auto f = parse_compact_line(line, tag, 2); f && f->size() == 2) {
-            return indented_line((*f)[0], {keyword, expand(dict, (*f)[1])});
+        if (std::array<std::string_view, 2> f; read_compact_fields_with_rest(line, tag, f)) {
+            return indented_line(f[0], {keyword, expand(dict, f[1])});
         }
     }
     return std::nullopt;
