@@ -35,6 +35,19 @@ std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
     return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
 }
 
+// The numbered sections' entries, in the sections' order, each section's in
+// its own. They are taken out of their sections while the renumbering works:
+// no key is looked up in a section until it is rebuilt under its new names,
+// and its index would only be held beside the renumbering's lists.
+using SectionEntries = std::array<std::vector<StringMap::Entry>, 5>;
+
+SectionEntries take_numbered_entries(Dictionary& dictionary) {
+    SectionEntries taken;
+    const auto sections = numbered_sections(dictionary);
+    for (std::size_t s = 0; s < sections.size(); ++s) taken[s] = sections[s]->release_entries();
+    return taken;
+}
+
 // Token ranges searched in parallel; each keeps the entries in the order it
 // first meets them, and the ranges are joined in token order.
 constexpr std::size_t kTokenRanges = 32;
@@ -44,26 +57,25 @@ constexpr std::size_t kTokenRanges = 32;
 // numbers from a counter; numbers far beyond the entry count go to a map.
 class EntryIndex {
 public:
-    explicit EntryIndex(Dictionary& dictionary) {
+    explicit EntryIndex(const SectionEntries& sections) {
         std::size_t listed = 0;
-        for (const StringMap* section : numbered_sections(dictionary)) listed += section->size();
-        // Reserved once: a large result's lists would otherwise take their
-        // memory several times over as they grow.
+        for (const auto& section : sections) listed += section.size();
         // Each entry's family is kept as its rank among the families: the
-        // views of the families go once the ranks are known.
+        // views of the families go once the ranks are known. Reserved once:
+        // a large result's lists would otherwise take their memory several
+        // times over as they grow.
         std::vector<std::string_view> families;
-        keys_.reserve(listed);
+        entries_.reserve(listed);
         families.reserve(listed);
-        values_.reserve(listed);
         const std::uint64_t table_limit = 4 * listed + 65536;
-        for (StringMap* section : numbered_sections(dictionary)) {
-            for (const auto& [key, value] : *section) {
+        for (const auto& section : sections) {
+            for (const StringMap::Entry& listed_entry : section) {
+                const std::string& key = listed_entry.first;
                 const auto name = parse_placeholder_name(key);
                 if (!name) continue;
-                const std::size_t entry = keys_.size();
-                keys_.push_back(key);
+                const std::size_t entry = entries_.size();
+                entries_.push_back(&listed_entry);
                 families.push_back(name->family);
-                values_.push_back(&value);
                 std::vector<std::size_t>* table = table_of(name->family);
                 if (table == nullptr || name->number >= table_limit) {
                     overflow_.emplace(std::string(key), entry);
@@ -76,9 +88,9 @@ public:
         rank_families(families);
         // Most values hold no '$'; a large result's values, which lie far
         // apart in memory, are read for one on all cores.
-        holds_dollar_ = list_of_entries<std::uint8_t>(values_.size());
-        visit_each_entry(values_.size(), [&](std::size_t entry) {
-            holds_dollar_[entry] = values_[entry]->find('$') != std::string::npos;
+        holds_dollar_ = list_of_entries<std::uint8_t>(entries_.size());
+        visit_each_entry(entries_.size(), [&](std::size_t entry) {
+            holds_dollar_[entry] = value(entry).find('$') != std::string::npos;
         });
     }
 
@@ -93,25 +105,24 @@ public:
         const auto found = overflow_.find(word);
         return found == overflow_.end() ? kNone : found->second;
     }
-    std::size_t size() const { return keys_.size(); }
+    std::size_t size() const { return family_ranks_.size(); }
     // The entry's name as the dictionary has it: the one word that finds it.
-    std::string_view key(std::size_t entry) const { return keys_[entry]; }
+    std::string_view key(std::size_t entry) const { return entries_[entry]->first; }
     std::string_view family(std::size_t entry) const { return ranked_families_[family_ranks_[entry]]; }
     // The place of the entry's family among the families of all entries in
     // text order: comparing two ranks compares the families' texts.
     std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
     std::string_view ranked_family(std::size_t rank) const { return ranked_families_[rank]; }
-    const std::string& value(std::size_t entry) const { return *values_[entry]; }
+    const std::string& value(std::size_t entry) const { return entries_[entry]->second; }
     // Whether the entry's value holds a placeholder-like word.
     bool may_name_placeholders(std::size_t entry) const { return holds_dollar_[entry] != 0; }
 
-    // Once every entry is numbered, only find() and family_rank() are asked:
-    // the views of the entries' names and values, and what was read from
-    // them, go before the sections are rebuilt, the call's largest step.
+    // Once every entry is numbered, only size(), find() and family_rank() are
+    // asked: the views of the entries, and what was read from them, go before
+    // the sections are rebuilt, the call's largest step.
     void keep_only_lookup() {
-        keys_ = {};
+        entries_ = {};
         ranked_families_ = {};
-        values_ = {};
         holds_dollar_ = {};
     }
 
@@ -147,11 +158,10 @@ private:
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
     // Owns its keys: the sections are rebuilt while it is still searched.
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
-    // Views of the sections as they were: read only before they are rebuilt.
-    std::vector<std::string_view> keys_;
+    // The entries as they were taken: read only before they are renamed.
+    std::vector<const StringMap::Entry*> entries_;
     std::vector<std::size_t> family_ranks_;
     std::vector<std::string_view> ranked_families_;  // the families in text order
-    std::vector<const std::string*> values_;
     std::vector<std::uint8_t> holds_dollar_;
 };
 
@@ -411,10 +421,9 @@ void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ran
     }
 }
 
-// The section under its new names, in the order of their numbers. The
-// entries are taken out of the section and renamed where they stand.
-StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
-    std::vector<StringMap::Entry> entries = section.release_entries();
+// The section of the entries under their new names, in the order of their
+// numbers. The entries are renamed where they stand.
+StringMap renamed_section(std::vector<StringMap::Entry> entries, const EntryIndex& index, const Numbering& numbering) {
     auto ranks = list_of_entries<Rank>(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
@@ -440,8 +449,14 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
 
 template <class Output>
 void renumber(Output& output, const InputPlaceholders& input) {
-    EntryIndex index(output.dictionary);
-    if (index.size() == 0) return;
+    const auto sections = numbered_sections(output.dictionary);
+    SectionEntries taken = take_numbered_entries(output.dictionary);
+    EntryIndex index(taken);
+    if (index.size() == 0) {
+        // No key is a placeholder: every section goes back as it was.
+        for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
+        return;
+    }
     auto& tokens = output.tokens;
     const std::size_t range_size = (tokens.size() + kTokenRanges - 1) / kTokenRanges;
     std::vector<RangeFindings> findings(kTokenRanges);
@@ -487,9 +502,8 @@ void renumber(Output& output, const InputPlaceholders& input) {
     findings = {};
     index.keep_only_lookup();
     return_freed_pages();
-    // One section at a time, so only one is ever held twice.
-    for (StringMap* section : numbered_sections(output.dictionary)) {
-        *section = renamed_section(*section, index, numbering);
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        *sections[s] = renamed_section(std::move(taken[s]), index, numbering);
     }
 }
 
