@@ -10,8 +10,10 @@
 #include <limits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -119,7 +121,7 @@ public:
 
     // Once every entry is numbered, only size(), find() and family_rank() are
     // asked: the views of the entries, and what was read from them, go before
-    // the sections are rebuilt, the call's largest step.
+    // the entries are renamed.
     void keep_only_lookup() {
         entries_ = {};
         ranked_families_ = {};
@@ -277,15 +279,19 @@ public:
         for (std::size_t next = 0; next < order_.size(); ++next) {
             if (index_.may_name_placeholders(order_[next])) number_in_order_of(index_.value(order_[next]));
         }
+        // A result holds a handful of families: their ranks fit 32 bits,
+        // and an entry takes 32 bytes instead of 40.
         struct Unnamed {
-            std::size_t family_rank;
             std::array<std::uint64_t, 2> prefix;
             std::size_t entry;
+            std::uint32_t family_rank;
         };
         std::vector<Unnamed> rest;
         rest.reserve(index_.size() - order_.size());
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
-            if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), {}, entry});
+            if (names_[entry].empty()) {
+                rest.push_back({{}, entry, static_cast<std::uint32_t>(index_.family_rank(entry))});
+            }
         }
         visit_each_entry(rest.size(), [&](std::size_t i) {
             const std::string& value = index_.value(rest[i].entry);
@@ -421,9 +427,10 @@ void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ran
     }
 }
 
-// The section of the entries under their new names, in the order of their
-// numbers. The entries are renamed where they stand.
-StringMap renamed_section(std::vector<StringMap::Entry> entries, const EntryIndex& index, const Numbering& numbering) {
+// The section's entries under their new names, renamed where they stand,
+// and the rank of each.
+std::vector<Rank> rename_entries(std::vector<StringMap::Entry>& entries, const EntryIndex& index,
+                                 const Numbering& numbering) {
     auto ranks = list_of_entries<Rank>(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
@@ -435,6 +442,11 @@ StringMap renamed_section(std::vector<StringMap::Entry> entries, const EntryInde
         }
         rewrite(value, index, numbering, scratch);
     });
+    return ranks;
+}
+
+// The section of the renamed entries, in the order of their ranks.
+StringMap section_in_rank_order(std::vector<StringMap::Entry> entries, std::vector<Rank> ranks) {
     // Entries of equal rank keep their places (the place breaks ties), so
     // sorting on all cores gives the one order.
     oneapi::tbb::parallel_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
@@ -447,16 +459,15 @@ StringMap renamed_section(std::vector<StringMap::Entry> entries, const EntryInde
     return m;
 }
 
+using SectionRanks = std::array<std::vector<Rank>, std::tuple_size_v<SectionEntries>>;
+
+// Names every entry and renames the placeholders of the tokens and of the
+// entries where they stand; the ranks of each section's entries, or none
+// where no key is a placeholder.
 template <class Output>
-void renumber(Output& output, const InputPlaceholders& input) {
-    const auto sections = numbered_sections(output.dictionary);
-    SectionEntries taken = take_numbered_entries(output.dictionary);
+std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, const InputPlaceholders& input) {
     EntryIndex index(taken);
-    if (index.size() == 0) {
-        // No key is a placeholder: every section goes back as it was.
-        for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
-        return;
-    }
+    if (index.size() == 0) return std::nullopt;
     auto& tokens = output.tokens;
     const std::size_t range_size = (tokens.size() + kTokenRanges - 1) / kTokenRanges;
     std::vector<RangeFindings> findings(kTokenRanges);
@@ -497,13 +508,28 @@ void renumber(Output& output, const InputPlaceholders& input) {
             reference_text(tokens[r * range_size + reference.token])->assign(numbering.name(reference.entry));
         }
     });
-    // What found and numbered the entries goes back before the sections are
-    // rebuilt, the step that holds the most.
     findings = {};
     index.keep_only_lookup();
+    SectionRanks ranks;
+    for (std::size_t s = 0; s < taken.size(); ++s) ranks[s] = rename_entries(taken[s], index, numbering);
+    return ranks;
+}
+
+template <class Output>
+void renumber(Output& output, const InputPlaceholders& input) {
+    const auto sections = numbered_sections(output.dictionary);
+    SectionEntries taken = take_numbered_entries(output.dictionary);
+    std::optional<SectionRanks> ranks = rename_all(output, taken, input);
+    if (!ranks) {
+        // No key is a placeholder: every section goes back as it was.
+        for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
+        return;
+    }
+    // What found, numbered and named the entries is gone: its pages go back
+    // before the sections' indexes are built, the step that holds the most.
     return_freed_pages();
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        *sections[s] = renamed_section(std::move(taken[s]), index, numbering);
+        *sections[s] = section_in_rank_order(std::move(taken[s]), std::move((*ranks)[s]));
     }
 }
 
