@@ -196,6 +196,28 @@ TEST(ParallelRoad, AResultLeftInItsChunksListsWritesAsTheGatheredOne) {
     EXPECT_TRUE(write_compression_output_releasing(in_runs.value()) == written_without_time(gathered.value()));
 }
 
+// A pipeline keeps its entries from one call to the next. The room that
+// finds a text's entry is let go once a call's dictionary is built, and is
+// made again when the next call interns: that call finds every text the
+// first one interned, so the same input gives the same result again, on
+// both roads.
+TEST(ParallelRoad, APipelineUsedAgainFindsTheTextsItsFirstCallInterned) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        text += "/srv/app/module_" + std::to_string(i) + "/file_" + std::to_string(i) + ".py\n";
+    }
+    for (const std::uint64_t parallel_threshold : {std::uint64_t{1} << 40, std::uint64_t{1}}) {
+        PipelineConfig config = PipelineConfig::defaults();
+        config.min_chunk_bytes = 4096;
+        config.parallel_threshold = parallel_threshold;
+        CompressionPipeline pipeline(std::move(config), builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        const CompressionOutput first = pipeline.compress(text).value();
+        EXPECT_EQ(first.dictionary.paths.size(), 40000u);
+        const std::string expected = written_without_time(first);
+        EXPECT_TRUE(written_without_time(pipeline.compress(text).value()) == expected) << parallel_threshold;
+    }
+}
+
 // Fails on every chunk, from the worker thread.
 class ThrowingPlugin : public Plugin {
 public:

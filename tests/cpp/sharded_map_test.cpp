@@ -21,8 +21,9 @@ void store(ShardedMap& map, std::string_view key, std::uint64_t id) {
 
 std::optional<std::uint64_t> find(ShardedMap& map, std::string_view key) {
     const HashedText hashed(key);
-    const ShardedMap::Shard& shard = map.shard_for(hashed);
-    std::shared_lock guard(shard.lock);
+    ShardedMap::Shard& shard = map.shard_for(hashed);
+    // A find may place released slots again: it writes.
+    std::unique_lock guard(shard.lock);
     return shard.table.find(hashed);
 }
 

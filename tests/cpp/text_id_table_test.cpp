@@ -19,15 +19,17 @@ std::string random_text(std::mt19937_64& random) {
 }
 
 // Random texts stored and searched in turn, as a dictionary does, against
-// a plain map; the stored texts are read back through the views `store`
-// gave, after all the growth.
-TEST(TextIdTable, AgreesWithAPlainMapThroughGrowth) {
+// a plain map, the table's slots let go every `release_every` steps (0:
+// never); the stored texts are read back through the views `store` gave,
+// after all the growth.
+void expect_agreement_with_a_plain_map(std::uint64_t release_every) {
     for (const std::size_t seed : {1u, 2u, 3u}) {
         std::mt19937_64 random(seed);
         TextIdTable table;
         std::unordered_map<std::string, std::uint64_t> plain;
         std::vector<std::pair<const StoredText*, std::uint64_t>> stored;
         for (std::uint64_t step = 0; step < 20000; ++step) {
+            if (release_every != 0 && step % release_every == 0) table.release_slots();
             std::string text = random_text(random) + std::to_string(random() % 5000);
             const HashedText key(text);
             const auto found = table.find(key);
@@ -47,6 +49,14 @@ TEST(TextIdTable, AgreesWithAPlainMapThroughGrowth) {
             EXPECT_EQ(text->hash, HashedText(text->text).hash);
         }
     }
+}
+
+TEST(TextIdTable, AgreesWithAPlainMapThroughGrowth) { expect_agreement_with_a_plain_map(0); }
+
+// Slots let go at many sizes, also while the table is empty, are
+// placed again by the next find or store.
+TEST(TextIdTable, AgreesWithAPlainMapWhenItsSlotsAreLetGoBetweenSteps) {
+    for (const std::uint64_t release_every : {97u, 1024u}) expect_agreement_with_a_plain_map(release_every);
 }
 
 // Texts that all share one hash (as a poor or aimed hash might give) are told

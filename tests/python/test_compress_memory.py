@@ -56,14 +56,23 @@ def test_compress_adds_at_most_three_times_the_input(make_text):
 
 # Line shapes that once took memory out of proportion: a path of ten million
 # separators opened a directory node for each, a line of short paths listed
-# every match of the path pattern at many times its size, and a one-line
-# object of many members was compacted into a copy of its parsed tree.
+# every match of the path pattern at many times its size, a one-line object
+# of many members was compacted into a copy of its parsed tree, and lines of
+# distinct paths, each an entry of the dictionary, kept the lookup of every
+# entry and each stage's lists resident until the call's end.
 @pytest.mark.parametrize(
     "make_text",
     [
         pytest.param('"/" * 10_000_000', id="one line of separators"),
         pytest.param('"a/b:" * 625_000', id="one line of short paths"),
         pytest.param("'{' + ','.join(f'\"k{i}\":{i}' for i in range(300_000)) + '}'", id="one line of an object"),
+        pytest.param(
+            "''.join(f'/app/src/module_{i}/file_{i}.py\\n' for i in range(300_000))", id="lines of distinct paths"
+        ),
+        pytest.param(
+            "''.join(f'/home/user/project/src/module_{i}/file_{i}.py\\n' for i in range(300_000))",
+            id="lines of distinct deeper paths",
+        ),
     ],
 )
 def test_compress_adds_at_most_three_times_the_input_and_a_hundred_mebibytes(make_text):

@@ -221,7 +221,15 @@ RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputS
                                               : std::move(road.tokens);
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
     output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
-    if (road.renumber_placeholders) renumber_placeholders(output, dict_manager_->avoided_placeholders());
+    // The rest of the call only reads the manager's entries.
+    dict_manager_->release_lookup();
+    if (road.renumber_placeholders) {
+        // The lookup and what building the dictionary held go back before
+        // the renumbering's lists are made: left to the allocator, they
+        // would sit in holes the larger lists do not fit.
+        return_freed_pages();
+        renumber_placeholders(output, dict_manager_->avoided_placeholders());
+    }
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;
     output.metadata.processing_time_ms = whole_milliseconds(Clock::now() - started);

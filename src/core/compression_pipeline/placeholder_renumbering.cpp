@@ -10,8 +10,10 @@
 #include <limits>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "base/utils/each_entry.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 
@@ -34,6 +37,19 @@ std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
     return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
 }
 
+// The numbered sections' entries, in the sections' order, each section's in
+// its own. They are taken out of their sections while the renumbering works:
+// no key is looked up in a section until it is rebuilt under its new names,
+// and its index would only be held beside the renumbering's lists.
+using SectionEntries = std::array<std::vector<StringMap::Entry>, 5>;
+
+SectionEntries take_numbered_entries(Dictionary& dictionary) {
+    SectionEntries taken;
+    const auto sections = numbered_sections(dictionary);
+    for (std::size_t s = 0; s < sections.size(); ++s) taken[s] = sections[s]->release_entries();
+    return taken;
+}
+
 // Token ranges searched in parallel; each keeps the entries in the order it
 // first meets them, and the ranges are joined in token order.
 constexpr std::size_t kTokenRanges = 32;
@@ -43,23 +59,25 @@ constexpr std::size_t kTokenRanges = 32;
 // numbers from a counter; numbers far beyond the entry count go to a map.
 class EntryIndex {
 public:
-    explicit EntryIndex(Dictionary& dictionary) {
+    explicit EntryIndex(const SectionEntries& sections) {
         std::size_t listed = 0;
-        for (const StringMap* section : numbered_sections(dictionary)) listed += section->size();
-        // Reserved once: a large result's lists would otherwise take their
-        // memory several times over as they grow.
-        keys_.reserve(listed);
-        families_.reserve(listed);
-        values_.reserve(listed);
+        for (const auto& section : sections) listed += section.size();
+        // Each entry's family is kept as its rank among the families: the
+        // views of the families go once the ranks are known. Reserved once:
+        // a large result's lists would otherwise take their memory several
+        // times over as they grow.
+        std::vector<std::string_view> families;
+        entries_.reserve(listed);
+        families.reserve(listed);
         const std::uint64_t table_limit = 4 * listed + 65536;
-        for (StringMap* section : numbered_sections(dictionary)) {
-            for (const auto& [key, value] : *section) {
+        for (const auto& section : sections) {
+            for (const StringMap::Entry& listed_entry : section) {
+                const std::string& key = listed_entry.first;
                 const auto name = parse_placeholder_name(key);
                 if (!name) continue;
-                const std::size_t entry = keys_.size();
-                keys_.push_back(key);
-                families_.push_back(name->family);
-                values_.push_back(&value);
+                const std::size_t entry = entries_.size();
+                entries_.push_back(&listed_entry);
+                families.push_back(name->family);
                 std::vector<std::size_t>* table = table_of(name->family);
                 if (table == nullptr || name->number >= table_limit) {
                     overflow_.emplace(std::string(key), entry);
@@ -69,12 +87,12 @@ public:
                 (*table)[name->number] = entry;
             }
         }
-        rank_families();
+        rank_families(families);
         // Most values hold no '$'; a large result's values, which lie far
         // apart in memory, are read for one on all cores.
-        holds_dollar_ = list_of_entries<std::uint8_t>(values_.size());
-        visit_each_entry(values_.size(), [&](std::size_t entry) {
-            holds_dollar_[entry] = values_[entry]->find('$') != std::string::npos;
+        holds_dollar_ = list_of_entries<std::uint8_t>(entries_.size());
+        visit_each_entry(entries_.size(), [&](std::size_t entry) {
+            holds_dollar_[entry] = value(entry).find('$') != std::string::npos;
         });
     }
 
@@ -89,17 +107,26 @@ public:
         const auto found = overflow_.find(word);
         return found == overflow_.end() ? kNone : found->second;
     }
-    std::size_t size() const { return keys_.size(); }
+    std::size_t size() const { return family_ranks_.size(); }
     // The entry's name as the dictionary has it: the one word that finds it.
-    std::string_view key(std::size_t entry) const { return keys_[entry]; }
-    std::string_view family(std::size_t entry) const { return families_[entry]; }
+    std::string_view key(std::size_t entry) const { return entries_[entry]->first; }
+    std::string_view family(std::size_t entry) const { return ranked_families_[family_ranks_[entry]]; }
     // The place of the entry's family among the families of all entries in
     // text order: comparing two ranks compares the families' texts.
     std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
     std::string_view ranked_family(std::size_t rank) const { return ranked_families_[rank]; }
-    const std::string& value(std::size_t entry) const { return *values_[entry]; }
+    const std::string& value(std::size_t entry) const { return entries_[entry]->second; }
     // Whether the entry's value holds a placeholder-like word.
     bool may_name_placeholders(std::size_t entry) const { return holds_dollar_[entry] != 0; }
+
+    // Once every entry is numbered, only size(), find() and family_rank() are
+    // asked: the views of the entries, and what was read from them, go before
+    // the entries are renamed.
+    void keep_only_lookup() {
+        entries_ = {};
+        ranked_families_ = {};
+        holds_dollar_ = {};
+    }
 
 private:
     static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
@@ -115,30 +142,28 @@ private:
 
     // A result holds a handful of families, so each entry's is found among
     // the few met so far; a section's entries share theirs.
-    void rank_families() {
+    void rank_families(const std::vector<std::string_view>& entry_families) {
         std::vector<std::string_view>& families = ranked_families_;
-        for (std::size_t entry = 0; entry < families_.size(); ++entry) {
-            const std::string_view family = families_[entry];
-            if (entry > 0 && family == families_[entry - 1]) continue;
+        for (std::size_t entry = 0; entry < entry_families.size(); ++entry) {
+            const std::string_view family = entry_families[entry];
+            if (entry > 0 && family == entry_families[entry - 1]) continue;
             if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
         }
         std::sort(families.begin(), families.end());
-        family_ranks_.resize(families_.size());
-        visit_each_entry(families_.size(), [&](std::size_t entry) {
+        family_ranks_.resize(entry_families.size());
+        visit_each_entry(entry_families.size(), [&](std::size_t entry) {
             family_ranks_[entry] = static_cast<std::size_t>(
-                std::find(families.begin(), families.end(), families_[entry]) - families.begin());
+                std::find(families.begin(), families.end(), entry_families[entry]) - families.begin());
         });
     }
 
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
     // Owns its keys: the sections are rebuilt while it is still searched.
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
-    // Views of the sections as they were: read only before they are rebuilt.
-    std::vector<std::string_view> keys_;
-    std::vector<std::string_view> families_;
+    // The entries as they were taken: read only before they are renamed.
+    std::vector<const StringMap::Entry*> entries_;
     std::vector<std::size_t> family_ranks_;
     std::vector<std::string_view> ranked_families_;  // the families in text order
-    std::vector<const std::string*> values_;
     std::vector<std::uint8_t> holds_dollar_;
 };
 
@@ -247,29 +272,31 @@ public:
     }
 
     // Entries met so far may refer to others in their values; then the rest,
-    // by family and text. Each value's ordering prefix is read once, on all
-    // cores when there are many.
+    // by family and text. Each unnamed value's ordering prefix is read once,
+    // on all cores when there are many. The last step: no entry is numbered
+    // after it.
     void number_the_rest() {
-        using Prefix = std::array<std::uint64_t, 2>;
-        auto prefixes = list_of_entries<Prefix>(index_.size());
-        visit_each_entry(index_.size(), [&](std::size_t entry) {
-            const std::string& value = index_.value(entry);
-            prefixes[entry] = {ordering_prefix(value, 0), ordering_prefix(value, 8)};
-        });
         for (std::size_t next = 0; next < order_.size(); ++next) {
             if (index_.may_name_placeholders(order_[next])) number_in_order_of(index_.value(order_[next]));
         }
+        // A result holds a handful of families: their ranks fit 32 bits,
+        // and an entry takes 32 bytes instead of 40.
         struct Unnamed {
-            std::size_t family_rank;
             std::array<std::uint64_t, 2> prefix;
             std::size_t entry;
+            std::uint32_t family_rank;
         };
         std::vector<Unnamed> rest;
         rest.reserve(index_.size() - order_.size());
         for (std::size_t entry = 0; entry < index_.size(); ++entry) {
-            if (names_[entry].empty()) rest.push_back({index_.family_rank(entry), prefixes[entry], entry});
+            if (names_[entry].empty()) {
+                rest.push_back({{}, entry, static_cast<std::uint32_t>(index_.family_rank(entry))});
+            }
         }
-        prefixes = {};
+        visit_each_entry(rest.size(), [&](std::size_t i) {
+            const std::string& value = index_.value(rest[i].entry);
+            rest[i].prefix = {ordering_prefix(value, 0), ordering_prefix(value, 8)};
+        });
         // A large result has many; the order is total (the entry breaks ties),
         // so sorting on all cores gives the one order.
         oneapi::tbb::parallel_sort(rest.begin(), rest.end(), [&](const Unnamed& a, const Unnamed& b) {
@@ -292,6 +319,8 @@ public:
         oneapi::tbb::parallel_for(std::size_t{0}, rest.size(), [&](std::size_t i) {
             name_entry(rest[i].entry, index_.ranked_family(rest[i].family_rank), numbers[i], first_rank + i);
         });
+        // Every entry has its name and rank now: the order has served.
+        order_ = {};
     }
 
     const std::string& name(std::size_t entry) const { return names_[entry]; }
@@ -365,12 +394,16 @@ void for_each_with_scratch(std::size_t count, const Visit& visit) {
 // Where an entry goes in the new order. Within a family, numbers rise in the
 // order the names were given, so each entry sorts by its family's rank and
 // its own; an entry that is no placeholder keeps its name and goes last.
+// A result holds a handful of families, and a section at most the entries
+// an OrderedMap takes, so both fit 32 bits: a large section's ranks take
+// two thirds of the room.
 struct Rank {
-    std::size_t family = EntryIndex::kNone;
+    static constexpr std::uint32_t kNoFamily = std::numeric_limits<std::uint32_t>::max();
     std::size_t entry = EntryIndex::kNone;
+    std::uint32_t family = kNoFamily;
     // Before the sort, the entry's place; after it, the place of the entry
     // that goes here.
-    std::size_t place = 0;
+    std::uint32_t place = 0;
 };
 
 // Moves the entries into the order the sorted ranks give, within their own
@@ -383,7 +416,7 @@ void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ran
         StringMap::Entry held = std::move(entries[start]);
         for (std::size_t to = start;;) {
             const std::size_t from = ranks[to].place;
-            ranks[to].place = to;
+            ranks[to].place = static_cast<std::uint32_t>(to);
             if (from == start) {
                 entries[to] = std::move(held);
                 break;
@@ -394,21 +427,26 @@ void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ran
     }
 }
 
-// The section under its new names, in the order of their numbers. The
-// entries are taken out of the section and renamed where they stand.
-StringMap renamed_section(StringMap& section, const EntryIndex& index, const Numbering& numbering) {
-    std::vector<StringMap::Entry> entries = section.release_entries();
+// The section's entries under their new names, renamed where they stand,
+// and the rank of each.
+std::vector<Rank> rename_entries(std::vector<StringMap::Entry>& entries, const EntryIndex& index,
+                                 const Numbering& numbering) {
     auto ranks = list_of_entries<Rank>(entries.size());
     for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
         auto& [key, value] = entries[i];
-        ranks[i].place = i;
+        ranks[i].place = static_cast<std::uint32_t>(i);
         if (const std::size_t entry = index.find(key); entry != EntryIndex::kNone) {
             key = numbering.name(entry);
-            ranks[i].family = index.family_rank(entry);
+            ranks[i].family = static_cast<std::uint32_t>(index.family_rank(entry));
             ranks[i].entry = numbering.rank(entry);
         }
         rewrite(value, index, numbering, scratch);
     });
+    return ranks;
+}
+
+// The section of the renamed entries, in the order of their ranks.
+StringMap section_in_rank_order(std::vector<StringMap::Entry> entries, std::vector<Rank> ranks) {
     // Entries of equal rank keep their places (the place breaks ties), so
     // sorting on all cores gives the one order.
     oneapi::tbb::parallel_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
@@ -421,10 +459,15 @@ StringMap renamed_section(StringMap& section, const EntryIndex& index, const Num
     return m;
 }
 
+using SectionRanks = std::array<std::vector<Rank>, std::tuple_size_v<SectionEntries>>;
+
+// Names every entry and renames the placeholders of the tokens and of the
+// entries where they stand; the ranks of each section's entries, or none
+// where no key is a placeholder.
 template <class Output>
-void renumber(Output& output, const InputPlaceholders& input) {
-    const EntryIndex index(output.dictionary);
-    if (index.size() == 0) return;
+std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, const InputPlaceholders& input) {
+    EntryIndex index(taken);
+    if (index.size() == 0) return std::nullopt;
     auto& tokens = output.tokens;
     const std::size_t range_size = (tokens.size() + kTokenRanges - 1) / kTokenRanges;
     std::vector<RangeFindings> findings(kTokenRanges);
@@ -465,9 +508,28 @@ void renumber(Output& output, const InputPlaceholders& input) {
             reference_text(tokens[r * range_size + reference.token])->assign(numbering.name(reference.entry));
         }
     });
-    // One section at a time, so only one is ever held twice.
-    for (StringMap* section : numbered_sections(output.dictionary)) {
-        *section = renamed_section(*section, index, numbering);
+    findings = {};
+    index.keep_only_lookup();
+    SectionRanks ranks;
+    for (std::size_t s = 0; s < taken.size(); ++s) ranks[s] = rename_entries(taken[s], index, numbering);
+    return ranks;
+}
+
+template <class Output>
+void renumber(Output& output, const InputPlaceholders& input) {
+    const auto sections = numbered_sections(output.dictionary);
+    SectionEntries taken = take_numbered_entries(output.dictionary);
+    std::optional<SectionRanks> ranks = rename_all(output, taken, input);
+    if (!ranks) {
+        // No key is a placeholder: every section goes back as it was.
+        for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
+        return;
+    }
+    // What found, numbered and named the entries is gone: its pages go back
+    // before the sections' indexes are built, the step that holds the most.
+    return_freed_pages();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        *sections[s] = section_in_rank_order(std::move(taken[s]), std::move((*ranks)[s]));
     }
 }
 

@@ -124,6 +124,10 @@ EntryKind& DictionaryManager::State::kind(EntryFamily family) {
     return commands;
 }
 
+void DictionaryManager::release_lookup() {
+    for (const EntryFamily family : kEntryFamilies) state_->kind(family).by_value.release_slots();
+}
+
 std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     std::vector<Entry> out;
     for (const EntryFamily family : kEntryFamilies) {

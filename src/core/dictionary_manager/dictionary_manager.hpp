@@ -50,6 +50,12 @@ public:
     // into "$D{n}" placeholders.
     Dictionary build_dictionary() const;
 
+    // Lets go of the room that finds a text's placeholder, keeping every
+    // entry: for a manager whose dictionary is built, which the rest of its
+    // call only reads. A text interned afterwards gets the placeholder it
+    // would have got, the room made again first.
+    void release_lookup();
+
     enum class EntryFamily { path, package, macro, command };
 
     // One entry as interned: its family, its id (its placeholder is the

@@ -3,6 +3,7 @@
 #include "core/dictionary_manager/sharded_map.hpp"
 
 #include <bit>
+#include <mutex>
 #include <thread>
 
 namespace zantibrel {
@@ -35,6 +36,15 @@ ShardedMap::Shard* ShardedMap::made_shards() {
 }
 
 ShardedMap::Shard& ShardedMap::shard_for(const HashedText& key) { return made_shards()[shard_index(key)]; }
+
+void ShardedMap::release_slots() {
+    Shard* shards = shards_.load(std::memory_order_acquire);
+    if (!shards) return;
+    for (std::size_t i = 0; i < shard_count(); ++i) {
+        std::unique_lock guard(shards[i].lock);
+        shards[i].table.release_slots();
+    }
+}
 
 void ShardedMap::prefetch(const HashedText& key) const {
     // Shards not made yet hold nothing to bring near.

@@ -17,7 +17,7 @@ class ShardedMap {
 public:
     struct Shard {
         mutable std::shared_mutex lock;
-        // Stored and searched under the lock.
+        // Stored and searched under the write lock.
         TextIdTable table;
     };
 
@@ -32,6 +32,8 @@ public:
     // without a lock: for a caller that knows the texts it will look up a
     // few ahead.
     void prefetch(const HashedText& key) const;
+    // Lets every shard's slots go, keeping the texts (TextIdTable::release_slots).
+    void release_slots();
 
 private:
     Shard* made_shards();

@@ -13,17 +13,20 @@ namespace zantibrel {
 HashedText::HashedText(std::string_view text) : text(text), hash(fast_hash(text)) {}
 
 const StoredText& TextIdTable::store(const HashedText& key, std::uint64_t id) {
+    place_released_entries();
     if (!owned_slots_ || (size_ + 1) * 2 > mask_of(shift_.load(std::memory_order_relaxed)) + 1) grow();
     void* block = storage_.allocate(sizeof(Entry) + key.text.size(), alignof(Entry));
     char* bytes = static_cast<char*>(block) + sizeof(Entry);
     std::copy(key.text.begin(), key.text.end(), bytes);
-    const Entry* entry = new (block) Entry{{std::string_view(bytes, key.text.size()), key.hash}, id};
+    const Entry* entry = new (block) Entry{{std::string_view(bytes, key.text.size()), key.hash}, id, last_stored_};
     place(Slot{key.hash, entry});
+    last_stored_ = entry;
     ++size_;
     return entry->stored;
 }
 
-std::optional<std::uint64_t> TextIdTable::find(const HashedText& key) const {
+std::optional<std::uint64_t> TextIdTable::find(const HashedText& key) {
+    place_released_entries();
     const Slot* slots = owned_slots_.get();
     if (!slots) return std::nullopt;
     const unsigned shift = shift_.load(std::memory_order_relaxed);
@@ -41,6 +44,24 @@ void TextIdTable::place(const Slot& slot) {
     std::size_t at = first_slot(slot.hash, shift);
     while (owned_slots_[at].entry) at = (at + 1) & mask;
     owned_slots_[at] = slot;
+}
+
+void TextIdTable::release_slots() {
+    owned_slots_.reset();
+    slots_.store(nullptr, std::memory_order_relaxed);
+    shift_.store(kHashBits, std::memory_order_relaxed);
+}
+
+void TextIdTable::place_released_entries() {
+    if (owned_slots_ || size_ == 0) return;
+    unsigned shift = kHashBits - kLeastSlotBits;
+    while (size_ * 2 > mask_of(shift) + 1) --shift;
+    owned_slots_ = std::make_unique<Slot[]>(mask_of(shift) + 1);
+    shift_.store(shift, std::memory_order_relaxed);
+    slots_.store(owned_slots_.get(), std::memory_order_relaxed);
+    for (const Entry* entry = last_stored_; entry; entry = entry->stored_before) {
+        place(Slot{entry->stored.hash, entry});
+    }
 }
 
 void TextIdTable::grow() {

@@ -34,7 +34,9 @@ struct StoredText {
 // slot again from its hash alone. Each entry and its text's bytes are taken
 // as one block from blocks the table gives back all at once when it goes:
 // a hit reads one line, an entry never moves (others point at its text),
-// and nothing is walked to drop the table.
+// and nothing is walked to drop the table. Each entry also names the one
+// stored before it, so the slots can be let go while no text is looked up
+// and placed again from the entries alone.
 class TextIdTable {
 public:
     TextIdTable() = default;
@@ -43,8 +45,13 @@ public:
 
     // Stores `key`, not yet stored, under `id`, its text copied.
     const StoredText& store(const HashedText& key, std::uint64_t id);
-    // The id stored under `key`, if any.
-    std::optional<std::uint64_t> find(const HashedText& key) const;
+    // The id stored under `key`, if any. Writes where the slots were let go
+    // (see release_slots).
+    std::optional<std::uint64_t> find(const HashedText& key);
+    // Lets the slots go and keeps every entry: for a table no text will be
+    // looked up in for a while, whose slots (at most half full) would take
+    // more room than its entries. The next find or store places them again.
+    void release_slots();
     // Asks for the first slot of a text with this hash to be brought near,
     // ahead of its search. Safe while another thread stores: a hint only,
     // it reads no slot. The slots and their count may then belong to
@@ -64,6 +71,7 @@ private:
     struct Entry {
         StoredText stored;
         std::uint64_t id;
+        const Entry* stored_before;  // null for the first
     };
     struct Slot {
         std::size_t hash;
@@ -77,6 +85,9 @@ private:
     static std::size_t mask_of(unsigned shift) { return ~std::size_t{0} >> shift; }
     // Twice the slots, each placed again from its hash.
     void grow();
+    // Slots for the entries again, if they were let go: as many as growth
+    // would have made, each entry placed from its hash.
+    void place_released_entries();
     void place(const Slot& slot);
 
     static constexpr unsigned kHashBits = sizeof(std::size_t) * 8;
@@ -89,6 +100,7 @@ private:
     std::atomic<Slot*> slots_{nullptr};
     std::atomic<unsigned> shift_{kHashBits};  // kHashBits: no slots yet
     std::size_t size_ = 0;
+    const Entry* last_stored_ = nullptr;
 };
 
 }  // namespace zantibrel
