@@ -58,7 +58,9 @@ TEST(CompactLine, FirstFieldsAgreeWithTheFullParse) {
             const std::optional<Views> at_most = parse_compact_line(line, "$XX", count);
             const bool whole = read_compact_fields_with_rest(line, "$XX", with_rest);
             ASSERT_EQ(whole, at_most && at_most->size() == count);
-            if (whole) EXPECT_EQ(with_rest, *at_most);
+            if (whole) {
+                EXPECT_EQ(with_rest, *at_most);
+            }
             Views fields(count);
             const bool taken = read_first_compact_fields(line, "$XX", fields);
             ASSERT_EQ(taken, parsed && parsed->size() >= count);

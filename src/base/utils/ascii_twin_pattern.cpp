@@ -203,7 +203,7 @@ private:
     // its meaning.
     static std::string member_text(const Atom& atom) {
         if (atom.text.size() == 1 && std::string_view("^-[]\\").find(atom.text[0]) != std::string_view::npos) {
-            return "\\" + std::string(atom.text);
+            return std::string("\\").append(atom.text);
         }
         return std::string(atom.text);
     }

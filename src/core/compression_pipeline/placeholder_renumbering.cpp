@@ -337,7 +337,7 @@ private:
     FamilyNumbers family_numbers(std::string_view family) {
         auto last = last_number_.find(family);
         if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
-        return {last->second, "$" + std::string(family)};
+        return {last->second, std::string("$").append(family)};
     }
 
     // The family's next number whose placeholder the input does not hold.

@@ -122,7 +122,7 @@ std::vector<std::string> render_sarif_summary(const SarifSummary& summary) {
                   (summary.tools.empty() ? std::string("?") : join_with(summary.tools, ",")));
     for (const SarifResult& result : summary.results) {
         out.push_back("!SARIF|RESULT|level=" + result.level + " rule=" + result.rule + " loc=" + result.uri +
-                      (result.line ? ":" + std::to_string(*result.line) : std::string()) +
+                      (result.line ? std::string(":").append(std::to_string(*result.line)) : std::string()) +
                       " msg=" + truncate(one_line(result.message), kSarifMessageBytes));
     }
     if (!summary.results.empty()) out.push_back(rules_line(summary.results));

@@ -124,8 +124,8 @@ std::string compact_long_value(std::string_view text, std::size_t max_chars) {
 }
 
 std::optional<std::string> extract_object_field(std::string_view text, std::string_view key) {
-    std::size_t found = text.find("'" + std::string(key) + "':");
-    if (found == std::string_view::npos) found = text.find("\"" + std::string(key) + "\":");
+    std::size_t found = text.find(std::string("'").append(key).append("':"));
+    if (found == std::string_view::npos) found = text.find(std::string("\"").append(key).append("\":"));
     if (found == std::string_view::npos) return std::nullopt;
     const std::string_view rest = trim_start_unicode_space(text.substr(found + key.size() + 3));
     if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {

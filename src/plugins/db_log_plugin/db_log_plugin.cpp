@@ -69,7 +69,7 @@ const Regex& redis_line_regex() {
 
 std::string field(const RegexMatch& match, int group) { return std::string(match.groups[group].value_or("")); }
 
-std::string marked(std::string_view source, bool error) { return (error ? "!" : "") + std::string(source); }
+std::string marked(std::string_view source, bool error) { return std::string(error ? "!" : "").append(source); }
 
 bool is_slow(std::string_view duration) {
     double value = 0.0;

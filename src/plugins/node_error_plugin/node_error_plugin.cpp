@@ -24,7 +24,7 @@ constexpr float kShareThreshold = 0.4f;
 
 std::string indent_field(std::string_view indent) {
     if (indent == kFourBlanks) return "4";
-    return "\"" + std::string(indent) + "\"";
+    return std::string("\"").append(indent).append("\"");
 }
 
 std::string_view without_quotes(std::string_view field) {

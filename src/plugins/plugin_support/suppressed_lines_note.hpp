@@ -10,7 +10,7 @@ namespace zantibrel {
 // "({count} {kind} lines suppressed)": where a compaction leaves lines out, it
 // says how many and of what kind, in their place.
 inline std::string suppressed_lines_note(std::uint64_t count, std::string_view kind) {
-    return "(" + std::to_string(count) + " " + std::string(kind) + " lines suppressed)";
+    return std::string("(").append(std::to_string(count)).append(" ").append(kind).append(" lines suppressed)");
 }
 
 }  // namespace zantibrel

@@ -52,8 +52,8 @@ std::optional<std::string> rewrite_go_frame_line(std::string_view line, const Fi
     if (!may_be_go_frame(line)) return std::nullopt;
     auto match = go_frame_regex().find(line);
     if (!match) return std::nullopt;
-    std::string out = "\t" + rewrite_file(*match->groups[1]) + ":" + std::string(*match->groups[2]);
-    if (match->groups[3]) out += " +" + std::string(*match->groups[3]);
+    std::string out = std::string("\t").append(rewrite_file(*match->groups[1])).append(":").append(*match->groups[2]);
+    if (match->groups[3]) out.append(" +").append(*match->groups[3]);
     return out;
 }
 

@@ -57,9 +57,9 @@ std::string render_access_burst_line(const AccessRecordRefs& records, const Acce
     line += status_reason(first.status);
     line += '|';
     line += first.method;
-    line += " " + normalize_route(first.path) + "|window=" + window_of(records) +
-            "|count=" + std::to_string(records.size()) + "|ips=" + std::to_string(ips.size()) +
-            "|sample_ip=" + token_set_ref(ips, ip_tokens) + "\n";
+    line += ' ';
+    line += normalize_route(first.path) + "|window=" + window_of(records) + "|count=" + std::to_string(records.size()) +
+            "|ips=" + std::to_string(ips.size()) + "|sample_ip=" + token_set_ref(ips, ip_tokens) + "\n";
     return line;
 }
 

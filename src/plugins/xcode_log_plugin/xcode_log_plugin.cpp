@@ -152,7 +152,7 @@ std::optional<std::string> indented_line(std::string_view field, std::initialize
 std::optional<std::string> restore_fields(std::string_view line, const Dictionary& dict) {
     if (std::array<std::string_view, 4> f; read_compact_fields_with_rest(line, "$XC|C", f)) {
         std::string out = std::string(f[0]) + " " + expand(dict, f[1]);
-        if (!f[2].empty()) out += " " + expand(dict, f[2]);
+        if (!f[2].empty()) out.append(" ").append(expand(dict, f[2]));
         return out + " " + expand(dict, f[3]);
     }
     if (std::array<std::string_view, 3> f; read_compact_fields_with_rest(line, "$XC|B", f)) {

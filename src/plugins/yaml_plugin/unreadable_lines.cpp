@@ -182,13 +182,16 @@ public:
         if (is_blank_line(line)) return Fit::inside;
         const std::size_t column = indentation(line);
         if (column <= key_column_) return Fit::after;
-        if (!content_column_) content_column_ = column;
-        return column < *content_column_ || holds_control_byte(line) ? Fit::unsure : Fit::inside;
+        if (content_column_ == kNoContentYet) content_column_ = column;
+        return column < content_column_ || holds_control_byte(line) ? Fit::unsure : Fit::inside;
     }
 
 private:
+    // No line's indentation reaches it.
+    static constexpr std::size_t kNoContentYet = std::string_view::npos;
+
     std::size_t key_column_;
-    std::optional<std::size_t> content_column_;
+    std::size_t content_column_ = kNoContentYet;
 };
 
 }  // namespace

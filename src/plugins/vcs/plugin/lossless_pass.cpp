@@ -176,7 +176,7 @@ std::string compact_leading_whitespace(std::string_view line, const DiffLineStat
     if (line.size() > 1 && (line.front() == ' ' || line.front() == '+' || line.front() == '-')) {
         return shortened_marker_indent(line).value_or(std::string(line));
     }
-    if (line.size() - rest.size() > 1) return " " + std::string(rest);
+    if (line.size() - rest.size() > 1) return std::string(" ").append(rest);
     return std::string(line);
 }
 

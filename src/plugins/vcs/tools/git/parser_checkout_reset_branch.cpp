@@ -34,10 +34,11 @@ std::optional<VcsDocument> parse_head_move(std::string_view text, HeadMoveComman
             return VcsDocLine::Branch{std::string(without_one_trailing_quote(line.substr(kSwitched.size())))};
         }
         if (line.starts_with(kSwitchedNew)) {
-            return VcsDocLine::Branch{"*" + std::string(without_one_trailing_quote(line.substr(kSwitchedNew.size())))};
+            return VcsDocLine::Branch{
+                std::string("*").append(without_one_trailing_quote(line.substr(kSwitchedNew.size())))};
         }
         if (line.starts_with(kPrevious)) {
-            return VcsDocLine::Raw{"BR:prev@" + std::string(before_first_blank(line.substr(kPrevious.size())))};
+            return VcsDocLine::Raw{std::string("BR:prev@").append(before_first_blank(line.substr(kPrevious.size())))};
         }
         return raw_line(line);
     });

@@ -31,7 +31,7 @@ bool is_conflict_code(std::string_view code) {
 ShortStatusEntry entry_from(std::string_view line, std::size_t path_start) {
     std::string letter;
     if (path_start == 3 && is_conflict_code(line.substr(0, 2))) {
-        letter = line.substr(0, 2);
+        letter.append(line.data(), 2);
     } else {
         append_utf8(letter, static_cast<unsigned char>(line.front()));
     }
@@ -62,16 +62,16 @@ bool is_echo_or_hint(std::string_view line, std::string_view lower_echo) {
 
 std::string normalize_error_line(std::string_view line) {
     if (line.size() < 7) return std::string(line);
-    if (line.starts_with("fatal: ")) return "!fatal:" + std::string(line.substr(7));
-    if (line.starts_with("error: ")) return "!error:" + std::string(line.substr(7));
+    if (line.starts_with("fatal: ")) return std::string("!fatal:").append(line.substr(7));
+    if (line.starts_with("error: ")) return std::string("!error:").append(line.substr(7));
     if (line.starts_with("CONFLICT")) {
         // Only a content conflict names its file last ("Merge conflict in
         // a.txt"); the others ("modify/delete", "rename/delete") say which
         // file and which side in the whole sentence, which stays.
         static constexpr std::string_view kMergeConflictIn = "Merge conflict in ";
         const std::size_t in = line.rfind(kMergeConflictIn);
-        if (in == std::string_view::npos) return "!" + std::string(line);
-        return "!CONFLICT:" + std::string(trim_unicode_space(line.substr(in + kMergeConflictIn.size())));
+        if (in == std::string_view::npos) return std::string("!").append(line);
+        return std::string("!CONFLICT:").append(trim_unicode_space(line.substr(in + kMergeConflictIn.size())));
     }
     return std::string(line);
 }

@@ -100,7 +100,8 @@ std::optional<VcsDocument> HgBookmarksParser::parse(std::string_view text) const
         const bool active = line.text.starts_with('*');
         const std::string_view entry = trim_unicode_space(line.text.substr(active ? 1 : 0));
         if (const auto mark = split_on_repeated_whitespace(entry)) {
-            return append_raw(lines, (active ? "*" : "") + std::string(mark->first) + ' ' + std::string(mark->second));
+            return append_raw(lines,
+                              std::string(active ? "*" : "").append(mark->first).append(" ").append(mark->second));
         }
         append_raw(lines, collapse_inline_whitespace(line.text));
     });

@@ -161,11 +161,11 @@ std::string extract_hg_author(std::string_view value) {
     if (open != std::string_view::npos && close != std::string_view::npos && close > open + 1) {
         const std::string_view address = value.substr(open + 1, close - open - 1);
         const std::string_view mail_name = address.substr(0, address.find('@'));
-        if (!mail_name.empty()) return "@" + std::string(mail_name);
+        if (!mail_name.empty()) return std::string("@").append(mail_name);
     }
     if (const std::size_t at = value.find('@'); at != std::string_view::npos) {
         const std::string_view name = trim_unicode_space(value.substr(0, at));
-        if (!name.empty()) return "@" + std::string(name);
+        if (!name.empty()) return std::string("@").append(name);
     }
     return std::string(trim_unicode_space(value));
 }

@@ -38,7 +38,7 @@ std::optional<std::string> commit_line(std::string_view line) {
     if (line.size() > kCommitted.size() && line.starts_with(kCommitted) && line.ends_with('.')) {
         const std::string_view revision =
             trim_unicode_space(line.substr(kCommitted.size(), line.size() - kCommitted.size() - 1));
-        if (!revision.empty()) return "r" + std::string(revision);
+        if (!revision.empty()) return std::string("r").append(revision);
     }
     return std::nullopt;
 }
@@ -90,7 +90,7 @@ struct MergeReport {
     void read_range(std::string_view from, std::string_view rest) {
         const std::size_t blank = rest.find(' ');
         if (blank == std::string_view::npos) return;
-        range = "r" + std::string(from) + "-r" + std::string(rest.substr(0, blank));
+        range = std::string("r").append(from).append("-r").append(rest.substr(0, blank));
     }
 
     bool says_anything() const { return !range.empty() || updated > 0 || !conflicts.empty(); }
@@ -181,7 +181,10 @@ std::string compress_annotate(std::string_view text) {
         const std::string_view author = text_before_space(trim_start_unicode_space(line.substr(revision.size())));
         if (revision.empty() || author.empty()) return;
         ++total;
-        key.assign("r").append(revision).append(" @").append(author);
+        key = 'r';
+        key += revision;
+        key += " @";
+        key += author;
         ++counts[key];
     });
     if (total <= 20) return std::string(text);

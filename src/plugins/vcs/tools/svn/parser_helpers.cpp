@@ -128,7 +128,7 @@ std::optional<std::string> parse_svn_revision_line(std::string_view line, std::s
     if (revision.empty()) return std::nullopt;
     if (revision.starts_with('r')) revision.remove_prefix(1);
     if (!std::all_of(revision.begin(), revision.end(), is_ascii_digit)) return std::nullopt;
-    return "r" + std::string(revision);
+    return std::string("r").append(revision);
 }
 
 std::optional<std::string> extract_svn_cmd_target(std::string_view text, std::string_view prefix) {
