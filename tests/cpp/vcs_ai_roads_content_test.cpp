@@ -73,6 +73,12 @@ const std::string kMessage = "The buffer is 2048 bytes  since 2024-01-15 10:30:4
 const std::string kMessageLine = "    " + kMessage;
 
 TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
+    // Logs their readers give back as they came: fossil's tagged form of
+    // these entries is longer than the log, and a log under fifty bytes is
+    // too short to compact. They come back as written.
+    const std::string longer_when_tagged =
+        "fossil log\n2024-01-16 bob def456 " + kMessage + "\n2024-01-15 alice abc123 Add tests\n";
+    const std::string too_short = "fossil log\n[a] 2024-01-15 [a] 2048 bytes  x\n";
     const std::vector<ContentCase> cases = {
         {"git diff",
          "git diff\ndiff --git a/t.py b/t.py\nindex 1111111..2222222 100644\n--- a/t.py\n+++ b/t.py\n" + kChangedLines,
@@ -186,6 +192,17 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
              "\n[6b671aba8f] 2024-01-14 10:30:45 [alice] Add tests\n",
          {},
          {kMessage}},
+        {"a fossil timeline's dated entry",
+         "fossil timeline\n2024-01-16 bob def456 " + kMessage + "\n2024-01-15 alice abc123 Add tests\n",
+         {},
+         {kMessage}},
+        {"a fossil timeline's bracketed entry",
+         "fossil timeline\n[2bd9759f4c] 2024-01-15 10:30:45 [alice] " + kMessage +
+             "\n[6b671aba8f] 2024-01-14 10:30:45 [alice] Add tests\n",
+         {},
+         {kMessage}},
+        {"a fossil log whose tagged form is longer", longer_when_tagged, {}, {longer_when_tagged}},
+        {"a fossil log too short to compact", too_short, {}, {too_short}},
         {"a cvs log message's size, date and spacing",
          "cvs log parser.c\n\nRCS file: /cvsroot/m/parser.c,v\nWorking file: parser.c\nhead: 1.2\nbranch:\n"
          "locks: strict\naccess list:\nsymbolic names:\nkeyword substitution: kv\n"

@@ -166,8 +166,9 @@ TEST(VcsAiRoads, CvsBzrDarcsAndFossilSlicesReachTheirCompactors) {
         {"darcs changes", darcs_changes, "ai-compact-log", "CR:Mon Jan 15", "", 0, true},
         {"darcs changes forced", darcs_changes, "ai-compact-log", "Fix parser crash", "CR:", 2},
         // Fossil's tagged form of this short log is longer than the log, so
-        // the slice comes back with only its date-times shortened.
-        {"fossil log", fossil_log, "ai-compact-log", "[abc123] 20240115 10:30 [alice] Fix bug\n", "OW:", 0, true},
+        // the slice comes back as written: it holds comments no reader
+        // marked, which no date pass may rewrite.
+        {"fossil log", fossil_log, "ai-compact-log", fossil_log, "OW:", 0, true},
         {"fossil diff", "fossil diff\nIndex: src/a.c\n--- src/a.c\n+++ src/a.c\n@@ -1 +1 @@\n-old\n+new\n",
          "ai-compact-diff", "DIFF://src/a.c\n", ""},
         {"cvs history", "cvs history -c\nM 2024-01-15 10:30 +0000 alice 1.2 a.c src == <remote>\n",

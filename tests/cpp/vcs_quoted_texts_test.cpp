@@ -89,5 +89,18 @@ TEST(VcsQuotedTexts, APassRunsOutsideTheQuotedTexts) {
     EXPECT_EQ(out, "r2 " + second + " 4096 bytes\nr1 " + first);
 }
 
+// A compaction longer than its source gives way to the source, quoted
+// whole where marks are active, so that no later pass reads what no reader
+// marked; outside a scope the guard is keep_shorter_text's.
+TEST(VcsQuotedTexts, TheGuardGivesBackItsSourceQuotedWhole) {
+    const std::string source = "r1\n2048 bytes\n";
+    const std::string longer = "r1 CM:2048 bytes  and more\n";
+    EXPECT_EQ(keep_shorter_quoted_text(source, longer), source);
+    const ScopedQuoteMarks marks(source);
+    EXPECT_EQ(keep_shorter_quoted_text(source, longer), quoted_text(source));
+    const std::string kept = "r1 " + quoted_text("2048 bytes") + "\n";
+    EXPECT_EQ(keep_shorter_quoted_text(source, kept), kept);
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -50,9 +50,11 @@ enum class DatePass : bool { Skip, Run };
 // own final line feed. The result as returned is never longer than the
 // slice: when the echoed command line put back makes it so, the slice
 // itself is returned. Quoted texts (the log road's messages) keep their
-// dates, and lose their marks before the length is measured.
+// dates, and lose their marks before the length is measured; on the log
+// road the slice taken back is quoted whole, as it holds messages no
+// reader marked.
 std::string finish(std::string_view text, std::string compacted, DatePass dates = DatePass::Run) {
-    if (is_longer_as_returned(text, compacted)) compacted = std::string(text);
+    if (is_longer_as_returned(text, compacted)) compacted = quoted_text(text);
     compacted = keep_echoed_command_line(text, std::move(compacted));
     if (dates == DatePass::Run) compacted = outside_quoted_texts(std::move(compacted), compact_vcs_timestamps);
     compacted = without_quote_marks(std::move(compacted));

@@ -157,7 +157,7 @@ std::string keep_shorter_quoted_text(std::string_view source, std::string compac
     const bool fits = active_marks == nullptr ? fits_within_source(source, compacted)
                                               : fits_within_source(source, without_quote_marks(compacted));
     if (fits) return compacted;
-    return std::string(source);
+    return quoted_text(source);
 }
 
 std::string QuotedTextsAside::hide(std::string_view text) {

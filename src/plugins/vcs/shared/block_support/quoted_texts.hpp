@@ -62,8 +62,10 @@ std::string without_quote_marks(std::string text);
 std::size_t size_without_quote_marks(std::string_view text);
 
 // keep_shorter_text with the compacted text measured as the road returns
-// it, its marks taken out: the compacted text, marks and all, or a copy of
-// the source.
+// it, its marks taken out: the compacted text, marks and all, or else the
+// source quoted whole, so that a log given back as it came comes back as
+// written, messages included (a plain copy of the source where no marks
+// are active).
 std::string keep_shorter_quoted_text(std::string_view source, std::string compacted);
 
 // The quoted texts of one text, kept aside while passes run over the rest.

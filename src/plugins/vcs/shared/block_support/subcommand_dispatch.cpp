@@ -1,6 +1,8 @@
 // A tool's output handed to the compactor of its echoed subcommand.
 #include "plugins/vcs/shared/block_support/subcommand_dispatch.hpp"
 
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -20,7 +22,7 @@ OutputCompactor compactor_for(const VcsBlockInput& input, std::string_view tool,
 std::string compact_by_echoed_subcommand(const VcsBlockInput& input, std::string_view tool,
                                          std::span<const SubcommandCompactor> table, OutputCompactor fallback,
                                          std::size_t min_bytes) {
-    if (input.text.size() < min_bytes) return std::string(input.text);
+    if (input.text.size() < min_bytes) return quoted_text(input.text);
     return compactor_for(input, tool, table, fallback)(input.text);
 }
 

@@ -22,7 +22,8 @@ struct SubcommandCompactor {
 // The block compactor the tools share: the output compacted by the row of
 // `table` whose subcommand the echoed `tool` command names (byte for byte),
 // or by `fallback`. A text under `min_bytes` has too little to gain and comes
-// back unchanged.
+// back unchanged, quoted whole where quoted texts are marked (the log road),
+// so that no later pass rewrites the messages it was not read for.
 std::string compact_by_echoed_subcommand(const VcsBlockInput& input, std::string_view tool,
                                          std::span<const SubcommandCompactor> table, OutputCompactor fallback,
                                          std::size_t min_bytes);

@@ -136,7 +136,7 @@ std::string compact_darcs_changes_output(std::string_view text) {
     for (const std::string_view command : commands) out.add(command);
     for (const PatchRecord& record : records) render_record(record, out);
     std::string compacted = std::move(out).take();
-    if (size_without_quote_marks(compacted) >= text.size()) return std::string(text);
+    if (size_without_quote_marks(compacted) >= text.size()) return quoted_text(text);
     return compacted;
 }
 

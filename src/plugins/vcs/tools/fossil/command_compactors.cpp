@@ -13,6 +13,7 @@
 #include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/tools/fossil/line_tests.hpp"
+#include "plugins/vcs/tools/fossil/timeline_entries.hpp"
 
 namespace zantibrel::vcs_fossil {
 namespace {
@@ -40,70 +41,23 @@ private:
     bool seen_ = false;
 };
 
-struct TimelineUser {
-    std::string_view user;
-    std::string_view comment;
-};
-
-// The user inside the first "[…]" of the rest and the comment after the
-// character that follows its "]" (a whole character, so a wide one is not cut).
-TimelineUser bracketed_user(std::string_view rest) {
-    const std::size_t open = rest.find('[');
-    if (open == std::string_view::npos) return {};
-    const std::size_t close = rest.find(']', open + 1);
-    if (close == std::string_view::npos) return {};
-    TimelineUser found{rest.substr(open + 1, close - open - 1), {}};
-    if (close + 1 < rest.size()) {
-        const std::size_t comment_start = next_char_boundary(rest, close + 1);
-        if (comment_start < rest.size()) found.comment = trim_unicode_space(rest.substr(comment_start));
+// A timeline entry as "@hash moment OW:@user comment", the user and the
+// comment where it has them: "[hash] date time [user] comment" and "date
+// user hash comment" alike.
+std::string tagged_entry(const TimelineEntry& entry) {
+    std::string tagged = "@";
+    tagged += entry.hash;
+    tagged.push_back(' ');
+    tagged += entry.moment;
+    if (!entry.user.empty()) {
+        tagged += " OW:@";
+        tagged += entry.user;
     }
-    return found;
-}
-
-// "[hash] date time [user] comment" as "@hash date time OW:@user comment".
-std::optional<std::string> compact_bracketed_entry(std::string_view line) {
-    if (!line.starts_with('[')) return std::nullopt;
-    const std::string_view body = line.substr(1);
-    const std::size_t close = body.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    const std::string_view rest = trim_unicode_space(body.substr(close + 1));
-    const std::size_t first_space = rest.find(' ');
-    if (first_space == std::string_view::npos) return std::nullopt;
-    const std::string_view after_first = rest.substr(first_space + 1);
-    const std::string_view second_piece = after_first.substr(0, after_first.find(' '));
-    const TimelineUser user = bracketed_user(rest);
-
-    std::string entry = "@";
-    entry += body.substr(0, close);
-    entry.push_back(' ');
-    entry += rest.substr(0, first_space + 1 + second_piece.size());
-    if (!user.user.empty()) {
-        entry += " OW:@";
-        entry += user.user;
+    if (!entry.comment.empty()) {
+        tagged.push_back(' ');
+        tagged += quoted_text(entry.comment);
     }
-    if (!user.comment.empty()) {
-        entry.push_back(' ');
-        entry += quoted_text(user.comment);
-    }
-    return entry;
-}
-
-// "2024-01-16 bob def456 Add tests" as "@def456 2024-01-16 OW:@bob Add tests".
-std::optional<std::string> compact_dated_entry(std::string_view line) {
-    static constexpr std::size_t kDateBytes = 10;
-    const std::vector<std::string_view> words = split_unicode_space(line);
-    if (words.size() < 4 || words[0].size() != kDateBytes || words[0][4] != '-') return std::nullopt;
-    std::string entry = "@";
-    entry += words[2];
-    entry.push_back(' ');
-    entry += words[0];
-    entry += " OW:@";
-    entry += words[1];
-    for (std::size_t i = 3; i < words.size(); ++i) {
-        entry.push_back(' ');
-        entry += words[i];
-    }
-    return entry;
+    return tagged;
 }
 
 // "M   path" as "M:path": one of the letters A, D, M or R, white space, a
@@ -136,9 +90,11 @@ std::string compact_fossil_timeline(std::string_view text) {
     EchoedCommandOnce command(kCommands);
     for_each_trimmed_line(text, [&](std::string_view line) {
         if (command.take(line, kept) || starts_with_ignoring_ascii_case(line, "user:")) return;
-        std::optional<std::string> entry = compact_bracketed_entry(line);
-        if (!entry) entry = compact_dated_entry(line);
-        kept.add(entry ? std::string_view(*entry) : line);
+        if (const std::optional<TimelineEntry> entry = read_timeline_entry(line)) {
+            kept.add(tagged_entry(*entry));
+        } else {
+            kept.add(line);
+        }
     });
     return std::move(kept).take();
 }
