@@ -158,6 +158,14 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
              "date:        Sun Jan 14 10:30:45 2024 +0000\nsummary:     Add tests\n",
          {},
          {kMessage}},
+        {"an hg log -v description's size, date and spacing",
+         "hg log -v\nchangeset:   7:1a2b3c4d5e6f\nuser:        alice\ndate:        Mon Jan 15 10:30:45 2024 +0000\n"
+         "files:       src/a.c\ndescription:\nGrow the buffer  to fit\n\n" +
+             kMessage +
+             "\n\n\nchangeset:   6:6f5e4d3c2b1a\nuser:        alice\ndate:        Sun Jan 14 10:30:45 2024 +0000\n"
+             "files:       src/b.c\ndescription:\nAdd tests\n\n\n",
+         {"Grow the buffer  to fit", kMessage, "Add tests"},
+         {}},
         {"a bzr log message's size, date and spacing",
          "bzr log\n" + std::string(60, '-') +
              "\nrevno: 7\ncommitter: Alice <alice@example.com>\nbranch nick: trunk\n"

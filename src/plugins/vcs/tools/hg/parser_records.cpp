@@ -72,6 +72,15 @@ std::optional<std::string> record_item(std::string_view line) {
     return std::nullopt;
 }
 
+// Whether a line of a verbose record's description ends it: the next
+// record's "changeset: rev:hash", or the patch "-p" prints after it. hg
+// prints a description as written, blank lines included, so nothing else
+// tells its end.
+bool ends_description(std::string_view line) {
+    if (line.starts_with(kChangesetField)) return rev_hash_word_follows(line, kChangesetField.size());
+    return starts_with_any(line, {"diff -r ", "diff --git "});
+}
+
 // Lines of a transfer that say nothing about the changesets and leave an
 // open record open.
 bool is_transfer_chatter(std::string_view line) {
@@ -109,9 +118,17 @@ std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
     const std::string repaired = enforce_hg_changeset_boundaries(text);
     std::vector<VcsDocLine> lines;
     PendingRecord record;
+    // After "description:", every line up to the description's end is the
+    // user's text, whatever it looks like.
+    bool in_description = false;
     for (const std::string_view piece : split_lines_crlf_or_lf(repaired)) {
         const std::string_view line = trim_unicode_space(piece);
         if (line.empty()) continue;
+        in_description = in_description && !ends_description(line);
+        if (in_description) {
+            lines.emplace_back(VcsDocLine::Raw{quoted_text(line)});
+            continue;
+        }
         if (std::any_of(skip_prefixes.begin(), skip_prefixes.end(),
                         [&](std::string_view prefix) { return starts_with_ignoring_ascii_case(line, prefix); })) {
             continue;
@@ -129,6 +146,7 @@ std::vector<VcsDocLine> parse_hg_changeset_like_records(std::string_view text,
         if (is_transfer_chatter(line)) continue;
         record.emit(lines);
         lines.push_back(other_line(line));
+        in_description = line == "description:";
     }
     record.emit(lines);
     return lines;
