@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,13 +41,16 @@ struct ContentCase {
     std::vector<std::string> kept_lines;
     // Texts the result holds somewhere.
     std::vector<std::string> kept_texts;
+    // The family forced onto the slice (0: none), for output whose command
+    // only a capability's intents name as a log.
+    std::uint8_t forced_family = 0;
 };
 
 // The road's result holds each case's lines and texts and is never longer
 // than its input.
 void expect_content_kept(const std::vector<ContentCase>& cases) {
     for (const ContentCase& c : cases) {
-        const std::string out = compact_on_road(c.input);
+        const std::string out = compact_on_road(c.input, c.forced_family);
         for (const std::string& line : c.kept_lines) {
             EXPECT_TRUE(holds_line(out, line)) << c.name << ": no line \"" << line << "\" in\n" << out;
         }
@@ -62,6 +66,9 @@ const std::string kChangedLines =
     "     return TS\n";
 const std::vector<std::string> kChangedLineList = {" def f():", "-    TS = \"2024-01-15 10:30:45.123\"",
                                                    "+    TS = \"2024-01-15 10:30:45.999\"", "     return TS"};
+
+// The family a capability's intents give a log command.
+constexpr std::uint8_t kForcedLog = 2;
 
 // A commit's header in git's long form.
 const std::string kCommitHeader =
@@ -139,6 +146,21 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
          "git log --oneline\n1234567 " + kMessage + "\n9f8e7d6 Add tests\n",
          {},
          {kMessage}},
+        {"a git stash list's messages",
+         "git stash list\nstash@{0}: WIP on main: 1234567 " + kMessage + "\nstash@{1}: On main: " + kMessage + "\n",
+         {},
+         {"1234567 " + kMessage, "On main: " + kMessage}},
+        {"a git reflog subject",
+         "git reflog\n1234567 HEAD@{0}: commit: " + kMessage +
+             "\n89abcde HEAD@{1}: checkout: moving from main to dev\n",
+         {},
+         {kMessage, "HEAD@{1}: co:main->dev"},
+         kForcedLog},
+        {"a git shortlog subject",
+         "git shortlog\nAlice (2):\n      " + kMessage + "\n      Add tests\n\nBob (1):\n      Fix the parser\n",
+         {},
+         {"Alice(2): " + kMessage + " | Add tests"},
+         kForcedLog},
         {"a git show message's size, date and spacing",
          "git show\n" + kCommitHeader + "\n" + kMessageLine +
              "\n\ndiff --git a/n.txt b/n.txt\n--- a/n.txt\n+++ b/n.txt\n@@ -1 +1 @@\n-old\n+new\n",

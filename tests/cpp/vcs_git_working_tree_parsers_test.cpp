@@ -130,7 +130,11 @@ TEST(VcsGitStashParser, StatusLinesFollowTheStashsOwn) {
              {VcsDocLine::Message{"Saved working directory and index state WIP on main"}, raw("a.rs | 2 +-"),
               raw("1 file, 1 ins, 1 del"), branch_name("main"), status_path("M", "a.rs"),
               text_doc("Dropped refs/stash@{0} (1a2b3c)")}},
-            {"list entries", "git stash list\nstash@{0}: WIP on main: 1a2b3c4 Fix\n", {}},
+            // A list entry is the stash's own line: its message is read
+            // (and quoted on the log road), not left to the status parser.
+            {"list entries",
+             "git stash list\nstash@{0}: WIP on main: 1a2b3c4 Fix\nstash@{1}: On dev: keep  this\n",
+             {raw("stash@{0}: WIP on main: 1a2b3c4 Fix"), raw("stash@{1}: On dev: keep  this")}},
             // The remainder keeps what the split gave, so the status parser reads the headers.
             {"crlf remainder", "git stash push\r\nUntracked files:\r\n  notes\r\n", {status_path("?", "notes")}},
             {"a line mentioning a changed file is no summary", "git stash\nthis file changed twice\n", {}},

@@ -77,6 +77,19 @@ std::optional<std::string> shortlog_header(std::string_view message) {
     return std::string(name) + "(" + std::string(count) + "):";
 }
 
+// "HEAD@{0}: commit: subject" with the subject, after the entry's action,
+// quoted: it is the user's. An entry without one (a checkout written short,
+// "HEAD@{1}: co:main->dev") stays as it is.
+std::string quote_reflog_subject(std::string entry) {
+    const std::size_t selector_end = entry.find(": ");
+    if (selector_end == std::string::npos) return entry;
+    const std::size_t action_end = entry.find(": ", selector_end + 2);
+    if (action_end == std::string::npos) return entry;
+    std::string quoted = entry.substr(0, action_end + 2);
+    quoted += quoted_text(std::string_view(entry).substr(action_end + 2));
+    return quoted;
+}
+
 // The commit whose header was read last, until the next header or the end.
 // Fields stay when a header had no id: they join the next commit that has one.
 struct PendingCommit {
@@ -196,7 +209,7 @@ private:
             raw(std::string(message));
         } else {
             group_ += group_has_subjects_ ? " | " : " ";
-            group_ += message;
+            group_ += quoted_text(message);
             group_has_subjects_ = true;
         }
     }
@@ -225,8 +238,9 @@ private:
         group_has_subjects_ = false;
     }
 
+    // A reflog entry, its checkout written short and its subject quoted.
     std::string reflog_text(std::string_view text) const {
-        return modes_.reflog ? compact_reflog_checkout(text) : std::string(text);
+        return quote_reflog_subject(modes_.reflog ? compact_reflog_checkout(text) : std::string(text));
     }
 
     void raw(std::string text) { lines_.push_back(VcsDocLine::Raw{std::move(text)}); }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "base/utils/line_rules.hpp"
+#include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/problem_lines.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/tools/git/parser_diffstat.hpp"
 #include "plugins/vcs/tools/git/parser_line_helpers.hpp"
 #include "plugins/vcs/tools/git/parser_line_rules.hpp"
@@ -142,6 +144,16 @@ private:
     bool committing_ = false;
 };
 
+// A stash list entry ("stash@{0}: WIP on main: 1234567 subject", "stash@{1}:
+// On main: message") with its subject or message quoted: it is the user's.
+// None for any other line.
+std::optional<VcsDocLine> stash_list_entry(std::string_view line) {
+    static const Regex kEntry(R"(^(stash@\{\d+\}: (?:WIP on|On) [^:]*: (?:[0-9a-f]{7,} )?)(.+)$)");
+    const std::optional<RegexMatch> match = kEntry.find(line);
+    if (!match) return std::nullopt;
+    return VcsDocLine::Raw{std::string(*match->groups[1]) + quoted_text(*match->groups[2])};
+}
+
 // The stash's own lines; the others, as they were split, gathered in one
 // text for the status parser.
 class GitStashWalk {
@@ -149,7 +161,9 @@ public:
     void read(std::string_view content) {
         const std::string_view line = trim_unicode_space(content);
         if (line.empty() || line.starts_with("git stash")) return;
-        if (line.starts_with("Saved working directory and index state")) {
+        if (std::optional<VcsDocLine> entry = stash_list_entry(line)) {
+            lines_.push_back(std::move(*entry));
+        } else if (line.starts_with("Saved working directory and index state")) {
             lines_.push_back(VcsDocLine::Message{std::string(line)});
         } else if (contains(line, "|") && line.find_first_of("+-") != std::string_view::npos) {
             lines_.push_back(raw_line(line));
