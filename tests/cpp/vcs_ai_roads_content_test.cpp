@@ -188,6 +188,18 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
              "files:       src/b.c\ndescription:\nAdd tests\n\n\n",
          {"Grow the buffer  to fit", kMessage, "Add tests"},
          {}},
+        {"a p4 change's description",
+         "p4 changes -m 2\nChange 124 on 2024/01/16 by bob@bob-workstation-main 'Add tests'\n"
+         "Change 123 on 2024/01/15 by alice@alice-workstation-main '" +
+             kMessage + "'\n",
+         {},
+         {"CM:" + kMessage}},
+        {"a p4 change's long description",
+         "p4 changes -l -m 2\nChange 124 on 2024/01/16 by bob@bob-workstation-main\n\n\tAdd tests\n\n"
+         "Change 123 on 2024/01/15 by alice@alice-workstation-main\n\n\t" +
+             kMessage + "\n\tGrow the buffer  to fit\n",
+         {},
+         {"CM:" + kMessage + " Grow the buffer  to fit"}},
         {"a bzr log message's size, date and spacing",
          "bzr log\n" + std::string(60, '-') +
              "\nrevno: 7\ncommitter: Alice <alice@example.com>\nbranch nick: trunk\n"

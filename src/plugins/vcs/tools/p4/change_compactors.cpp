@@ -8,6 +8,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/shared/document/digit_shape.hpp"
 #include "plugins/vcs/tools/p4/line_classifiers.hpp"
@@ -120,7 +121,7 @@ void write_change_line(std::string_view after_change, std::string& record) {
     const StatusAndDescription parts = rest.empty() ? StatusAndDescription{} : read_status_and_description(rest);
     append_change_identity(header, record);
     record.append(" ST:").append(parts.status.empty() ? std::string_view("submitted") : parts.status);
-    record.append(" CM:").append(parts.description);
+    record.append(" CM:").append(quoted_text(parts.description));
     // Quotes taken off the end of a description may leave blanks there.
     record.resize(trim_end_unicode_space(record).size());
 }
@@ -219,10 +220,11 @@ std::string compact_p4_changes(std::string_view text) {
         if (is_change_header_line(line)) {
             write_change_line(line.substr(7), record.reopen(out));
         } else if (record.is_open()) {
-            // A description starts right after an empty "CM:".
+            // A description starts right after an empty "CM:"; each of its
+            // lines is the user's.
             std::string& joined = record.line();
             if (!joined.empty() && !joined.ends_with(':')) joined.push_back(' ');
-            joined.append(line);
+            joined.append(quoted_text(line));
         } else {
             out.add(line);
         }
