@@ -86,6 +86,10 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
     const std::string longer_when_tagged =
         "fossil log\n2024-01-16 bob def456 " + kMessage + "\n2024-01-15 alice abc123 Add tests\n";
     const std::string too_short = "fossil log\n[a] 2024-01-15 [a] 2048 bytes  x\n";
+    // darcs indents each file line of its compaction: unindented ones make
+    // it longer than the log.
+    const std::string darcs_longer_when_compacted =
+        "darcs log\npatch abc\n  * " + kMessage + "\nM ./a.c\nM ./b.c\nM ./c.c\nM ./d.c\nM ./e.c\n";
     const std::vector<ContentCase> cases = {
         {"git diff",
          "git diff\ndiff --git a/t.py b/t.py\nindex 1111111..2222222 100644\n--- a/t.py\n+++ b/t.py\n" + kChangedLines,
@@ -245,6 +249,7 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
          {kMessage}},
         {"a fossil log whose tagged form is longer", longer_when_tagged, {}, {longer_when_tagged}},
         {"a fossil log too short to compact", too_short, {}, {too_short}},
+        {"a darcs log whose compaction is longer", darcs_longer_when_compacted, {}, {darcs_longer_when_compacted}},
         {"a cvs log message's size, date and spacing",
          "cvs log parser.c\n\nRCS file: /cvsroot/m/parser.c,v\nWorking file: parser.c\nhead: 1.2\nbranch:\n"
          "locks: strict\naccess list:\nsymbolic names:\nkeyword substitution: kv\n"
