@@ -204,6 +204,12 @@ TEST(VcsAiRoadsContent, ContentCodeIdsDatesAndSizesComeBackAsWritten) {
              kMessage + "\n\tGrow the buffer  to fit\n",
          {},
          {"CM:" + kMessage + " Grow the buffer  to fit"}},
+        {"a p4 described change's description",
+         "p4 describe 123\nChange 123 by alice@ws on 2024/01/15 10:30:00\n\n\t" + kMessage +
+             "\n\tGrow the buffer  to fit\n\nAffected files ...\n\n... //depot/a.c#3 edit\n\nDifferences ...\n\n"
+             "==== //depot/a.c#3 (text) ====\n\n@@ -1 +1 @@\n-old\n+new\n",
+         {"-old", "+new"},
+         {kMessage, "Grow the buffer  to fit"}},
         {"a bzr log message's size, date and spacing",
          "bzr log\n" + std::string(60, '-') +
              "\nrevno: 7\ncommitter: Alice <alice@example.com>\nbranch nick: trunk\n"

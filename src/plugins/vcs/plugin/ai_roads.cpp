@@ -91,12 +91,18 @@ std::string status_road(const VcsAiRoadInput& input) {
     return finish(input.text(), compress_paths(std::move(compacted), input.context));
 }
 
+// A described change's message is marked as a log's are (p4 describe
+// reaches this road), and kept aside while the passes run.
 std::string diff_road(const VcsAiRoadInput& input) {
+    const ScopedQuoteMarks marks(input.text());
     std::string compacted = with_unread_trouble(input, route_vcs_diff_command(input.tool, input.block));
-    compacted = transfer_pass(input, compacted, false);
-    compacted = compact_revision_lines(input.text(), std::move(compacted));
-    compacted = add_p4_diff2_revision_note(input.block, std::move(compacted));
-    return finish(input.text(), compress_paths(std::move(compacted), input.context));
+    compacted = outside_quoted_texts(std::move(compacted), [&](std::string framing) {
+        framing = transfer_pass(input, framing, false);
+        framing = compact_revision_lines(input.text(), std::move(framing));
+        framing = add_p4_diff2_revision_note(input.block, std::move(framing));
+        return compress_paths(std::move(framing), input.context);
+    });
+    return finish(input.text(), std::move(compacted));
 }
 
 // A log's readers mark the messages they quote, with marks the slice does

@@ -7,6 +7,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/echo_line_rule.hpp"
+#include "plugins/vcs/shared/block_support/quoted_texts.hpp"
 #include "plugins/vcs/shared/block_support/trimmed_lines.hpp"
 #include "plugins/vcs/tools/p4/change_compactors.hpp"
 #include "plugins/vcs/tools/p4/line_classifiers.hpp"
@@ -35,7 +36,7 @@ std::string_view file_line_path(std::string_view line) {
 void write_described_change(std::string_view after_change, std::string& line) {
     const ChangeHeader header = read_change_header(after_change);
     append_change_identity(header, line);
-    line.append(" CM:").append(unquoted_description(header.rest));
+    line.append(" CM:").append(quoted_text(unquoted_description(header.rest)));
     line.resize(trim_end_unicode_space(line).size());
 }
 
@@ -71,7 +72,7 @@ std::string compact_p4_diff_for_ai(std::string_view text) {
             out.open_line().append(p4_action_letter(line)).append(":").append(file_line_path(line));
         } else if (record.is_open()) {
             // Description lines follow one blank, the first one too.
-            record.line().append(" ").append(line);
+            record.line().append(" ").append(quoted_text(line));
         } else {
             out.add(line);
         }
