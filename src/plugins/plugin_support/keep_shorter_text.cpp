@@ -9,13 +9,11 @@ std::size_t length_without_trailing_line_breaks(std::string_view text) {
     return text.size();
 }
 
-bool fits_within_source(std::string_view source, std::string_view compacted) {
-    return length_without_trailing_line_breaks(compacted) <= length_without_trailing_line_breaks(source) &&
-           compacted.size() <= source.size();
-}
-
 std::string keep_shorter_text(std::string_view source, std::string compacted) {
-    if (fits_within_source(source, compacted)) return compacted;
+    if (length_without_trailing_line_breaks(compacted) > length_without_trailing_line_breaks(source)) {
+        return std::string(source);
+    }
+    if (compacted.size() <= source.size()) return compacted;
     return std::string(source);
 }
 

@@ -11,10 +11,6 @@ namespace zantibrel {
 // carriage returns before them: what the length guards compare.
 std::size_t length_without_trailing_line_breaks(std::string_view text);
 
-// Whether the compacted text may stand for the source: it is not longer,
-// both without its trailing line feeds and carriage returns and in full.
-bool fits_within_source(std::string_view source, std::string_view compacted);
-
 // The last step of a plugin's compaction: the compacted text, unless it is
 // longer than the source, in which case a copy of the source. It is kept only
 // when it is not longer both without its trailing line feeds and carriage

@@ -37,8 +37,7 @@ std::string compress_paths(std::string compacted, const PluginContext& context) 
 // Whether the compacted text, its marks taken out, is longer than the
 // slice, both measured without their trailing line breaks.
 bool is_longer_as_returned(std::string_view text, std::string_view compacted) {
-    const std::string_view body = compacted.substr(0, length_without_trailing_line_breaks(compacted));
-    return size_without_quote_marks(body) > length_without_trailing_line_breaks(text);
+    return length_without_quote_marks(compacted) > length_without_trailing_line_breaks(text);
 }
 
 // Whether the date pass runs over a road's result: never over a listing

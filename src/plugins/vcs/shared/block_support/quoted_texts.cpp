@@ -153,9 +153,15 @@ std::size_t size_without_quote_marks(std::string_view text) {
     return size;
 }
 
+std::size_t length_without_quote_marks(std::string_view text) {
+    return size_without_quote_marks(text.substr(0, length_without_trailing_line_breaks(text)));
+}
+
+// The guard's rule, measured on the compacted text as a road returns it,
+// without copying it: the marks never stand among its trailing line breaks.
 std::string keep_shorter_quoted_text(std::string_view source, std::string compacted) {
-    const bool fits = active_marks == nullptr ? fits_within_source(source, compacted)
-                                              : fits_within_source(source, without_quote_marks(compacted));
+    const bool fits = length_without_quote_marks(compacted) <= length_without_trailing_line_breaks(source) &&
+                      size_without_quote_marks(compacted) <= source.size();
     if (fits) return compacted;
     return quoted_text(source);
 }

@@ -61,6 +61,10 @@ std::string without_quote_marks(std::string text);
 // The text's size without any of the active marks.
 std::size_t size_without_quote_marks(std::string_view text);
 
+// The text's length as a road returns it: without any of the active marks
+// and without its trailing line breaks.
+std::size_t length_without_quote_marks(std::string_view text);
+
 // keep_shorter_text with the compacted text measured as the road returns
 // it, its marks taken out: the compacted text, marks and all, or else the
 // source quoted whole, so that a log given back as it came comes back as
