@@ -30,11 +30,6 @@ std::string cut_with_ellipsis(std::string text, std::size_t limit) {
     return std::string(truncate_utf8(text, limit)) + std::string(kCut);
 }
 
-std::string string_member_or(const JsonNode& object, std::string_view key, std::string_view fallback) {
-    const JsonNode* member = object.member(key);
-    return member != nullptr && member->kind == JsonNode::Kind::String ? member->string : std::string(fallback);
-}
-
 bool fits_signed_64(const JsonNode& number) {
     if (number.kind == JsonNode::Kind::Negative) return true;
     return number.kind == JsonNode::Kind::Unsigned && number.unsigned_value <= static_cast<std::uint64_t>(INT64_MAX);
@@ -102,8 +97,8 @@ std::string compact_json_value(const JsonNode& value) {
 namespace {
 
 // Whether a member that the server-log form leaves out reports an error
-// ("level":"error" of an application's own JSON log): such a line is no
-// server log line, and its form would lose the error.
+// ("level":"error" beside the server's own members): such a record stays as
+// written, since its form would lose the error.
 bool is_read_member(std::string_view key) {
     static constexpr std::array<std::string_view, 7> kRead = {"t", "s", "c", "id", "ctx", "msg", "attr"};
     return std::find(kRead.begin(), kRead.end(), key) != kRead.end();
@@ -122,47 +117,48 @@ bool drops_an_error_member(const JsonNode& root) {
     return false;
 }
 
-// Whether compact_mongo_json_line gives a line, decided without writing it:
-// the common one-line record is read member by member, where a string's text
-// and any other value as written are what compact JSON writes of them.
-bool gives_mongo_line(std::string_view line) {
-    bool msg_is_string = false;
-    bool drops_an_error = false;
-    const bool simple =
-        for_each_simple_json_member(line, [&](std::string_view key, JsonNode::Kind kind, std::string_view value) {
-            // The last "msg" member is the one the record's tree answers with.
-            if (key == "msg") msg_is_string = kind == JsonNode::Kind::String;
-            if (!drops_an_error && names_an_error(key, value)) drops_an_error = true;
-        });
-    if (!simple) return compact_mongo_json_line(line).has_value();
-    return msg_is_string && !drops_an_error;
+// The members a MongoDB server writes in every record of its structured log:
+// the time, an object holding "$date", and the severity, component, context
+// and message, each a string. A record of another writer that shares a
+// member name or two with them ("msg", "ctx", "t") is no server record.
+constexpr std::string_view kServerTimeKey = "\"$date\"";
+constexpr std::size_t kServerTimeRareByte = 1;
+constexpr std::array<std::string_view, 4> kServerStringMembers = {"s", "c", "ctx", "msg"};
+
+bool holds_server_members(const JsonNode& root) {
+    const JsonNode* time = root.member("t");
+    if (time == nullptr || time->kind != JsonNode::Kind::Object || time->member("$date") == nullptr) return false;
+    return std::all_of(kServerStringMembers.begin(), kServerStringMembers.end(), [&](std::string_view key) {
+        const JsonNode* member = root.member(key);
+        return member != nullptr && member->kind == JsonNode::Kind::String;
+    });
+}
+
+// The tree of a server record the compact form keeps every error of.
+std::optional<JsonNode> read_server_record(std::string_view line) {
+    // The time key is written "$date" unless the writer escaped one of its
+    // letters.
+    if (!contains_by_rare_byte(line, kServerTimeKey, kServerTimeRareByte) && line.find('\\') == std::string_view::npos)
+        return std::nullopt;
+    std::optional<JsonNode> root = parse_json_line(line);
+    if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
+    if (!holds_server_members(*root) || drops_an_error_member(*root)) return std::nullopt;
+    return root;
 }
 
 }  // namespace
 
 std::optional<std::string> compact_mongo_json_line(std::string_view line) {
-    std::optional<JsonNode> root = parse_json_line(line);
-    if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
-    const JsonNode* msg = root->member("msg");
-    if (msg == nullptr || msg->kind != JsonNode::Kind::String) return std::nullopt;
-    if (drops_an_error_member(*root)) return std::nullopt;
-    const std::string severity = string_member_or(*root, "s", "?");
-    std::vector<std::string> parts = {"ctx=" + string_member_or(*root, "ctx", "-"), string_member_or(*root, "c", "-"),
-                                      severity, msg->string};
+    const std::optional<JsonNode> root = read_server_record(line);
+    if (!root) return std::nullopt;
+    const std::string& severity = root->member("s")->string;
+    const std::string& msg = root->member("msg")->string;
+    std::vector<std::string> parts = {"ctx=" + root->member("ctx")->string, root->member("c")->string, severity, msg};
     for (std::string& part : mongo_attr_parts(root->member("attr"))) parts.push_back(std::move(part));
-    const bool error = is_db_error_level(severity) || ascii_lower(msg->string).find("error") != std::string::npos;
+    const bool error = is_db_error_level(severity) || ascii_lower(msg).find("error") != std::string::npos;
     return std::string(error ? "!MONGO|" : "MONGO|") + join_with(parts, "|");
 }
 
-bool is_mongo_json_line(std::string_view line) {
-    // The key is written "msg" unless the writer escaped one of its letters.
-    // Looked for where '"m' stands: a line of JSON holds a quote every few
-    // bytes.
-    if (!contains_by_opening_pair(line, "\"msg\"") && line.find('\\') == std::string_view::npos) return false;
-    // Only a line that names an error can hold a member whose error the
-    // form would lose; it alone is read whole.
-    if (holds_error_word(line)) return gives_mongo_line(line);
-    return top_level_member_kind(line, "msg") == JsonNode::Kind::String;
-}
+bool is_mongo_json_line(std::string_view line) { return read_server_record(line).has_value(); }
 
 }  // namespace zantibrel
