@@ -105,14 +105,13 @@ bool is_read_member(std::string_view key) {
 }
 
 // Whether a member the form leaves out names an error in its key or in its
-// value, as compact JSON writes the value.
-bool names_an_error(std::string_view key, std::string_view compact_value) {
-    return !is_read_member(key) && (holds_error_word(key) || holds_error_word(compact_value));
-}
-
+// value, as compact JSON writes the value (written only for such a member:
+// every server record holds the read ones).
 bool drops_an_error_member(const JsonNode& root) {
     for (std::size_t i = 0; i < root.keys.size(); ++i) {
-        if (names_an_error(root.keys[i], compact_json_value(root.items[i]))) return true;
+        const std::string& key = root.keys[i];
+        if (is_read_member(key)) continue;
+        if (holds_error_word(key) || holds_error_word(compact_json_value(root.items[i]))) return true;
     }
     return false;
 }
@@ -123,26 +122,50 @@ bool drops_an_error_member(const JsonNode& root) {
 // member name or two with them ("msg", "ctx", "t") is no server record.
 constexpr std::string_view kServerTimeKey = "\"$date\"";
 constexpr std::size_t kServerTimeRareByte = 1;
+constexpr std::array<std::string_view, 2> kTimeKeys = {"t", "$date"};
 constexpr std::array<std::string_view, 4> kServerStringMembers = {"s", "c", "ctx", "msg"};
 
-bool holds_server_members(const JsonNode& root) {
-    const JsonNode* time = root.member("t");
-    if (time == nullptr || time->kind != JsonNode::Kind::Object || time->member("$date") == nullptr) return false;
-    return std::all_of(kServerStringMembers.begin(), kServerStringMembers.end(), [&](std::string_view key) {
-        const JsonNode* member = root.member(key);
-        return member != nullptr && member->kind == JsonNode::Kind::String;
-    });
+const std::array<JsonMemberPath, 6>& server_member_paths() {
+    static const std::array<JsonMemberPath, 6> kPaths = {
+        JsonMemberPath(kTimeKeys.data(), 1),         JsonMemberPath(kTimeKeys.data(), 2),
+        JsonMemberPath(&kServerStringMembers[0], 1), JsonMemberPath(&kServerStringMembers[1], 1),
+        JsonMemberPath(&kServerStringMembers[2], 1), JsonMemberPath(&kServerStringMembers[3], 1),
+    };
+    return kPaths;
+}
+
+bool are_server_member_kinds(const JsonMemberKinds& kinds) {
+    if (kinds[0] != JsonNode::Kind::Object || !kinds[1]) return false;
+    return std::all_of(kinds.begin() + 2, kinds.end(), [](auto kind) { return kind == JsonNode::Kind::String; });
+}
+
+// The kinds along the server's member paths, read from a record's tree.
+JsonMemberKinds server_member_kinds(const JsonNode& root) {
+    JsonMemberKinds kinds;
+    for (const JsonMemberPath path : server_member_paths()) {
+        const JsonNode* value = &root;
+        for (const std::string_view key : path) {
+            if (value != nullptr) value = value->member(key);
+        }
+        kinds.push_back(value == nullptr ? std::nullopt : std::optional(value->kind));
+    }
+    return kinds;
+}
+
+bool may_be_server_record(std::string_view line) {
+    // The time key is written "$date" unless the writer escaped one of its
+    // letters.
+    return contains_by_rare_byte(line, kServerTimeKey, kServerTimeRareByte) ||
+           line.find('\\') != std::string_view::npos;
 }
 
 // The tree of a server record the compact form keeps every error of.
 std::optional<JsonNode> read_server_record(std::string_view line) {
-    // The time key is written "$date" unless the writer escaped one of its
-    // letters.
-    if (!contains_by_rare_byte(line, kServerTimeKey, kServerTimeRareByte) && line.find('\\') == std::string_view::npos)
-        return std::nullopt;
+    if (!may_be_server_record(line)) return std::nullopt;
     std::optional<JsonNode> root = parse_json_line(line);
-    if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
-    if (!holds_server_members(*root) || drops_an_error_member(*root)) return std::nullopt;
+    if (!root || !are_server_member_kinds(server_member_kinds(*root)) || drops_an_error_member(*root)) {
+        return std::nullopt;
+    }
     return root;
 }
 
@@ -159,6 +182,17 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
     return std::string(error ? "!MONGO|" : "MONGO|") + join_with(parts, "|");
 }
 
-bool is_mongo_json_line(std::string_view line) { return read_server_record(line).has_value(); }
+bool is_mongo_json_line(std::string_view line) {
+    if (!may_be_server_record(line)) return false;
+    // A line without escapes holds its keys and texts as written, so only one
+    // that names an error can hold a member whose error the form would lose;
+    // it alone is read whole. Any other is decided by its members' kinds,
+    // read without building its tree.
+    if (line.find('\\') != std::string_view::npos || holds_error_word(line)) {
+        return read_server_record(line).has_value();
+    }
+    const std::optional<JsonMemberKinds> kinds = member_kinds_at(line, server_member_paths());
+    return kinds && are_server_member_kinds(*kinds);
+}
 
 }  // namespace zantibrel
