@@ -60,9 +60,13 @@ GO_EVENTS_AFTER = go_events(
     {"Action": "pass", "Package": GO_PACKAGE, "Test": "TestDiv", "Elapsed": 0.01},
     {"Action": "fail", "Package": GO_PACKAGE, "Elapsed": 0.02})
 
-# name: (text, a line the tool's own compact view holds, the lines of other tools in the
-# text in input order). Each text is one paragraph, so that one plugin reads all of it.
+# name: (text, a line the tool's own compact view holds or None where the text is too short
+# for a view, the lines of other tools in the text in input order). Each text is one
+# paragraph, so that one plugin reads all of it.
 CASES = {
+    "yamllint after a short pytest summary": (
+        "=== short test summary info ===\nFAILED tests/test_a.py::test_x - AssertionError: assert 3 == 4\n"
+        "=== 1 failed, 3 passed in 0.1s ===\n" + YAMLLINT_REPORT, None, YAMLLINT_REPORT.splitlines()),
     "yamllint after a pytest summary": (
         PYTEST_RESULTS + PYTEST_SUMMARY + YAMLLINT_REPORT, "PYTEST: passed=3 failed=1",
         YAMLLINT_REPORT.splitlines()),
@@ -110,6 +114,6 @@ def in_order(wanted, lines):
 def test_another_tools_lines_come_back_in_order_beside_the_tools_view(name):
     text, tool_view, foreign = CASES[name]
     compact = json.loads(zantibrel.compress(text))["tokens"][0]["Text"]
-    assert tool_view in compact
+    assert tool_view is None or tool_view in compact
     restored = zantibrel.decompress(zantibrel.compress(text))
     assert in_order([line.strip() for line in foreign], stripped_lines(restored)), restored
