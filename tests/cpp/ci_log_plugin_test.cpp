@@ -241,7 +241,7 @@ TEST(CiLogPlugin, DetectClaimsOnlyWhereARunnersFramingOpensALine) {
     }
 }
 
-TEST(CiLogPlugin, LinesBeforeTheRunnersFramingStayAsWritten) {
+TEST(CiLogPlugin, LinesOutsideTheRunnersFramingStayAsWritten) {
     const std::string group = "::group::Build\n" + numbered("compiling unit ", 12) + "::endgroup::";
     const std::string summary =
         "::group::Build\n"
@@ -253,6 +253,13 @@ TEST(CiLogPlugin, LinesBeforeTheRunnersFramingStayAsWritten) {
         {kSqlErrors, kSqlErrors},
         {foreign + group, foreign + summary},
         {"\x1b[1mheader\x1b[0m\n\x1b[36m" + group, "\x1b[1mheader\x1b[0m\n" + summary},
+        // The runner's result is its last line.
+        {"[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }\nFinished: FAILURE\n" + foreign,
+         "[Pipeline] { (Build)\n"
+         "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=2 errors=1 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
+         "!CI|ERROR|s=job msg=Finished: FAILURE\n" +
+             foreign},
     };
     for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
 }

@@ -334,24 +334,42 @@ std::string compact_ci_run(std::string_view text, std::string_view stripped) {
     return keep_dropped_failure_lines(std::move(compacted), run.failure_lines, text);
 }
 
-// How many lines stand before the runner's first framing line, or none
-// where no line is its framing.
-std::optional<std::size_t> lines_before_framing(std::string_view stripped) {
+// The lines of a runner's run, by index: from its first framing line to its
+// closing line, or to the end where it has none.
+struct RunLines {
+    std::size_t first = 0;
+    std::size_t end = std::string_view::npos;
+};
+
+std::optional<RunLines> find_run_lines(std::string_view stripped) {
+    std::optional<RunLines> run;
     std::size_t index = 0;
     for (std::size_t start = 0; start < stripped.size(); ++index) {
         const LinePiece piece = line_piece_at(stripped, start);
-        if (opens_ci_framing(trim_unicode_space(piece.content))) return index;
+        const std::string_view line = trim_unicode_space(piece.content);
+        if (!run && opens_ci_framing(line)) {
+            run = RunLines{index};
+        } else if (run && closes_ci_run(line)) {
+            run->end = index + 1;
+            return run;
+        }
         start += piece.raw.size();
     }
-    return std::nullopt;
+    return run;
 }
 
-// Where the line of the given index starts: colour codes hold no line feed,
-// so a line's index is the same in the text and in its stripped copy.
+// Where the line of the given index starts, or the text's size where it has
+// fewer lines. Colour codes hold no line feed, so a line's index is the same
+// in the text and in its stripped copy.
 std::size_t start_of_line(std::string_view text, std::size_t index) {
     std::size_t start = 0;
-    for (; index > 0; --index) start = text.find('\n', start) + 1;
+    for (; index > 0 && start < text.size(); --index) start = std::min(text.find('\n', start), text.size() - 1) + 1;
     return start;
+}
+
+std::string_view lines_of(std::string_view text, const RunLines& run) {
+    const std::size_t begin = start_of_line(text, run.first);
+    return text.substr(begin, start_of_line(text, run.end) - begin);
 }
 
 // Length of a runner's time stamp and its blank, e.g.
@@ -397,14 +415,17 @@ std::size_t first_line_that_may_hold_a_runner_stamp(std::string_view text) {
 
 std::string compact_ci_log(std::string_view text) {
     const std::string stripped = strip_ansi_codes(text);
-    const std::optional<std::size_t> preamble_lines = lines_before_framing(stripped);
-    if (!preamble_lines) return std::string(text);
-    // Lines before the runner's framing opens are not its log: they stay as
-    // written.
-    const std::size_t start = start_of_line(text, *preamble_lines);
-    std::string out(text.substr(0, start));
-    out +=
-        compact_ci_run(text.substr(start), std::string_view(stripped).substr(start_of_line(stripped, *preamble_lines)));
+    const std::optional<RunLines> run = find_run_lines(stripped);
+    if (!run) return std::string(text);
+    // Lines before the runner's framing opens, and after its closing line,
+    // are not its log: they stay as written.
+    const std::string_view run_text = lines_of(text, *run);
+    const std::size_t after = static_cast<std::size_t>(run_text.data() - text.data()) + run_text.size();
+    std::string out(text.substr(0, static_cast<std::size_t>(run_text.data() - text.data())));
+    out += compact_ci_run(run_text, lines_of(stripped, *run));
+    if (after == text.size()) return out;
+    if (!out.ends_with('\n')) out.push_back('\n');
+    out.append(text.substr(after));
     return out;
 }
 

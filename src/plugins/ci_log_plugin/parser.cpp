@@ -152,6 +152,10 @@ bool opens_ci_framing(std::string_view line) {
     return line.starts_with("Running with gitlab-runner") || parse_step_name(line).has_value();
 }
 
+bool closes_ci_run(std::string_view line) {
+    return line.starts_with("Finished: ") || line == "Job succeeded" || line.starts_with("ERROR: Job failed");
+}
+
 bool is_step_end_line(std::string_view line) {
     if (line == "::endgroup::" || line == "[Pipeline] }") return true;
     for (const std::string_view prefix : {"section_end:", "##teamcity[blockClosed", "##teamcity[compilationFinished",

@@ -18,6 +18,9 @@ std::optional<std::string> parse_step_name(std::string_view line);
 // of its steps: the runner's header or a step's opening line.
 bool opens_ci_framing(std::string_view line);
 
+// Whether a trimmed line is a runner's last line of a run: its result.
+bool closes_ci_run(std::string_view line);
+
 // Whether a trimmed line closes the current step.
 bool is_step_end_line(std::string_view line);
 
