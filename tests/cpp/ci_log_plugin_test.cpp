@@ -228,6 +228,7 @@ TEST(CiLogPlugin, DetectClaimsOnlyWhereARunnersFramingOpensALine) {
         {"Running with gitlab-runner 16.5.0", true},
         {"section_start:1700000000:build_script[collapsed=true]\r Build script", true},
         {"[Pipeline] stage\n[Pipeline] { (Build)", true},
+        {"Started by user admin\n[Pipeline] Start of Pipeline", true},
         {"travis_fold:start:install", true},
         {"##teamcity[blockOpened name='Build']", true},
         {"### Step: Package", true},

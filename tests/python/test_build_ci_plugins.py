@@ -55,8 +55,9 @@ CI_LOOKING_LINES = {
                                   "                    ^--- error here\n"
                                   "Parse error near line 6: near \"SELEC\": syntax error\n",
     "pipeline step after a merge": "MERGE parser.c\nfatal: merge conflict in parser.c\n[Pipeline] sh\nnext step\n",
-    "annotations and a result": "::error file=app.py,line=3::boom\nTraceback is above\n::endgroup::\n"
-                                "Finished: FAILURE\nERROR: Job failed: exit code 1\n",
+    "annotations and a result": "::error file=app.py,line=3::boom\n"
+                                + "".join(f"checked module {i} of the release\n" for i in range(12))
+                                + "::endgroup::\nFinished: FAILURE\nERROR: Job failed: exit code 1\n",
 }
 
 

@@ -34,11 +34,12 @@ constexpr std::size_t kMaxStepLines = 6;
 // header, or the opening of one of its steps. A line a runner writes anywhere
 // in its log (an error annotation, a closing marker, an exit code, a result)
 // is also written by other tools, and makes no text around it a runner's.
-constexpr std::array<std::string_view, 13> kFramingMarkers = {
+constexpr std::array<std::string_view, 14> kFramingMarkers = {
     "::group::",
     "##[group]",
     "##[section]",
     "[pipeline] { (",
+    "[pipeline] start of pipeline",
     "section_start:",
     "running with gitlab-runner",
     "##teamcity[blockopened",

@@ -149,7 +149,8 @@ std::optional<std::string> parse_step_name(std::string_view line) {
 }
 
 bool opens_ci_framing(std::string_view line) {
-    return line.starts_with("Running with gitlab-runner") || parse_step_name(line).has_value();
+    return line.starts_with("Running with gitlab-runner") || line == "[Pipeline] Start of Pipeline" ||
+           parse_step_name(line).has_value();
 }
 
 bool closes_ci_run(std::string_view line) {
