@@ -319,8 +319,8 @@ std::string_view unstated_status(const CiRun& run) {
     return run.seen_failure_lines.empty() ? "success" : "unknown";
 }
 
-// The runner's log from its first framing line on: `text` and, line for
-// line, `stripped`, the same without colour codes.
+// One run of a runner's log, from its first framing line to its closing
+// line: `text` and, line for line, `stripped`, the same without colour codes.
 std::string compact_ci_run(std::string_view text, std::string_view stripped) {
     CiRun run;
     for_each_line_piece(stripped, [&](const LinePiece& piece) { read_line(run, piece.content); });
@@ -421,12 +421,13 @@ std::string compact_ci_log(std::string_view text) {
     // Lines before the runner's framing opens, and after its closing line,
     // are not its log: they stay as written.
     const std::string_view run_text = lines_of(text, *run);
-    const std::size_t after = static_cast<std::size_t>(run_text.data() - text.data()) + run_text.size();
-    std::string out(text.substr(0, static_cast<std::size_t>(run_text.data() - text.data())));
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(run_text.data() - text.data()));
+    const std::string_view after = text.substr(before.size() + run_text.size());
+    std::string out(before);
     out += compact_ci_run(run_text, lines_of(stripped, *run));
-    if (after == text.size()) return out;
+    if (after.empty()) return out;
     if (!out.ends_with('\n')) out.push_back('\n');
-    out.append(text.substr(after));
+    out.append(after);
     return out;
 }
 
