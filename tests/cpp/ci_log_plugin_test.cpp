@@ -114,11 +114,17 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
         "::group::Deploy\n" + numbered("deploying shard ", 10) + "error: disk full\nDeploy unsuccessful\n::endgroup::";
     EXPECT_NE(compact_ci_log(deploy).find("status=failed"), std::string::npos);
     const std::pair<std::string, std::string_view> statuses[] = {
-        {"Finished: UNSTABLE", "unstable"}, {"job was canceled", "canceled"}, {"uncanceled job", "success"},
-        {"done: success", "success"},       {"Failed: 0", "success"},         {"status: failed", "failed"},
+        {"Finished: UNSTABLE", "unstable"},
+        {"job was canceled", "canceled"},
+        {"uncanceled job", "success"},
+        {"done: success", "success"},
+        {"Failed: 0", "success"},
+        {"status: failed", "failed"},
+        // A failure the error words do not count leaves the status unsaid.
+        {"Parse error near line 6: near \"SELEC\": syntax error", "unknown"},
     };
     for (const auto& [line, status] : statuses) {
-        const std::string log = "::group::S\n" + numbered("line ", 12) + line + "\n::endgroup::";
+        const std::string log = "::group::S\n" + numbered("line ", 24) + line + "\n::endgroup::";
         EXPECT_NE(compact_ci_log(log).find("status=" + std::string(status) + " "), std::string::npos) << line;
     }
 }
@@ -134,13 +140,14 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
     EXPECT_NE(out.find("CI|STEP|n=S6 "), std::string::npos);
     EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
     EXPECT_EQ(out.find("n=job"), std::string::npos);
-    // A reopened step adds up; only the first error is kept, its service text read.
-    const std::string reopened = "::group::A\n" + numbered("a ", 6) + "::endgroup::\n::group::A\n" + numbered("b ", 6) +
+    // A reopened step adds up; the first error gives the message, its service
+    // text read, and a later one is kept as written after it.
+    const std::string reopened = "::group::A\n" + numbered("a ", 12) + "::endgroup::\n::group::A\n" +
+                                 numbered("b ", 12) +
                                  "##teamcity[message text='first  boom' status='ERROR']\nerror: second\n::endgroup::";
     const std::string again = compact_ci_log(reopened);
-    EXPECT_NE(again.find("CI|STEP|n=A st=failed l=14 e=2 w=0"), std::string::npos) << again;
-    EXPECT_NE(again.find("!CI|ERROR|s=A msg=first boom"), std::string::npos) << again;
-    EXPECT_EQ(again.find("second"), std::string::npos);
+    EXPECT_NE(again.find("CI|STEP|n=A st=failed l=26 e=2 w=0"), std::string::npos) << again;
+    EXPECT_TRUE(again.ends_with("\n!CI|ERROR|s=A msg=first boom\nerror: second")) << again;
 }
 
 TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
@@ -156,7 +163,7 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
         "FAIL src/worse.test.js\n  ● sums › TypeError x is undefined\n::endgroup::\n"
         "Process completed with exit code 1.\n";
     const std::string passing = "::group::Test\n" + numbered("running test ", 12) + "12 passed, 0 failed\n::endgroup::";
-    // Too short for all of them: those that fit are kept, in log order.
+    // Too short for all of them: the log stays as written.
     const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
                               numbered("running suite ", 7) + "::endgroup::\nProcess completed with exit code 1.";
     const std::pair<std::string, std::string> cases[] = {
@@ -165,7 +172,7 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
          "::group::Test\n"
          "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
          "CI|STEP|n=Test st=ok l=13 e=0 w=0"},
-        {tight, summary + "\nFAIL src/bad.test.js"},
+        {tight, tight},
     };
     for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
 }
@@ -178,19 +185,55 @@ TEST(CiLogPlugin, ShortOrBlankSlicesStayAsTheyWere) {
     }
 }
 
-TEST(CiLogPlugin, DetectIgnoresCaseAndAlwaysGivesItsConfidence) {
+// Lines of other tools that carry one line a runner also writes.
+const std::string kShortTestSummary =
+    "=== short test summary info ===\n"
+    "FAILED tests/test_a.py::test_x - AssertionError: assert 3 == 4\n"
+    "Error: Process completed with exit code 2.\n"
+    "ssh: connect to host db-01 port 22: Connection refused\n"
+    "open docker.sock: permission denied\n";
+const std::string kSqlErrors =
+    "Parse error near line 5: no such column: x\n"
+    "or: Process completed with exit code 2.\n"
+    "  SELECT total / 0, x FROM orders;\n"
+    "                    ^--- error here\n"
+    "Parse error near line 6: near \"SELEC\": syntax error\n";
+
+TEST(CiLogPlugin, DetectClaimsOnlyWhereARunnersFramingOpensALine) {
     CiLogPlugin plugin;
     const std::pair<std::string_view, bool> cases[] = {
-        {"Process Completed With Exit Code 2", true},
-        {"[Pipeline] sh", true},
-        {"::errorfoo", true},
+        {"Process Completed With Exit Code 2", false},
+        {"[Pipeline] sh", false},
+        {"::errorfoo", false},
+        {"::error file=a.py,line=3::boom", false},
+        {"::endgroup::", false},
+        {"Finished: FAILURE", false},
+        {"ERROR: Job failed: exit code 1", false},
+        {"section_end:1700000000:build", false},
+        {"##[section]Finishing: Build", false},
+        {kShortTestSummary, false},
+        {kSqlErrors, false},
         {"##[warning]x", false},
         {"", false},
         {"We moved the [Pipeline] stage to a new file.", false},
         {"note\nthe ::group:: markers are gone", false},
-        {"10:00:00  [Pipeline] sh", true},
+        {"10:00:00  [Pipeline] sh", false},
+        {"the ::group:: markers are gone\n::endgroup::", false},
+        {"x ### Step: Package", false},
+        {"::GROUP::Build", false},
         {"x\n\x1b[36;1m::group::Run tests", true},
-        {"the ::group:: markers are gone\n::endgroup::", true},
+        {"  ::group::Build", true},
+        {"##[group]Run make", true},
+        {"##[section]Starting: Build", true},
+        {"Running with gitlab-runner 16.5.0", true},
+        {"section_start:1700000000:build_script[collapsed=true]\r Build script", true},
+        {"[Pipeline] stage\n[Pipeline] { (Build)", true},
+        {"Started by user admin\n[Pipeline] Start of Pipeline", true},
+        {"travis_fold:start:install", true},
+        {"##teamcity[blockOpened name='Build']", true},
+        {"### Step: Package", true},
+        {"[ci] step: unit", true},
+        {">>> [lint] running", true},
     };
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
@@ -199,27 +242,50 @@ TEST(CiLogPlugin, DetectIgnoresCaseAndAlwaysGivesItsConfidence) {
     }
 }
 
-TEST(CiLogPlugin, PreprocessTakesStampsAndPipelinePrefixOff) {
+TEST(CiLogPlugin, LinesOutsideTheRunnersFramingStayAsWritten) {
+    const std::string group = "::group::Build\n" + numbered("compiling unit ", 12) + "::endgroup::";
+    const std::string summary =
+        "::group::Build\n"
+        "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"
+        "CI|STEP|n=Build st=ok l=12 e=0 w=0";
+    const std::string foreign = "ssh: connect to host db-01 port 22: Connection refused\nnext step\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {kShortTestSummary, kShortTestSummary},
+        {kSqlErrors, kSqlErrors},
+        {foreign + group, foreign + summary},
+        {"\x1b[1mheader\x1b[0m\n\x1b[36m" + group, "\x1b[1mheader\x1b[0m\n" + summary},
+        // The runner's result is its last line.
+        {"[Pipeline] { (Build)\n" + numbered("compiling unit ", 12) + "[Pipeline] }\nFinished: FAILURE\n" + foreign,
+         "[Pipeline] { (Build)\n"
+         "CI|BLOCK SUMMARY|provider=jenkins status=failed steps=2 errors=1 warn=0 art=0 cache=0 retry=0\n"
+         "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
+         "!CI|ERROR|s=job msg=Finished: FAILURE\n" +
+             foreign},
+    };
+    for (const auto& [log, expected] : cases) EXPECT_EQ(compact_ci_log(log), expected) << log;
+}
+
+TEST(CiLogPlugin, PreprocessTakesStampsOffAndKeepsThePipelinePrefix) {
     const std::string stamp = "2024-01-15T10:00:00.1234567Z ";
     const std::pair<std::string, Expected> cases[] = {
         {"plain\ntext\n", std::nullopt},
         {stamp + "hello\n", "hello\n"},
         {stamp, ""},
         {stamp.substr(0, 28), std::nullopt},
-        {"[Pipeline] ", ""},
+        {"[Pipeline] ", std::nullopt},
         {"[Pipeline]", std::nullopt},
         {" [Pipeline] x", std::nullopt},
-        {stamp + "[Pipeline] " + stamp + "x", stamp + "x"},
+        {stamp + "[Pipeline] " + stamp + "x", "[Pipeline] " + stamp + "x"},
         {"a\r\n" + stamp + "b\r\n", "a\r\nb\r\n"},
         {"é" + stamp.substr(2), std::nullopt},
-        {"x\n[Pipeline] echo\n\n", "x\necho\n\n"},
-        {"[Pipeline] error: something failed\n[Pipeline] sh", "[Pipeline] error: something failed\nsh"},
+        {"x\n[Pipeline] echo\n\n", std::nullopt},
+        {"MERGE parser.c\nfatal: merge conflict in parser.c\n[Pipeline] sh\nnext step\n", std::nullopt},
     };
     CiLogPlugin plugin;
     for (const auto& [text, expected] : cases) EXPECT_EQ(plugin.preprocess(text), expected) << text;
 }
 
-// Every line read on its own: a stamp, then "[Pipeline] ", taken off its start.
+// Every line read on its own: a stamp taken off its start.
 Expected strip_each_line(std::string_view text) {
     std::string out;
     bool changed = false;
@@ -231,7 +297,6 @@ Expected strip_each_line(std::string_view text) {
             line.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos) {
             line.remove_prefix(29);
         }
-        if (line.starts_with("[Pipeline] ")) line.remove_prefix(11);
         changed = changed || line.size() != size;
         out += line;
         if (lf == std::string_view::npos) break;

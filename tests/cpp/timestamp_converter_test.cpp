@@ -25,7 +25,13 @@ TEST(TimestampConverter, ConvertsLinesOfOneRun) {
          {"[2024-01-01T10:00:00+02:00] x", "[2024-01-01T10:00:00+02:00] x"}},
         {{"[Pipeline] Finishing", "$PL Finishing"},
          {"[Pipeline]", "$PL"},
-         {"[Pipeline]\xC2\xA0\tspaced", "$PL spaced"},
+         // Shortened only where the restore writes the tag back as it stood:
+         // alone, or with one blank before the rest.
+         {"[Pipeline]\xC2\xA0\tspaced", "[Pipeline]\xC2\xA0\tspaced"},
+         {"[Pipeline]  two blanks", "[Pipeline]  two blanks"},
+         {"[Pipeline]x", "[Pipeline]x"},
+         {"[Pipeline] ", "[Pipeline] "},
+         {"[Pipeline]\r", "[Pipeline]\r"},
          {"[pipeline] lower case", "[pipeline] lower case"},
          {"note: [Pipeline] later on", "note: [Pipeline] later on"},
          {"[INFO] a message of some length", "[INFO] a message of some length"},
@@ -74,8 +80,8 @@ TEST(TimestampConverter, KeepsTheFirstBaseAndBorrowsUnchangedLines) {
 
     const auto parsed = converter.parse_leading_timestamp("[2024-01-01T10:00:02.250Z]   [Pipeline]  rest ");
     ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(parsed->prefixes, (std::vector<std::string>{"[T+1000ms]", "$PL"}));
-    EXPECT_EQ(parsed->rest, "rest ");
+    EXPECT_EQ(parsed->prefixes, (std::vector<std::string>{"[T+1000ms]"}));
+    EXPECT_EQ(parsed->rest, "[Pipeline]  rest ");
 
     converter.reset();
     EXPECT_FALSE(converter.base().has_value());

@@ -1,6 +1,8 @@
 """CI runner logs, JUnit and SARIF reports, Xcode and Bazel output through the module."""
 import json
 
+import pytest
+
 import zantibrel
 
 
@@ -32,12 +34,48 @@ def test_ci_tally_without_failures_is_a_success():
                        "CI|STEP|n=Test st=ok l=13 e=0 w=0"}]
 
 
-def test_runner_prefixes_are_taken_off_every_input():
+def test_runner_stamps_are_taken_off_every_input_and_the_pipeline_prefix_stays():
     result = json.loads(zantibrel.compress("[Pipeline] echo hi"))
-    assert result["tokens"] == [{"Text": "echo hi"}]
+    assert result["tokens"] == [{"Text": "[Pipeline] echo hi"}]
     assert result["metadata"]["original_size"] == 18
     stamped = "2024-01-15T10:00:00.1234567Z hello world"
     assert json.loads(zantibrel.compress(stamped))["tokens"] == [{"Text": "hello world"}]
+
+
+# Other tools' output holding one line that a CI runner also writes.
+CI_LOOKING_LINES = {
+    "exit code after a test summary": "=== short test summary info ===\n"
+                                      "FAILED tests/test_a.py::test_x - AssertionError: assert 3 == 4\n"
+                                      "Error: Process completed with exit code 2.\n"
+                                      "ssh: connect to host db-01 port 22: Connection refused\n"
+                                      "open docker.sock: permission denied\n",
+    "exit code among sql errors": "Parse error near line 5: no such column: x\n"
+                                  "or: Process completed with exit code 2.\n"
+                                  "  SELECT total / 0, x FROM orders;\n"
+                                  "                    ^--- error here\n"
+                                  "Parse error near line 6: near \"SELEC\": syntax error\n",
+    "pipeline step after a merge": "MERGE parser.c\nfatal: merge conflict in parser.c\n[Pipeline] sh\nnext step\n",
+    "annotations and a result": "::error file=app.py,line=3::boom\n"
+                                + "".join(f"checked module {i} of the release\n" for i in range(12))
+                                + "::endgroup::\nFinished: FAILURE\nERROR: Job failed: exit code 1\n",
+}
+
+
+@pytest.mark.parametrize("text", CI_LOOKING_LINES.values(), ids=CI_LOOKING_LINES.keys())
+def test_a_runners_line_makes_no_other_output_its_own(text):
+    assert "CI|" not in zantibrel.compress(text)
+    assert zantibrel.decompress(zantibrel.compress(text)) == text
+
+
+def test_a_runners_log_keeps_the_lines_before_its_framing_and_its_failures():
+    steps = "".join(f"::group::Step {i}\n" + "".join(f"running part {n}\n" for n in range(12)) + "::endgroup::\n"
+                    for i in range(3))
+    before = "ssh: connect to host db-01 port 22: Connection refused\n"
+    failure = 'Parse error near line 6: near "SELEC": syntax error\n'
+    text = before + steps + failure + steps
+    back = zantibrel.decompress(zantibrel.compress(text))
+    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=unknown "), back
+    assert failure in back
 
 
 def test_junit_report_becomes_summary_lines():

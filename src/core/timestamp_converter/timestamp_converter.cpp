@@ -40,6 +40,14 @@ std::optional<UtcInstant> parse_assuming_utc(std::string_view stamp) {
     return parse_rfc3339(text);
 }
 
+// Whether the text after a leading "[Pipeline]" comes back as it stands
+// once the tag is shortened: the restore writes the tag, and one blank
+// before the rest of the line where there is a rest.
+bool comes_back_as_written(std::string_view after_tag) {
+    return after_tag.empty() ||
+           (after_tag.size() > 1 && after_tag.front() == ' ' && unicode_space_length(after_tag, 1) == 0);
+}
+
 }  // namespace
 
 std::optional<std::string> TimestampConverter::base_timestamp() const {
@@ -57,7 +65,8 @@ std::optional<LeadingTimestamp> TimestampConverter::parse_leading_timestamp(std:
             current = trim_start_unicode_space(line.substr(*close + 1));
         }
     }
-    if (shortens_pipeline_tag_ && current.starts_with(kPipelineTag)) {
+    if (shortens_pipeline_tag_ && current.starts_with(kPipelineTag) &&
+        comes_back_as_written(current.substr(kPipelineTag.size()))) {
         result.prefixes.emplace_back(kPipelineShort);
         current = trim_start_unicode_space(current.substr(kPipelineTag.size()));
     }

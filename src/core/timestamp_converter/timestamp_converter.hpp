@@ -21,8 +21,10 @@ struct LeadingTimestamp {
 // Shortens lines that start with a bracketed timestamp or a "[Pipeline]" tag.
 // The first timestamp read becomes the base of the run (or chunk); every
 // timestamp is written as its distance from the base, "[T+{}ms]", and a
-// leading "[Pipeline]" becomes "$PL". One converter serves one run or chunk,
-// shared by its plugins one call at a time.
+// leading "[Pipeline]" becomes "$PL" where the restore writes it back as it
+// stood (alone, or with one blank before the rest of the line). One
+// converter serves one run or chunk, shared by its plugins one call at a
+// time.
 class TimestampConverter {
 public:
     const std::optional<UtcInstant>& base() const { return base_; }

@@ -1,4 +1,4 @@
-// ci_log's compactors (summary, steps, first error, runner prefixes) and the plugin's description functions.
+// ci_log's compactors (summary, steps, first error, runner stamps) and the plugin's description functions.
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,12 @@
 #include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
-#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 
@@ -30,52 +30,35 @@ namespace {
 constexpr float kConfidence = 0.94f;
 constexpr std::size_t kMaxStepLines = 6;
 
-constexpr std::array<std::string_view, 24> kCiLogMarkers = {
+// A runner's own framing, which it writes at the start of a line: its
+// header, or the opening of one of its steps. A line a runner writes anywhere
+// in its log (an error annotation, a closing marker, an exit code, a result)
+// is also written by other tools, and makes no text around it a runner's.
+constexpr std::array<std::string_view, 14> kFramingMarkers = {
     "::group::",
-    "::endgroup::",
-    "::error",
-    "running with gitlab-runner",
-    "section_start:",
-    "section_end:",
-    "[pipeline]",
+    "##[group]",
     "##[section]",
-    "##[error]",
-    "circleci",
-    "buildkite-agent",
-    "##teamcity[",
-    "travis_fold:",
-    "travis_time:",
-    "travis job",
-    "[ci]",
-    "[revi-zi]",
+    "[pipeline] { (",
+    "[pipeline] start of pipeline",
+    "section_start:",
+    "running with gitlab-runner",
+    "##teamcity[blockopened",
+    "##teamcity[compilationstarted",
+    "travis_fold:start:",
     "### step:",
+    "[ci] step:",
+    "[revi-zi] step ",
     ">>> [",
-    "process completed with exit code",
-    "finished: failure",
-    "finished: unstable",
-    "error: job failed",
-    "exited with code",
 };
 
-// Markers a runner writes at the opening of a line, which prose may name
-// mid-sentence.
-constexpr std::array<std::string_view, 3> kLineFramingMarkers = {"::group::", "::endgroup::", "[pipeline]"};
-
-bool frames_lines(std::string_view marker) {
-    return std::find(kLineFramingMarkers.begin(), kLineFramingMarkers.end(), marker) != kLineFramingMarkers.end();
-}
-
-// Whether the line of byte `at` begins at most a runner's stamp before it:
-// within 64 bytes, and with no word (two ASCII letters in a row) on the way,
-// as a time stamp or a colour code has none and a sentence has.
-bool opens_its_line(std::string_view text, std::size_t at) {
-    constexpr std::size_t kLongestStamp = 64;
-    const std::size_t from = at > kLongestStamp ? at - kLongestStamp : 0;
-    for (std::size_t i = at; i > from; --i) {
-        if (text[i - 1] == '\n') return true;
-        if (i >= 2 && is_ascii_letter(text[i - 1]) && is_ascii_letter(text[i - 2])) return false;
-    }
-    return from == 0;
+// The line that holds byte `at`, without colour codes and white space at
+// its ends: a runner may colour its framing.
+std::string framing_candidate(std::string_view text, std::size_t at) {
+    const std::size_t begin = text.rfind('\n', at) + 1;  // 0 where no line feed stands before
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(begin, end - begin);
+    if (line.find('\x1b') == std::string_view::npos) return std::string(trim_unicode_space(line));
+    return std::string(trim_unicode_space(strip_ansi_codes(line)));
 }
 
 // A keyword table searched with ASCII case ignored. Entries that are one
@@ -144,7 +127,7 @@ const CiKeywordTables& tables() {
 }
 
 const AhoCorasick& marker_search() {
-    static const AhoCorasick search(kCiLogMarkers, AhoCorasick::CaseMode::AsciiInsensitive);
+    static const AhoCorasick search(kFramingMarkers, AhoCorasick::CaseMode::AsciiInsensitive);
     return search;
 }
 
@@ -307,18 +290,18 @@ std::string summary_line(std::string_view provider, const CiRun& run) {
 }
 
 // The summary keeps one error message; every other distinct failure line it
-// would drop is added after it, in log order, while the result stays no
-// longer than the log itself.
+// would drop is added after it, in log order. Where they do not all fit in
+// the log's own length, the log stays as written: no failure line is dropped.
 std::string keep_dropped_failure_lines(std::string compacted, const std::vector<std::string_view>& failure_lines,
-                                       std::size_t limit) {
+                                       std::string_view log) {
     const std::vector<std::string_view> written = split_lines_crlf_or_lf(compacted);
     const std::unordered_set<std::string_view> kept(written.begin(), written.end());
     std::vector<std::string_view> added;
     std::size_t size = compacted.size();
     for (const std::string_view line : failure_lines) {
         if (kept.contains(line)) continue;
-        if (size + 1 + line.size() > limit) break;
         size += 1 + line.size();
+        if (size > log.size()) return std::string(log);
         added.push_back(line);
     }
     compacted.reserve(size);
@@ -329,55 +312,19 @@ std::string keep_dropped_failure_lines(std::string compacted, const std::vector<
     return compacted;
 }
 
-// Length of a runner's time stamp and its blank, e.g.
-// "2024-01-15T10:00:00.1234567Z ".
-constexpr std::size_t kStampLength = 29;
-constexpr std::string_view kPipelinePrefix = "[Pipeline] ";
-
-std::string_view without_runner_prefixes(std::string_view piece) {
-    if (piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' && piece[kStampLength - 1] == ' ' &&
-        is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) && is_ascii_digit(piece[3])) {
-        piece.remove_prefix(kStampLength);
-    }
-    // A line that reports an error is kept as the log wrote it.
-    if (piece.starts_with(kPipelinePrefix) && !holds_error_word(piece)) piece.remove_prefix(kPipelinePrefix.size());
-    return piece;
+// A run that states no status of its own succeeded only where none of its
+// lines reports a failure: the summary never writes success over error lines.
+std::string_view unstated_status(const CiRun& run) {
+    if (run.errors > 0) return "failed";
+    return run.seen_failure_lines.empty() ? "success" : "unknown";
 }
 
-// Where the first line starts that holds `telltale` at `column`, found by
-// the telltale's byte at `rare` (memchr steps between such bytes far faster
-// than a search for every line feed); the text's size where no line does,
-// and 0 where that byte comes too thick to step through.
-std::size_t first_line_with_telltale(std::string_view text, std::string_view telltale, std::size_t column,
-                                     std::size_t rare) {
-    // More of the byte than one in this many bytes read so far is thick.
-    constexpr std::size_t kLeastGap = 64;
-    constexpr std::size_t kFirstFew = 16;
-    std::size_t seen = 0;
-    for (std::size_t at = text.find(telltale[rare], column + rare); at != std::string_view::npos;
-         at = text.find(telltale[rare], at + 1)) {
-        const std::size_t start = at - rare - column;
-        if ((start == 0 || text[start - 1] == '\n') && text.substr(start + column).starts_with(telltale)) return start;
-        if (++seen > kFirstFew + at / kLeastGap) return 0;
-    }
-    return text.size();
-}
-
-// A line before this one holds no runner prefix: a stamp ends in "Z " at
-// its fixed column, and the other prefix opens its line.
-std::size_t first_line_that_may_hold_a_runner_prefix(std::string_view text) {
-    constexpr std::string_view kStampEnd = "Z ";
-    return std::min(first_line_with_telltale(text, kStampEnd, kStampLength - kStampEnd.size(), 0),
-                    first_line_with_telltale(text, kPipelinePrefix, 0, 1));
-}
-
-}  // namespace
-
-std::string compact_ci_log(std::string_view text) {
-    const std::string stripped = strip_ansi_codes(text);
+// One run of a runner's log, from its first framing line to its closing
+// line: `text` and, line for line, `stripped`, the same without colour codes.
+std::string compact_ci_run(std::string_view text, std::string_view stripped) {
     CiRun run;
     for_each_line_piece(stripped, [&](const LinePiece& piece) { read_line(run, piece.content); });
-    if (run.status == "unknown") run.status = run.errors == 0 ? "success" : "failed";
+    if (run.status == "unknown") run.status = unstated_status(run);
 
     OutputLines out;
     push_first_nonempty_line(out, stripped);
@@ -385,17 +332,113 @@ std::string compact_ci_log(std::string_view text) {
     push_step_lines(out, run.steps.steps());
     if (run.first_error) out.push_back("!CI|ERROR|" + *run.first_error);
     std::string compacted = retain_first_error_line(text, join_lines_or_original(std::move(out), stripped));
-    return keep_dropped_failure_lines(std::move(compacted), run.failure_lines, text.size());
+    return keep_dropped_failure_lines(std::move(compacted), run.failure_lines, text);
 }
 
-std::optional<std::string> strip_runner_prefixes(std::string_view text) {
+// The lines of a runner's run, by index: from its first framing line to its
+// closing line, or to the end where it has none.
+struct RunLines {
+    std::size_t first = 0;
+    std::size_t end = std::string_view::npos;
+};
+
+std::optional<RunLines> find_run_lines(std::string_view stripped) {
+    std::optional<RunLines> run;
+    std::size_t index = 0;
+    for (std::size_t start = 0; start < stripped.size(); ++index) {
+        const LinePiece piece = line_piece_at(stripped, start);
+        const std::string_view line = trim_unicode_space(piece.content);
+        if (!run && opens_ci_framing(line)) {
+            run = RunLines{index};
+        } else if (run && closes_ci_run(line)) {
+            run->end = index + 1;
+            return run;
+        }
+        start += piece.raw.size();
+    }
+    return run;
+}
+
+// Where the line of the given index starts, or the text's size where it has
+// fewer lines. Colour codes hold no line feed, so a line's index is the same
+// in the text and in its stripped copy.
+std::size_t start_of_line(std::string_view text, std::size_t index) {
+    std::size_t start = 0;
+    for (; index > 0 && start < text.size(); --index) start = std::min(text.find('\n', start), text.size() - 1) + 1;
+    return start;
+}
+
+std::string_view lines_of(std::string_view text, const RunLines& run) {
+    const std::size_t begin = start_of_line(text, run.first);
+    return text.substr(begin, start_of_line(text, run.end) - begin);
+}
+
+// Length of a runner's time stamp and its blank, e.g.
+// "2024-01-15T10:00:00.1234567Z ".
+constexpr std::size_t kStampLength = 29;
+
+// The line without its runner's time stamp. Jenkins' "[Pipeline] " stays: it
+// is the runner's own text, which no restore could tell to write back.
+std::string_view without_runner_stamp(std::string_view piece) {
+    if (piece.size() > kStampLength - 1 && piece[kStampLength - 2] == 'Z' && piece[kStampLength - 1] == ' ' &&
+        is_ascii_digit(piece[0]) && is_ascii_digit(piece[1]) && is_ascii_digit(piece[2]) && is_ascii_digit(piece[3])) {
+        piece.remove_prefix(kStampLength);
+    }
+    return piece;
+}
+
+// Where the first line starts that holds `telltale` at `column`, found by
+// the telltale's first byte (memchr steps between such bytes far faster
+// than a search for every line feed); the text's size where no line does,
+// and 0 where that byte comes too thick to step through.
+std::size_t first_line_with_telltale(std::string_view text, std::string_view telltale, std::size_t column) {
+    // More of the byte than one in this many bytes read so far is thick.
+    constexpr std::size_t kLeastGap = 64;
+    constexpr std::size_t kFirstFew = 16;
+    std::size_t seen = 0;
+    for (std::size_t at = text.find(telltale[0], column); at != std::string_view::npos;
+         at = text.find(telltale[0], at + 1)) {
+        const std::size_t start = at - column;
+        if ((start == 0 || text[start - 1] == '\n') && text.substr(at).starts_with(telltale)) return start;
+        if (++seen > kFirstFew + at / kLeastGap) return 0;
+    }
+    return text.size();
+}
+
+// A line before this one holds no runner stamp: a stamp ends in "Z " at its
+// fixed column.
+std::size_t first_line_that_may_hold_a_runner_stamp(std::string_view text) {
+    constexpr std::string_view kStampEnd = "Z ";
+    return first_line_with_telltale(text, kStampEnd, kStampLength - kStampEnd.size());
+}
+
+}  // namespace
+
+std::string compact_ci_log(std::string_view text) {
+    const std::string stripped = strip_ansi_codes(text);
+    const std::optional<RunLines> run = find_run_lines(stripped);
+    if (!run) return std::string(text);
+    // Lines before the runner's framing opens, and after its closing line,
+    // are not its log: they stay as written.
+    const std::string_view run_text = lines_of(text, *run);
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(run_text.data() - text.data()));
+    const std::string_view after = text.substr(before.size() + run_text.size());
+    std::string out(before);
+    out += compact_ci_run(run_text, lines_of(stripped, *run));
+    if (after.empty()) return out;
+    if (!out.ends_with('\n')) out.push_back('\n');
+    out.append(after);
+    return out;
+}
+
+std::optional<std::string> strip_runner_stamps(std::string_view text) {
     std::optional<std::string> out;
-    std::size_t start = first_line_that_may_hold_a_runner_prefix(text);
+    std::size_t start = first_line_that_may_hold_a_runner_stamp(text);
     while (true) {
         const std::size_t lf = text.find('\n', start);
         const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
         const std::string_view piece = text.substr(start, end - start);
-        const std::string_view kept = without_runner_prefixes(piece);
+        const std::string_view kept = without_runner_stamp(piece);
         if (!out && kept.size() != piece.size()) {
             // The first change: everything before it is copied once.
             out.emplace();
@@ -416,18 +459,19 @@ Detection CiLogDescription::detect(const SliceInput& slice) {
     const std::string_view text = slice.text();
     bool found = false;
     marker_search().for_each_match(text, [&](const AhoCorasick::Match& match) {
-        found = !frames_lines(kCiLogMarkers[match.pattern]) || opens_its_line(text, match.begin);
+        const std::string line = framing_candidate(text, match.begin);
+        found = starts_with_ignoring_ascii_case(line, kFramingMarkers[match.pattern]) && opens_ci_framing(line);
         return !found;
     });
     return {found, kConfidence};
 }
 
-DetectLiterals CiLogDescription::detect_literals() { return {{}, {kCiLogMarkers.begin(), kCiLogMarkers.end()}}; }
+DetectLiterals CiLogDescription::detect_literals() { return {{}, {kFramingMarkers.begin(), kFramingMarkers.end()}}; }
 
 std::optional<PluginOutput> CiLogDescription::compress(const SliceInput& slice, const PluginContext& /*context*/) {
     return shorter_text_output(NAME, slice.text(), compact_ci_log(slice.text()));
 }
 
-std::optional<std::string> CiLogDescription::preprocess(std::string_view input) { return strip_runner_prefixes(input); }
+std::optional<std::string> CiLogDescription::preprocess(std::string_view input) { return strip_runner_stamps(input); }
 
 }  // namespace zantibrel

@@ -148,6 +148,15 @@ std::optional<std::string> parse_step_name(std::string_view line) {
     return std::nullopt;
 }
 
+bool opens_ci_framing(std::string_view line) {
+    return line.starts_with("Running with gitlab-runner") || line == "[Pipeline] Start of Pipeline" ||
+           parse_step_name(line).has_value();
+}
+
+bool closes_ci_run(std::string_view line) {
+    return line.starts_with("Finished: ") || line == "Job succeeded" || line.starts_with("ERROR: Job failed");
+}
+
 bool is_step_end_line(std::string_view line) {
     if (line == "::endgroup::" || line == "[Pipeline] }") return true;
     for (const std::string_view prefix : {"section_end:", "##teamcity[blockClosed", "##teamcity[compilationFinished",

@@ -14,6 +14,13 @@ std::string_view detect_provider(std::string_view text);
 // The name of the step a trimmed line opens, or none.
 std::optional<std::string> parse_step_name(std::string_view line);
 
+// Whether a trimmed line is a runner's own framing that opens its log or one
+// of its steps: the runner's header or a step's opening line.
+bool opens_ci_framing(std::string_view line);
+
+// Whether a trimmed line is a runner's last line of a run: its result.
+bool closes_ci_run(std::string_view line);
+
 // Whether a trimmed line closes the current step.
 bool is_step_end_line(std::string_view line);
 
