@@ -71,14 +71,32 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
     using namespace std::string_literals;
     const std::string nul = binary_summary("\0"s);
     const std::string late_nul = std::string(1100, 'x') + "\0"s;
+    const std::string soh = binary_summary("\x01");
+    // Bytes of a blob between its control bytes: no words, or a character
+    // no text holds (what an undecodable byte became, a C1 control).
     const std::string stretch =
         "\x01\x02"
-        "ab\n\x03"s;
+        "#\n\x03"s;
+    const std::string undecoded_stretch = "\x01 ab\xEF\xBF\xBD\n\x02\xC2\x85 cd\n\x03"s;
     const std::pair<std::string, std::string> cases[] = {
         {"x.y\0z"s, "x.y" + nul + "z\n"},
         {late_nul, std::string(1100, 'x') + nul + "\n"},
         {"error: disk failed\nsome\0bytes\nend"s, "error: disk failed\nsome" + nul + "bytes\nend\n"},
         {"a" + stretch + "b", "a" + binary_summary(stretch) + "b\n"},
+        {"a" + undecoded_stretch + "b", "a" + binary_summary(undecoded_stretch) + "b\n"},
+        // Text between binary bytes, and every line break, stays.
+        {"error: disk\x01 full on /var\nnext line\x01 here\n",
+         "error: disk" + soh + " full on /var\nnext line" + soh + " here\n"},
+        {"a\x01\x02"
+         "ab\n\x03"
+         "b",
+         "a" + binary_summary("\x01\x02") + "ab\n" + binary_summary("\x03") + "b\n"},
+        {"disk\x01 full\x02 again", "disk" + soh + " full" + binary_summary("\x02") + " again\n"},
+        {"a\x01"
+         "b\nc\x02"
+         "d",
+         "a" + soh + "b\nc" + binary_summary("\x02") + "d\n"},
+        {"\x01\tжёсткий диск\x02", soh + "\tжёсткий диск" + binary_summary("\x02") + "\n"},
         {"\0 error: x \0"s, nul + " error: x " + nul + "\n"},
         {"\0"s + std::string(64, 'y') + "\0"s, nul + std::string(64, 'y') + nul + "\n"},
         {"\x1B]0;title\a$ make\n", "\x1B]0;title\a$ make\n"},

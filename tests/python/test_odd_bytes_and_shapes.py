@@ -122,6 +122,20 @@ def test_only_the_binary_bytes_are_summarised():
     assert "bytes here\ncompile done\n" in back
 
 
+BINARY_SUMMARY = re.compile(r"\[BINARY_DATA: Size=\d+B, MD5=[0-9a-f]{8}\]")
+CONTROL_BYTES = re.compile(r"[\x00-\x06\x0e-\x1a\x1c-\x1f]")
+
+
+@pytest.mark.parametrize("text", [
+    "error: disk\x01 full on /var\nnext line\x01 here\n",
+    "copied\x00 to /srv/a\x00 and /srv/b\x00\ndone\n",
+    "\x02\tжёсткий диск\x03 заполнен\n",
+])
+def test_text_between_binary_bytes_comes_back(text):
+    back = restored(text)
+    assert CONTROL_BYTES.sub("", BINARY_SUMMARY.sub("", back)) == CONTROL_BYTES.sub("", text), back
+
+
 def test_a_terminal_title_is_no_binary_data():
     assert "BINARY_DATA" not in restored(CASES["terminal title"])
 

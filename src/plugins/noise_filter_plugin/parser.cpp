@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
 #include "plugins/plugin_support/error_words.hpp"
@@ -12,9 +13,39 @@ namespace zantibrel {
 namespace {
 
 constexpr std::size_t kDigestShown = 8;
-// Binary bytes this close together are one stretch; text between them is
-// part of it, unless it holds an error word.
+// Binary bytes this close together are one stretch, unless text stands
+// between them.
 constexpr std::size_t kLongestGapInStretch = 64;
+
+const Regex& letter_or_digit_regex() {
+    static const Regex regex("[\\p{L}\\p{Nd}]");
+    return regex;
+}
+
+// Two letters or digits in a row: a word.
+const Regex& word_regex() {
+    static const Regex regex("[\\p{L}\\p{Nd}]{2}");
+    return regex;
+}
+
+// Characters no text holds: DEL, a C1 control, and the replacement
+// character an undecodable byte became.
+const Regex& undecodable_character_regex() {
+    static const Regex regex("[\\x{7F}-\\x{9F}\\x{FFFD}]");
+    return regex;
+}
+
+// Bytes between two binary bytes are text, and no part of the stretch,
+// where they hold an error word; or, holding no character text never holds,
+// a line break beside a letter or digit, or a blank beside a word. The
+// bytes of a blob between its control bytes seldom hold that, so a blob
+// stays one stretch.
+bool is_text_between_binary_bytes(std::string_view gap) {
+    if (holds_error_word(gap)) return true;
+    if (undecodable_character_regex().is_match(gap)) return false;
+    if (gap.find('\n') != std::string_view::npos) return letter_or_digit_regex().is_match(gap);
+    return gap.find_first_of(" \t") != std::string_view::npos && word_regex().is_match(gap);
+}
 
 std::size_t next_control_byte(std::string_view text, std::size_t from) {
     for (std::size_t at = from; at < text.size(); ++at) {
@@ -29,7 +60,7 @@ std::size_t binary_stretch_end(std::string_view text, std::size_t begin) {
     for (std::size_t next = next_control_byte(text, end); next != std::string_view::npos;
          next = next_control_byte(text, end)) {
         const std::string_view gap = text.substr(end, next - end);
-        if (gap.size() >= kLongestGapInStretch || holds_error_word(gap)) break;
+        if (gap.size() >= kLongestGapInStretch || is_text_between_binary_bytes(gap)) break;
         end = next + 1;
     }
     return end;
