@@ -84,7 +84,7 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
         "after handler, plain text is dropped\n"
         "PLAY RECAP ***\n"
         "web1   :   ok=2    changed=1\n"
-        "fatal: [web9]: this is no longer read\n"
+        "fatal: [web9]: a failure after the recap is no host's counters, and comes back\n"
         "ok: [web9]\n"
         "TASK [Late task] ***\n"
         "ok: [web9]\n";
@@ -95,7 +95,8 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
-              "RECAP: web1 ok=2 changed=1");
+              "RECAP: web1 ok=2 changed=1\n"
+              "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
 }
 
 TEST(CompactAnsible, SyntaxErrorBecomesOneLine) {

@@ -16,6 +16,9 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         "{\"t\":{\"$date\":\"2024-01-15T10:00:00.000Z\"},\"s\":\"I\",\"c\":\"COMMAND\",\"id\":51803,\"ctx\":\"conn12\","
         "\"msg\":\"Slow query\",\"attr\":{\"ns\":\"db.users\",\"command\":{\"find\":\"users\",\"filter\":{}},"
         "\"durationMillis\":150}}";
+    // The members a server writes in every record, before the message.
+    const std::string server =
+        R"({"t":{"$date":"2024-01-15T10:00:00.000Z"},"s":"I",  "c":"NETWORK",  "id":22943,   "ctx":"conn1",)";
     const std::pair<std::string, Expected> cases[] = {
         {pg + "250.5 ms  statement: SELECT *   FROM users", "PG|pid=1234|SLOW|250.5ms|SELECT * FROM users"},
         {pg + "99.9 ms  statement: SELECT 1", "PG|pid=1234|DUR|99.9ms|SELECT 1"},
@@ -52,20 +55,43 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
         {"2024", std::nullopt},
         {"1234:", std::nullopt},
         {mongo_slow, "MONGO|ctx=conn12|COMMAND|I|Slow query|ns=db.users|find=users|dur=150ms"},
-        {"{\"s\":\"I\",\"msg\":\"Some Error\",\"attr\":{\"durationMillis\":1.5}}", "!MONGO|ctx=-|-|I|Some Error"},
-        {"{\"msg\":\"m\",\"attr\":{\"command\":{\"getMore\":1,\"collection\":\"c\"},\"durationMillis\":-3}}",
-         "MONGO|ctx=-|-|?|m|cmd=collection|dur=-3ms"},
-        {"{\"msg\":\"m\",\"attr\":{\"durationMillis\":9223372036854775808,\"error\":\"boom\",\"code\":[1,2]}}",
-         "MONGO|ctx=-|-|?|m|err=boom|code=[1,2]"},
-        {"{\"msg\":7}", std::nullopt},
+        {server + R"("msg":"Some Error","attr":{"durationMillis":1.5}})", "!MONGO|ctx=conn1|NETWORK|I|Some Error"},
+        {server + R"("msg":"m","attr":{"command":{"getMore":1,"collection":"c"},"durationMillis":-3}})",
+         "MONGO|ctx=conn1|NETWORK|I|m|cmd=collection|dur=-3ms"},
+        {server + R"("msg":"m","attr":{"durationMillis":9223372036854775808,"error":"boom","code":[1,2]}})",
+         "MONGO|ctx=conn1|NETWORK|I|m|err=boom|code=[1,2]"},
+        {server + R"("msg":7})", std::nullopt},
         // An application's own JSON log whose error the form would lose is
         // no server log line.
         {"{\"ts\":\"2024-03-14T05:57:57Z\",\"level\":\"error\",\"msg\":\"render entry\"}", std::nullopt},
-        {"{\"msg\":\"m\",\"exception\":{\"type\":\"X\"}}", std::nullopt},
-        {"{\"level\":\"info\",\"msg\":\"m\"}", "MONGO|ctx=-|-|?|m"},
-        {"x \"ctx\":\"conn1\", \"msg\":\"hello\"", "MONGO|ctx=conn1|?|hello"},
-        {"x \"s\":\"E\", \"ctx\":\"conn1\", \"msg\":\"hello\"", "!MONGO|ctx=conn1|E|hello"},
-        {"{\"\\u006dsg\":\"m\"}", "MONGO|ctx=-|-|?|m"},
+        {server + R"("msg":"m","exception":{"type":"X"}})", std::nullopt},
+        // A record of another writer sharing a member name or two with the
+        // server's records is none of them, whatever it names.
+        {"{\"level\":\"info\",\"msg\":\"m\"}", std::nullopt},
+        {R"({"level":30,"time":1734264000123,"pid":4242,"hostname":"web-1","reqId":"req-7","msg":"user login",)"
+         R"("responseTime":12})",
+         std::nullopt},
+        {R"({"ts":"2026-12-15T10:00:00Z","level":"info","request_id":"r-17","latency_ms":35,"msg":"user login"})",
+         std::nullopt},
+        {R"({"ts":"2026-12-15T10:00:00Z","level":"info","ctx":"checkout","msg":"cart saved"})", std::nullopt},
+        {R"({"t":"2026-12-15T10:00:00Z","s":"I","c":"C","ctx":"x","msg":"m"})", std::nullopt},
+        {R"({"t":{"date":"2026-12-15T10:00:00Z"},"s":"I","c":"C","ctx":"x","msg":"m"})", std::nullopt},
+        {R"({"t":{"$date":"2026-12-15T10:00:00Z"},"c":"C","ctx":"x","msg":"m"})", std::nullopt},
+        {R"({"t":{"$date":"2026-12-15T10:00:00Z"},"s":"I","c":4,"ctx":"x","msg":"m"})", std::nullopt},
+        {R"({"t":{"$date":"2026-12-15T10:00:00Z"},"s":"I","c":"C","msg":"m"})", std::nullopt},
+        {"x \"ctx\":\"conn1\", \"msg\":\"hello\"", std::nullopt},
+        // A server record that is no JSON document as a whole (a prefix
+        // before it) is read by its context and message.
+        {"stdout F " + server + R"("msg":"hello")", "MONGO|ctx=conn1|I|hello"},
+        {"stdout F " + server + R"("msg":"hello","attr":{"x":1}} cut)", "MONGO|ctx=conn1|I|hello"},
+        {"x " + std::string(R"({"t":{"$date":"2024-01-15T10:00:00.000Z"},"s":"E",  "c":"NETWORK",  "id":2,   )") +
+             R"("ctx":"conn1", "msg":"hello")",
+         "!MONGO|ctx=conn1|E|hello"},
+        // A JSON record the server reading refused is not read again by
+        // its context.
+        {server + R"("msg":"m","exception":{"type":"X"}})" + "  ", std::nullopt},
+        {R"({"t":{"\u0024date":"2024-01-15T10:00:00.000Z"},"s":"I","c":"NETWORK","ctx":"conn1","\u006dsg":"m"})",
+         "MONGO|ctx=conn1|NETWORK|I|m"},
         {"{\"msg\":\"m\"", std::nullopt},
         {"[{\"msg\":\"m\"}]", std::nullopt},
         {"plain text", std::nullopt},
@@ -76,29 +102,29 @@ TEST(DbLogPlugin, LinesOfEverySourceBecomeCompactLines) {
     }
 }
 
-// Lines naming an error are decided member by member where they are simple
-// one-line records, and through the whole record otherwise: both must answer
-// as the compact line does.
+// A server record naming an error is a line exactly where its compact line
+// keeps that error: the reading and the rewrite must answer alike.
 TEST(DbLogPlugin, AJsonLineNamingAnErrorIsALineExactlyWhenItHasACompactLine) {
+    const std::string server = R"({"t":{"$date":"2024-01-15T10:00:00.000Z"},"s":"I","c":"NETWORK","ctx":"conn1",)";
     const std::pair<std::string, bool> cases[] = {
-        {R"({"level":"error","msg":"m"})", false},
-        {R"({"msg":"connection error"})", true},  // the form keeps msg
-        {R"({"s":"E","c":"NETWORK","ctx":"conn1","id":9,"msg":"Error"})", true},
-        {R"({"msg":"m","errors":3})", false},  // the key names it
-        {R"({"msg":"m","n":"FAILED"})", false},
-        {R"({"msg":"m","ok":true,"why":null,"code":-12,"ctx":"failover"})", true},
-        {R"({"msg":"m","Panic":false})", false},
-        {R"({"msg":"error","msg":4})", false},  // the last msg decides
-        {R"({"msg":4,"msg":"error"})", true},
-        {R"({"msg":"m","t":"fatal"})", true},  // a member the form reads
-        {R"({"msg":"m","attr":{"error":"x"}})", true},
-        {R"({"msg":"m","detail":{"error":"x"}})", false},  // no simple record: read whole
-        {R"({"msg":"m","detail":{"note":"x"},"e":"refused"})", false},
-        {R"({"msg":"m","note":"tab\tdenied"})", false},
-        {R"({"msg":"m","note":"error")", false},  // not JSON
-        {R"({"msg":"m"} error)", false},
-        {R"( {"msg" : "m" , "level" : "error" } )", false},
-        {"{\"msg\":\"m\",\"note\":\"caf\xC3\xA9 error\"}", false},
+        {server + R"("level":"error","msg":"m"})", false},
+        {server + R"("msg":"connection error"})", true},  // the form keeps msg
+        {server + R"("s":"E","c":"NETWORK","ctx":"conn1","id":9,"msg":"Error"})", true},
+        {server + R"("msg":"m","errors":3})", false},  // the key names it
+        {server + R"("msg":"m","n":"FAILED"})", false},
+        {server + R"("msg":"m","ok":true,"why":null,"code":-12,"ctx":"failover"})", true},
+        {server + R"("msg":"m","Panic":false})", false},
+        {server + R"("msg":"error","msg":4})", false},  // the last msg decides
+        {server + R"("msg":4,"msg":"error"})", true},
+        {server + R"("msg":"m","c":"fatal"})", true},  // a member the form reads
+        {server + R"("msg":"m","attr":{"error":"x"}})", true},
+        {server + R"("msg":"m","detail":{"error":"x"}})", false},
+        {server + R"("msg":"m","detail":{"note":"x"},"e":"refused"})", false},
+        {server + R"("msg":"m","note":"tab\tdenied"})", false},
+        {server + R"("msg":"m","note":"error")", false},  // not JSON
+        {server + R"("msg":"m"} error)", false},
+        {" " + server + R"( "msg" : "m" , "level" : "error" } )", false},
+        {server + "\"msg\":\"m\",\"note\":\"caf\xC3\xA9 error\"}", false},
     };
     for (const auto& [line, is_line] : cases) {
         EXPECT_EQ(is_mongo_json_line(line), is_line) << line;

@@ -69,16 +69,20 @@ TEST(JsonDocument, RefusesBadTextAndNestingPast128) {
     }
 }
 
-// What top_level_member_kind stands for, read from the whole tree.
-std::optional<Kind> member_kind_from_tree(std::string_view text, std::string_view key) {
+// What member_kinds_at stands for, read from the whole tree.
+std::optional<JsonMemberKinds> member_kinds_from_tree(std::string_view text, std::span<const JsonMemberPath> paths) {
     const std::optional<JsonNode> root = parse_json_document(text);
     if (!root) return std::nullopt;
-    const JsonNode* member = root->member(key);
-    if (member == nullptr) return std::nullopt;
-    return member->kind;
+    JsonMemberKinds kinds;
+    for (const JsonMemberPath path : paths) {
+        const JsonNode* value = &*root;
+        for (const std::string_view key : path) value = value == nullptr ? nullptr : value->member(key);
+        kinds.push_back(value == nullptr ? std::nullopt : std::optional(value->kind));
+    }
+    return kinds;
 }
 
-TEST(JsonDocument, TopLevelMemberKindAgreesWithTheTree) {
+TEST(JsonDocument, MemberKindsAtAgreeWithTheTree) {
     const std::string nested_object = "{\"msg\":" + std::string(127, '[') + std::string(127, ']') + "}";
     const std::string too_deep = "{\"msg\":" + std::string(128, '[') + std::string(128, ']') + "}";
     const std::string cases[] = {
@@ -115,11 +119,37 @@ TEST(JsonDocument, TopLevelMemberKindAgreesWithTheTree) {
         "{\"msg\":1234567890123456789}",
         "{\"msg\":\"\\n\"}",
     };
+    // A top-level member, a member of it, and a member of another member.
+    const std::string_view keys[] = {"msg", "msg", "a", "msg"};
+    const JsonMemberPath paths[] = {{&keys[0], 1}, {&keys[0], 2}, {&keys[2], 2}};
     for (const std::string& text : cases) {
-        EXPECT_EQ(top_level_member_kind(text, "msg"), member_kind_from_tree(text, "msg")) << text;
+        EXPECT_EQ(member_kinds_at(text, paths), member_kinds_from_tree(text, paths)) << text;
     }
-    EXPECT_EQ(top_level_member_kind("{\"msg\":\"m\"}", "msg"), Kind::String);
-    EXPECT_EQ(top_level_member_kind(too_deep, "msg"), std::nullopt);
+    EXPECT_EQ(member_kinds_at("{\"msg\":\"m\"}", paths), (JsonMemberKinds{Kind::String, std::nullopt, std::nullopt}));
+    EXPECT_EQ(member_kinds_at("{\"a\":{\"msg\":1},\"msg\":{\"msg\":[]}}", paths),
+              (JsonMemberKinds{Kind::Object, Kind::Array, Kind::Unsigned}));
+    EXPECT_EQ(member_kinds_at(too_deep, paths), std::nullopt);
+}
+
+// A later member of the same name replaces the earlier one with all it
+// held; a member of an array element is no member of the array.
+TEST(JsonDocument, MemberKindsAtForgetWhatARepeatedMemberHeld) {
+    const std::string_view keys[] = {"t", "$date"};
+    const JsonMemberPath paths[] = {{&keys[0], 1}, {&keys[0], 2}};
+    const std::string cases[] = {
+        R"({"t":{"$date":"x"}})",
+        R"({"t":{"$date":"x"},"t":{}})",
+        R"({"t":{"$date":"x"},"t":5})",
+        R"({"t":{},"t":{"$date":1}})",
+        R"({"t":{"$date":"x","$date":null}})",
+        R"({"t":[{"$date":"x"}]})",
+        R"({"u":{"$date":"x"},"t":{"v":{"$date":1}}})",
+        R"({"t":{"a":[1,{"b":2}],"$date":true}})",
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(member_kinds_at(text, paths), member_kinds_from_tree(text, paths)) << text;
+    }
+    EXPECT_EQ(member_kinds_at(cases[1], paths), (JsonMemberKinds{Kind::Object, std::nullopt}));
 }
 
 }  // namespace

@@ -70,11 +70,25 @@ TEST(CompactProtobuf, FailureLinesTakeRoomAndErrorsAlwaysCount) {
               "error dir/b.proto:9: Type \"Foo\" is not defined.");
 }
 
+TEST(CompactProtobuf, OtherToolsLinesStayWhereTheyStoodAndTakeNoWarningsRoom) {
+    std::string input = "$ protoc api.proto\na.proto:1: error: e1\nStep 4/9 : RUN make proto\n";
+    std::string expected =
+        "$ protoc api.proto\nPROTOC: 1 errors, 6 warnings in this block\nerror a.proto:1: e1\n"
+        "Step 4/9 : RUN make proto";
+    for (int i = 2; i <= 7; ++i) {
+        input += "a.proto:" + std::to_string(i) + ": warning: w\n";
+        if (i <= 6) expected += "\nwarning a.proto:" + std::to_string(i) + ": w";
+    }
+    input += "  cp gen/api.pb.go /srv/gen/\n";
+    expected += "\ncp gen/api.pb.go /srv/gen/";
+    EXPECT_EQ(compact_protobuf(input, PluginContext(nullptr)), expected);
+}
+
 TEST(CompactProtobuf, OutputWithoutDiagnosticsGetsOneLineWhenItCan) {
     const PluginContext no_dictionary(nullptr);
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"$ protoc --go_out=gen *.proto\nGenerated a.pb.go\nGenerated b.pb.go\ngenerated c\nGenerated c.pb.go\n",
-         "$ protoc --go_out=gen *.proto\nGENERATED: 3 files"},
+         "$ protoc --go_out=gen *.proto\ngenerated c\nGENERATED: 3 files"},
         {"$ protoc -o set.pb\nWriting descriptor set\nIncluded files: a.proto b.proto\n",
          "$ protoc -o set.pb\nDESCRIPTOR: files=a.proto b.proto"},
         {"$ protoc -o set.pb\nWriting descriptor set\n", "$ protoc -o set.pb\nDESCRIPTOR: files=?"},

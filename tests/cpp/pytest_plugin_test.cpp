@@ -157,6 +157,41 @@ TEST(CompactPytest, ShortTracebacksKeepEveryFailingTestsHeaderLocationAndMessage
     }
 }
 
+// The run is its lines from its first of pytest's shapes to its closing
+// summary: another tool's line before, among or after them comes back as
+// written, where it stood, while what the run quotes in its sections stays
+// folded.
+TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
+    struct Case {
+        std::string_view name;
+        std::string input;
+        std::string expected;
+    };
+    const std::string results = "t.py::test_a PASSED [ 50%]\nt.py::test_b FAILED [100%]\n";
+    const std::string counts = "PYTEST: passed=1 failed=1 skipped=0 errors=0 xfail=0 xpass=0 in this block\n";
+    const Case cases[] = {
+        {"before the run's header",
+         "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
+         "=== test session starts ===\nplatform linux\ncollected 2 items\n" +
+             results,
+         "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
+         "collected 2 items\n" +
+             counts + "FAILED t.py::test_b"},
+        {"among its result lines",
+         "t.py::test_a PASSED [ 50%]\nmake[1]: Leaving directory\nt.py::test_b FAILED [100%]\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts + "make[1]: Leaving directory\nFAILED t.py::test_b"},
+        {"after its closing summary, even holding counts and ' in '",
+         results + "== 1 failed, 1 passed in 0.1s ==\n  4:3  error  duplication of key in mapping\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts +
+             "FAILED t.py::test_b\n== 1 failed, 1 passed in 0.1s ==\n  4:3  error  duplication of key in mapping"},
+        {"not what a failure section quotes",
+         results + "=== FAILURES ===\n___ test_b ___\n    def test_b():\ncaptured line\nE   assert 1 == 2\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts +
+             "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\nE assert 1 == 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
+}
+
 TEST(CompactTestId, TheFilePartBecomesAPathPlaceholder) {
     testing::PluginHarness harness;
     EXPECT_EQ(compact_test_id("tests/integration/test_api.py::test_x", harness.context), "$P1/test_api.py::test_x");

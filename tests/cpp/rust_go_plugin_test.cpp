@@ -95,6 +95,27 @@ TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
               "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n");
 }
 
+// A test block ends where the runner's own lines end: another tool's line
+// that opens with the runner's words stays as written after the summary.
+TEST(RustGoPlugin, TestBlocksEndBeforeAnotherToolsLine) {
+    std::string go_run;
+    std::string cargo_run = "running 4 tests\n";
+    for (const std::string name : {"TestAdd", "TestSub", "TestMul", "TestDiv"}) {
+        go_run += "=== RUN   " + name + "\n--- PASS: " + name + " (0.00s)\n";
+        cargo_run += "test tests::" + name + " ... ok\n";
+    }
+    const std::string go_summary = "[GO TEST] 4 passed, 0 failed in this block\n";
+    const std::string cargo_summary = "[TEST] Running 4 tests\n[TEST] 4 passed, 0 failed, 0 ignored (details below)\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {go_run + "FAILED tests/test_api.py::test_get - assert 500 == 200\n",
+         go_summary + "FAILED tests/test_api.py::test_get - assert 500 == 200\n"},
+        {go_run + "PASSWORD_FILE=/run/secrets/db not found\n",
+         go_summary + "PASSWORD_FILE=/run/secrets/db not found\n"},
+        {cargo_run + "test data written to /tmp/fixtures\n", cargo_summary + "test data written to /tmp/fixtures\n"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact(input), expected) << input;
+}
+
 TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
     const std::string input =
         "  --> /home/user/project/src/parser/mod.rs:12:5\n"

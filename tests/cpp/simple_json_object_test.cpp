@@ -109,7 +109,7 @@ TEST(SimpleJsonObject, JudgesEveryByteOfLongStrings) {
                 const std::string text = "{\"k\":\"" + value + "\",\"n\":1}";
                 const std::optional<JsonNode> record = read_simple_json_object(text);
                 ASSERT_EQ(record.has_value(), c.kept) << text;
-                EXPECT_EQ(simple_json_member_kind(text, "n").has_value(), c.kept) << text;
+                EXPECT_EQ(simple_json_member_kinds(text, {}).has_value(), c.kept) << text;
                 if (record) {
                     EXPECT_EQ(record->member("k")->string, value) << text;
                 }

@@ -125,17 +125,21 @@ TEST(VcsAiRoadsRealOutput, EveryRoadKeepsTheTroubleItReads) {
 }
 
 // Every real sample of every tool, under its echoed command, with a report
-// of trouble in its tool's shape after the command and at its end: every
-// road and forced family keeps the report, whatever its parser reads.
-TEST(VcsAiRoadsRealOutput, EveryRoadKeepsAToolsReportOfTrouble) {
+// of trouble after the command and at its end, in its tool's shape and in
+// another program's naming a quoted file: every road and forced family
+// keeps the report, whatever its parser reads.
+TEST(VcsAiRoadsRealOutput, EveryRoadKeepsAReportOfTrouble) {
     static const VcsCommandSource source =
         vcs_command_source_of(std::filesystem::path(ZANTIBREL_FIXTURES_DIR) / "route_capabilities" / "vcs_tools");
     const VcsPlugin plugin(default_vcs_overridable_settings(), source);
     for (const auto& [sample, command] : samples_with_commands()) {
         const std::string tool = sample.substr(0, sample.find('/'));
-        const std::string_view report = testing::tool_report_of_trouble(tool);
         const std::string text = command + "\n" + testing::read_file(kReal / sample);
-        testing::expect_report_survives_every_family(plugin, sample, testing::with_report_around(text, report), report);
+        for (const std::string_view report : {testing::tool_report_of_trouble(tool),
+                                              std::string_view("x-helper: error: cannot open 'x.dat': denied")}) {
+            testing::expect_report_survives_every_family(plugin, sample, testing::with_report_around(text, report),
+                                                         report);
+        }
     }
 }
 

@@ -65,6 +65,22 @@ const std::vector<TroubleCase>& trouble_cases() {
          "darcs log\ndarcs failed:  Not a repository: ../streaming\n",
          {"darcs failed:  Not a repository: ../streaming"},
          {}},
+        {"darcs log error after the command",
+         "darcs log\ndarcs: error: cannot open 'x.dat': Permission denied\n"
+         "patch fd7610999f85fc172e550ebc50d1bec645c1d6d4\nAuthor: Ann Lee <ann@example.com>\n"
+         "Date:   Sun Dec 13 12:34:18 UTC 2026\n  * Lower the argument limit\n",
+         {"darcs: error: cannot open 'x.dat': Permission denied"},
+         {}},
+        {"cvs tag error naming a quoted file",
+         "cvs tag v0_1\ncvs tag: Tagging src\nT src/alpha.c\nT src/beta.c\nT src/gamma.c\nT src/delta.c\n"
+         "darcs: error: cannot open 'x.dat': Permission denied\nT src/epsilon.c\nT src/zeta.c\nT src/eta.c\n",
+         {"darcs: error: cannot open 'x.dat': Permission denied"},
+         {"ST:tag(v0_1) x.dat"}},
+        {"cvs edit error naming a quoted file",
+         "cvs edit src/a.c src/b.c\nx-helper: error: cannot open 'x.dat': Permission denied\n"
+         "'src/a.c' edited by ann\n'src/b.c' edited by ann\n'src/c.c' edited by ann\n",
+         {"x-helper: error: cannot open 'x.dat': Permission denied"},
+         {"x.dat\n"}},
         {"cvs diff denied",
          "cvs diff -u\ncvs server: Permission denied in repository /cvsroot/x\nIndex: a.c\n" + std::string(67, '=') +
              "\nRCS file: /cvsroot/x/a.c,v\nretrieving revision 1.1\ndiff -u -r1.1 a.c\n--- a.c\n+++ a.c\n"

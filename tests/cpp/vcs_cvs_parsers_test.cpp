@@ -87,6 +87,10 @@ TEST(CvsParsers, Tag) {
             {"cvs tag: x   y\nT a.c\n", "cvs tag: x y\nST:tag a.c"},
             {"cvs tag -d\n", "cvs tag -d"},
             {"cvs tag one\ncvs tag two\nT a.c\n", "ST:tag(two) a.c"},
+            {"cvs tag rel\ncvs tag: cannot open 'x.dat': Permission denied\nT a.c\n",
+             "cvs tag: cannot open 'x.dat': Permission denied\nST:tag(rel) a.c"},
+            {"cvs tag rel\ndarcs: error: cannot open `x.dat': Permission denied\n",
+             "darcs: error: cannot open `x.dat': Permission denied"},
         });
 }
 
@@ -98,6 +102,8 @@ TEST(CvsParsers, Edit) {
                          {"cvs edit a.c\n'a.c' is being Edited By  bob \n", "ST:edited(bob) a.c"},
                          {"\"src/a.c\" edited\n", "ST:edited src/a.c"},
                          {"'a.c' edited by\n", "ST:edited a.c"},
+                         {"x-helper: error: cannot open \"x.dat\"\n'a.c' edited by ann\n",
+                          "x-helper: error: cannot open \"x.dat\"\nST:edited(ann) a.c"},
                      });
     // An echoed command naming no path says nothing: there is no document.
     EXPECT_EQ(process_parser(CvsEditParser{}, "cvs edit -c no path\n"), "cvs edit -c no path\n");

@@ -74,8 +74,9 @@ def test_every_line_keeps_its_words(name):
 
 @pytest.mark.parametrize("text", [
     "SELECT id, name FROM users WHERE id IN (1, 2, 3) AND name LIKE 'bob%' ORDER BY id LIMIT 10;\n",
-    "$ protoc --go_out=. api.proto\nloading plugin protoc-gen-go\nreading imports of api.proto\n"
-    "api.proto:3:5: error: \"Order\" is not defined.\n",
+    "$ protoc --go_out=. api.proto\nloading plugin protoc-gen-go\nreading imports of api.proto\n" + "".join(
+        f"proto/acme/orders/v1/service.proto:{line}:5: error: \"{name}\" is not defined.\n"
+        for line, name in ((3, "Order"), (7, "Item"), (9, "Price"), (12, "Cart"))),
 ])
 def test_the_check_sees_a_data_plugin_rewrite_its_own_text(text):
     """The same check reports the lines that a data-format plugin rewrites on its own text."""

@@ -1,10 +1,12 @@
-// Building a JsonNode tree from the JSON parser's events, and a top-level member's kind.
+// Building a JsonNode tree from the JSON parser's events, and the kinds of members found along key paths.
 
 #include "base/json/json_document.hpp"
 
 #include "base/json/simple_json_object.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zantibrel {
 
@@ -94,15 +96,20 @@ private:
     }
 };
 
-// Follows the parser's events for the members of the top-level object
-// only, refusing nesting where the tree builder does, so it accepts exactly
-// the texts parse_json_document accepts.
-class TopLevelMemberKind : public nlohmann::json_sax<nlohmann::json> {
+// Follows the parser's events for the values at a few member paths,
+// refusing nesting where the tree builder does, so it accepts exactly the
+// texts parse_json_document accepts. A value found for a path forgets what
+// was found below it: a later member of the same name replaces the earlier
+// one and all it held, as member() answers.
+class MemberKindsFinder : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit TopLevelMemberKind(std::string_view key) : key_(key) {}
+    explicit MemberKindsFinder(std::span<const JsonMemberPath> paths) : kinds(paths.size()), paths_(paths) {
+        for (const JsonMemberPath path : paths) longest_ = std::max(longest_, path.size());
+        keys_.resize(longest_);
+        in_object_.resize(longest_);
+    }
 
-    // The kind of the last member named `key` seen so far.
-    std::optional<JsonNode::Kind> kind;
+    JsonMemberKinds kinds;
 
     bool null() override { return value(JsonNode::Kind::Null); }
     bool boolean(bool) override { return value(JsonNode::Kind::Boolean); }
@@ -113,10 +120,8 @@ public:
     bool number_float(number_float_t, const string_t&) override { return value(JsonNode::Kind::Float); }
     bool string(string_t&) override { return value(JsonNode::Kind::String); }
     bool binary(binary_t&) override { return false; }
-    // Keys at depth one are the top-level object's own: the root is open
-    // then, and only an object has keys.
     bool key(string_t& name) override {
-        wanted_ = depth_ == 1 && name == key_;
+        if (depth_ <= longest_) keys_[depth_ - 1] = std::move(name);
         return true;
     }
     bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
@@ -126,19 +131,39 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    std::string_view key_;
+    std::span<const JsonMemberPath> paths_;
+    std::size_t longest_ = 0;
     std::size_t depth_ = 0;
-    bool wanted_ = false;
+    // For each open container down to the longest path: whether it is an
+    // object, and the key of the member being read in it.
+    std::vector<std::string> keys_;
+    std::vector<bool> in_object_;
 
+    // Whether the value being read stands at the path's first `length` keys.
+    bool stands_at(JsonMemberPath path, std::size_t length) const {
+        for (std::size_t i = 0; i < length; ++i) {
+            if (!in_object_[i] || keys_[i] != path[i]) return false;
+        }
+        return true;
+    }
     bool value(JsonNode::Kind value_kind) {
-        if (wanted_) kind = value_kind;
-        wanted_ = false;
+        if (depth_ == 0 || depth_ > longest_) return true;
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            const JsonMemberPath path = paths_[i];
+            if (path.size() < depth_ || !stands_at(path, depth_)) continue;
+            if (path.size() == depth_) {
+                kinds[i] = value_kind;
+            } else {
+                kinds[i].reset();
+            }
+        }
         return true;
     }
     bool open(JsonNode::Kind container) {
         if (depth_ >= kMaxDepth) return false;
         value(container);
         ++depth_;
+        if (depth_ <= longest_) in_object_[depth_ - 1] = container == JsonNode::Kind::Object;
         return true;
     }
     bool close() {
@@ -172,13 +197,13 @@ std::optional<JsonNode> parse_json_document(std::string_view text) {
     return std::move(builder.root);
 }
 
-std::optional<JsonNode::Kind> top_level_member_kind(std::string_view text, std::string_view key) {
+std::optional<JsonMemberKinds> member_kinds_at(std::string_view text, std::span<const JsonMemberPath> paths) {
     // The common flat record is read by hand many times faster than events
     // come from the full reader.
-    if (const auto simple = simple_json_member_kind(text, key)) return *simple;
-    TopLevelMemberKind finder(key);
+    if (std::optional<JsonMemberKinds> simple = simple_json_member_kinds(text, paths)) return simple;
+    MemberKindsFinder finder(paths);
     if (!parse_events(text, finder)) return std::nullopt;
-    return finder.kind;
+    return std::move(finder.kinds);
 }
 
 }  // namespace zantibrel

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,14 @@ struct JsonNode {
 // levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
 
-// The kind of parse_json_document(text)->member(key), found without building
-// the tree: empty where the text does not parse, is no object or has no such
-// member.
-std::optional<JsonNode::Kind> top_level_member_kind(std::string_view text, std::string_view key);
+// Object keys from the top-level value down: {"t", "$date"} stands for
+// member("t")->member("$date").
+using JsonMemberPath = std::span<const std::string_view>;
+using JsonMemberKinds = std::vector<std::optional<JsonNode::Kind>>;
+
+// For each path, the kind of the value parse_json_document(text) holds there,
+// followed member by member, found in one pass without building the tree:
+// none for a path that reaches no value. Empty where the text does not parse.
+std::optional<JsonMemberKinds> member_kinds_at(std::string_view text, std::span<const JsonMemberPath> paths);
 
 }  // namespace zantibrel

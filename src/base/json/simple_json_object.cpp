@@ -181,19 +181,22 @@ private:
     JsonNode object_;
 };
 
-// Keeps only the kind of the last member named `key`, building nothing.
-class MemberKindSink {
+// Keeps, for each one-key path, the kind of the last member of that name,
+// building nothing.
+class MemberKindsSink {
 public:
-    explicit MemberKindSink(std::string_view key) : key_(key) {}
+    explicit MemberKindsSink(std::span<const JsonMemberPath> paths) : paths_(paths), kinds_(paths.size()) {}
     JsonNode* value_slot() { return nullptr; }
     void member_read(std::string_view key, JsonNode::Kind kind, std::string_view) {
-        if (key == key_) kind_ = kind;
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
+            if (paths_[i].size() == 1 && paths_[i].front() == key) kinds_[i] = kind;
+        }
     }
-    std::optional<JsonNode::Kind> kind() const { return kind_; }
+    JsonMemberKinds take_kinds() { return std::move(kinds_); }
 
 private:
-    std::string_view key_;
-    std::optional<JsonNode::Kind> kind_;
+    std::span<const JsonMemberPath> paths_;
+    JsonMemberKinds kinds_;
 };
 
 // Hands every member to the caller's visit.
@@ -215,10 +218,10 @@ std::optional<JsonNode> read_simple_json_object(std::string_view text) {
     return sink.take();
 }
 
-std::optional<std::optional<JsonNode::Kind>> simple_json_member_kind(std::string_view text, std::string_view key) {
-    MemberKindSink sink(key);
+std::optional<JsonMemberKinds> simple_json_member_kinds(std::string_view text, std::span<const JsonMemberPath> paths) {
+    MemberKindsSink sink(paths);
     if (!SimpleObjectReader(text, sink).read()) return std::nullopt;
-    return sink.kind();
+    return sink.take_kinds();
 }
 
 bool for_each_simple_json_member(std::string_view text, const SimpleMemberVisit& visit) {

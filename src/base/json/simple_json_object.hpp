@@ -17,10 +17,11 @@ namespace zantibrel {
 // `parse_json_document`.
 std::optional<JsonNode> read_simple_json_object(std::string_view text);
 
-// For a text `read_simple_json_object` accepts, what its tree's
-// member(key) would tell: the member's kind, or none where it has no such
-// member; found without building the tree. Empty for any other text.
-std::optional<std::optional<JsonNode::Kind>> simple_json_member_kind(std::string_view text, std::string_view key);
+// For a text `read_simple_json_object` accepts, what `member_kinds_at`
+// tells: each one-key path's member kind, or none where the record has no
+// such member; none for every longer path, since no member holds an object.
+// Found without building the tree. Empty for any other text.
+std::optional<JsonMemberKinds> simple_json_member_kinds(std::string_view text, std::span<const JsonMemberPath> paths);
 
 // Calls `visit(key, kind, value)` for each member of a text
 // `read_simple_json_object` accepts, in order: `value` is a string's text,

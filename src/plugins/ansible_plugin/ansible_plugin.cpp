@@ -51,6 +51,7 @@ public:
             lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
         }
         if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
+        append_lines(lines_, std::move(other_lines_after_recap_));
     }
 
 private:
@@ -64,10 +65,14 @@ private:
         if (known_tasks_.insert(name).second) task_order_.push_back(name);
     }
 
+    // The recap holds a counters line per host; another tool's line among
+    // or after them comes back after it, as the playbook's failure lines do.
     void read_recap_line(std::string_view t) {
-        const auto recap = ansible::find_recap(t);
-        if (!recap) return;
-        recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
+        if (const auto recap = ansible::find_recap(t)) {
+            recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
+        } else if (!t.empty() && !t.starts_with("PLAY [") && !ansible_owns_line(t)) {
+            other_lines_after_recap_.emplace_back(t);
+        }
     }
 
     void read_result(const RegexMatch& result) {
@@ -111,6 +116,7 @@ private:
     std::map<std::string, HostsByStatus> results_;
     std::map<std::string, std::vector<std::string>> details_;
     std::vector<std::string> recap_entries_;
+    OutputLines other_lines_after_recap_;
     bool in_recap_ = false;
     bool failure_context_ = false;
 };

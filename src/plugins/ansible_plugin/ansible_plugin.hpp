@@ -33,7 +33,8 @@ std::optional<std::string> compact_ansible_loop_item(std::string_view text);
 bool ansible_owns_line(std::string_view trimmed_line);
 
 // Playbook runs: the first line, the failures, one line per task saying which
-// hosts ended in which state, and the play recap.
+// hosts ended in which state, the play recap, and the other tools' lines met
+// among or after the recap's host lines.
 struct AnsibleTool {
     static constexpr std::string_view NAME = "ansible";
     static constexpr std::uint8_t PRIORITY = 91;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
@@ -57,6 +58,14 @@ const Regex& mysql_line_regex() {
 const Regex& mongo_context_regex() {
     static const Regex regex(
         unicode_pattern("\"ctx\"\\s*:\\s*\"(?P<ctx>[^\"]+)\".*\"msg\"\\s*:\\s*\"(?P<msg>[^\"]+)\""));
+    return regex;
+}
+
+// How the server opens every record: its time, an object holding "$date",
+// then its severity and component.
+const Regex& mongo_record_opening_regex() {
+    static const Regex regex(unicode_pattern(
+        "\\{\\s*\"t\"\\s*:\\s*\\{\\s*\"\\$date\"\\s*:.*\"s\"\\s*:\\s*\"[^\"]*\"\\s*,\\s*\"c\"\\s*:\\s*\""));
     return regex;
 }
 
@@ -151,8 +160,17 @@ std::string mongo_context_severity(std::string_view line) {
     return std::string(rest.substr(0, rest.find('"')));
 }
 
+// A server record that is no JSON document as a whole (a prefix before it,
+// a cut end) is read by its context and message. A JSON document the record
+// reading refused is not read again here: its error would be lost.
+bool may_be_mongo_context_line(std::string_view line) {
+    if (!contains_by_rare_byte(line, kMongoContextKey, kMongoContextRareByte)) return false;
+    if (!mongo_record_opening_regex().is_match(line)) return false;
+    return !may_be_json_object(line) || !parse_json_line(line).has_value();
+}
+
 std::optional<std::string> compact_mongo_context_line(std::string_view line) {
-    if (line.find("\"ctx\"") == std::string_view::npos) return std::nullopt;
+    if (!may_be_mongo_context_line(line)) return std::nullopt;
     auto match = mongo_context_regex().find(line);
     if (!match) return std::nullopt;
     const std::string severity = mongo_context_severity(line);
@@ -209,9 +227,7 @@ bool is_db_line(std::string_view line) {
         return true;
     }
     if (may_be_json_object(line) && is_mongo_json_line(line)) return true;
-    if (contains_by_rare_byte(line, kMongoContextKey, kMongoContextRareByte) && mongo_context_regex().is_match(line)) {
-        return true;
-    }
+    if (may_be_mongo_context_line(line) && mongo_context_regex().is_match(line)) return true;
     return may_open_with_process_id(line) && redis_line_regex().is_match(line);
 }
 
@@ -233,10 +249,10 @@ Detection DbLogDescription::detect(const SliceInput& slice) {
 }
 
 DetectLiterals DbLogDescription::detect_literals() {
-    // PostgreSQL and MySQL lines hold "[", MongoDB lines a "msg" key, Redis
+    // PostgreSQL and MySQL lines hold "[", MongoDB lines a "$date" key, Redis
     // lines a role letter after the process id.
-    return {{"[",  "\"msg\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L",
-             ":M", ":N",      ":O", ":P", ":Q", ":R", ":S", ":T", ":U", ":V", ":W", ":X", ":Y", ":Z"},
+    return {{"[",  "\"$date\"", ":A", ":B", ":C", ":D", ":E", ":F", ":G", ":H", ":I", ":J", ":K", ":L",
+             ":M", ":N",        ":O", ":P", ":Q", ":R", ":S", ":T", ":U", ":V", ":W", ":X", ":Y", ":Z"},
             {}};
 }
 

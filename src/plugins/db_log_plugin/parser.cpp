@@ -30,11 +30,6 @@ std::string cut_with_ellipsis(std::string text, std::size_t limit) {
     return std::string(truncate_utf8(text, limit)) + std::string(kCut);
 }
 
-std::string string_member_or(const JsonNode& object, std::string_view key, std::string_view fallback) {
-    const JsonNode* member = object.member(key);
-    return member != nullptr && member->kind == JsonNode::Kind::String ? member->string : std::string(fallback);
-}
-
 bool fits_signed_64(const JsonNode& number) {
     if (number.kind == JsonNode::Kind::Negative) return true;
     return number.kind == JsonNode::Kind::Unsigned && number.unsigned_value <= static_cast<std::uint64_t>(INT64_MAX);
@@ -102,67 +97,102 @@ std::string compact_json_value(const JsonNode& value) {
 namespace {
 
 // Whether a member that the server-log form leaves out reports an error
-// ("level":"error" of an application's own JSON log): such a line is no
-// server log line, and its form would lose the error.
+// ("level":"error" beside the server's own members): such a record stays as
+// written, since its form would lose the error.
 bool is_read_member(std::string_view key) {
     static constexpr std::array<std::string_view, 7> kRead = {"t", "s", "c", "id", "ctx", "msg", "attr"};
     return std::find(kRead.begin(), kRead.end(), key) != kRead.end();
 }
 
 // Whether a member the form leaves out names an error in its key or in its
-// value, as compact JSON writes the value.
-bool names_an_error(std::string_view key, std::string_view compact_value) {
-    return !is_read_member(key) && (holds_error_word(key) || holds_error_word(compact_value));
-}
-
+// value, as compact JSON writes the value (written only for such a member:
+// every server record holds the read ones).
 bool drops_an_error_member(const JsonNode& root) {
     for (std::size_t i = 0; i < root.keys.size(); ++i) {
-        if (names_an_error(root.keys[i], compact_json_value(root.items[i]))) return true;
+        const std::string& key = root.keys[i];
+        if (is_read_member(key)) continue;
+        if (holds_error_word(key) || holds_error_word(compact_json_value(root.items[i]))) return true;
     }
     return false;
 }
 
-// Whether compact_mongo_json_line gives a line, decided without writing it:
-// the common one-line record is read member by member, where a string's text
-// and any other value as written are what compact JSON writes of them.
-bool gives_mongo_line(std::string_view line) {
-    bool msg_is_string = false;
-    bool drops_an_error = false;
-    const bool simple =
-        for_each_simple_json_member(line, [&](std::string_view key, JsonNode::Kind kind, std::string_view value) {
-            // The last "msg" member is the one the record's tree answers with.
-            if (key == "msg") msg_is_string = kind == JsonNode::Kind::String;
-            if (!drops_an_error && names_an_error(key, value)) drops_an_error = true;
-        });
-    if (!simple) return compact_mongo_json_line(line).has_value();
-    return msg_is_string && !drops_an_error;
+// The members a MongoDB server writes in every record of its structured log:
+// the time, an object holding "$date", and the severity, component, context
+// and message, each a string. A record of another writer that shares a
+// member name or two with them ("msg", "ctx", "t") is no server record.
+constexpr std::string_view kServerTimeKey = "\"$date\"";
+constexpr std::size_t kServerTimeRareByte = 1;
+constexpr std::array<std::string_view, 2> kTimeKeys = {"t", "$date"};
+constexpr std::array<std::string_view, 4> kServerStringMembers = {"s", "c", "ctx", "msg"};
+
+const std::array<JsonMemberPath, 6>& server_member_paths() {
+    static const std::array<JsonMemberPath, 6> kPaths = {
+        JsonMemberPath(kTimeKeys.data(), 1),         JsonMemberPath(kTimeKeys.data(), 2),
+        JsonMemberPath(&kServerStringMembers[0], 1), JsonMemberPath(&kServerStringMembers[1], 1),
+        JsonMemberPath(&kServerStringMembers[2], 1), JsonMemberPath(&kServerStringMembers[3], 1),
+    };
+    return kPaths;
+}
+
+bool are_server_member_kinds(const JsonMemberKinds& kinds) {
+    if (kinds[0] != JsonNode::Kind::Object || !kinds[1]) return false;
+    return std::all_of(kinds.begin() + 2, kinds.end(), [](auto kind) { return kind == JsonNode::Kind::String; });
+}
+
+// The kinds along the server's member paths, read from a record's tree.
+JsonMemberKinds server_member_kinds(const JsonNode& root) {
+    JsonMemberKinds kinds;
+    for (const JsonMemberPath path : server_member_paths()) {
+        const JsonNode* value = &root;
+        for (const std::string_view key : path) {
+            if (value != nullptr) value = value->member(key);
+        }
+        kinds.push_back(value == nullptr ? std::nullopt : std::optional(value->kind));
+    }
+    return kinds;
+}
+
+bool may_be_server_record(std::string_view line) {
+    // The time key is written "$date" unless the writer escaped one of its
+    // letters.
+    return contains_by_rare_byte(line, kServerTimeKey, kServerTimeRareByte) ||
+           line.find('\\') != std::string_view::npos;
+}
+
+// The tree of a server record the compact form keeps every error of.
+std::optional<JsonNode> read_server_record(std::string_view line) {
+    if (!may_be_server_record(line)) return std::nullopt;
+    std::optional<JsonNode> root = parse_json_line(line);
+    if (!root || !are_server_member_kinds(server_member_kinds(*root)) || drops_an_error_member(*root)) {
+        return std::nullopt;
+    }
+    return root;
 }
 
 }  // namespace
 
 std::optional<std::string> compact_mongo_json_line(std::string_view line) {
-    std::optional<JsonNode> root = parse_json_line(line);
-    if (!root || root->kind != JsonNode::Kind::Object) return std::nullopt;
-    const JsonNode* msg = root->member("msg");
-    if (msg == nullptr || msg->kind != JsonNode::Kind::String) return std::nullopt;
-    if (drops_an_error_member(*root)) return std::nullopt;
-    const std::string severity = string_member_or(*root, "s", "?");
-    std::vector<std::string> parts = {"ctx=" + string_member_or(*root, "ctx", "-"), string_member_or(*root, "c", "-"),
-                                      severity, msg->string};
+    const std::optional<JsonNode> root = read_server_record(line);
+    if (!root) return std::nullopt;
+    const std::string& severity = root->member("s")->string;
+    const std::string& msg = root->member("msg")->string;
+    std::vector<std::string> parts = {"ctx=" + root->member("ctx")->string, root->member("c")->string, severity, msg};
     for (std::string& part : mongo_attr_parts(root->member("attr"))) parts.push_back(std::move(part));
-    const bool error = is_db_error_level(severity) || ascii_lower(msg->string).find("error") != std::string::npos;
+    const bool error = is_db_error_level(severity) || ascii_lower(msg).find("error") != std::string::npos;
     return std::string(error ? "!MONGO|" : "MONGO|") + join_with(parts, "|");
 }
 
 bool is_mongo_json_line(std::string_view line) {
-    // The key is written "msg" unless the writer escaped one of its letters.
-    // Looked for where '"m' stands: a line of JSON holds a quote every few
-    // bytes.
-    if (!contains_by_opening_pair(line, "\"msg\"") && line.find('\\') == std::string_view::npos) return false;
-    // Only a line that names an error can hold a member whose error the
-    // form would lose; it alone is read whole.
-    if (holds_error_word(line)) return gives_mongo_line(line);
-    return top_level_member_kind(line, "msg") == JsonNode::Kind::String;
+    if (!may_be_server_record(line)) return false;
+    // A line without escapes holds its keys and texts as written, so only one
+    // that names an error can hold a member whose error the form would lose;
+    // it alone is read whole. Any other is decided by its members' kinds,
+    // read without building its tree.
+    if (line.find('\\') != std::string_view::npos || holds_error_word(line)) {
+        return read_server_record(line).has_value();
+    }
+    const std::optional<JsonMemberKinds> kinds = member_kinds_at(line, server_member_paths());
+    return kinds && are_server_member_kinds(*kinds);
 }
 
 }  // namespace zantibrel

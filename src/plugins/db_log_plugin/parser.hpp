@@ -26,8 +26,10 @@ std::string compact_json_value(const JsonNode& value);
 // A MongoDB structured log line: "MONGO|ctx=…|component|severity|msg|…".
 std::optional<std::string> compact_mongo_json_line(std::string_view line);
 
-// Whether compact_mongo_json_line gives a line: a JSON object whose "msg"
-// member is a string.
+// Whether compact_mongo_json_line gives a line: a JSON object holding the
+// members the server writes in every record ("t" an object with "$date";
+// "s", "c", "ctx" and "msg" strings) and no member naming an error that the
+// form would leave out.
 bool is_mongo_json_line(std::string_view line);
 
 }  // namespace zantibrel

@@ -5,7 +5,6 @@
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/ndjson_plugin/go_test_summary.hpp"
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
@@ -53,13 +52,14 @@ std::string compress_generic_ndjson(std::string_view text) {
 }
 
 std::string summarize_go_test_stream(std::string_view text, const PluginContext& context, const NdjsonConfig& config) {
-    const std::vector<GoTestEvent> events = parse_go_test_events(text);
-    // Lines between the events are no test's: an error among them stays.
-    return keep_unowned_error_lines(
-        text,
-        render_go_test_summary(aggregate_go_test_events(events, config.capture_test_output), context,
-                               config.max_output_lines_per_test, config.capture_test_output),
-        is_object_line);
+    const GoTestStream stream = read_go_test_stream(text);
+    // Lines between the events are no test's: the report stands for the
+    // events alone, and every other line comes back as written.
+    std::vector<std::string> lines(stream.lines_before.begin(), stream.lines_before.end());
+    lines.push_back(render_go_test_summary(aggregate_go_test_events(stream.events, config.capture_test_output), context,
+                                           config.max_output_lines_per_test, config.capture_test_output));
+    lines.insert(lines.end(), stream.lines_after.begin(), stream.lines_after.end());
+    return join_lines(lines);
 }
 
 Detection NdjsonDescription::detect(const SliceInput& slice) {

@@ -10,9 +10,9 @@
 namespace zantibrel {
 
 // Newline-delimited JSON: a "go test -json" stream becomes a per-package
-// report, any other stream keeps its first and last five lines around a
-// count of the lines left out. Its restore puts "$M" and "$P" placeholders
-// back.
+// report, the lines that are no events before and after it as written; any
+// other stream keeps its first and last five lines around a count of the
+// lines left out. Its restore puts "$M" and "$P" placeholders back.
 struct NdjsonDescription {
     static constexpr std::string_view NAME = "ndjson";
     static constexpr std::uint8_t PRIORITY = 145;
@@ -33,7 +33,8 @@ using NdjsonPlugin = PluginOf<NdjsonDescription>;
 // last five, joined without a final line feed; else the text itself.
 std::string compress_generic_ndjson(std::string_view text);
 
-// The report of a go test event stream.
+// The report of a go test event stream, the other tools' lines met before
+// its first event standing before it and the others after it.
 std::string summarize_go_test_stream(std::string_view text, const PluginContext& context, const NdjsonConfig& config);
 
 }  // namespace zantibrel

@@ -12,6 +12,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "plugins/plugin_support/command_word.hpp"
 
 namespace zantibrel {
 
@@ -82,17 +83,41 @@ std::optional<GoTestEvent> read_go_test_event(std::string_view object_text) {
     return event;
 }
 
-std::vector<GoTestEvent> parse_go_test_events(std::string_view text) {
-    std::vector<GoTestEvent> events;
+namespace {
+
+std::optional<GoTestEvent> event_of_line(std::string_view trimmed_line) {
+    const auto object = find_json_object_span(trimmed_line);
+    if (!object) return std::nullopt;
+    return read_go_test_event(object->text);
+}
+
+// The command that wrote the stream ("go test -json ./..."), which the
+// report's own first line stands for.
+bool is_go_test_command(std::string_view trimmed_line) {
+    const std::string_view command = command_word(trimmed_line);
+    if (command != "go") return false;
+    const std::string_view rest = trim_start_unicode_space(
+        trimmed_line.substr(static_cast<std::size_t>(command.data() - trimmed_line.data()) + command.size()));
+    return first_word(rest) == "test";
+}
+
+}  // namespace
+
+GoTestStream read_go_test_stream(std::string_view text) {
+    GoTestStream stream;
     for_each_line_piece(text, [&](const LinePiece& piece) {
         const std::string_view line = trim_unicode_space(piece.content);
         if (line.empty()) return;
-        const auto object = find_json_object_span(line);
-        if (!object) return;
-        if (auto event = read_go_test_event(object->text)) events.push_back(std::move(*event));
+        if (auto event = event_of_line(line)) {
+            stream.events.push_back(std::move(*event));
+        } else if (!is_go_test_command(line)) {
+            (stream.events.empty() ? stream.lines_before : stream.lines_after).push_back(piece.content);
+        }
     });
-    return events;
+    return stream;
 }
+
+std::vector<GoTestEvent> parse_go_test_events(std::string_view text) { return read_go_test_stream(text).events; }
 
 bool is_go_test_json(std::string_view text) {
     static const Regex action("\"Action\":\"(run|pass|fail|skip|output)\"");

@@ -14,6 +14,16 @@ namespace zantibrel {
 // lacks "Action", repeats a key or has a value of the wrong type, skipped.
 std::vector<GoTestEvent> parse_go_test_events(std::string_view text);
 
+// A go test stream's events, and the lines of other tools before its first
+// event and after it (as written, blank lines left out). The command line
+// that ran the stream is the stream's own.
+struct GoTestStream {
+    std::vector<GoTestEvent> events;
+    std::vector<std::string_view> lines_before;
+    std::vector<std::string_view> lines_after;
+};
+GoTestStream read_go_test_stream(std::string_view text);
+
 // One event from one JSON object text, or none when unreadable.
 std::optional<GoTestEvent> read_go_test_event(std::string_view object_text);
 

@@ -44,6 +44,16 @@ std::optional<std::string> report_line(std::string_view text) {
     return as_line(first_line_starting_with(text, "libprotoc "));
 }
 
+// The compiler's lines that the report stands for without keeping them: its
+// command line, its version, and a quiet run's generated files and
+// descriptor set.
+bool is_protoc_status_line(std::string_view trimmed) {
+    const std::string_view name = command_name(trimmed);
+    return equals_ignoring_ascii_case(name, "protoc") || trimmed.starts_with("libprotoc ") ||
+           trimmed.starts_with("Generated ") || trimmed.starts_with("Writing descriptor set") ||
+           trimmed.starts_with("Included files: ");
+}
+
 bool reads_as_protoc_line(std::string_view line) {
     const std::string_view name = command_name(line);
     if (equals_ignoring_ascii_case(name, "protoc") || equals_ignoring_ascii_case(name, "libprotoc")) return true;
@@ -63,6 +73,9 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
     OutputLines diagnostics;
     std::size_t errors = 0;
     std::size_t warnings = 0;
+    // Lines of other tools kept among the diagnostics, where they stood; they
+    // take no warning's room.
+    std::size_t other_lines = 0;
     for (const std::string_view line : split_lines_crlf_or_lf(text)) {
         const std::string_view t = trim_unicode_space(line);
         if (const auto diagnostic = diagnostic_regex().find(t)) {
@@ -71,12 +84,15 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
             const std::string file = context.tokenize_path(*diagnostic->groups[1]);
             const bool is_error = *diagnostic->groups[4] == "error";
             ++(is_error ? errors : warnings);
-            if (!is_error && diagnostics.size() >= kWarningRoom) continue;
+            if (!is_error && diagnostics.size() - other_lines >= kWarningRoom) continue;
             diagnostics.push_back(std::string(*diagnostic->groups[4]) + " " + file + ":" +
                                   std::string(*diagnostic->groups[2]) + ": " +
                                   collapse_space_runs(*diagnostic->groups[5]));
         } else if (is_failure_line(t)) {
             diagnostics.emplace_back(t);
+        } else if (!t.empty() && !is_protoc_status_line(t)) {
+            diagnostics.emplace_back(t);
+            ++other_lines;
         }
     }
     if (errors + warnings > 0) {
@@ -86,9 +102,11 @@ std::string compact_protobuf(std::string_view text, const PluginContext& context
                         " warnings in this block");
     }
     append_lines(lines, std::move(diagnostics));
-    if (lines.size() < 2) {
+    if (lines.size() - other_lines < 2) {
         if (auto line = report_line(text)) lines.push_back(std::move(*line));
     }
+    // Other tools' lines alone make no report: the output stays as it came.
+    if (lines.size() - other_lines < 2) return std::string(text);
     return join_lines_or_original(std::move(lines), text);
 }
 

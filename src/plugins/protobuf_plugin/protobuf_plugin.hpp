@@ -24,7 +24,8 @@ bool protobuf_owns_line(std::string_view trimmed_line);
 
 // Protocol-buffer compiler output: the first line, the error and warning
 // counts, every error and the first warnings in a short form with the file
-// as a placeholder, and other failure lines.
+// as a placeholder, and, where they stood among them, the lines that are not
+// the compiler's (failure lines and other tools' lines), trimmed.
 struct ProtobufTool {
     static constexpr std::string_view NAME = "protobuf";
     static constexpr std::uint8_t PRIORITY = 96;

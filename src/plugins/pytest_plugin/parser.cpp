@@ -8,6 +8,7 @@
 #include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
+#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
@@ -38,6 +39,27 @@ const Regex& counts_regex() {
     static const Regex pattern("(?i)(?P<count>" + std::string(re::kDigit) + "+)" + std::string(re::kSpace) +
                                "+(?P<kind>failed|passed|skipped|error|errors|xfailed|xpassed|rerun|reruns|warnings?)");
     return pattern;
+}
+
+// The run's closing summary as pytest writes it, rule stripped: its counts
+// and kinds, ", " between them, then the time ("1 failed, 3 passed in
+// 0.12s", "no tests ran in 0.01s").
+std::string run_summary_pattern() {
+    const std::string digit(re::kDigit);
+    const std::string count =
+        digit + "+" + std::string(re::kSpace) +
+        "+(?:failed|passed|skipped|deselected|error|errors|xfailed|xpassed|rerun|reruns|warnings?)";
+    return "(?i)^(?:" + count + "(?:, " + count + ")*|no tests ran) in " + digit + "+(?:\\." + digit + "+)?s(?: \\(" +
+           digit + "+:" + digit + "+:" + digit + "+\\))?$";
+}
+
+// A progress line: an optional test file, its tests' status letters, and an
+// optional percentage or count ("tests/test_a.py .F..  [ 50%]", "....F [100%]").
+std::string progress_pattern() {
+    const std::string space(re::kSpace);
+    const std::string digit(re::kDigit);
+    return "^(?:" + not_space() + "+\\.py" + space + "+)?[.FEsxXR]+(?:" + space + "+\\[" + space + "*" + digit +
+           "+(?:%|/" + digit + "+)\\])?$";
 }
 
 std::optional<TestStatus> status_named(std::string_view word) {
@@ -100,6 +122,32 @@ std::optional<std::string_view> failure_header_name(std::string_view trimmed_lin
     const std::string_view name = trimmed_line.substr(name_begin, name_end + 1 - name_begin);
     if (name.front() != ' ' || name.back() != ' ') return std::nullopt;
     return name.substr(1, name.size() - 2);
+}
+
+std::optional<std::string_view> section_rule_name(std::string_view trimmed_line) {
+    if (!trimmed_line.starts_with("==") || !trimmed_line.ends_with("==")) return std::nullopt;
+    const std::size_t name_begin = trimmed_line.find_first_not_of('=');
+    if (name_begin == std::string_view::npos) return std::nullopt;
+    const std::size_t name_end = trimmed_line.find_last_not_of('=') + 1;
+    const std::string_view name = trim_unicode_space(trimmed_line.substr(name_begin, name_end - name_begin));
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
+bool is_run_summary(std::string_view text) {
+    static const Regex pattern(run_summary_pattern());
+    return text.find(" in ") != std::string_view::npos && pattern.is_match(text);
+}
+
+bool is_progress_line(std::string_view trimmed_line) {
+    static const Regex pattern(progress_pattern());
+    return pattern.is_match(trimmed_line);
+}
+
+bool is_test_id_line(std::string_view trimmed_line) {
+    const std::string_view word = trimmed_line.substr(0, trimmed_line.find_first_of(" \t"));
+    const std::size_t separator = word.find("::");
+    return separator != 0 && separator != std::string_view::npos && separator + 2 < word.size();
 }
 
 bool is_source_location_line(std::string_view trimmed_line) {

@@ -25,4 +25,20 @@ std::optional<std::string_view> failure_header_name(std::string_view trimmed_lin
 // and warnings do ("tests/test_a.py:12: in test_a", "a.py:3: AssertionError").
 bool is_source_location_line(std::string_view trimmed_line);
 
+// The name a section rule of '=' signs stands around ("FAILURES" of
+// "==== FAILURES ====", the counts of the closing summary); none for any
+// other line, a bare rule of '=' signs or a line that only opens with them.
+std::optional<std::string_view> section_rule_name(std::string_view trimmed_line);
+
+// Whether the text (a trimmed line, or a rule's name) is the closing summary
+// of a run: its counts and kinds, then " in " and the time.
+bool is_run_summary(std::string_view text);
+
+// Whether the trimmed line is a progress line: an optional test file, its
+// tests' status letters and an optional percentage.
+bool is_progress_line(std::string_view trimmed_line);
+
+// Whether the trimmed line opens with a test id ("tests/a.py::test_x ...").
+bool is_test_id_line(std::string_view trimmed_line);
+
 }  // namespace zantibrel

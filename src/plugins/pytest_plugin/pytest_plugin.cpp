@@ -1,5 +1,6 @@
 // The pytest compaction: the report of a run read line by line, failures kept, passes counted.
 #include <algorithm>
+#include <initializer_list>
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -9,6 +10,7 @@
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/pytest_plugin/parser.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
+#include "plugins/pytest_plugin/run_reader.hpp"
 
 namespace zantibrel {
 
@@ -49,7 +51,17 @@ bool is_failure_detail(std::string_view trimmed) {
 }
 
 // pytest's section rules ("==== FAILURES ====", "____ test_x ____").
-bool is_section_rule(std::string_view trimmed) { return trimmed.starts_with("==") || trimmed.starts_with("__"); }
+bool is_section_rule(std::string_view trimmed) {
+    return section_rule_name(trimmed).has_value() || failure_header_name(trimmed).has_value();
+}
+
+// The closing summary of a run, with or without its rule.
+std::optional<std::string_view> run_summary_of(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    const std::string_view summary = section_rule_name(trimmed).value_or(trimmed);
+    if (!is_run_summary(summary)) return std::nullopt;
+    return summary;
+}
 
 // The rule opening the failures or errors section ("==== FAILURES ====").
 bool opens_failure_section(std::string_view trimmed) {
@@ -58,16 +70,14 @@ bool opens_failure_section(std::string_view trimmed) {
     return name.ends_with(" FAILURES") || name.ends_with(" ERRORS");
 }
 
-// A run's summary line: " in " and at least one count.
-bool is_summary_line(std::string_view line) {
-    return line.find(" in ") != std::string_view::npos && !parse_summary_counts(line).empty();
-}
-
 // What the report keeps of the lines it reads.
 struct PytestReport {
     PytestCounts counts;
     std::vector<std::string> info_lines;
     std::vector<std::string> failure_lines;
+    // Other tools' lines met inside the run, each with the number of failure
+    // lines before it: they come back as written, where they stood.
+    std::vector<std::pair<std::size_t, std::string_view>> foreign_lines;
     // Detail lines read since the last failure header: each failure keeps
     // its first ones, and the count of the rest stands where they were.
     std::size_t section_details = 0;
@@ -132,6 +142,22 @@ struct PytestReport {
         }
     }
 
+    void keep_foreign_line(std::string_view line) {
+        if (!is_blank(line)) foreign_lines.emplace_back(failure_lines.size(), line);
+    }
+
+    OutputLines failure_and_foreign_lines() const {
+        OutputLines lines;
+        auto foreign = foreign_lines.begin();
+        for (std::size_t i = 0; i <= failure_lines.size(); ++i) {
+            for (; foreign != foreign_lines.end() && foreign->first == i; ++foreign) {
+                lines.emplace_back(foreign->second);
+            }
+            if (i < failure_lines.size()) lines.push_back(failure_lines[i]);
+        }
+        return lines;
+    }
+
     // Without a single result line, the counts come from the run's summary line.
     void add_summary_counts(const std::vector<SummaryCount>& pairs) {
         for (const SummaryCount& pair : pairs) {
@@ -154,7 +180,7 @@ struct PytestReport {
 };
 
 // The run's summary line ("== 2 failed, 3 passed in 1.1s ==") and its pairs:
-// the first line holding " in " and at least one count.
+// the first of the run's lines that is its closing summary.
 struct SummaryLine {
     std::string_view line;
     std::vector<SummaryCount> pairs;
@@ -170,9 +196,7 @@ struct SummaryLine {
 
 std::optional<SummaryLine> find_summary_line(const std::vector<std::string_view>& lines) {
     for (const std::string_view line : lines) {
-        if (line.find(" in ") == std::string_view::npos) continue;
-        std::vector<SummaryCount> pairs = parse_summary_counts(line);
-        if (!pairs.empty()) return SummaryLine{line, std::move(pairs)};
+        if (const auto summary = run_summary_of(line)) return SummaryLine{line, parse_summary_counts(*summary)};
     }
     return std::nullopt;
 }
@@ -185,9 +209,47 @@ std::optional<std::string> collected_line(const std::vector<std::string_view>& l
     return std::nullopt;
 }
 
+// Whether some line of the report says more than its first line.
+bool adds_to_first_line(const OutputLines& out, std::initializer_list<const OutputLines*> parts) {
+    return !out.empty() && std::any_of(parts.begin(), parts.end(), [&](const OutputLines* part) {
+        return std::any_of(part->begin(), part->end(), [&](const std::string& line) { return line != out.front(); });
+    });
+}
+
 void append_first(OutputLines& out, const std::vector<std::string>& lines, std::size_t limit, std::string_view kind) {
     for (std::size_t i = 0; i < lines.size() && i < limit; ++i) out.push_back(lines[i]);
     if (lines.size() > limit) out.push_back(suppressed_lines_note(lines.size() - limit, kind));
+}
+
+// The slice's lines as the run reads them: the other tools' lines before
+// the run's first own line and after its last, the lines between, each with
+// whether the run owns it, and the run's own lines.
+struct RunLines {
+    std::vector<std::string_view> before;
+    std::vector<std::pair<std::string_view, bool>> run;
+    std::vector<std::string_view> after;
+    std::vector<std::string_view> own;
+};
+
+RunLines read_run_lines(const std::vector<std::string_view>& lines) {
+    PytestRunReader reader;
+    std::vector<bool> owned(lines.size());
+    RunLines read;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        owned[i] = reader.owns(trim_unicode_space(lines[i]));
+        if (owned[i]) read.own.push_back(lines[i]);
+    }
+    const std::size_t first = static_cast<std::size_t>(std::find(owned.begin(), owned.end(), true) - owned.begin());
+    const std::size_t end =
+        lines.size() - static_cast<std::size_t>(std::find(owned.rbegin(), owned.rend(), true) - owned.rbegin());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i >= first && i < end) {
+            read.run.emplace_back(lines[i], owned[i]);
+        } else if (!is_blank(lines[i])) {
+            (i < first ? read.before : read.after).push_back(lines[i]);
+        }
+    }
+    return read;
 }
 
 }  // namespace
@@ -233,28 +295,44 @@ bool pytest_owns_line(std::string_view trimmed_line) {
     return parse_test_result(trimmed_line) || is_failed_or_error_line(trimmed_line) || is_xdist_line(trimmed_line) ||
            is_junitxml_line(trimmed_line) || is_coverage_total_line(trimmed_line) ||
            is_coverage_failure_line(trimmed_line) || is_failure_detail(trimmed_line) || is_section_rule(trimmed_line) ||
-           is_source_location_line(trimmed_line) || is_summary_line(trimmed_line);
+           is_source_location_line(trimmed_line) || run_summary_of(trimmed_line).has_value();
 }
 
 // The report of one run; the input itself when nothing past its first line
-// was recognised.
+// was recognised. Other tools' lines before, inside and after the run come
+// back as written, where they stood.
 std::string compact_pytest(std::string_view text, const PluginContext& context) {
-    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
-    OutputLines out;
-    push_first_nonempty_line(out, text);
-    if (auto collected = collected_line(lines)) out.push_back(std::move(*collected));
-
+    const RunLines read = read_run_lines(split_lines_crlf_or_lf(text));
     PytestReport report;
-    for (const std::string_view line : lines) report.read_line(line, context);
+    for (const auto& [line, owned] : read.run) {
+        if (owned) {
+            report.read_line(line, context);
+        } else {
+            report.keep_foreign_line(line);
+        }
+    }
     report.close_failure_section();
-    const std::optional<SummaryLine> summary = find_summary_line(lines);
+    const std::optional<SummaryLine> summary = find_summary_line(read.own);
     const bool from_result_lines = !report.counts.all_zero();
     if (summary && !from_result_lines) report.add_summary_counts(summary->pairs);
 
-    if (!report.counts.all_zero()) out.push_back(report.counts_line(from_result_lines));
-    append_first(out, report.info_lines, kMaxInfoLines, "more worker, JUnit XML and coverage");
-    append_lines(out, std::move(report.failure_lines));
-    if (summary && summary->reports_failures()) out.push_back(collapse_space_runs(summary->line));
+    OutputLines out;
+    push_first_nonempty_line(out, text);
+    OutputLines opening;
+    if (auto collected = collected_line(read.own)) opening.push_back(std::move(*collected));
+    if (!report.counts.all_zero()) opening.push_back(report.counts_line(from_result_lines));
+    append_first(opening, report.info_lines, kMaxInfoLines, "more worker, JUnit XML and coverage");
+    OutputLines closing;
+    if (summary && summary->reports_failures()) closing.push_back(collapse_space_runs(summary->line));
+    if (!adds_to_first_line(out, {&opening, &report.failure_lines, &closing})) return std::string(text);
+
+    for (const std::string_view line : read.before) {
+        if (trim_unicode_space(line) != out.front()) out.emplace_back(line);
+    }
+    append_lines(out, std::move(opening));
+    append_lines(out, report.failure_and_foreign_lines());
+    append_lines(out, std::move(closing));
+    for (const std::string_view line : read.after) out.emplace_back(line);
     return join_lines_or_original(std::move(out), text);
 }
 

@@ -48,6 +48,16 @@ std::optional<std::uint64_t> cargo_test_count(std::string_view line) {
     return count;
 }
 
+// A test's line of a cargo test run ("test a ... ok"); "test result:" is
+// looked for first.
+bool is_cargo_test_line(std::string_view line) {
+    return line.starts_with("test ") && line.find(" ... ") != std::string_view::npos;
+}
+
+// The line that ends a go test run: its verdict alone, or with the package
+// and time ("FAIL\texample.com/m\t0.002s"); "ok  \t" is looked for apart.
+bool ends_go_test_run(std::string_view line) { return line == "PASS" || line == "FAIL" || line.starts_with("FAIL\t"); }
+
 struct CargoTestTally {
     std::uint32_t passed = 0;
     std::uint32_t failed = 0;
@@ -116,9 +126,7 @@ private:
 bool is_folded_run_line(std::string_view line) {
     const std::string_view trimmed = trim_start_unicode_space(line);
     if (trimmed.starts_with("Compiling ")) return trimmed.find(" v") != std::string_view::npos;
-    if (line.starts_with("test ")) {
-        return line.starts_with("test result:") || line.find(" ... ") != std::string_view::npos;
-    }
+    if (line.starts_with("test ")) return line.starts_with("test result:") || is_cargo_test_line(line);
     return line.starts_with(kGoRun) || line.starts_with(kGoPass) || line.starts_with(kGoFail) ||
            cargo_test_count(line).has_value();
 }
@@ -148,7 +156,7 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
             ++end;
             break;
         }
-        if (line.starts_with("test ")) {
+        if (is_cargo_test_line(line)) {
             tally.take_test_line(line);
         } else if (line.starts_with("failures:")) {
             in_failures = true;
@@ -180,7 +188,7 @@ RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std:
             count_one(failed);
             const std::string_view rest = line.substr(kGoFail.size());
             failing.push_back(rest.substr(0, rest.find(' ')));
-        } else if (line.starts_with("PASS") || line.starts_with("FAIL")) {
+        } else if (ends_go_test_run(line)) {
             ++end;
             break;
         } else if (line.starts_with("ok  \t")) {

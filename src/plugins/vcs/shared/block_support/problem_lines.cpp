@@ -41,6 +41,34 @@ bool opens_with_tool_prefix(std::string_view line) {
     return colon != std::string_view::npos && first_word(line.substr(4)).size() == colon - 4;
 }
 
+// Whether the line opens with a word of trouble ("fatal:", "error:",
+// "Permission denied", …).
+bool opens_with_trouble_word(std::string_view line) {
+    static constexpr std::array<std::string_view, 13> kTroubleOpenings{"abort",
+                                                                       "cannot",
+                                                                       "conflict",
+                                                                       "error",
+                                                                       "fail",
+                                                                       "fatal",
+                                                                       "warning",
+                                                                       "unable",
+                                                                       "permission denied",
+                                                                       "could not",
+                                                                       "no such",
+                                                                       "not a ",
+                                                                       "automatic merge failed"};
+    return starts_with_any_ignoring_ascii_case(line, kTroubleOpenings);
+}
+
+// Whether the line is a program's own report: one word naming the program
+// (no blank in it), ": ", then a word of trouble, as in "darcs: error: …"
+// or "x-helper: fatal: …", whichever program wrote it.
+bool is_program_report_of_trouble(std::string_view line) {
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos || colon == 0 || first_word(line).size() != colon) return false;
+    return opens_with_trouble_word(line.substr(colon + 2));
+}
+
 }  // namespace
 
 bool is_vcs_problem_line(std::string_view line) {
@@ -56,20 +84,7 @@ bool reports_vcs_trouble(std::string_view line) {
     if (line.starts_with(" ! [")) return true;
     if (line.empty() || is_ascii_space(line.front())) return false;
     if (opens_with_tool_prefix(line)) return is_vcs_problem_line(line);
-    static constexpr std::array<std::string_view, 13> kTroubleOpenings{"abort",
-                                                                       "cannot",
-                                                                       "conflict",
-                                                                       "error",
-                                                                       "fail",
-                                                                       "fatal",
-                                                                       "warning",
-                                                                       "unable",
-                                                                       "permission denied",
-                                                                       "could not",
-                                                                       "no such",
-                                                                       "not a ",
-                                                                       "automatic merge failed"};
-    return starts_with_any_ignoring_ascii_case(line, kTroubleOpenings);
+    return opens_with_trouble_word(line) || is_program_report_of_trouble(line);
 }
 
 std::string mark_problem_line(std::string_view line) {

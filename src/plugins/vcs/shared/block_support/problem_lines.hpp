@@ -19,7 +19,8 @@ bool is_vcs_problem_line(std::string_view line);
 // holds: a problem line that opens with a tool's prefix ("svn: ", "brz: ",
 // "cvs server: ", "darcs failed", "remote: ", "abort:"), a line that opens with a
 // word of trouble ("fatal:", "error:", "CONFLICT (…)", "Permission denied",
-// "Automatic merge failed"), or one of git's refused ref updates
+// "Automatic merge failed"), the same after any one program's name and ": "
+// ("darcs: error: …"), or one of git's refused ref updates
 // (" ! [rejected] …"). An indented line (a message, a diff's context) and
 // a line that opens with anything else (a blame line, a diff's "+" line, a
 // field) are none, whatever words they quote.

@@ -3,6 +3,7 @@
 
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
+#include "plugins/vcs/shared/block_support/problem_lines.hpp"
 #include "plugins/vcs/shared/document/inline_whitespace.hpp"
 #include "plugins/vcs/shared/document/vcs_path_token.hpp"
 
@@ -35,6 +36,7 @@ std::optional<std::string_view> extract_quoted_path(std::string_view line, char 
 }
 
 std::optional<std::string_view> extract_any_quoted_path(std::string_view line) {
+    if (reports_vcs_trouble(line)) return std::nullopt;
     if (auto path = extract_quoted_path(line, '`', '\'')) return path;
     if (auto path = extract_quoted_path(line, '\'', '\'')) return path;
     return extract_quoted_path(line, '"', '"');

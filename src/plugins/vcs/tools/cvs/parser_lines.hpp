@@ -24,7 +24,9 @@ std::optional<StatusLetterSplit> split_status_letter(std::string_view line, std:
 // when it reads as a path.
 std::optional<std::string_view> extract_quoted_path(std::string_view line, char open, char close);
 
-// The first path quoted as `a.c', 'a.c' or "a.c", tried in that order.
+// The first path quoted as `a.c', 'a.c' or "a.c", tried in that order; none
+// on a line that reports trouble, which names a file without being a record
+// of it ("cvs tag: cannot open 'x.dat': Permission denied").
 std::optional<std::string_view> extract_any_quoted_path(std::string_view line);
 
 // A line that is only a path, as a path without status letter.

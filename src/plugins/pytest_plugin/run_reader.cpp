@@ -1,0 +1,116 @@
+// Which lines of a slice are a pytest run's own: the run's sections followed line by line.
+#include "plugins/pytest_plugin/run_reader.hpp"
+
+#include <array>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "plugins/pytest_plugin/parser.hpp"
+#include "plugins/pytest_plugin/pytest_plugin.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// The sections by whose rule a run may open: other tools write rules of '='
+// signs too, so outside a run only pytest's own names count.
+bool names_a_run_section(std::string_view rule_name) {
+    static constexpr std::array<std::string_view, 6> kEndings = {
+        "test session starts", "FAILURES", "ERRORS", "warnings summary", "short test summary info", "PASSES"};
+    for (const std::string_view ending : kEndings) {
+        if (rule_name.ends_with(ending)) return true;
+    }
+    return is_run_summary(rule_name);
+}
+
+bool is_collected_line(std::string_view trimmed) {
+    return trimmed.starts_with("collected ") || trimmed.starts_with("collecting ");
+}
+
+// A parallel worker's own lines ("[gw0] linux Python 3.12", "gw0 [4] / gw1 [4]").
+bool is_worker_line(std::string_view trimmed) {
+    const std::string_view worker = trimmed.starts_with('[') ? trimmed.substr(1) : trimmed;
+    return worker.size() > 2 && worker.starts_with("gw") && is_ascii_digit(worker[2]);
+}
+
+// A dashed rule inside a run heads what the run quotes ("---- Captured stdout
+// call ----", "---- coverage: platform linux ----").
+bool is_dashed_rule(std::string_view trimmed) {
+    return trimmed.size() > 4 && trimmed.starts_with("--") && trimmed.ends_with("--") &&
+           trimmed.find_first_not_of('-') != std::string_view::npos;
+}
+
+// The lines by which a failure's traceback shows: its header, its error
+// lines and its place in a file.
+bool opens_traceback(std::string_view trimmed) {
+    return failure_header_name(trimmed).has_value() || trimmed.starts_with("E   ") || is_source_location_line(trimmed);
+}
+
+// The lines a run writes between its sections' rules: results, progress,
+// the short summary's entries, workers, coverage and the report's own lines.
+bool is_listing_line(std::string_view trimmed) {
+    return trimmed.empty() || pytest_owns_line(trimmed) || is_test_id_line(trimmed) || is_progress_line(trimmed) ||
+           is_collected_line(trimmed) || is_worker_line(trimmed) || trimmed.starts_with("TOTAL ") ||
+           starts_with_any(trimmed, {"SKIPPED ", "XFAIL ", "XPASS ", "PASSED "});
+}
+
+}  // namespace
+
+bool PytestRunReader::owns(std::string_view trimmed_line) {
+    if (const auto rule_name = section_rule_name(trimmed_line)) return owns_rule(*rule_name);
+    if (in_run() && is_dashed_rule(trimmed_line)) {
+        section_ = Section::quoted;
+        return true;
+    }
+    switch (section_) {
+        case Section::before_run:
+        case Section::after_run:
+            return owns_outside_run(trimmed_line);
+        case Section::header:
+            if (trimmed_line.empty() || is_collected_line(trimmed_line)) section_ = Section::listing;
+            return true;
+        case Section::quoted:
+        case Section::listing:
+            return owns_in_sections(trimmed_line);
+    }
+    return false;
+}
+
+bool PytestRunReader::owns_in_sections(std::string_view trimmed_line) {
+    // A quiet run's summary stands without rules, after its last section.
+    if (is_run_summary(trimmed_line)) {
+        section_ = Section::after_run;
+        return true;
+    }
+    if (section_ == Section::quoted) return true;
+    if (opens_traceback(trimmed_line)) section_ = Section::quoted;
+    return is_listing_line(trimmed_line);
+}
+
+bool PytestRunReader::owns_rule(std::string_view rule_name) {
+    if (!in_run() && !names_a_run_section(rule_name)) return false;
+    if (is_run_summary(rule_name)) {
+        section_ = Section::after_run;
+    } else if (rule_name.ends_with("test session starts")) {
+        section_ = Section::header;
+    } else if (rule_name == "short test summary info") {
+        section_ = Section::listing;
+    } else {
+        section_ = Section::quoted;
+    }
+    return true;
+}
+
+// Before the run, its first line of pytest's shapes opens it; after its
+// closing summary, only a result or test id line opens another.
+bool PytestRunReader::owns_outside_run(std::string_view trimmed_line) {
+    const bool opens = section_ == Section::before_run
+                           ? !trimmed_line.empty() && is_listing_line(trimmed_line)
+                           : parse_test_result(trimmed_line).has_value() || is_test_id_line(trimmed_line);
+    if (!opens) return false;
+    section_ = Section::listing;
+    owns_in_sections(trimmed_line);
+    return true;
+}
+
+}  // namespace zantibrel

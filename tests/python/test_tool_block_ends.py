@@ -1,0 +1,119 @@
+"""A test runner's or compiler's block ends where its tool's output ends: a line of another tool
+before, inside or after the block is not the block's to drop, and comes back."""
+import json
+
+import pytest
+
+import zantibrel
+
+PYTEST_RESULTS = "".join(
+    f"tests/test_a.py::test_{name} {'FAILED' if name == 'x' else 'PASSED'}{' ' * 40}[ {percent}%]\n"
+    for name, percent in (("w", 25), ("x", 50), ("y", 75), ("z", 100)))
+
+PYTEST_SUMMARY = (
+    "=========================== short test summary info ============================\n"
+    "FAILED tests/test_a.py::test_x - AssertionError: assert 3 == 4\n"
+    "========================= 1 failed, 3 passed in 0.12s ==========================\n"
+)
+
+YAMLLINT_REPORT = (
+    "deploy.yml\n"
+    "  1:1       warning  missing document start \"---\"  (document-start)\n"
+    "  4:3       error    duplication of key \"replicas\" in mapping  (key-duplicates)\n"
+    "  6:4       error    wrong indentation: expected 4 but found 3  (indentation)\n"
+)
+
+SANITIZER_REPORT = (
+    "=================================================================\n"
+    "==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010 at pc 0x0000004011a6\n"
+    "READ of size 4 at 0x602000000010 thread T0\n"
+    "    #0 0x4011a5 in checksum /src/ext/checksum.c:41\n"
+)
+
+PYTEST_HEADER = (
+    "============================= test session starts ==============================\n"
+    "platform linux -- Python 3.12.1, pytest-8.0.0, pluggy-1.4.0\n"
+    "rootdir: /work/app\n"
+    "collected 4 items\n"
+)
+
+PROTOC_ERRORS = "".join(
+    f"api/v1/orders/service.proto:{line}:5: error: \"Order{line}\" is not defined.\n" for line in (12, 14, 19))
+
+PLAY_RECAP = "PLAY RECAP *********************************************************************\n"
+RECAP_WEB1 = "web1                       : ok=3    changed=1    unreachable=0    failed=0    skipped=0\n"
+RECAP_WEB2 = "web2                       : ok=4    changed=0    unreachable=0    failed=0    skipped=0\n"
+
+
+def go_events(*events):
+    return "".join(json.dumps(event, separators=(",", ":")) + "\n" for event in events)
+
+
+GO_PACKAGE = "example.com/calc"
+GO_EVENTS_BEFORE = go_events(
+    {"Action": "run", "Package": GO_PACKAGE, "Test": "TestSum"},
+    {"Action": "output", "Package": GO_PACKAGE, "Test": "TestSum", "Output": "=== RUN   TestSum\n"},
+    {"Action": "output", "Package": GO_PACKAGE, "Test": "TestSum", "Output": "    sum_test.go:9: expected 5, got 4\n"},
+    {"Action": "fail", "Package": GO_PACKAGE, "Test": "TestSum", "Elapsed": 0})
+GO_EVENTS_AFTER = go_events(
+    {"Action": "run", "Package": GO_PACKAGE, "Test": "TestDiv"},
+    {"Action": "pass", "Package": GO_PACKAGE, "Test": "TestDiv", "Elapsed": 0.01},
+    {"Action": "fail", "Package": GO_PACKAGE, "Elapsed": 0.02})
+
+# name: (text, a line the tool's own compact view holds or None where the text is too short
+# for a view, the lines of other tools in the text in input order). Each text is one
+# paragraph, so that one plugin reads all of it.
+CASES = {
+    "yamllint after a short pytest summary": (
+        "=== short test summary info ===\nFAILED tests/test_a.py::test_x - AssertionError: assert 3 == 4\n"
+        "=== 1 failed, 3 passed in 0.1s ===\n" + YAMLLINT_REPORT, None, YAMLLINT_REPORT.splitlines()),
+    "yamllint after a pytest summary": (
+        PYTEST_RESULTS + PYTEST_SUMMARY + YAMLLINT_REPORT, "PYTEST: passed=3 failed=1",
+        YAMLLINT_REPORT.splitlines()),
+    "sanitizer report before a pytest header": (
+        SANITIZER_REPORT + PYTEST_HEADER, "collected 4 items", SANITIZER_REPORT.splitlines()),
+    "line between two pytest result lines": (
+        "tests/test_api.py::test_get PASSED                                      [ 33%]\n"
+        "make[1]: Leaving directory '/src/build'\n"
+        "tests/test_api.py::test_put FAILED                                      [ 66%]\n"
+        "tests/test_api.py::test_del PASSED                                      [100%]\n",
+        "PYTEST: passed=2 failed=1", ["make[1]: Leaving directory '/src/build'"]),
+    "line between two protoc diagnostics": (
+        "protoc --go_out=gen api/v1/orders/service.proto\n" + PROTOC_ERRORS + "Step 4/9 : RUN make proto\n" +
+        PROTOC_ERRORS.replace("error", "warning"),
+        "PROTOC: 3 errors, 3 warnings", ["Step 4/9 : RUN make proto"]),
+    "line between two play recap hosts": (
+        "TASK [install nginx] ***********************************************************\n"
+        "changed: [web1]\n" + PLAY_RECAP + RECAP_WEB1 + "Connection to bastion.example.com closed.\n" + RECAP_WEB2,
+        "RECAP: web1", ["Connection to bastion.example.com closed."]),
+    "line after a play recap": (
+        "TASK [install nginx] ***********************************************************\n"
+        "changed: [web1]\n" + PLAY_RECAP + RECAP_WEB1 + "Finished: deploying to staging\n",
+        "RECAP: web1", ["Finished: deploying to staging"]),
+    "line between two go test events": (
+        GO_EVENTS_BEFORE + "# example.com/calc [example.com/calc.test]\n" + GO_EVENTS_AFTER,
+        "PKG: ", ["# example.com/calc [example.com/calc.test]"]),
+}
+
+
+def stripped_lines(text):
+    return [line.strip() for line in text.splitlines()]
+
+
+def in_order(wanted, lines):
+    position = 0
+    for line in wanted:
+        try:
+            position = lines.index(line, position) + 1
+        except ValueError:
+            return False
+    return True
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_another_tools_lines_come_back_in_order_beside_the_tools_view(name):
+    text, tool_view, foreign = CASES[name]
+    compact = json.loads(zantibrel.compress(text))["tokens"][0]["Text"]
+    assert tool_view is None or tool_view in compact
+    restored = zantibrel.decompress(zantibrel.compress(text))
+    assert in_order([line.strip() for line in foreign], stripped_lines(restored)), restored
