@@ -87,7 +87,10 @@ TEST(JavaStackPlugin, LinesWithoutTheirPartsStayAsWritten) {
         "\tCaused by: java.io.IOException: disk full\n"
         "        at com.acme.Foo.bar(Foo.java:10)\n"
         "\tat com.acme.Foo.bar(Foo.java:10) | piped\n"
-        "Caused by: java.io.IOException: disk full\n";
+        "Caused by: java.io.IOException: disk full\n"
+        // A trace repeated after them, folded, makes room for the count of every trace.
+        "\n" +
+        kHeader + frames(1, 3) + "\n" + kHeader + frames(1, 3) + "\n" + kHeader + frames(1, 3);
     testing::PluginHarness harness;
     harness.context.set_dict_manager(nullptr);
     EXPECT_EQ(testing::only_text(harness.run(JavaStackPlugin{}, input)),
@@ -98,7 +101,13 @@ TEST(JavaStackPlugin, LinesWithoutTheirPartsStayAsWritten) {
               "\tCaused by: java.io.IOException: disk full\n"
               "        at com.acme.Foo.bar(Foo.java:10)\n"
               "\tat com.acme.Foo.bar(Foo.java:10) | piped\n"
-              "$JCB|java.io.IOException|: disk full\n");
+              "$JCB|java.io.IOException|: disk full\n"
+              "$JEX|Exception in thread \"main\" |java.lang.IllegalStateException|: boom\n"
+              "$JST|com.acme|Foo.f1|(Foo.java:1)\n"
+              "$JST|com.acme|Foo.f2|(Foo.java:2)\n"
+              "$JST|com.acme|Foo.f3|(Foo.java:3)\n"
+              "[DUPLICATE] Same exception occurred 3 times (first shown)\n"
+              "[BLOCK SUMMARY] 4 exceptions: 3 IllegalStateException, 1 Boom\n");
 }
 
 TEST(JavaStackPlugin, RestoresCompactLinesWithTheirFixedIndentation) {
@@ -160,7 +169,7 @@ TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
                               kHeader + "Exception in thread \"b\" java.util.ConcurrentModificationException\n";
     EXPECT_EQ(extract_exception_summary(input, input),
               input +
-                  "[BLOCK SUMMARY] 4 exceptions: 2 IllegalStateException, 1 NullPointerException, "
+                  "[BLOCK SUMMARY] 5 exceptions: 2 IllegalStateException, 1 NullPointerException, 1 Boom, "
                   "1 ConcurrentModificationException\n");
     EXPECT_EQ(extract_exception_summary("no traces\n", "no traces\n"), "no traces\n");
     // The traces a fold left out still count.
@@ -169,6 +178,35 @@ TEST(ExtractExceptionSummary, CountsHeaderClassesInFirstAppearanceOrderOnTies) {
               kHeader +
                   "[DUPLICATE] Same exception occurred 2 times (first shown)\n"
                   "[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException\n");
+}
+
+// A trace printed without "Exception in thread" (printStackTrace, a logger)
+// opens at its exception's class line when frames follow it, and is counted,
+// folded and cut like any other.
+const std::string kPrinted = "java.lang.NumberFormatException: For input string: \"12x\"\n";
+
+TEST(ExtractExceptionSummary, CountsEveryTraceWhateverOpensIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {kHeader + frames(1, 2) + kPrinted + frames(3, 4),
+         "[BLOCK SUMMARY] 2 exceptions: 1 IllegalStateException, 1 NumberFormatException\n"},
+        {"com.acme.cart.CartEmpty: no items\n" + frames(1, 1) + kPrinted + frames(1, 1) + kPrinted + frames(1, 1),
+         "[BLOCK SUMMARY] 3 exceptions: 2 NumberFormatException, 1 CartEmpty\n"},
+        {"com.acme.Boom\n" + frames(1, 1), "[BLOCK SUMMARY] 1 exceptions: 1 Boom\n"},
+        // A class line without frames after it, or not at a line's start, opens no trace.
+        {kHeader + frames(1, 1) + kPrinted + "INFO retrying\n  " + kPrinted + frames(1, 1),
+         "[BLOCK SUMMARY] 1 exceptions: 1 IllegalStateException\n"},
+    };
+    for (const auto& [input, summary] : cases) {
+        EXPECT_EQ(extract_exception_summary(input, input), input + summary) << input;
+    }
+}
+
+TEST(DedupeSameStack, FoldsAndCutsAPrintedTraceLikeAnUncaughtOne) {
+    const std::string printed = kPrinted + frames(1, 2);
+    EXPECT_EQ(dedupe_same_stack(printed + "\n" + printed + "\n"),
+              printed + "[DUPLICATE] Same exception occurred 2 times (first shown)\n");
+    EXPECT_EQ(java_stack::truncate_deep_stack(kHeader + frames(1, 3) + kPrinted + frames(1, 22)),
+              kHeader + frames(1, 3) + kPrinted + frames(1, 20) + "[STACK] 22 frames (first 20 shown, 2 omitted)\n");
 }
 
 TEST(JavaStackPlugin, ProcessMakesTimestampsRelativeBeforeReadingTheLine) {

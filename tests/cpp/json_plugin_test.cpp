@@ -127,11 +127,21 @@ TEST(JsonPlugin, SameLongKeyGetsOnePlaceholderEverywhere) {
     EXPECT_EQ(block, "$JSON|{\"$M1\":{\"$M2\":1},\"$M2\":[2]}\n");
 }
 
-TEST(JsonPlugin, RestoreTouchesOnlyTextThatBeginsWithTheMarker) {
-    const JsonPlugin plugin;
-    const Dictionary dict;
-    EXPECT_EQ(plugin.decompress("{\"a\":2}\n$JSON|{}\n", dict), std::nullopt);
-    EXPECT_EQ(plugin.decompress("$JSON|{\"a\":\"$P7\"}\n", dict), "{\"a\":\"$P7\"}\n");
+// A block opens a line wherever other slices' text stands before it; a
+// marker inside a line is no block.
+TEST(JsonPlugin, RestoreTakesTheMarkerOfEveryBlock) {
+    PluginHarness harness;
+    const std::string path = harness.manager->intern_path("/srv/app/requests/failed");
+    const Dictionary dict = harness.manager->build_dictionary();
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"$JSON|{\"a\":\"$P7\"}\n", "{\"a\":\"$P7\"}\n"},
+        {"{\"a\":2}\n$JSON|{}\n", "{\"a\":2}\n{}\n"},
+        {"use 'hg resolve' to retry\n$JSON|{\"msg\":\"" + path + "\"}\nnext\n$JSON|[1]\n",
+         "use 'hg resolve' to retry\n{\"msg\":\"/srv/app/requests/failed\"}\nnext\n[1]\n"},
+        {"a $JSON|{}\n", std::nullopt},
+        {"{\"a\":2}\n", std::nullopt},
+    };
+    for (const auto& [text, restored] : cases) EXPECT_EQ(JsonPlugin{}.decompress(text, dict), restored) << text;
 }
 
 TEST(JsonPlugin, ConfigureTakesOnlyJsonSettings) {

@@ -92,6 +92,10 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
          "b",
          "a" + binary_summary("\x01\x02") + "ab\n" + binary_summary("\x03") + "b\n"},
         {"disk\x01 full\x02 again", "disk" + soh + " full" + binary_summary("\x02") + " again\n"},
+        {"a\x01"
+         "b\nc\x02"
+         "d",
+         "a" + soh + "b\nc" + binary_summary("\x02") + "d\n"},
         {"\x01\tжёсткий диск\x02", soh + "\tжёсткий диск" + binary_summary("\x02") + "\n"},
         {"\0 error: x \0"s, nul + " error: x " + nul + "\n"},
         {"\0"s + std::string(64, 'y') + "\0"s, nul + std::string(64, 'y') + nul + "\n"},

@@ -47,6 +47,11 @@ TEST(PathCompressor, ReplacesPathsLineByLine) {
         // A placeholder stands for a path only: no rate, product version or colour code's tail.
         {"540.6 assertions/s in /home/dev/shop/test/unit/cart_test",
          "540.6 assertions/s in {/home/dev/shop/test/unit}/cart_test"},
+        // Of any precision, also where it ends a sentence.
+        {"Finished in 0.004761s, 210.0399 runs/s, 2100.8514 assertions/s. /home/dev/shop/test/unit/cart_test",
+         "Finished in 0.004761s, 210.0399 runs/s, 2100.8514 assertions/s. {/home/dev/shop/test/unit}/cart_test"},
+        {"at 3.75 transactions/s; 12 connections/min. /srv/www/static/y.js",
+         "at 3.75 transactions/s; 12 connections/min. {/srv/www/static}/y.js"},
         {"\"python-requests/2.31.0\" \"Mozilla/5.0 (X11)\" /srv/www/static/y.js",
          "\"python-requests/2.31.0\" \"Mozilla/5.0 (X11)\" {/srv/www/static}/y.js"},
         {"  \x1b[96msrc/web/components/cart/item.ts\x1b[0m:\x1b[93m1\x1b[0m",

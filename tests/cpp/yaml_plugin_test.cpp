@@ -243,12 +243,17 @@ TEST(YamlPlugin, TextThatTheWriterWouldQuoteStaysInTheBlock) {
     EXPECT_NE(block.find(value), std::string::npos) << block;
 }
 
-TEST(YamlPlugin, RestoreTouchesOnlyTextThatBeginsWithTheMarkerLine) {
-    const YamlPlugin plugin;
+// The marker line of every block goes, wherever the block stands.
+TEST(YamlPlugin, RestoreTakesTheMarkerLineOfEveryBlock) {
     const Dictionary dict;
-    EXPECT_EQ(plugin.decompress("a: 1\n$YAML|\nb: 2\n", dict), std::nullopt);
-    EXPECT_EQ(plugin.decompress("$YAML|b: 2\n", dict), std::nullopt);
-    EXPECT_EQ(plugin.decompress("$YAML|\nb: $P4\n", dict), "b: $P4\n");
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"$YAML|\nb: $P4\n", "b: $P4\n"},
+        {"a: 1\n$YAML|\nb: 2\n", "a: 1\nb: 2\n"},
+        {"$YAML|\na: 1\nnext\n$YAML|\nb: 2\n", "a: 1\nnext\nb: 2\n"},
+        {"$YAML|b: 2\n", std::nullopt},
+        {"a: $YAML|\n", std::nullopt},
+    };
+    for (const auto& [text, restored] : cases) EXPECT_EQ(YamlPlugin{}.decompress(text, dict), restored) << text;
 }
 
 TEST(YamlPlugin, ConfigureAndNormalize) {

@@ -99,6 +99,14 @@ RATES = (
     "FAILED: /home/dev/shop/test/unit/price_test.c:17: expected 3 got 4\n"
 )
 
+# A minitest run: its rates have four decimals and the last ends a sentence.
+MINITEST_RUN = (
+    "Run options: --seed 4242\n\n# Running:\n\n..F.\n\n"
+    "Finished in 0.004761s, 840.1596 runs/s, 2100.8514 assertions/s.\n\n"
+    "  1) Failure:\nCartTest#test_total [/home/dev/shop/test/cart_test.rb:17]:\nExpected: 3\n  Actual: 4\n\n"
+    "4 runs, 10 assertions, 1 failures, 0 errors, 0 skips\n"
+)
+
 # Two requests failing alike: the second trace folds into a repeat of the first.
 JAVA_TWO_TRACES = (
     'Exception in thread "http-1" java.lang.IllegalStateException: cart is empty\n'
@@ -107,6 +115,21 @@ JAVA_TWO_TRACES = (
     "\tat com.shop.web.Server.handle(Server.java:120)\n"
     "\tat com.shop.web.Worker.run(Worker.java:31)\n"
     "\tat java.base/java.lang.Thread.run(Thread.java:833)\n"
+) * 2
+
+# An uncaught trace, and a trace a logger printed twice without "Exception in thread".
+JAVA_UNCAUGHT_AND_PRINTED = (
+    'Exception in thread "main" java.lang.IllegalStateException: cart is empty\n'
+    "\tat com.shop.web.Checkout.submit(Checkout.java:42)\n"
+    "\tat com.shop.web.Router.dispatch(Router.java:88)\n"
+    "\tat java.base/java.lang.Thread.run(Thread.java:833)\n"
+    "2026-12-15 10:00:01 ERROR [http-2] c.s.w.Cart - bad quantity\n"
+) + (
+    'java.lang.NumberFormatException: For input string: "12x"\n'
+    "\tat java.base/java.lang.NumberFormatException.forInputString(NumberFormatException.java:67)\n"
+    "\tat java.base/java.lang.Integer.parseInt(Integer.java:662)\n"
+    "\tat com.shop.web.Cart.quantity(Cart.java:12)\n"
+    "\tat com.shop.web.Router.dispatch(Router.java:88)\n"
 ) * 2
 
 # A build log cut in two by a paragraph of another voice: two slices.
@@ -303,6 +326,7 @@ def test_syslog_keeps_the_indentation_of_its_messages():
 @pytest.mark.parametrize("text, kept_lines", [
     (ANT_JAVAC, [line for line in ANT_JAVAC.splitlines() if "error:" in line]),
     (RATES, []),
+    (MINITEST_RUN, []),
 ])
 def test_a_path_placeholder_stands_for_a_path_only(text, kept_lines):
     read, legend, _ = view(text)
@@ -344,10 +368,15 @@ def test_tsc_keeps_the_reasons_under_an_error_and_counts_no_block_as_the_run():
         assert count.endswith("in this block"), count
 
 
-def test_an_exception_count_counts_the_folded_traces_and_says_it_is_one_blocks():
-    read, _, _ = view(JAVA_TWO_TRACES)
-    summaries = re.findall(r"\[(?:BLOCK )?SUMMARY\][^\n]*", read)
-    assert summaries == ["[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException"]
+@pytest.mark.parametrize("text, summary", [
+    (JAVA_TWO_TRACES, "[BLOCK SUMMARY] 2 exceptions: 2 IllegalStateException"),
+    (JAVA_UNCAUGHT_AND_PRINTED, "[BLOCK SUMMARY] 3 exceptions: 2 NumberFormatException, 1 IllegalStateException"),
+])
+def test_an_exception_count_counts_every_trace_and_says_it_is_one_blocks(text, summary):
+    read, _, restored = view(text)
+    assert re.findall(r"\[(?:BLOCK )?SUMMARY\][^\n]*", read) == [summary]
+    for line in text.splitlines():
+        assert "Exception" not in line or line in restored.splitlines(), line
 
 
 def test_a_build_logs_counts_say_they_are_per_block_and_its_code_frames_are_counted():
@@ -363,3 +392,35 @@ def test_a_failing_tests_output_stays_and_what_a_report_leaves_out_is_counted():
     for kept in ("Expected equality of these values:", "Which is: 4", "cart_test.cc:12: Failure"):
         assert kept in lines
     assert any(re.fullmatch(r"\(\d+ other lines suppressed\)", line) for line in lines)
+
+
+CMAKE_CONFIGURE = (
+    "-- The CXX compiler identification is GNU 13.2.0\n"
+    "-- The Fortran compiler identification is GNU 13.2.0\n"
+    "-- Detecting CXX compiler ABI info\n"
+    "-- Detecting CXX compiler ABI info - done\n"
+    "-- Check for working CXX compiler: /opt/gcc-13/bin/g++ - skipped\n"
+    "-- Check for working Fortran compiler: /opt/gcc-13/bin/gfortran - skipped\n"
+    "-- Configuring done\n"
+    "-- Generating done\n"
+    "-- Build files have been written to: /home/dev/shop/build\n"
+)
+
+
+def test_a_cmake_check_keeps_its_language_compiler_and_result():
+    read, _, restored = view(CMAKE_CONFIGURE)
+    for back in (read, restored):
+        assert re.search(r"CXX compiler /opt/gcc-13/bin/g\+\+ skipped", back), back
+        assert re.search(r"Fortran compiler /opt/gcc-13/bin/gfortran skipped", back), back
+        assert "Fortran=GNU 13.2.0" in back, back
+
+
+@pytest.mark.parametrize("prose", [
+    "use 'hg resolve' to retry unresolved file merges or 'hg merge --abort' to abandon\n",
+    "the request below failed twice in a row before the retry budget ran out\n",
+])
+def test_a_json_document_after_other_text_comes_back_without_its_marker(prose):
+    document = '{\n  "msg": "request failed",\n  "code": 7\n}\n'
+    _, _, restored = view(prose + "\n" + document)
+    assert restored.startswith(prose) and "$JSON" not in restored, restored
+    assert json.loads(restored[len(prose):]) == json.loads(document)

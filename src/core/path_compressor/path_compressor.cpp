@@ -30,15 +30,21 @@ bool is_log_date(std::string_view match) {
            std::all_of(year.begin(), year.end(), is_ascii_digit);
 }
 
-// A rate after a number ("540.6 assertions/s", "12 MB/s"): one word over a
-// unit without an extension, no path.
+// A rate after a number ("540.6 assertions/s", "12 MB/s", also ending a
+// sentence: "2100.8514 assertions/s."): one word over a unit without an
+// extension, no path.
 bool is_rate_after_number(std::string_view before, std::string_view match) {
     const std::size_t separator = find_path_separator(match);
     if (separator == 0 || separator == std::string_view::npos ||
         find_path_separator(match, separator + 1) != std::string_view::npos) {
         return false;
     }
-    if (match.front() == '.' || match.find('.', separator) != std::string_view::npos) return false;
+    std::string_view unit = match.substr(separator + 1);
+    // Full stops after a unit end its sentence.
+    if (const std::size_t last = unit.find_last_not_of('.'); last != std::string_view::npos) {
+        unit = unit.substr(0, last + 1);
+    }
+    if (match.front() == '.' || unit.find('.') != std::string_view::npos) return false;
     if (!before.ends_with(' ')) return false;
     before.remove_suffix(1);
     return !before.empty() && is_ascii_digit(before.back());

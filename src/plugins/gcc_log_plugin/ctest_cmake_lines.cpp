@@ -67,13 +67,34 @@ std::string_view strip_trailing(std::string_view text, std::string_view word) {
     return text;
 }
 
-std::string compiler_identification(std::string_view msg) {
-    const std::string_view language = msg.starts_with("The CXX ") ? "CXX" : "C";
+// "The Fortran compiler identification is GNU 12.2.0" as
+// "$CMAKE Fortran=GNU 12.2.0": the language as the message names it, or
+// nothing where it names none.
+std::optional<std::string> compiler_identification(std::string_view msg) {
+    constexpr std::string_view kOpening = "The ";
+    constexpr std::string_view kIdentification = " compiler identification";
+    const std::size_t identification = msg.find(kIdentification);
+    if (!msg.starts_with(kOpening) || identification <= kOpening.size()) return std::nullopt;
+    const std::string_view language = msg.substr(kOpening.size(), identification - kOpening.size());
     std::string_view value = msg;
     if (const std::size_t is = msg.find(" is "); is != std::string_view::npos) {
         value = trim_unicode_space(before(msg.substr(is + 4), " is "));
     }
     return "$CMAKE " + std::string(language) + "=" + std::string(value);
+}
+
+constexpr std::string_view kCompilerCheck = "Check for working ";
+
+// "CXX compiler: /usr/bin/c++ - skipped", what a skipped check checked, as
+// "$CMAKE check:CXX compiler /usr/bin/c++ skipped": the language, the
+// compiler's path (in placeholder form) and the result stay.
+std::string skipped_compiler_check(std::string_view checked_and_result, const PluginContext& context) {
+    const std::string_view checked = strip_trailing(checked_and_result, " - skipped");
+    const std::size_t colon = checked.find(": ");
+    std::string out = "$CMAKE check:";
+    out.append(checked.substr(0, colon));
+    if (colon != std::string_view::npos) out.append(" ").append(context.tokenize_path(checked.substr(colon + 2)));
+    return out.append(" skipped");
 }
 
 }  // namespace
@@ -109,7 +130,8 @@ std::optional<std::string> compress_cmake_line(std::string_view body, const Plug
             strip_trailing(strip_trailing(strip_leading(msg, "Detecting "), " - done"), " - skipped");
         return "$CMAKE detect:" + std::string(item) + (done ? " ok" : " skip");
     }
-    if (msg.starts_with("Check for working ") && skipped) return "$CMAKE check:skip compiler";
+    if (msg.starts_with(kCompilerCheck) && skipped)
+        return skipped_compiler_check(msg.substr(kCompilerCheck.size()), context);
     if (msg == "Generating done") return "$CMAKE generated";
     if (msg == "Configuring done") return "$CMAKE configured";
     constexpr std::string_view kBuildDirectory = "Build files have been written to: ";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/utils/ascii_classes.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel::java_stack {
@@ -75,9 +76,57 @@ constexpr std::array<std::string_view, 61> kKnownExceptions = {
     "TimeoutException",
 };
 
+bool is_class_name_part(std::string_view part) {
+    return !part.empty() && !is_ascii_digit(part.front()) &&
+           std::all_of(part.begin(), part.end(), [](char c) { return is_ascii_word_char(c) || c == '$'; });
+}
+
+// The simple name of a qualified class name ("java.lang.NumberFormatException"
+// gives "NumberFormatException"): word parts joined by dots, the last one
+// capitalised. None for any other text.
+std::optional<std::string_view> simple_class_name(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view simple = name.substr(dot + 1);
+    if (!is_class_name_part(simple) || !is_ascii_upper(simple.front())) return std::nullopt;
+    for (std::string_view rest = name.substr(0, dot); !rest.empty();) {
+        const std::size_t next = rest.find('.');
+        if (!is_class_name_part(rest.substr(0, next))) return std::nullopt;
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return simple;
+}
+
+// The class name that opens the line, up to its colon or the line's end.
+std::optional<std::string_view> opening_class_name(std::string_view line) {
+    return simple_class_name(trim_end_unicode_space(line.substr(0, line.find(':'))));
+}
+
+// The class name after "Exception in thread" and the quoted thread name.
+std::optional<std::string_view> uncaught_class_name(std::string_view line) {
+    std::string_view rest = line.substr(line.find(kTraceHeader) + kTraceHeader.size());
+    rest = trim_start_unicode_space(rest);
+    if (rest.starts_with('"')) {
+        const std::size_t closing = rest.find('"', 1);
+        if (closing == std::string_view::npos) return std::nullopt;
+        rest = trim_start_unicode_space(rest.substr(closing + 1));
+    }
+    return opening_class_name(text_before_space(rest));
+}
+
 }  // namespace
 
 bool is_trace_header(std::string_view line) { return line.find(kTraceHeader) != std::string_view::npos; }
+
+bool opens_trace(std::string_view line, std::string_view next_line) {
+    return is_trace_header(line) || (is_frame_line(next_line) && opening_class_name(line).has_value());
+}
+
+std::optional<std::string_view> trace_exception_type(std::string_view line) {
+    if (!is_trace_header(line)) return opening_class_name(line);
+    if (const auto name = uncaught_class_name(line)) return name;
+    return extract_exception_type(line);
+}
 
 bool is_frame_line(std::string_view line) { return trim_start_unicode_space(line).starts_with("at "); }
 

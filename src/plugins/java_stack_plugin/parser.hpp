@@ -11,6 +11,12 @@ inline constexpr std::string_view kTraceHeader = "Exception in thread";
 
 // A line holding "Exception in thread" anywhere.
 bool is_trace_header(std::string_view line);
+// A line that opens a trace: one holding "Exception in thread", or one that
+// opens with an exception's class name followed by a colon or nothing, with
+// a frame line after it (a trace that printStackTrace or a logger wrote).
+bool opens_trace(std::string_view line, std::string_view next_line);
+// The simple name of the exception class that a trace's opening line names.
+std::optional<std::string_view> trace_exception_type(std::string_view line);
 // A line that begins with optional white space and "at ".
 bool is_frame_line(std::string_view line);
 // A line that begins with "Caused by:", optionally after one tab.

@@ -33,8 +33,9 @@ std::vector<TracePiece> split_traces(const std::vector<std::string_view>& lines)
         trace.clear();
     };
     bool open = false;
-    for (const std::string_view line : lines) {
-        if (is_trace_header(line)) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (opens_trace(line, line_after(lines, i))) {
             close_trace();
             append_line(trace, line);
             open = true;
@@ -52,11 +53,12 @@ std::vector<TracePiece> split_traces(const std::vector<std::string_view>& lines)
     return pieces;
 }
 
-// The frames after a trace header count until a "Caused by:" or blank line.
+// The frames after a trace's opening line count until a "Caused by:" or
+// blank line.
 class TraceFrameWalk {
 public:
-    TraceLineKind step(std::string_view line) {
-        if (is_trace_header(line)) {
+    TraceLineKind step(std::string_view line, std::string_view next_line) {
+        if (opens_trace(line, next_line)) {
             frames_ = 0;
             open_ = true;
             return TraceLineKind::Header;
@@ -140,9 +142,10 @@ std::string extract_exception_summary(std::string_view folded, std::string_view 
     for (const std::string_view line : split_lines_crlf_or_lf(folded)) append_line(out, line);
     std::vector<std::pair<std::string_view, std::size_t>> type_counts;
     std::unordered_map<std::string_view, std::size_t> index_of;
-    for (const std::string_view line : split_lines_crlf_or_lf(counted)) {
-        if (!is_trace_header(line)) continue;
-        const auto type = extract_exception_type(line);
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(counted);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!opens_trace(lines[i], line_after(lines, i))) continue;
+        const auto type = trace_exception_type(lines[i]);
         if (!type) continue;
         const auto [at, added] = index_of.try_emplace(*type, type_counts.size());
         if (added) type_counts.emplace_back(*type, 0);

@@ -131,7 +131,7 @@ std::optional<PluginOutput> JsonDescription::compress(const SliceInput& slice, c
 RestoreDescription JsonDescription::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
 
 std::optional<std::string> JsonDescription::decompress(std::string_view text, const Dictionary& dict) {
-    return restore_block_after_marker(text, MARKER, dict);
+    return restore_blocks_after_markers(text, MARKER, dict);
 }
 
 }  // namespace zantibrel

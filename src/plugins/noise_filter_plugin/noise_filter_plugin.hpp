@@ -47,10 +47,10 @@ std::string binary_summary(std::string_view bytes);
 // The text with each stretch of binary bytes in its place replaced by the
 // stretch's summary. A stretch opens and closes at a control byte and runs on
 // to the next one while fewer than 64 bytes stand between them and those
-// bytes are no text (an error word, or words beside a blank or a line break
-// with no character text never holds): the text between and around binary
-// bytes, and every line break of it, stays readable, and a line reporting an
-// error is never summarised.
+// bytes are no text (an error word, or a line break beside a letter or
+// digit, or a blank beside a word, with no character text never holds):
+// the text between and around binary bytes, and every line break of it,
+// stays readable, and a line reporting an error is never summarised.
 std::string summarise_binary_stretches(std::string_view text);
 
 // The text rewritten line by line as the settings say; every line written

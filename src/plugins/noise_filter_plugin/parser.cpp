@@ -17,6 +17,11 @@ constexpr std::size_t kDigestShown = 8;
 // between them.
 constexpr std::size_t kLongestGapInStretch = 64;
 
+const Regex& letter_or_digit_regex() {
+    static const Regex regex("[\\p{L}\\p{Nd}]");
+    return regex;
+}
+
 // Two letters or digits in a row: a word.
 const Regex& word_regex() {
     static const Regex regex("[\\p{L}\\p{Nd}]{2}");
@@ -31,13 +36,15 @@ const Regex& undecodable_character_regex() {
 }
 
 // Bytes between two binary bytes are text, and no part of the stretch,
-// where they hold an error word, or words beside a blank or a line break
-// and no character text never holds. The bytes of a blob between its
-// control bytes seldom hold both, so a blob stays one stretch.
+// where they hold an error word; or, holding no character text never holds,
+// a line break beside a letter or digit, or a blank beside a word. The
+// bytes of a blob between its control bytes seldom hold that, so a blob
+// stays one stretch.
 bool is_text_between_binary_bytes(std::string_view gap) {
     if (holds_error_word(gap)) return true;
-    return gap.find_first_of(" \t\n") != std::string_view::npos && word_regex().is_match(gap) &&
-           !undecodable_character_regex().is_match(gap);
+    if (undecodable_character_regex().is_match(gap)) return false;
+    if (gap.find('\n') != std::string_view::npos) return letter_or_digit_regex().is_match(gap);
+    return gap.find_first_of(" \t") != std::string_view::npos && word_regex().is_match(gap);
 }
 
 std::size_t next_control_byte(std::string_view text, std::size_t from) {

@@ -127,20 +127,47 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
     return expand_found_tokens(text, dict, find_path_or_macro_token);
 }
 
-std::optional<std::string> restore_block_after_marker(std::string_view text, std::string_view marker,
-                                                      const Dictionary& dict) {
-    if (!text.starts_with(marker)) return std::nullopt;
-    const std::string_view body = text.substr(marker.size());
-    std::optional<std::string> restored = restore_path_and_macro_tokens(body, dict);
-    if (restored) return restored;
-    // Only the marker goes: the body moves to the front of the text's own
-    // memory, where the writer may take it, rather than into a copy of it all
-    // beside the text.
-    std::string out = take_restore_buffer(body.size());
-    ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
-    writer.copy(body);
+namespace {
+
+// Where the first marker at or after `from` stands that opens a line, or
+// npos: a block begins a line wherever other slices' text stands before it.
+std::size_t marker_opening_a_line(std::string_view text, std::string_view marker, std::size_t from) {
+    for (std::size_t at = find_marker(text, marker, from); at != std::string_view::npos;
+         at = find_marker(text, marker, at + 1)) {
+        if (at == 0 || text[at - 1] == '\n') return at;
+    }
+    return std::string_view::npos;
+}
+
+// The text without the markers that open its lines, the first at `first`.
+// Only the markers go: the rest moves towards the front of the text's own
+// memory where the writer may take it, rather than into a copy of it all
+// beside the text.
+std::string without_markers(std::string_view text, std::string_view marker, std::size_t first, SourceMemory memory) {
+    std::string out = take_restore_buffer(text.size());
+    ListedTextWriter writer(text, out, memory);
+    writer.copy(text.substr(0, first));
+    for (std::size_t at = first; at != std::string_view::npos;) {
+        const std::size_t body = at + marker.size();
+        at = marker_opening_a_line(text, marker, body);
+        writer.copy(text.substr(body, at == std::string_view::npos ? std::string_view::npos : at - body));
+    }
     writer.finish();
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> restore_blocks_after_markers(std::string_view text, std::string_view marker,
+                                                        const Dictionary& dict) {
+    const std::size_t first = marker_opening_a_line(text, marker, 0);
+    if (first == std::string_view::npos) return std::nullopt;
+    // The placeholders go back from the first block on.
+    std::optional<std::string> expanded = restore_path_and_macro_tokens(text.substr(first), dict);
+    if (!expanded) return without_markers(text, marker, first, SourceMemory::may_be_taken);
+    ensure_within_restore_bound(first + expanded->size());
+    expanded->insert(0, text.substr(0, first));
+    return without_markers(*expanded, marker, first, SourceMemory::kept);
 }
 
 }  // namespace zantibrel

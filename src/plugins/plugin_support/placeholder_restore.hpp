@@ -32,9 +32,10 @@ std::optional<std::string> expand_found_tokens(std::string_view text, const Dict
 // restore bound.
 std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, const Dictionary& dict);
 
-// For a text that begins with the marker of a block: the text after the
-// marker with its placeholders restored. None for any other text.
-std::optional<std::string> restore_block_after_marker(std::string_view text, std::string_view marker,
-                                                      const Dictionary& dict);
+// For a text holding blocks, each opening a line with its marker: the text
+// without those markers, and with its placeholders restored from the first
+// block on. None for a text where no marker opens a line.
+std::optional<std::string> restore_blocks_after_markers(std::string_view text, std::string_view marker,
+                                                        const Dictionary& dict);
 
 }  // namespace zantibrel

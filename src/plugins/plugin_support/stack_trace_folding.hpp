@@ -19,13 +19,19 @@ namespace zantibrel {
 enum class TraceLineKind { Header, Frame, Other };
 
 // A walk over the lines of a text that knows where traces begin and which
-// lines are their frames: step(line) classifies the next line, frames() is
-// the number of frames the current trace has reached.
+// lines are their frames: step(line, next_line) classifies the next line,
+// seeing the one after it (empty after the last), frames() is the number of
+// frames the current trace has reached.
 template <typename Walk>
 concept TraceWalk = requires(Walk walk, std::string_view line) {
-    { walk.step(line) } -> std::same_as<TraceLineKind>;
+    { walk.step(line, line) } -> std::same_as<TraceLineKind>;
     { walk.frames() } -> std::same_as<std::size_t>;
 };
+
+// The line after line `i`, or the empty text after the last.
+inline std::string_view line_after(const std::vector<std::string_view>& lines, std::size_t i) {
+    return i + 1 < lines.size() ? lines[i + 1] : std::string_view();
+}
 
 // Every line with its line feed, except that each trace keeps only its first
 // `shown` frames: the next one becomes "[STACK] {} frames (first {} shown, {}
@@ -35,8 +41,8 @@ std::string truncate_trace_frames(const std::vector<std::string_view>& lines, st
     std::vector<std::size_t> frames_per_trace;
     {
         Walk walk;
-        for (const std::string_view line : lines) {
-            const TraceLineKind kind = walk.step(line);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TraceLineKind kind = walk.step(lines[i], line_after(lines, i));
             if (kind == TraceLineKind::Header) frames_per_trace.push_back(0);
             if (kind == TraceLineKind::Frame && !frames_per_trace.empty()) frames_per_trace.back() = walk.frames();
         }
@@ -44,8 +50,9 @@ std::string truncate_trace_frames(const std::vector<std::string_view>& lines, st
     std::string out;
     Walk walk;
     std::size_t traces = 0;
-    for (const std::string_view line : lines) {
-        const TraceLineKind kind = walk.step(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const TraceLineKind kind = walk.step(line, line_after(lines, i));
         if (kind == TraceLineKind::Header) ++traces;
         if (kind != TraceLineKind::Frame || traces == 0 || walk.frames() <= shown) {
             out += line;

@@ -38,7 +38,7 @@ constexpr std::size_t kShortestCompactLine = 6;
 // blanks (the exception line) closes it.
 class TracebackFrameWalk {
 public:
-    TraceLineKind step(std::string_view line) {
+    TraceLineKind step(std::string_view line, std::string_view /*next_line*/) {
         if (contains(line, kTracebackHeader)) {
             frames_ = 0;
             open_ = true;

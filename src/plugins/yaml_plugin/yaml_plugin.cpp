@@ -139,7 +139,7 @@ std::optional<PluginOutput> YamlDescription::compress(const SliceInput& slice, c
 RestoreDescription YamlDescription::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
 
 std::optional<std::string> YamlDescription::decompress(std::string_view text, const Dictionary& dict) {
-    return restore_block_after_marker(text, MARKER, dict);
+    return restore_blocks_after_markers(text, MARKER, dict);
 }
 
 std::string YamlDescription::normalize(std::string_view text) {
