@@ -263,6 +263,11 @@ TEST(GccLogPlugin, DetectSumsItsSigns) {
         {"  error: subprocess-exited-with-error\nnext", {true, 0.5f}},
         {"\x1b[1ma.c:3:5: \x1b[0m\x1b[0;1;35mwarning: \x1b[0mx\nnext", {true, 0.5f}},
         {"PHP Parse error:  syntax error, unexpected token \"}\" in Cart.php on line 6", {false, 0.0f}},
+        // A level alone at its line's start with its place behind an arrow on
+        // the next line is a Rust compiler's head, and its output Rust's.
+        {"warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n  |", {false, 0.0f}},
+        {"\r\nerror: unused import\r\n   --> src/main.rs:1:5\r\n", {false, 0.0f}},
+        {"warning: unused\nnext\n --> src/lib.rs:7:9", {true, 0.5f}},
         {"parse error: Unfinished JSON term at EOF at line 2, column 0", {false, 0.0f}},
         // The compiler counts where it is named as a program, not as letters
         // of another word or of a web address.
@@ -324,6 +329,44 @@ TEST(GccLogPlugin, CompressWalksEveryLine) {
         // A line shaped as context that the summary counts as an error stays
         // (here the whole slice does: its compact form would be longer).
         {"   12 |   int x = y;\n| error: disk failed\n", "   12 |   int x = y;\n| error: disk failed\n"},
+    };
+    const GccLogPlugin plugin;
+    for (const auto& [text, compacted] : cases) {
+        testing::PluginHarness harness;
+        EXPECT_EQ(testing::only_text(harness.run(plugin, text)), compacted) << text;
+    }
+}
+
+// What a row of marks says after its marks (a label, a fix hint) is content:
+// it stays where it stood, in a frame that is counted and under a folded
+// warning, whose frame goes on uncounted.
+TEST(GccLogPlugin, ALabelOrFixHintAfterTheMarksStays) {
+    std::string folded;
+    for (const char line : std::string_view("12345")) {
+        folded += std::string("a.c:") + line + ":5: warning: unused variable 'v' [-Wunused-variable]\n    " + line +
+                  " |   int v = compute_the_total_of_all_items(items, count);\n      |       ^ help: remove v" + line +
+                  "\n";
+    }
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"a.c:3:5: error: 'y' undeclared (first use in this function)\n   12 |   int total_of_all_items = y;\n"
+         "      |                            ^ did you mean 'x'?\n"
+         "a.c:4:5: error: 'z' undeclared (first use in this function)\n   13 |   int total_of_all_prices = z;\n"
+         "      |                             ^~~~~~~~~~~~~~~~~~~~~~\n      |                             |\n"
+         "      |                             int\nmake: *** [all] Error 1\n",
+         "$GCC a.c:3:5 error 'y' undeclared (first use in this function)\n(1 code frame lines suppressed)\n"
+         "      |                            ^ did you mean 'x'?\n"
+         "$GCC a.c:4:5 error 'z' undeclared (first use in this function)\n(3 code frame lines suppressed)\n"
+         "      |                             int\nmake: *** [all] Error 1\n[SUMMARY] 3 errors in this block\n"},
+        {folded,
+         "$GCC a.c:1:5 warning unused variable 'v' [-Wunused-variable]\n(1 code frame lines suppressed)\n"
+         "      |       ^ help: remove v1\n"
+         "$GCC a.c:2:5 warning unused variable 'v' [-Wunused-variable]\n(1 code frame lines suppressed)\n"
+         "      |       ^ help: remove v2\n"
+         "$GCC a.c:3:5 warning unused variable 'v' [-Wunused-variable]\n(1 code frame lines suppressed)\n"
+         "      |       ^ help: remove v3\n"
+         "[WARNING] Same warning [-Wunused-variable] unused variable 'v' repeated 5 times (first 3 shown, 2 "
+         "suppressed)\n      |       ^ help: remove v4\n      |       ^ help: remove v5\n"
+         "[SUMMARY] 5 warnings in this block\n"},
     };
     const GccLogPlugin plugin;
     for (const auto& [text, compacted] : cases) {

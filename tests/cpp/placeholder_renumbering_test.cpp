@@ -38,8 +38,8 @@ TEST(PlaceholderRenumbering, NumbersByFirstAppearanceAndSkipsNumbersTheTextUses)
                                           Token::diff("$M3", "0:a->b"),
                                           Token::dict_ref("$M3 $M2")};
     EXPECT_EQ(output.tokens, expected_tokens);
-    const std::vector<std::pair<std::string, std::string>> paths = {{"$P1", "/usr/include/project/"},
-                                                                    {"$P2", "/never/referred/to/"}};
+    // An entry nothing refers to is dropped.
+    const std::vector<std::pair<std::string, std::string>> paths = {{"$P1", "/usr/include/project/"}};
     EXPECT_EQ(entries(output.dictionary.paths), paths);
     const std::vector<std::pair<std::string, std::string>> macros = {
         {"$M2", "line five in $P1 and $M4\n"}, {"$M3", "line two repeated\n"}, {"$M4", "only inside another entry\n"}};
@@ -68,10 +68,11 @@ TEST(PlaceholderRenumbering, RenamesOnlyExactKeysAndSkipsEveryNumberTheInputHold
     EXPECT_EQ(entries(output.dictionary.macros), macros);
 }
 
-// Entries nothing refers to are numbered in the byte order of their texts,
-// however their first eight or sixteen bytes compare: shorter texts, texts
-// that differ only past eight or sixteen bytes, bytes past 0x7F and NUL bytes.
-TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirTexts) {
+// Entries nothing refers to are dropped, whatever their texts (shorter
+// texts, texts that differ only past eight or sixteen bytes, bytes past 0x7F
+// and NUL bytes), and take no number: the entries referred to are numbered
+// from 1 in the order they first appear.
+TEST(PlaceholderRenumbering, DropsUnreferencedEntriesWhateverTheirTexts) {
     using namespace std::string_literals;
     const std::vector<std::string> texts = {"abcdefgh2\n"s,
                                             "ab"s,
@@ -93,7 +94,7 @@ TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirText
                                             "abcdefghij"s,
                                             "abcdefghij\x80"s};
     CompressionOutput output;
-    output.tokens.push_back(Token::text("no reference here\n"));
+    output.tokens.push_back(Token::text("no reference here, then $M19 and $M3\n"));
     // Keyed in reverse, so that neither key order nor insertion order is the text order.
     for (std::size_t i = 0; i < texts.size(); ++i) {
         output.dictionary.macros.insert_or_assign("$M" + std::to_string(texts.size() - i), texts[i]);
@@ -101,11 +102,9 @@ TEST(PlaceholderRenumbering, NumbersUnreferencedEntriesInTheByteOrderOfTheirText
 
     renumber_placeholders(output, InputPlaceholders{});
 
-    std::vector<std::string> sorted = texts;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (std::size_t i = 0; i < sorted.size(); ++i) expected.emplace_back("$M" + std::to_string(i + 1), sorted[i]);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"$M1", texts[0]}, {"$M2", texts[16]}};
     EXPECT_EQ(entries(output.dictionary.macros), expected);
+    EXPECT_EQ(output.tokens, std::vector<Token>{Token::text("no reference here, then $M1 and $M2\n")});
 }
 
 }  // namespace

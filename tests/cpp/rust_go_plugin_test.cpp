@@ -216,6 +216,25 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "error[E0308]: mismatched types\n --> src/main.rs:9:5\n^ expected `String`, found `&str`\n"
          "src/shim.c:5:3: error: 'x' undeclared (first use in this function)\n"
          "sshd[123]: Connection refused by 10.0.0.1 port 22"},
+        {"every row of marks that says something stays under its headline, a warning's fix hint too",
+         "error[E0106]: missing lifetime specifier\n  --> src/lib.rs:11:57\n   |\n"
+         "11 | pub fn find(entries: &[Entry], account: &str) -> Option<&Entry> {\n"
+         "   |                      --------           ----            ^ expected named lifetime parameter\n"
+         "   |\n   = help: this function's return type contains a borrowed value\n"
+         "help: consider introducing a named lifetime parameter\n   |\n"
+         "11 | pub fn find<'a>(entries: &'a [Entry], account: &'a str) -> Option<&'a Entry> {\n"
+         "   |            ++++           ++                    ++                 ++\n\n"
+         "warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n  |\n"
+         "7 |         total = total + entries[i].cents;\n"
+         "  |         ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ help: replace it with: `total += entries[i].cents`\n"
+         "  |\n  = note: `#[warn(clippy::assign_op_pattern)]` on by default\n\n"
+         "warning: unused variable: `unused_total`\n --> src/lib.rs:7:9\n  |\n"
+         "7 |     let unused_total = 0;\n  |         ^^^^^^^^^^^^\n",
+         "[ERROR_STATS] error[E0106] occurred 1 times in this block\nerror[E0106]: missing lifetime specifier\n"
+         "  --> src/lib.rs:11:57\n"
+         "|                      --------           ----            ^ expected named lifetime parameter\n"
+         "warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n"
+         "^ help: replace it with: `total += entries[i].cents`\n"},
     };
     for (const Case& c : cases) {
         testing::PluginHarness harness;

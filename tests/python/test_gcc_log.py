@@ -20,7 +20,8 @@ def test_repeated_warning_is_folded_after_three_showings():
         "(first 3 shown, 7 suppressed)\n"
     )
     assert result["tokens"] == [{"Text": shown * 3 + fold + "[SUMMARY] 10 warnings in this block\n"}]
-    assert result["dictionary"]["macros"] == {"$M1": "-Wunused-variable"}
+    # The warning's flag is written out where it stands: no token names an entry of it.
+    assert result["dictionary"]["macros"] == {}
 
 
 def test_legend_names_the_dictionarys_placeholders_and_restores_the_paths():
@@ -33,7 +34,8 @@ def test_legend_names_the_dictionarys_placeholders_and_restores_the_paths():
     expected += "$GCC main.c:3:5 warning unused variable 'x' [-Wunused-variable]\n[SUMMARY] 1 warnings in this block\n"
     expected += "paths: $P2=/home/user/project/src/core\n"
     assert result["tokens"] == [{"Text": expected}]
-    assert result["dictionary"]["paths"] == {"$P1": "/opt/vendor", "$P2": "/home/user/project/src/core"}
+    # "/opt/vendor" stays written out in the command: no token names its entry.
+    assert result["dictionary"]["paths"] == {"$P2": "/home/user/project/src/core"}
     restored = zantibrel.decompress(json.dumps(result)).split("\n")
     assert [f"CC /home/user/project/src/core/{x}.o" for x in "abcde"] == restored[1:6]
 

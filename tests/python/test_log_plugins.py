@@ -1,6 +1,8 @@
 """Node.js errors, Rust and Go output, go test JSON streams and database logs through the module."""
 import json
 
+import pytest
+
 import zantibrel
 
 
@@ -53,6 +55,75 @@ def test_rustc_error_keeps_its_message_location_and_label_under_the_statistics()
                                "error[E0308]: mismatched types\n --> $P1/main.rs:8:30\n"
                                "^ expected `usize`, found `i32`\n"}]
     assert paths == {"$P1": "/home/user/project/src"}
+
+
+CLIPPY_RUN = """    Checking ledger v0.1.0 (/tmp/ledger)
+warning: the loop variable `i` is only used to index `entries`
+ --> src/lib.rs:6:14
+  |
+6 |     for i in 0..entries.len() {
+  |              ^^^^^^^^^^^^^^^^
+  |
+  = help: for further information visit https://rust-lang.github.io/rust-clippy/master/index.html#needless_range_loop
+  = note: `#[warn(clippy::needless_range_loop)]` on by default
+help: consider using an iterator
+  |
+6 -     for i in 0..entries.len() {
+6 +     for <item> in &entries {
+  |
+
+warning: manual implementation of an assign operation
+ --> src/lib.rs:7:9
+  |
+7 |         total = total + entries[i].cents;
+  |         ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ help: replace it with: `total += entries[i].cents`
+  |
+  = help: for further information visit https://rust-lang.github.io/rust-clippy/master/index.html#assign_op_pattern
+  = note: `#[warn(clippy::assign_op_pattern)]` on by default
+
+warning: `ledger` (lib) generated 2 warnings (run `cargo clippy --fix --lib -p ledger` to apply 2 suggestions)
+    Finished `dev` profile [unoptimized + debuginfo] target(s) in 0.50s
+"""
+
+RUSTC_ERRORS = """error[E0106]: missing lifetime specifier
+  --> src/lib.rs:11:57
+   |
+11 | pub fn find(entries: &[Entry], account: &str) -> Option<&Entry> {
+   |                      --------           ----            ^ expected named lifetime parameter
+   |
+   = help: this function's return type contains a borrowed value
+help: consider introducing a named lifetime parameter
+   |
+11 | pub fn find<'a>(entries: &'a [Entry], account: &'a str) -> Option<&'a Entry> {
+   |            ++++           ++                    ++                 ++
+
+warning: unused variable: `unused_total`
+ --> src/lib.rs:7:9
+  |
+7 |     let unused_total = 0;
+  |         ^^^^^^^^^^^^ help: if this is intentional, prefix it with an underscore: `_unused_total`
+
+error: could not compile `ledger` (lib) due to 1 previous error; 1 warning emitted
+"""
+
+GCC_FRAMES = "".join(
+    f"src/m{i}.c:{i}:5: error: 'total_{i}' undeclared (first use in this function)\n"
+    f"   {i} |   int sum_of_all_the_items = total_{i} + count_of_all_the_items;\n"
+    f"      |                              ^~~~~~~ did you mean 'totals_{i}'?\n"
+    for i in range(1, 5)) + "make: *** [all] Error 1\n"
+
+
+@pytest.mark.parametrize("text", [CLIPPY_RUN, RUSTC_ERRORS, GCC_FRAMES], ids=["clippy", "rustc", "gcc"])
+def test_what_a_row_of_marks_says_stays_in_the_view_and_the_restore(text):
+    said = [line.strip().lstrip("|^~-_+ ") for line in text.splitlines()
+            if line.strip().startswith("|") and line.strip().lstrip("|^~-_+ ")]
+    assert said
+    tokens, _ = compressed(text)
+    view = "".join(token["Text"] for token in tokens)
+    back = zantibrel.decompress(zantibrel.compress(text))
+    for words in said:
+        assert words in view
+        assert words in back
 
 
 def test_postgres_duration_line_becomes_a_slow_query_line():

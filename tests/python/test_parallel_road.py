@@ -1,6 +1,7 @@
 """Large inputs: the parallel road, repeated lines as references, lines kept in place."""
 import json
 import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -157,3 +158,30 @@ def test_placeholder_like_words_give_one_result_on_every_worker_count():
     for line in text.splitlines():
         if line.startswith("note "):
             assert line in restored_lines
+
+
+def referenced_keys(result):
+    """The placeholder words a restore meets: in the tokens, then on through
+    the values of the entries they name."""
+    sections = [result["dictionary"][name] for name in ("paths", "packages", "macros", "directories", "flags")]
+    entries = {key: value for section in sections for key, value in section.items()}
+    words = re.compile(r"\$[A-Za-z0-9_]+")
+    waiting = words.findall(json.dumps(result["tokens"]))
+    reached = set()
+    while waiting:
+        word = waiting.pop()
+        if word in entries and word not in reached:
+            reached.add(word)
+            waiting.extend(words.findall(entries[word]))
+    return entries.keys(), reached
+
+
+GCC_WARNING = ("src/net/conn.c:41:12: warning: assignment to 'int' from 'char *' makes integer from pointer "
+               "without a cast [-Wint-conversion]\n   41 |     fd = name;\n      |        ^\n")
+
+
+@pytest.mark.parametrize("text", [GCC_WARNING, generate(200_000, 3), generate(THRESHOLD + 200_000, 3)],
+                         ids=["gcc warning", "sequential road", "parallel road"])
+def test_a_result_holds_no_entry_nothing_references(text):
+    keys, reached = referenced_keys(compressed(text))
+    assert set(keys) == reached

@@ -51,11 +51,14 @@ def test_just_under_the_parallel_threshold_is_one_line():
     assert result["metadata"]["slice_count"] == 1
 
 
-def test_compile_command_and_flag_reach_the_dictionary():
+def test_compile_command_and_flag_kept_as_written_leave_no_dictionary_entry():
+    # The compaction that interned them was not kept: the result names no
+    # entry of theirs, so its dictionary holds none.
     text = (
         "/usr/bin/gcc -O2 -Wall -Wunused-variable -c src/module/parser_main.c -o parser_main.o\n"
         "src/module/parser_main.c:3:5: warning: unused variable 'x' [-Wunused-variable]\n"
     )
-    dictionary = compressed(text)["dictionary"]
-    assert any("-Wunused-variable" in value for value in dictionary["macros"].values())
-    assert any(value.startswith("/usr/bin/gcc -O2") for value in dictionary["flags"].values())
+    result = compressed(text)
+    assert result["tokens"] == [{"Text": text.rstrip("\n")}]
+    assert result["dictionary"]["macros"] == {}
+    assert result["dictionary"]["flags"] == {}

@@ -13,6 +13,7 @@
 #include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/placeholder_renumbering.hpp"
 #include "core/compression_pipeline/slice_joining.hpp"
+#include "core/compression_pipeline/unreferenced_entries.hpp"
 #include "core/plugin_dispatcher/report_dispatch_stats.hpp"
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
@@ -229,6 +230,9 @@ RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputS
         // would sit in holes the larger lists do not fit.
         return_freed_pages();
         renumber_placeholders(output, dict_manager_->avoided_placeholders());
+    } else {
+        // Renumbering drops them on the other road.
+        drop_unreferenced_entries(output);
     }
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;

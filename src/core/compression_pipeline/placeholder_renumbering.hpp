@@ -8,8 +8,9 @@ namespace zantibrel {
 
 // Numbers the dictionary manager's placeholders ("$P", "$PK", "$M", "$C",
 // "$D") by their first appearance in the token stream, then in the values
-// of the entries already numbered, then by text for entries nothing refers
-// to; rewrites every reference and lists each section in the new order. The
+// of the entries already numbered, and drops the entries nothing refers to
+// (as drop_unreferenced_entries does on the other road); rewrites every
+// reference and lists each section in the new order. The
 // parallel road's workers take ids in whatever order they run, so this makes
 // its result the same on every run. A number the call's `input` holds in
 // any form a restore reads, or whose placeholder occurs in the result as

@@ -21,6 +21,8 @@
 #include "plugins/gcc_log_plugin/pattern_readers.hpp"
 #include "plugins/gcc_log_plugin/patterns.hpp"
 #include "plugins/gcc_log_plugin/tool_lines.hpp"
+#include "plugins/plugin_support/arrow_location.hpp"
+#include "plugins/plugin_support/code_frame.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
@@ -96,11 +98,25 @@ bool opens_a_level(std::string_view before) {
     return opens_a_level_after_plain_text(strip_escape_sequences(before));
 }
 
+// The line after `line`, a line of `text`; empty after the last.
+std::string_view line_after(std::string_view text, std::string_view line) {
+    const std::size_t feed = text.find('\n', static_cast<std::size_t>(line.data() - text.data()) + line.size());
+    return feed == std::string_view::npos ? std::string_view{} : line_piece_at(text, feed + 1).content;
+}
+
+// A level alone at its line's start with its place behind an arrow on the
+// next line is a Rust compiler's head ("warning: …" then "  --> src/lib.rs:6:9"),
+// whose output is the Rust plugin's.
+bool opens_a_rust_head(std::string_view text, std::string_view line, std::string_view before) {
+    return trim_start_unicode_space(before).empty() && is_arrow_location_line(line_after(text, line));
+}
+
 bool names_a_level(std::string_view text) {
     for (const std::string_view level : kGccDiagnosticKeywords) {
-        const bool found = some_line_holding(text, level, [level](std::string_view line) {
+        const bool found = some_line_holding(text, level, [level, text](std::string_view line) {
             for (std::size_t at = line.find(level); at != std::string_view::npos; at = line.find(level, at + 1)) {
-                if (opens_a_level(line.substr(0, at))) return true;
+                const std::string_view before = line.substr(0, at);
+                if (opens_a_level(before) && !opens_a_rust_head(text, line, before)) return true;
             }
             return false;
         });
@@ -223,7 +239,14 @@ PluginOutput compact_gcc_slice(std::string_view text, const PluginContext& conte
         // A context line goes, counted where it stood, unless the summary
         // counts it as an error: an error counted stays readable.
         if (is_gcc_diagnostic_context_line(line) && !is_counted_as_error(line)) {
-            if (!in_folded_warning) ++frame_lines;
+            // A label or a fix hint after the marks is content, and stays
+            // under a folded warning too, whose frame goes on uncounted.
+            if (says_more_than_marks(line)) {
+                write_frame_count();
+                append_line(compacted, compact_gcc_line(line, context).text());
+            } else if (!in_folded_warning) {
+                ++frame_lines;
+            }
             continue;
         }
         write_frame_count();

@@ -24,12 +24,22 @@ bool is_plain_code_frame_line(std::string_view line) {
     return rest.empty() || rest.front() == ' ' || rest.front() == '|';
 }
 
+bool says_more_than_plain_marks(std::string_view line) {
+    const std::string_view row = trim_unicode_space(line);
+    return row.starts_with('|') && row.find_first_not_of("^~-_+| \t", 1) != std::string_view::npos;
+}
+
+// The test asked of the line as it reads without its colour codes.
+bool without_colour_codes(std::string_view line, bool (*test)(std::string_view)) {
+    if (line.find('\x1b') == std::string_view::npos) return test(line);
+    return test(strip_ansi_codes(line));
+}
+
 }  // namespace
 
-bool is_code_frame_line(std::string_view line) {
-    if (line.find('\x1b') == std::string_view::npos) return is_plain_code_frame_line(line);
-    return is_plain_code_frame_line(strip_ansi_codes(line));
-}
+bool says_more_than_marks(std::string_view line) { return without_colour_codes(line, says_more_than_plain_marks); }
+
+bool is_code_frame_line(std::string_view line) { return without_colour_codes(line, is_plain_code_frame_line); }
 
 bool is_code_frame(std::string_view text) {
     bool marks = false;

@@ -11,6 +11,14 @@ namespace zantibrel {
 // "      |   ^~~~"). Colour codes are read past.
 bool is_code_frame_line(std::string_view line);
 
+// Whether a row behind a code frame's gutter says something past its marks ('^', '~',
+// '-', '_', '+' and the '|' of a span over several lines): rustc's label or
+// fix hint ("  |         ^^^^ help: replace it with: `x += 1`", "  |  ---
+// expected `i64` because of return type"), gcc's label or fix-it ("      |
+// int", "      |        ;"): false for a row of bare marks and for every
+// other line. Colour codes are read past.
+bool says_more_than_marks(std::string_view line);
+
 // Whether every line of the text that is not blank belongs to a code frame,
 // and some line is a row of marks: a diagnostic's quote of source, not
 // source code.

@@ -14,6 +14,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/code_frame.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -93,40 +94,52 @@ std::optional<std::string_view> primary_label(std::string_view trimmed) {
     return label;
 }
 
-// A diagnostic's first location line and what its first primary label says,
-// both before the next diagnostic.
+// A diagnostic's first location line, what its first primary label says,
+// and every other row of marks that says something (a secondary label, a
+// fix hint such as "^^^^ help: replace it with: `x += 1`"), all before the
+// next diagnostic.
 struct DiagnosticPlace {
     std::optional<std::string> location;
     std::optional<std::string_view> label;
+    std::vector<std::string_view> marked_rows;
+
+    bool says_something() const { return label || !marked_rows.empty(); }
 };
 
 DiagnosticPlace place_after(std::span<const std::string_view> lines, std::size_t headline,
                             const PluginContext& context) {
     DiagnosticPlace place;
-    for (std::size_t i = headline + 1; i < lines.size() && !(place.location && place.label); ++i) {
+    for (std::size_t i = headline + 1; i < lines.size(); ++i) {
         const std::string_view trimmed = trim_unicode_space(lines[i]);
         if (is_diagnostic_head(trimmed)) break;
         if (!place.location) place.location = rewrite_location_line(lines[i], tokenizing(context));
-        if (!place.label) place.label = primary_label(trimmed);
+        if (!place.label && (place.label = primary_label(trimmed))) continue;
+        if (says_more_than_marks(trimmed)) place.marked_rows.push_back(trimmed);
     }
     return place;
 }
 
 // What went wrong and where: each distinct error headline with its first
-// location line and what its label says, once for each different label, so
-// a repeated headline keeps the label that tells it apart.
+// location line, what its label says and what its other rows of marks say,
+// once for each different set of these, so a repeated headline keeps what
+// tells it apart. A warning's or a note's head stands there too where its
+// rows of marks say something: a fix hint is content.
 std::string error_headlines(std::span<const std::string_view> lines, const PluginContext& context) {
     std::string out;
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view headline = trim_unicode_space(lines[i]);
-        if (!headline.starts_with(kErrorHeadline)) continue;
+        const bool error_code = headline.starts_with(kErrorHeadline);
+        if (!error_code && !is_diagnostic_head(headline)) continue;
         const DiagnosticPlace place = place_after(lines, i, context);
-        const std::string_view label = place.label.value_or(std::string_view{});
-        if (!seen.insert(std::string(headline) + '\n' + std::string(label)).second) continue;
+        if (!error_code && !place.says_something()) continue;
+        std::string said;
+        if (place.label) said.append("^ ").append(*place.label).push_back('\n');
+        for (const std::string_view row : place.marked_rows) said.append(row).push_back('\n');
+        if (!seen.insert(std::string(headline) + '\n' + said).second) continue;
         out += std::string(headline) + "\n";
         if (place.location) out += *place.location + "\n";
-        if (place.label) out += "^ " + std::string(label) + "\n";
+        out += said;
     }
     return out;
 }

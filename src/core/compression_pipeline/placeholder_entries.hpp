@@ -1,0 +1,249 @@
+// The numbered sections' entries, their index and the search of a result's tokens for the entries they name.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <oneapi/tbb/parallel_for.h>
+
+#include "base/utils/each_entry.hpp"
+#include "base/utils/transparent_string_hash.hpp"
+#include "core/compression_pipeline/placeholder_name.hpp"
+#include "core/compression_pipeline/placeholder_words.hpp"
+#include "result/dictionary.hpp"
+#include "result/token.hpp"
+
+namespace zantibrel {
+
+// The sections whose keys the dictionary manager numbers.
+inline std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
+    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
+}
+
+// The numbered sections' entries, in the sections' order, each section's in
+// its own. They are taken out of their sections while the renumbering works:
+// no key is looked up in a section until it is rebuilt under its new names,
+// and its index would only be held beside the renumbering's lists.
+using SectionEntries = std::array<std::vector<StringMap::Entry>, 5>;
+
+inline SectionEntries take_numbered_entries(Dictionary& dictionary) {
+    SectionEntries taken;
+    const auto sections = numbered_sections(dictionary);
+    for (std::size_t s = 0; s < sections.size(); ++s) taken[s] = sections[s]->release_entries();
+    return taken;
+}
+
+// Token ranges searched in parallel; each keeps the entries in the order it
+// first meets them, and the ranges are joined in token order.
+constexpr std::size_t kTokenRanges = 32;
+
+// The numbered sections' entries, each with an index of its own. A word is
+// looked up by its family and number in a table, as the manager hands out
+// numbers from a counter; numbers far beyond the entry count go to a map.
+class EntryIndex {
+public:
+    explicit EntryIndex(const SectionEntries& sections) {
+        std::size_t listed = 0;
+        for (const auto& section : sections) listed += section.size();
+        // Each entry's family is kept as its rank among the families: the
+        // views of the families go once the ranks are known. Reserved once:
+        // a large result's lists would otherwise take their memory several
+        // times over as they grow.
+        std::vector<std::string_view> families;
+        entries_.reserve(listed);
+        families.reserve(listed);
+        const std::uint64_t table_limit = 4 * listed + 65536;
+        for (const auto& section : sections) {
+            for (const StringMap::Entry& listed_entry : section) {
+                const std::string& key = listed_entry.first;
+                const auto name = parse_placeholder_name(key);
+                if (!name) continue;
+                const std::size_t entry = entries_.size();
+                entries_.push_back(&listed_entry);
+                families.push_back(name->family);
+                std::vector<std::size_t>* table = table_of(name->family);
+                if (table == nullptr || name->number >= table_limit) {
+                    overflow_.emplace(std::string(key), entry);
+                    continue;
+                }
+                if (table->size() <= name->number) table->resize(name->number + 1, kNone);
+                (*table)[name->number] = entry;
+            }
+        }
+        rank_families(families);
+        // Most values hold no '$'; a large result's values, which lie far
+        // apart in memory, are read for one on all cores.
+        holds_dollar_ = list_of_entries<std::uint8_t>(entries_.size());
+        visit_each_entry(entries_.size(), [&](std::size_t entry) {
+            holds_dollar_[entry] = value(entry).find('$') != std::string::npos;
+        });
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t find(std::string_view word) const {
+        const auto name = parse_placeholder_name(word);
+        if (!name) return kNone;
+        if (const std::vector<std::size_t>* table = table_of(name->family)) {
+            if (name->number < table->size() && (*table)[name->number] != kNone) return (*table)[name->number];
+        }
+        if (overflow_.empty()) return kNone;
+        const auto found = overflow_.find(word);
+        return found == overflow_.end() ? kNone : found->second;
+    }
+    std::size_t size() const { return family_ranks_.size(); }
+    // The entry's name as the dictionary has it: the one word that finds it.
+    std::string_view key(std::size_t entry) const { return entries_[entry]->first; }
+    std::string_view family(std::size_t entry) const { return ranked_families_[family_ranks_[entry]]; }
+    // The place of the entry's family among the families of all entries in
+    // text order: comparing two ranks compares the families' texts.
+    std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
+    const std::string& value(std::size_t entry) const { return entries_[entry]->second; }
+    // Whether the entry's value holds a placeholder-like word.
+    bool may_name_placeholders(std::size_t entry) const { return holds_dollar_[entry] != 0; }
+
+    // Once every entry reached is known and numbered, only size(), find() and
+    // family_rank() are asked: the views of the entries, and what was read
+    // from them, go before the entries are renamed or taken out.
+    void keep_only_lookup() {
+        entries_ = {};
+        ranked_families_ = {};
+        holds_dollar_ = {};
+    }
+
+private:
+    static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
+
+    static_assert(are_short_families(kFamilies));
+    const std::vector<std::size_t>* table_of(std::string_view family) const {
+        const std::size_t slot = short_family_slot(family, kFamilies);
+        return slot == kFamilies.size() ? nullptr : &tables_[slot];
+    }
+    std::vector<std::size_t>* table_of(std::string_view family) {
+        return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
+    }
+
+    // A result holds a handful of families, so each entry's is found among
+    // the few met so far; a section's entries share theirs.
+    void rank_families(const std::vector<std::string_view>& entry_families) {
+        std::vector<std::string_view>& families = ranked_families_;
+        for (std::size_t entry = 0; entry < entry_families.size(); ++entry) {
+            const std::string_view family = entry_families[entry];
+            if (entry > 0 && family == entry_families[entry - 1]) continue;
+            if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+        }
+        std::sort(families.begin(), families.end());
+        family_ranks_.resize(entry_families.size());
+        visit_each_entry(entry_families.size(), [&](std::size_t entry) {
+            family_ranks_[entry] = static_cast<std::size_t>(
+                std::find(families.begin(), families.end(), entry_families[entry]) - families.begin());
+        });
+    }
+
+    std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
+    // Owns its keys: the sections are rebuilt while it is still searched.
+    std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
+    // The entries as they were taken: read only before they are renamed.
+    std::vector<const StringMap::Entry*> entries_;
+    std::vector<std::size_t> family_ranks_;
+    std::vector<std::string_view> ranked_families_;  // the families in text order
+    std::vector<std::uint8_t> holds_dollar_;
+};
+
+// A reference token whose one word names an entry: it is renamed without
+// being read again. Both counts fit 32 bits where the index does (a range
+// never holds 2^32 tokens): a large result has hundreds of thousands.
+struct NamingReference {
+    std::uint32_t token;  // counted from the range's first token
+    std::uint32_t entry;
+};
+
+// What one range of tokens holds: the entries in the order it first meets
+// them, the placeholder-like words that are no entry, and the tokens that
+// name an entry, which are all that renaming changes.
+struct RangeFindings {
+    std::vector<std::size_t> entries;
+    std::vector<std::string> plain_words;
+    // Counted from the range's first token: a range never holds 2^32 tokens.
+    std::vector<std::uint32_t> naming_tokens;
+    std::vector<NamingReference> naming_references;
+};
+
+// The reference the token is, if it is one.
+inline std::string* reference_text(Token& token) {
+    auto* reference = std::get_if<Token::DictRef>(&token.value);
+    return reference == nullptr ? nullptr : &reference->token;
+}
+
+template <class Tokens>
+RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
+    RangeFindings findings;
+    std::vector<bool> met(index.size(), false);
+    for (std::size_t t = begin; t < end; ++t) {
+        std::size_t last_entry = EntryIndex::kNone;
+        bool names_entry = false;
+        for_each_token_text(tokens[t], [&](std::string& text) {
+            for_each_placeholder(text, [&](std::string_view word) {
+                const std::size_t entry = index.find(word);
+                if (entry == EntryIndex::kNone) {
+                    findings.plain_words.emplace_back(word);
+                    return;
+                }
+                names_entry = true;
+                last_entry = entry;
+                if (!met[entry]) {
+                    met[entry] = true;
+                    findings.entries.push_back(entry);
+                }
+            });
+        });
+        if (!names_entry) continue;
+        const auto offset = static_cast<std::uint32_t>(t - begin);
+        const std::string* reference = reference_text(tokens[t]);
+        if (reference != nullptr && reference->size() == index.key(last_entry).size() &&
+            index.size() <= std::numeric_limits<std::uint32_t>::max()) {
+            // Its one word is the whole text: nothing else can stand beside
+            // a word as long as the text.
+            findings.naming_references.push_back({offset, static_cast<std::uint32_t>(last_entry)});
+        } else {
+            findings.naming_tokens.push_back(offset);
+        }
+    }
+    return findings;
+}
+
+// What each range of the tokens holds, the ranges searched on all cores; a
+// range holds `range_size` tokens.
+template <class Tokens>
+std::vector<RangeFindings> search_token_ranges(Tokens& tokens, const EntryIndex& index, std::size_t range_size) {
+    std::vector<RangeFindings> findings(kTokenRanges);
+    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+        const std::size_t begin = std::min(tokens.size(), r * range_size);
+        findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
+    });
+    return findings;
+}
+
+// How many tokens each of the ranges searched holds.
+inline std::size_t token_range_size(std::size_t tokens) { return (tokens + kTokenRanges - 1) / kTokenRanges; }
+
+// The entries a restore can reach: those the tokens name, in the order they
+// first appear, then those named in the values of the entries reached, in
+// the order they are met there. No other entry is ever expanded.
+std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& findings, const EntryIndex& index);
+
+// Takes out of the sections every entry the index knows and `reached` does
+// not hold; an entry whose key is no placeholder stays. The index must keep
+// only its lookup: the entries move.
+void drop_unreached_entries(SectionEntries& sections, const EntryIndex& index, const std::vector<bool>& reached);
+
+}  // namespace zantibrel
