@@ -250,9 +250,61 @@ TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
          dictionary({{"$M1", "($M1)"}}),
          {Token::text("x")},
          "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $M1 names $M1 again, so its expansion has no end"},
+        // The restore steps read "$P1" inside "$P1x" whatever follows it, and
+        // put its value there once more on every step.
+        {"itself run on by a letter", dictionary({{"$P1", "$P1x"}}), {Token::text("a $P1 b")}, names_p1},
+        {"itself run on, thrice", dictionary({{"$P1", "$P1x$P1x$P1x"}}), {Token::dict_ref("$P1")}, names_p1},
+        {"itself run on by '_'", dictionary({{"$P1", "a$P1_"}}), {Token::text("$P1")}, names_p1},
+        {"itself run on by a letter past ASCII", dictionary({{"$P1", "$P1\u00e9"}}), {Token::text("$P1")}, names_p1},
+        {"through a macro run on", dictionary({{"$P1", "$M1x"}, {"$M1", "/$P1"}}), {Token::text("$P1")}, names_p1},
     };
     for (const auto& c : cases) {
         const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_FALSE(text.ok()) << c.name;
+        EXPECT_EQ(text.error().display(), c.display) << c.name;
+    }
+}
+
+// A name is quoted in part: a key of megabytes gives no message of megabytes.
+TEST(RehydrationPipeline, TheRefusalOfAValueThatNamesItselfQuotesAtMostAShortExcerptOfTheName) {
+    Dictionary dict;
+    const std::string name = "$P" + std::string(100'000, '1');
+    dict.paths.insert_or_assign(name, name + "/");
+    const auto text = rehydrated(dict, {Token::text("x")});
+    ASSERT_FALSE(text.ok());
+    const std::string excerpt = name.substr(0, 200) + "...";
+    EXPECT_EQ(text.error().display(), "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of " + excerpt + " names " +
+                                          excerpt + " again, so its expansion has no end");
+}
+
+// A value that names another placeholder run on by identifier characters
+// ("$P2x") is read as that placeholder by the restore steps, one step at a
+// time, and as a placeholder of its own, which has no value, by the
+// expansion: a chain of such values would come back expanded part of the
+// way. It is refused.
+TEST(RehydrationPipeline, RefusesValuesThatNameAPlaceholderRunOn) {
+    Dictionary chain;
+    for (int i = 1; i < 12; ++i)
+        chain.paths.insert_or_assign("$P" + std::to_string(i), "$P" + std::to_string(i + 1) + "x");
+    chain.paths.insert_or_assign("$P12", "end");
+    Dictionary one;
+    one.paths.insert_or_assign("$P1", "/src/$M1_2/a.c");
+    one.macros.insert_or_assign("$M1", "lib");
+    struct Case {
+        std::string name;
+        const Dictionary& dict;
+        std::string display;
+    };
+    const Case cases[] = {
+        {"a chain deeper than the restore steps", chain,
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 holds $P2x, which the restore steps read as $P2 and "
+         "the expansion does not, so it would come back expanded only part of the way"},
+        {"one run on by '_'", one,
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 holds $M1_2, which the restore steps read as $M1 and "
+         "the expansion does not, so it would come back expanded only part of the way"},
+    };
+    for (const auto& c : cases) {
+        const auto text = rehydrated(c.dict, {Token::text("a $P1 b")});
         ASSERT_FALSE(text.ok()) << c.name;
         EXPECT_EQ(text.error().display(), c.display) << c.name;
     }

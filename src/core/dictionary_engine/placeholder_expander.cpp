@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -94,12 +95,34 @@ struct NamingStep {
     std::size_t next = 0;
 };
 
+// Calls `visit(begin, end, value)` for every name of `text` that the
+// restore steps read with a value, where the expansion reads a longer
+// placeholder there: the token "$", capitals and digits of "$P2x" or "$M1_2".
+// The restore steps put the value in its place, and the expansion, reading
+// the whole run, does not; in text order, `visit` returns false to stop.
+template <class Visit>
+void for_each_run_on_name(const Dictionary& dict, std::string_view text, Visit&& visit) {
+    for (std::size_t from = 0; const auto token = find_placeholder_token(text, from);) {
+        const auto [begin, end] = *token;
+        from = end;
+        if (placeholder_end(text, begin) == end) continue;
+        if (const std::string* value = find_placeholder_value(dict, text.substr(begin, end - begin))) {
+            if (!visit(begin, end, *value)) return;
+        }
+    }
+}
+
+// The names of a value as every expansion of a decompress call reads them:
+// the placeholders the expansion reads and the shorter names the restore
+// steps read inside them.
 NamingStep naming_step(const Dictionary& dict, const std::string* value) {
     NamingStep step{value, {}};
-    for_each_resolved(dict, *value, [&](std::size_t begin, std::size_t end, const std::string& named) {
+    const auto add = [&](std::size_t begin, std::size_t end, const std::string& named) {
         step.named.emplace_back(std::string_view(*value).substr(begin, end - begin), &named);
         return true;
-    });
+    };
+    for_each_resolved(dict, *value, add);
+    for_each_run_on_name(dict, *value, add);
     return step;
 }
 
@@ -131,6 +154,23 @@ std::optional<std::string> self_naming_placeholder(const Dictionary& dict) {
                     return std::string(name);
                 }
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RunOnName> run_on_name(const Dictionary& dict) {
+    if (!placeholder_values_hold_dollar(dict)) return std::nullopt;
+    std::optional<RunOnName> found;
+    for (const StringMap* map : placeholder_maps(dict)) {
+        for (const auto& entry : *map) {
+            const std::string& value = entry.second;
+            for_each_run_on_name(dict, value, [&](std::size_t begin, std::size_t end, const std::string&) {
+                found = RunOnName{entry.first, value.substr(begin, end - begin),
+                                  value.substr(begin, placeholder_end(value, begin) - begin)};
+                return false;
+            });
+            if (found) return found;
         }
     }
     return std::nullopt;

@@ -37,7 +37,27 @@ bool placeholder_values_hold_dollar(const Dictionary& dict);
 // A placeholder whose value names it again, directly or through the values
 // of the placeholders it names (the first such the dictionary's maps hold),
 // or none. Its expansion has no end: every pass brings it back.
+// Names are read as every expansion of the call reads them: "$P1x" names
+// "$P1" too, as the restore steps read "$" and capitals and digits whatever
+// follows them.
 std::optional<std::string> self_naming_placeholder(const Dictionary& dict);
+
+// A value's name that the restore steps read inside a longer placeholder,
+// which the expansion reads whole.
+struct RunOnName {
+    // The placeholder whose value holds it.
+    std::string placeholder;
+    // The name the restore steps read ("$P2").
+    std::string name;
+    // The placeholder the expansion reads there ("$P2x").
+    std::string read_as;
+};
+
+// The first value (in the order of the dictionary's maps) that holds a name
+// with a value run on by identifier characters, or none. The restore steps
+// put that value in its place one step at a time, and the expansion not at
+// all, so a chain of such values would come back expanded part of the way.
+std::optional<RunOnName> run_on_name(const Dictionary& dict);
 
 // What is left of one decompress call's work budget.
 class RestoreBudget {

@@ -185,6 +185,7 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
     if (const auto self_naming = self_naming_placeholder(dictionary_)) {
         return fail(RehydrationError::self_naming_value(*self_naming));
     }
+    if (const auto run_on = run_on_name(dictionary_)) return fail(RehydrationError::run_on_value(*run_on));
     const RestoreBufferScope buffers;
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
