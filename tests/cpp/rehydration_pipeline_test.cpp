@@ -345,6 +345,43 @@ TEST(RehydrationPipeline, APluginRestoreReportingTheBoundFailsTheWholeRestore) {
     EXPECT_NE(text.error().display().find("overflowing"), std::string::npos) << text.error().display();
 }
 
+// A step asked both for its own markers and for the placeholders it expands,
+// which refuses to go on.
+class OverflowingMarkedPlugin : public OverflowingPlugin {
+public:
+    RestoreDescription restore_description() const override {
+        return {RestoreKind::own_markers, {"|q"}, {"$Q"}, false};
+    }
+};
+
+// A refusal names a plugin only where the text holds that plugin's own
+// markers: a step asked for the placeholders alone restores the
+// dictionary's values, not the plugin's output, which the result may not
+// hold at all.
+TEST(RehydrationPipeline, ARefusedStepIsNamedByItsPluginOnlyWhereTheTextHoldsItsMarkers) {
+    const std::string bound = std::to_string(kMaxRestoredBytes);
+    struct Case {
+        std::string text;
+        std::string display;
+    };
+    const Case cases[] = {
+        {"a $Q1 b",
+         "E_REHYDRATION_OUTPUT_TOO_LARGE:the placeholder expansion would restore more than " + bound + " bytes"},
+        {"a |q $Q1 b",
+         "E_REHYDRATION_OUTPUT_TOO_LARGE:the restore step of overflowing would restore more than " + bound + " bytes"},
+    };
+    for (const auto& c : cases) {
+        PluginList plugins;
+        plugins.push_back(std::make_unique<OverflowingMarkedPlugin>());
+        const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
+        CompressionOutput output;
+        output.tokens = {Token::text(c.text)};
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_FALSE(text.ok()) << c.text;
+        EXPECT_EQ(text.error().display(), c.display) << c.text;
+    }
+}
+
 // Restore work is bounded as well as restore output: values named many times
 // are expanded once, and work past the budget fails like output past the
 // bound, never with a half-expanded text.

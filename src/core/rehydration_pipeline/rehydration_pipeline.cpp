@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/freed_pages.hpp"
@@ -28,9 +30,26 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, CallPlugins plug
 
 namespace {
 
+bool holds_any_of(std::string_view text, const std::vector<std::string_view>& markers) {
+    return std::ranges::any_of(
+        markers, [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; });
+}
+
 bool holds_markers_of(std::string_view text, const RestoreDescription& description) {
-    const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };
-    return std::ranges::any_of(description.markers, occurs) || std::ranges::any_of(description.placeholders, occurs);
+    return holds_any_of(text, description.markers) || holds_any_of(text, description.placeholders);
+}
+
+// How a refusal names a step that is asked for `text`: by its plugin where
+// the step restores the plugin's own output, so only where the text holds
+// the plugin's markers (or the step is asked for every text); a step asked
+// for the placeholders alone restores the dictionary's values, which any
+// plugin may have written, and the result may hold nothing of its plugin.
+std::string refused_step_name(std::string_view text, const Plugin& plugin, const RestoreDescription& description) {
+    const bool restores_own_output =
+        description.always() || (!description.expands_every_placeholder() &&
+                                 (description.placeholders.empty() || holds_any_of(text, description.markers)));
+    if (!restores_own_output) return "the placeholder expansion";
+    return "the restore step of " + std::string(plugin.name());
 }
 
 // Ends the text with a line feed, in its own memory where it has room.
@@ -137,18 +156,15 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
         }
         // Each step may take a pass over hundreds of megabytes.
         stop_if_asked(stop_check_);
-        const auto too_large = [&] {
-            return fail(RehydrationError::refused_restore(step.description->expands_every_placeholder()
-                                                              ? std::string("the placeholder expansion")
-                                                              : "the restore step of " + std::string(plugin->name()),
-                                                          budget));
-        };
         if (left_out || only_rewrites_line_endings(text, *step.description)) {
             if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {
-                return too_large();
+                return fail(RehydrationError::refused_restore("the ending of every line with a line feed", budget));
             }
             continue;
         }
+        // Named before the step runs: a writer may take the text.
+        const std::string step_name = refused_step_name(text, *plugin, *step.description);
+        const auto too_large = [&] { return fail(RehydrationError::refused_restore(step_name, budget)); };
         std::optional<std::string> restored;
         const RestoreTextLoan loan(text);
         try {
