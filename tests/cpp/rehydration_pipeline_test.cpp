@@ -222,6 +222,14 @@ TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
     }
 }
 
+// A dictionary, the tokens restored under it, and what comes of them.
+struct DictionaryCase {
+    std::string name;
+    Dictionary dict;
+    std::vector<Token> tokens;
+    std::string expected;
+};
+
 // A value that names its own placeholder, at once or through other values,
 // would come back in every pass of every restore step: the restore is
 // refused before it starts, wherever the placeholder stands, even nowhere.
@@ -234,12 +242,7 @@ TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
         }
         return dict;
     };
-    struct Case {
-        std::string name;
-        Dictionary dict;
-        std::vector<Token> tokens;
-        std::string display;
-    };
+    using Case = DictionaryCase;
     const std::string names_p1 =
         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 names $P1 again, so its expansion has no end";
     const Case cases[] = {
@@ -261,7 +264,7 @@ TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
     for (const auto& c : cases) {
         const auto text = rehydrated(c.dict, c.tokens);
         ASSERT_FALSE(text.ok()) << c.name;
-        EXPECT_EQ(text.error().display(), c.display) << c.name;
+        EXPECT_EQ(text.error().display(), c.expected) << c.name;
     }
 }
 
@@ -321,6 +324,74 @@ TEST(RehydrationPipeline, RestoresValuesThatNameOthers) {
     const auto text = rehydrated(chain, {Token::dict_ref("$M99995"), Token::text(" "), Token::dict_ref("$P1")});
     ASSERT_TRUE(text.ok()) << text.error().display();
     EXPECT_EQ(text.value(), "end endend$P");
+}
+
+// A chain of values deeper than ten passes of the expansion is followed to
+// its end, wherever a placeholder of it stands; one too deep to follow, or
+// one whose placeholders join into new ones pass after pass, is refused:
+// nothing comes back expanded part of the way.
+TEST(RehydrationPipeline, ChainsDeeperThanTenPassesAreExpandedWholeOrRefused) {
+    const auto chain = [](int depth) {
+        Dictionary dict;
+        for (int i = 1; i < depth; ++i)
+            dict.macros.insert_or_assign("$M" + std::to_string(i), "$M" + std::to_string(i + 1));
+        dict.macros.insert_or_assign("$M" + std::to_string(depth), "end");
+        return dict;
+    };
+    // "$P1" names the chain's first value behind a letter, where the two
+    // could join: the value is expanded pass by pass.
+    const auto behind_letter = [](Dictionary dict) {
+        dict.paths.insert_or_assign("$P1", "x$M1");
+        return dict;
+    };
+    using Case = DictionaryCase;
+    // The built-in restore steps expand the placeholders of texts.
+    const auto rehydrated = [](const Dictionary& dict, std::vector<Token> tokens) {
+        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
+        CompressionOutput output;
+        output.tokens = std::move(tokens);
+        return pipeline.rehydrate(output);
+    };
+    const Case whole[] = {
+        {"twelve deep in a text", chain(12), {Token::text("a $M1 b")}, "a end b\n"},
+        {"two hundred deep in a text", chain(200), {Token::text("a $M1 b")}, "a end b\n"},
+        {"two hundred deep in a reference", chain(200), {Token::dict_ref("$M1")}, "end\n"},
+        {"a hundred and ninety deep in a reference", chain(190), {Token::dict_ref("$M1")}, "end\n"},
+        {"twelve deep after a letter", chain(12), {Token::text("x$M1")}, "xend\n"},
+        {"twelve deep after a letter in a value", behind_letter(chain(12)), {Token::dict_ref("$P1")}, "xend\n"},
+        {"a hundred and ninety deep after a letter in a value",
+         behind_letter(chain(190)),
+         {Token::dict_ref("$P1")},
+         "xend\n"},
+    };
+    for (const auto& c : whole) {
+        const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
+        EXPECT_EQ(text.value(), c.expected) << c.name;
+    }
+    // "$M" gives "$$MA", whose "$MA" gives "M", which joins the '$' before
+    // it into "$M" again: no value names itself, and the text never ends.
+    Dictionary joining;
+    joining.macros.insert_or_assign("$M", "$$MA");
+    joining.macros.insert_or_assign("$MA", "M");
+    joining.paths.insert_or_assign("$P1", "x$M");
+    const Case refused[] = {
+        {"a hundred thousand deep",
+         chain(100'000),
+         {Token::text("a $M1 b")},
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:a chain of values through $M201 runs more than 200 values deep, "
+         "deeper than the expansion follows"},
+        {"joining on every pass",
+         joining,
+         {Token::dict_ref("$P1")},
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the expansion of $P1 still changes after 200 passes, its "
+         "placeholders joining into new ones"},
+    };
+    for (const auto& c : refused) {
+        const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_FALSE(text.ok()) << c.name << ": " << text.value();
+        EXPECT_EQ(text.error().display(), c.expected) << c.name;
+    }
 }
 
 // A restore step that would pass the restore bound and says so.

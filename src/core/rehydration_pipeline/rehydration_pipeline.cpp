@@ -202,12 +202,23 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
         return fail(RehydrationError::self_naming_value(*self_naming));
     }
     if (const auto run_on = run_on_name(dictionary_)) return fail(RehydrationError::run_on_value(*run_on));
+    try {
+        return restore_checked(tokens, metadata);
+    } catch (const ExpansionWithoutEnd& without_end) {
+        return fail(RehydrationError{RehydrationError::Kind::DictResolutionFailed, without_end.what()});
+    }
+}
+
+Result<RestoredText, RehydrationError> RehydrationPipeline::restore_checked(const TokenRuns& tokens,
+                                                                            const CompressionMetadata& metadata) const {
     const RestoreBufferScope buffers;
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
     const RestoreMemoScope memo;
     RestoreBudget budget;
-    PlaceholderExpander expander(dictionary_, budget);
+    // No value names itself, so every chain of values comes to an end: it
+    // is followed there rather than left after ten passes.
+    PlaceholderExpander expander(dictionary_, budget, PlaceholderExpander::Chains::followed_to_their_end);
     const ExpansionScope scope(expander);
     std::size_t steps_done = 0;
     auto text = walk_tokens(tokens, metadata, expander, steps_done);
