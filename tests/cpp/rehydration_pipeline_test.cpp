@@ -222,6 +222,14 @@ TEST(RehydrationPipeline, RefusesToRestoreMoreThanTheBound) {
     }
 }
 
+// A dictionary, the tokens restored under it, and what comes of them.
+struct DictionaryCase {
+    std::string name;
+    Dictionary dict;
+    std::vector<Token> tokens;
+    std::string expected;
+};
+
 // A value that names its own placeholder, at once or through other values,
 // would come back in every pass of every restore step: the restore is
 // refused before it starts, wherever the placeholder stands, even nowhere.
@@ -234,12 +242,7 @@ TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
         }
         return dict;
     };
-    struct Case {
-        std::string name;
-        Dictionary dict;
-        std::vector<Token> tokens;
-        std::string display;
-    };
+    using Case = DictionaryCase;
     const std::string names_p1 =
         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 names $P1 again, so its expansion has no end";
     const Case cases[] = {
@@ -250,9 +253,61 @@ TEST(RehydrationPipeline, RefusesValuesThatNameThemselves) {
          dictionary({{"$M1", "($M1)"}}),
          {Token::text("x")},
          "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $M1 names $M1 again, so its expansion has no end"},
+        // The restore steps read "$P1" inside "$P1x" whatever follows it, and
+        // put its value there once more on every step.
+        {"itself run on by a letter", dictionary({{"$P1", "$P1x"}}), {Token::text("a $P1 b")}, names_p1},
+        {"itself run on, thrice", dictionary({{"$P1", "$P1x$P1x$P1x"}}), {Token::dict_ref("$P1")}, names_p1},
+        {"itself run on by '_'", dictionary({{"$P1", "a$P1_"}}), {Token::text("$P1")}, names_p1},
+        {"itself run on by a letter past ASCII", dictionary({{"$P1", "$P1\u00e9"}}), {Token::text("$P1")}, names_p1},
+        {"through a macro run on", dictionary({{"$P1", "$M1x"}, {"$M1", "/$P1"}}), {Token::text("$P1")}, names_p1},
     };
     for (const auto& c : cases) {
         const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_FALSE(text.ok()) << c.name;
+        EXPECT_EQ(text.error().display(), c.expected) << c.name;
+    }
+}
+
+// A name is quoted in part: a key of megabytes gives no message of megabytes.
+TEST(RehydrationPipeline, TheRefusalOfAValueThatNamesItselfQuotesAtMostAShortExcerptOfTheName) {
+    Dictionary dict;
+    const std::string name = "$P" + std::string(100'000, '1');
+    dict.paths.insert_or_assign(name, name + "/");
+    const auto text = rehydrated(dict, {Token::text("x")});
+    ASSERT_FALSE(text.ok());
+    const std::string excerpt = name.substr(0, 200) + "...";
+    EXPECT_EQ(text.error().display(), "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of " + excerpt + " names " +
+                                          excerpt + " again, so its expansion has no end");
+}
+
+// A value that names another placeholder run on by identifier characters
+// ("$P2x") is read as that placeholder by the restore steps, one step at a
+// time, and as a placeholder of its own, which has no value, by the
+// expansion: a chain of such values would come back expanded part of the
+// way. It is refused.
+TEST(RehydrationPipeline, RefusesValuesThatNameAPlaceholderRunOn) {
+    Dictionary chain;
+    for (int i = 1; i < 12; ++i)
+        chain.paths.insert_or_assign("$P" + std::to_string(i), "$P" + std::to_string(i + 1) + "x");
+    chain.paths.insert_or_assign("$P12", "end");
+    Dictionary one;
+    one.paths.insert_or_assign("$P1", "/src/$M1_2/a.c");
+    one.macros.insert_or_assign("$M1", "lib");
+    struct Case {
+        std::string name;
+        const Dictionary& dict;
+        std::string display;
+    };
+    const Case cases[] = {
+        {"a chain deeper than the restore steps", chain,
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 holds $P2x, which the restore steps read as $P2 and "
+         "the expansion does not, so it would come back expanded only part of the way"},
+        {"one run on by '_'", one,
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of $P1 holds $M1_2, which the restore steps read as $M1 and "
+         "the expansion does not, so it would come back expanded only part of the way"},
+    };
+    for (const auto& c : cases) {
+        const auto text = rehydrated(c.dict, {Token::text("a $P1 b")});
         ASSERT_FALSE(text.ok()) << c.name;
         EXPECT_EQ(text.error().display(), c.display) << c.name;
     }
@@ -269,6 +324,74 @@ TEST(RehydrationPipeline, RestoresValuesThatNameOthers) {
     const auto text = rehydrated(chain, {Token::dict_ref("$M99995"), Token::text(" "), Token::dict_ref("$P1")});
     ASSERT_TRUE(text.ok()) << text.error().display();
     EXPECT_EQ(text.value(), "end endend$P");
+}
+
+// A chain of values deeper than ten passes of the expansion is followed to
+// its end, wherever a placeholder of it stands; one too deep to follow, or
+// one whose placeholders join into new ones pass after pass, is refused:
+// nothing comes back expanded part of the way.
+TEST(RehydrationPipeline, ChainsDeeperThanTenPassesAreExpandedWholeOrRefused) {
+    const auto chain = [](int depth) {
+        Dictionary dict;
+        for (int i = 1; i < depth; ++i)
+            dict.macros.insert_or_assign("$M" + std::to_string(i), "$M" + std::to_string(i + 1));
+        dict.macros.insert_or_assign("$M" + std::to_string(depth), "end");
+        return dict;
+    };
+    // "$P1" names the chain's first value behind a letter, where the two
+    // could join: the value is expanded pass by pass.
+    const auto behind_letter = [](Dictionary dict) {
+        dict.paths.insert_or_assign("$P1", "x$M1");
+        return dict;
+    };
+    using Case = DictionaryCase;
+    // The built-in restore steps expand the placeholders of texts.
+    const auto rehydrated = [](const Dictionary& dict, std::vector<Token> tokens) {
+        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
+        CompressionOutput output;
+        output.tokens = std::move(tokens);
+        return pipeline.rehydrate(output);
+    };
+    const Case whole[] = {
+        {"twelve deep in a text", chain(12), {Token::text("a $M1 b")}, "a end b\n"},
+        {"two hundred deep in a text", chain(200), {Token::text("a $M1 b")}, "a end b\n"},
+        {"two hundred deep in a reference", chain(200), {Token::dict_ref("$M1")}, "end\n"},
+        {"a hundred and ninety deep in a reference", chain(190), {Token::dict_ref("$M1")}, "end\n"},
+        {"twelve deep after a letter", chain(12), {Token::text("x$M1")}, "xend\n"},
+        {"twelve deep after a letter in a value", behind_letter(chain(12)), {Token::dict_ref("$P1")}, "xend\n"},
+        {"a hundred and ninety deep after a letter in a value",
+         behind_letter(chain(190)),
+         {Token::dict_ref("$P1")},
+         "xend\n"},
+    };
+    for (const auto& c : whole) {
+        const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
+        EXPECT_EQ(text.value(), c.expected) << c.name;
+    }
+    // "$M" gives "$$MA", whose "$MA" gives "M", which joins the '$' before
+    // it into "$M" again: no value names itself, and the text never ends.
+    Dictionary joining;
+    joining.macros.insert_or_assign("$M", "$$MA");
+    joining.macros.insert_or_assign("$MA", "M");
+    joining.paths.insert_or_assign("$P1", "x$M");
+    const Case refused[] = {
+        {"a hundred thousand deep",
+         chain(100'000),
+         {Token::text("a $M1 b")},
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:a chain of values through $M201 runs more than 200 values deep, "
+         "deeper than the expansion follows"},
+        {"joining on every pass",
+         joining,
+         {Token::dict_ref("$P1")},
+         "E_REHYDRATION_DICT_RESOLUTION_FAILED:the expansion of $P1 still changes after 200 passes, its "
+         "placeholders joining into new ones"},
+    };
+    for (const auto& c : refused) {
+        const auto text = rehydrated(c.dict, c.tokens);
+        ASSERT_FALSE(text.ok()) << c.name << ": " << text.value();
+        EXPECT_EQ(text.error().display(), c.expected) << c.name;
+    }
 }
 
 // A restore step that would pass the restore bound and says so.
@@ -291,6 +414,43 @@ TEST(RehydrationPipeline, APluginRestoreReportingTheBoundFailsTheWholeRestore) {
     ASSERT_FALSE(text.ok());
     EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge);
     EXPECT_NE(text.error().display().find("overflowing"), std::string::npos) << text.error().display();
+}
+
+// A step asked both for its own markers and for the placeholders it expands,
+// which refuses to go on.
+class OverflowingMarkedPlugin : public OverflowingPlugin {
+public:
+    RestoreDescription restore_description() const override {
+        return {RestoreKind::own_markers, {"|q"}, {"$Q"}, false};
+    }
+};
+
+// A refusal names a plugin only where the text holds that plugin's own
+// markers: a step asked for the placeholders alone restores the
+// dictionary's values, not the plugin's output, which the result may not
+// hold at all.
+TEST(RehydrationPipeline, ARefusedStepIsNamedByItsPluginOnlyWhereTheTextHoldsItsMarkers) {
+    const std::string bound = std::to_string(kMaxRestoredBytes);
+    struct Case {
+        std::string text;
+        std::string display;
+    };
+    const Case cases[] = {
+        {"a $Q1 b",
+         "E_REHYDRATION_OUTPUT_TOO_LARGE:the placeholder expansion would restore more than " + bound + " bytes"},
+        {"a |q $Q1 b",
+         "E_REHYDRATION_OUTPUT_TOO_LARGE:the restore step of overflowing would restore more than " + bound + " bytes"},
+    };
+    for (const auto& c : cases) {
+        PluginList plugins;
+        plugins.push_back(std::make_unique<OverflowingMarkedPlugin>());
+        const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
+        CompressionOutput output;
+        output.tokens = {Token::text(c.text)};
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_FALSE(text.ok()) << c.text;
+        EXPECT_EQ(text.error().display(), c.display) << c.text;
+    }
 }
 
 // Restore work is bounded as well as restore output: values named many times

@@ -381,6 +381,44 @@ TEST_F(VcsOverrideFiles, LayersApplyInOrderAndReportEveryFailure) {
     }
 }
 
+// A message is one line of a readable size whatever the paths it quotes:
+// a line feed in the environment value or in the current directory is
+// written as an escape, and a long value is cut.
+TEST_F(VcsOverrideFiles, PathsInMessagesKeepTheMessageOneShortLine) {
+    const std::string long_name = "/nonexistent/" + std::string(300, 'x');
+    struct Case {
+        std::string name;
+        VcsOverrideSources sources;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a line feed in the environment value",
+         {std::nullopt, "/nonexistent/a\nb\r.json"},
+         "[zantibrel:vcs] invalid ZANTIBREL_VCS_CONFIG: E_VCS_OVERRIDE_READ:/nonexistent/a\\nb\\r.json:No such file "
+         "or directory"},
+        {"a long environment value",
+         {std::nullopt, long_name},
+         "[zantibrel:vcs] invalid ZANTIBREL_VCS_CONFIG: E_VCS_OVERRIDE_READ:" + long_name.substr(0, 200) +
+             "...:No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        load_vcs_override_layers(
+            c.sources, [](VcsOverrideConfig) {}, [&](std::string_view message) { messages.emplace_back(message); });
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.name;
+    }
+    const fs::path directory = root_ / "a\nb";
+    fs::create_directories(directory / "config" / "vcs_plugin.json");
+    std::vector<std::string> messages;
+    load_vcs_override_layers(
+        VcsOverrideSources{directory.string(), std::nullopt}, [](VcsOverrideConfig) {},
+        [&](std::string_view message) { messages.emplace_back(message); });
+    ASSERT_EQ(messages.size(), 2u);
+    const std::string file = (root_ / "a\\nb" / "config" / "vcs_plugin.json").string();
+    EXPECT_EQ(messages[0],
+              "[zantibrel:vcs] invalid repo config " + file + ": E_VCS_OVERRIDE_READ:" + file + ":Is a directory");
+}
+
 TEST_F(VcsOverrideFiles, UnknownCurrentDirectoryStillReadsTheEnvironmentLayer) {
     write("config/vcs_plugin.json", R"({"max_blank_lines": 3})");
     const fs::path env_file = write("env.json", R"({"max_blank_lines": 9})");

@@ -169,6 +169,10 @@ def test_tagged_lines_rewritten_one_and_all_keep_at_most_two_copies(line, restor
         pytest.param({"$P1": "$P1/$P"}, {}, id="itself and more"),
         pytest.param({"$P1": "$M1$P1$$M1/$P"}, {"$M1": "$P1"}, id="through a macro"),
         pytest.param({"$P1": "$P1$"}, {}, id="itself and a dollar"),
+        # The restore steps read "$P1" inside "$P1x" whatever follows it.
+        pytest.param({"$P1": "$P1x"}, {}, id="itself run on by a letter"),
+        pytest.param({"$P1": "$P1x$P1x$P1x"}, {}, id="itself run on, thrice"),
+        pytest.param({"$P1": "/a/$M1_"}, {"$M1": "$P1"}, id="through a macro run on by '_'"),
     ],
 )
 def test_self_naming_values_are_refused_before_anything_is_built(paths, macros):
@@ -180,3 +184,19 @@ def test_self_naming_values_are_refused_before_anything_is_built(paths, macros):
             zantibrel.decompress({json.dumps(result)!r})
     """)
     assert peak < 64 * MIB
+
+
+# A chain of values each naming the next run on by a letter ("$P2x") was
+# followed one link per restore step, and came back as "a $P12xxxxxxxxxxx b"
+# without a word. It is refused, as is the one-link form.
+@pytest.mark.parametrize(
+    "paths",
+    [
+        pytest.param({**{f"$P{i}": f"$P{i + 1}x" for i in range(1, 12)}, "$P12": "end"}, id="twelve deep"),
+        pytest.param({"$P1": "$P2x", "$P2": "end"}, id="one link"),
+    ],
+)
+def test_values_naming_a_placeholder_run_on_are_refused(paths):
+    with pytest.raises(RuntimeError, match="^Decompression error: E_REHYDRATION_DICT_RESOLUTION_FAILED:the value of "
+                                           "\\$P1 holds \\$P2x, which the restore steps read as \\$P2 "):
+        zantibrel.decompress(output(text("a $P1 b"), paths=paths))

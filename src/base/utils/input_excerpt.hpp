@@ -15,4 +15,8 @@ inline constexpr std::size_t kQuotedInputBytes = 200;
 // bytes up to that size, backed off to a character boundary, and "...".
 std::string input_excerpt(std::string_view text);
 
+// The input_excerpt of `text` with its line feeds and carriage returns
+// written as "\n" and "\r", so that a message quoting it stays one line.
+std::string single_line_excerpt(std::string_view text);
+
 }  // namespace zantibrel

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/input_excerpt.hpp"
 #include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
@@ -94,12 +96,34 @@ struct NamingStep {
     std::size_t next = 0;
 };
 
+// Calls `visit(begin, end, value)` for every name of `text` that the
+// restore steps read with a value, where the expansion reads a longer
+// placeholder there: the token "$", capitals and digits of "$P2x" or "$M1_2".
+// The restore steps put the value in its place, and the expansion, reading
+// the whole run, does not; in text order, `visit` returns false to stop.
+template <class Visit>
+void for_each_run_on_name(const Dictionary& dict, std::string_view text, Visit&& visit) {
+    for (std::size_t from = 0; const auto token = find_placeholder_token(text, from);) {
+        const auto [begin, end] = *token;
+        from = end;
+        if (placeholder_end(text, begin) == end) continue;
+        if (const std::string* value = find_placeholder_value(dict, text.substr(begin, end - begin))) {
+            if (!visit(begin, end, *value)) return;
+        }
+    }
+}
+
+// The names of a value as every expansion of a decompress call reads them:
+// the placeholders the expansion reads and the shorter names the restore
+// steps read inside them.
 NamingStep naming_step(const Dictionary& dict, const std::string* value) {
     NamingStep step{value, {}};
-    for_each_resolved(dict, *value, [&](std::size_t begin, std::size_t end, const std::string& named) {
+    const auto add = [&](std::size_t begin, std::size_t end, const std::string& named) {
         step.named.emplace_back(std::string_view(*value).substr(begin, end - begin), &named);
         return true;
-    });
+    };
+    for_each_resolved(dict, *value, add);
+    for_each_run_on_name(dict, *value, add);
     return step;
 }
 
@@ -131,6 +155,23 @@ std::optional<std::string> self_naming_placeholder(const Dictionary& dict) {
                     return std::string(name);
                 }
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RunOnName> run_on_name(const Dictionary& dict) {
+    if (!placeholder_values_hold_dollar(dict)) return std::nullopt;
+    std::optional<RunOnName> found;
+    for (const StringMap* map : placeholder_maps(dict)) {
+        for (const auto& entry : *map) {
+            const std::string& value = entry.second;
+            for_each_run_on_name(dict, value, [&](std::size_t begin, std::size_t end, const std::string&) {
+                found = RunOnName{entry.first, value.substr(begin, end - begin),
+                                  value.substr(begin, placeholder_end(value, begin) - begin)};
+                return false;
+            });
+            if (found) return found;
         }
     }
     return std::nullopt;
@@ -204,8 +245,36 @@ PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text,
     return {saturating_sum(text.size() - placeholder_bytes, inserted_bytes), tangled};
 }
 
+bool PlaceholderExpander::copied_as_is(const std::string& value, int& passes) {
+    if (!value_changes(value)) return true;
+    if (passes > 0) return false;
+    if (chains_ == Chains::stop_after_passes) return true;
+    if ((extra_pass_sets_ + 1) * kMaxPasses >= kMaxChainDepth) {
+        throw ExpansionWithoutEnd("a chain of values through " + input_excerpt(placeholder_of(value)) +
+                                  " runs more than " + std::to_string(kMaxChainDepth) +
+                                  " values deep, deeper than the expansion follows");
+    }
+    passes = kMaxPasses;
+    return false;
+}
+
+// Counts the set of passes a value's expansion goes on with while it runs.
+class PlaceholderExpander::PassSet {
+public:
+    PassSet(int& sets, bool fresh) : sets_(sets), fresh_(fresh) { sets_ += fresh_ ? 1 : 0; }
+    ~PassSet() { sets_ -= fresh_ ? 1 : 0; }
+    PassSet(const PassSet&) = delete;
+    PassSet& operator=(const PassSet&) = delete;
+
+private:
+    int& sets_;
+    const bool fresh_;
+};
+
 PlaceholderExpander::Measure PlaceholderExpander::measure_value(const std::string& value, int passes) {
-    if (passes == 0 || !value_changes(value)) return {value.size(), false};
+    const bool fresh = passes == 0;
+    if (copied_as_is(value, passes)) return {value.size(), false};
+    const PassSet set(extra_pass_sets_, fresh);
     const std::uint64_t key = memo_key(value, passes);
     if (const auto it = measures_.find(key); it != measures_.end()) return it->second;
     const Measure measured = measure(value, passes);
@@ -214,7 +283,9 @@ PlaceholderExpander::Measure PlaceholderExpander::measure_value(const std::strin
 }
 
 std::optional<std::string_view> PlaceholderExpander::value_text(const std::string& value, int passes) {
-    if (passes == 0 || !value_changes(value)) return std::string_view(value);
+    const bool fresh = passes == 0;
+    if (copied_as_is(value, passes)) return std::string_view(value);
+    const PassSet set(extra_pass_sets_, fresh);
     const std::uint64_t key = memo_key(value, passes);
     if (const auto it = texts_.find(key); it != texts_.end()) return std::string_view(it->second);
     // The caller measured the whole text first, so this value fits the bound.
@@ -305,7 +376,11 @@ std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_v
 bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes) {
     const std::size_t room = max_bytes - std::min(out.size(), max_bytes);
     std::string current(text);
-    for (int pass = 0; pass < kMaxPasses && current.find('$') != std::string::npos; ++pass) {
+    // A call that follows chains goes on as far as it follows a chain of
+    // values; joined placeholders may come back on every pass, so it stops
+    // there too.
+    const int passes = chains_ == Chains::followed_to_their_end ? kMaxChainDepth : kMaxPasses;
+    for (int pass = 0; pass < passes && current.find('$') != std::string::npos; ++pass) {
         // Measure the pass before building it, so nothing past the bound is
         // ever allocated.
         std::uint64_t size = current.size();
@@ -329,7 +404,20 @@ bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view te
         next.append(current, copied);
         current = std::move(next);
     }
+    if (chains_ == Chains::followed_to_their_end && changes(current)) {
+        throw ExpansionWithoutEnd("the expansion of " + input_excerpt(text) + " still changes after " +
+                                  std::to_string(passes) + " passes, its placeholders joining into new ones");
+    }
     return append_charged(out, current, max_bytes);
+}
+
+std::string PlaceholderExpander::placeholder_of(const std::string& value) const {
+    for (const StringMap* map : placeholder_maps(dict_)) {
+        for (const auto& [placeholder, held] : *map) {
+            if (&held == &value) return placeholder;
+        }
+    }
+    return {};
 }
 
 ExpansionScope::ExpansionScope(PlaceholderExpander& expander) : previous_(expander_in_scope) {

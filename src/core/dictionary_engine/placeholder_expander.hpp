@@ -37,7 +37,36 @@ bool placeholder_values_hold_dollar(const Dictionary& dict);
 // A placeholder whose value names it again, directly or through the values
 // of the placeholders it names (the first such the dictionary's maps hold),
 // or none. Its expansion has no end: every pass brings it back.
+// Names are read as every expansion of the call reads them: "$P1x" names
+// "$P1" too, as the restore steps read "$" and capitals and digits whatever
+// follows them.
 std::optional<std::string> self_naming_placeholder(const Dictionary& dict);
+
+// A value's name that the restore steps read inside a longer placeholder,
+// which the expansion reads whole.
+struct RunOnName {
+    // The placeholder whose value holds it.
+    std::string placeholder;
+    // The name the restore steps read ("$P2").
+    std::string name;
+    // The placeholder the expansion reads there ("$P2x").
+    std::string read_as;
+};
+
+// The first value (in the order of the dictionary's maps) that holds a name
+// with a value run on by identifier characters, or none. The restore steps
+// put that value in its place one step at a time, and the expansion not at
+// all, so a chain of such values would come back expanded part of the way.
+std::optional<RunOnName> run_on_name(const Dictionary& dict);
+
+// Thrown by an expansion that follows chains to their end (see
+// PlaceholderExpander) where it cannot: a chain deeper than it follows, or
+// placeholders that join into new ones still resolving after every pass.
+// The rehydration reports it as a failure to resolve the dictionary, so
+// nothing comes back expanded part of the way.
+struct ExpansionWithoutEnd : std::runtime_error {
+    explicit ExpansionWithoutEnd(const std::string& detail) : std::runtime_error(detail) {}
+};
 
 // What is left of one decompress call's work budget.
 class RestoreBudget {
@@ -65,9 +94,23 @@ private:
 // directly follows '$' or an identifier character and its value may start
 // with one, neighbouring pieces could join into new placeholders between
 // passes; such a text is expanded pass by pass instead. Every byte built is charged to the budget.
+//
+// A decompress call, whose dictionary holds no value that names itself,
+// follows every chain of values to its end instead: a value still changing
+// when its passes run out is expanded with ten passes more, down to
+// kMaxChainDepth values deep, and a text expanded pass by pass gets
+// kMaxChainDepth passes. Past that it throws ExpansionWithoutEnd.
 class PlaceholderExpander {
 public:
-    PlaceholderExpander(const Dictionary& dict, RestoreBudget& budget) : dict_(dict), budget_(budget) {}
+    enum class Chains : std::uint8_t { stop_after_passes, followed_to_their_end };
+
+    // How deep a chain of values a call follows: its expansion recurses
+    // once for each value of the chain, a few hundred bytes of stack each,
+    // and a thread of 128 KiB of stack must hold it.
+    static constexpr int kMaxChainDepth = 200;
+
+    PlaceholderExpander(const Dictionary& dict, RestoreBudget& budget, Chains chains = Chains::stop_after_passes)
+        : dict_(dict), budget_(budget), chains_(chains) {}
     PlaceholderExpander(const PlaceholderExpander&) = delete;
     PlaceholderExpander& operator=(const PlaceholderExpander&) = delete;
 
@@ -113,6 +156,13 @@ private:
     }
 
     bool value_changes(const std::string& value);
+    // Whether the value is copied as it stands with `passes` left: when
+    // none are left, a call that follows chains goes on with a fresh ten
+    // (`passes` is set to them) unless the value no longer changes.
+    bool copied_as_is(const std::string& value, int& passes);
+    class PassSet;
+    // The placeholder whose value `value` is, for a message.
+    std::string placeholder_of(const std::string& value) const;
     bool may_start_identifier(const std::string& value) const;
     // A placeholder of a text that has a value.
     struct Resolved {
@@ -147,6 +197,9 @@ private:
 
     const Dictionary& dict_;
     RestoreBudget& budget_;
+    const Chains chains_;
+    // How many sets of passes the value being expanded is below the text's.
+    int extra_pass_sets_ = 0;
     // Kept only for values that hold a '$'; the others never change.
     std::unordered_map<const std::string*, bool> value_changes_;
     std::unordered_map<std::uint64_t, Measure> measures_;

@@ -3,6 +3,7 @@
 #include "core/rehydration_pipeline/rehydration_error.hpp"
 
 #include "base/utils/coded_error.hpp"
+#include "base/utils/input_excerpt.hpp"
 
 namespace zantibrel {
 
@@ -21,11 +22,23 @@ RehydrationError RehydrationError::refused_restore(std::string_view where, const
 }
 
 RehydrationError RehydrationError::self_naming_value(std::string_view placeholder) {
+    const std::string quoted = input_excerpt(placeholder);
     std::string detail = "the value of ";
-    detail += placeholder;
+    detail += quoted;
     detail += " names ";
-    detail += placeholder;
+    detail += quoted;
     detail += " again, so its expansion has no end";
+    return {Kind::DictResolutionFailed, std::move(detail)};
+}
+
+RehydrationError RehydrationError::run_on_value(const RunOnName& run_on) {
+    std::string detail = "the value of ";
+    detail += input_excerpt(run_on.placeholder);
+    detail += " holds ";
+    detail += input_excerpt(run_on.read_as);
+    detail += ", which the restore steps read as ";
+    detail += input_excerpt(run_on.name);
+    detail += " and the expansion does not, so it would come back expanded only part of the way";
     return {Kind::DictResolutionFailed, std::move(detail)};
 }
 

@@ -33,6 +33,9 @@ struct RehydrationError {
     // The dictionary value of `placeholder` names it again (see
     // self_naming_placeholder): it cannot be resolved.
     static RehydrationError self_naming_value(std::string_view placeholder);
+    // A value holds a name run on by identifier characters (see
+    // run_on_name): it would be restored only part of the way.
+    static RehydrationError run_on_value(const RunOnName& run_on);
 
     std::string_view code() const;
     std::string display() const;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/freed_pages.hpp"
@@ -28,9 +30,26 @@ RehydrationPipeline::RehydrationPipeline(Dictionary dictionary, CallPlugins plug
 
 namespace {
 
+bool holds_any_of(std::string_view text, const std::vector<std::string_view>& markers) {
+    return std::ranges::any_of(
+        markers, [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; });
+}
+
 bool holds_markers_of(std::string_view text, const RestoreDescription& description) {
-    const auto occurs = [&](std::string_view marker) { return find_marker(text, marker) != std::string_view::npos; };
-    return std::ranges::any_of(description.markers, occurs) || std::ranges::any_of(description.placeholders, occurs);
+    return holds_any_of(text, description.markers) || holds_any_of(text, description.placeholders);
+}
+
+// How a refusal names a step that is asked for `text`: by its plugin where
+// the step restores the plugin's own output, so only where the text holds
+// the plugin's markers (or the step is asked for every text); a step asked
+// for the placeholders alone restores the dictionary's values, which any
+// plugin may have written, and the result may hold nothing of its plugin.
+std::string refused_step_name(std::string_view text, const Plugin& plugin, const RestoreDescription& description) {
+    const bool restores_own_output =
+        description.always() || (!description.expands_every_placeholder() &&
+                                 (description.placeholders.empty() || holds_any_of(text, description.markers)));
+    if (!restores_own_output) return "the placeholder expansion";
+    return "the restore step of " + std::string(plugin.name());
 }
 
 // Ends the text with a line feed, in its own memory where it has room.
@@ -137,18 +156,15 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
         }
         // Each step may take a pass over hundreds of megabytes.
         stop_if_asked(stop_check_);
-        const auto too_large = [&] {
-            return fail(RehydrationError::refused_restore(step.description->expands_every_placeholder()
-                                                              ? std::string("the placeholder expansion")
-                                                              : "the restore step of " + std::string(plugin->name()),
-                                                          budget));
-        };
         if (left_out || only_rewrites_line_endings(text, *step.description)) {
             if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {
-                return too_large();
+                return fail(RehydrationError::refused_restore("the ending of every line with a line feed", budget));
             }
             continue;
         }
+        // Named before the step runs: a writer may take the text.
+        const std::string step_name = refused_step_name(text, *plugin, *step.description);
+        const auto too_large = [&] { return fail(RehydrationError::refused_restore(step_name, budget)); };
         std::optional<std::string> restored;
         const RestoreTextLoan loan(text);
         try {
@@ -185,12 +201,24 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
     if (const auto self_naming = self_naming_placeholder(dictionary_)) {
         return fail(RehydrationError::self_naming_value(*self_naming));
     }
+    if (const auto run_on = run_on_name(dictionary_)) return fail(RehydrationError::run_on_value(*run_on));
+    try {
+        return restore_checked(tokens, metadata);
+    } catch (const ExpansionWithoutEnd& without_end) {
+        return fail(RehydrationError{RehydrationError::Kind::DictResolutionFailed, without_end.what()});
+    }
+}
+
+Result<RestoredText, RehydrationError> RehydrationPipeline::restore_checked(const TokenRuns& tokens,
+                                                                            const CompressionMetadata& metadata) const {
     const RestoreBufferScope buffers;
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
     const RestoreMemoScope memo;
     RestoreBudget budget;
-    PlaceholderExpander expander(dictionary_, budget);
+    // No value names itself, so every chain of values comes to an end: it
+    // is followed there rather than left after ten passes.
+    PlaceholderExpander expander(dictionary_, budget, PlaceholderExpander::Chains::followed_to_their_end);
     const ExpansionScope scope(expander);
     std::size_t steps_done = 0;
     auto text = walk_tokens(tokens, metadata, expander, steps_done);

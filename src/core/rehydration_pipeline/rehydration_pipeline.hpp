@@ -68,6 +68,12 @@ private:
     // `steps_done` one.
     Result<std::string, RehydrationError> walk_tokens(const TokenRuns& tokens, const CompressionMetadata& metadata,
                                                       PlaceholderExpander& expander, std::size_t& steps_done) const;
+    // The restore of a result whose dictionary has passed the checks of
+    // values that name themselves or a placeholder run on; throws
+    // ExpansionWithoutEnd where a chain of values cannot be followed to its
+    // end.
+    Result<RestoredText, RehydrationError> restore_checked(const TokenRuns& tokens,
+                                                           const CompressionMetadata& metadata) const;
     // Runs the restore steps from `first_step` on.
     Result<std::string, RehydrationError> run_plugin_restores(const CompressionMetadata& metadata, std::string text,
                                                               RestoreBudget& budget, std::size_t first_step) const;

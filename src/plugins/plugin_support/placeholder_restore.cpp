@@ -12,7 +12,7 @@
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
-#include "plugins/plugin_support/digit_token_search.hpp"
+#include "core/dictionary_engine/digit_token_search.hpp"
 
 namespace zantibrel {
 

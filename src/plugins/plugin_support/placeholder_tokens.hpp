@@ -1,4 +1,4 @@
-// The placeholder tokens ("$", capitals, digits) of a compacted text: finding them and restoring them.
+// The placeholder tokens ("$", capitals, digits) of a compacted text: restoring them.
 #pragma once
 
 #include <cstddef>
@@ -7,15 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/dictionary_engine/digit_token_search.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
-
-// Where the first placeholder token ("$", capitals, then digits of any
-// script) at or after `from` begins and ends. Steps from "$" to "$" and
-// checks ASCII by hand; the pattern decides only where a byte past ASCII
-// follows, so the result is always the pattern's own.
-std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from);
 
 // The text with every placeholder token ("$", capitals, digits) that the
 // dictionary knows replaced by its value, left to right; unknown tokens stay.

@@ -13,7 +13,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
-#include "plugins/plugin_support/digit_token_search.hpp"
+#include "core/dictionary_engine/digit_token_search.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"

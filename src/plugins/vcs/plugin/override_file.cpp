@@ -4,6 +4,7 @@
 #include "base/utils/ascii.hpp"
 #include "base/utils/coded_error.hpp"
 #include "base/utils/guarded_file.hpp"
+#include "base/utils/input_excerpt.hpp"
 #include "plugins/vcs/plugin/override_json_reader.hpp"
 #include "plugins/vcs/plugin/override_toml_reader.hpp"
 
@@ -31,7 +32,10 @@ Result<VcsOverrideConfig, std::string> parse_vcs_override_config(const std::file
 
 Result<VcsOverrideConfig, std::string> read_vcs_override_file(const std::filesystem::path& path) {
     auto text = read_guarded_file(path);
-    if (!text) return fail(CodedError{"E_VCS_OVERRIDE_READ", path.string() + ":" + text.error()}.display());
+    if (!text) {
+        return fail(
+            CodedError{"E_VCS_OVERRIDE_READ", single_line_excerpt(path.string()) + ":" + text.error()}.display());
+    }
     return parse_vcs_override_config(path, text.value());
 }
 

@@ -13,7 +13,8 @@ namespace zantibrel {
 inline constexpr std::string_view kUnsupportedVcsConfigFormat = "Unsupported VCS config format";
 
 // The whole file through the guarded read (read_guarded_file), or
-// "E_VCS_OVERRIDE_READ:{path}:{reason}" (the path as given), handed on to
+// "E_VCS_OVERRIDE_READ:{path}:{reason}" (the path as given, cut and kept on one
+// line by single_line_excerpt), handed on to
 // parse_vcs_override_config.
 Result<VcsOverrideConfig, std::string> read_vcs_override_file(const std::filesystem::path& path);
 

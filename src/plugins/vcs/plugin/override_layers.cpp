@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/messages/translate.hpp"
+#include "base/utils/input_excerpt.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/vcs/plugin/override_file.hpp"
@@ -82,7 +83,7 @@ void load_vcs_override_layer(std::span<const std::string> candidates, std::strin
             apply(std::move(config).value());
             return;
         }
-        report(translate("vcs_invalid_layer_config", {layer_name, candidate, config.error()}));
+        report(translate("vcs_invalid_layer_config", {layer_name, single_line_excerpt(candidate), config.error()}));
         some_failed = true;
     }
     if (some_failed) report(translate("vcs_no_valid_layer_config", {layer_name}));

@@ -26,4 +26,10 @@ using TokenLettersEnd = std::size_t (*)(std::string_view text, std::size_t dolla
 std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
                                                                     TokenLettersEnd letters_end, const Regex& pattern);
 
+// Where the first placeholder token ("$", capitals, then digits of any
+// script) at or after `from` begins and ends: the name as the restore steps
+// read it, whatever follows its digits. The check for values that name
+// themselves reads names this way too.
+std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from);
+
 }  // namespace zantibrel

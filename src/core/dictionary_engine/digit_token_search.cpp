@@ -1,8 +1,9 @@
 // The search for the next placeholder token ("$", letters, digits of any script) that a restore expands.
-#include "plugins/plugin_support/digit_token_search.hpp"
+#include "core/dictionary_engine/digit_token_search.hpp"
 
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/regex.hpp"
 
 namespace zantibrel {
 
@@ -40,6 +41,18 @@ std::optional<std::pair<std::size_t, std::size_t>> first_token_among(std::string
     return std::nullopt;
 }
 
+const Regex& placeholder_token_regex() {
+    static const Regex regex(std::string("\\$[A-Z]*") + std::string(re::kDigit) + "+");
+    return regex;
+}
+
+// The capitals of a token run from just after its "$" as far as they go.
+std::size_t capitals_end(std::string_view text, std::size_t dollar) {
+    std::size_t end = dollar + 1;
+    while (end < text.size() && is_ascii_upper(text[end])) ++end;
+    return end;
+}
+
 }  // namespace
 
 std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
@@ -55,6 +68,10 @@ std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_
     };
     return first_token_among(text, from, letters_end, pattern,
                              [&](std::size_t at) { return find_dollar_where(text, at, may_start); });
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
+    return find_digit_token(text, from, capitals_end, placeholder_token_regex());
 }
 
 }  // namespace zantibrel
