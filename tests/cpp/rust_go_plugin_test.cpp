@@ -235,6 +235,18 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "|                      --------           ----            ^ expected named lifetime parameter\n"
          "warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n"
          "^ help: replace it with: `total += entries[i].cents`\n"},
+        {"another tool's lines among rustc's and cargo's come back, whatever they open with",
+         "   Compiling ledger v0.1.0 (/tmp/ledger)\n==4242==ERROR: AddressSanitizer: heap-use-after-free\n"
+         "error[E0308]: mismatched types\n --> src/main.rs:8:30\n  |\n"
+         "8 |     entries.iter().sum::<i64>().to_string()\n"
+         "  |     ^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^ expected `i64`, found `String`\n"
+         "help: try removing the method call\n  |\n8 -     entries.iter().sum::<i64>().to_string()\n"
+         "8 +     entries.iter().sum::<i64>()\n  |\n   = note: see the docs of the sum\n"
+         "Segmentation fault (core dumped)\nthe deploy step is skipped\n",
+         "[ERROR_STATS] error[E0308] occurred 1 times in this block\nerror[E0308]: mismatched types\n"
+         " --> src/main.rs:8:30\n^ expected `i64`, found `String`\n"
+         "==4242==ERROR: AddressSanitizer: heap-use-after-free\nSegmentation fault (core dumped)\n"
+         "the deploy step is skipped"},
     };
     for (const Case& c : cases) {
         testing::PluginHarness harness;

@@ -2,6 +2,7 @@
 #include "plugins/rust_go_plugin/rust_go_plugin.hpp"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
@@ -144,19 +146,33 @@ std::string error_headlines(std::span<const std::string_view> lines, const Plugi
     return out;
 }
 
-// A source line under a diagnostic ("12 |     let x = 1;").
+// A source line under a diagnostic ("12 |     let x = 1;"), or a line of a
+// suggested change ("8 -     old", "8 +     new", "8 ~     changed").
 bool is_numbered_source_line(std::string_view trimmed) {
     const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
-    return digits > 0 && trimmed.substr(digits).starts_with(" |");
+    if (digits == 0) return false;
+    const std::string_view rest = trimmed.substr(digits);
+    return rest.starts_with(" |") || rest == " -" || rest == " +" || rest == " ~" || rest.starts_with(" - ") ||
+           rest.starts_with(" + ") || rest.starts_with(" ~ ");
 }
 
-// rustc's own lines around its diagnostics: heads, locations, source and
-// label lines, notes and the closing hints.
+// cargo's status lines ("Compiling ledger v0.1.0 (…)", "Checking …").
+bool is_cargo_status_line(std::string_view trimmed) {
+    static constexpr std::array<std::string_view, 8> kStatusWords{"Compiling ", "Checking ", "Finished ", "Running ",
+                                                                  "Fresh ",     "Blocking ", "Updating ", "Locking "};
+    return starts_with_any(trimmed, kStatusWords);
+}
+
+// rustc's and cargo's own lines around rustc's diagnostics: heads,
+// locations, source and label lines, notes ("= note: …"), the closing hints
+// and cargo's status lines. Another tool's line among them is none of these,
+// whatever it opens with ("==4242==ERROR: AddressSanitizer: …").
 bool is_rustc_line(std::string_view trimmed) {
     return is_diagnostic_head(trimmed) || trimmed.starts_with("-->") || trimmed.starts_with('|') ||
-           trimmed.starts_with('=') || trimmed.starts_with("help:") || trimmed.starts_with("note:") ||
-           trimmed.starts_with("Some errors have detailed explanations") ||
-           trimmed.starts_with("For more information about") || is_numbered_source_line(trimmed);
+           trimmed.starts_with("= ") || trimmed.starts_with("help:") || trimmed.starts_with("note:") ||
+           trimmed == "..." || trimmed.starts_with("Some errors have detailed explanations") ||
+           trimmed.starts_with("For more information about") || is_numbered_source_line(trimmed) ||
+           is_cargo_status_line(trimmed);
 }
 
 }  // namespace
@@ -183,7 +199,7 @@ std::string apply_advanced_compression(std::string_view text, const PluginContex
     std::string stats = extract_error_code_stats(lines, context);
     if (!stats.empty() && text.find(kErrorHeadline) != std::string_view::npos) {
         return keep_shorter_text(
-            text, keep_unowned_error_lines(text, retain_first_error_line(text, std::move(stats)), is_rustc_line));
+            text, keep_unowned_lines(text, retain_first_error_line(text, std::move(stats)), is_rustc_line));
     }
     return retain_first_error_line(text, keep_shorter_text(text, std::move(located)));
 }
