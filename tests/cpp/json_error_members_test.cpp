@@ -21,7 +21,7 @@ JsonNode parsed(std::string_view text) {
 
 // One record per row, no member read: whether it names an error, by its
 // members alone, through the line test and through the text pre-check.
-TEST(JsonErrorMembers, AMemberNamesAnErrorByWordDetailsLevelOrStream) {
+TEST(JsonErrorMembers, AMemberNamesAnErrorByWordDetailsLevelStreamOrStatus) {
     const std::pair<std::string_view, bool> cases[] = {
         // Error words in a key or a value, at any depth.
         {R"({"msg":"m","error":"card declined"})", true},
@@ -49,11 +49,19 @@ TEST(JsonErrorMembers, AMemberNamesAnErrorByWordDetailsLevelOrStream) {
         {R"({"msg":"m","level":"err"})", true},
         // The error stream.
         {R"({"log":"m\n","stream":"stderr"})", true},
+        // A server error status, and members inside a member.
+        {R"({"msg":"request","status":503})", true},
+        {R"({"msg":"request","statusCode":"500"})", true},
+        {R"({"msg":"request completed","res":{"statusCode":500}})", true},
+        {R"({"msg":"m","context":{"err":"card declined"}})", true},
+        {R"({"msg":"m","log":{"level":"crit"}})", true},
         // Nothing of the kind.
+        {R"({"msg":"request","status":404,"res":{"statusCode":499},"code":500})", false},
+        {R"({"msg":"request","status":5000,"statusCode":"50x"})", false},
         {R"({"msg":"m","level":30})", false},
         {R"({"msg":"m","level":40,"lvl":"warn","severity":"NOTICE"})", false},
         {R"({"msg":"m","levelno":50})", false},
-        {R"({"msg":"m","status":500,"priority":60})", false},
+        {R"({"msg":"m","status":200,"priority":60})", false},
         {R"({"msg":"m","level":"50"})", false},
         {R"({"msg":"m","note":"crit","kind":"alert","stream":"stdout"})", false},
         {R"({"msg":"m","errand":"groceries"})", false},
@@ -98,6 +106,10 @@ TEST(JsonErrorMembers, ThePreCheckPassesOverOnlyRecordsThatNameNoError) {
         {R"({"msg":"level","n":50})", false},
         {R"({"msg":"stderr"})", true},
         {R"({"msg":"m","x":"Emergency"})", true},
+        {R"({"status": "502","msg":"m"})", true},
+        {R"({"res":{"StatusCode":500}})", true},
+        {R"({"status":200,"bytes":500})", false},
+        {R"({"status":5000})", false},
     };
     for (const auto& [text, may] : cases) EXPECT_EQ(may_name_an_error(text), may) << text;
 }

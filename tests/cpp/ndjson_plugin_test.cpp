@@ -69,6 +69,8 @@ TEST(NdjsonPlugin, GenericStreamsKeepARecordWhoseMembersNameAnError) {
         {R"({"t":"2026-12-15T10:00:11Z","lvl":"eror","msg":"charge declined"})", true},
         {R"({"log":"connection reset by peer\n","stream":"stderr"})", true},
         {R"({"msg":"charge declined","err":{"code":"card_declined"}})", true},
+        {R"({"msg":"request","method":"GET","path":"/pay","status":502})", true},
+        {R"({"msg":"request completed","res":{"statusCode":500},"responseTime":30001})", true},
         {R"({"level":30,"time":1734264000123,"msg":"user login"})", false},
         {R"({"log":"listening\n","stream":"stdout"})", false},
     };

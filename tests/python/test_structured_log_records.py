@@ -126,6 +126,11 @@ RECORDS = {
         '"status":200,"duration_ms":3}',
         '{"time":"2026-12-15T10:00:14Z","level":"ERROR","msg":"Response: 500 Internal Server Error",'
         '"method":"POST","path":"/pay","status":500,"duration_ms":41,"err":"payment gateway timeout"}'),
+    "request log of a server error": (
+        '{"time":"2026-12-15T10:00:00Z","level":"INFO","msg":"Response: 200 OK","method":"GET","path":"/cart",'
+        '"status":200,"bytes":512}',
+        '{"time":"2026-12-15T10:00:16Z","level":"INFO","msg":"Response: 503 Service Unavailable","method":"GET",'
+        '"path":"/cart","status":503,"bytes":0}'),
     "pino-http": (
         '{"level":30,"time":1734264000123,"req":{"id":1,"method":"GET","url":"/"},"res":{"statusCode":200},'
         '"responseTime":4,"msg":"request completed"}',

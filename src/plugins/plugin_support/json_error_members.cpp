@@ -61,11 +61,38 @@ bool names_error_stream(std::string_view key, JsonNode::Kind kind, std::string_v
     return kind == JsonNode::Kind::String && key == "stream" && written == "stderr";
 }
 
+bool is_status_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 3> kKeys = {"status", "statuscode", "status_code"};
+    return is_one_of(key, kKeys);
+}
+
+// An HTTP server error, written as a number or as its three digits.
+bool is_server_error_status(std::string_view written) {
+    return written.size() == 3 && written.front() == '5' && is_ascii_digit(written[1]) && is_ascii_digit(written[2]);
+}
+
+bool names_server_error_status(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    return (kind == JsonNode::Kind::Unsigned || kind == JsonNode::Kind::String) && is_status_key(key) &&
+           is_server_error_status(written);
+}
+
+// The value written after a key's closing quote, past the colon, blanks
+// and a string's opening quote.
+std::string_view value_after(std::string_view text, std::size_t key_end) {
+    const std::size_t value = text.find_first_not_of(": \t\"", key_end);
+    return value == std::string_view::npos ? std::string_view() : text.substr(value);
+}
+
 // Whether a number of error rank follows the colon and blanks after `at`.
 bool is_before_an_error_level_number(std::string_view text, std::size_t at) {
-    const std::size_t value = text.find_first_not_of(": \t", at);
-    if (value == std::string_view::npos) return false;
-    return is_numeric_error_level("level", JsonNode::Kind::Unsigned, text.substr(value));
+    const std::string_view value = value_after(text, at);
+    return !value.empty() && is_numeric_error_level("level", JsonNode::Kind::Unsigned, value);
+}
+
+// Whether a server error status follows, as a number or a string.
+bool is_before_a_server_error_status(std::string_view text, std::size_t at) {
+    const std::string_view value = value_after(text, at);
+    return value.size() > 3 && !is_ascii_digit(value[3]) && is_server_error_status(value.substr(0, 3));
 }
 
 // Whether a read path runs through the member to a value inside it.
@@ -95,6 +122,31 @@ std::vector<std::string_view> read_rests_through(std::string_view key, std::span
     return rests;
 }
 
+// Whether the text holds a sign of an error member other than an error word.
+// Every such sign holds one of these texts: the close of a level key before
+// a numeric error level, the close of a status key before a server error,
+// the details keys and the level words ("stderr" holds "err"). One pass
+// finds them.
+bool holds_error_sign(std::string_view text) {
+    static constexpr std::size_t kLevelKeyEnd = 0;
+    static constexpr std::size_t kLastStatusKeyEnd = 3;
+    static const AhoCorasick kSigns({"level\"", "status\"", "statuscode\"", "status_code\"", "err", "eror", "exc",
+                                     "stack", "thrown", "@x", "crit", "alert", "emerg", "severe"},
+                                    AhoCorasick::CaseMode::AsciiInsensitive);
+    bool found = false;
+    kSigns.for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.pattern == kLevelKeyEnd) {
+            found = is_before_an_error_level_number(text, match.end);
+        } else if (match.pattern <= kLastStatusKeyEnd) {
+            found = is_before_a_server_error_status(text, match.end);
+        } else {
+            found = true;
+        }
+        return !found;
+    });
+    return found;
+}
+
 }  // namespace
 
 bool is_json_level_key(std::string_view key) {
@@ -110,33 +162,19 @@ std::string written_json_value(const JsonNode& value) {
     return out;
 }
 
-bool may_name_an_error(std::string_view text) {
-    // Every sign above but the error words holds one of these texts: the
-    // details keys, the level words ("stderr" holds "err"), and the close of
-    // a level key before a numeric error level. One pass finds them.
-    static constexpr std::size_t kLevelKeyEnd = 0;
-    static const AhoCorasick kSigns(
-        {"level\"", "err", "eror", "exc", "stack", "thrown", "@x", "crit", "alert", "emerg", "severe"},
-        AhoCorasick::CaseMode::AsciiInsensitive);
-    if (holds_error_word(text)) return true;
-    bool found = false;
-    kSigns.for_each_match(text, [&](const AhoCorasick::Match& match) {
-        found = match.pattern != kLevelKeyEnd || is_before_an_error_level_number(text, match.end);
-        return !found;
-    });
-    return found;
-}
+bool may_name_an_error(std::string_view text) { return holds_error_word(text) || holds_error_sign(text); }
 
 bool json_line_names_an_error(std::string_view line) {
     if (holds_error_word(line)) return true;
-    if (!may_name_an_error(line) && line.find('\\') == std::string_view::npos) return false;
+    if (!holds_error_sign(line) && line.find('\\') == std::string_view::npos) return false;
     const std::optional<JsonNode> record = parse_json_line(line);
     return record && record->kind == JsonNode::Kind::Object && names_an_error_outside(*record, {});
 }
 
 bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written) {
     return holds_error_word(key) || holds_error_word(written) || is_error_details_key(key) ||
-           names_error_level(key, kind, written) || names_error_stream(key, kind, written);
+           names_error_level(key, kind, written) || names_error_stream(key, kind, written) ||
+           names_server_error_status(key, kind, written);
 }
 
 bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths) {
@@ -150,6 +188,8 @@ bool names_an_error_outside(const JsonNode& record, std::span<const std::string_
             continue;
         }
         if (json_member_names_error(key, value.kind, written_json_value(value))) return true;
+        // An object left out is left out with all its members.
+        if (value.kind == JsonNode::Kind::Object && names_an_error_outside(value, {})) return true;
     }
     return false;
 }

@@ -22,8 +22,9 @@ std::string written_json_value(const JsonNode& value);
 // an error when its key or its value holds an error word, when its key is one
 // under which loggers write an error's details (err, exc_info, stack, …),
 // when it is a level member holding an error level (a level word such as
-// "error", "eror" or "crit", or a numeric level of 50 and above), or when it
-// names the error stream.
+// "error", "eror" or "crit", or a numeric level of 50 and above), when it
+// names the error stream, or when it is a status member holding an HTTP
+// server error (500 to 599).
 bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written);
 
 // Whether a JSON text, written without escapes, may hold a member that names
@@ -38,7 +39,8 @@ bool json_line_names_an_error(std::string_view line);
 // Whether a member of `record` that a compact form does not read names an
 // error: such a record stays as written, since its form would lose the error.
 // Each read path is a "/"-separated list of keys; a member on the way to a
-// read value is itself looked into member by member.
+// read value is itself looked into member by member, and so is an object
+// left out.
 bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths);
 
 }  // namespace zantibrel

@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "plugins/plugin_support/json_error_members.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -80,13 +81,25 @@ constexpr std::array<std::string_view, 2> kFlatRefererKeys = {"http_referer", "r
 constexpr std::array<std::string_view, 3> kFlatAgentKeys = {"http_user_agent", "user_agent", "ClientRequestUserAgent"};
 constexpr std::array<std::string_view, 2> kFlatDurationKeys = {"request_time", "upstream_response_time"};
 
+// Every key the flat form reads.
+const std::vector<std::string_view>& flat_read_keys() {
+    using Keys = std::span<const std::string_view>;
+    static const std::vector<std::string_view> kKeys = [] {
+        std::vector<std::string_view> keys;
+        for (const Keys list :
+             {Keys(kFlatMethodKeys), Keys(kFlatStatusKeys), Keys(kFlatSourceKeys), Keys(kFlatTimeKeys),
+              Keys(kFlatAddressKeys), Keys(kFlatTargetKeys), Keys(kFlatBytesKeys), Keys(kFlatRefererKeys),
+              Keys(kFlatAgentKeys), Keys(kFlatDurationKeys)}) {
+            keys.insert(keys.end(), list.begin(), list.end());
+        }
+        return keys;
+    }();
+    return kKeys;
+}
+
 bool is_flat_read_key(std::string_view key) {
-    static constexpr std::array<std::span<const std::string_view>, 10> kLists = {
-        kFlatMethodKeys, kFlatStatusKeys, kFlatSourceKeys,  kFlatTimeKeys,  kFlatAddressKeys,
-        kFlatTargetKeys, kFlatBytesKeys,  kFlatRefererKeys, kFlatAgentKeys, kFlatDurationKeys};
-    return std::any_of(kLists.begin(), kLists.end(), [&](std::span<const std::string_view> keys) {
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    });
+    const std::vector<std::string_view>& keys = flat_read_keys();
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 // A member of an application's log record: a logger writes a message and a
@@ -113,10 +126,8 @@ bool holds_foreign_member(const SimpleJsonMembers& members) {
 
 bool holds_foreign_member(const TreeMembers& members) {
     const JsonNode& object = members.object();
-    for (std::size_t i = 0; i < object.keys.size(); ++i) {
-        if (is_foreign_member(object.keys[i], object.items[i].kind, written_json_value(object.items[i]))) return true;
-    }
-    return false;
+    return std::any_of(object.keys.begin(), object.keys.end(), is_logger_member_key) ||
+           names_an_error_outside(object, flat_read_keys());
 }
 
 constexpr std::array<std::string_view, 3> kWrappedMessageKeys = {"message", "log", "textPayload"};
