@@ -20,6 +20,17 @@ using testing::PluginHarness;
 constexpr std::string_view kErrorRecord = "2024-05-01T10:00:01Z ERROR api-gw Upstream timeout";
 constexpr std::string_view kInfoRecord = "2024-05-01T10:00:00Z INFO api-gw Request started";
 constexpr std::string_view kBracketRecord = "[2024-05-01 10:00:00,101] ERROR: Upstream timeout";
+// Records of logging libraries whose error shows beside the message alone:
+// in a numeric or abbreviated level, an error's details or the error stream.
+constexpr std::string_view kPinoInfoRecord = R"({"level":30,"time":1734264000123,"msg":"user login"})";
+constexpr std::string_view kPinoErrorRecord =
+    R"({"level":50,"time":1734264000456,"err":{"type":"PoolTimeout","message":"pool exhausted"},"msg":"db down"})";
+constexpr std::string_view kLog15ErrorRecord =
+    R"({"t":"2026-12-15T10:00:11Z","lvl":"eror","msg":"charge declined","code":"card_declined"})";
+constexpr std::string_view kEcsErrorRecord =
+    R"({"@timestamp":"2026-12-15T10:00:08Z","log.level":"crit","message":"charge declined"})";
+constexpr std::string_view kDockerStderrRecord =
+    R"({"log":"connection reset by peer\n","stream":"stderr","time":"2026-12-15T10:00:12.5Z"})";
 
 std::string json_access_line(std::string_view time, std::string_view ip) {
     return R"({"logGroup":"g","timestamp":"2024-05-01T)" + std::string(time) + R"(Z","message":"INFO: )" +
@@ -110,6 +121,11 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
          lines_text({R"({"RayID":"r1","message":"edge hit"})"}), lines_text({"edge hit"})},
         {"a key in other letter case does not count", lines_text({R"({"loggroup":"g","message":"started"})"}),
          std::nullopt},
+        {"a JSON record naming an error in a member beside its message stays whole",
+         lines_text({"aws logs tail g", kPinoInfoRecord, kPinoErrorRecord, kLog15ErrorRecord, kEcsErrorRecord,
+                     kDockerStderrRecord}),
+         lines_text({"aws logs tail g", "user login", kPinoErrorRecord, kLog15ErrorRecord, kEcsErrorRecord,
+                     kDockerStderrRecord})},
     };
     for (const auto& c : cases) EXPECT_EQ(plugin.preprocess(c.input), c.replacement) << c.name;
 }
@@ -147,6 +163,11 @@ TEST(CloudLogPlugin, CompressTakesTheAccessRoadOnlyWhenEveryRecordIsAnAccessLine
          "noise line\n"
          "$CL|REC|t=2024-05-01 10:00:05|msg=INFO: 10.0.0.2:80 - \"GET /api/items HTTP/1.1\" 200 OK\n"
          "$CL|REC|t=2024-05-01 10:00:09|msg=cache warm\n"},
+        {"a JSON record naming an error beside its message stays in its place as written",
+         lines_text({not_access, kPinoErrorRecord, not_access}),
+         "$CL|META|providers=aws|sources=|records=2\n"
+         "$CL|REC|t=2024-05-01 10:00:09|msg=cache warm\n" +
+             std::string(kPinoErrorRecord) + "\n"},
         {"exactly one access record: the message road without a meta line", first,
          "$CL|REC|t=2024-05-01 10:00:00|msg=INFO: 10.0.0.1:80 - \"GET /api/items HTTP/1.1\" 200 OK\n"},
         {"no record: unchanged", lines_text({"plain", "words"}), lines_text({"plain", "words"})},

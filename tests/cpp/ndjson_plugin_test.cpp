@@ -61,6 +61,28 @@ TEST(NdjsonPlugin, GenericStreamsKeepEveryRecordThatReportsAnError) {
               "{\"n\":16}\n{\"n\":17}\n{\"n\":18}\n{\"n\":19}\n{\"n\":20}");
 }
 
+// A record that names its error by a member rather than a word: a numeric or
+// abbreviated level, an error's details, the error stream.
+TEST(NdjsonPlugin, GenericStreamsKeepARecordWhoseMembersNameAnError) {
+    const std::pair<std::string_view, bool> middle_records[] = {
+        {R"({"level":50,"time":1734264000456,"msg":"db down"})", true},
+        {R"({"t":"2026-12-15T10:00:11Z","lvl":"eror","msg":"charge declined"})", true},
+        {R"({"log":"connection reset by peer\n","stream":"stderr"})", true},
+        {R"({"msg":"charge declined","err":{"code":"card_declined"}})", true},
+        {R"({"msg":"request","method":"GET","path":"/pay","status":502})", true},
+        {R"({"msg":"request completed","res":{"statusCode":500},"responseTime":30001})", true},
+        {R"({"level":30,"time":1734264000123,"msg":"user login"})", false},
+        {R"({"log":"listening\n","stream":"stdout"})", false},
+    };
+    for (const auto& [record, kept] : middle_records) {
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 12; ++i) lines.push_back("{\"n\":" + std::to_string(i) + "}");
+        lines[6] = record;
+        const std::string out = compress_generic_ndjson(join_lines(lines));
+        EXPECT_EQ(out.find(record) != std::string::npos, kept) << record;
+    }
+}
+
 TEST(NdjsonPlugin, GoTestStreamKeepsAnotherToolsErrorBetweenItsEvents) {
     const std::string input =
         "go test -json ./...\n" + event("run", ",\"Test\":\"TestAdd\"") + "sshd[77]: Connection refused by 10.9.9.9\n" +

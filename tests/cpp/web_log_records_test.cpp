@@ -527,9 +527,24 @@ TEST(WebLogRecords, JsonObjectsInTheirThreeShapes) {
         {R"({"method":"GET","path":"/x","status":200.5})", std::nullopt},
         {R"({"method":"GET","path":"/x","status":true})", std::nullopt},
         {R"({"path":"/x","status":200})", std::nullopt},
-        {R"({"message":"no access line","method":"GET","status":"500"})",
-         AccessRecord{"JSON_ACCESS", "-", "-", "GET", "-", "500", "-", "-", "-", "Internal Server Error",
-                      R"({"message":"no access line","method":"GET","status":"500"})", kNone}},
+        // An application's log record carrying the request's method and
+        // status is no access record: it holds a logger's message or level,
+        // or an error the access report would lose.
+        {R"({"message":"no access line","method":"GET","status":"500"})", std::nullopt},
+        {R"({"level":"info","msg":"request","method":"GET","path":"/x","status":200})", std::nullopt},
+        {R"({"msg":"request","method":"GET","path":"/x","status":500,"error":"upstream reset"})", std::nullopt},
+        {R"({"lvl":"info","method":"GET","status":200})", std::nullopt},
+        {R"({"Severity":"INFO","method":"GET","status":200})", std::nullopt},
+        {R"({"method":"GET","path":"/x","status":500,"error":"upstream reset"})", std::nullopt},
+        {R"({"method":"GET","path":"/x","status":500,"exception":{"class":"Timeout"}})", std::nullopt},
+        {R"({"method":"GET","path":"/x","status":502,"err":"connect refused"})", std::nullopt},
+        {R"({"method":"GET","path":"/x","status":500,"stream":"stderr"})", std::nullopt},
+        // A member the flat form reads is reported by it, whatever it holds;
+        // one it leaves out and that names no error changes nothing.
+        {R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})",
+         AccessRecord{"JSON_ACCESS", "-", "-", "GET", "/errors", "500", "-", "-", "-", "Internal Server Error",
+                      R"({"method":"GET","path":"/errors","status":500,"upstream_status":"502","request_id":"r-1"})",
+                      kNone}},
         {R"([{"method":"GET","status":200}])", std::nullopt},
         {R"({"method":"GET","status":200)", std::nullopt},
     };
@@ -569,7 +584,14 @@ TEST(WebLogRecords, JsonRecordsReadInPlaceAsFromTheirTree) {
         R"({"httpRequest":null,"method":"GET","status":200})",
         R"({})",
         R"( { "method" : "GET" , "status" : 200 } )",
+        // Members that make a record no access record.
+        R"({"level":"error","msg":"request","method":"GET","status":500,"error":"upstream reset"})",
+        R"({"method":"GET","status":200,"level":50})",
+        R"({"method":"GET","status":200,"stack":"at main"})",
+        R"({"method":"GET","status":200,"upstream_status":"502"})",
         // Shapes read only as a tree.
+        R"({"method":"GET","status":500,"err":{"message":"connect refused"}})",
+        R"({"method":"GET","status":500,"tags":["slow","failed"]})",
         R"({"httpRequest":{"status":200,"requestUrl":"/p"},"timestamp":"2024-01-15T10:30:45Z"})",
         R"({"message":"m","resource":{"type":"gce"},"method":"GET","status":200})",
         R"({"method":"G\u0045T","status":200,"path":"/\"q\""})",

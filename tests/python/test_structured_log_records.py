@@ -108,6 +108,34 @@ RECORDS = {
         '{"asctime": "2026-12-15 10:00:00,123", "levelname": "INFO", "name": "app", "message": "user login"}',
         '{"asctime": "2026-12-15 10:00:09,001", "levelname": "ERROR", "name": "app", "message": "charge failed", '
         '"exc_info": "Traceback (most recent call last):\\nValueError: card declined"}'),
+    "log15": (
+        '{"t":"2026-12-15T10:00:00.000Z","lvl":"info","msg":"user login","request_id":"r-17"}',
+        '{"t":"2026-12-15T10:00:11.000Z","lvl":"eror","msg":"charge failed","err":"card declined"}'),
+    "Docker json-file": (
+        '{"log":"listening on :8080\\n","stream":"stdout","time":"2026-12-15T10:00:00.123456789Z"}',
+        '{"log":"connection reset by peer\\n","stream":"stderr","time":"2026-12-15T10:00:12.5Z"}'),
+    # Request logs of service frameworks: a logger's record that carries the
+    # request's method and status.
+    "zap request log": (
+        '{"level":"info","ts":1734264000.2,"msg":"request","method":"GET","path":"/api/orders","status":200,'
+        '"latency":0.012,"ip":"10.0.0.7"}',
+        '{"level":"error","ts":1734264013.1,"msg":"request","method":"GET","path":"/api/orders","status":500,'
+        '"latency":0.912,"ip":"10.0.0.7","error":"upstream reset"}'),
+    "slog request log": (
+        '{"time":"2026-12-15T10:00:00Z","level":"INFO","msg":"Response: 200 OK","method":"GET","path":"/",'
+        '"status":200,"duration_ms":3}',
+        '{"time":"2026-12-15T10:00:14Z","level":"ERROR","msg":"Response: 500 Internal Server Error",'
+        '"method":"POST","path":"/pay","status":500,"duration_ms":41,"err":"payment gateway timeout"}'),
+    "request log of a server error": (
+        '{"time":"2026-12-15T10:00:00Z","level":"INFO","msg":"Response: 200 OK","method":"GET","path":"/cart",'
+        '"status":200,"bytes":512}',
+        '{"time":"2026-12-15T10:00:16Z","level":"INFO","msg":"Response: 503 Service Unavailable","method":"GET",'
+        '"path":"/cart","status":503,"bytes":0}'),
+    "pino-http": (
+        '{"level":30,"time":1734264000123,"req":{"id":1,"method":"GET","url":"/"},"res":{"statusCode":200},'
+        '"responseTime":4,"msg":"request completed"}',
+        '{"level":50,"time":1734264015000,"req":{"id":2,"method":"POST","url":"/pay"},"res":{"statusCode":500},'
+        '"err":{"type":"Error","message":"gateway timeout"},"responseTime":30001,"msg":"request errored"}'),
     "a record naming its context": (
         '{"ts":"2026-12-15T10:00:00Z","level":"info","ctx":"checkout","msg":"cart saved","items":3}',
         '{"ts":"2026-12-15T10:00:10Z","level":"error","ctx":"checkout","msg":"cart lost","error":"redis down"}'),
@@ -144,3 +172,43 @@ def test_a_database_servers_own_record_is_still_read_by_its_format():
     record = ('{"t":{"$date":"2026-12-15T10:00:00.000+00:00"},"s":"I",  "c":"NETWORK",  "id":22943,   '
               '"ctx":"listener","msg":"Connection accepted","attr":{"remote":"127.0.0.1:5000","connectionCount":3}}')
     assert rt(record + "\n") == "MONGO|ctx=listener|NETWORK|I|Connection accepted\n"
+
+
+CLOUD_COMMAND = "$ aws logs tail /app/web --since 1h\n"
+
+
+# A cloud tool's records are read for their messages; an error record keeps
+# what its message alone would lose, on the road of a few records and on the
+# road that reads a slice of many.
+@pytest.mark.parametrize("library", sorted(RECORDS))
+def test_after_a_cloud_tools_command_every_error_record_comes_back_whole(library):
+    record, error = RECORDS[library]
+    for text in (CLOUD_COMMAND + "\n".join([record, error, record]) + "\n",
+                 CLOUD_COMMAND + "\n".join([error, record] * 6) + "\n",
+                 CLOUD_COMMAND + "\n".join([error] * 6) + "\n"):
+        errors_back = [line for line in rt(text).splitlines() if same_record(line, error)]
+        assert len(errors_back) == text.splitlines().count(error)
+
+
+def lograge(status, extra=""):
+    return ('{"method":"GET","path":"/users","format":"html","controller":"UsersController","action":"index",'
+            f'"status":{status},"duration":58.33,"view":40.43,"db":15.26{extra}}}')
+
+
+def nginx_json(index, status):
+    return ('{"time_local":"15/Dec/2026:10:00:%02d +0000","remote_addr":"10.0.0.%d","request_method":"GET",'
+            '"request_uri":"/api/items/%d","status":%d,"body_bytes_sent":512,"http_referer":"-",'
+            '"http_user_agent":"curl/8.5.0","request_time":"0.004"}' % (index, index, index, status))
+
+
+# A request log whose records hold what an access log writes is still read as
+# one; a record holding an error the report would leave out comes back whole.
+@pytest.mark.parametrize("records, error", [
+    ([nginx_json(i, 200) for i in range(12)], nginx_json(12, 200)[:-1] + ',"error":"upstream timed out"}'),
+    ([lograge(200)] * 12, lograge(500, ',"error":"ActiveRecord::RecordNotFound: Couldn\'t find User"')),
+], ids=["nginx JSON", "lograge"])
+def test_access_records_are_reported_and_an_error_record_comes_back_whole(records, error):
+    text = "\n".join(records[:6] + [error] + records[6:]) + "\n"
+    out = rt(text)
+    assert "$W|SUMMARY|records=12" in out
+    assert out.splitlines().count(error) == 1

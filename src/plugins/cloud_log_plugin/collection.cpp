@@ -112,6 +112,9 @@ CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state
     // A row that reports an error is kept even when it looks like a header.
     if (is_table_noise(t) && !contains_error_signal(t)) return CloudLineRole::Noise;
     record = try_collect_record_from_line(state, raw, t);
+    // A record whose compact forms would lose an error is no record to
+    // reduce: it stays in place as written.
+    if (record && record->names_a_left_out_error) record.reset();
     if (!record) return CloudLineRole::Other;
     apply_provider_hint(*record, state.provider_hint);
     return CloudLineRole::Record;

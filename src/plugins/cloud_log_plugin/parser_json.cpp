@@ -6,12 +6,14 @@
 #include <charconv>
 #include <cstddef>
 #include <system_error>
+#include <vector>
 
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
+#include "plugins/plugin_support/json_error_members.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel::cloud_log {
@@ -138,10 +140,47 @@ std::string_view infer_provider_from_json(const JsonNode& value, std::string_vie
     return infer_provider(line);
 }
 
-std::optional<std::string> extract_cloud_json_message(const JsonNode& value) {
-    if (auto message = first_json_string(value, JSON_MESSAGE_PATHS)) return message;
+// A value found at the first of some paths, and that path.
+struct FoundText {
+    JsonKeyPath path;
+    std::string text;
+};
+
+std::optional<FoundText> first_json_text(const JsonNode& value, std::span<const JsonKeyPath> paths) {
+    for (const JsonKeyPath path : paths) {
+        const JsonNode* found = json_at_path(value, path);
+        if (found == nullptr) continue;
+        if (found->kind == JsonNode::Kind::String) return FoundText{path, found->string};
+        if (auto text = scalar_text(*found)) return FoundText{path, std::move(*text)};
+    }
+    return std::nullopt;
+}
+
+// The message of a record and the paths it was read from.
+struct JsonMessage {
+    std::string text;
+    std::vector<JsonKeyPath> read_paths;
+};
+
+// The members an access line is built from: the request object, or the
+// request keys of the top level.
+std::vector<JsonKeyPath> request_paths(const HttpAccessKeys& keys) {
+    if (!keys.base_path.empty()) return {keys.base_path};
+    std::vector<JsonKeyPath> paths;
+    for (const auto list : {keys.address_keys, keys.method_keys, keys.url_keys, keys.status_keys}) {
+        paths.insert(paths.end(), list.begin(), list.end());
+    }
+    return paths;
+}
+
+std::optional<JsonMessage> extract_cloud_json_message(const JsonNode& value) {
+    if (auto found = first_json_text(value, JSON_MESSAGE_PATHS)) {
+        return JsonMessage{std::move(found->text), {found->path}};
+    }
     for (const HttpAccessKeys& attempt : http_access_attempts()) {
-        if (auto line = synthesize_http_access_from_path(value, attempt)) return line;
+        if (auto line = synthesize_http_access_from_path(value, attempt)) {
+            return JsonMessage{std::move(*line), request_paths(attempt)};
+        }
     }
     return std::nullopt;
 }
@@ -159,13 +198,9 @@ std::string_view normalize_access_path(std::string_view url) {
 }  // namespace
 
 std::optional<std::string> first_json_string(const JsonNode& value, std::span<const JsonKeyPath> paths) {
-    for (const JsonKeyPath path : paths) {
-        const JsonNode* found = json_at_path(value, path);
-        if (found == nullptr) continue;
-        if (found->kind == JsonNode::Kind::String) return found->string;
-        if (auto text = scalar_text(*found)) return text;
-    }
-    return std::nullopt;
+    std::optional<FoundText> found = first_json_text(value, paths);
+    if (!found) return std::nullopt;
+    return std::move(found->text);
 }
 
 std::optional<std::string> first_object_string(const JsonNode& object, std::span<const std::string_view> keys) {
@@ -205,10 +240,20 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
     if (!message) return std::nullopt;
     CloudRecord record;
     record.provider = std::string(infer_provider_from_json(*value, line));
-    record.time = first_json_string(*value, JSON_TIME_PATHS).value_or(std::string());
-    record.message = std::move(*message);
-    record.source = first_json_string(*value, JSON_SOURCE_PATHS);
+    std::vector<JsonKeyPath>& read_paths = message->read_paths;
+    if (std::optional<FoundText> time = first_json_text(*value, JSON_TIME_PATHS)) {
+        record.time = std::move(time->text);
+        read_paths.push_back(time->path);
+    }
+    if (std::optional<FoundText> source = first_json_text(*value, JSON_SOURCE_PATHS)) {
+        record.source = std::move(source->text);
+        read_paths.push_back(source->path);
+    }
+    record.message = std::move(message->text);
     record.level = first_json_string(*value, JSON_LEVEL_PATHS);
+    // The level is no read member here: the message road leaves it out, so a
+    // record of an error level stays whole on both roads.
+    record.names_a_left_out_error = names_an_error_outside(*value, read_paths);
     return record;
 }
 

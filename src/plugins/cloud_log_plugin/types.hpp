@@ -30,6 +30,10 @@ struct CloudRecord {
     std::string message;                // for table and JSON rows possibly enriched
     std::optional<std::string> source;  // log group, stream, resource, request id ...
     std::optional<std::string> level;   // severity as written, letter case kept
+    // A JSON record in which a member besides its message, time and source
+    // names an error: its compact forms would lose that error, so it stays
+    // as written.
+    bool names_a_left_out_error = false;
 
     bool operator==(const CloudRecord&) const = default;
 };

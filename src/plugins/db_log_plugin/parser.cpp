@@ -13,7 +13,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/compact_json.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "plugins/plugin_support/json_error_members.hpp"
 
 namespace zantibrel {
 
@@ -96,25 +96,10 @@ std::string compact_json_value(const JsonNode& value) {
 
 namespace {
 
-// Whether a member that the server-log form leaves out reports an error
-// ("level":"error" beside the server's own members): such a record stays as
+// The members the server-log form reads. A record in which another member
+// names an error ("level":"error" beside the server's own members) stays as
 // written, since its form would lose the error.
-bool is_read_member(std::string_view key) {
-    static constexpr std::array<std::string_view, 7> kRead = {"t", "s", "c", "id", "ctx", "msg", "attr"};
-    return std::find(kRead.begin(), kRead.end(), key) != kRead.end();
-}
-
-// Whether a member the form leaves out names an error in its key or in its
-// value, as compact JSON writes the value (written only for such a member:
-// every server record holds the read ones).
-bool drops_an_error_member(const JsonNode& root) {
-    for (std::size_t i = 0; i < root.keys.size(); ++i) {
-        const std::string& key = root.keys[i];
-        if (is_read_member(key)) continue;
-        if (holds_error_word(key) || holds_error_word(compact_json_value(root.items[i]))) return true;
-    }
-    return false;
-}
+constexpr std::array<std::string_view, 7> kReadMembers = {"t", "s", "c", "id", "ctx", "msg", "attr"};
 
 // The members a MongoDB server writes in every record of its structured log:
 // the time, an object holding "$date", and the severity, component, context
@@ -163,7 +148,7 @@ bool may_be_server_record(std::string_view line) {
 std::optional<JsonNode> read_server_record(std::string_view line) {
     if (!may_be_server_record(line)) return std::nullopt;
     std::optional<JsonNode> root = parse_json_line(line);
-    if (!root || !are_server_member_kinds(server_member_kinds(*root)) || drops_an_error_member(*root)) {
+    if (!root || !are_server_member_kinds(server_member_kinds(*root)) || names_an_error_outside(*root, kReadMembers)) {
         return std::nullopt;
     }
     return root;
@@ -185,10 +170,10 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
 bool is_mongo_json_line(std::string_view line) {
     if (!may_be_server_record(line)) return false;
     // A line without escapes holds its keys and texts as written, so only one
-    // that names an error can hold a member whose error the form would lose;
+    // that may name an error can hold a member whose error the form would lose;
     // it alone is read whole. Any other is decided by its members' kinds,
     // read without building its tree.
-    if (line.find('\\') != std::string_view::npos || holds_error_word(line)) {
+    if (line.find('\\') != std::string_view::npos || may_name_an_error(line)) {
         return read_server_record(line).has_value();
     }
     const std::optional<JsonMemberKinds> kinds = member_kinds_at(line, server_member_paths());

@@ -9,7 +9,7 @@
 #include "plugins/ndjson_plugin/parser.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "plugins/plugin_support/json_error_members.hpp"
 
 namespace zantibrel {
 
@@ -39,7 +39,7 @@ std::string compress_generic_ndjson(std::string_view text) {
         truncated = 0;
     };
     for (std::size_t i = kKeptLinesEachEnd; i < lines.size() - kKeptLinesEachEnd; ++i) {
-        if (!holds_error_word(lines[i])) {
+        if (!json_line_names_an_error(lines[i])) {
             ++truncated;
             continue;
         }

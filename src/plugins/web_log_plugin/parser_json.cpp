@@ -1,8 +1,13 @@
 // Access records read from JSON objects: request, status and time found at their key paths.
 #include "plugins/web_log_plugin/parser_json.hpp"
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "plugins/plugin_support/json_error_members.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
@@ -49,7 +54,7 @@ std::optional<std::string_view> resource_type(const TreeMembers& members) {
 
 // The first of the keys whose lookup finds a value.
 template <class Members, class Lookup>
-auto first_of(const Members& members, std::initializer_list<std::string_view> keys, Lookup lookup)
+auto first_of(const Members& members, std::span<const std::string_view> keys, Lookup lookup)
     -> decltype(lookup(members, std::string_view())) {
     for (const std::string_view key : keys) {
         if (auto found = lookup(members, key)) return found;
@@ -64,13 +69,78 @@ RecordText compact_time_or_dash(std::optional<std::string_view> time, FieldLifet
     return time ? compact_time(*time, lifetime) : RecordText("-");
 }
 
+// The keys of the flat form, each list in the order it is asked.
+constexpr std::array<std::string_view, 3> kFlatMethodKeys = {"request_method", "method", "ClientRequestMethod"};
+constexpr std::array<std::string_view, 3> kFlatStatusKeys = {"status", "EdgeResponseStatus", "response_status"};
+constexpr std::array<std::string_view, 2> kFlatSourceKeys = {"source", "provider"};
+constexpr std::array<std::string_view, 4> kFlatTimeKeys = {"time_local", "time", "timestamp", "EdgeStartTimestamp"};
+constexpr std::array<std::string_view, 3> kFlatAddressKeys = {"remote_addr", "client_ip", "ClientIP"};
+constexpr std::array<std::string_view, 4> kFlatTargetKeys = {"request_uri", "path", "uri", "ClientRequestURI"};
+constexpr std::array<std::string_view, 3> kFlatBytesKeys = {"body_bytes_sent", "bytes", "EdgeResponseBytes"};
+constexpr std::array<std::string_view, 2> kFlatRefererKeys = {"http_referer", "referer"};
+constexpr std::array<std::string_view, 3> kFlatAgentKeys = {"http_user_agent", "user_agent", "ClientRequestUserAgent"};
+constexpr std::array<std::string_view, 2> kFlatDurationKeys = {"request_time", "upstream_response_time"};
+
+// Every key the flat form reads.
+const std::vector<std::string_view>& flat_read_keys() {
+    using Keys = std::span<const std::string_view>;
+    static const std::vector<std::string_view> kKeys = [] {
+        std::vector<std::string_view> keys;
+        for (const Keys list :
+             {Keys(kFlatMethodKeys), Keys(kFlatStatusKeys), Keys(kFlatSourceKeys), Keys(kFlatTimeKeys),
+              Keys(kFlatAddressKeys), Keys(kFlatTargetKeys), Keys(kFlatBytesKeys), Keys(kFlatRefererKeys),
+              Keys(kFlatAgentKeys), Keys(kFlatDurationKeys)}) {
+            keys.insert(keys.end(), list.begin(), list.end());
+        }
+        return keys;
+    }();
+    return kKeys;
+}
+
+bool is_flat_read_key(std::string_view key) {
+    const std::vector<std::string_view>& keys = flat_read_keys();
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// A member of an application's log record: a logger writes a message and a
+// level in every record, which a server's access log never writes.
+bool is_logger_member_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 4> kMessageKeys = {"msg", "message", "@m", "@mt"};
+    return std::find(kMessageKeys.begin(), kMessageKeys.end(), key) != kMessageKeys.end() || is_json_level_key(key);
+}
+
+// Whether a member makes the record no access record: a logger's member, or
+// one the flat form leaves out that names an error, which the access report
+// would lose.
+bool is_foreign_member(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    return is_logger_member_key(key) || (!is_flat_read_key(key) && json_member_names_error(key, kind, written));
+}
+
+bool holds_foreign_member(const SimpleJsonMembers& members) {
+    bool found = false;
+    members.for_each_member([&](std::string_view key, JsonNode::Kind kind, std::string_view value) {
+        found = found || is_foreign_member(key, kind, value);
+    });
+    return found;
+}
+
+bool holds_foreign_member(const TreeMembers& members) {
+    const JsonNode& object = members.object();
+    return std::any_of(object.keys.begin(), object.keys.end(), is_logger_member_key) ||
+           names_an_error_outside(object, flat_read_keys());
+}
+
+constexpr std::array<std::string_view, 3> kWrappedMessageKeys = {"message", "log", "textPayload"};
+constexpr std::array<std::string_view, 2> kWrappedSourceKeys = {"cloud", "provider"};
+constexpr std::array<std::string_view, 3> kWrappedTimeKeys = {"timestamp", "@timestamp", "time"};
+
 template <class Members>
 std::optional<AccessRecord> wrapped_message_record(const Members& members, std::string_view line) {
-    const auto message = first_of(members, {"message", "log", "textPayload"}, string_at);
+    const auto message = first_of(members, kWrappedMessageKeys, string_at);
     if (!message) return std::nullopt;
-    auto source = first_of(members, {"cloud", "provider"}, string_at);
+    auto source = first_of(members, kWrappedSourceKeys, string_at);
     if (!source) source = resource_type(members);
-    const auto time = first_of(members, {"timestamp", "@timestamp", "time"}, string_at);
+    const auto time = first_of(members, kWrappedTimeKeys, string_at);
     return parse_access_message(*message, source.value_or("JSON"), time, line, lifetime_of(members));
 }
 
@@ -101,30 +171,28 @@ std::optional<AccessRecord> request_record(const TreeMembers& members, std::stri
     return http_request_record(members.object(), *members.object().member("httpRequest"), line);
 }
 
+// A record holding the request's method and status is an access record
+// unless it is an application's log record or would lose an error.
 template <class Members>
 std::optional<AccessRecord> flat_record(const Members& members, std::string_view line) {
-    const auto method = first_of(members, {"request_method", "method", "ClientRequestMethod"}, string_at);
-    auto status = first_of(members, {"status", "EdgeResponseStatus", "response_status"}, status_at);
-    if (!method || !status) return std::nullopt;
+    const auto method = first_of(members, kFlatMethodKeys, string_at);
+    auto status = first_of(members, kFlatStatusKeys, status_at);
+    if (!method || !status || holds_foreign_member(members)) return std::nullopt;
     const FieldLifetime lifetime = lifetime_of(members);
     const auto text = [&](std::string_view value) { return field_text(value, lifetime); };
     AccessRecord record;
-    record.source = text(first_of(members, {"source", "provider"}, string_at).value_or("JSON_ACCESS"));
-    record.time = compact_time_or_dash(
-        first_of(members, {"time_local", "time", "timestamp", "EdgeStartTimestamp"}, string_at), lifetime);
-    record.ip = text(first_of(members, {"remote_addr", "client_ip", "ClientIP"}, string_at).value_or("-"));
+    record.source = text(first_of(members, kFlatSourceKeys, string_at).value_or("JSON_ACCESS"));
+    record.time = compact_time_or_dash(first_of(members, kFlatTimeKeys, string_at), lifetime);
+    record.ip = text(first_of(members, kFlatAddressKeys, string_at).value_or("-"));
     record.method = text(*method);
-    record.path = text(
-        path_from_url(first_of(members, {"request_uri", "path", "uri", "ClientRequestURI"}, string_at).value_or("-")));
+    record.path = text(path_from_url(first_of(members, kFlatTargetKeys, string_at).value_or("-")));
     record.status = std::move(*status);
-    record.bytes = first_of(members, {"body_bytes_sent", "bytes", "EdgeResponseBytes"}, status_at).value_or("-");
-    record.referer = text(first_of(members, {"http_referer", "referer"}, string_at).value_or("-"));
-    record.ua =
-        text(first_of(members, {"http_user_agent", "user_agent", "ClientRequestUserAgent"}, string_at).value_or("-"));
+    record.bytes = first_of(members, kFlatBytesKeys, status_at).value_or("-");
+    record.referer = text(first_of(members, kFlatRefererKeys, string_at).value_or("-"));
+    record.ua = text(first_of(members, kFlatAgentKeys, string_at).value_or("-"));
     record.reason = status_reason(record.status);
     // A "request_time" string decides even when it does not read.
-    auto duration = members.string_at("request_time");
-    if (!duration) duration = members.string_at("upstream_response_time");
+    const auto duration = first_of(members, kFlatDurationKeys, string_at);
     record.duration_ms = duration ? parse_duration_ms(*duration) : std::nullopt;
     record.raw = RecordText::borrowed(line);
     return record;

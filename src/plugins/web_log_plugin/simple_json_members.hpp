@@ -28,6 +28,12 @@ public:
     // A status-like value of the last member named `key`: a string, or an
     // integer in decimal.
     std::optional<std::string> status_at(std::string_view key) const;
+    // Calls visit(key, kind, value) for every member in order: a string's
+    // text, any other value as written.
+    template <class Visit>
+    void for_each_member(Visit visit) const {
+        for (std::size_t i = 0; i < count_; ++i) visit(members_[i].key, members_[i].kind, members_[i].value);
+    }
 
 private:
     struct Member {

@@ -1,0 +1,197 @@
+// Whether a JSON record's members name an error: by an error word, an error's details or an error level.
+#include "plugins/plugin_support/json_error_members.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/json/simple_json_object.hpp"
+#include "base/utils/aho_corasick.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
+#include "plugins/plugin_support/compact_json.hpp"
+#include "plugins/plugin_support/error_words.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// Pino and bunyan write their levels as numbers: 50 is error, 60 fatal.
+constexpr std::uint64_t kFirstNumericErrorLevel = 50;
+
+bool is_one_of(std::string_view text, std::span<const std::string_view> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return equals_ignoring_ascii_case(text, name); });
+}
+
+// Keys under which loggers write an error's details; keys holding an error
+// word ("error", "exception", "traceback") name one by that word.
+bool is_error_details_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 9> kKeys = {
+        "err", "exc", "exc_info", "exc_text", "stack", "stacktrace", "stack_trace", "thrown", "@x"};
+    return is_one_of(key, kKeys) || starts_with_ignoring_ascii_case(key, "err.");
+}
+
+// Level words of error rank besides the error words themselves, in the
+// forms loggers abbreviate them to.
+bool is_error_level_word(std::string_view level) {
+    static constexpr std::array<std::string_view, 8> kWords = {"err",   "eror",  "crit",      "critical",
+                                                               "alert", "emerg", "emergency", "severe"};
+    return is_one_of(level, kWords);
+}
+
+bool is_numeric_error_level(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    if (kind != JsonNode::Kind::Unsigned || !equals_ignoring_ascii_case(key, "level")) return false;
+    std::uint64_t level = 0;
+    const auto parsed = std::from_chars(written.data(), written.data() + written.size(), level);
+    return parsed.ec == std::errc() && level >= kFirstNumericErrorLevel;
+}
+
+bool names_error_level(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    if (!is_json_level_key(key)) return false;
+    if (kind == JsonNode::Kind::String) return is_error_level_word(written);
+    return is_numeric_error_level(key, kind, written);
+}
+
+bool names_error_stream(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    return kind == JsonNode::Kind::String && key == "stream" && written == "stderr";
+}
+
+bool is_status_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 3> kKeys = {"status", "statuscode", "status_code"};
+    return is_one_of(key, kKeys);
+}
+
+// An HTTP server error, written as a number or as its three digits.
+bool is_server_error_status(std::string_view written) {
+    return written.size() == 3 && written.front() == '5' && is_ascii_digit(written[1]) && is_ascii_digit(written[2]);
+}
+
+bool names_server_error_status(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    return (kind == JsonNode::Kind::Unsigned || kind == JsonNode::Kind::String) && is_status_key(key) &&
+           is_server_error_status(written);
+}
+
+// The value written after a key's closing quote, past the colon, blanks
+// and a string's opening quote.
+std::string_view value_after(std::string_view text, std::size_t key_end) {
+    const std::size_t value = text.find_first_not_of(": \t\"", key_end);
+    return value == std::string_view::npos ? std::string_view() : text.substr(value);
+}
+
+// Whether a number of error rank follows the colon and blanks after `at`.
+bool is_before_an_error_level_number(std::string_view text, std::size_t at) {
+    const std::string_view value = value_after(text, at);
+    return !value.empty() && is_numeric_error_level("level", JsonNode::Kind::Unsigned, value);
+}
+
+// Whether a server error status follows, as a number or a string.
+bool is_before_a_server_error_status(std::string_view text, std::size_t at) {
+    const std::string_view value = value_after(text, at);
+    return value.size() > 3 && !is_ascii_digit(value[3]) && is_server_error_status(value.substr(0, 3));
+}
+
+// Whether a read path runs through the member to a value inside it.
+bool runs_through(std::string_view path, std::string_view key) {
+    return path.size() > key.size() && path.starts_with(key) && path[key.size()] == '/';
+}
+
+// How a member stands to the read paths: read whole, on the way to a read
+// value, or left out.
+enum class MemberReading { Whole, OnTheWay, LeftOut };
+
+MemberReading reading_of(std::string_view key, std::span<const std::string_view> paths) {
+    MemberReading reading = MemberReading::LeftOut;
+    for (const std::string_view path : paths) {
+        if (path == key) return MemberReading::Whole;
+        if (runs_through(path, key)) reading = MemberReading::OnTheWay;
+    }
+    return reading;
+}
+
+// The rests of the read paths that run through `key`.
+std::vector<std::string_view> read_rests_through(std::string_view key, std::span<const std::string_view> paths) {
+    std::vector<std::string_view> rests;
+    for (const std::string_view path : paths) {
+        if (runs_through(path, key)) rests.push_back(path.substr(key.size() + 1));
+    }
+    return rests;
+}
+
+// Whether the text holds a sign of an error member other than an error word.
+// Every such sign holds one of these texts: the close of a level key before
+// a numeric error level, the close of a status key before a server error,
+// the details keys and the level words ("stderr" holds "err"). One pass
+// finds them.
+bool holds_error_sign(std::string_view text) {
+    static constexpr std::size_t kLevelKeyEnd = 0;
+    static constexpr std::size_t kLastStatusKeyEnd = 3;
+    static const AhoCorasick kSigns({"level\"", "status\"", "statuscode\"", "status_code\"", "err", "eror", "exc",
+                                     "stack", "thrown", "@x", "crit", "alert", "emerg", "severe"},
+                                    AhoCorasick::CaseMode::AsciiInsensitive);
+    bool found = false;
+    kSigns.for_each_match(text, [&](const AhoCorasick::Match& match) {
+        if (match.pattern == kLevelKeyEnd) {
+            found = is_before_an_error_level_number(text, match.end);
+        } else if (match.pattern <= kLastStatusKeyEnd) {
+            found = is_before_a_server_error_status(text, match.end);
+        } else {
+            found = true;
+        }
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace
+
+bool is_json_level_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 9> kKeys = {
+        "level", "lvl", "severity", "levelname", "loglevel", "log.level", "@l", "severitytext", "severity_text"};
+    return is_one_of(key, kKeys);
+}
+
+std::string written_json_value(const JsonNode& value) {
+    if (value.kind == JsonNode::Kind::String) return value.string;
+    std::string out;
+    append_compact_json(out, value);
+    return out;
+}
+
+bool may_name_an_error(std::string_view text) { return holds_error_word(text) || holds_error_sign(text); }
+
+bool json_line_names_an_error(std::string_view line) {
+    if (holds_error_word(line)) return true;
+    if (!holds_error_sign(line) && line.find('\\') == std::string_view::npos) return false;
+    const std::optional<JsonNode> record = parse_json_line(line);
+    return record && record->kind == JsonNode::Kind::Object && names_an_error_outside(*record, {});
+}
+
+bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+    return holds_error_word(key) || holds_error_word(written) || is_error_details_key(key) ||
+           names_error_level(key, kind, written) || names_error_stream(key, kind, written) ||
+           names_server_error_status(key, kind, written);
+}
+
+bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths) {
+    for (std::size_t i = 0; i < record.keys.size(); ++i) {
+        const std::string& key = record.keys[i];
+        const JsonNode& value = record.items[i];
+        const MemberReading reading = reading_of(key, read_paths);
+        if (reading == MemberReading::Whole) continue;
+        if (reading == MemberReading::OnTheWay && value.kind == JsonNode::Kind::Object) {
+            if (names_an_error_outside(value, read_rests_through(key, read_paths))) return true;
+            continue;
+        }
+        if (json_member_names_error(key, value.kind, written_json_value(value))) return true;
+        // An object left out is left out with all its members.
+        if (value.kind == JsonNode::Kind::Object && names_an_error_outside(value, {})) return true;
+    }
+    return false;
+}
+
+}  // namespace zantibrel

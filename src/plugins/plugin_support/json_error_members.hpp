@@ -1,0 +1,46 @@
+// Whether a JSON record's members name an error: by an error word, an error's details or an error level.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/json/json_document.hpp"
+
+namespace zantibrel {
+
+// Whether a key is one under which loggers write a record's level ("level",
+// "severity", "levelname", "log.level", …), in any ASCII case.
+bool is_json_level_key(std::string_view key);
+
+// A string value's text, or any other value as compact JSON writes it: the
+// form in which a member's value is judged.
+std::string written_json_value(const JsonNode& value);
+
+// Whether one member of a JSON record names an error. `written` is a string
+// member's text, or any other value as compact JSON writes it. A member names
+// an error when its key or its value holds an error word, when its key is one
+// under which loggers write an error's details (err, exc_info, stack, …),
+// when it is a level member holding an error level (a level word such as
+// "error", "eror" or "crit", or a numeric level of 50 and above), when it
+// names the error stream, or when it is a status member holding an HTTP
+// server error (500 to 599).
+bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written);
+
+// Whether a JSON text, written without escapes, may hold a member that names
+// an error: false only where no member of it does, so a reader can pass over
+// such a text without building its tree.
+bool may_name_an_error(std::string_view text);
+
+// Whether a line reports an error: it holds an error word, or it is a JSON
+// record one of whose members names an error.
+bool json_line_names_an_error(std::string_view line);
+
+// Whether a member of `record` that a compact form does not read names an
+// error: such a record stays as written, since its form would lose the error.
+// Each read path is a "/"-separated list of keys; a member on the way to a
+// read value is itself looked into member by member, and so is an object
+// left out.
+bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths);
+
+}  // namespace zantibrel
