@@ -193,22 +193,18 @@ private:
     // Refused before anything is built when the inner token's size is known,
     // else once it is written. The inner token is written once, then the
     // copies made so far are copied after themselves until there are `count`:
-    // a few large copies instead of `count` small ones.
+    // a few large copies instead of `count` small ones. A repeat of no copies
+    // stands for no text: its token is neither built nor looked up.
     std::optional<std::string_view> append_variant(const Token::Repeat& t) {
+        if (t.count == 0) return std::nullopt;
         const TextFootprint before = written();
         const auto known = known_footprint(*t.token);
-        if (known && t.count > 0 && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
+        if (known && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
             return "a repeat";
         }
         const std::size_t begin = out_.size();
         if (auto failure = append(*t.token)) return failure;
         const std::size_t piece = out_.size() - begin;
-        if (t.count == 0) {
-            out_.resize(begin);
-            written_ = before;
-            measured_ = begin;
-            return std::nullopt;
-        }
         // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
         // The whole text's width is that of the text with the piece in it.
