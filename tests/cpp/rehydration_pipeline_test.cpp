@@ -394,6 +394,38 @@ TEST(RehydrationPipeline, AStopAskedAtAnyPointEndsTheCall) {
     }
 }
 
+// The token walk and each restore step ask the check as they write, not
+// only between one another: a step writing a gigabyte is stopped within it.
+// A check that never stops is asked at least once for every few mebibytes
+// each shape writes.
+TEST(RehydrationPipeline, AStopIsAskedAsTheWalkAndEachStepWrite) {
+    constexpr std::uint64_t kLines = std::uint64_t{1} << 22;
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+    };
+    const std::vector<Case> cases = {
+        {"the walk's repeat", {Token::repeat(Token::text("abcdefg\n"), kLines)}},
+        {"lines after a traceback line", {Token::text("$PY|TB|x\n"), Token::repeat(Token::text("abcdef\r\n"), kLines)}},
+        {"traceback lines", {Token::repeat(Token::text("$PY|TB|x\r\n"), kLines)}},
+        {"xcode lines", {Token::repeat(Token::text("$XC|B|3|x|y\n"), kLines)}},
+        {"runs of blanks", {Token::repeat(Token::text("$S|3 x\n"), kLines)}},
+        {"line endings alone", {Token::repeat(Token::text("abcdef\r\n"), kLines)}},
+        {"near duplicates", {Token::repeat(Token::text("// [FUZZY_DUP] base=$M4, patch=1:a->b\n"), kLines / 2)}},
+    };
+    for (const Case& c : cases) {
+        testing::CountingStop never(0);
+        RehydrationPipeline asking(sample_dictionary(), builtin_call_plugins());
+        asking.stop_when(never);
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto text = asking.rehydrate(output);
+        ASSERT_TRUE(text.ok()) << c.name;
+        const std::size_t mebibytes = (text.value().size() >> 20) + 1;
+        EXPECT_GE(static_cast<std::size_t>(never.questions()), mebibytes) << c.name;
+    }
+}
+
 TEST(FuzzyPatch, ReplacesWordsByIndex) {
     struct Case {
         std::string base;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/restore_limits/restore_stop.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,9 +43,11 @@ BlockReturns returns_of_block(const char* block) {
 }
 
 // Writes the kept bytes of the blocks from `at` on, while each holds a
-// carriage return and a byte follows it; returns where it stopped.
+// carriage return and a byte follows it, up to a stride of the stop check;
+// returns where it stopped.
 std::size_t write_blocks_with_returns(std::string_view text, std::size_t at, char* to, std::size_t& written) {
-    for (; at + kBlock < text.size(); at += kBlock) {
+    const std::size_t stride_end = at + kRestoreStopStrideBytes;
+    for (; at + kBlock < text.size() && at < stride_end; at += kBlock) {
         const BlockReturns returns = returns_of_block(text.data() + at);
         if (returns.all == 0) break;
         // Read whole before any of it is written over.
@@ -82,6 +86,7 @@ std::size_t write_kept_by_line_feed_endings(std::string_view text, FinalCarriage
     std::size_t at = 0;
     const auto move_up_to = [&](std::size_t end) {
         if (to + written != text.data() + at) std::memmove(to + written, text.data() + at, end - at);
+        note_restored_bytes(end - at);
         written += end - at;
         at = end;
     };
@@ -89,7 +94,9 @@ std::size_t write_kept_by_line_feed_endings(std::string_view text, FinalCarriage
     // carriage return on, the blocks that hold one are written byte by byte.
     for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;) {
         move_up_to(cr);
+        const std::size_t blocks_from = at;
         at = write_blocks_with_returns(text, at, to, written);
+        note_restored_bytes(at - blocks_from);
         if (at + kBlock >= text.size()) return written + write_kept_of_last_bytes(text, at, final_cr, to + written);
         cr = find_carriage_return(text, at);
     }

@@ -7,6 +7,7 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
@@ -96,10 +97,12 @@ Result<RestoredText, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpan
     std::string out = take_restore_buffer(text.size());
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         // Every line gets its line feed, which must fit the bound as well.
+        const std::size_t before = out.size();
         if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) {
             return fail(RehydrationError::refused_restore("a near-duplicate line", expander.budget()));
         }
         out += '\n';
+        note_restored_bytes(out.size() - before);
     }
     const TextFootprint footprint = TextFootprint::of(out);
     return RestoredText{std::move(out), footprint};

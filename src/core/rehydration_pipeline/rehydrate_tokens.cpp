@@ -11,6 +11,7 @@
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/resident_room.hpp"
 #include "base/utils/ascii_classes.hpp"
@@ -138,13 +139,16 @@ public:
 
     // Appends the token's text; on failure names where the bound was met.
     std::optional<std::string_view> append(const Token& token) {
+        const std::size_t before = out_.size();
         if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
+        note_restored_bytes(out_.size() - before);
         return check_bound();
     }
 
     // Appends a dictionary reference whose whole-placeholder value is known.
     std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
         if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
+        note_restored_bytes(value.size());
         return check_bound();
     }
 
@@ -218,7 +222,14 @@ private:
         // is copied.
         reserve_growth(out_, more, kMaxRestoredBytes);
         const std::size_t end = begin + static_cast<std::size_t>(total.bytes - before.bytes);
-        while (out_.size() < end) out_.append(out_.data() + begin, std::min(out_.size() - begin, end - out_.size()));
+        // At most a stride a copy, so that a stop asked is seen soon: each
+        // copies the whole pieces written last, which the copy goes on.
+        while (out_.size() < end) {
+            const std::size_t whole_pieces = (out_.size() - begin) / piece * piece;
+            const std::size_t copy = std::min({whole_pieces, end - out_.size(), kRestoreStopStrideBytes});
+            out_.append(out_.data() + out_.size() - whole_pieces, copy);
+            note_restored_bytes(copy);
+        }
         written_ = total;
         measured_ = out_.size();
         return std::nullopt;

@@ -17,6 +17,7 @@
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/freed_pages.hpp"
 #include "core/restore_limits/restore_limits.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 
 namespace zantibrel {
 
@@ -868,6 +869,7 @@ void ListedTextWriter::copy(std::string_view part) {
         }
         handed.written += part.size();
     }
+    note_restored_bytes(part.size());
     if (rearranging()) {
         note_stretch(*inside, part.size(), false);
         read_to_ = *inside + part.size();
@@ -878,6 +880,7 @@ void ListedTextWriter::copy(std::string_view part) {
 }
 
 void ListedTextWriter::write(std::string_view piece) {
+    note_restored_bytes(piece.size());
     if (listing() && !list_piece(piece)) stop_listing();
     if (rearranging()) {
         note_stretch(written_.size(), piece.size(), true);
