@@ -2,8 +2,12 @@
 #include "plugins/plugin_support/tagged_line_restore.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
@@ -63,6 +67,72 @@ private:
     std::vector<std::size_t> next_;
 };
 
+// The rewrites of the lines met most lately, by the line: a text built by
+// repeating a few lines (a stored result may say "this line ten million
+// times") asks for the same few rewrites again and again, and a rewrite
+// builds a string each time. Only short rewrites are kept, so the memo
+// holds little.
+class RecentRewrites {
+public:
+    explicit RecentRewrites(const TaggedLineRewrite& rewrite) : rewrite_(rewrite) {}
+
+    const std::string& of(std::string_view line) {
+        Entry& entry = entries_[std::hash<std::string_view>{}(line) % kEntries];
+        if (entry.held && entry.line == line) return entry.rewritten;
+        entry.rewritten = rewrite_(line);
+        entry.held = line.size() + entry.rewritten.size() <= kLongestKept;
+        entry.line = entry.held ? std::string(line) : std::string();
+        if (entry.held) return entry.rewritten;
+        last_unkept_ = std::move(entry.rewritten);
+        entry.rewritten = std::string();
+        return last_unkept_;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 64;
+    static constexpr std::size_t kLongestKept = 4096;
+    struct Entry {
+        bool held = false;
+        std::string line;
+        std::string rewritten;
+    };
+
+    const TaggedLineRewrite& rewrite_;
+    std::array<Entry, kEntries> entries_;
+    std::string last_unkept_;
+};
+
+// The size of the restore's result, found before any of it is written, so
+// that a result past the bound is refused before its memory is taken: the
+// untouched stretches as the line-ending rule keeps them, each tagged line
+// as rewritten with its ending.
+std::uint64_t restored_size(std::string_view text, std::span<const std::string_view> tags, RestoredLineEndings endings,
+                            RecentRewrites& rewrites) {
+    const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
+    std::uint64_t size = 0;
+    const auto add_untouched = [&](std::string_view lines) {
+        if (!every_line_lf) {
+            size += lines.size();
+            return;
+        }
+        for_each_stretch_kept_by_line_feed_endings(lines, FinalCarriageReturn::dropped,
+                                                   [&](std::size_t begin, std::size_t end) { size += end - begin; });
+        size += gains_final_line_feed(lines) ? 1 : 0;
+    };
+    TaggedLineSearch search(text, tags);
+    std::size_t copied = 0;
+    for (std::size_t at = search.next(0); at != std::string_view::npos; at = search.next(copied)) {
+        add_untouched(text.substr(copied, at - copied));
+        const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
+        size += rewrites.of(cut.line).size() + (own_ending ? cut.next - at - cut.line.size() : 1);
+        ensure_within_restore_bound(size);
+        copied = cut.next;
+    }
+    add_untouched(text.substr(copied));
+    return size;
+}
+
 }  // namespace
 
 std::optional<std::string> restore_tagged_lines(std::string_view text, std::string_view tag,
@@ -83,6 +153,8 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         ensure_within_restore_bound(text.size());
         return std::nullopt;
     }
+    RecentRewrites rewrites(rewrite);
+    ensure_within_restore_bound(restored_size(text, tags, endings, rewrites));
     // Untouched lines are copied a stretch at a time, between tagged lines.
     std::string out = take_restore_buffer(text.size());
     // The result is returned as soon as it is finished.
@@ -103,7 +175,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         // A rewritten line past the room left is refused before it is
         // added, which could double the result's buffer.
-        const std::string line = rewrite(cut.line);
+        const std::string& line = rewrites.of(cut.line);
         ensure_within_restore_bound(writer.size() + line.size());
         // Room for the line and the line ending after it at once: a buffer
         // grown to fit the line alone would be doubled for its line feed.
