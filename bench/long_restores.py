@@ -108,13 +108,17 @@ def interrupted_after_a_second(call):
 
     sender = threading.Thread(target=send)
     sender.start()
+    returned = []
     try:
-        call()
+        try:
+            call()
+        except RuntimeError:
+            pass
+        returned.append(True)
+        ended.set()
     except KeyboardInterrupt:
-        return time.perf_counter() - sent[0]
-    except RuntimeError:
-        pass
-    ended.set()
+        if not returned:
+            return time.perf_counter() - sent[0]
     sender.join()
     # The call ended (or was refused) before the signal.
     return None

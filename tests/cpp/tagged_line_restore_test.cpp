@@ -39,6 +39,9 @@ TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInEveryMode) {
         {"$XX|b|3\n", "b\nb\nb\n", "b\nb\nb\n", "b\nb\nb\n"},
         {"keep\r\r\n$XX|c|0\n", "keep\r\r\n\n", "keep\r\n\n", "keep\r\r\n\n"},
         {"tail\r", std::nullopt, std::nullopt, std::nullopt},
+        // Runs of one line, each line restored as it would be alone.
+        {"x\n$XX|a|2\n$XX|a|2\n$XX|a|2\r\n$XX|a|2\r\n$XX|a|2", "x\na\na\na\na\na\na\r\na\na\r\na\na",
+         "x\na\na\na\na\na\na\na\na\na\na\n", "x\na\na\na\na\na\na\na\na\na\na\n"},
         // Lines met again come back as they did the first time.
         {"$XX|a|1\n$XX|b|2\r\n$XX|a|1\n$XX|b|2\r\n", "a\nb\nb\r\na\nb\nb\r\n", "a\nb\nb\na\nb\nb\n",
          "a\nb\nb\na\nb\nb\n"},

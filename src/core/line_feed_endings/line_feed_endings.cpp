@@ -2,6 +2,8 @@
 
 #include "core/line_feed_endings/line_feed_endings.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/restore_limits/restore_stop.hpp"
@@ -102,6 +104,25 @@ std::size_t write_kept_by_line_feed_endings(std::string_view text, FinalCarriage
     }
     move_up_to(text.size());
     return written;
+}
+
+std::size_t count_kept_by_line_feed_endings(std::string_view text, FinalCarriageReturn final_cr) {
+    if (text.empty()) return 0;
+    // Counted in blocks of at most 255 pairs in one byte, which cannot
+    // overflow, so that the compiler counts in byte lanes.
+    constexpr std::size_t kBlock = 255;
+    const std::size_t pairs = text.size() - 1;
+    std::size_t dropped = 0;
+    for (std::size_t begin = 0; begin < pairs; begin += kBlock) {
+        const std::size_t end = std::min(pairs, begin + kBlock);
+        std::uint8_t block_dropped = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            block_dropped += static_cast<std::uint8_t>((text[i] == '\r') & (text[i + 1] == '\n'));
+        }
+        dropped += block_dropped;
+    }
+    if (final_cr == FinalCarriageReturn::dropped && text.back() == '\r') ++dropped;
+    return text.size() - dropped;
 }
 
 std::size_t drop_carriage_returns_in_place(std::string& text, FinalCarriageReturn final_cr) {

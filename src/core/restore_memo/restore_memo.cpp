@@ -267,7 +267,12 @@ void note_dense_dollars(DollarIndex& index, std::string_view text) {
     index.dense_heads.reserve(kMostDenseHeads);
     std::string_view last_head;
     DenseHead* record = nullptr;
+    std::size_t noted_to = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at - noted_to >= kRestoreStopStrideBytes) {
+            note_restored_bytes(at - noted_to);
+            noted_to = at;
+        }
         if (text[at] != '$') continue;
         const std::string_view head = dollar_head(text, at);
         if (!same_head(head, last_head)) {
@@ -321,6 +326,7 @@ void list_dollars_in_turn(std::string_view text) {
     bool dollars_listed = true;
     for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
         const std::string_view stretch = text.substr(begin, kStretch);
+        note_restored_bytes(stretch.size());
         if (dollars_listed && !for_each_byte(begin, stretch, '$', list_dollar)) {
             std::vector<DollarEntry>().swap(index.positions);
             dollars_listed = false;
@@ -389,6 +395,7 @@ bool listed_on_all_cores(std::string_view text) {
     for (std::size_t first = 0; first < pieces.size(); first += kPiecesListedAtOnce) {
         const std::size_t end = std::min(pieces.size(), first + kPiecesListedAtOnce);
         oneapi::tbb::parallel_for(first, end, [&](std::size_t p) { list_text_piece(text, p, pieces[p]); });
+        note_restored_bytes((end - first) * kListedPieceBytes);
         for (std::size_t p = first; p < end; ++p) {
             if (!pieces[p].fit) return false;
             dollars += pieces[p].dollars.size();
@@ -591,11 +598,31 @@ void remember_unchanged(std::string_view text, const void* step) {
     if (is_current_text(state, text)) state.unchanged.push_back(step);
 }
 
+namespace {
+
+// Exactly text.find(marker, from), a stride at a time: a search of a text
+// dense with the marker's first byte may take a second, which a stop asked
+// cuts short.
+std::size_t find_by_strides(std::string_view text, std::string_view marker, std::size_t from) {
+    if (marker.empty()) return text.find(marker, from);
+    for (std::size_t begin = from; begin < text.size(); begin += kRestoreStopStrideBytes) {
+        // The piece reaches as far past the stride as a marker that begins
+        // in it runs.
+        const std::size_t end = std::min(text.size(), begin + kRestoreStopStrideBytes + marker.size() - 1);
+        const std::size_t at = text.substr(0, end).find(marker, begin);
+        if (at != std::string_view::npos) return at;
+        note_restored_bytes(end - begin);
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
     DollarIndex* index = marker.starts_with('$') ? noted_dollars(text) : nullptr;
-    if (index == nullptr || !followers_noted(*index)) return text.find(marker, from);
+    if (index == nullptr || !followers_noted(*index)) return find_by_strides(text, marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
-    if (index->state == DollarIndex::State::too_dense) return text.find(marker, from);
+    if (index->state == DollarIndex::State::too_dense) return find_by_strides(text, marker, from);
     const MarkerHeadMatch head_matches(marker);
     return first_listed_dollar(*index, from, [&](const DollarEntry& entry) {
         // A marker no longer than a head is told by the head alone.

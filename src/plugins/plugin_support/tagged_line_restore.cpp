@@ -10,8 +10,11 @@
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/saturating_sum.hpp"
+#include "plugins/plugin_support/line_copies.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 namespace zantibrel {
@@ -102,6 +105,9 @@ private:
     std::string last_unkept_;
 };
 
+// Sizes are summed up to this and no further.
+constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+
 // The size of the restore's result, found before any of it is written, so
 // that a result past the bound is refused before its memory is taken: the
 // untouched stretches as the line-ending rule keeps them, each tagged line
@@ -115,8 +121,7 @@ std::uint64_t restored_size(std::string_view text, std::span<const std::string_v
             size += lines.size();
             return;
         }
-        for_each_stretch_kept_by_line_feed_endings(lines, FinalCarriageReturn::dropped,
-                                                   [&](std::size_t begin, std::size_t end) { size += end - begin; });
+        size += count_kept_by_line_feed_endings(lines, FinalCarriageReturn::dropped);
         size += gains_final_line_feed(lines) ? 1 : 0;
     };
     TaggedLineSearch search(text, tags);
@@ -124,10 +129,15 @@ std::uint64_t restored_size(std::string_view text, std::span<const std::string_v
     for (std::size_t at = search.next(0); at != std::string_view::npos; at = search.next(copied)) {
         add_untouched(text.substr(copied, at - copied));
         const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const std::uint64_t copies = 1 + copies_following(text, at, cut.next);
         const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
-        size += rewrites.of(cut.line).size() + (own_ending ? cut.next - at - cut.line.size() : 1);
+        const std::uint64_t restored_line =
+            rewrites.of(cut.line).size() + (own_ending ? cut.next - at - cut.line.size() : 1);
+        size += std::min(saturating_product(restored_line, copies), kPastBound);
         ensure_within_restore_bound(size);
-        copied = cut.next;
+        // Read over, not written: still work a stop may cut short.
+        note_restored_bytes(cut.next - copied);
+        copied = cut.next + static_cast<std::size_t>(copies - 1) * (cut.next - at);
     }
     add_untouched(text.substr(copied));
     return size;
@@ -173,9 +183,20 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     for (; at != std::string_view::npos; at = search.next(copied)) {
         append_untouched(text.substr(copied, at - copied));
         const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const std::string& line = rewrites.of(cut.line);
+        const std::string_view ending = text.substr(at + cut.line.size(), cut.next - at - cut.line.size());
+        if (const std::uint64_t copies = copies_following(text, at, cut.next); copies > 0) {
+            // A run of one line is rewritten once and written as often.
+            const std::string restored =
+                line + std::string(every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines ? "\n" : ending);
+            ensure_within_restore_bound(writer.size() + (copies + 1) * restored.size());
+            const std::size_t run_end = cut.next + static_cast<std::size_t>(copies) * (cut.next - at);
+            write_copies(writer, restored, copies + 1, text.substr(at, run_end - at));
+            copied = run_end;
+            continue;
+        }
         // A rewritten line past the room left is refused before it is
         // added, which could double the result's buffer.
-        const std::string& line = rewrites.of(cut.line);
         ensure_within_restore_bound(writer.size() + line.size());
         // Room for the line and the line ending after it at once: a buffer
         // grown to fit the line alone would be doubled for its line feed.
@@ -184,7 +205,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
             writer.write("\n");
         } else {
-            writer.copy(text.substr(at + cut.line.size(), cut.next - at - cut.line.size()));
+            writer.copy(ending);
         }
         ensure_within_restore_bound(writer.size());
         writer.passed(text.substr(at, cut.next - at));

@@ -14,6 +14,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
+#include "plugins/plugin_support/line_copies.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -193,6 +194,17 @@ void append_with_blanks(ListedTextWriter& out, std::string_view line) {
     out.write("\n");
 }
 
+// Appends a line that holds a space or package token as restored, with its
+// line feed.
+void append_restored_code_line(ListedTextWriter& out, std::string_view line, const Dictionary& dict) {
+    if (line.find(kPackageTag) != std::string_view::npos) {
+        const std::optional<std::string> expanded = expand_found_tokens(line, dict, find_package_token);
+        append_with_blanks(out, expanded ? std::string_view(*expanded) : line);
+    } else {
+        append_with_blanks(out, line);
+    }
+}
+
 // Where the next line at or after `from` (a line start) that holds a space
 // or package token begins, or npos.
 std::size_t find_token_line(std::string_view text, std::size_t from) {
@@ -233,13 +245,18 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
         append_with_lf_endings(writer, text.substr(copied, at - copied), FinalCarriageReturn::kept);
         const LineCut cut = *next_line_crlf_or_lf(text, at);
-        if (cut.line.find(kPackageTag) != std::string_view::npos) {
-            const std::optional<std::string> expanded = expand_found_tokens(cut.line, dict, find_package_token);
-            append_with_blanks(writer, expanded ? std::string_view(*expanded) : cut.line);
+        const std::uint64_t copies = copies_following(text, at, cut.next);
+        if (copies == 0) {
+            append_restored_code_line(writer, cut.line, dict);
         } else {
-            append_with_blanks(writer, cut.line);
+            // A run of one line is restored once and written as often.
+            std::string line;
+            ListedTextWriter line_writer({}, line);
+            append_restored_code_line(line_writer, cut.line, dict);
+            ensure_within_restore_bound(writer.size() + (copies + 1) * line.size());
+            write_copies(writer, line, copies + 1, text.substr(at, (copies + 1) * (cut.next - at)));
         }
-        copied = cut.next;
+        copied = cut.next + static_cast<std::size_t>(copies) * (cut.next - at);
     }
     append_with_lf_endings(writer, text.substr(copied), FinalCarriageReturn::kept);
     writer.finish();
