@@ -94,6 +94,10 @@ TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
         {"// [FUZZY_DUP] base=, patch=1:a->b", "// [FUZZY_DUP] base=, patch=1:a->b\n"},
         {"// [FUZZY_DUP] base=$M4, patch=0:one->1, 2:three->3", "1 a three\n"},
         {"// [FUZZY_DUP]   base=$P9, base=$M4  ", "one a three\n"},
+        // Lines the text repeats, alone and in blocks.
+        {"// [FUZZY_DUP] base=$M4, patch=1:a->b\n// [FUZZY_DUP] base=$M4, patch=1:a->b\r\n"
+         "// [FUZZY_DUP] base=$M4, patch=1:a->b\r\nx\r\nx\r\ny\nx\r\ny\nx",
+         "one b three\none b three\none b three\nx\nx\ny\nx\ny\nx\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(restored({Token::text(c.text)}), c.expected) << c.text;
 }

@@ -102,6 +102,8 @@ TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) 
         // Runs of one line, each line restored as it would be alone.
         {"$S|2x\n$S|2x\n$S|2x\r\n$S|2x\r\n$S|2x", "  x\n  x\n  x\n  x\n  x\n"},
         {"a\n$PK1$S|2\n$PK1$S|2\n$PK1$S|2\nb\r\n", "a\none  \none  \none  \nb\n"},
+        {"$S|2x\ny\r\n$S|3z\n$S|2x\ny\r\n$S|3z\n$S|2x\ny\r\n$S|3z\n$S|2x\r\n",
+         "  x\ny\n   z\n  x\ny\n   z\n  x\ny\n   z\n  x\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(plugin.decompress(input, dict), expected) << input;
 }

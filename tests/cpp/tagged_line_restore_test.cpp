@@ -42,6 +42,11 @@ TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInEveryMode) {
         // Runs of one line, each line restored as it would be alone.
         {"x\n$XX|a|2\n$XX|a|2\n$XX|a|2\r\n$XX|a|2\r\n$XX|a|2", "x\na\na\na\na\na\na\r\na\na\r\na\na",
          "x\na\na\na\na\na\na\na\na\na\na\n", "x\na\na\na\na\na\na\na\na\na\na\n"},
+        // Blocks of lines the text repeats, tagged lines of either kind and
+        // untouched ones among them.
+        {"$XX|a|1\n$XX|b|1\nc\r\n$XX|a|1\n$XX|b|1\nc\r\n$XX|a|1\n$XX|b|1\nc\r\n$XX|a|1\nz",
+         "a\nb\nc\r\na\nb\nc\r\na\nb\nc\r\na\nz", "a\nb\nc\na\nb\nc\na\nb\nc\na\nz\n",
+         "a\nb\nc\r\na\nb\nc\r\na\nb\nc\r\na\nz"},
         // Lines met again come back as they did the first time.
         {"$XX|a|1\n$XX|b|2\r\n$XX|a|1\n$XX|b|2\r\n", "a\nb\nb\r\na\nb\nb\r\n", "a\nb\nb\na\nb\nb\n",
          "a\nb\nb\na\nb\nb\n"},

@@ -306,8 +306,9 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 // every line with a line feed each look for them. Both are listed a stretch
 // at a time, the second search finding the stretch still in the cache, so
 // the text is read from memory once (and once more for what follows each
-// '$' of a text dense with them).
-void list_dollars_in_turn(std::string_view text) {
+// '$' of a text dense with them). Where the '$' are known to be too many,
+// only the carriage returns are listed.
+void list_dollars_in_turn(std::string_view text, bool dollars_may_fit) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = thread_memo().dollars;
     const std::size_t most_dollars = most_listed_dollars(text.size());
@@ -323,7 +324,7 @@ void list_dollars_in_turn(std::string_view text) {
         return true;
     };
     index.carriage_returns_listed = true;
-    bool dollars_listed = true;
+    bool dollars_listed = dollars_may_fit;
     for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
         const std::string_view stretch = text.substr(begin, kStretch);
         note_restored_bytes(stretch.size());
@@ -425,8 +426,11 @@ void list_dollars(std::string_view text) {
         memo.dollars.state = DollarIndex::State::too_large;
         return;
     }
-    if (text.size() >= kListedOnAllCoresFrom && listed_on_all_cores(text)) return;
-    list_dollars_in_turn(text);
+    // A text too dense with '$' to list them is told so by one count, not
+    // by listing them until the list is full, on each text a step makes.
+    const bool too_many_dollars = count_byte(text, '$') > most_listed_dollars(text.size());
+    if (!too_many_dollars && text.size() >= kListedOnAllCoresFrom && listed_on_all_cores(text)) return;
+    list_dollars_in_turn(text, !too_many_dollars);
 }
 
 // The index of the current text, listed on first need; null for any other
@@ -610,8 +614,9 @@ std::size_t find_by_strides(std::string_view text, std::string_view marker, std:
         // in it runs.
         const std::size_t end = std::min(text.size(), begin + kRestoreStopStrideBytes + marker.size() - 1);
         const std::size_t at = text.substr(0, end).find(marker, begin);
+        // A walk from find to find reads the text in many short searches.
+        note_restored_bytes((at == std::string_view::npos ? end : at) - begin);
         if (at != std::string_view::npos) return at;
-        note_restored_bytes(end - begin);
     }
     return std::string_view::npos;
 }

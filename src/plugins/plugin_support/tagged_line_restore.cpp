@@ -14,7 +14,7 @@
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/saturating_sum.hpp"
-#include "plugins/plugin_support/line_copies.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 namespace zantibrel {
@@ -108,12 +108,21 @@ private:
 // Sizes are summed up to this and no further.
 constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
 
+// What the restore makes of a stretch of whole lines on its own: a text
+// that repeats the stretch is restored as often.
+std::string restored_alone(std::string_view lines, std::span<const std::string_view> tags, RestoredLineEndings endings,
+                           const TaggedLineRewrite& rewrite) {
+    std::optional<std::string> restored = restore_tagged_lines(lines, tags, endings, rewrite);
+    return restored ? std::move(*restored) : std::string(lines);
+}
+
 // The size of the restore's result, found before any of it is written, so
 // that a result past the bound is refused before its memory is taken: the
 // untouched stretches as the line-ending rule keeps them, each tagged line
-// as rewritten with its ending.
+// as rewritten with its ending, and a stretch the text repeats as often as
+// it does.
 std::uint64_t restored_size(std::string_view text, std::span<const std::string_view> tags, RestoredLineEndings endings,
-                            RecentRewrites& rewrites) {
+                            RecentRewrites& rewrites, const TaggedLineRewrite& rewrite) {
     const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
     std::uint64_t size = 0;
     const auto add_untouched = [&](std::string_view lines) {
@@ -126,18 +135,23 @@ std::uint64_t restored_size(std::string_view text, std::span<const std::string_v
     };
     TaggedLineSearch search(text, tags);
     std::size_t copied = 0;
+    LineRuns runs(text);
     for (std::size_t at = search.next(0); at != std::string_view::npos; at = search.next(copied)) {
         add_untouched(text.substr(copied, at - copied));
-        const LineCut cut = *next_line_dropping_final_cr(text, at);
-        const std::uint64_t copies = 1 + copies_following(text, at, cut.next);
-        const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
-        const std::uint64_t restored_line =
-            rewrites.of(cut.line).size() + (own_ending ? cut.next - at - cut.line.size() : 1);
-        size += std::min(saturating_product(restored_line, copies), kPastBound);
-        ensure_within_restore_bound(size);
         // Read over, not written: still work a stop may cut short.
-        note_restored_bytes(cut.next - copied);
-        copied = cut.next + static_cast<std::size_t>(copies - 1) * (cut.next - at);
+        note_restored_bytes(at - copied);
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            const std::uint64_t once = restored_alone(run.lines, tags, endings, rewrite).size();
+            size += std::min(saturating_product(once, run.copies), kPastBound);
+            ensure_within_restore_bound(size);
+            copied = run.end;
+            continue;
+        }
+        const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
+        size += rewrites.of(cut.line).size() + (own_ending ? cut.next - at - cut.line.size() : 1);
+        ensure_within_restore_bound(size);
+        copied = cut.next;
     }
     add_untouched(text.substr(copied));
     return size;
@@ -164,7 +178,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         return std::nullopt;
     }
     RecentRewrites rewrites(rewrite);
-    ensure_within_restore_bound(restored_size(text, tags, endings, rewrites));
+    ensure_within_restore_bound(restored_size(text, tags, endings, rewrites, rewrite));
     // Untouched lines are copied a stretch at a time, between tagged lines.
     std::string out = take_restore_buffer(text.size());
     // The result is returned as soon as it is finished.
@@ -180,21 +194,19 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         ensure_within_restore_bound(writer.size());
     };
     std::size_t copied = 0;
+    LineRuns runs(text);
     for (; at != std::string_view::npos; at = search.next(copied)) {
         append_untouched(text.substr(copied, at - copied));
-        const LineCut cut = *next_line_dropping_final_cr(text, at);
-        const std::string& line = rewrites.of(cut.line);
-        const std::string_view ending = text.substr(at + cut.line.size(), cut.next - at - cut.line.size());
-        if (const std::uint64_t copies = copies_following(text, at, cut.next); copies > 0) {
-            // A run of one line is rewritten once and written as often.
-            const std::string restored =
-                line + std::string(every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines ? "\n" : ending);
-            ensure_within_restore_bound(writer.size() + (copies + 1) * restored.size());
-            const std::size_t run_end = cut.next + static_cast<std::size_t>(copies) * (cut.next - at);
-            write_copies(writer, restored, copies + 1, text.substr(at, run_end - at));
-            copied = run_end;
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            // Lines the text repeats are restored once and written as often.
+            const std::string once = restored_alone(run.lines, tags, endings, rewrite);
+            ensure_within_restore_bound(writer.size() + run.copies * once.size());
+            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
+            copied = run.end;
             continue;
         }
+        const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const std::string& line = rewrites.of(cut.line);
         // A rewritten line past the room left is refused before it is
         // added, which could double the result's buffer.
         ensure_within_restore_bound(writer.size() + line.size());
@@ -205,7 +217,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
             writer.write("\n");
         } else {
-            writer.copy(ending);
+            writer.copy(text.substr(at + cut.line.size(), cut.next - at - cut.line.size()));
         }
         ensure_within_restore_bound(writer.size());
         writer.passed(text.substr(at, cut.next - at));

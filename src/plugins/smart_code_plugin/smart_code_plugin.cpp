@@ -14,7 +14,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
 #include "plugins/plugin_support/digit_token_search.hpp"
-#include "plugins/plugin_support/line_copies.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -242,21 +242,20 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     // Most restored lines hold no token: the lines between those that do are
     // copied a stretch at a time, without running a pattern over them.
     std::size_t copied = 0;
+    LineRuns runs(text);
     for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
         append_with_lf_endings(writer, text.substr(copied, at - copied), FinalCarriageReturn::kept);
-        const LineCut cut = *next_line_crlf_or_lf(text, at);
-        const std::uint64_t copies = copies_following(text, at, cut.next);
-        if (copies == 0) {
-            append_restored_code_line(writer, cut.line, dict);
-        } else {
-            // A run of one line is restored once and written as often.
-            std::string line;
-            ListedTextWriter line_writer({}, line);
-            append_restored_code_line(line_writer, cut.line, dict);
-            ensure_within_restore_bound(writer.size() + (copies + 1) * line.size());
-            write_copies(writer, line, copies + 1, text.substr(at, (copies + 1) * (cut.next - at)));
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            // Lines the text repeats are restored once and written as often.
+            const std::string once = expand_code_tokens(run.lines, dict);
+            ensure_within_restore_bound(writer.size() + run.copies * once.size());
+            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
+            copied = run.end;
+            continue;
         }
-        copied = cut.next + static_cast<std::size_t>(copies) * (cut.next - at);
+        const LineCut cut = *next_line_crlf_or_lf(text, at);
+        append_restored_code_line(writer, cut.line, dict);
+        copied = cut.next;
     }
     append_with_lf_endings(writer, text.substr(copied), FinalCarriageReturn::kept);
     writer.finish();

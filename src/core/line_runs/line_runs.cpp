@@ -1,5 +1,5 @@
 // Runs of one line written again and again: found by comparing blocks, written a block of copies at a time.
-#include "plugins/plugin_support/line_copies.hpp"
+#include "core/line_runs/line_runs.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +34,25 @@ std::uint64_t copies_following(std::string_view text, std::size_t at, std::size_
         note_restored_bytes(block);
     }
     return matched / period;
+}
+
+LineRuns::Run LineRuns::at(std::size_t line_start) {
+    Run run;
+    // The nearest line start first: the shortest block that repeats.
+    for (std::size_t back = 0; back < kLinesRemembered && run.copies == 0; ++back) {
+        const std::size_t earlier = met_[(latest_ + kLinesRemembered - back) % kLinesRemembered];
+        if (earlier >= line_start) break;
+        run.copies = copies_following(text_, earlier, line_start);
+        run.lines = text_.substr(earlier, line_start - earlier);
+    }
+    if (run.copies == 0) {
+        latest_ = (latest_ + 1) % kLinesRemembered;
+        met_[latest_] = line_start;
+        return Run{};
+    }
+    run.end = line_start + static_cast<std::size_t>(run.copies) * run.lines.size();
+    forget();
+    return run;
 }
 
 void write_copies(ListedTextWriter& out, std::string_view piece, std::uint64_t count, std::string_view run) {
