@@ -71,6 +71,8 @@ def cases():
     listed[f"{millions_tagged}M x $PY|TB|x CRLF (longer)"] = [repeat("$PY|TB|x\r\n", TAGGED_LINES)]
     listed[f"{millions_tagged}M x $XC|B|3|x|y (shorter)"] = [repeat("$XC|B|3|x|y\n", TAGGED_LINES)]
     listed[f"{millions_after}M CRLF alone"] = [repeat("\r\n", LINES_AFTER_A_TAG)]
+    # The speed every restore step is weighed against: plain lines no step rewrites.
+    listed["150M plain lines"] = [repeat("a\n", 150_000_000)]
     listed["62.5M x $PY|FL|a.py|3|f (past the bound)"] = [repeat("$PY|FL|a.py|3|f\n", 62_500_000)]
     listed["no copies of 100M lines"] = [{"Text": "a\n"}, repeat_token(repeat_token({"Text": "abcdefgh\n"},
                                                                                      100_000_000), 0)]
@@ -99,26 +101,30 @@ def interrupted_after_a_second(call):
     import threading
 
     sent = []
+    returned = []
     ended = threading.Event()
+
+    def on_interrupt(signum, frame):
+        # A signal that comes as the call returns is not the call's to stop.
+        if not returned:
+            raise KeyboardInterrupt
 
     def send():
         if not ended.wait(1):
             sent.append(time.perf_counter())
             os.kill(os.getpid(), signal.SIGINT)
 
+    signal.signal(signal.SIGINT, on_interrupt)
     sender = threading.Thread(target=send)
     sender.start()
-    returned = []
     try:
-        try:
-            call()
-        except RuntimeError:
-            pass
-        returned.append(True)
-        ended.set()
+        call()
     except KeyboardInterrupt:
-        if not returned:
-            return time.perf_counter() - sent[0]
+        return time.perf_counter() - sent[0]
+    except RuntimeError:
+        pass
+    returned.append(True)
+    ended.set()
     sender.join()
     # The call ended (or was refused) before the signal.
     return None
