@@ -80,15 +80,23 @@ public:
     explicit RecentRewrites(const TaggedLineRewrite& rewrite) : rewrite_(rewrite) {}
 
     const std::string& of(std::string_view line) {
-        Entry& entry = entries_[std::hash<std::string_view>{}(line) % kEntries];
+        Entry& entry = entry_of(line);
         if (entry.held && entry.line == line) return entry.rewritten;
-        entry.rewritten = rewrite_(line);
-        entry.held = line.size() + entry.rewritten.size() <= kLongestKept;
-        entry.line = entry.held ? std::string(line) : std::string();
-        if (entry.held) return entry.rewritten;
-        last_unkept_ = std::move(entry.rewritten);
-        entry.rewritten = std::string();
+        std::string rewritten = rewrite_(line);
+        if (keep(entry, line, rewritten)) return entry.rewritten;
+        last_unkept_ = std::move(rewritten);
         return last_unkept_;
+    }
+
+    // The size of the line's rewrite; a long rewrite is not kept, so that
+    // sizing a text's lines holds no more than one of them at a time.
+    std::size_t size_of(std::string_view line) {
+        Entry& entry = entry_of(line);
+        if (entry.held && entry.line == line) return entry.rewritten.size();
+        std::string rewritten = rewrite_(line);
+        const std::size_t size = rewritten.size();
+        keep(entry, line, rewritten);
+        return size;
     }
 
 private:
@@ -99,6 +107,17 @@ private:
         std::string line;
         std::string rewritten;
     };
+
+    Entry& entry_of(std::string_view line) { return entries_[std::hash<std::string_view>{}(line) % kEntries]; }
+
+    // Keeps a short rewrite in the line's entry; whether it did.
+    static bool keep(Entry& entry, std::string_view line, std::string& rewritten) {
+        entry.held = line.size() + rewritten.size() <= kLongestKept;
+        if (!entry.held) return false;
+        entry.line = std::string(line);
+        entry.rewritten = std::move(rewritten);
+        return true;
+    }
 
     const TaggedLineRewrite& rewrite_;
     std::array<Entry, kEntries> entries_;
@@ -149,7 +168,7 @@ std::uint64_t restored_size(std::string_view text, std::span<const std::string_v
         }
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
-        size += rewrites.of(cut.line).size() + (own_ending ? cut.next - at - cut.line.size() : 1);
+        size += rewrites.size_of(cut.line) + (own_ending ? cut.next - at - cut.line.size() : 1);
         ensure_within_restore_bound(size);
         copied = cut.next;
     }
