@@ -58,8 +58,9 @@ def cases_with_dictionary():
     return {
         "60k refs to four 16 KB values of frame lines": ([{"DictRef": f"$M{1 + i % 4}"} for i in range(60_000)],
                                                           values),
-        "1M x diff of a 16 KB base": ([repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
-                                     reference_values(1, 16_384, "a ")),
+        "1M x diff of a 600 MB base of blanks": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": " " * 600}),
     }
 
 
