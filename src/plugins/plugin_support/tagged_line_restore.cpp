@@ -196,10 +196,13 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         ensure_within_restore_bound(text.size());
         return std::nullopt;
     }
+    // Untouched lines are copied a stretch at a time, between tagged lines.
+    // The room is taken before the size is found, so that the blocks of
+    // lines restored alone to find it do not take the kept memory; none of
+    // it is written before the size is known.
+    std::string out = take_restore_buffer(text.size());
     RecentRewrites rewrites(rewrite);
     ensure_within_restore_bound(restored_size(text, tags, endings, rewrites, rewrite));
-    // Untouched lines are copied a stretch at a time, between tagged lines.
-    std::string out = take_restore_buffer(text.size());
     // The result is returned as soon as it is finished.
     ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     const auto append_untouched = [&](std::string_view lines) {
