@@ -1,6 +1,6 @@
 """Decompress of small results that restore tens or hundreds of millions of lines.
 
-    .venv/bin/python bench/long_restores.py [--cases NAME,NAME]
+    .venv/bin/python bench/long_restores.py [--cases NAME,NAME] [--interrupt]
 
 Each result is a few hundred bytes: the result of compress("") with its tokens
 replaced, as the memory tests build theirs. A tagged line of a restore that
@@ -10,7 +10,15 @@ tagged lines rewritten one and all, longer or shorter; and CRLF lines alone,
 whose carriage returns the rehydration drops itself. Each case runs in a fresh
 interpreter and prints the time of the decompress call, the memory it added
 at its peak (bench/added_peak.py) against the string it gave, and the load
-average of the machine, which swings the times on a shared one.
+average of the machine, which swings the times on a shared one. Some cases
+are refused (the restored text would pass the bound): for them the figures
+are those of the refusal. With --interrupt, a thread of the child sends the
+process SIGINT one second into the call instead, and the latency column
+says how long the call ran on before it raised KeyboardInterrupt.
+Further cases: a repeat of lines a restore step makes longer, past the bound;
+a repeat of no copies of a large repeat; a diff token repeated; many
+references to a few large values of restore lines; carriage returns doubled
+before each line feed; and lines of the code restore's runs of blanks.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -31,8 +39,29 @@ TAGS_ENDING_LINES = ["$PY|TB|x", "$ND|x", "$JEX|x", "$JST|x", "$JCB|x", "$DB|PG|
 OTHER_MARKER_LINES = ["$S|4", "$JSON|x"]
 
 
+def repeat_token(token, count):
+    return {"Repeat": {"token": token, "count": count}}
+
+
 def repeat(text, count):
-    return {"Repeat": {"token": {"Text": text}, "count": count}}
+    return repeat_token({"Text": text}, count)
+
+
+def reference_values(values, value_bytes, line):
+    """Dictionary macros: `values` values of `value_bytes` bytes made of `line`."""
+    return {f"$M{k}": line * (value_bytes // len(line)) for k in range(1, values + 1)}
+
+
+# Cases whose result holds a dictionary too: name -> (tokens, macros).
+def cases_with_dictionary():
+    values = reference_values(4, 16_384, "$PY|FL|a.py|3|f\n")
+    return {
+        "60k refs to four 16 KB values of frame lines": ([{"DictRef": f"$M{1 + i % 4}"} for i in range(60_000)],
+                                                          values),
+        "1M x diff of a 600 MB base of blanks": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": " " * 600}),
+    }
 
 
 def cases():
@@ -43,43 +72,120 @@ def cases():
     listed[f"{millions_tagged}M x $PY|TB|x CRLF (longer)"] = [repeat("$PY|TB|x\r\n", TAGGED_LINES)]
     listed[f"{millions_tagged}M x $XC|B|3|x|y (shorter)"] = [repeat("$XC|B|3|x|y\n", TAGGED_LINES)]
     listed[f"{millions_after}M CRLF alone"] = [repeat("\r\n", LINES_AFTER_A_TAG)]
+    # The speed every restore step is weighed against: plain lines no step rewrites.
+    listed["150M plain lines"] = [repeat("a\n", 150_000_000)]
+    listed["62.5M x $PY|FL|a.py|3|f (past the bound)"] = [repeat("$PY|FL|a.py|3|f\n", 62_500_000)]
+    listed["no copies of 100M lines"] = [{"Text": "a\n"}, repeat_token(repeat_token({"Text": "abcdefgh\n"},
+                                                                                     100_000_000), 0)]
+    listed["$PY|TB|x + 250M CRCRLF"] = [{"Text": "$PY|TB|x\n"}, repeat("\r\r\n", 250_000_000)]
+    listed["60M x $S|3"] = [repeat("$S|3\n", 60_000_000)]
+    listed["10M x mixed tagged lines"] = [repeat_token({"Text": "$S|3 a\n$PY|FL|a.py|3|f\n$XC|B|3|x|y\nplain\r\n"},
+                                                       10_000_000)]
+    listed["8M x near duplicate"] = [repeat("// [FUZZY_DUP] base=$M4, patch=1:a->b\n", 8_000_000)]
+    for name, (tokens, _) in cases_with_dictionary().items():
+        listed[name] = tokens
     return listed
 
 
-def measure(name):
+def dictionary_of(name):
+    """The macros a case's result holds."""
+    macros = {"$M4": "one a three"}
+    if name in cases_with_dictionary():
+        macros.update(cases_with_dictionary()[name][1])
+    return macros
+
+
+def interrupted_after_a_second(call):
+    """Runs `call`, SIGINT sent to the process one second in: how long the
+    call ran on after the signal, None where it ended first."""
+    import signal
+    import threading
+
+    sent = []
+    returned = []
+    ended = threading.Event()
+
+    def on_interrupt(signum, frame):
+        # A signal that comes as the call returns is not the call's to stop.
+        if not returned:
+            raise KeyboardInterrupt
+
+    def send():
+        if not ended.wait(1):
+            sent.append(time.perf_counter())
+            os.kill(os.getpid(), signal.SIGINT)
+
+    signal.signal(signal.SIGINT, on_interrupt)
+    sender = threading.Thread(target=send)
+    sender.start()
+    try:
+        call()
+    except KeyboardInterrupt:
+        return time.perf_counter() - sent[0]
+    except RuntimeError:
+        pass
+    returned.append(True)
+    ended.set()
+    sender.join()
+    # The call ended (or was refused) before the signal.
+    return None
+
+
+def measure(name, interrupt):
     """Runs in the child: the figures of one case, as a dict."""
     import zantibrel
 
     result = json.loads(zantibrel.compress(""))
     result["tokens"] = cases()[name]
+    result["dictionary"]["macros"] = dictionary_of(name)
     packed = json.dumps(result)
+    if interrupt:
+        return {"latency": interrupted_after_a_second(lambda: zantibrel.decompress(packed)),
+                "result_bytes": len(packed), "load": os.getloadavg()[0]}
+
+    def restored_length():
+        try:
+            return len(zantibrel.decompress(packed))
+        except RuntimeError:
+            return None
+
     started = time.perf_counter()
-    restored, added = added_peak(lambda: zantibrel.decompress(packed))
+    restored, added = added_peak(restored_length)
     seconds = time.perf_counter() - started
-    return {"seconds": seconds, "added": added, "str_bytes": len(restored), "result_bytes": len(packed),
+    return {"seconds": seconds, "added": added, "str_bytes": restored, "result_bytes": len(packed),
             "load": os.getloadavg()[0]}
+
+
+def row(name, r):
+    """A case's cells."""
+    if "latency" in r:
+        latency = "ended first" if r["latency"] is None else f"{r['latency']:.3f}"
+        return (name, f"{r['result_bytes']} B", latency, f"{r['load']:.1f}")
+    str_bytes = r["str_bytes"]
+    return (name, f"{r['result_bytes']} B", f"{r['seconds']:.2f}", f"{r['added'] / (1 << 20):.0f}",
+            "refused" if str_bytes is None else f"{str_bytes / (1 << 20):.0f}",
+            "" if not str_bytes or str_bytes < (1 << 20) else f"{r['added'] / str_bytes:.2f}", f"{r['load']:.1f}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--cases", help="comma-separated case names (default: all)")
+    parser.add_argument("--interrupt", action="store_true", help="measure how soon SIGINT ends each call")
     parser.add_argument("--child", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.child:
-        print(json.dumps(measure(args.child)))
+        print(json.dumps(measure(args.child, args.interrupt)))
         return
     names = args.cases.split(",") if args.cases else list(cases())
-    header = ("case", "result", "seconds", "added MiB", "str MiB", "added / str", "load")
+    header = (("case", "result", "latency s", "load") if args.interrupt else
+              ("case", "result", "seconds", "added MiB", "str MiB", "added / str", "load"))
     lines = [header]
     for name in names:
-        child = subprocess.run([sys.executable, __file__, "--child", name], capture_output=True, text=True,
-                               check=False)
+        child = subprocess.run([sys.executable, __file__, "--child", name] + (["--interrupt"] if args.interrupt else []),
+                               capture_output=True, text=True, check=False)
         if child.returncode != 0:
             raise SystemExit(f"case {name!r} failed:\n{child.stderr}")
-        r = json.loads(child.stdout)
-        lines.append((name, f"{r['result_bytes']} B", f"{r['seconds']:.2f}", f"{r['added'] / (1 << 20):.0f}",
-                      f"{r['str_bytes'] / (1 << 20):.0f}", f"{r['added'] / r['str_bytes']:.2f}",
-                      f"{r['load']:.1f}"))
+        lines.append(row(name, json.loads(child.stdout)))
     widths = [max(len(line[i]) for line in lines) for i in range(len(header))]
     for index, line in enumerate(lines):
         print("  ".join(cell.rjust(width) for cell, width in zip(line, widths)))

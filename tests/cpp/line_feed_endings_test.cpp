@@ -52,7 +52,7 @@ std::string kept_byte_by_byte(std::string_view text, FinalCarriageReturn final_c
 // every other byte to one in a few hundred, before line feeds or bare, and
 // runs of them across the blocks' bounds: written in place, into memory that
 // starts before the text, and into memory of its own, the rule keeps the
-// same bytes as taken one by one.
+// same bytes as taken one by one, and counts as many.
 TEST(LineFeedEndings, TextsDenseWithCarriageReturnsKeepWhatTheRuleKeeps) {
     std::mt19937 random(65);
     for (int round = 0; round < 400; ++round) {
@@ -75,6 +75,7 @@ TEST(LineFeedEndings, TextsDenseWithCarriageReturnsKeepWhatTheRuleKeeps) {
             std::string apart(text.size(), '-');
             apart.resize(write_kept_by_line_feed_endings(text, final_cr, apart.data()));
             ASSERT_EQ(apart, expected) << round;
+            ASSERT_EQ(count_kept_by_line_feed_endings(text, final_cr), expected.size()) << round;
         }
     }
 }

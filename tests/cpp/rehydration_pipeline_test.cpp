@@ -94,6 +94,10 @@ TEST(RehydrationPipeline, RestoresPipelineMarkersAndNearDuplicates) {
         {"// [FUZZY_DUP] base=, patch=1:a->b", "// [FUZZY_DUP] base=, patch=1:a->b\n"},
         {"// [FUZZY_DUP] base=$M4, patch=0:one->1, 2:three->3", "1 a three\n"},
         {"// [FUZZY_DUP]   base=$P9, base=$M4  ", "one a three\n"},
+        // Lines the text repeats, alone and in blocks.
+        {"// [FUZZY_DUP] base=$M4, patch=1:a->b\n// [FUZZY_DUP] base=$M4, patch=1:a->b\r\n"
+         "// [FUZZY_DUP] base=$M4, patch=1:a->b\r\nx\r\nx\r\ny\nx\r\ny\nx",
+         "one b three\none b three\none b three\nx\nx\ny\nx\ny\nx\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(restored({Token::text(c.text)}), c.expected) << c.text;
 }
@@ -551,6 +555,38 @@ TEST(RehydrationPipeline, AStopAskedAtAnyPointEndsTheCall) {
     for (const int stop_from : {1, never.questions() / 2, never.questions()}) {
         testing::CountingStop stop(stop_from);
         EXPECT_THROW(static_cast<void>(restored_asking(&stop)), CallStopped) << "stopped from question " << stop_from;
+    }
+}
+
+// The token walk and each restore step ask the check as they write, not
+// only between one another: a step writing a gigabyte is stopped within it.
+// A check that never stops is asked at least once for every few mebibytes
+// each shape writes.
+TEST(RehydrationPipeline, AStopIsAskedAsTheWalkAndEachStepWrite) {
+    constexpr std::uint64_t kLines = std::uint64_t{1} << 22;
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+    };
+    const std::vector<Case> cases = {
+        {"the walk's repeat", {Token::repeat(Token::text("abcdefg\n"), kLines)}},
+        {"lines after a traceback line", {Token::text("$PY|TB|x\n"), Token::repeat(Token::text("abcdef\r\n"), kLines)}},
+        {"traceback lines", {Token::repeat(Token::text("$PY|TB|x\r\n"), kLines)}},
+        {"xcode lines", {Token::repeat(Token::text("$XC|B|3|x|y\n"), kLines)}},
+        {"runs of blanks", {Token::repeat(Token::text("$S|3 x\n"), kLines)}},
+        {"line endings alone", {Token::repeat(Token::text("abcdef\r\n"), kLines)}},
+        {"near duplicates", {Token::repeat(Token::text("// [FUZZY_DUP] base=$M4, patch=1:a->b\n"), kLines / 2)}},
+    };
+    for (const Case& c : cases) {
+        testing::CountingStop never(0);
+        RehydrationPipeline asking(sample_dictionary(), builtin_call_plugins());
+        asking.stop_when(never);
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto text = asking.rehydrate(output);
+        ASSERT_TRUE(text.ok()) << c.name;
+        const std::size_t mebibytes = (text.value().size() >> 20) + 1;
+        EXPECT_GE(static_cast<std::size_t>(never.questions()), mebibytes) << c.name;
     }
 }
 

@@ -99,8 +99,12 @@ TEST(TextFootprint, CopiesAndSumsSaturateAndKeepTheWidestCharacter) {
     EXPECT_EQ(TextFootprint::of("ab").times(0).bytes, 0u);
 }
 
-Result<std::string, RehydrationError> rehydrated(std::vector<Token> tokens) {
-    const RehydrationPipeline pipeline(Dictionary{}, {});
+// The tokens' text, with `macros` in the dictionary.
+Result<std::string, RehydrationError> rehydrated(std::vector<Token> tokens,
+                                                 const std::vector<std::pair<std::string, std::string>>& macros = {}) {
+    Dictionary dictionary;
+    for (const auto& [name, value] : macros) dictionary.macros.insert_or_assign(name, value);
+    const RehydrationPipeline pipeline(std::move(dictionary), {});
     CompressionOutput output;
     output.tokens = std::move(tokens);
     return pipeline.rehydrate(output);
@@ -130,6 +134,24 @@ TEST(RestoreBound, ARepeatPastTheBoundIsRefusedBeforeItIsBuilt) {
         const auto text = rehydrated(c.tokens);
         ASSERT_FALSE(text.ok()) << c.name;
         EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge) << c.name;
+    }
+}
+
+// A repeat of no copies builds nothing, however large the token it would
+// copy and whatever that token names: under the cap, building it first
+// meets bad_alloc.
+TEST(RestoreBound, ARepeatOfNoCopiesBuildsNothing) {
+    const std::uint64_t copies = 100'000'000;
+    const std::vector<std::vector<Token>> cases = {
+        {Token::text("a\n"), Token::repeat(Token::repeat(Token::text("abcdefgh\n"), copies), 0)},
+        {Token::text("a\n"), Token::repeat(Token::dict_ref("$M1"), 0)},
+        {Token::text("a\n"), Token::repeat(Token::repeat(Token::dict_ref("$M1"), 1'000'000), 0)},
+    };
+    for (const auto& tokens : cases) {
+        const AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = rehydrated(tokens, {{"$M1", std::string(std::size_t{1} << 20, 'm')}});
+        ASSERT_TRUE(text.ok()) << text.error().display();
+        EXPECT_EQ(text.value(), "a\n");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "address_space_cap.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "lent_text_writing.hpp"
 
 namespace zantibrel {
@@ -91,6 +92,23 @@ TEST(RestoreMemo, FindMarkerFindsWhatAPlainSearchFinds) {
             std::size_t plain = 0;
             for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) ++plain;
             ASSERT_EQ(listed, plain) << text << marker;
+        }
+    }
+}
+
+// A text too dense with '$' to list is searched a stride at a time: a
+// marker standing across a stride's end is found where a plain search
+// finds it.
+TEST(RestoreMemo, FindMarkerInADenseTextFindsMarkersAcrossItsStrides) {
+    const std::string_view marker = "$PY|FL";
+    for (const std::size_t place : {std::size_t{0}, kRestoreStopStrideBytes - 3, kRestoreStopStrideBytes,
+                                    2 * kRestoreStopStrideBytes - marker.size(), 3 * kRestoreStopStrideBytes - 1}) {
+        std::string text(3 * kRestoreStopStrideBytes + 5, '$');
+        text.replace(place, marker.size(), marker);
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        for (const std::size_t from : {std::size_t{0}, place, place + 1}) {
+            ASSERT_EQ(find_marker(text, marker, from), std::string_view(text).find(marker, from)) << place;
         }
     }
 }

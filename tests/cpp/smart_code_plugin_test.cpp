@@ -99,6 +99,11 @@ TEST(SmartCodePlugin, RestoreExpandsTokensOnEveryLineAndEndsLinesWithLineFeeds) 
         // Digits of other scripts belong to a token but count no blank.
         {"a$S|\u0663b$S|2\u0663c$S|2\u00e9\n", "abc  \u00e9\n"},
         {"$PK1$PK$PK12 $$PK\u0661x$PK1\u00e9\n", "one$PK$PK12 $twoxone\u00e9\n"},
+        // Runs of one line, each line restored as it would be alone.
+        {"$S|2x\n$S|2x\n$S|2x\r\n$S|2x\r\n$S|2x", "  x\n  x\n  x\n  x\n  x\n"},
+        {"a\n$PK1$S|2\n$PK1$S|2\n$PK1$S|2\nb\r\n", "a\none  \none  \none  \nb\n"},
+        {"$S|2x\ny\r\n$S|3z\n$S|2x\ny\r\n$S|3z\n$S|2x\ny\r\n$S|3z\n$S|2x\r\n",
+         "  x\ny\n   z\n  x\ny\n   z\n  x\ny\n   z\n  x\n"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(plugin.decompress(input, dict), expected) << input;
 }
@@ -107,6 +112,13 @@ TEST(SmartCodePlugin, RestoreRefusesBlankRunsPastTheBoundBeforeBuildingThem) {
     const Dictionary dict;
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|1073741824b\n", dict), RestoreBoundExceeded);
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("$S|600000000 $S|600000000\n", dict), RestoreBoundExceeded);
+    // A run of lines is weighed whole before a copy is written.
+    std::string run;
+    for (int i = 0; i < 2000; ++i) run += "$S|1000000\n";
+    {
+        const AddressSpaceCap cap(std::size_t{64} << 20);
+        EXPECT_THROW((void)SmartCodePlugin{}.decompress(run, dict), RestoreBoundExceeded);
+    }
     // The largest 64-bit count would wrap a plain sum round to a few bytes.
     EXPECT_THROW((void)SmartCodePlugin{}.decompress("a$S|18446744073709551615\n", dict), RestoreBoundExceeded);
 }

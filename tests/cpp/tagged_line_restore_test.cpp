@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "address_space_cap.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 
@@ -38,6 +39,17 @@ TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInEveryMode) {
         {"$XX|b|3\n", "b\nb\nb\n", "b\nb\nb\n", "b\nb\nb\n"},
         {"keep\r\r\n$XX|c|0\n", "keep\r\r\n\n", "keep\r\n\n", "keep\r\r\n\n"},
         {"tail\r", std::nullopt, std::nullopt, std::nullopt},
+        // Runs of one line, each line restored as it would be alone.
+        {"x\n$XX|a|2\n$XX|a|2\n$XX|a|2\r\n$XX|a|2\r\n$XX|a|2", "x\na\na\na\na\na\na\r\na\na\r\na\na",
+         "x\na\na\na\na\na\na\na\na\na\na\n", "x\na\na\na\na\na\na\na\na\na\na\n"},
+        // Blocks of lines the text repeats, tagged lines of either kind and
+        // untouched ones among them.
+        {"$XX|a|1\n$XX|b|1\nc\r\n$XX|a|1\n$XX|b|1\nc\r\n$XX|a|1\n$XX|b|1\nc\r\n$XX|a|1\nz",
+         "a\nb\nc\r\na\nb\nc\r\na\nb\nc\r\na\nz", "a\nb\nc\na\nb\nc\na\nb\nc\na\nz\n",
+         "a\nb\nc\r\na\nb\nc\r\na\nb\nc\r\na\nz"},
+        // Lines met again come back as they did the first time.
+        {"$XX|a|1\n$XX|b|2\r\n$XX|a|1\n$XX|b|2\r\n", "a\nb\nb\r\na\nb\nb\r\n", "a\nb\nb\na\nb\nb\n",
+         "a\nb\nb\na\nb\nb\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text));
@@ -74,6 +86,20 @@ TEST(TaggedLineRestore, ABoundReportedByTheRewriteEndsTheRestore) {
     const auto too_large = [](std::string_view) -> std::string { throw RestoreBoundExceeded(); };
     EXPECT_THROW(restore_tagged_lines("a\n$XX|b\n", "$XX", RestoredLineEndings::as_written, too_large),
                  RestoreBoundExceeded);
+}
+
+// What the rewritten lines add is known before the result is written: a
+// restore past the bound is refused before its memory is taken (under the
+// cap, building it meets bad_alloc), in every mode.
+TEST(TaggedLineRestore, ARestorePastTheBoundIsRefusedBeforeItIsBuilt) {
+    std::string text;
+    const std::string line = "$XX|" + std::string(100, 'w') + "|120\n";
+    for (int i = 0; i < 100'000; ++i) text += line;
+    for (const auto endings : {RestoredLineEndings::as_written, RestoredLineEndings::lf_without_cr,
+                               RestoredLineEndings::lf_on_tagged_lines}) {
+        const testing::AddressSpaceCap cap(std::size_t{64} << 20);
+        EXPECT_THROW(restore_tagged_lines(text, "$XX", endings, repeat_words), RestoreBoundExceeded);
+    }
 }
 
 TEST(RestoreBound, ReportsOnlyPastTheBound) {

@@ -2,7 +2,11 @@
 
 #include "core/line_feed_endings/line_feed_endings.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "core/restore_limits/restore_stop.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -41,9 +45,11 @@ BlockReturns returns_of_block(const char* block) {
 }
 
 // Writes the kept bytes of the blocks from `at` on, while each holds a
-// carriage return and a byte follows it; returns where it stopped.
+// carriage return and a byte follows it, up to a stride of the stop check;
+// returns where it stopped.
 std::size_t write_blocks_with_returns(std::string_view text, std::size_t at, char* to, std::size_t& written) {
-    for (; at + kBlock < text.size(); at += kBlock) {
+    const std::size_t stride_end = at + kRestoreStopStrideBytes;
+    for (; at + kBlock < text.size() && at < stride_end; at += kBlock) {
         const BlockReturns returns = returns_of_block(text.data() + at);
         if (returns.all == 0) break;
         // Read whole before any of it is written over.
@@ -82,6 +88,7 @@ std::size_t write_kept_by_line_feed_endings(std::string_view text, FinalCarriage
     std::size_t at = 0;
     const auto move_up_to = [&](std::size_t end) {
         if (to + written != text.data() + at) std::memmove(to + written, text.data() + at, end - at);
+        note_restored_bytes(end - at);
         written += end - at;
         at = end;
     };
@@ -89,12 +96,33 @@ std::size_t write_kept_by_line_feed_endings(std::string_view text, FinalCarriage
     // carriage return on, the blocks that hold one are written byte by byte.
     for (std::size_t cr = find_carriage_return(text); cr != std::string_view::npos;) {
         move_up_to(cr);
+        const std::size_t blocks_from = at;
         at = write_blocks_with_returns(text, at, to, written);
+        note_restored_bytes(at - blocks_from);
         if (at + kBlock >= text.size()) return written + write_kept_of_last_bytes(text, at, final_cr, to + written);
         cr = find_carriage_return(text, at);
     }
     move_up_to(text.size());
     return written;
+}
+
+std::size_t count_kept_by_line_feed_endings(std::string_view text, FinalCarriageReturn final_cr) {
+    if (text.empty()) return 0;
+    // Counted in blocks of at most 255 pairs in one byte, which cannot
+    // overflow, so that the compiler counts in byte lanes.
+    constexpr std::size_t kBlock = 255;
+    const std::size_t pairs = text.size() - 1;
+    std::size_t dropped = 0;
+    for (std::size_t begin = 0; begin < pairs; begin += kBlock) {
+        const std::size_t end = std::min(pairs, begin + kBlock);
+        std::uint8_t block_dropped = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            block_dropped += static_cast<std::uint8_t>((text[i] == '\r') & (text[i + 1] == '\n'));
+        }
+        dropped += block_dropped;
+    }
+    if (final_cr == FinalCarriageReturn::dropped && text.back() == '\r') ++dropped;
+    return text.size() - dropped;
 }
 
 std::size_t drop_carriage_returns_in_place(std::string& text, FinalCarriageReturn final_cr) {

@@ -45,6 +45,11 @@ void for_each_stretch_kept_by_line_feed_endings(std::string_view text, FinalCarr
     keep(kept_from, text.size());
 }
 
+// How many bytes of the text the rule keeps (the line feed a last line
+// gains aside), counted without a search per line: a size known before a
+// restore writes anything.
+std::size_t count_kept_by_line_feed_endings(std::string_view text, FinalCarriageReturn final_cr);
+
 // Writes the bytes of the text the rule keeps, in order, from `to` on, and
 // returns how many. `to` may lie within the text's own memory, at or before
 // its start: each byte is read before anything is written at its place. A

@@ -7,6 +7,10 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/line_runs/line_runs.hpp"
+#include "core/restore_limits/restore_stop.hpp"
+#include "core/restore_memo/restore_memo.hpp"
+#include "base/utils/saturating_sum.hpp"
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
@@ -88,18 +92,41 @@ MarkerSearch search_and_measure(std::string_view text) {
     return search;
 }
 
+// Appends the text's lines as they should read, each ended with a line
+// feed; lines the text repeats are rebuilt once and written as often. False
+// past the bound or the work budget.
+bool append_rebuilt_lines(PlaceholderExpander& expander, std::string& out, std::string_view text) {
+    LineRuns runs(text);
+    std::size_t at = 0;
+    while (const auto cut = next_line_crlf_or_lf(text, at)) {
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            std::string once;
+            if (!append_rebuilt_lines(expander, once, run.lines)) return false;
+            const std::uint64_t size = saturating_product(once.size(), run.copies);
+            if (size >= kMaxRestoredBytes - out.size() || !expander.budget().charge(size)) return false;
+            ListedTextWriter writer({}, out);
+            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
+            at = run.end;
+            continue;
+        }
+        // Every line gets its line feed, which must fit the bound as well.
+        const std::size_t before = out.size();
+        if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) return false;
+        out += '\n';
+        note_restored_bytes(out.size() - before);
+        at = cut->next;
+    }
+    return true;
+}
+
 }  // namespace
 
 Result<RestoredText, RehydrationError> rebuild_fuzzy_duplicates(PlaceholderExpander& expander, std::string text) {
     const MarkerSearch search = search_and_measure(text);
     if (!search.holds_marker) return RestoredText{std::move(text), search.footprint};
     std::string out = take_restore_buffer(text.size());
-    for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
-        // Every line gets its line feed, which must fit the bound as well.
-        if (!append_rebuilt_line(expander, out, cut->line) || out.size() >= kMaxRestoredBytes) {
-            return fail(RehydrationError::refused_restore("a near-duplicate line", expander.budget()));
-        }
-        out += '\n';
+    if (!append_rebuilt_lines(expander, out, text)) {
+        return fail(RehydrationError::refused_restore("a near-duplicate line", expander.budget()));
     }
     const TextFootprint footprint = TextFootprint::of(out);
     return RestoredText{std::move(out), footprint};

@@ -11,6 +11,7 @@
 #include "core/rehydration_pipeline/fuzzy_patch.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "base/utils/text_pieces.hpp"
 #include "base/utils/resident_room.hpp"
 #include "base/utils/ascii_classes.hpp"
@@ -138,13 +139,16 @@ public:
 
     // Appends the token's text; on failure names where the bound was met.
     std::optional<std::string_view> append(const Token& token) {
+        const std::size_t before = out_.size();
         if (auto failure = std::visit([&](const auto& t) { return append_variant(t); }, token.value)) return failure;
+        note_restored_bytes(out_.size() - before);
         return check_bound();
     }
 
     // Appends a dictionary reference whose whole-placeholder value is known.
     std::optional<std::string_view> append_reference(const Token::DictRef& ref, const std::string& value) {
         if (!expander_.append_whole_placeholder(out_, ref.token, value, kMaxRestoredBytes)) return kReferenceFailure;
+        note_restored_bytes(value.size());
         return check_bound();
     }
 
@@ -193,22 +197,18 @@ private:
     // Refused before anything is built when the inner token's size is known,
     // else once it is written. The inner token is written once, then the
     // copies made so far are copied after themselves until there are `count`:
-    // a few large copies instead of `count` small ones.
+    // a few large copies instead of `count` small ones. A repeat of no copies
+    // stands for no text: its token is neither built nor looked up.
     std::optional<std::string_view> append_variant(const Token::Repeat& t) {
+        if (t.count == 0) return std::nullopt;
         const TextFootprint before = written();
         const auto known = known_footprint(*t.token);
-        if (known && t.count > 0 && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
+        if (known && !fits_with_final_line_feed(TextFootprint(before) += known->times(t.count))) {
             return "a repeat";
         }
         const std::size_t begin = out_.size();
         if (auto failure = append(*t.token)) return failure;
         const std::size_t piece = out_.size() - begin;
-        if (t.count == 0) {
-            out_.resize(begin);
-            written_ = before;
-            measured_ = begin;
-            return std::nullopt;
-        }
         // An empty text stays empty however often it is repeated.
         if (piece == 0) return std::nullopt;
         // The whole text's width is that of the text with the piece in it.
@@ -222,7 +222,14 @@ private:
         // is copied.
         reserve_growth(out_, more, kMaxRestoredBytes);
         const std::size_t end = begin + static_cast<std::size_t>(total.bytes - before.bytes);
-        while (out_.size() < end) out_.append(out_.data() + begin, std::min(out_.size() - begin, end - out_.size()));
+        // At most a stride a copy, so that a stop asked is seen soon: each
+        // copies the whole pieces written last, which the copy goes on.
+        while (out_.size() < end) {
+            const std::size_t whole_pieces = (out_.size() - begin) / piece * piece;
+            const std::size_t copy = std::min({whole_pieces, end - out_.size(), kRestoreStopStrideBytes});
+            out_.append(out_.data() + out_.size() - whole_pieces, copy);
+            note_restored_bytes(copy);
+        }
         written_ = total;
         measured_ = out_.size();
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
@@ -212,6 +213,9 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::rehydrate_measured(
 Result<RestoredText, RehydrationError> RehydrationPipeline::restore_checked(const TokenRuns& tokens,
                                                                             const CompressionMetadata& metadata) const {
     const RestoreBufferScope buffers;
+    // The walk and the steps ask the check as they write, too: one of them
+    // may write a gigabyte.
+    const RestoreStopScope stops(stop_check_);
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
     const RestoreMemoScope memo;

@@ -17,6 +17,7 @@
 #include "base/utils/fatal_error.hpp"
 #include "base/utils/freed_pages.hpp"
 #include "core/restore_limits/restore_limits.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 
 namespace zantibrel {
 
@@ -266,7 +267,12 @@ void note_dense_dollars(DollarIndex& index, std::string_view text) {
     index.dense_heads.reserve(kMostDenseHeads);
     std::string_view last_head;
     DenseHead* record = nullptr;
+    std::size_t noted_to = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at - noted_to >= kRestoreStopStrideBytes) {
+            note_restored_bytes(at - noted_to);
+            noted_to = at;
+        }
         if (text[at] != '$') continue;
         const std::string_view head = dollar_head(text, at);
         if (!same_head(head, last_head)) {
@@ -300,8 +306,9 @@ std::optional<std::size_t> first_accepted_dense_dollar(const DollarIndex& index,
 // every line with a line feed each look for them. Both are listed a stretch
 // at a time, the second search finding the stretch still in the cache, so
 // the text is read from memory once (and once more for what follows each
-// '$' of a text dense with them).
-void list_dollars_in_turn(std::string_view text) {
+// '$' of a text dense with them). Where the '$' are known to be too many,
+// only the carriage returns are listed.
+void list_dollars_in_turn(std::string_view text, bool dollars_may_fit) {
     constexpr std::size_t kStretch = std::size_t{1} << 16;
     DollarIndex& index = thread_memo().dollars;
     const std::size_t most_dollars = most_listed_dollars(text.size());
@@ -317,9 +324,10 @@ void list_dollars_in_turn(std::string_view text) {
         return true;
     };
     index.carriage_returns_listed = true;
-    bool dollars_listed = true;
+    bool dollars_listed = dollars_may_fit;
     for (std::size_t begin = 0; begin < text.size(); begin += kStretch) {
         const std::string_view stretch = text.substr(begin, kStretch);
+        note_restored_bytes(stretch.size());
         if (dollars_listed && !for_each_byte(begin, stretch, '$', list_dollar)) {
             std::vector<DollarEntry>().swap(index.positions);
             dollars_listed = false;
@@ -388,6 +396,7 @@ bool listed_on_all_cores(std::string_view text) {
     for (std::size_t first = 0; first < pieces.size(); first += kPiecesListedAtOnce) {
         const std::size_t end = std::min(pieces.size(), first + kPiecesListedAtOnce);
         oneapi::tbb::parallel_for(first, end, [&](std::size_t p) { list_text_piece(text, p, pieces[p]); });
+        note_restored_bytes((end - first) * kListedPieceBytes);
         for (std::size_t p = first; p < end; ++p) {
             if (!pieces[p].fit) return false;
             dollars += pieces[p].dollars.size();
@@ -417,8 +426,11 @@ void list_dollars(std::string_view text) {
         memo.dollars.state = DollarIndex::State::too_large;
         return;
     }
-    if (text.size() >= kListedOnAllCoresFrom && listed_on_all_cores(text)) return;
-    list_dollars_in_turn(text);
+    // A text too dense with '$' to list them is told so by one count, not
+    // by listing them until the list is full, on each text a step makes.
+    const bool too_many_dollars = count_byte(text, '$') > most_listed_dollars(text.size());
+    if (!too_many_dollars && text.size() >= kListedOnAllCoresFrom && listed_on_all_cores(text)) return;
+    list_dollars_in_turn(text, !too_many_dollars);
 }
 
 // The index of the current text, listed on first need; null for any other
@@ -590,11 +602,32 @@ void remember_unchanged(std::string_view text, const void* step) {
     if (is_current_text(state, text)) state.unchanged.push_back(step);
 }
 
+namespace {
+
+// Exactly text.find(marker, from), a stride at a time: a search of a text
+// dense with the marker's first byte may take a second, which a stop asked
+// cuts short.
+std::size_t find_by_strides(std::string_view text, std::string_view marker, std::size_t from) {
+    if (marker.empty()) return text.find(marker, from);
+    for (std::size_t begin = from; begin < text.size(); begin += kRestoreStopStrideBytes) {
+        // The piece reaches as far past the stride as a marker that begins
+        // in it runs.
+        const std::size_t end = std::min(text.size(), begin + kRestoreStopStrideBytes + marker.size() - 1);
+        const std::size_t at = text.substr(0, end).find(marker, begin);
+        // A walk from find to find reads the text in many short searches.
+        note_restored_bytes((at == std::string_view::npos ? end : at) - begin);
+        if (at != std::string_view::npos) return at;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
     DollarIndex* index = marker.starts_with('$') ? noted_dollars(text) : nullptr;
-    if (index == nullptr || !followers_noted(*index)) return text.find(marker, from);
+    if (index == nullptr || !followers_noted(*index)) return find_by_strides(text, marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
-    if (index->state == DollarIndex::State::too_dense) return text.find(marker, from);
+    if (index->state == DollarIndex::State::too_dense) return find_by_strides(text, marker, from);
     const MarkerHeadMatch head_matches(marker);
     return first_listed_dollar(*index, from, [&](const DollarEntry& entry) {
         // A marker no longer than a head is told by the head alone.
@@ -868,6 +901,7 @@ void ListedTextWriter::copy(std::string_view part) {
         }
         handed.written += part.size();
     }
+    note_restored_bytes(part.size());
     if (rearranging()) {
         note_stretch(*inside, part.size(), false);
         read_to_ = *inside + part.size();
@@ -878,6 +912,7 @@ void ListedTextWriter::copy(std::string_view part) {
 }
 
 void ListedTextWriter::write(std::string_view piece) {
+    note_restored_bytes(piece.size());
     if (listing() && !list_piece(piece)) stop_listing();
     if (rearranging()) {
         note_stretch(written_.size(), piece.size(), true);

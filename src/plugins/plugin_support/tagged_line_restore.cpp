@@ -2,12 +2,19 @@
 #include "plugins/plugin_support/tagged_line_restore.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/saturating_sum.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 
 namespace zantibrel {
@@ -63,6 +70,112 @@ private:
     std::vector<std::size_t> next_;
 };
 
+// The rewrites of the lines met most lately, by the line: a text built by
+// repeating a few lines (a stored result may say "this line ten million
+// times") asks for the same few rewrites again and again, and a rewrite
+// builds a string each time. Only short rewrites are kept, so the memo
+// holds little.
+class RecentRewrites {
+public:
+    explicit RecentRewrites(const TaggedLineRewrite& rewrite) : rewrite_(rewrite) {}
+
+    const std::string& of(std::string_view line) {
+        Entry& entry = entry_of(line);
+        if (entry.held && entry.line == line) return entry.rewritten;
+        std::string rewritten = rewrite_(line);
+        if (keep(entry, line, rewritten)) return entry.rewritten;
+        last_unkept_ = std::move(rewritten);
+        return last_unkept_;
+    }
+
+    // The size of the line's rewrite; a long rewrite is not kept, so that
+    // sizing a text's lines holds no more than one of them at a time.
+    std::size_t size_of(std::string_view line) {
+        Entry& entry = entry_of(line);
+        if (entry.held && entry.line == line) return entry.rewritten.size();
+        std::string rewritten = rewrite_(line);
+        const std::size_t size = rewritten.size();
+        keep(entry, line, rewritten);
+        return size;
+    }
+
+private:
+    static constexpr std::size_t kEntries = 64;
+    static constexpr std::size_t kLongestKept = 4096;
+    struct Entry {
+        bool held = false;
+        std::string line;
+        std::string rewritten;
+    };
+
+    Entry& entry_of(std::string_view line) { return entries_[std::hash<std::string_view>{}(line) % kEntries]; }
+
+    // Keeps a short rewrite in the line's entry; whether it did.
+    static bool keep(Entry& entry, std::string_view line, std::string& rewritten) {
+        entry.held = line.size() + rewritten.size() <= kLongestKept;
+        if (!entry.held) return false;
+        entry.line = std::string(line);
+        entry.rewritten = std::move(rewritten);
+        return true;
+    }
+
+    const TaggedLineRewrite& rewrite_;
+    std::array<Entry, kEntries> entries_;
+    std::string last_unkept_;
+};
+
+// Sizes are summed up to this and no further.
+constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
+
+// What the restore makes of a stretch of whole lines on its own: a text
+// that repeats the stretch is restored as often.
+std::string restored_alone(std::string_view lines, std::span<const std::string_view> tags, RestoredLineEndings endings,
+                           const TaggedLineRewrite& rewrite) {
+    std::optional<std::string> restored = restore_tagged_lines(lines, tags, endings, rewrite);
+    return restored ? std::move(*restored) : std::string(lines);
+}
+
+// The size of the restore's result, found before any of it is written, so
+// that a result past the bound is refused before its memory is taken: the
+// untouched stretches as the line-ending rule keeps them, each tagged line
+// as rewritten with its ending, and a stretch the text repeats as often as
+// it does.
+std::uint64_t restored_size(std::string_view text, std::span<const std::string_view> tags, RestoredLineEndings endings,
+                            RecentRewrites& rewrites, const TaggedLineRewrite& rewrite) {
+    const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
+    std::uint64_t size = 0;
+    const auto add_untouched = [&](std::string_view lines) {
+        if (!every_line_lf) {
+            size += lines.size();
+            return;
+        }
+        size += count_kept_by_line_feed_endings(lines, FinalCarriageReturn::dropped);
+        size += gains_final_line_feed(lines) ? 1 : 0;
+    };
+    TaggedLineSearch search(text, tags);
+    std::size_t copied = 0;
+    LineRuns runs(text);
+    for (std::size_t at = search.next(0); at != std::string_view::npos; at = search.next(copied)) {
+        add_untouched(text.substr(copied, at - copied));
+        // Read over, not written: still work a stop may cut short.
+        note_restored_bytes(at - copied);
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            const std::uint64_t once = restored_alone(run.lines, tags, endings, rewrite).size();
+            size += std::min(saturating_product(once, run.copies), kPastBound);
+            ensure_within_restore_bound(size);
+            copied = run.end;
+            continue;
+        }
+        const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
+        size += rewrites.size_of(cut.line) + (own_ending ? cut.next - at - cut.line.size() : 1);
+        ensure_within_restore_bound(size);
+        copied = cut.next;
+    }
+    add_untouched(text.substr(copied));
+    return size;
+}
+
 }  // namespace
 
 std::optional<std::string> restore_tagged_lines(std::string_view text, std::string_view tag,
@@ -84,7 +197,12 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         return std::nullopt;
     }
     // Untouched lines are copied a stretch at a time, between tagged lines.
+    // The room is taken before the size is found, so that the blocks of
+    // lines restored alone to find it do not take the kept memory; none of
+    // it is written before the size is known.
     std::string out = take_restore_buffer(text.size());
+    RecentRewrites rewrites(rewrite);
+    ensure_within_restore_bound(restored_size(text, tags, endings, rewrites, rewrite));
     // The result is returned as soon as it is finished.
     ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     const auto append_untouched = [&](std::string_view lines) {
@@ -98,12 +216,21 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         ensure_within_restore_bound(writer.size());
     };
     std::size_t copied = 0;
+    LineRuns runs(text);
     for (; at != std::string_view::npos; at = search.next(copied)) {
         append_untouched(text.substr(copied, at - copied));
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            // Lines the text repeats are restored once and written as often.
+            const std::string once = restored_alone(run.lines, tags, endings, rewrite);
+            ensure_within_restore_bound(writer.size() + run.copies * once.size());
+            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
+            copied = run.end;
+            continue;
+        }
         const LineCut cut = *next_line_dropping_final_cr(text, at);
+        const std::string& line = rewrites.of(cut.line);
         // A rewritten line past the room left is refused before it is
         // added, which could double the result's buffer.
-        const std::string line = rewrite(cut.line);
         ensure_within_restore_bound(writer.size() + line.size());
         // Room for the line and the line ending after it at once: a buffer
         // grown to fit the line alone would be doubled for its line feed.

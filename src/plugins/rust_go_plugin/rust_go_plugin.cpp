@@ -17,6 +17,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -248,7 +249,9 @@ std::optional<std::string> RustGoDescription::decompress(std::string_view text, 
         if (!may_open_rust_go_line(text[line_start])) {
             const std::size_t line_feed = text.find('\n', dollar);
             if (line_feed == std::string_view::npos) break;
-            dollar = find_marker(text, "$", line_feed + 1);
+            // Copies of the line that follow it are passed over whole.
+            const std::size_t copies = copies_following(text, line_start, line_feed + 1);
+            dollar = find_marker(text, "$", line_feed + 1 + copies * (line_feed + 1 - line_start));
             continue;
         }
         const LineCut cut = *next_line_dropping_final_cr(text, line_start);

@@ -14,6 +14,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
 #include "core/dictionary_engine/digit_token_search.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -193,6 +194,17 @@ void append_with_blanks(ListedTextWriter& out, std::string_view line) {
     out.write("\n");
 }
 
+// Appends a line that holds a space or package token as restored, with its
+// line feed.
+void append_restored_code_line(ListedTextWriter& out, std::string_view line, const Dictionary& dict) {
+    if (line.find(kPackageTag) != std::string_view::npos) {
+        const std::optional<std::string> expanded = expand_found_tokens(line, dict, find_package_token);
+        append_with_blanks(out, expanded ? std::string_view(*expanded) : line);
+    } else {
+        append_with_blanks(out, line);
+    }
+}
+
 // Where the next line at or after `from` (a line start) that holds a space
 // or package token begins, or npos.
 std::size_t find_token_line(std::string_view text, std::size_t from) {
@@ -230,15 +242,19 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     // Most restored lines hold no token: the lines between those that do are
     // copied a stretch at a time, without running a pattern over them.
     std::size_t copied = 0;
+    LineRuns runs(text);
     for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
         append_with_lf_endings(writer, text.substr(copied, at - copied), FinalCarriageReturn::kept);
-        const LineCut cut = *next_line_crlf_or_lf(text, at);
-        if (cut.line.find(kPackageTag) != std::string_view::npos) {
-            const std::optional<std::string> expanded = expand_found_tokens(cut.line, dict, find_package_token);
-            append_with_blanks(writer, expanded ? std::string_view(*expanded) : cut.line);
-        } else {
-            append_with_blanks(writer, cut.line);
+        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
+            // Lines the text repeats are restored once and written as often.
+            const std::string once = expand_code_tokens(run.lines, dict);
+            ensure_within_restore_bound(writer.size() + run.copies * once.size());
+            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
+            copied = run.end;
+            continue;
         }
+        const LineCut cut = *next_line_crlf_or_lf(text, at);
+        append_restored_code_line(writer, cut.line, dict);
         copied = cut.next;
     }
     append_with_lf_endings(writer, text.substr(copied), FinalCarriageReturn::kept);
