@@ -81,7 +81,7 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
         "\n"
         "RUNNING HANDLER [restart nginx] ***\n"
         "changed: [web1]\n"
-        "after handler, plain text is dropped\n"
+        "after handler, another tool's line stays where it stood\n"
         "PLAY RECAP ***\n"
         "web1   :   ok=2    changed=1\n"
         "fatal: [web9]: a failure after the recap is no host's counters, and comes back\n"
@@ -92,11 +92,37 @@ TEST(CompactAnsible, GroupsLoopItemsKeepsFailuresAndStopsReadingResultsAtTheReca
               "$ ansible-playbook site.yml\n"
               "fatal: [web4]: UNREACHABLE! => {}\n"
               "details follow here\n"
+              "after handler, another tool's line stays where it stood\n"
               "TASK [Install packages] changed:db1 failed:db2 ok:web1,web3,web2[nginx,redis]"
               " detail:msg=No package matching foo\n"
               "TASK [HANDLER restart nginx] changed:web1\n"
               "RECAP: web1 ok=2 changed=1\n"
               "fatal: [web9]: a failure after the recap is no host's counters, and comes back");
+}
+
+TEST(CompactAnsible, OtherToolsLinesStayWhereTheyStoodAndTheRunsOwnAreFolded) {
+    struct Case {
+        std::string_view name;
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"among tasks, beside the run's own framing",
+         "PLAY [web] ***\nTASK [install nginx] ***\nok: [web1] => {\n    \"changed\": false,\n"
+         "    \"msg\": \"already installed\"\n}\nincluded: /srv/tasks/extra.yml for web1\n"
+         "Segmentation fault (core dumped)\nchanged: [web2]\n...ignoring\nPLAY RECAP ***\n"
+         "web1 : ok=3 changed=1 failed=0\n",
+         "PLAY [web] ***\nSegmentation fault (core dumped)\nTASK [install nginx] changed:web2 ok:web1\n"
+         "RECAP: web1 ok=3 changed=1 failed=0"},
+        {"a recap header no host's counters stand for",
+         "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
+         "ERROR 1064 (42000): You have an error in your SQL syntax\n",
+         "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
+         "ERROR 1064 (42000): You have an error in your SQL syntax"},
+        {"the first line, written once", "fatal: [web1]: FAILED! => boom\nTASK [a] ***\nok: [web2]\n",
+         "fatal: [web1]: FAILED! => boom\nTASK [a] ok:web2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(compact_ansible(c.input), c.expected) << c.name;
 }
 
 TEST(CompactAnsible, SyntaxErrorBecomesOneLine) {

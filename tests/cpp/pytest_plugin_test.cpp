@@ -188,6 +188,22 @@ TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
          results + "=== FAILURES ===\n___ test_b ___\n    def test_b():\ncaptured line\nE   assert 1 == 2\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
              "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\nE assert 1 == 2"},
+        {"after what a section would quote, with no line of the run after it",
+         results + "=== FAILURES ===\n___ test_b ___\nE   assert 1 == 2\ndeploying release 4711\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts +
+             "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\nE assert 1 == 2\ndeploying release 4711"},
+        {"before a failures section's first report",
+         results + "=== FAILURES ===\ndeploying release 4711\n___ test_b ___\nE   assert 1 == 2\n" +
+             "== 1 failed, 1 passed in 0.1s ==\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts +
+             "FAILED t.py::test_b\n=== FAILURES ===\ndeploying release 4711\n__ test_b __\nE assert 1 == 2\n"
+             "== 1 failed, 1 passed in 0.1s =="},
+        {"after a traceback no section frames",
+         results + "E   assert 1 == 2\nt.py:5: AssertionError\nSegmentation fault (core dumped)\n",
+         "t.py::test_a PASSED [ 50%]\n" + counts +
+             "FAILED t.py::test_b\nE assert 1 == 2\nt.py:5: AssertionError\nSegmentation fault (core dumped)"},
+        {"and the run's first line is written once", "E   assert 1 == 2\nSegmentation fault (core dumped)\n" + results,
+         "E   assert 1 == 2\n" + counts + "Segmentation fault (core dumped)\nFAILED t.py::test_b"},
     };
     for (const Case& c : cases) EXPECT_EQ(compact_pytest(c.input, kNoDictionary), c.expected) << c.name;
 }

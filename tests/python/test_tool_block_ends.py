@@ -117,3 +117,30 @@ def test_another_tools_lines_come_back_in_order_beside_the_tools_view(name):
     assert tool_view is None or tool_view in compact
     restored = zantibrel.decompress(zantibrel.compress(text))
     assert in_order([line.strip() for line in foreign], stripped_lines(restored)), restored
+
+
+# Texts in which no line is the tool's to fold: every line comes back as written, in order,
+# each once. The crash line and the tools' headers stand among lines a test runner or a
+# playbook run could take for its own.
+MIXED_TEXTS = {
+    "crash after a pytest error line": (
+        "E   assert 3 == 4\nSegmentation fault (core dumped)\ntest session starts\n"
+        "==4242==ERROR: AddressSanitizer: heap-use-after-free\n"),
+    "crash and play recap header after a rustc warning": (
+        "warning: unused variable: `x`\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
+        "ERROR 1064 (42000): You have an error in your SQL syntax\n"),
+    "crash and play recap header after a traceback header": (
+        "Traceback (most recent call last):\nSegmentation fault (core dumped)\nPLAY RECAP *****\n"
+        "error[E0308]: mismatched types\n"),
+}
+
+
+def collapsed_lines(text):
+    return [" ".join(line.split()) for line in text.splitlines() if line.strip()]
+
+
+@pytest.mark.parametrize("name", MIXED_TEXTS)
+def test_lines_no_tool_folds_come_back_each_once(name):
+    text = MIXED_TEXTS[name]
+    restored = zantibrel.decompress(zantibrel.compress(text))
+    assert collapsed_lines(restored) == collapsed_lines(text), restored

@@ -7,6 +7,7 @@
 
 #include "base/utils/aho_corasick.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/ansible_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -22,10 +23,12 @@ class PlaybookSummary {
 public:
     explicit PlaybookSummary(OutputLines& lines) : lines_(lines) {}
 
-    void read_line(std::string_view t) {
+    void read_line(std::string_view line) {
+        const std::string_view t = trim_unicode_space(line);
+        reading_first_line_ = !t.empty() && !seen_text_;
+        seen_text_ = seen_text_ || !t.empty();
         if (t.size() >= 10 && t.starts_with("PLAY RECAP")) {
-            in_recap_ = true;
-            failure_context_ = false;
+            start_recap(t);
         } else if (const auto task = ansible::find_task(t)) {
             start_task(std::string(*task->groups[1]));
         } else if (const auto handler = ansible::find_handler(t)) {
@@ -35,9 +38,13 @@ public:
         } else if (const auto result = ansible::find_result(t)) {
             read_result(*result);
         } else {
-            read_other_line(t);
+            read_other_line(line, t);
         }
     }
+
+    // Whether the run's own lines gave the summary anything to say: other
+    // tools' lines alone make no summary.
+    bool read_the_runs_lines() const { return read_the_runs_lines_; }
 
     void write_summary() {
         // Results met before any task header are failures too: they are
@@ -50,7 +57,11 @@ public:
             if (task.empty() || results == results_.end()) continue;
             lines_.push_back("TASK [" + task + "]" + status_groups(task, results->second));
         }
-        if (!recap_entries_.empty()) lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
+        if (!recap_entries_.empty()) {
+            lines_.push_back("RECAP: " + join_with(recap_entries_, " | "));
+        } else if (!recap_header_.empty()) {
+            lines_.push_back(std::move(recap_header_));
+        }
         append_lines(lines_, std::move(other_lines_after_recap_));
     }
 
@@ -59,6 +70,17 @@ private:
         current_task_ = std::move(name);
         note_task(current_task_);
         failure_context_ = false;
+        result_detail_open_ = false;
+    }
+
+    // The recap line stands for its header; a header without hosts stays as
+    // written, unless it already stands as the summary's first line.
+    void start_recap(std::string_view t) {
+        in_recap_ = true;
+        failure_context_ = false;
+        result_detail_open_ = false;
+        if (!reading_first_line_) recap_header_ = std::string(t);
+        read_the_runs_lines_ = true;
     }
 
     void note_task(const std::string& name) {
@@ -70,6 +92,7 @@ private:
     void read_recap_line(std::string_view t) {
         if (const auto recap = ansible::find_recap(t)) {
             recap_entries_.push_back(std::string(*recap->groups[1]) + " " + collapse_space_runs(*recap->groups[2]));
+            read_the_runs_lines_ = true;
         } else if (!t.empty() && !t.starts_with("PLAY [") && !ansible_owns_line(t)) {
             other_lines_after_recap_.emplace_back(t);
         }
@@ -82,6 +105,8 @@ private:
         const auto item = detail ? compact_ansible_loop_item(*detail) : std::nullopt;
         if (item) label += "[" + *item + "]";
         if (!current_task_.empty()) note_task(current_task_);
+        read_the_runs_lines_ = true;
+        result_detail_open_ = detail && (detail->ends_with('{') || detail->ends_with('['));
         results_[current_task_][status].push_back(std::move(label));
         if (detail && !item) {
             auto kept = compact_ansible_detail(status, *detail);
@@ -89,13 +114,35 @@ private:
         }
     }
 
-    void read_other_line(std::string_view t) {
+    // A line that is no task, handler or result: a failure and what follows
+    // it are kept, the run's own framing is folded into the summary, and any
+    // other line, which another tool wrote, is kept where it stood.
+    void read_other_line(std::string_view line, std::string_view t) {
         if (is_failure_line(t)) {
-            lines_.emplace_back(t);
+            keep_as_written(t);
             failure_context_ = true;
+            read_the_runs_lines_ = true;
         } else if (failure_context_ && !t.empty()) {
             lines_.push_back(collapse_space_runs(t));
+        } else if (!folds_playbook_line(line, t)) {
+            keep_as_written(t);
         }
+    }
+
+    // The summary's first line is the text's first line already.
+    void keep_as_written(std::string_view t) {
+        if (!reading_first_line_) lines_.emplace_back(t);
+    }
+
+    // Play headers, included files, ignored failures and a result's detail
+    // written over several lines, up to its closing bracket at the line's
+    // start, are the run's own and folded.
+    bool folds_playbook_line(std::string_view line, std::string_view t) {
+        if (result_detail_open_) {
+            result_detail_open_ = !line.starts_with('}') && !line.starts_with(']');
+            return true;
+        }
+        return t.empty() || starts_with_any(t, {"PLAY [", "included: ", "...ignoring", "skipping: no hosts matched"});
     }
 
     // " status:hosts" for each status, then the task's details.
@@ -117,8 +164,13 @@ private:
     std::map<std::string, std::vector<std::string>> details_;
     std::vector<std::string> recap_entries_;
     OutputLines other_lines_after_recap_;
+    std::string recap_header_;
     bool in_recap_ = false;
     bool failure_context_ = false;
+    bool result_detail_open_ = false;
+    bool seen_text_ = false;
+    bool reading_first_line_ = false;
+    bool read_the_runs_lines_ = false;
 };
 
 // A host's counters in the play recap ("web1 : ok=3 changed=1 failed=1").
@@ -149,7 +201,8 @@ std::string compact_ansible(std::string_view text) {
         return join_lines_or_original(std::move(lines), text);
     }
     PlaybookSummary summary(lines);
-    for (const std::string_view line : split_lines_crlf_or_lf(text)) summary.read_line(trim_unicode_space(line));
+    for (const std::string_view line : split_lines_crlf_or_lf(text)) summary.read_line(line);
+    if (!summary.read_the_runs_lines()) return std::string(text);
     summary.write_summary();
     return join_lines_or_original(std::move(lines), text);
 }

@@ -231,12 +231,19 @@ struct RunLines {
     std::vector<std::string_view> own;
 };
 
+// What a section quotes is the run's only where a later line of the run's
+// own closes it: after the run's last own line, quoted lines are another
+// tool's, as the run's output ended before them.
 RunLines read_run_lines(const std::vector<std::string_view>& lines) {
     PytestRunReader reader;
+    std::vector<RunLine> kinds(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) kinds[i] = reader.read(lines[i]);
+    const std::size_t own_end =
+        lines.size() - static_cast<std::size_t>(std::find(kinds.rbegin(), kinds.rend(), RunLine::own) - kinds.rbegin());
     std::vector<bool> owned(lines.size());
     RunLines read;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        owned[i] = reader.owns(trim_unicode_space(lines[i]));
+        owned[i] = kinds[i] == RunLine::own || (kinds[i] == RunLine::quoted && i < own_end);
         if (owned[i]) read.own.push_back(lines[i]);
     }
     const std::size_t first = static_cast<std::size_t>(std::find(owned.begin(), owned.end(), true) - owned.begin());
@@ -302,11 +309,20 @@ bool pytest_owns_line(std::string_view trimmed_line) {
 // was recognised. Other tools' lines before, inside and after the run come
 // back as written, where they stood.
 std::string compact_pytest(std::string_view text, const PluginContext& context) {
-    const RunLines read = read_run_lines(split_lines_crlf_or_lf(text));
+    const std::vector<std::string_view> lines = split_lines_crlf_or_lf(text);
+    const RunLines read = read_run_lines(lines);
+    const auto first = std::find_if_not(lines.begin(), lines.end(), is_blank);
+    const char* const first_line = first == lines.end() ? nullptr : first->data();
     PytestReport report;
     for (const auto& [line, owned] : read.run) {
         if (owned) {
             report.read_line(line, context);
+            // The report's first line is the text's first line: it is not
+            // written a second time as a failure line.
+            if (line.data() == first_line && !report.failure_lines.empty() &&
+                report.failure_lines.back() == collapse_space_runs(line)) {
+                report.failure_lines.pop_back();
+            }
         } else {
             report.keep_foreign_line(line);
         }

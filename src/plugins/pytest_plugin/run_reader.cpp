@@ -5,6 +5,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/pytest_plugin/parser.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
 
@@ -21,6 +22,12 @@ bool names_a_run_section(std::string_view rule_name) {
         if (rule_name.ends_with(ending)) return true;
     }
     return is_run_summary(rule_name);
+}
+
+// A failures, errors or passes section holds one report per test, each
+// opened by its header: before the first, the run writes nothing there.
+bool heads_failure_reports(std::string_view rule_name) {
+    return rule_name.ends_with("FAILURES") || rule_name.ends_with("ERRORS") || rule_name.ends_with("PASSES");
 }
 
 bool is_collected_line(std::string_view trimmed) {
@@ -46,6 +53,15 @@ bool opens_traceback(std::string_view trimmed) {
     return failure_header_name(trimmed).has_value() || trimmed.starts_with("E   ") || is_source_location_line(trimmed);
 }
 
+// A traceback's own lines: its source lines, indented as pytest quotes
+// them, the failing line, its error lines, its place in a file and the
+// rules between its frames.
+bool is_traceback_line(std::string_view line, std::string_view trimmed) {
+    return trimmed.empty() || line.starts_with("    ") || trimmed.starts_with('>') || trimmed.starts_with("E ") ||
+           trimmed == "E" || is_source_location_line(trimmed) ||
+           trimmed.find_first_not_of("_ ") == std::string_view::npos;
+}
+
 // The lines a run writes between its sections' rules: results, progress,
 // the short summary's entries, workers, coverage and the report's own lines.
 bool is_listing_line(std::string_view trimmed) {
@@ -54,46 +70,70 @@ bool is_listing_line(std::string_view trimmed) {
            starts_with_any(trimmed, {"SKIPPED ", "XFAIL ", "XPASS ", "PASSED "});
 }
 
+RunLine owned_if(bool owned) { return owned ? RunLine::own : RunLine::other; }
+
+// Inside a section that quotes, a line of the run's own shapes is still the
+// run's: it closes what was quoted before it.
+RunLine own_or_quoted(std::string_view trimmed) {
+    return !trimmed.empty() && is_listing_line(trimmed) ? RunLine::own : RunLine::quoted;
+}
+
 }  // namespace
 
-bool PytestRunReader::owns(std::string_view trimmed_line) {
-    if (const auto rule_name = section_rule_name(trimmed_line)) return owns_rule(*rule_name);
+RunLine PytestRunReader::read(std::string_view line) {
+    const std::string_view trimmed_line = trim_unicode_space(line);
+    if (const auto rule_name = section_rule_name(trimmed_line)) return owned_if(read_rule(*rule_name));
     if (in_run() && is_dashed_rule(trimmed_line)) {
         section_ = Section::quoted;
-        return true;
+        return RunLine::own;
     }
     switch (section_) {
         case Section::before_run:
         case Section::after_run:
-            return owns_outside_run(trimmed_line);
+            return owned_if(opens_run(trimmed_line));
         case Section::header:
-            if (trimmed_line.empty() || is_collected_line(trimmed_line)) section_ = Section::listing;
-            return true;
+            if (!trimmed_line.empty() && !is_collected_line(trimmed_line)) return own_or_quoted(trimmed_line);
+            section_ = Section::listing;
+            return RunLine::own;
+        case Section::traceback:
+            return read_in_traceback(line, trimmed_line);
         case Section::quoted:
         case Section::listing:
-            return owns_in_sections(trimmed_line);
+            return read_in_sections(trimmed_line);
     }
-    return false;
+    return RunLine::other;
 }
 
-bool PytestRunReader::owns_in_sections(std::string_view trimmed_line) {
+RunLine PytestRunReader::read_in_sections(std::string_view trimmed_line) {
     // A quiet run's summary stands without rules, after its last section.
     if (is_run_summary(trimmed_line)) {
         section_ = Section::after_run;
-        return true;
+        return RunLine::own;
     }
-    if (section_ == Section::quoted) return true;
-    if (opens_traceback(trimmed_line)) section_ = Section::quoted;
-    return is_listing_line(trimmed_line);
+    if (failure_header_name(trimmed_line)) {
+        section_ = Section::quoted;
+        return RunLine::own;
+    }
+    if (section_ == Section::quoted) return own_or_quoted(trimmed_line);
+    if (opens_traceback(trimmed_line)) section_ = Section::traceback;
+    return owned_if(is_listing_line(trimmed_line));
 }
 
-bool PytestRunReader::owns_rule(std::string_view rule_name) {
+// A traceback that no section rule or failure header frames ends at the
+// first line that is none of its own: that line is read as a listing's.
+RunLine PytestRunReader::read_in_traceback(std::string_view line, std::string_view trimmed_line) {
+    if (is_traceback_line(line, trimmed_line)) return RunLine::own;
+    section_ = Section::listing;
+    return read_in_sections(trimmed_line);
+}
+
+bool PytestRunReader::read_rule(std::string_view rule_name) {
     if (!in_run() && !names_a_run_section(rule_name)) return false;
     if (is_run_summary(rule_name)) {
         section_ = Section::after_run;
     } else if (rule_name.ends_with("test session starts")) {
         section_ = Section::header;
-    } else if (rule_name == "short test summary info") {
+    } else if (rule_name == "short test summary info" || heads_failure_reports(rule_name)) {
         section_ = Section::listing;
     } else {
         section_ = Section::quoted;
@@ -103,13 +143,13 @@ bool PytestRunReader::owns_rule(std::string_view rule_name) {
 
 // Before the run, its first line of pytest's shapes opens it; after its
 // closing summary, only a result or test id line opens another.
-bool PytestRunReader::owns_outside_run(std::string_view trimmed_line) {
+bool PytestRunReader::opens_run(std::string_view trimmed_line) {
     const bool opens = section_ == Section::before_run
                            ? !trimmed_line.empty() && is_listing_line(trimmed_line)
                            : parse_test_result(trimmed_line).has_value() || is_test_id_line(trimmed_line);
     if (!opens) return false;
     section_ = Section::listing;
-    owns_in_sections(trimmed_line);
+    read_in_sections(trimmed_line);
     return true;
 }
 

@@ -149,22 +149,28 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
     const std::optional<std::uint64_t> count = cargo_test_count(lines[start]);
     std::size_t end = count ? start + 1 : start;
     CargoTestTally tally;
-    bool in_failures = false;
+    std::optional<std::size_t> failures_start;
     for (; end < lines.size(); ++end) {
         const std::string_view line = lines[end];
         if (line.starts_with("test result:")) {
+            failures_start.reset();
             ++end;
             break;
         }
         if (is_cargo_test_line(line)) {
             tally.take_test_line(line);
         } else if (line.starts_with("failures:")) {
-            in_failures = true;
-        } else if (in_failures) {
+            if (!failures_start) failures_start = end;
+        } else if (failures_start) {
             tally.take_failure_line(line);
         } else if (!is_blank(line)) {
             break;
         }
+    }
+    // What the failures section quotes is the run's only where the run's
+    // result line closes it; without one, the block ends with its header.
+    if (failures_start && *failures_start + 1 < lines.size()) {
+        return compress_cargo_test(lines.first(*failures_start + 1), start);
     }
     if (end == start) return {};
     return {cargo_test_text(count.value_or(0), tally), end - start};
