@@ -219,7 +219,8 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "error[E0308]: mismatched types\n --> src/main.rs:9:5\n^ expected `String`, found `&str`\n"
          "src/shim.c:5:3: error: 'x' undeclared (first use in this function)\n"
          "sshd[123]: Connection refused by 10.0.0.1 port 22"},
-        {"every row of marks that says something stays under its headline, a warning's fix hint too",
+        {"every row of marks that says something, a help line and the source it suggests stay under their "
+         "headline, a warning's fix hint too",
          "error[E0106]: missing lifetime specifier\n  --> src/lib.rs:11:57\n   |\n"
          "11 | pub fn find(entries: &[Entry], account: &str) -> Option<&Entry> {\n"
          "   |                      --------           ----            ^ expected named lifetime parameter\n"
@@ -236,6 +237,9 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "[ERROR_STATS] error[E0106] occurred 1 times in this block\nerror[E0106]: missing lifetime specifier\n"
          "  --> src/lib.rs:11:57\n"
          "|                      --------           ----            ^ expected named lifetime parameter\n"
+         "= help: this function's return type contains a borrowed value\n"
+         "help: consider introducing a named lifetime parameter\n"
+         "11 | pub fn find<'a>(entries: &'a [Entry], account: &'a str) -> Option<&'a Entry> {\n"
          "warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n"
          "^ help: replace it with: `total += entries[i].cents`\n"},
         {"another tool's lines among rustc's and cargo's come back, whatever they open with",
@@ -247,7 +251,8 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "8 +     entries.iter().sum::<i64>()\n  |\n   = note: see the docs of the sum\n"
          "Segmentation fault (core dumped)\nthe deploy step is skipped\n",
          "[ERROR_STATS] error[E0308] occurred 1 times in this block\nerror[E0308]: mismatched types\n"
-         " --> src/main.rs:8:30\n^ expected `i64`, found `String`\n"
+         " --> src/main.rs:8:30\n^ expected `i64`, found `String`\nhelp: try removing the method call\n"
+         "8 -     entries.iter().sum::<i64>().to_string()\n8 +     entries.iter().sum::<i64>()\n"
          "==4242==ERROR: AddressSanitizer: heap-use-after-free\nSegmentation fault (core dumped)\n"
          "the deploy step is skipped"},
     };

@@ -97,27 +97,52 @@ std::optional<std::string_view> primary_label(std::string_view trimmed) {
     return label;
 }
 
+// A source line under a diagnostic ("12 |     let x = 1;"), or a line of a
+// suggested change ("8 -     old", "8 +     new", "8 ~     changed").
+bool is_numbered_source_line(std::string_view trimmed) {
+    const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
+    if (digits == 0) return false;
+    const std::string_view rest = trimmed.substr(digits);
+    return rest.starts_with(" |") || rest == " -" || rest == " +" || rest == " ~" || rest.starts_with(" - ") ||
+           rest.starts_with(" + ") || rest.starts_with(" ~ ");
+}
+
+// A hint of how to fix a diagnostic: "help: consider borrowing here" or the
+// "= help: …" under a frame.
+bool is_help_line(std::string_view trimmed) { return trimmed.starts_with("help:") || trimmed.starts_with("= help:"); }
+
 // A diagnostic's first location line, what its first primary label says,
-// and every other row of marks that says something (a secondary label, a
-// fix hint such as "^^^^ help: replace it with: `x += 1`"), all before the
-// next diagnostic.
+// and every other line that says something of its own: a row of marks with
+// a secondary label or a fix hint ("^^^^ help: replace it with: `x += 1`"),
+// a help line and the source it suggests ("8 +     total += x;"), all
+// before the next diagnostic.
 struct DiagnosticPlace {
     std::optional<std::string> location;
     std::optional<std::string_view> label;
-    std::vector<std::string_view> marked_rows;
+    std::vector<std::string_view> said_rows;
 
-    bool says_something() const { return label || !marked_rows.empty(); }
+    bool says_something() const { return label || !said_rows.empty(); }
 };
 
 DiagnosticPlace place_after(std::span<const std::string_view> lines, std::size_t headline,
                             const PluginContext& context) {
     DiagnosticPlace place;
+    bool in_suggestion = false;
     for (std::size_t i = headline + 1; i < lines.size(); ++i) {
         const std::string_view trimmed = trim_unicode_space(lines[i]);
         if (is_diagnostic_head(trimmed)) break;
         if (!place.location) place.location = rewrite_location_line(lines[i], tokenizing(context));
+        if (is_help_line(trimmed)) {
+            place.said_rows.push_back(trimmed);
+            in_suggestion = trimmed.starts_with("help:");
+            continue;
+        }
+        if (in_suggestion && is_numbered_source_line(trimmed)) {
+            place.said_rows.push_back(trimmed);
+            continue;
+        }
         if (!place.label && (place.label = primary_label(trimmed))) continue;
-        if (says_more_than_marks(trimmed)) place.marked_rows.push_back(trimmed);
+        if (says_more_than_marks(trimmed)) place.said_rows.push_back(trimmed);
     }
     return place;
 }
@@ -138,23 +163,13 @@ std::string error_headlines(std::span<const std::string_view> lines, const Plugi
         if (!error_code && !place.says_something()) continue;
         std::string said;
         if (place.label) said.append("^ ").append(*place.label).push_back('\n');
-        for (const std::string_view row : place.marked_rows) said.append(row).push_back('\n');
+        for (const std::string_view row : place.said_rows) said.append(row).push_back('\n');
         if (!seen.insert(std::string(headline) + '\n' + said).second) continue;
         out += std::string(headline) + "\n";
         if (place.location) out += *place.location + "\n";
         out += said;
     }
     return out;
-}
-
-// A source line under a diagnostic ("12 |     let x = 1;"), or a line of a
-// suggested change ("8 -     old", "8 +     new", "8 ~     changed").
-bool is_numbered_source_line(std::string_view trimmed) {
-    const std::size_t digits = std::min(trimmed.find_first_not_of("0123456789"), trimmed.size());
-    if (digits == 0) return false;
-    const std::string_view rest = trimmed.substr(digits);
-    return rest.starts_with(" |") || rest == " -" || rest == " +" || rest == " ~" || rest.starts_with(" - ") ||
-           rest.starts_with(" + ") || rest.starts_with(" ~ ");
 }
 
 // cargo's status lines ("Compiling ledger v0.1.0 (…)", "Checking …").
