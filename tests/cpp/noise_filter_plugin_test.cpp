@@ -72,12 +72,10 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
     const std::string nul = binary_summary("\0"s);
     const std::string late_nul = std::string(1100, 'x') + "\0"s;
     const std::string soh = binary_summary("\x01");
-    // Bytes of a blob between its control bytes: no words, or a character
-    // no text holds (what an undecodable byte became, a C1 control).
-    const std::string stretch =
-        "\x01\x02"
-        "#\n\x03"s;
-    const std::string undecoded_stretch = "\x01 ab\xEF\xBF\xBD\n\x02\xC2\x85 cd\n\x03"s;
+    // Bytes of a blob between its control bytes on one line: no word beside
+    // a blank (what an undecodable byte became, a C1 control, a lone letter).
+    const std::string stretch = "\x01\x02#\x03"s;
+    const std::string undecoded_stretch = "\x01a\xEF\xBF\xBD\x02\xC2\x85 c\x03"s;
     const std::pair<std::string, std::string> cases[] = {
         {"x.y\0z"s, "x.y" + nul + "z\n"},
         {late_nul, std::string(1100, 'x') + nul + "\n"},
@@ -97,6 +95,11 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
          "d",
          "a" + soh + "b\nc" + binary_summary("\x02") + "d\n"},
         {"\x01\tжёсткий диск\x02", soh + "\tжёсткий диск" + binary_summary("\x02") + "\n"},
+        {"var \x05 step on disk \x7F\n\x7F retry \x11\n\x02#\n\x03",
+         "var " + binary_summary("\x05") + " step on disk \x7F\n\x7F retry " + binary_summary("\x11") + "\n" +
+             binary_summary("\x02") + "#\n" + binary_summary("\x03") + "\n"},
+        {"at \x04 compile \x7F object \x05 x",
+         "at " + binary_summary("\x04") + " compile \x7F object " + binary_summary("\x05") + " x\n"},
         {"\0 error: x \0"s, nul + " error: x " + nul + "\n"},
         {"\0"s + std::string(64, 'y') + "\0"s, nul + std::string(64, 'y') + nul + "\n"},
         {"\x1B]0;title\a$ make\n", "\x1B]0;title\a$ make\n"},

@@ -17,33 +17,20 @@ constexpr std::size_t kDigestShown = 8;
 // between them.
 constexpr std::size_t kLongestGapInStretch = 64;
 
-const Regex& letter_or_digit_regex() {
-    static const Regex regex("[\\p{L}\\p{Nd}]");
-    return regex;
-}
-
 // Two letters or digits in a row: a word.
 const Regex& word_regex() {
     static const Regex regex("[\\p{L}\\p{Nd}]{2}");
     return regex;
 }
 
-// Characters no text holds: DEL, a C1 control, and the replacement
-// character an undecodable byte became.
-const Regex& undecodable_character_regex() {
-    static const Regex regex("[\\x{7F}-\\x{9F}\\x{FFFD}]");
-    return regex;
-}
-
 // Bytes between two binary bytes are text, and no part of the stretch,
-// where they hold an error word; or, holding no character text never holds,
-// a line break beside a letter or digit, or a blank beside a word. The
-// bytes of a blob between its control bytes seldom hold that, so a blob
-// stays one stretch.
+// where they hold a line break (every line break stays, so a stretch never
+// runs across lines), an error word, or a blank beside a word. The bytes
+// of a blob between its control bytes on one line seldom hold that, so a
+// blob's line stays one stretch; where they do, the blob is told in more
+// than one digest, and no text is lost.
 bool is_text_between_binary_bytes(std::string_view gap) {
-    if (holds_error_word(gap)) return true;
-    if (undecodable_character_regex().is_match(gap)) return false;
-    if (gap.find('\n') != std::string_view::npos) return letter_or_digit_regex().is_match(gap);
+    if (gap.find('\n') != std::string_view::npos || holds_error_word(gap)) return true;
     return gap.find_first_of(" \t") != std::string_view::npos && word_regex().is_match(gap);
 }
 
