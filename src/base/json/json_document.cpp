@@ -3,6 +3,7 @@
 #include "base/json/json_document.hpp"
 
 #include "base/json/simple_json_object.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -70,6 +71,8 @@ private:
     std::string pending_key_;
 
     JsonNode* add_node(JsonNode node) {
+        // One large document is one long piece of work.
+        stop_if_asked_now_and_then();
         if (open_.empty()) {
             root = std::move(node);
             return &*root;
@@ -131,6 +134,7 @@ private:
     bool wanted_ = false;
 
     bool value(JsonNode::Kind value_kind) {
+        stop_if_asked_now_and_then();
         if (wanted_) kind = value_kind;
         wanted_ = false;
         return true;

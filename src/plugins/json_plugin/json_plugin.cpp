@@ -6,6 +6,7 @@
 
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
@@ -54,6 +55,7 @@ void compact_object(JsonNode& object, const JsonSettings& settings, const Plugin
     place_of_key.reserve(object.keys.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        stop_if_asked_now_and_then();
         // The key is interned before the keys inside its value.
         std::string key = compact_key(object.keys[i], settings, context);
         compact_json_value(object.items[i], settings, context);
