@@ -144,6 +144,29 @@ TEST(JsonPlugin, RestoreTakesTheMarkerOfEveryBlock) {
     for (const auto& [text, restored] : cases) EXPECT_EQ(JsonPlugin{}.decompress(text, dict), restored) << text;
 }
 
+// A repeated key keeps its first member's place and takes its last value,
+// the others of its members gone, whether the key stays as written or
+// becomes a placeholder, at any depth and among many keys.
+TEST(JsonPlugin, ARepeatedKeyKeepsItsFirstPlaceAndTakesItsLastValue) {
+    std::string many = "{";
+    std::string many_compacted = "{";
+    for (int i = 0; i < 3000; ++i) {
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        many_compacted += "\"k" + std::to_string(i) + "\":" + std::to_string(i == 7 ? -1 : i) + ",";
+    }
+    many += "\"k7\":-1,\"repeatedkey\":1,\"repeatedkey\":2}";
+    many_compacted += "\"$M1\":2}";
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"a\": 1, \"b\": 2, \"a\": 3, \"a\": [4], \"c\": 5}", "{\"a\":[4],\"b\":2,\"c\":5}"},
+        {"{\"repeatedkey\": 1, \"other\": {\"x\": 1, \"x\": 2}, \"repeatedkey\": {\"y\": 3}}",
+         "{\"$M1\":{\"y\":3},\"other\":{\"x\":2}}"},
+        {many, many_compacted},
+    };
+    for (const auto& [document, compacted] : cases) {
+        EXPECT_EQ(compress(document), "$JSON|" + compacted + "\n") << document.substr(0, 80);
+    }
+}
+
 TEST(JsonPlugin, ConfigureTakesOnlyJsonSettings) {
     JsonPlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(5)), "Invalid config");

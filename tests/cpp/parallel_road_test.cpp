@@ -289,5 +289,39 @@ TEST(ParallelRoad, AStopAskedAtAnyPointEndsTheCall) {
     }
 }
 
+// One line whose work is long: the stage checks alone ask a handful of
+// times, whatever the line's length.
+struct OneLongLine {
+    const char* name;
+    std::string text;
+};
+
+std::vector<OneLongLine> one_long_lines() {
+    std::string object = "{";
+    std::string paths;
+    for (int i = 0; i < 60'000; ++i) {
+        object += (i > 0 ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        paths += "/usr/lib/x" + std::to_string(1'000'000 + i) + "/a.so ";
+    }
+    object += "}";
+    std::string short_paths;
+    for (int i = 0; i < 100'000; ++i) short_paths += "a/b:";
+    return {{"short paths", short_paths}, {"an object of many members", object}, {"distinct paths", paths}};
+}
+
+// A line's matches, a document's values and the entries it makes are asked
+// about as they go, so a stop wanted midway ends the call there; asking
+// changes no result.
+TEST(ParallelRoad, AStopAskedWithinOneLongLinesWorkEndsTheCall) {
+    for (const auto& [name, text] : one_long_lines()) {
+        const std::string expected = written_without_time(compress_with_workers(text, 2));
+        CountingStop never(0);
+        EXPECT_TRUE(written_without_time(compress_asking(text, 2, never)) == expected) << name;
+        EXPECT_GT(never.questions(), 12) << name;
+        CountingStop stop(never.questions() / 2);
+        EXPECT_THROW(static_cast<void>(compress_asking(text, 2, stop)), CallStopped) << name;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

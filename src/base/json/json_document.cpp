@@ -3,6 +3,7 @@
 #include "base/json/json_document.hpp"
 
 #include "base/json/simple_json_object.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +73,8 @@ private:
     std::string pending_key_;
 
     JsonNode* add_node(JsonNode node) {
+        // One large document is one long piece of work.
+        stop_if_asked_now_and_then();
         if (open_.empty()) {
             root = std::move(node);
             return &*root;
@@ -147,6 +150,7 @@ private:
         return true;
     }
     bool value(JsonNode::Kind value_kind) {
+        stop_if_asked_now_and_then();
         if (depth_ == 0 || depth_ > longest_) return true;
         for (std::size_t i = 0; i < paths_.size(); ++i) {
             const JsonMemberPath path = paths_[i];

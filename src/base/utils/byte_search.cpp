@@ -3,19 +3,33 @@
 #include "base/utils/byte_search.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "base/utils/thread_stop_check.hpp"
+
 namespace zantibrel {
+
+namespace {
+
+// A kilobyte searched is a step of long work.
+constexpr std::size_t kBytesPerStopStep = 1024;
+
+}  // namespace
 
 std::size_t find_bytes(std::string_view text, std::string_view needle, std::size_t from) {
     if (from > text.size()) return std::string_view::npos;
     if (needle.empty()) return from;
     const void* found = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    const std::size_t at =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    // A detect may search a huge slice for one word after another.
+    stop_if_asked_now_and_then(static_cast<std::uint32_t>((std::min(at, text.size()) - from) / kBytesPerStopStep));
+    return at;
 }
 
 bool contains_by_rare_byte(std::string_view text, std::string_view needle, std::size_t rare) {

@@ -7,6 +7,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "base/utils/resident_room.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -16,14 +17,19 @@ namespace zantibrel {
 inline constexpr std::size_t kEntriesVisitedOnAllCores = 65536;
 
 // Calls visit(i) for every i below `count`, on all cores where there are
-// many; each i is visited once, in no fixed order.
+// many; each i is visited once, in no fixed order. A visit is a step of long
+// work: the thread's stop check is asked now and then.
 template <class Visit>
 void visit_each_entry(std::size_t count, const Visit& visit) {
+    const auto visit_step = [&visit](std::size_t i) {
+        stop_if_asked_now_and_then();
+        visit(i);
+    };
     if (count < kEntriesVisitedOnAllCores) {
-        for (std::size_t i = 0; i < count; ++i) visit(i);
+        for (std::size_t i = 0; i < count; ++i) visit_step(i);
         return;
     }
-    oneapi::tbb::parallel_for(std::size_t{0}, count, visit);
+    oneapi::tbb::parallel_for(std::size_t{0}, count, visit_step);
 }
 
 // A list of `count` default entries, to be filled by visit_each_entry. A

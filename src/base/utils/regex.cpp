@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/utf8.hpp"
 
 namespace zantibrel {
@@ -25,6 +26,8 @@ re2::RE2::Options options_for(bool case_insensitive) {
 // fewer groups lets RE2 stop after its DFA passes, which already fix where
 // the match begins and ends.
 std::optional<RegexMatch> capture_groups(const re2::RE2& re, std::string_view text, std::size_t start, int n) {
+    // A walk over the matches of one huge line is one long piece of work.
+    stop_if_asked_now_and_then();
     const auto count = static_cast<std::size_t>(n);
     std::array<re2::StringPiece, CaptureList::kInlineGroups> inline_pieces;
     std::vector<re2::StringPiece> spilled_pieces;

@@ -19,6 +19,7 @@
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -67,6 +68,9 @@ Result<RunCompressionOutput, PipelineError> CompressionPipeline::compress_valid_
 }
 
 RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source) {
+    // The long work of one slice or stage asks the check too, on this thread
+    // and on each worker for its chunks.
+    const ScopedStopCheck asked_within_work(stop_check_);
     metrics_.set_input_bytes(source.size());
     metrics_.start_stage("compression_pipeline");
     const auto started = Clock::now();
@@ -171,6 +175,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     metrics_.start_stage("plugin_dispatcher");
     std::vector<PreparedChunk> prepared(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+        const ScopedStopCheck asked_within_chunk(stop_check_);
         stop_if_asked(stop_check_);
         prepared[i] = prepare_chunk(chunks[i], dispatcher_);
     });
@@ -184,6 +189,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     stop_if_asked(stop_check_);
     std::vector<ChunkResult> results(chunks.size());
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+        const ScopedStopCheck asked_within_chunk(stop_check_);
         stop_if_asked(stop_check_);
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
         // The tokens own their texts: the preprocessed chunk can go now.

@@ -50,7 +50,8 @@ public:
     // fuzz targets; the module never asks, so its calls copy nothing).
     void keep_slice_outcomes() { slice_outcomes_.emplace(); }
     // From the next call on, ask `check` between the chunks of a large
-    // input and between its stages: where it asks to stop, the call throws
+    // input and between its stages, and now and then within the long work
+    // of one slice or stage: where it asks to stop, the call throws
     // CallStopped. The check must outlive the calls.
     void stop_when(StopCheck& check) { stop_check_ = &check; }
     // The last call's slice outcomes in output order; absent unless kept.

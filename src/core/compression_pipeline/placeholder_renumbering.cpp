@@ -23,6 +23,7 @@
 #include "core/compression_pipeline/placeholder_entries.hpp"
 #include "base/utils/each_entry.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 
 namespace zantibrel {
@@ -99,7 +100,10 @@ void for_each_with_scratch(std::size_t count, const Visit& visit) {
     oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::size_t>(0, count),
                               [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
                                   std::string scratch;
-                                  for (std::size_t i = range.begin(); i != range.end(); ++i) visit(i, scratch);
+                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                      stop_if_asked_now_and_then();
+                                      visit(i, scratch);
+                                  }
                               });
 }
 
@@ -124,6 +128,7 @@ struct Rank {
 // entries again (64 bytes each) at the call's peak.
 void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ranks) {
     for (std::size_t start = 0; start < entries.size(); ++start) {
+        stop_if_asked_now_and_then();
         if (ranks[start].place == start) continue;
         StringMap::Entry held = std::move(entries[start]);
         for (std::size_t to = start;;) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/utils/thread_stop_check.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -65,7 +67,12 @@ std::size_t shared_components(std::string_view a, std::string_view b) {
 }  // namespace
 
 DirectoryTrie::DirectoryTrie(std::vector<std::string_view> paths) : nodes_(1) {
-    std::sort(paths.begin(), paths.end(), components_before);
+    // Ordering a long list is long work of its own, so each comparison
+    // counts as a step.
+    std::sort(paths.begin(), paths.end(), [](std::string_view a, std::string_view b) {
+        stop_if_asked_now_and_then();
+        return components_before(a, b);
+    });
     // The nodes on the current path, root first, as indices into nodes_.
     // Paths that share a directory stand together in this order, so a node
     // is complete once a path outside it comes; a complete node that is not
@@ -81,6 +88,7 @@ DirectoryTrie::DirectoryTrie(std::vector<std::string_view> paths) : nodes_(1) {
         }
     };
     for (std::size_t i = 0; i < paths.size(); ++i) {
+        stop_if_asked_now_and_then();
         const std::string_view path = paths[i];
         // A node is busy only when the path that opens it and the next
         // kBusyCount paths in this order all pass through it: deeper nodes

@@ -11,6 +11,7 @@
 #include "base/utils/line_rules.hpp"
 #include "base/utils/path_separator.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -88,6 +89,8 @@ bool append_compressed_line(std::string& out, std::string_view line, const Plugi
     while (find_path_separator(line, copied) != std::string_view::npos) {
         const auto match = paths.find(copied);
         if (!match) break;
+        // A line of paths may be a long piece of work of its own.
+        stop_if_asked_now_and_then();
         const std::size_t parameters =
             colour_code_parameters(line, match->begin, line.substr(match->begin, match->end - match->begin));
         const std::size_t begin = match->begin + parameters;

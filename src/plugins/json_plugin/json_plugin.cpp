@@ -1,11 +1,16 @@
 // json's compaction of a JSON document into a "$JSON|" block, and the plugin's description functions.
 
 #include <algorithm>
-#include <unordered_map>
+#include <bit>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
@@ -43,27 +48,55 @@ std::string compact_key(const std::string& key, const JsonSettings& settings, co
     return context.intern_macro(key);
 }
 
+// The place of the first member of each key among an object's placed keys:
+// open addressing over places in the object's own key list, sized once for
+// its member count and at most half full. A map of the keys would take a
+// node of its own per member, several times this room, and freeing a large
+// object's nodes one by one would hold up a call asked to stop.
+class FirstPlaceOfKey {
+public:
+    explicit FirstPlaceOfKey(const std::vector<std::string>& keys)
+        : keys_(keys), places_(std::bit_ceil(2 * keys.size() + 2), kFree) {}
+
+    // The place of the member placed with `key` before, if any; where none,
+    // `place` is noted as its place, to hold `key` before the next search.
+    std::optional<std::size_t> find_or_note(const std::string& key, std::size_t place) {
+        const std::size_t mask = places_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;; slot = (slot + 1) & mask) {
+            if (places_[slot] == kFree) {
+                places_[slot] = place;
+                return std::nullopt;
+            }
+            if (keys_[places_[slot]] == key) return places_[slot];
+        }
+    }
+
+private:
+    static constexpr std::size_t kFree = std::numeric_limits<std::size_t>::max();
+    const std::vector<std::string>& keys_;
+    std::vector<std::size_t> places_;
+};
+
 // Members keep the document's order, keys interned as they come; a key that
 // comes out equal to an earlier one (a repeated key) gives its value to the
 // earlier member's place, as a reader of the document takes the later value.
 // The members move down within the object's own lists: a copy of a large
 // object's members would hold it twice.
 void compact_object(JsonNode& object, const JsonSettings& settings, const PluginContext& context) {
-    // Views of the keys already placed; a placed key is not moved again.
-    std::unordered_map<std::string_view, std::size_t> place_of_key;
-    place_of_key.reserve(object.keys.size());
+    // A placed key is not moved again.
+    FirstPlaceOfKey first_place(object.keys);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < object.keys.size(); ++i) {
+        stop_if_asked_now_and_then();
         // The key is interned before the keys inside its value.
         std::string key = compact_key(object.keys[i], settings, context);
         compact_json_value(object.items[i], settings, context);
-        if (const auto place = place_of_key.find(key); place != place_of_key.end()) {
-            object.items[place->second] = std::move(object.items[i]);
+        if (const auto place = first_place.find_or_note(key, kept)) {
+            object.items[*place] = std::move(object.items[i]);
             continue;
         }
         object.keys[kept] = std::move(key);
         if (kept != i) object.items[kept] = std::move(object.items[i]);
-        place_of_key.emplace(object.keys[kept], kept);
         ++kept;
     }
     object.keys.resize(kept);

@@ -1,11 +1,14 @@
 // A JSON value written back without blanks, as the result writer escapes it.
 #include "plugins/plugin_support/compact_json.hpp"
 
+#include "base/utils/thread_stop_check.hpp"
 #include "result/result_json_writer.hpp"
 
 namespace zantibrel {
 
 void append_compact_json(std::string& out, const JsonNode& value) {
+    // Writing a large document back is long work of its own.
+    stop_if_asked_now_and_then();
     switch (value.kind) {
         case JsonNode::Kind::Null:
             out += "null";

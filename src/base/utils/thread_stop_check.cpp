@@ -1,0 +1,33 @@
+// The current thread's stop check, and how often long work asks it.
+
+#include "base/utils/thread_stop_check.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+// A step is a match, a value, an entry or a kilobyte scanned: a few thousand
+// of them take a few milliseconds at most, and asking costs a clock read at
+// most.
+constexpr std::uint32_t kStepsPerAsk = 4096;
+
+thread_local ScopedStopCheck::ThreadStop thread_stop{nullptr, kStepsPerAsk};
+
+}  // namespace
+
+// Each scope counts its steps from the start, so that where a piece of work
+// asks depends on that work alone, not on what its thread ran before.
+ScopedStopCheck::ScopedStopCheck(StopCheck* check) : previous_(thread_stop) { thread_stop = {check, kStepsPerAsk}; }
+
+ScopedStopCheck::~ScopedStopCheck() { thread_stop = previous_; }
+
+void stop_if_asked_now_and_then(std::uint32_t steps) {
+    if (thread_stop.steps_left > steps) {
+        thread_stop.steps_left -= steps;
+        return;
+    }
+    thread_stop.steps_left = kStepsPerAsk;
+    stop_if_asked(thread_stop.check);
+}
+
+}  // namespace zantibrel
