@@ -275,16 +275,32 @@ TEST(ParallelRoad, AStopCheckThatNeverAsksLeavesTheResultAsItIs) {
 }
 
 // Asked first before the chunks are prepared, last before the dictionary is
-// built: a stop at any of them ends the call, whatever the worker count.
+// built, and now and then within long work: a stop answered at any question
+// ends the call, whatever the worker count. How often long work asks
+// depends on which thread runs its pieces, so a question near the end of
+// one call may not come in the next: a call that was never asked that
+// question ends as usual.
 TEST(ParallelRoad, AStopAskedAtAnyPointEndsTheCall) {
     const std::string text = mixed_tool_output();
     CountingStop never(0);
     static_cast<void>(compress_asking(text, 4, never));
+    const int asked = never.questions();
     for (const int workers : {1, 4}) {
-        for (const int stop_from : {1, 2, never.questions() / 2, never.questions() - 1, never.questions()}) {
+        for (const int stop_from : {1, 2, asked / 2}) {
             CountingStop stop(stop_from);
             EXPECT_THROW(static_cast<void>(compress_asking(text, workers, stop)), CallStopped)
                 << workers << " workers, stopped from question " << stop_from;
+        }
+        for (const int stop_from : {asked - 1, asked}) {
+            CountingStop stop(stop_from);
+            bool stopped = false;
+            try {
+                static_cast<void>(compress_asking(text, workers, stop));
+            } catch (const CallStopped&) {
+                stopped = true;
+            }
+            EXPECT_EQ(stopped, stop.questions() >= stop_from)
+                << workers << " workers, stopped from question " << stop_from << ", asked " << stop.questions();
         }
     }
 }
