@@ -95,6 +95,8 @@ std::uint64_t read_count(std::string_view digits) {
 }  // namespace
 
 std::optional<TestResult> parse_test_result(std::string_view trimmed_line) {
+    // Both shapes name the test by its id, which holds "::".
+    if (trimmed_line.find("::") == std::string_view::npos) return std::nullopt;
     if (const auto match = status_regex().find(trimmed_line)) {
         if (!is_word_char_at(trimmed_line, match->end_in(trimmed_line))) return result_of(status_regex(), *match);
     }
@@ -141,7 +143,10 @@ bool is_run_summary(std::string_view text) {
 
 bool is_progress_line(std::string_view trimmed_line) {
     static const Regex pattern(progress_pattern());
-    return pattern.is_match(trimmed_line);
+    // The line ends with a status letter or the closing bracket of its share.
+    static constexpr std::string_view kLastBytes = ".FEsxXR]";
+    return !trimmed_line.empty() && kLastBytes.find(trimmed_line.back()) != std::string_view::npos &&
+           pattern.is_match(trimmed_line);
 }
 
 bool is_test_id_line(std::string_view trimmed_line) {
