@@ -117,7 +117,8 @@ std::size_t count_kept_by_line_feed_endings(std::string_view text, FinalCarriage
         const std::size_t end = std::min(pairs, begin + kBlock);
         std::uint8_t block_dropped = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            block_dropped += static_cast<std::uint8_t>((text[i] == '\r') & (text[i + 1] == '\n'));
+            block_dropped += static_cast<std::uint8_t>(static_cast<std::uint8_t>(text[i] == '\r') &
+                                                       static_cast<std::uint8_t>(text[i + 1] == '\n'));
         }
         dropped += block_dropped;
     }

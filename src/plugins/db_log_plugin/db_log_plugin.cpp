@@ -37,14 +37,22 @@ constexpr std::string_view kPostgresPrefix =
     "^(?P<time>\\d{4}-\\d{2}-\\d{2}\\s\\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\s[A-Z]+)\\s+\\[(?P<pid>\\d+)\\]\\s+"
     "(?:(?P<who>[^\\s@]*@[^\\s@]*)\\s+)?";
 
+// A PostgreSQL line's pattern: the server's prefix, then `rest`. Appended
+// to, not joined with +: GCC warns of the bounds of a joined temporary.
+std::string postgres_pattern(std::string_view rest) {
+    std::string pattern(kPostgresPrefix);
+    pattern += rest;
+    return pattern;
+}
+
 const Regex& postgres_duration_regex() {
-    static const Regex regex(unicode_pattern(std::string(kPostgresPrefix) +
-                                             "LOG:\\s+duration:\\s+(?P<duration>[0-9.]+)\\s+ms\\s+(?P<msg>.*)$"));
+    static const Regex regex(
+        unicode_pattern(postgres_pattern("LOG:\\s+duration:\\s+(?P<duration>[0-9.]+)\\s+ms\\s+(?P<msg>.*)$")));
     return regex;
 }
 
 const Regex& postgres_line_regex() {
-    static const Regex regex(unicode_pattern(std::string(kPostgresPrefix) + "(?P<level>[A-Z]+):\\s+(?P<msg>.*)$"));
+    static const Regex regex(unicode_pattern(postgres_pattern("(?P<level>[A-Z]+):\\s+(?P<msg>.*)$")));
     return regex;
 }
 

@@ -149,19 +149,21 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
     const std::optional<std::uint64_t> count = cargo_test_count(lines[start]);
     std::size_t end = count ? start + 1 : start;
     CargoTestTally tally;
-    std::optional<std::size_t> failures_start;
+    // Where the failures section opens; kNoFailures while none has.
+    constexpr std::size_t kNoFailures = static_cast<std::size_t>(-1);
+    std::size_t failures_start = kNoFailures;
     for (; end < lines.size(); ++end) {
         const std::string_view line = lines[end];
         if (line.starts_with("test result:")) {
-            failures_start.reset();
+            failures_start = kNoFailures;
             ++end;
             break;
         }
         if (is_cargo_test_line(line)) {
             tally.take_test_line(line);
         } else if (line.starts_with("failures:")) {
-            if (!failures_start) failures_start = end;
-        } else if (failures_start) {
+            if (failures_start == kNoFailures) failures_start = end;
+        } else if (failures_start != kNoFailures) {
             tally.take_failure_line(line);
         } else if (!is_blank(line)) {
             break;
@@ -169,8 +171,8 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
     }
     // What the failures section quotes is the run's only where the run's
     // result line closes it; without one, the block ends with its header.
-    if (failures_start && *failures_start + 1 < lines.size()) {
-        return compress_cargo_test(lines.first(*failures_start + 1), start);
+    if (failures_start != kNoFailures && failures_start + 1 < lines.size()) {
+        return compress_cargo_test(lines.first(failures_start + 1), start);
     }
     if (end == start) return {};
     return {cargo_test_text(count.value_or(0), tally), end - start};
