@@ -16,7 +16,8 @@ are those of the refusal. With --interrupt, a thread of the child sends the
 process SIGINT one second into the call instead, and the latency column
 says how long the call ran on before it raised KeyboardInterrupt.
 Further cases: a repeat of lines a restore step makes longer, past the bound;
-a repeat of no copies of a large repeat; a diff token repeated; many
+a repeat of no copies of a large repeat; a diff token repeated (its base's
+values joined, and apart); many
 references to a few large values of restore lines; carriage returns doubled
 before each line feed; and lines of the code restore's runs of blanks.
 A benchmark reports; nothing here passes or fails on a time.
@@ -61,6 +62,10 @@ def cases_with_dictionary():
         "1M x diff of a 600 MB base of blanks": (
             [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
             {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": " " * 600}),
+        # The same base, its placeholders apart: read a piece at a time.
+        "1M x diff of a 600 MB base of values apart": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M2 " * 1000, "$M2": "$M3 " * 1000, "$M3": " " * 600}),
     }
 
 

@@ -615,5 +615,36 @@ TEST(FuzzyPatch, ReplacesWordsByIndex) {
     for (const auto& c : cases) EXPECT_EQ(apply_fuzzy_patch(c.base, c.patch), c.expected) << c.base << " / " << c.patch;
 }
 
+// A base read in pieces is patched as the whole base is, wherever the pieces
+// are cut: within a word, within white space of several bytes, and with
+// words longer than what is held before it is read.
+TEST(FuzzyPatch, ABaseReadInPiecesIsPatchedAsTheWholeBase) {
+    const std::string em_space = "\xE2\x80\x83";
+    const std::string long_word(200'000, 'l');
+    const std::string bases[] = {
+        "a b  c",
+        "one" + em_space + "two" + em_space + em_space + "three\xC3",
+        " \t" + long_word + em_space + "x " + long_word,
+    };
+    const std::string patches[] = {"", "1:b->c", "0:a->z,2:c->"};
+    for (const std::string& base : bases) {
+        // Cuts every byte for short bases, then pieces of a few sizes.
+        for (const std::size_t piece_size : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{70'000}}) {
+            const BasePieces pieces = [&](const std::function<void(std::string_view)>& visit) {
+                for (std::size_t at = 0; at < base.size(); at += piece_size) {
+                    visit(std::string_view(base).substr(at, piece_size));
+                }
+            };
+            for (const std::string& patch : patches) {
+                const std::string whole = apply_fuzzy_patch(base, patch);
+                std::string read;
+                append_fuzzy_patch(read, pieces, patch);
+                EXPECT_TRUE(read == whole) << base.size() << " bytes, pieces of " << piece_size << ", " << patch;
+                EXPECT_EQ(fuzzy_patch_size(pieces, patch), whole.size()) << piece_size << ", " << patch;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

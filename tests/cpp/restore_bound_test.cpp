@@ -155,6 +155,32 @@ TEST(RestoreBound, ARepeatOfNoCopiesBuildsNothing) {
     }
 }
 
+// A diff's base of hundreds of megabytes that its patch keeps little of is
+// read a piece at a time, never built whole (the cap turns building it into
+// bad_alloc): its words come back joined by single blanks, as from any base.
+// So is a near-duplicate line's.
+TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
+    const std::string word_and_blanks = "w" + std::string(std::size_t{1} << 20, ' ');
+    const std::vector<std::pair<std::string, std::string>> macros = {
+        {"$M1", repeated("$M2 ", 16)}, {"$M2", repeated("$M3 ", 16)}, {"$M3", word_and_blanks}};
+    std::string words = "v";
+    for (int i = 1; i < 256; ++i) words += " w";
+    struct Case {
+        std::vector<Token> tokens;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
+        {{Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+    };
+    for (const Case& c : cases) {
+        const AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = rehydrated(c.tokens, macros);
+        ASSERT_TRUE(text.ok()) << text.error().display();
+        EXPECT_TRUE(text.value() == c.expected) << text.value().substr(0, 100);
+    }
+}
+
 // Within the bound, a large repeat is built by copying what is written, and
 // one of a wide character is counted by its Python string.
 TEST(RestoreBound, RepeatsWithinTheBoundAreWrittenWhole) {

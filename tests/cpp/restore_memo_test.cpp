@@ -513,5 +513,69 @@ TEST(RestoreMemo, AWriterOfPiecesOnlyGivesThePieces) {
     EXPECT_FALSE(taken);
 }
 
+// A result longer than the lent text's room, where `out` was given room for
+// it, is made in that room: the pieces are written there and the text's
+// stretches placed between them, with no third copy beside the text and the
+// room. Each row is a writer's calls: pieces of so many MiB, a stretch of
+// the text (from, MiB), or the text passed up to a MiB.
+TEST(RestoreMemo, AResultPastTheLentTextsRoomIsMadeInTheRoomGivenToOut) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    enum class Call { pieces, stretch, passed };
+    struct Step {
+        Call call;
+        std::size_t from_mib;
+        std::size_t mib;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"pieces, then a stretch", {{Call::pieces, 0, 12}, {Call::stretch, 4, 12}}},
+        {"a part placed, a stretch, pieces",
+         {{Call::passed, 0, 8},
+          {Call::pieces, 0, 2},
+          {Call::passed, 0, 8},
+          {Call::stretch, 8, 8},
+          {Call::pieces, 0, 14}}},
+    };
+    std::string block(64 * 1024, ' ');
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 23);
+    for (const Case& c : cases) {
+        std::string lent(16 * kMiB, ' ');
+        for (std::size_t i = 0; i < lent.size(); ++i) lent[i] = static_cast<char>('A' + i % 19);
+        lent.shrink_to_fit();
+        const std::string original = lent;
+        std::string expected;
+        for (const Step& step : c.steps) {
+            if (step.call == Call::stretch) expected += original.substr(step.from_mib * kMiB, step.mib * kMiB);
+            for (std::size_t i = 0; step.call == Call::pieces && i < step.mib * kMiB / block.size(); ++i) {
+                expected += block;
+            }
+        }
+        const RestoreMemoScope scope;
+        restore_text_replaced(lent);
+        std::string out;
+        out.reserve(expected.size());
+        {
+            // The text, the room and the expected result are mapped: a third
+            // copy of the result would pass this.
+            const AddressSpaceCap cap(4 * kMiB);
+            const RestoreTextLoan loan(lent);
+            ListedTextWriter writer(lent, out, SourceMemory::may_be_taken);
+            for (const Step& step : c.steps) {
+                const std::string_view text(lent);
+                if (step.call == Call::stretch) writer.copy(text.substr(step.from_mib * kMiB, step.mib * kMiB));
+                if (step.call == Call::passed) writer.passed(text.substr(0, step.mib * kMiB));
+                for (std::size_t i = 0; step.call == Call::pieces && i < step.mib * kMiB / block.size(); ++i) {
+                    writer.write(block);
+                }
+            }
+            writer.finish();
+        }
+        EXPECT_TRUE(out == expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -49,6 +49,14 @@ inline std::string_view text_before_space(std::string_view text) { return text.s
 template <class Visit>
 void for_each_unicode_word(std::string_view text, Visit&& visit);
 
+// As for_each_unicode_word for the words white space ends, and returns where
+// the rest begins: the last word when the text does not end with white
+// space, which more text after it might lengthen (text.size() otherwise).
+// The words of a text read a part at a time are those of the whole when each
+// part is read from where the one before left off.
+template <class Visit>
+std::size_t for_each_ended_unicode_word(std::string_view text, Visit&& visit);
+
 // The words of the text, as for_each_unicode_word visits them.
 std::vector<std::string_view> split_unicode_space(std::string_view text);
 
@@ -61,7 +69,7 @@ inline std::string_view last_unicode_word(std::string_view text) {
 }
 
 template <class Visit>
-void for_each_unicode_word(std::string_view text, Visit&& visit) {
+std::size_t for_each_ended_unicode_word(std::string_view text, Visit&& visit) {
     std::size_t pos = 0;
     std::size_t word_begin = 0;
     while (pos < text.size()) {
@@ -82,7 +90,13 @@ void for_each_unicode_word(std::string_view text, Visit&& visit) {
             pos = next_char_boundary(text, pos);
         }
     }
-    if (pos > word_begin) visit(text.substr(word_begin, pos - word_begin));
+    return word_begin;
+}
+
+template <class Visit>
+void for_each_unicode_word(std::string_view text, Visit&& visit) {
+    const std::size_t rest = for_each_ended_unicode_word(text, visit);
+    if (rest < text.size()) visit(text.substr(rest));
 }
 
 }  // namespace zantibrel

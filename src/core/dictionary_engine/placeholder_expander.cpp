@@ -365,12 +365,37 @@ bool PlaceholderExpander::append_resolved(std::string& out, std::string_view tex
 std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_view text, std::string& storage,
                                                                    std::size_t max_bytes) {
     if (!changes(text)) return text;
-    if (const std::string* whole = whole_placeholder_value(text)) {
-        const Measure measured = measure_value(*whole, kMaxPasses - 1);
-        if (!measured.tangled && measured.size <= max_bytes) return value_text(*whole, kMaxPasses - 1);
-    }
+    if (const auto whole = whole_expansion(text, max_bytes)) return value_text(*whole->value, kMaxPasses - 1);
     if (!append_expanded(storage, text, max_bytes)) return std::nullopt;
     return std::string_view(storage);
+}
+
+std::optional<PlaceholderExpander::WholeExpansion> PlaceholderExpander::whole_expansion(std::string_view text,
+                                                                                        std::size_t max_bytes) {
+    const std::string* whole = whole_placeholder_value(text);
+    if (!whole) return std::nullopt;
+    const Measure measured = measure_value(*whole, kMaxPasses - 1);
+    if (measured.tangled || measured.size > max_bytes) return std::nullopt;
+    return WholeExpansion{whole, measured.size};
+}
+
+void PlaceholderExpander::visit_expansion(const WholeExpansion& expansion, const PieceVisit& visit) {
+    visit_value(*expansion.value, kMaxPasses - 1, visit);
+}
+
+void PlaceholderExpander::visit_value(const std::string& value, int passes, const PieceVisit& visit) {
+    const bool fresh = passes == 0;
+    if (copied_as_is(value, passes)) return visit(value);
+    const PassSet set(extra_pass_sets_, fresh);
+    if (const auto it = texts_.find(memo_key(value, passes)); it != texts_.end()) return visit(it->second);
+    std::size_t copied = 0;
+    for_each_resolved(dict_, value, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+        visit(std::string_view(value).substr(copied, begin - copied));
+        visit_value(inner, passes - 1, visit);
+        copied = end;
+        return true;
+    });
+    visit(std::string_view(value).substr(copied));
 }
 
 bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -139,6 +140,21 @@ public:
     // budget.
     std::optional<std::string_view> expanded_view(std::string_view text, std::string& storage, std::size_t max_bytes);
 
+    // The expansion expanded_view builds as the call's own copy: of `text`
+    // when it is one whole placeholder whose value resolves without joining
+    // and fits `max_bytes`, told by that value and the expansion's size.
+    struct WholeExpansion {
+        const std::string* value;
+        std::uint64_t size;
+    };
+    std::optional<WholeExpansion> whole_expansion(std::string_view text, std::size_t max_bytes);
+
+    // Hands such an expansion to `visit` a piece at a time, in order,
+    // building none of it (values built before are handed whole), so that a
+    // reader that keeps little of hundreds of megabytes never holds them.
+    using PieceVisit = std::function<void(std::string_view)>;
+    void visit_expansion(const WholeExpansion& expansion, const PieceVisit& visit);
+
 private:
     static constexpr int kMaxPasses = 10;
 
@@ -189,6 +205,8 @@ private:
     // The value expanded with `passes` passes left, built once.
     std::optional<std::string_view> value_text(const std::string& value, int passes);
     bool emit(std::string& out, std::string_view text, int passes);
+    // The pieces value_text would join, handed to `visit` in order.
+    void visit_value(const std::string& value, int passes, const PieceVisit& visit);
     template <class ForEachResolved>
     bool emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each);
     bool append_resolved(std::string& out, std::string_view text, std::size_t max_bytes);

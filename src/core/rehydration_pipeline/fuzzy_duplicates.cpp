@@ -54,6 +54,7 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
     if (find_bytes(line, kNearDuplicateMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
     const FuzzyItems items = read_items(line);
     if (!items.base) return append_line_as_is(expander, out, line);
+    if (const auto appended = append_patched_in_pieces(expander, out, *items.base, items.patch)) return *appended;
     std::string storage;
     const auto base = expander.expanded_view(*items.base, storage, kMaxRestoredBytes);
     if (!base) return false;

@@ -52,13 +52,61 @@ std::vector<Replacement> read_replacements(std::string_view patch) {
     return replacements;
 }
 
-// Calls `visit` with every word of the patched base, in order.
+// Calls `visit` with every word of a base read in pieces, in order. A word
+// that may go on in the next piece is held until white space ends it; the
+// text held is read again only once it has doubled, so a word of many pieces
+// costs its size a few times, not once for each piece. A long piece that
+// follows nothing held is read where it stands.
 template <class Visit>
-void for_each_patched_word(std::string_view base, std::string_view patch, Visit&& visit) {
+void for_each_word_of_pieces(const BasePieces& base, Visit&& visit) {
+    // Below this, held text waits for more pieces before it is read.
+    constexpr std::size_t kReadFrom = std::size_t{1} << 16;
+    std::string held;
+    std::size_t read_again_at = kReadFrom;
+    base([&](std::string_view piece) {
+        if (held.empty() && piece.size() >= kReadFrom) {
+            held.assign(piece.substr(for_each_ended_unicode_word(piece, visit)));
+        } else {
+            held += piece;
+            if (held.size() < read_again_at) return;
+            held.erase(0, for_each_ended_unicode_word(held, visit));
+        }
+        read_again_at = std::max(kReadFrom, 2 * held.size());
+    });
+    for_each_unicode_word(held, visit);
+}
+
+template <class Visit>
+void for_each_word(std::string_view base, Visit&& visit) {
+    for_each_unicode_word(base, visit);
+}
+
+template <class Visit>
+void for_each_word(const BasePieces& base, Visit&& visit) {
+    for_each_word_of_pieces(base, visit);
+}
+
+void append_whole(std::string& out, std::string_view base) { out += base; }
+
+void append_whole(std::string& out, const BasePieces& base) {
+    base([&](std::string_view piece) { out += piece; });
+}
+
+std::size_t whole_size(std::string_view base) { return base.size(); }
+
+std::size_t whole_size(const BasePieces& base) {
+    std::size_t size = 0;
+    base([&](std::string_view piece) { size += piece.size(); });
+    return size;
+}
+
+// Calls `visit` with every word of the patched base, in order.
+template <class Base, class Visit>
+void for_each_patched_word(const Base& base, std::string_view patch, Visit&& visit) {
     const std::vector<Replacement> replacements = read_replacements(patch);
     auto next = replacements.begin();
     std::uint64_t index = 0;
-    for_each_unicode_word(base, [&](std::string_view word) {
+    for_each_word(base, [&](std::string_view word) {
         while (next != replacements.end() && next->index < index) ++next;
         // The last replacement for this index wins.
         while (next != replacements.end() && next->index == index) word = (next++)->word;
@@ -67,10 +115,9 @@ void for_each_patched_word(std::string_view base, std::string_view patch, Visit&
     });
 }
 
-}  // namespace
-
-std::size_t fuzzy_patch_size(std::string_view base, std::string_view patch) {
-    if (patch.empty()) return base.size();
+template <class Base>
+std::size_t patched_size(const Base& base, std::string_view patch) {
+    if (patch.empty()) return whole_size(base);
     std::size_t size = 0;
     bool first = true;
     for_each_patched_word(base, patch, [&](std::string_view word) {
@@ -80,17 +127,29 @@ std::size_t fuzzy_patch_size(std::string_view base, std::string_view patch) {
     return size;
 }
 
-void append_fuzzy_patch(std::string& out, std::string_view base, std::string_view patch) {
-    if (patch.empty()) {
-        out += base;
-        return;
-    }
+template <class Base>
+void append_patched_words(std::string& out, const Base& base, std::string_view patch) {
+    if (patch.empty()) return append_whole(out, base);
     bool first = true;
     for_each_patched_word(base, patch, [&](std::string_view word) {
         if (!first) out += ' ';
         out += word;
         first = false;
     });
+}
+
+}  // namespace
+
+std::size_t fuzzy_patch_size(std::string_view base, std::string_view patch) { return patched_size(base, patch); }
+
+std::size_t fuzzy_patch_size(const BasePieces& base, std::string_view patch) { return patched_size(base, patch); }
+
+void append_fuzzy_patch(std::string& out, std::string_view base, std::string_view patch) {
+    append_patched_words(out, base, patch);
+}
+
+void append_fuzzy_patch(std::string& out, const BasePieces& base, std::string_view patch) {
+    append_patched_words(out, base, patch);
 }
 
 std::string apply_fuzzy_patch(std::string_view base, std::string_view patch) {

@@ -1,6 +1,7 @@
 // A fuzzy patch applied to its base: the patched text, its size, and appending it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,14 @@ std::size_t fuzzy_patch_size(std::string_view base, std::string_view patch);
 // Appends apply_fuzzy_patch's result to `out`, building nothing else: the
 // caller reserves room for fuzzy_patch_size bytes first if it wishes.
 void append_fuzzy_patch(std::string& out, std::string_view base, std::string_view patch);
+
+// A base read a piece at a time: hands each piece, in order, to the function
+// it is given. A base of hundreds of megabytes that the patch keeps little of
+// is never held whole.
+using BasePieces = std::function<void(const std::function<void(std::string_view)>&)>;
+
+// As above, for a base read in pieces.
+std::size_t fuzzy_patch_size(const BasePieces& base, std::string_view patch);
+void append_fuzzy_patch(std::string& out, const BasePieces& base, std::string_view patch);
 
 }  // namespace zantibrel

@@ -468,26 +468,53 @@ std::optional<std::string> restore_then_write_on_all_cores(const RestoringWalk& 
     return text;
 }
 
+// Appends the patched base, `base_size` bytes before the patch and `size`
+// bytes patched: the base a string or read in pieces.
+template <class Base>
+bool append_sized_patch(PlaceholderExpander& expander, std::string& out, const Base& base, std::size_t base_size,
+                        std::size_t size, std::string_view patch) {
+    // Reading the base is work too, however little of it the patch keeps.
+    if (size > room_in(out) || !expander.budget().charge(base_size) || !expander.budget().charge(size)) return false;
+    reserve_growth(out, size, kMaxRestoredBytes);
+    append_fuzzy_patch(out, base, patch);
+    return true;
+}
+
+// From this size on, a base that would be built whole as the value's own
+// copy is read a piece at a time instead.
+constexpr std::uint64_t kBaseReadInPiecesFrom = std::uint64_t{1} << 24;
+
 }  // namespace
 
+std::optional<bool> append_patched_in_pieces(PlaceholderExpander& expander, std::string& out, std::string_view base,
+                                             std::string_view patch) {
+    const auto whole = expander.whole_expansion(base, kMaxRestoredBytes);
+    if (!whole || whole->size < kBaseReadInPiecesFrom) return std::nullopt;
+    // The patch may keep a few bytes of a base of hundreds of megabytes:
+    // what is not kept is never held.
+    const BasePieces pieces = [&](const PlaceholderExpander::PieceVisit& visit) {
+        expander.visit_expansion(*whole, visit);
+    };
+    // Sized exactly: an estimate would take room for the whole base.
+    return append_sized_patch(expander, out, pieces, static_cast<std::size_t>(whole->size),
+                              fuzzy_patch_size(pieces, patch), patch);
+}
+
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
+    if (const auto appended = append_patched_in_pieces(expander, out, base, patch)) return *appended;
     std::string storage;
     const auto expanded = expander.expanded_view(base, storage, kMaxRestoredBytes);
     return expanded && append_patch_of(expander, out, *expanded, patch);
 }
 
 bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::string_view whole_base,
-                     std::string_view patch) {  // Reading the base is work too, however little of it the patch keeps.
+                     std::string_view patch) {
     // Single blanks take the place of runs of white space, so the result is
     // never longer than the base and the patch together; the exact size is
     // counted only where that estimate would not fit.
-    const std::size_t room = room_in(out);
     const std::size_t estimate = whole_base.size() + patch.size();
-    const std::size_t size = estimate <= room ? estimate : fuzzy_patch_size(whole_base, patch);
-    if (size > room || !expander.budget().charge(whole_base.size()) || !expander.budget().charge(size)) return false;
-    reserve_growth(out, size, kMaxRestoredBytes);
-    append_fuzzy_patch(out, whole_base, patch);
-    return true;
+    const std::size_t size = estimate <= room_in(out) ? estimate : fuzzy_patch_size(whole_base, patch);
+    return append_sized_patch(expander, out, whole_base, whole_base.size(), size, patch);
 }
 
 std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expander, const TokenRuns& tokens,

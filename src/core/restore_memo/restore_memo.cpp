@@ -764,7 +764,13 @@ bool RestoreTextLoan::taken() const { return memo.lent_taken; }
 
 ListedTextWriter::ListedTextWriter(std::string_view source, std::string& out, SourceMemory memory)
     : source_(source), out_(out), memo_(&memo) {
-    if (memory == SourceMemory::may_be_taken && may_take_lent(source, out)) lent_ = memo_->lent;
+    if (memory == SourceMemory::may_be_taken && may_take_lent(source, out)) {
+        lent_ = memo_->lent;
+        // Nothing is written to `out` before finish(): the room it was given
+        // holds the pieces instead, rather than standing idle beside them
+        // and the text.
+        written_.swap(out);
+    }
     if (source.empty() || !is_current_text(*memo_, source) || !both_listed(memo_->dollars) || !out.empty()) return;
     HandedLists& handed = memo_->handed;
     id_ = ++handed.writer;
@@ -850,6 +856,10 @@ void ListedTextWriter::place_stretches() {
         out_.swap(written_);
         return;
     }
+    if (!fits && written_.capacity() >= size_) {
+        place_within_pieces();
+        return;
+    }
     if (!fits) {
         reserve_growth(out_, size_, kMaxRestoredBytes);
         // What was placed already stands at the start of the text.
@@ -869,7 +879,24 @@ void ListedTextWriter::place_stretches() {
     // end while the str is made from it.
     return_spare_pages(text.data() + text.size(), text.capacity() - text.size());
     out_.swap(text);
+    // The lent string is left with the pieces' room, as it would have been
+    // with that of `out`.
+    written_.clear();
+    text.swap(written_);
     memo_->lent_taken = true;
+}
+
+void ListedTextWriter::place_within_pieces() {
+    // The pieces stand in the order of the result, each at or before its
+    // place in it: they move right, and the stretches of the text (the part
+    // placed at its start first) fill the places left between.
+    std::vector<Stretch> stretches;
+    stretches.reserve(stretches_.size() + 1);
+    if (placed_ > 0) stretches.push_back({0, placed_, true});
+    for (const Stretch& stretch : stretches_) stretches.push_back({stretch.from, stretch.size, !stretch.written});
+    written_.resize(size_);
+    rearrange_within(written_.data(), 0, stretches, source_);
+    out_.swap(written_);
 }
 
 void ListedTextWriter::copy(std::string_view part) {

@@ -167,6 +167,8 @@ private:
     // Makes the result from the noted stretches: in the lent text's own
     // memory where the result fits it, else in `out`.
     void place_stretches();
+    // Makes the result in the pieces' own memory, which has room for it.
+    void place_within_pieces();
     bool listing() const;
     // Lists the '$' bytes and carriage returns of a piece about to be
     // written; false when the lists would grow too dense to be worth it.

@@ -202,7 +202,11 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     // it is written before the size is known.
     std::string out = take_restore_buffer(text.size());
     RecentRewrites rewrites(rewrite);
-    ensure_within_restore_bound(restored_size(text, tags, endings, rewrites, rewrite));
+    const std::size_t size = restored_size(text, tags, endings, rewrites, rewrite);
+    ensure_within_restore_bound(size);
+    // Room for the whole result at once: a result grown past its room would
+    // be held twice while it moves.
+    reserve_restore_room(out, size);
     // The result is returned as soon as it is finished.
     ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     const auto append_untouched = [&](std::string_view lines) {
