@@ -30,12 +30,15 @@ namespace zantibrel {
 
 namespace {
 
+// Each entry's new name is held as its family and number, and written where
+// it is used: a large result has millions of entries, and a text per entry
+// took four times the room of its number at the renumbering's peak.
 class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
         : index_(index),
-          names_(list_of_entries<std::string>(index.size())),
+          numbers_(list_of_entries<std::uint64_t>(index.size())),
           ranks_(list_of_entries<std::size_t>(index.size())),
           taken_(input) {}
 
@@ -44,17 +47,34 @@ public:
 
     // Numbers each entry once, in the order given.
     void number(std::size_t entry) {
-        if (!names_[entry].empty()) return;
+        if (numbers_[entry] != kUnnumbered) return;
         const std::string_view family = index_.family(entry);
-        name_entry(entry, family, next_number(family), numbered_++);
+        const std::size_t family_rank = index_.family_rank(entry);
+        if (families_.size() <= family_rank) families_.resize(family_rank + 1);
+        families_[family_rank] = family;
+        numbers_[entry] = next_number(family);
+        ranks_[entry] = numbered_++;
     }
 
-    const std::string& name(std::size_t entry) const { return names_[entry]; }
+    // The entry's new name; empty for an entry never numbered.
+    std::string name(std::size_t entry) const {
+        std::string name;
+        const std::uint64_t number = numbers_[entry];
+        if (number == kUnnumbered) return name;
+        name.assign(1, '$').append(families_[index_.family_rank(entry)]);
+        char digits[20];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        name.append(digits, written.ptr);
+        return name;
+    }
     // The place of the entry in the order the names were given: within a
     // family, the order of their numbers.
     std::size_t rank(std::size_t entry) const { return ranks_[entry]; }
 
 private:
+    // Numbers start at 1.
+    static constexpr std::uint64_t kUnnumbered = 0;
+
     // The family's next number whose placeholder the input does not hold.
     std::uint64_t next_number(std::string_view family) {
         auto last = last_number_.find(family);
@@ -65,18 +85,12 @@ private:
         return number;
     }
 
-    void name_entry(std::size_t entry, std::string_view family, std::uint64_t number, std::size_t rank) {
-        std::string& name = names_[entry];
-        name.assign(1, '$').append(family);
-        char digits[20];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-        name.append(digits, written.ptr);
-        ranks_[entry] = rank;
-    }
-
     const EntryIndex& index_;
-    std::vector<std::string> names_;  // empty until numbered
+    std::vector<std::uint64_t> numbers_;
     std::vector<std::size_t> ranks_;
+    // The families' texts by their rank: the index lets its own go once
+    // every entry is numbered.
+    std::vector<std::string> families_;
     std::size_t numbered_ = 0;
     InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
@@ -86,9 +100,10 @@ private:
 void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering, std::string& scratch) {
     rename_placeholders(
         text,
-        [&](std::string_view word) -> const std::string* {
+        [&](std::string_view word) -> std::optional<std::string> {
             const std::size_t entry = index.find(word);
-            return entry == EntryIndex::kNone ? nullptr : &numbering.name(entry);
+            if (entry == EntryIndex::kNone) return std::nullopt;
+            return numbering.name(entry);
         },
         scratch);
 }
