@@ -204,7 +204,7 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     const std::size_t range_size = token_range_size(tokens.size());
     std::vector<RangeFindings> findings = search_token_ranges(tokens, index, range_size);
     // An entry nothing reaches is dropped, and takes no number.
-    const std::vector<std::size_t> reachable = reachable_entries(findings, index);
+    std::vector<std::size_t> reachable = reachable_entries(findings, index);
 
     // Words a plugin made rather than took from the input are kept apart
     // from as well, read by the one rule the input's were.
@@ -222,6 +222,11 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     Numbering numbering(index, input);
     numbering.leave_out_words_of(plain_words);
     for (const std::size_t entry : reachable) numbering.number(entry);
+    // Which entries were reached is all the rest asks: the list of them, in
+    // order, goes before the texts are rewritten.
+    std::vector<bool> reached(index.size(), false);
+    for (const std::size_t entry : reachable) reached[entry] = true;
+    reachable = {};
 
     // A token that names no entry reads as it did: the rest are rewritten,
     // without reaching every token's text again.
@@ -237,8 +242,6 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     });
     findings = {};
     index.keep_only_lookup();
-    std::vector<bool> reached(index.size(), false);
-    for (const std::size_t entry : reachable) reached[entry] = true;
     drop_unreached_entries(taken, index, reached);
     SectionRanks ranks;
     for (std::size_t s = 0; s < taken.size(); ++s) ranks[s] = rename_entries(taken[s], index, numbering);
