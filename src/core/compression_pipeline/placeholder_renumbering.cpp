@@ -37,10 +37,7 @@ class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
-        : index_(index),
-          numbers_(list_of_entries<std::uint64_t>(index.size())),
-          ranks_(list_of_entries<std::size_t>(index.size())),
-          taken_(input) {}
+        : index_(index), numbers_(list_of_entries<std::uint64_t>(index.size())), taken_(input) {}
 
     // Also never gives the names `text`'s words hold.
     void leave_out_words_of(std::string_view text) { taken_.collect(text); }
@@ -53,7 +50,6 @@ public:
         if (families_.size() <= family_rank) families_.resize(family_rank + 1);
         families_[family_rank] = family;
         numbers_[entry] = next_number(family);
-        ranks_[entry] = numbered_++;
     }
 
     // The entry's new name; empty for an entry never numbered.
@@ -67,9 +63,10 @@ public:
         name.append(digits, written.ptr);
         return name;
     }
-    // The place of the entry in the order the names were given: within a
-    // family, the order of their numbers.
-    std::size_t rank(std::size_t entry) const { return ranks_[entry]; }
+    // The place of the entry among its family's in the order the names
+    // were given: a family's numbers rise in that order, so its number is
+    // its place.
+    std::size_t rank(std::size_t entry) const { return numbers_[entry]; }
 
 private:
     // Numbers start at 1.
@@ -87,11 +84,9 @@ private:
 
     const EntryIndex& index_;
     std::vector<std::uint64_t> numbers_;
-    std::vector<std::size_t> ranks_;
     // The families' texts by their rank: the index lets its own go once
     // every entry is numbered.
     std::vector<std::string> families_;
-    std::size_t numbered_ = 0;
     InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
