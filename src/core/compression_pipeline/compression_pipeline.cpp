@@ -227,9 +227,11 @@ RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputS
     output.tokens = config_->merges_text_runs ? RunTokens(merge_adjacent_text_tokens(std::move(road.tokens).gathered()))
                                               : std::move(road.tokens);
     metrics_.set_output_size_estimate(estimate_output_size(output.tokens));
-    output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
-    // The rest of the call only reads the manager's entries.
+    // The rest of the call, building the dictionary first, only reads the
+    // manager's entries: the room that finds them goes before the
+    // dictionary's copies of them are made.
     dict_manager_->release_lookup();
+    output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
     if (road.renumber_placeholders) {
         // The lookup and what building the dictionary held go back before
         // the renumbering's lists are made: left to the allocator, they

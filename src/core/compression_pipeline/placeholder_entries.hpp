@@ -144,7 +144,7 @@ private:
         std::sort(families.begin(), families.end());
         family_ranks_.resize(entry_families.size());
         visit_each_entry(entry_families.size(), [&](std::size_t entry) {
-            family_ranks_[entry] = static_cast<std::size_t>(
+            family_ranks_[entry] = static_cast<std::uint32_t>(
                 std::find(families.begin(), families.end(), entry_families[entry]) - families.begin());
         });
     }
@@ -154,7 +154,9 @@ private:
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
     // The entries as they were taken: read only before they are renamed.
     std::vector<const StringMap::Entry*> entries_;
-    std::vector<std::size_t> family_ranks_;
+    // A result holds a handful of families: a large result's ranks take
+    // half the room they would at full width.
+    std::vector<std::uint32_t> family_ranks_;
     std::vector<std::string_view> ranked_families_;  // the families in text order
     std::vector<std::uint8_t> holds_dollar_;
 };

@@ -30,31 +30,48 @@ namespace zantibrel {
 
 namespace {
 
+// Each entry's new name is held as its family and number, and written where
+// it is used: a large result has millions of entries, and a text per entry
+// took four times the room of its number at the renumbering's peak.
 class Numbering {
 public:
     // Never gives a name the input holds in any form a restore reads.
     Numbering(const EntryIndex& index, const InputPlaceholders& input)
-        : index_(index),
-          names_(list_of_entries<std::string>(index.size())),
-          ranks_(list_of_entries<std::size_t>(index.size())),
-          taken_(input) {}
+        : index_(index), numbers_(list_of_entries<std::uint64_t>(index.size())), taken_(input) {}
 
     // Also never gives the names `text`'s words hold.
     void leave_out_words_of(std::string_view text) { taken_.collect(text); }
 
     // Numbers each entry once, in the order given.
     void number(std::size_t entry) {
-        if (!names_[entry].empty()) return;
+        if (numbers_[entry] != kUnnumbered) return;
         const std::string_view family = index_.family(entry);
-        name_entry(entry, family, next_number(family), numbered_++);
+        const std::size_t family_rank = index_.family_rank(entry);
+        if (families_.size() <= family_rank) families_.resize(family_rank + 1);
+        families_[family_rank] = family;
+        numbers_[entry] = next_number(family);
     }
 
-    const std::string& name(std::size_t entry) const { return names_[entry]; }
-    // The place of the entry in the order the names were given: within a
-    // family, the order of their numbers.
-    std::size_t rank(std::size_t entry) const { return ranks_[entry]; }
+    // The entry's new name; empty for an entry never numbered.
+    std::string name(std::size_t entry) const {
+        std::string name;
+        const std::uint64_t number = numbers_[entry];
+        if (number == kUnnumbered) return name;
+        name.assign(1, '$').append(families_[index_.family_rank(entry)]);
+        char digits[20];
+        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+        name.append(digits, written.ptr);
+        return name;
+    }
+    // The place of the entry among its family's in the order the names
+    // were given: a family's numbers rise in that order, so its number is
+    // its place.
+    std::size_t rank(std::size_t entry) const { return numbers_[entry]; }
 
 private:
+    // Numbers start at 1.
+    static constexpr std::uint64_t kUnnumbered = 0;
+
     // The family's next number whose placeholder the input does not hold.
     std::uint64_t next_number(std::string_view family) {
         auto last = last_number_.find(family);
@@ -65,19 +82,11 @@ private:
         return number;
     }
 
-    void name_entry(std::size_t entry, std::string_view family, std::uint64_t number, std::size_t rank) {
-        std::string& name = names_[entry];
-        name.assign(1, '$').append(family);
-        char digits[20];
-        const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-        name.append(digits, written.ptr);
-        ranks_[entry] = rank;
-    }
-
     const EntryIndex& index_;
-    std::vector<std::string> names_;  // empty until numbered
-    std::vector<std::size_t> ranks_;
-    std::size_t numbered_ = 0;
+    std::vector<std::uint64_t> numbers_;
+    // The families' texts by their rank: the index lets its own go once
+    // every entry is numbered.
+    std::vector<std::string> families_;
     InputPlaceholders taken_;
     std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
@@ -86,9 +95,10 @@ private:
 void rewrite(std::string& text, const EntryIndex& index, const Numbering& numbering, std::string& scratch) {
     rename_placeholders(
         text,
-        [&](std::string_view word) -> const std::string* {
+        [&](std::string_view word) -> std::optional<std::string> {
             const std::size_t entry = index.find(word);
-            return entry == EntryIndex::kNone ? nullptr : &numbering.name(entry);
+            if (entry == EntryIndex::kNone) return std::nullopt;
+            return numbering.name(entry);
         },
         scratch);
 }
@@ -189,7 +199,7 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     const std::size_t range_size = token_range_size(tokens.size());
     std::vector<RangeFindings> findings = search_token_ranges(tokens, index, range_size);
     // An entry nothing reaches is dropped, and takes no number.
-    const std::vector<std::size_t> reachable = reachable_entries(findings, index);
+    std::vector<std::size_t> reachable = reachable_entries(findings, index);
 
     // Words a plugin made rather than took from the input are kept apart
     // from as well, read by the one rule the input's were.
@@ -207,6 +217,11 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     Numbering numbering(index, input);
     numbering.leave_out_words_of(plain_words);
     for (const std::size_t entry : reachable) numbering.number(entry);
+    // Which entries were reached is all the rest asks: the list of them, in
+    // order, goes before the texts are rewritten.
+    std::vector<bool> reached(index.size(), false);
+    for (const std::size_t entry : reachable) reached[entry] = true;
+    reachable = {};
 
     // A token that names no entry reads as it did: the rest are rewritten,
     // without reaching every token's text again.
@@ -222,8 +237,6 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     });
     findings = {};
     index.keep_only_lookup();
-    std::vector<bool> reached(index.size(), false);
-    for (const std::size_t entry : reachable) reached[entry] = true;
     drop_unreached_entries(taken, index, reached);
     SectionRanks ranks;
     for (std::size_t s = 0; s < taken.size(); ++s) ranks[s] = rename_entries(taken[s], index, numbering);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/dictionary_engine/placeholder_syntax.hpp"
@@ -52,7 +53,8 @@ void for_each_token_text(Token& token, Visit&& visit) {
 }
 
 // Renames the placeholder words of `text`: `rename(word)` gives the new
-// name (a const std::string*), or null to leave the word as it is. Most
+// name (a pointer to a text, or a text made for the word, in an optional),
+// or nothing to leave the word as it is. Most
 // texts that name an entry name one, which is replaced where it stands if
 // the text's buffer holds the result; otherwise the new text is built in
 // `scratch` and copied back into the text's own buffer where it fits, so
@@ -61,13 +63,14 @@ template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
     // A reference's text is one word, which is renamed whole.
     if (text.starts_with('$') && placeholder_end(text, 0) == text.size()) {
-        if (const std::string* name = rename(std::string_view(text))) text.assign(*name);
+        if (const auto name = rename(std::string_view(text))) text.assign(*name);
         return;
     }
+    using Name = std::decay_t<decltype(rename(std::string_view()))>;
     struct Renamed {
         std::size_t dollar;
         std::size_t end;
-        const std::string* name;
+        Name name;
     };
     // The last renamed word met is held back until the next one is met, or
     // the text's end, so a text with one can be renamed where it stands.
@@ -76,14 +79,14 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
     std::size_t end = 0;
     for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', end)) {
         end = placeholder_end(text, dollar);
-        const std::string* name = rename(std::string_view(text).substr(dollar, end - dollar));
-        if (name == nullptr) continue;
+        Name name = rename(std::string_view(text).substr(dollar, end - dollar));
+        if (!name) continue;
         if (held) {
             if (copied == 0) scratch.clear();
             scratch.append(text, copied, held->dollar - copied).append(*held->name);
             copied = held->end;
         }
-        held = Renamed{dollar, end, name};
+        held = Renamed{dollar, end, std::move(name)};
     }
     if (!held) return;
     // A text the new name would make outgrow its buffer is built anew too:

@@ -15,7 +15,7 @@ namespace zantibrel {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string_view>>;
+using Entries = std::vector<std::pair<std::uint64_t, const StoredText*>>;
 
 bool is_absolute(std::string_view path) { return path.starts_with('/'); }
 
@@ -63,41 +63,42 @@ private:
     std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> by_expanded_;
 };
 
-// The section of `entries` in their order, each value made by `value_of`:
-// a large dictionary's texts are copied on all cores, and the section's
-// index is built once over the whole list.
+// The section of the kind's `entries` in their order, each key the entry's
+// placeholder and each value made by `value_of`: a large dictionary's texts
+// are copied on all cores, and the section's index is built once over the
+// whole list.
 template <class ValueOf>
-StringMap section_of(Entries& entries, const ValueOf& value_of) {
+StringMap section_of(const EntryKind& kind, const Entries& entries, const ValueOf& value_of) {
     auto section = list_of_entries<StringMap::Entry>(entries.size());
     const auto copy = [&](std::size_t i) {
-        section[i].first = std::move(entries[i].first);
-        section[i].second = value_of(entries[i].second);
+        section[i].first = kind.placeholder(entries[i].first);
+        section[i].second = value_of(entries[i].second->text);
     };
     visit_each_entry(entries.size(), copy);
     return StringMap(std::move(section));
 }
 
-StringMap copied_section(Entries entries) {
-    return section_of(entries, [](std::string_view value) { return std::string(value); });
+StringMap copied_section(const EntryKind& kind) {
+    return section_of(kind, kind.entries_in_id_order(), [](std::string_view value) { return std::string(value); });
 }
 
 }  // namespace
 
 Dictionary DictionaryManager::build_dictionary() const {
     Dictionary dict;
-    Entries paths = state_->paths.entries_in_id_order();
+    const Entries paths = state_->paths.entries_in_id_order();
 
     std::vector<std::string_view> absolute_paths;
-    for (const auto& [placeholder, value] : paths) {
-        if (is_absolute(value)) absolute_paths.push_back(value);
+    for (const auto& [id, stored] : paths) {
+        if (is_absolute(stored->text)) absolute_paths.push_back(stored->text);
     }
     DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
 
     const DirectoryFolder folder(dict.directories);
-    dict.paths = section_of(paths, [&](std::string_view value) { return folder.fold(value); });
-    dict.packages = copied_section(state_->packages.entries_in_id_order());
-    dict.macros = copied_section(state_->macros.entries_in_id_order());
-    dict.flags = copied_section(state_->commands.entries_in_id_order());
+    dict.paths = section_of(state_->paths, paths, [&](std::string_view value) { return folder.fold(value); });
+    dict.packages = copied_section(state_->packages);
+    dict.macros = copied_section(state_->macros);
+    dict.flags = copied_section(state_->commands);
     return dict;
 }
 

@@ -83,17 +83,13 @@ std::string EntryKind::placeholder(std::uint64_t id) const {
     return std::string(first, std::end(written));
 }
 
-std::vector<std::pair<std::string, std::string_view>> EntryKind::entries_in_id_order() const {
+std::vector<std::pair<std::uint64_t, const StoredText*>> EntryKind::entries_in_id_order() const {
     // The slots are read in order, taking each text's place but not reading
-    // it: a large dictionary's texts lie far apart in memory, and each is
-    // reached on all cores when there are many.
+    // it: a large dictionary's texts lie far apart in memory, and whoever
+    // copies them reaches each on all cores.
     std::vector<std::pair<std::uint64_t, const StoredText*>> filled;
     texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, &stored); });
-    auto out = list_of_entries<std::pair<std::string, std::string_view>>(filled.size());
-    visit_each_entry(filled.size(), [&](std::size_t i) {
-        out[i] = {placeholder(filled[i].first), filled[i].second->text};
-    });
-    return out;
+    return filled;
 }
 
 DictionaryManager::DictionaryManager() : state_(std::make_unique<State>()) {

@@ -51,8 +51,9 @@ public:
     Dictionary build_dictionary() const;
 
     // Lets go of the room that finds a text's placeholder, keeping every
-    // entry: for a manager whose dictionary is built, which the rest of its
-    // call only reads. A text interned afterwards gets the placeholder it
+    // entry: for a manager the rest of whose call only reads it (its
+    // dictionary is built from the entries alone). A text interned
+    // afterwards gets the placeholder it
     // would have got, the room made again first.
     void release_lookup();
 
