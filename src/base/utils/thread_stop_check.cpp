@@ -26,6 +26,10 @@ void stop_if_asked_now_and_then(std::uint32_t steps) {
         thread_stop.steps_left -= steps;
         return;
     }
+    stop_if_asked_now();
+}
+
+void stop_if_asked_now() {
     thread_stop.steps_left = kStepsPerAsk;
     stop_if_asked(thread_stop.check);
 }

@@ -36,4 +36,8 @@ private:
 // set it never throws.
 void stop_if_asked_now_and_then(std::uint32_t steps = 1);
 
+// Asks the thread's stop check at once (and counts the steps afresh), for
+// work that counts in its own measure, such as the bytes a restore writes.
+void stop_if_asked_now();
+
 }  // namespace zantibrel

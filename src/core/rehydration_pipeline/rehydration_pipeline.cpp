@@ -13,7 +13,7 @@
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
-#include "core/restore_limits/restore_stop.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
@@ -215,7 +215,7 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::restore_checked(cons
     const RestoreBufferScope buffers;
     // The walk and the steps ask the check as they write, too: one of them
     // may write a gigabyte.
-    const RestoreStopScope stops(stop_check_);
+    const ScopedStopCheck stops(stop_check_);
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
     const RestoreMemoScope memo;
