@@ -253,7 +253,7 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
     record.level = first_json_string(*value, JSON_LEVEL_PATHS);
     // The level is no read member here: the message road leaves it out, so a
     // record of an error level stays whole on both roads.
-    record.names_a_left_out_error = names_an_error_outside(*value, read_paths);
+    record.names_a_left_out_error = line_names_an_error_outside(line, *value, read_paths);
     return record;
 }
 

@@ -148,7 +148,8 @@ bool may_be_server_record(std::string_view line) {
 std::optional<JsonNode> read_server_record(std::string_view line) {
     if (!may_be_server_record(line)) return std::nullopt;
     std::optional<JsonNode> root = parse_json_line(line);
-    if (!root || !are_server_member_kinds(server_member_kinds(*root)) || names_an_error_outside(*root, kReadMembers)) {
+    if (!root || !are_server_member_kinds(server_member_kinds(*root)) ||
+        line_names_an_error_outside(line, *root, kReadMembers)) {
         return std::nullopt;
     }
     return root;

@@ -177,6 +177,12 @@ bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::str
            names_server_error_status(key, kind, written);
 }
 
+bool line_names_an_error_outside(std::string_view line, const JsonNode& record,
+                                 std::span<const std::string_view> read_paths) {
+    return (line.find('\\') != std::string_view::npos || may_name_an_error(line)) &&
+           names_an_error_outside(record, read_paths);
+}
+
 bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths) {
     for (std::size_t i = 0; i < record.keys.size(); ++i) {
         const std::string& key = record.keys[i];

@@ -43,4 +43,9 @@ bool json_line_names_an_error(std::string_view line);
 // left out.
 bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths);
 
+// The same for the record read from `line`, passing over the walk of its
+// members where the line's text shows none may name an error.
+bool line_names_an_error_outside(std::string_view line, const JsonNode& record,
+                                 std::span<const std::string_view> read_paths);
+
 }  // namespace zantibrel

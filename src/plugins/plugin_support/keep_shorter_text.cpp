@@ -10,11 +10,10 @@ std::size_t length_without_trailing_line_breaks(std::string_view text) {
 }
 
 std::string keep_shorter_text(std::string_view source, std::string compacted) {
-    if (length_without_trailing_line_breaks(compacted) > length_without_trailing_line_breaks(source)) {
-        return std::string(source);
-    }
-    if (compacted.size() <= source.size()) return compacted;
-    return std::string(source);
+    const bool shorter =
+        length_without_trailing_line_breaks(compacted) <= length_without_trailing_line_breaks(source) &&
+        compacted.size() <= source.size();
+    return shorter ? std::move(compacted) : std::string(source);
 }
 
 }  // namespace zantibrel

@@ -90,14 +90,7 @@ public:
 
     // The size of the line's rewrite; a long rewrite is not kept, so that
     // sizing a text's lines holds no more than one of them at a time.
-    std::size_t size_of(std::string_view line) {
-        Entry& entry = entry_of(line);
-        if (entry.held && entry.line == line) return entry.rewritten.size();
-        std::string rewritten = rewrite_(line);
-        const std::size_t size = rewritten.size();
-        keep(entry, line, rewritten);
-        return size;
-    }
+    std::size_t size_of(std::string_view line) { return of(line).size(); }
 
 private:
     static constexpr std::size_t kEntries = 64;

@@ -158,7 +158,7 @@ std::string error_headlines(std::span<const std::string_view> lines, const Plugi
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view headline = trim_unicode_space(lines[i]);
         const bool error_code = headline.starts_with(kErrorHeadline);
-        if (!error_code && !is_diagnostic_head(headline)) continue;
+        if (!is_diagnostic_head(headline)) continue;
         const DiagnosticPlace place = place_after(lines, i, context);
         if (!error_code && !place.says_something()) continue;
         std::string said;
