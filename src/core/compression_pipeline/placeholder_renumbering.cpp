@@ -9,7 +9,6 @@
 #include <iterator>
 #include <limits>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,10 +44,10 @@ public:
     // Numbers each entry once, in the order given.
     void number(std::size_t entry) {
         if (numbers_[entry] != kUnnumbered) return;
-        const std::string_view family = index_.family(entry);
         const std::size_t family_rank = index_.family_rank(entry);
         if (families_.size() <= family_rank) families_.resize(family_rank + 1);
-        families_[family_rank] = family;
+        Family& family = families_[family_rank];
+        if (family.prefix.empty()) family.prefix.assign(1, '$').append(index_.family(entry));
         numbers_[entry] = next_number(family);
     }
 
@@ -57,7 +56,7 @@ public:
         std::string name;
         const std::uint64_t number = numbers_[entry];
         if (number == kUnnumbered) return name;
-        name.assign(1, '$').append(families_[index_.family_rank(entry)]);
+        name = families_[index_.family_rank(entry)].prefix;
         char digits[20];
         const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
         name.append(digits, written.ptr);
@@ -72,23 +71,25 @@ private:
     // Numbers start at 1.
     static constexpr std::uint64_t kUnnumbered = 0;
 
+    // A family's placeholders' opening ("$P") and the last number it gave.
+    struct Family {
+        std::string prefix;
+        std::uint64_t last_number = 0;
+    };
+
     // The family's next number whose placeholder the input does not hold.
-    std::uint64_t next_number(std::string_view family) {
-        auto last = last_number_.find(family);
-        if (last == last_number_.end()) last = last_number_.emplace(std::string(family), 0).first;
-        const std::string prefix = std::string("$").append(family);
-        std::uint64_t number = ++last->second;
-        while (taken_.occurs(prefix, number)) number = ++last->second;
+    std::uint64_t next_number(Family& family) {
+        std::uint64_t number = ++family.last_number;
+        while (taken_.occurs(family.prefix, number)) number = ++family.last_number;
         return number;
     }
 
     const EntryIndex& index_;
     std::vector<std::uint64_t> numbers_;
-    // The families' texts by their rank: the index lets its own go once
-    // every entry is numbered.
-    std::vector<std::string> families_;
+    // The families by their rank, each read from the index once: the index
+    // lets its texts go once every entry is numbered.
+    std::vector<Family> families_;
     InputPlaceholders taken_;
-    std::map<std::string, std::uint64_t, std::less<>> last_number_;
 };
 
 // `text` with every entry's placeholder under its new name.
