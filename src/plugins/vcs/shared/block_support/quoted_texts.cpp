@@ -160,8 +160,10 @@ std::size_t length_without_quote_marks(std::string_view text) {
 // The guard's rule, measured on the compacted text as a road returns it,
 // without copying it: the marks never stand among its trailing line breaks.
 std::string keep_shorter_quoted_text(std::string_view source, std::string compacted) {
-    const bool fits = length_without_quote_marks(compacted) <= length_without_trailing_line_breaks(source) &&
-                      size_without_quote_marks(compacted) <= source.size();
+    const std::size_t body = length_without_trailing_line_breaks(compacted);
+    const std::size_t body_unmarked = size_without_quote_marks(std::string_view(compacted).substr(0, body));
+    const bool fits = body_unmarked <= length_without_trailing_line_breaks(source) &&
+                      body_unmarked + (compacted.size() - body) <= source.size();
     if (fits) return compacted;
     return quoted_text(source);
 }
