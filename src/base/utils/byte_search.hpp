@@ -133,6 +133,35 @@ bool any_pair_opening(std::string_view text, const std::array<std::string_view, 
     return false;
 }
 
+// Hands `visit` every place of `text` at or after `from` where `byte`
+// stands, in text order, sixteen places a step where the machine can: where
+// the byte comes every few bytes, a search call for each would cost more
+// than reading the bytes. `visit(at)` answers where to go on from, past
+// `at` (a visit may pass over a stretch it has read itself).
+template <class Visit>
+void for_each_place_of_byte(std::string_view text, std::size_t from, char byte, Visit&& visit) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    constexpr std::size_t kBlock = 16;
+    const __m128i wanted = _mm_set1_epi8(byte);
+    while (at + kBlock <= text.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        auto places = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        std::size_t next = at + kBlock;
+        while (places != 0) {
+            const std::size_t resume = visit(at + static_cast<std::size_t>(std::countr_zero(places)));
+            if (resume >= at + kBlock) {
+                next = resume;
+                break;
+            }
+            places &= ~((1u << (resume - at)) - 1);
+        }
+        at = next;
+    }
+#endif
+    while (at < text.size()) at = text[at] == byte ? visit(at) : at + 1;
+}
+
 // Exactly text.rfind(byte): where the last `byte` of the text stands, or
 // npos. Read many bytes a step from the end, where rfind looks at one byte
 // at a time: the token walk asks what follows the last '$' of every piece

@@ -204,16 +204,6 @@ bool for_each_byte(std::size_t begin, std::string_view part, char byte, Found&& 
     return true;
 }
 
-// The same for the '$' bytes of a text dense with them, from `from`: one
-// look at each byte costs less there than a search for each '$'.
-template <class Found>
-bool for_each_dense_dollar(std::string_view text, std::size_t from, Found&& found) {
-    for (std::size_t at = from; at < text.size(); ++at) {
-        if (text[at] == '$' && !found(at)) return false;
-    }
-    return true;
-}
-
 // The '$' at `at` and the bytes after it, as many as a head holds and the
 // text has.
 std::string_view dollar_head(std::string_view text, std::size_t at) { return text.substr(at, kDollarHeadBytes); }
@@ -255,33 +245,107 @@ std::size_t end_of_dollar_run(std::string_view text, std::size_t at) {
     return at;
 }
 
+// A whole head as one word, its bytes in order from the lowest: two heads
+// are told apart by one comparison.
+std::uint64_t head_word(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kHeadBits = (std::uint64_t{1} << (8 * kDollarHeadBytes)) - 1;
+    std::uint64_t word = 0;
+    // One load of eight bytes where the text has them: a load of fewer,
+    // stored and read back, would stall on every '$'.
+    std::memcpy(&word, text.data() + at, at + sizeof word <= text.size() ? sizeof word : kDollarHeadBytes);
+    return word & kHeadBits;
+}
+
 // Notes what follows each '$' of a dense text, and keeps its distinct heads
 // with their first and last places while they are few. A '$' whose head is
 // that of the last one adds nothing but its place, and is passed over with
-// one comparison; inside a run of '$' every head is the same, and the run
-// is passed over to where its heads start to change.
+// one comparison; a head met before is found among the few kept by a word
+// each; inside a run of '$' every head is the same, and the run is passed
+// over to where its heads start to change.
+class DenseDollarNotes {
+public:
+    DenseDollarNotes(DollarIndex& index, std::string_view text) : index_(index), text_(text) {
+        index_.dense_heads_known = true;
+        // Records are pointed at while heads are added: they must not move.
+        index_.dense_heads.reserve(kMostDenseHeads);
+    }
+
+    // Notes the '$' at `at`; where to go on from.
+    std::size_t note(std::size_t at) {
+        if (at + kDollarHeadBytes > text_.size()) return note_cut_head(at);
+        const std::uint64_t word = head_word(text_, at);
+        if (word != last_) {
+            last_ = word;
+            note_followers(word, at);
+            record_ = record_of(word, at);
+        }
+        if (word == kRunWord) at = end_of_dollar_run(text_, at) - kDollarHeadBytes;
+        if (record_ != nullptr) record_->last = at;
+        return at + 1;
+    }
+
+private:
+    static constexpr std::uint64_t kRunWord = 0x2424242424ull;
+    // No whole head reads as this word: its bytes past the head are set.
+    static constexpr std::uint64_t kNoHead = ~std::uint64_t{0};
+
+    // A head the end of the text cuts short, among the last few bytes.
+    std::size_t note_cut_head(std::size_t at) {
+        last_ = kNoHead;
+        noted_dollar(index_, text_, at);
+        record_ = dense_head_record(index_, dollar_head(text_, at), at);
+        if (record_ != nullptr) record_->last = at;
+        return at + 1;
+    }
+
+    // What follows a '$' is noted once for each head among the last met:
+    // the heads of a text of a few kinds of line take turns.
+    void note_followers(std::uint64_t word, std::size_t at) {
+        std::uint64_t& seen = followers_noted_[(word * kSpread) >> (64 - kFollowersNotedBits)];
+        if (seen == word) return;
+        seen = word;
+        noted_dollar(index_, text_, at);
+    }
+
+    DenseHead* record_of(std::uint64_t word, std::size_t at) {
+        if (!index_.dense_heads_known) return nullptr;
+        for (std::size_t i = 0; i < kept_; ++i) {
+            if (words_[i] == word) return &index_.dense_heads[i];
+        }
+        DenseHead* record = dense_head_record(index_, dollar_head(text_, at), at);
+        if (record != nullptr) words_[kept_++] = word;
+        return record;
+    }
+
+    DollarIndex& index_;
+    std::string_view text_;
+    std::uint64_t last_ = kNoHead;
+    DenseHead* record_ = nullptr;
+    static constexpr unsigned kFollowersNotedBits = 6;
+    // An odd multiplier that spreads a head's bytes over the high bits.
+    static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+    std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> followers_noted_ = filled_with_no_head();
+    static std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> filled_with_no_head() {
+        std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> words;
+        words.fill(kNoHead);
+        return words;
+    }
+    // The words of the whole heads kept, in the order of their records.
+    std::array<std::uint64_t, kMostDenseHeads> words_{};
+    std::size_t kept_ = 0;
+};
+
 void note_dense_dollars(DollarIndex& index, std::string_view text) {
-    static const std::string kRunHead(kDollarHeadBytes, '$');
-    index.dense_heads_known = true;
-    // Records are pointed at while heads are added: they must not move.
-    index.dense_heads.reserve(kMostDenseHeads);
-    std::string_view last_head;
-    DenseHead* record = nullptr;
-    std::size_t noted_to = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (at - noted_to >= kRestoreStopStrideBytes) {
-            note_restored_bytes(at - noted_to);
-            noted_to = at;
-        }
-        if (text[at] != '$') continue;
-        const std::string_view head = dollar_head(text, at);
-        if (!same_head(head, last_head)) {
-            last_head = head;
-            noted_dollar(index, text, at);
-            record = dense_head_record(index, head, at);
-        }
-        if (same_head(head, kRunHead)) at = end_of_dollar_run(text, at) - kDollarHeadBytes;
-        if (record != nullptr) record->last = at;
+    DenseDollarNotes notes(index, text);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t stretch_end = std::min(text.size(), at + kRestoreStopStrideBytes);
+        const std::size_t from = at;
+        for_each_place_of_byte(text.substr(0, stretch_end), at, '$', [&](std::size_t dollar) {
+            at = notes.note(dollar);
+            return at;
+        });
+        at = std::max(at, stretch_end);
+        note_restored_bytes(at - from);
     }
 }
 
@@ -663,7 +727,8 @@ std::size_t find_dollar_where(std::string_view text, std::size_t from, const Dol
         if (index->dense_heads_known) {
             if (const auto known = first_accepted_dense_dollar(*index, from, may_start)) return *known;
         }
-        for_each_dense_dollar(text, from, stop_where_it_may_start);
+        for_each_place_of_byte(text, from, '$',
+                               [&](std::size_t at) { return stop_where_it_may_start(at) ? at + 1 : text.size(); });
     } else if (from < text.size()) {
         for_each_byte(from, text.substr(from), '$', stop_where_it_may_start);
     }

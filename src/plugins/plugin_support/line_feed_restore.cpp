@@ -8,6 +8,7 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
+#include "plugins/plugin_support/run_restore.hpp"
 
 namespace zantibrel {
 
@@ -56,17 +57,31 @@ std::size_t find_line_starting_with(std::string_view text, std::string_view pref
     return std::string_view::npos;
 }
 
-std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite) {
-    return rewrite_lines_starting_with(text, {}, rewrite);
-}
+namespace {
 
-std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite) {
+// Whether lines a text repeats are rewritten once and written as often:
+// only for a restore, whose rewrite of a line depends on the line alone. A
+// compaction may note what it meets in the dictionary as it goes.
+enum class RepeatedLines { each_rewritten, rewritten_once };
+
+std::string rewrite_lines(std::string_view text, std::string_view prefix, const LineRestore& rewrite,
+                          RepeatedLines repeated) {
     std::string out = take_restore_buffer(text.size() + 1);
     // The result is returned as soon as it is finished.
     ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     std::size_t copied = 0;
+    LineRuns runs(text);
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
         append_with_lf_endings(writer, text.substr(copied, at - copied));
+        if (repeated == RepeatedLines::rewritten_once) {
+            if (const auto run_end = write_run_restored_once(text, runs, at, writer, [&](std::string_view lines) {
+                    return rewrite_lines(lines, prefix, rewrite, repeated);
+                })) {
+                copied = *run_end;
+                at = find_line_starting_with(text, prefix, copied);
+                continue;
+            }
+        }
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         const std::size_t ending = at + cut.line.size();
         if (std::optional<std::string> rewritten = rewrite(cut.line)) {
@@ -88,6 +103,16 @@ std::string rewrite_lines_starting_with(std::string_view text, std::string_view 
     append_with_lf_endings(writer, text.substr(copied));
     writer.finish();
     return out;
+}
+
+}  // namespace
+
+std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite) {
+    return rewrite_lines(text, {}, rewrite, RepeatedLines::each_rewritten);
+}
+
+std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite) {
+    return rewrite_lines(text, prefix, rewrite, RepeatedLines::rewritten_once);
 }
 
 std::optional<std::string> restore_lines_ending_with_lf(std::string_view text, std::string_view marker,

@@ -36,8 +36,10 @@ std::size_t find_line_starting_with(std::string_view text, std::string_view pref
 // the end of a last line) is dropped, and a last line gains a line feed.
 std::string rewrite_each_line(std::string_view text, const LineRestore& rewrite);
 
-// The same for a `rewrite` that replaces only lines beginning with `prefix`:
-// only those lines are handed to it, the rest are copied a stretch at a time.
+// The same for a restore's `rewrite` that replaces only lines beginning with
+// `prefix`: only those lines are handed to it, the rest are copied a stretch
+// at a time. What it makes of a line must depend on the line alone: lines
+// the text repeats are rewritten once and written as often.
 std::string rewrite_lines_starting_with(std::string_view text, std::string_view prefix, const LineRestore& rewrite);
 
 // The restore of a plugin that rewrites a text holding its marker line by

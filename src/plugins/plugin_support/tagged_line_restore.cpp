@@ -16,6 +16,7 @@
 #include "base/utils/saturating_sum.hpp"
 #include "core/line_runs/line_runs.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/plugin_support/run_restore.hpp"
 
 namespace zantibrel {
 
@@ -216,12 +217,11 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     LineRuns runs(text);
     for (; at != std::string_view::npos; at = search.next(copied)) {
         append_untouched(text.substr(copied, at - copied));
-        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
-            // Lines the text repeats are restored once and written as often.
-            const std::string once = restored_alone(run.lines, tags, endings, rewrite);
-            ensure_within_restore_bound(writer.size() + run.copies * once.size());
-            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
-            copied = run.end;
+        // Lines the text repeats are restored once and written as often.
+        if (const auto run_end = write_run_restored_once(text, runs, at, writer, [&](std::string_view lines) {
+                return restored_alone(lines, tags, endings, rewrite);
+            })) {
+            copied = *run_end;
             continue;
         }
         const LineCut cut = *next_line_dropping_final_cr(text, at);

@@ -13,6 +13,7 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/saturating_sum.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -247,36 +248,57 @@ RestoreDescription RustGoDescription::restore_description() {
     return RestoreDescription::shared_expansion();
 }
 
-std::optional<std::string> RustGoDescription::decompress(std::string_view text, const Dictionary& dict) {
-    // Only a placeholder in a file can differ from what the input held, so
-    // only lines holding a "$" are looked at, and nothing is copied before
-    // the first one rewritten; every other byte stays.
+namespace {
+
+// The text with the placeholders in its lines' files expanded, or none where
+// no line changes. Only a placeholder in a file can differ from what the
+// input held, so only lines holding a "$" are looked at, and nothing is
+// copied before the first one rewritten; every other byte stays. Lines the
+// text repeats are restored once.
+std::optional<std::string> expand_file_placeholders(std::string_view text, const Dictionary& dict) {
     const FilePathRewrite expanding = [&dict](std::string_view file) { return expand(dict, file); };
     const std::size_t first_dollar = find_marker(text, "$");
     if (first_dollar == std::string_view::npos) return std::nullopt;
     ensure_within_restore_bound(text.size());
     std::optional<std::string> out;
     std::size_t copied = 0;
+    // The result, begun where the first line changes, written up to `at`.
+    const auto result_up_to = [&](std::size_t at) -> std::string& {
+        if (!out) out = take_restore_buffer(text.size());
+        out->append(text.substr(copied, at - copied));
+        copied = at;
+        return *out;
+    };
+    LineRuns runs(text);
     for (std::size_t dollar = first_dollar; dollar != std::string_view::npos;) {
         const std::size_t line_start = text.rfind('\n', dollar) + 1;
+        if (const LineRuns::Run run = runs.at(line_start); run.copies > 0) {
+            if (const std::optional<std::string> once = expand_file_placeholders(run.lines, dict)) {
+                std::string& result = result_up_to(line_start);
+                ensure_within_restore_bound(
+                    saturating_sum(result.size(), saturating_product(run.copies, once->size())));
+                ListedTextWriter writer({}, result);
+                write_copies(writer, *once, run.copies, text.substr(line_start, run.end - line_start));
+                copied = run.end;
+            }
+            dollar = find_marker(text, "$", run.end);
+            continue;
+        }
         // Most lines holding a '$' are other plugins' compact lines: told by
         // their first byte, without handing the line to the parser.
         if (!may_open_rust_go_line(text[line_start])) {
             const std::size_t line_feed = text.find('\n', dollar);
             if (line_feed == std::string_view::npos) break;
-            // Copies of the line that follow it are passed over whole.
-            const std::size_t copies = copies_following(text, line_start, line_feed + 1);
-            dollar = find_marker(text, "$", line_feed + 1 + copies * (line_feed + 1 - line_start));
+            dollar = find_marker(text, "$", line_feed + 1);
             continue;
         }
         const LineCut cut = *next_line_dropping_final_cr(text, line_start);
         if (std::optional<std::string> line = rewrite_rust_go_line(cut.line, expanding)) {
-            if (!out) out = take_restore_buffer(text.size());
-            out->append(text.substr(copied, line_start - copied));
-            *out += *line;
+            std::string& result = result_up_to(line_start);
+            result += *line;
             const std::size_t ending = line_start + cut.line.size();
-            out->append(text.substr(ending, cut.next - ending));
-            ensure_within_restore_bound(out->size());
+            result.append(text.substr(ending, cut.next - ending));
+            ensure_within_restore_bound(result.size());
             copied = cut.next;
         }
         dollar = find_marker(text, "$", cut.next);
@@ -285,6 +307,12 @@ std::optional<std::string> RustGoDescription::decompress(std::string_view text, 
     out->append(text.substr(copied));
     ensure_within_restore_bound(out->size());
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> RustGoDescription::decompress(std::string_view text, const Dictionary& dict) {
+    return expand_file_placeholders(text, dict);
 }
 
 }  // namespace zantibrel

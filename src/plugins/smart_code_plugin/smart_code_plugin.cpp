@@ -18,6 +18,7 @@
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
+#include "plugins/plugin_support/run_restore.hpp"
 #include "plugins/smart_code_plugin/identifier_finder.hpp"
 #include "plugins/smart_code_plugin/smart_code_plugin.hpp"
 
@@ -245,12 +246,10 @@ std::string expand_code_tokens(std::string_view text, const Dictionary& dict) {
     LineRuns runs(text);
     for (std::size_t at = find_token_line(text, 0); at != std::string_view::npos; at = find_token_line(text, copied)) {
         append_with_lf_endings(writer, text.substr(copied, at - copied), FinalCarriageReturn::kept);
-        if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
-            // Lines the text repeats are restored once and written as often.
-            const std::string once = expand_code_tokens(run.lines, dict);
-            ensure_within_restore_bound(writer.size() + run.copies * once.size());
-            write_copies(writer, once, run.copies, text.substr(at, run.end - at));
-            copied = run.end;
+        // Lines the text repeats are restored once and written as often.
+        if (const auto run_end = write_run_restored_once(
+                text, runs, at, writer, [&](std::string_view lines) { return expand_code_tokens(lines, dict); })) {
+            copied = *run_end;
             continue;
         }
         const LineCut cut = *next_line_crlf_or_lf(text, at);
