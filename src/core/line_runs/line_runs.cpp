@@ -1,4 +1,4 @@
-// Runs of one line written again and again: found by comparing blocks, written a block of copies at a time.
+// Runs of lines a text repeats, found by comparing blocks.
 #include "core/line_runs/line_runs.hpp"
 
 #include <algorithm>
@@ -19,7 +19,9 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 std::uint64_t copies_following(std::string_view text, std::size_t at, std::size_t next) {
     const std::size_t period = next - at;
-    if (period == 0) return 0;
+    // A copy ends as the lines do: most lines met are told to be no copy by
+    // that byte alone, without a call to compare.
+    if (period == 0 || period > text.size() - next || text[next + period - 1] != text[next - 1]) return 0;
     // The text goes on repeating with the period while each byte equals the
     // one a period before it.
     const std::size_t most = text.size() - next;
@@ -53,22 +55,6 @@ LineRuns::Run LineRuns::at(std::size_t line_start) {
     run.end = line_start + static_cast<std::size_t>(run.copies) * run.lines.size();
     forget();
     return run;
-}
-
-void write_copies(ListedTextWriter& out, std::string_view piece, std::uint64_t count, std::string_view run) {
-    if (count == 0) return;
-    const std::size_t line = run.size() / static_cast<std::size_t>(count);
-    const std::uint64_t per_block = std::max<std::uint64_t>(1, kBlockBytes / std::max<std::size_t>(1, piece.size()));
-    std::string block;
-    block.reserve(static_cast<std::size_t>(std::min(count, per_block)) * piece.size());
-    for (std::uint64_t i = 0; i < std::min(count, per_block); ++i) block += piece;
-    out.reserve_more(static_cast<std::size_t>(count * piece.size()));
-    for (std::uint64_t done = 0; done < count;) {
-        const std::uint64_t copies = std::min(per_block, count - done);
-        out.write(std::string_view(block).substr(0, static_cast<std::size_t>(copies) * piece.size()));
-        done += copies;
-        out.passed(run.substr(0, static_cast<std::size_t>(done) * line));
-    }
 }
 
 }  // namespace zantibrel

@@ -1,12 +1,10 @@
-// Runs of one line written again and again: found by comparing blocks, written a block of copies at a time.
+// Runs of lines a text repeats, found by comparing blocks.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "core/restore_memo/restore_memo.hpp"
 
 namespace zantibrel {
 
@@ -36,6 +34,9 @@ public:
         std::size_t end = 0;
     };
 
+    // A block of as many lines as this, each met by the restore, is found.
+    static constexpr std::size_t kLinesRemembered = 8;
+
     explicit LineRuns(std::string_view text) : text_(text) { forget(); }
 
     // At the next line start the restore reaches. After a run, the line
@@ -45,20 +46,10 @@ public:
 private:
     void forget() { met_.fill(std::string_view::npos); }
 
-    // A block of as many lines as this, each met by the restore, is found.
-    static constexpr std::size_t kLinesRemembered = 8;
-
     std::string_view text_;
     // The last line starts met, the latest at `latest_`; npos where none.
     std::array<std::size_t, kLinesRemembered> met_;
     std::size_t latest_ = 0;
 };
-
-// Writes `piece`, the restore of each of `count` copies of lines that make
-// `run` in the source, `count` times through the writer, a block of copies
-// at a time, telling the writer after each block how far the source is
-// passed, so that it may place what it holds. The caller has checked the
-// size against the restore bound.
-void write_copies(ListedTextWriter& out, std::string_view piece, std::uint64_t count, std::string_view run);
 
 }  // namespace zantibrel

@@ -8,6 +8,7 @@
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 #include "core/line_runs/line_runs.hpp"
+#include "core/restore_memo/written_copies.hpp"
 #include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/saturating_sum.hpp"

@@ -13,6 +13,9 @@
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "core/dictionary_engine/digit_token_search.hpp"
+#include "core/line_runs/line_runs.hpp"
+#include "core/restore_memo/written_copies.hpp"
+#include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
 
@@ -52,12 +55,33 @@ private:
 };
 
 // Calls `visit(begin, end, value)` for every token `find` finds that the
-// dictionary holds, in order, with the expansion of its value.
-template <class Visit>
-void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit) {
+// dictionary holds, in order, with the expansion of its value; where the
+// line of a token begins a run of lines the text repeats (see LineRuns),
+// `visit_run(line_start, run)` for the run instead of its tokens: a token
+// is expanded alike wherever it stands, so the run's lines may be expanded
+// once for all its copies.
+template <class Visit, class VisitRun>
+void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit,
+                             VisitRun&& visit_run) {
+    LineRuns runs(text);
+    // Where the line of the last token met ends, and where the search for
+    // the start of the next token's line may begin.
+    std::size_t line_end = 0;
+    std::size_t searched_to = 0;
     for (std::size_t pos = 0; const auto token = find(text, pos);) {
         const auto [begin, end] = *token;
-        pos = end;
+        if (begin >= line_end) {
+            const std::size_t feed = text.substr(searched_to, begin - searched_to).rfind('\n');
+            const std::size_t line_start = feed == std::string_view::npos ? searched_to : searched_to + feed + 1;
+            if (const LineRuns::Run run = runs.at(line_start); run.copies > 0) {
+                visit_run(line_start, run);
+                pos = line_end = searched_to = run.end;
+                continue;
+            }
+            const std::size_t next_feed = text.find('\n', begin);
+            line_end = next_feed == std::string_view::npos ? text.size() : next_feed + 1;
+        }
+        pos = searched_to = end;
         if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
     }
 }
@@ -90,19 +114,31 @@ std::optional<std::string> expand_found_tokens(std::string_view text, const Dict
     // nothing past the bound is built. The first few are held while
     // measuring, so a text with no more needs no second search; one with
     // more is searched again rather than listed, as a text of millions of
-    // tokens needs no list of them.
+    // tokens needs no list of them. A run of lines the text repeats is
+    // measured and written as its lines expanded once.
     TokenValues values(dict);
     std::size_t size = text.size();
     ensure_within_restore_bound(size);
     std::array<FoundToken, kHeldTokens> held;
     std::size_t found = 0;
-    for_each_resolved_token(text, find, values, [&](std::size_t begin, std::size_t end, const std::string& value) {
-        if (found < held.size()) held[found] = {begin, end, &value};
-        ++found;
-        // Both terms stay within the bound, so the sum cannot wrap.
-        size = size - (end - begin) + std::min(value.size(), kMaxRestoredBytes + 1);
-        ensure_within_restore_bound(size);
-    });
+    const auto expanded_once = [&](const LineRuns::Run& run) { return expand_found_tokens(run.lines, dict, find); };
+    for_each_resolved_token(
+        text, find, values,
+        [&](std::size_t begin, std::size_t end, const std::string& value) {
+            if (found < held.size()) held[found] = {begin, end, &value};
+            ++found;
+            // Both terms stay within the bound, so the sum cannot wrap.
+            size = size - (end - begin) + std::min(value.size(), kMaxRestoredBytes + 1);
+            ensure_within_restore_bound(size);
+        },
+        [&](std::size_t line_start, const LineRuns::Run& run) {
+            const std::optional<std::string> once = expanded_once(run);
+            if (!once) return;
+            // Past the held tokens: the text is searched again to write it.
+            found = held.size() + 1;
+            size = saturating_sum(size - (run.end - line_start), saturating_product(run.copies, once->size()));
+            ensure_within_restore_bound(size);
+        });
     if (found == 0) return std::nullopt;
     std::string out = take_restore_buffer(size);
     ListedTextWriter writer(text, out);
@@ -112,10 +148,17 @@ std::optional<std::string> expand_found_tokens(std::string_view text, const Dict
         writer.write(value);
         copied = end;
     };
+    const auto write_run = [&](std::size_t line_start, const LineRuns::Run& run) {
+        const std::optional<std::string> once = expanded_once(run);
+        if (!once) return;
+        writer.copy(text.substr(copied, line_start - copied));
+        write_copies(writer, *once, run.copies, text.substr(line_start, run.end - line_start));
+        copied = run.end;
+    };
     if (found <= held.size()) {
         for (const FoundToken& token : std::span(held).first(found)) write_token(token.begin, token.end, *token.value);
     } else {
-        for_each_resolved_token(text, find, values, write_token);
+        for_each_resolved_token(text, find, values, write_token, write_run);
     }
     writer.copy(text.substr(copied));
     writer.finish();

@@ -8,6 +8,7 @@
 
 #include "base/utils/saturating_sum.hpp"
 #include "core/line_runs/line_runs.hpp"
+#include "core/restore_memo/written_copies.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 

@@ -80,6 +80,9 @@ class RecentRewrites {
 public:
     explicit RecentRewrites(const TaggedLineRewrite& rewrite) : rewrite_(rewrite) {}
 
+    // The line's rewrite, valid until the next call; a long rewrite is not
+    // kept, so that sizing a text's lines holds no more than one of them at
+    // a time.
     const std::string& of(std::string_view line) {
         Entry& entry = entry_of(line);
         if (entry.held && entry.line == line) return entry.rewritten;
@@ -88,10 +91,6 @@ public:
         last_unkept_ = std::move(rewritten);
         return last_unkept_;
     }
-
-    // The size of the line's rewrite; a long rewrite is not kept, so that
-    // sizing a text's lines holds no more than one of them at a time.
-    std::size_t size_of(std::string_view line) { return of(line).size(); }
 
 private:
     static constexpr std::size_t kEntries = 64;
@@ -118,6 +117,37 @@ private:
     std::string last_unkept_;
 };
 
+// What the sizing pass made of each tagged line and run, in order, kept
+// for the pass that writes them while they take little room: the lines of
+// an ordinary result are then rewritten once, not once for each pass.
+class SizedPieces {
+public:
+    // Called by the sizing pass with each piece it made.
+    void keep(std::string_view piece) {
+        if (full_ || bytes_.size() + piece.size() > kMostKeptBytes) {
+            full_ = true;
+            return;
+        }
+        bytes_ += piece;
+        ends_.push_back(bytes_.size());
+    }
+
+    // Called by the writing pass for each piece in the same order: the
+    // piece kept, or none past those kept.
+    std::optional<std::string_view> next() {
+        if (taken_ == ends_.size()) return std::nullopt;
+        const std::size_t begin = taken_ == 0 ? 0 : ends_[taken_ - 1];
+        return std::string_view(bytes_).substr(begin, ends_[taken_++] - begin);
+    }
+
+private:
+    static constexpr std::size_t kMostKeptBytes = std::size_t{16} << 20;
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    std::size_t taken_ = 0;
+    bool full_ = false;
+};
+
 // Sizes are summed up to this and no further.
 constexpr std::uint64_t kPastBound = kMaxRestoredBytes + 1;
 
@@ -135,7 +165,7 @@ std::string restored_alone(std::string_view lines, std::span<const std::string_v
 // as rewritten with its ending, and a stretch the text repeats as often as
 // it does.
 std::uint64_t restored_size(std::string_view text, std::span<const std::string_view> tags, RestoredLineEndings endings,
-                            RecentRewrites& rewrites, const TaggedLineRewrite& rewrite) {
+                            RecentRewrites& rewrites, const TaggedLineRewrite& rewrite, SizedPieces& pieces) {
     const bool every_line_lf = endings == RestoredLineEndings::lf_without_cr;
     std::uint64_t size = 0;
     const auto add_untouched = [&](std::string_view lines) {
@@ -154,15 +184,18 @@ std::uint64_t restored_size(std::string_view text, std::span<const std::string_v
         // Read over, not written: still work a stop may cut short.
         note_restored_bytes(at - copied);
         if (const LineRuns::Run run = runs.at(at); run.copies > 0) {
-            const std::uint64_t once = restored_alone(run.lines, tags, endings, rewrite).size();
-            size += std::min(saturating_product(once, run.copies), kPastBound);
+            const std::string once = restored_alone(run.lines, tags, endings, rewrite);
+            pieces.keep(once);
+            size += std::min(saturating_product(once.size(), run.copies), kPastBound);
             ensure_within_restore_bound(size);
             copied = run.end;
             continue;
         }
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         const bool own_ending = !every_line_lf && endings != RestoredLineEndings::lf_on_tagged_lines;
-        size += rewrites.size_of(cut.line) + (own_ending ? cut.next - at - cut.line.size() : 1);
+        const std::string& rewritten = rewrites.of(cut.line);
+        pieces.keep(rewritten);
+        size += rewritten.size() + (own_ending ? cut.next - at - cut.line.size() : 1);
         ensure_within_restore_bound(size);
         copied = cut.next;
     }
@@ -196,7 +229,8 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
     // it is written before the size is known.
     std::string out = take_restore_buffer(text.size());
     RecentRewrites rewrites(rewrite);
-    const std::size_t size = restored_size(text, tags, endings, rewrites, rewrite);
+    SizedPieces pieces;
+    const std::size_t size = restored_size(text, tags, endings, rewrites, rewrite, pieces);
     ensure_within_restore_bound(size);
     // Room for the whole result at once: a result grown past its room would
     // be held twice while it moves.
@@ -219,13 +253,15 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         append_untouched(text.substr(copied, at - copied));
         // Lines the text repeats are restored once and written as often.
         if (const auto run_end = write_run_restored_once(text, runs, at, writer, [&](std::string_view lines) {
-                return restored_alone(lines, tags, endings, rewrite);
+                const std::optional<std::string_view> kept = pieces.next();
+                return kept ? std::string(*kept) : restored_alone(lines, tags, endings, rewrite);
             })) {
             copied = *run_end;
             continue;
         }
         const LineCut cut = *next_line_dropping_final_cr(text, at);
-        const std::string& line = rewrites.of(cut.line);
+        const std::optional<std::string_view> kept = pieces.next();
+        const std::string_view line = kept ? *kept : std::string_view(rewrites.of(cut.line));
         // A rewritten line past the room left is refused before it is
         // added, which could double the result's buffer.
         ensure_within_restore_bound(writer.size() + line.size());

@@ -19,6 +19,7 @@
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/code_frame.hpp"
 #include "core/line_runs/line_runs.hpp"
+#include "core/restore_memo/written_copies.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
