@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/restore_limits/restore_stop.hpp"
 
@@ -55,6 +56,38 @@ LineRuns::Run LineRuns::at(std::size_t line_start) {
     run.end = line_start + static_cast<std::size_t>(run.copies) * run.lines.size();
     forget();
     return run;
+}
+
+std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from) {
+    // The first line start at or after `from`.
+    std::size_t line_start = from;
+    if (from > 0 && text[from - 1] != '\n') {
+        const std::size_t feed = text.substr(from, kLookAheadBytes).find('\n');
+        if (feed == std::string_view::npos) return std::nullopt;
+        line_start = from + feed + 1;
+    }
+    LineRuns runs(text);
+    for (std::size_t lines = 0; lines <= LineRuns::kLinesRemembered && line_start < text.size(); ++lines) {
+        if (const LineRuns::Run run = runs.at(line_start); run.copies > 0) return RunAhead{line_start, run};
+        const std::size_t feed = text.substr(line_start, kLookAheadBytes).find('\n');
+        if (feed == std::string_view::npos) return std::nullopt;
+        line_start += feed + 1;
+    }
+    return std::nullopt;
+}
+
+std::string_view RunsAhead::searched(std::size_t from) {
+    if (!ahead_ && from >= next_look_) {
+        next_look_ = from + kLookAheadBytes;
+        ahead_ = run_ahead(text_, from);
+    }
+    return ahead_ ? text_.substr(0, ahead_->start) : text_;
+}
+
+std::optional<RunAhead> RunsAhead::take() {
+    const std::optional<RunAhead> taken = std::exchange(ahead_, std::nullopt);
+    if (taken) next_look_ = taken->run.end;
+    return taken;
 }
 
 }  // namespace zantibrel

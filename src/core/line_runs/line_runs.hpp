@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zantibrel {
@@ -50,6 +51,40 @@ private:
     // The last line starts met, the latest at `latest_`; npos where none.
     std::array<std::size_t, kLinesRemembered> met_;
     std::size_t latest_ = 0;
+};
+
+// A run found by looking ahead: the line start where its copies begin.
+struct RunAhead {
+    std::size_t start = 0;
+    LineRuns::Run run;
+};
+
+// A step that walks a text by what it looks for (a marker, a token) rather
+// than line by line may meet no line of a run before its copies: it looks
+// ahead now and then instead, at the lines that follow `from`, as many as a
+// run's block may hold and one more, each sought within kLookAheadBytes.
+// The first run among them, or none.
+inline constexpr std::size_t kLookAheadBytes = std::size_t{1} << 16;
+std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from);
+
+// The runs met by a step that searches for what it rewrites, looked for
+// ahead every kLookAheadBytes of its way: each search reads the text up to
+// the next run ahead, and the step then restores the run once.
+class RunsAhead {
+public:
+    explicit RunsAhead(std::string_view text) : text_(text) {}
+
+    // What a search from `from` reads: the text up to the next run ahead,
+    // or all of it.
+    std::string_view searched(std::size_t from);
+    // The run ahead, once a search of what it read found nothing more; the
+    // next search looks ahead from the run's end.
+    std::optional<RunAhead> take();
+
+private:
+    std::string_view text_;
+    std::optional<RunAhead> ahead_;
+    std::size_t next_look_ = 0;
 };
 
 }  // namespace zantibrel

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -269,6 +270,7 @@ public:
         index_.dense_heads_known = true;
         // Records are pointed at while heads are added: they must not move.
         index_.dense_heads.reserve(kMostDenseHeads);
+        followers_noted_.fill(kNoHead);
     }
 
     // Notes the '$' at `at`; where to go on from.
@@ -289,34 +291,21 @@ public:
 
 private:
     static constexpr std::uint64_t kRunWord = 0x2424242424ull;
-    // How far apart the looks for copies are; each looks at as many lines
-    // as a run's block may hold, and one more.
-    static constexpr std::size_t kLookEvery = std::size_t{1} << 16;
     // No whole head reads as this word: its bytes past the head are set.
     static constexpr std::uint64_t kNoHead = ~std::uint64_t{0};
 
     // A text a stored result built by repeating a few lines holds, in each
     // copy of them, the heads of the first at the same places: where the
-    // lines that follow a line start near `at` are found to repeat, the
-    // copies but the last two are passed over. The last two are read, so
-    // that each head's last place is that of the text, and so are the
-    // heads that read past the last copy's end.
+    // lines that follow `at` are found to repeat, the copies but the last
+    // two are passed over. The last two are read, so that each head's last
+    // place is that of the text, and so are the heads that read past the
+    // last copy's end.
     void look_for_copies(std::size_t at) {
-        next_look_ = at + kLookEvery;
-        const std::size_t back = at - std::min(at, kLookEvery);
-        const std::size_t feed = text_.substr(back, at - back).rfind('\n');
-        if (feed == std::string_view::npos) return;
-        LineRuns runs(text_);
-        for (std::size_t line_start = back + feed + 1, lines = 0; lines <= LineRuns::kLinesRemembered; ++lines) {
-            if (const LineRuns::Run run = runs.at(line_start); run.copies > 0) {
-                const std::size_t last_two = 2 * run.lines.size();
-                copies_from_ = line_start;
-                copies_to_ = std::max(line_start, run.end - std::min(run.end, last_two));
-                return;
-            }
-            const std::size_t next_feed = text_.substr(line_start, kLookEvery).find('\n');
-            if (next_feed == std::string_view::npos) return;
-            line_start += next_feed + 1;
+        next_look_ = at + kLookAheadBytes;
+        if (const std::optional<RunAhead> ahead = run_ahead(text_, at)) {
+            const std::size_t last_two = 2 * ahead->run.lines.size();
+            copies_from_ = ahead->start;
+            copies_to_ = std::max(ahead->start, ahead->run.end - std::min(ahead->run.end, last_two));
         }
     }
 
@@ -359,12 +348,8 @@ private:
     static constexpr unsigned kFollowersNotedBits = 6;
     // An odd multiplier that spreads a head's bytes over the high bits.
     static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
-    std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> followers_noted_ = filled_with_no_head();
-    static std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> filled_with_no_head() {
-        std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> words;
-        words.fill(kNoHead);
-        return words;
-    }
+    // The heads whose followers are noted, by a hash of the head.
+    std::array<std::uint64_t, std::size_t{1} << kFollowersNotedBits> followers_noted_;
     // The words of the whole heads kept, in the order of their records.
     std::array<std::uint64_t, kMostDenseHeads> words_{};
     std::size_t kept_ = 0;
@@ -456,8 +441,7 @@ constexpr std::size_t kListedPieceBytes = std::size_t{1} << 18;
 struct PieceLists {
     std::vector<DollarEntry> dollars;
     std::vector<std::uint32_t> carriage_returns;
-    bool dollars_fit = true;
-    bool carriage_returns_fit = true;
+    bool fit = true;
 };
 
 // Pieces listed at once: the lists are summed after each group, so a text
@@ -470,29 +454,26 @@ void list_text_piece(std::string_view text, std::size_t p, PieceLists& lists) {
     const std::size_t most_carriage_returns = most_listed_carriage_returns(text.size());
     const std::size_t begin = p * kListedPieceBytes;
     const std::string_view piece = text.substr(begin, kListedPieceBytes);
-    lists.dollars_fit = for_each_byte(begin, piece, '$', [&](std::size_t at) {
-        if (lists.dollars.size() == most_dollars) return false;
-        DollarEntry entry{static_cast<std::uint32_t>(at), {}};
-        text.copy(entry.after.data(), entry.after.size(), at + 1);
-        lists.dollars.push_back(entry);
-        return true;
-    });
-    lists.carriage_returns_fit = lists.dollars_fit && for_each_byte(begin, piece, '\r', [&](std::size_t at) {
-                                     if (lists.carriage_returns.size() == most_carriage_returns) return false;
-                                     lists.carriage_returns.push_back(static_cast<std::uint32_t>(at));
-                                     return true;
-                                 });
+    lists.fit = for_each_byte(begin, piece, '$',
+                              [&](std::size_t at) {
+                                  if (lists.dollars.size() == most_dollars) return false;
+                                  DollarEntry entry{static_cast<std::uint32_t>(at), {}};
+                                  text.copy(entry.after.data(), entry.after.size(), at + 1);
+                                  lists.dollars.push_back(entry);
+                                  return true;
+                              }) &&
+                for_each_byte(begin, piece, '\r', [&](std::size_t at) {
+                    if (lists.carriage_returns.size() == most_carriage_returns) return false;
+                    lists.carriage_returns.push_back(static_cast<std::uint32_t>(at));
+                    return true;
+                });
 }
-
-// How a large text's listing on all cores ended.
-enum class CoresListing { listed, too_many_dollars, too_many_carriage_returns };
 
 // Lists a large text's '$' bytes and carriage returns on all cores, piece by
 // piece, and joins the pieces' lists: the same lists as one pass makes.
-// Nothing is listed where either list would pass its bound, which is told
-// by the first few pieces of a text that dense: the pass in turn then says
-// what is kept of it.
-CoresListing listed_on_all_cores(std::string_view text) {
+// False, with nothing listed, where either list would pass its bound: the
+// pass in turn then says what is kept of a text that dense.
+bool listed_on_all_cores(std::string_view text) {
     std::vector<PieceLists> pieces((text.size() + kListedPieceBytes - 1) / kListedPieceBytes);
     std::size_t dollars = 0;
     std::size_t carriage_returns = 0;
@@ -501,16 +482,13 @@ CoresListing listed_on_all_cores(std::string_view text) {
         oneapi::tbb::parallel_for(first, end, [&](std::size_t p) { list_text_piece(text, p, pieces[p]); });
         note_restored_bytes((end - first) * kListedPieceBytes);
         for (std::size_t p = first; p < end; ++p) {
-            if (!pieces[p].dollars_fit) return CoresListing::too_many_dollars;
+            if (!pieces[p].fit) return false;
             dollars += pieces[p].dollars.size();
             carriage_returns += pieces[p].carriage_returns.size();
         }
-        if (dollars > most_listed_dollars(text.size())) return CoresListing::too_many_dollars;
-        const bool carriage_returns_fit =
-            std::all_of(pieces.begin() + first, pieces.begin() + end,
-                        [](const PieceLists& lists) { return lists.carriage_returns_fit; });
-        if (!carriage_returns_fit || carriage_returns > most_listed_carriage_returns(text.size())) {
-            return CoresListing::too_many_carriage_returns;
+        if (dollars > most_listed_dollars(text.size()) ||
+            carriage_returns > most_listed_carriage_returns(text.size())) {
+            return false;
         }
     }
     DollarIndex& index = thread_memo().dollars;
@@ -524,7 +502,17 @@ CoresListing listed_on_all_cores(std::string_view text) {
     }
     index.carriage_returns_listed = true;
     index.state = DollarIndex::State::listed;
-    return CoresListing::listed;
+    return true;
+}
+
+// How many '$' bytes a large text holds, counted a piece on each core.
+std::size_t dollars_counted_on_all_cores(std::string_view text) {
+    std::vector<std::size_t> counts((text.size() + kListedPieceBytes - 1) / kListedPieceBytes);
+    oneapi::tbb::parallel_for(std::size_t{0}, counts.size(), [&](std::size_t p) {
+        counts[p] = count_byte(text.substr(p * kListedPieceBytes, kListedPieceBytes), '$');
+    });
+    note_restored_bytes(text.size());
+    return std::accumulate(counts.begin(), counts.end(), std::size_t{0});
 }
 
 void list_dollars(std::string_view text) {
@@ -532,9 +520,13 @@ void list_dollars(std::string_view text) {
         memo.dollars.state = DollarIndex::State::too_large;
         return;
     }
+    // A small text is listed in turn, each list given up once it is full.
     if (text.size() < kListedOnAllCoresFrom) return list_dollars_in_turn(text, true);
-    const CoresListing listing = listed_on_all_cores(text);
-    if (listing != CoresListing::listed) list_dollars_in_turn(text, listing != CoresListing::too_many_dollars);
+    // A large one too dense with '$' to list them is told so by a count on
+    // all cores, not by listing them until the list is full, on each text a
+    // step makes.
+    if (dollars_counted_on_all_cores(text) > most_listed_dollars(text.size())) return list_dollars_in_turn(text, false);
+    if (!listed_on_all_cores(text)) list_dollars_in_turn(text, true);
 }
 
 // The index of the current text, listed on first need; null for any other

@@ -55,33 +55,25 @@ private:
 };
 
 // Calls `visit(begin, end, value)` for every token `find` finds that the
-// dictionary holds, in order, with the expansion of its value; where the
-// line of a token begins a run of lines the text repeats (see LineRuns),
-// `visit_run(line_start, run)` for the run instead of its tokens: a token
-// is expanded alike wherever it stands, so the run's lines may be expanded
-// once for all its copies.
+// dictionary holds, in order, with the expansion of its value; for a run of
+// lines the text repeats, met ahead (see RunsAhead), `visit_run(start, run)`
+// instead of its tokens: a token is expanded alike wherever it stands, so
+// the run's lines may be expanded once for all its copies.
 template <class Visit, class VisitRun>
 void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit,
                              VisitRun&& visit_run) {
-    LineRuns runs(text);
-    // Where the line of the last token met ends, and where the search for
-    // the start of the next token's line may begin.
-    std::size_t line_end = 0;
-    std::size_t searched_to = 0;
-    for (std::size_t pos = 0; const auto token = find(text, pos);) {
-        const auto [begin, end] = *token;
-        if (begin >= line_end) {
-            const std::size_t feed = text.substr(searched_to, begin - searched_to).rfind('\n');
-            const std::size_t line_start = feed == std::string_view::npos ? searched_to : searched_to + feed + 1;
-            if (const LineRuns::Run run = runs.at(line_start); run.copies > 0) {
-                visit_run(line_start, run);
-                pos = line_end = searched_to = run.end;
-                continue;
-            }
-            const std::size_t next_feed = text.find('\n', begin);
-            line_end = next_feed == std::string_view::npos ? text.size() : next_feed + 1;
+    RunsAhead runs(text);
+    for (std::size_t pos = 0;;) {
+        const auto token = find(runs.searched(pos), pos);
+        if (!token) {
+            const std::optional<RunAhead> ahead = runs.take();
+            if (!ahead) return;
+            visit_run(ahead->start, ahead->run);
+            pos = ahead->run.end;
+            continue;
         }
-        pos = searched_to = end;
+        const auto [begin, end] = *token;
+        pos = end;
         if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
     }
 }
@@ -186,15 +178,32 @@ std::size_t marker_opening_a_line(std::string_view text, std::string_view marker
 // Only the markers go: the rest moves towards the front of the text's own
 // memory where the writer may take it, rather than into a copy of it all
 // beside the text.
+// Lines the text repeats lose their markers once, and the result is
+// written as often.
 std::string without_markers(std::string_view text, std::string_view marker, std::size_t first, SourceMemory memory) {
     std::string out = take_restore_buffer(text.size());
     ListedTextWriter writer(text, out, memory);
-    writer.copy(text.substr(0, first));
-    for (std::size_t at = first; at != std::string_view::npos;) {
-        const std::size_t body = at + marker.size();
-        at = marker_opening_a_line(text, marker, body);
-        writer.copy(text.substr(body, at == std::string_view::npos ? std::string_view::npos : at - body));
+    RunsAhead runs(text);
+    std::size_t copied = 0;
+    for (std::size_t at = first;;) {
+        if (at == std::string_view::npos) {
+            const std::optional<RunAhead> ahead = runs.take();
+            if (!ahead) break;
+            writer.copy(text.substr(copied, ahead->start - copied));
+            const std::size_t run_first = marker_opening_a_line(ahead->run.lines, marker, 0);
+            const std::string once = run_first == std::string_view::npos
+                                         ? std::string(ahead->run.lines)
+                                         : without_markers(ahead->run.lines, marker, run_first, SourceMemory::kept);
+            write_copies(writer, once, ahead->run.copies, text.substr(ahead->start, ahead->run.end - ahead->start));
+            copied = ahead->run.end;
+            at = marker_opening_a_line(runs.searched(copied), marker, copied);
+            continue;
+        }
+        writer.copy(text.substr(copied, at - copied));
+        copied = at + marker.size();
+        at = marker_opening_a_line(runs.searched(copied), marker, copied);
     }
+    writer.copy(text.substr(copied));
     writer.finish();
     return out;
 }
