@@ -161,6 +161,32 @@ TEST(ByteSearch, AnyPairOpeningVisitsEveryPlaceInOrder) {
     }
 }
 
+// Every place of the byte is visited in order, and a visit that goes on
+// from further on (past bytes it read itself) skips the places before that.
+TEST(ByteSearch, ForEachPlaceOfByteVisitsEveryPlaceInOrder) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> text_length(0, 90);
+    std::uniform_int_distribution<int> pick(0, 2);
+    std::uniform_int_distribution<int> skip(1, 20);
+    const char bytes[] = {'$', 'a', '\n'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(static_cast<std::size_t>(text_length(random)), ' ');
+        for (char& c : text) c = bytes[pick(random)];
+        const std::size_t from = text.empty() ? 0 : static_cast<std::size_t>(random() % text.size());
+        const std::size_t step = static_cast<std::size_t>(skip(random));
+        std::vector<std::size_t> expected;
+        for (std::size_t at = text.find('$', from); at != std::string::npos; at = text.find('$', at + step)) {
+            expected.push_back(at);
+        }
+        std::vector<std::size_t> visited;
+        for_each_place_of_byte(text, from, '$', [&](std::size_t at) {
+            visited.push_back(at);
+            return at + step;
+        });
+        ASSERT_EQ(visited, expected) << "text '" << text << "' from " << from << " step " << step;
+    }
+}
+
 // The search steps from rare byte to rare byte and, where they come thick,
 // hands the rest to find_bytes: over random texts of a few bytes, sparse
 // and dense with the rare byte, long enough to turn thick midway, it must

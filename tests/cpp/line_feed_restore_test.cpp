@@ -74,6 +74,37 @@ TEST(LineFeedRestore, MarkedLinesAloneAreRewrittenTheRestKeepTheLineEndingRule) 
     }
 }
 
+// Lines a text repeats (a stored result may repeat a few lines millions of
+// times) are each handed to the restore once for the whole run, and come
+// back as they do handed over line by line.
+TEST(LineFeedRestore, LinesOfARunAreRewrittenOnceAndComeBackAsLineByLine) {
+    constexpr std::string_view marker = "$M|";
+    std::size_t calls = 0;
+    const LineRestore restore = [&](std::string_view line) -> std::optional<std::string> {
+        ++calls;
+        if (!line.starts_with(marker)) return std::nullopt;
+        return "<" + std::string(line.substr(marker.size())) + ">";
+    };
+    const auto times = [](std::string_view lines, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += lines;
+        return out;
+    };
+    const std::vector<std::string> texts = {
+        times("$M|a\r\nx\r\n$M|b\n", 1000) + "$M|a",
+        "head\r\n" + times("$M|a\n", 1000) + "\r\n",
+        times("$M|a\n$M|b\r\n", 1000) + times("$M|c\n", 1000) + "tail\r",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 24));
+        calls = 0;
+        const std::optional<std::string> restored = restore_lines_ending_with_lf(text, marker, restore);
+        EXPECT_LE(calls, 8u);
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(*restored, rewrite_each_line(text, restore));
+    }
+}
+
 // A restore step rewrites the first line of a large lent text, longer or
 // shorter than it was, and ends the lines after it with line feeds: through
 // the writer that takes the text, whose result runs ahead of the text or

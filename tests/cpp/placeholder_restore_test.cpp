@@ -64,5 +64,52 @@ TEST(PlaceholderRestore, FindPathOrMacroTokenEqualsThePattern) {
     }
 }
 
+// Lines a text repeats are expanded once for the whole run: the text comes
+// back as its lines expanded one by one would, the markers of blocks taken
+// from the lines they open, runs with tokens, without and after others.
+TEST(PlaceholderRestore, LinesOfARunComeBackAsEachLineAlone) {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b");
+    dict.macros.insert_or_assign("$M2", "x\ny");
+    const auto times = [](std::string_view lines, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += lines;
+        return out;
+    };
+    constexpr std::string_view marker = "$JSON|";
+    // Each line restored alone; the block markers go from the first on.
+    const auto line_by_line = [&](std::string_view text, bool blocks) {
+        const std::size_t feed_before = text.find("\n" + std::string(marker));
+        const std::size_t first = text.starts_with(marker)                ? 0
+                                  : feed_before == std::string_view::npos ? text.size()
+                                                                          : feed_before + 1;
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t feed = text.find('\n', at);
+            const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
+            std::string line(text.substr(at, end - at));
+            if (!blocks || at >= first) {
+                line = restore_path_and_macro_tokens(line, dict).value_or(line);
+            }
+            if (blocks && line.starts_with(marker)) line.erase(0, marker.size());
+            out += line;
+            at = end;
+        }
+        return out;
+    };
+    const std::vector<std::string> texts = {
+        times("see $P1 and $M2\n$JSON|k $P1\n", 500) + "$P1",
+        "pre $M2\n" + times("$Q|$P1\r\n", 2000) + "end $M2",
+        times("$M2 $M2\n", 100),
+        times("plain $\n", 1000) + "$P1\n" + times("$JSON|$M2\n", 3),
+        times("$JSON|a\n$JSON|b\nc\n", 300),
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 24));
+        EXPECT_EQ(restore_path_and_macro_tokens(text, dict).value_or(text), line_by_line(text, false));
+        EXPECT_EQ(restore_blocks_after_markers(text, marker, dict).value_or(text), line_by_line(text, true));
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -173,6 +173,47 @@ TEST(RestoreMemo, FindDollarWhereInATextDenseWithDollars) {
     }
 }
 
+// A text dense with '$' that a stored result built by repeating a few lines
+// is noted from its first lines and its last two copies: every head, each
+// head's last place, and the heads the end of the last copy changes are
+// found as a walk of every '$' finds them.
+TEST(RestoreMemo, FindDollarWhereInADenseTextOfRepeatedLines) {
+    const std::string block = "$A|x\nq$B\n";
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += block;
+    text += "$C|z\n$B";
+    const std::size_t last_copy = text.size() - 7 - block.size();
+    const auto walked = [&](std::string_view head, std::size_t from) {
+        for (std::size_t at = text.find('$', from); at != std::string::npos; at = text.find('$', at + 1)) {
+            if (text.substr(at, kDollarHeadBytes) == head) return at;
+        }
+        return std::string::npos;
+    };
+    struct Case {
+        std::string_view head;
+        std::size_t from;
+    };
+    const std::vector<Case> cases = {
+        {"$A|x\n", 0},
+        {"$A|x\n", last_copy},
+        {"$A|x\n", last_copy + 1},
+        {"$B\n$A", 0},
+        {"$B\n$A", last_copy - 3},
+        {"$B\n$A", last_copy - 2},
+        {"$B\n$C", 0},
+        {"$C|z\n", 0},
+        {"$B", 0},
+        {"$B\n$A", 2 * block.size() + 1},
+    };
+    for (const auto& c : cases) {
+        const RestoreMemoScope scope;
+        restore_text_replaced(text);
+        const DollarHeadTest is_head = [&](std::string_view head) { return head == c.head; };
+        EXPECT_EQ(find_dollar_where(text, c.from, is_head), walked(c.head, c.from)) << c.head << " from " << c.from;
+        EXPECT_EQ(find_marker(text, c.head, c.from), text.find(c.head, c.from)) << c.head << " from " << c.from;
+    }
+}
+
 // The carriage returns listed beside the '$' answer for every part of the
 // current text, also where the text holds too many of them to be listed,
 // and a part of another text is searched as it is.

@@ -136,6 +136,20 @@ TEST(RustGoPlugin, LocationsAndFramesTakePlaceholdersAndComeBack) {
               "x\r\n  --> /home/user/project/src/parser/a.rs:1:2\r\nlast");
     EXPECT_EQ(plugin.decompress("$W|a|$P1|b\n  --> $P1/a.rs:1:2\n", harness.manager->build_dictionary()),
               "$W|a|$P1|b\n  --> /home/user/project/src/parser/a.rs:1:2\n");
+    // Lines a text repeats come back as each does alone: rewritten, or left
+    // as they are where none of them changes.
+    const auto times = [](std::string_view lines, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += lines;
+        return out;
+    };
+    EXPECT_EQ(
+        plugin.decompress(times("$JST|a\n  --> $P1/a.rs:1:2\r\n", 500) + "x\n", harness.manager->build_dictionary()),
+        times("$JST|a\n  --> /home/user/project/src/parser/a.rs:1:2\r\n", 500) + "x\n");
+    EXPECT_EQ(
+        plugin.decompress(times("$JST|a\n$S|2 b\n", 500) + "\t$P1/y.go:19\n", harness.manager->build_dictionary()),
+        times("$JST|a\n$S|2 b\n", 500) + "\t/home/user/project/src/parser/y.go:19\n");
+    EXPECT_EQ(plugin.decompress(times("$JST|a\n$S|2 b\n", 500), harness.manager->build_dictionary()), std::nullopt);
 }
 
 // Lines that open with a tab, built slot by slot (Go frames, Java frames,

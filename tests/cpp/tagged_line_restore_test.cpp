@@ -61,6 +61,24 @@ TEST(TaggedLineRestore, RewritesOnlyTaggedLinesInEveryMode) {
     }
 }
 
+// The result is sized before it is written, yet each tagged line of a text
+// none of whose lines repeat is rewritten once, in every mode.
+TEST(TaggedLineRestore, EachLineIsRewrittenOnceThoughTheResultIsSizedFirst) {
+    std::size_t calls = 0;
+    const TaggedLineRewrite counted = [&](std::string_view line) {
+        ++calls;
+        return repeat_words(line);
+    };
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "$XX|w" + std::to_string(i) + "|2\r\n";
+    for (const RestoredLineEndings endings : {RestoredLineEndings::as_written, RestoredLineEndings::lf_without_cr,
+                                              RestoredLineEndings::lf_on_tagged_lines}) {
+        calls = 0;
+        ASSERT_TRUE(restore_tagged_lines(text, "$XX", endings, counted));
+        EXPECT_EQ(calls, 300u);
+    }
+}
+
 TEST(TaggedLineRestore, TextAlreadyInLineFeedFormStaysAsItIs) {
     const std::string text = "one\nsee $XX|other\n\nlast\n";
     EXPECT_EQ(restore_tagged_lines(text, "$XX", RestoredLineEndings::lf_without_cr, repeat_words), text);
