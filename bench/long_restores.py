@@ -15,7 +15,9 @@ are refused (the restored text would pass the bound): for them the figures
 are those of the refusal. With --interrupt, a thread of the child sends the
 process SIGINT one second into the call instead, and the latency column
 says how long the call ran on before it raised KeyboardInterrupt.
-Further cases: a repeat of lines a restore step makes longer, past the bound;
+Further cases: blocks of lines of several restores repeated (every step
+meets them in turn, and restores each distinct line once); a repeat of lines
+a restore step makes longer, past the bound;
 a repeat of no copies of a large repeat; a diff token repeated (its base's
 values joined, and apart); many
 references to a few large values of restore lines; carriage returns doubled
@@ -38,6 +40,18 @@ TAGGED_LINES = 10_000_000
 TAGS_ENDING_LINES = ["$PY|TB|x", "$ND|x", "$JEX|x", "$JST|x", "$JCB|x", "$DB|PG|x", "$DB|MY|x", "$SYS|x"]
 # The code restore's run of blanks and the json restore's marker.
 OTHER_MARKER_LINES = ["$S|4", "$JSON|x"]
+NEAR_DUPLICATE = "// [FUZZY_DUP] base=$M4, patch=1:a->b\n"
+# Blocks repeated, with how often: one restore's lines, CR endings, lines of
+# two or four restores, and a line of every tag the restores know (more
+# lines than most blocks).
+BLOCKS_OF_KINDS = {
+    "$DB|PG|x CRLF": ("$DB|PG|x\r\n", 8_000_000),
+    "$JST|a + $S|2 b": ("$JST|a\n$S|2 b\n", 8_000_000),
+    "$JST|a + $DB|PG|x CRLF": ("$JST|a\n$DB|PG|x\r\n", 8_000_000),
+    "java, code, near duplicate, db": ("$JST|a\n$S|2 b\n" + NEAR_DUPLICATE + "$DB|PG|x\r\n", 8_000_000),
+    "a line of every tag": ("$PY|FL|a.py|3|f\n$ND|x\r\n$JEX|x\n$JST|x\n$JCB|x\n$DB|PG|x\r\n$DB|MY|x\n"
+                            "$SYS|x\n$XC|B|3|x|y\n$S|2 a\n", 1_000_000),
+}
 
 
 def repeat_token(token, count):
@@ -87,6 +101,13 @@ def cases():
     listed["10M x mixed tagged lines"] = [repeat_token({"Text": "$S|3 a\n$PY|FL|a.py|3|f\n$XC|B|3|x|y\nplain\r\n"},
                                                        10_000_000)]
     listed["8M x near duplicate"] = [repeat("// [FUZZY_DUP] base=$M4, patch=1:a->b\n", 8_000_000)]
+    # Blocks of lines of several restores each, which every step meets in turn.
+    for name, (block, count) in BLOCKS_OF_KINDS.items():
+        listed[f"{count // 10**6}M x {name}"] = [repeat(block, count)]
+    listed["6M x near duplicate CRLF"] = [repeat("// [FUZZY_DUP] base=$M4, patch=1:a->b\r\n", 6_000_000)]
+    listed["6000 x 1000 near duplicates (nested repeat)"] = [
+        repeat_token(repeat_token({"Text": "// [FUZZY_DUP] base=$M4, patch=1:a->b\n"}, 1000), 6000)]
+    listed["20M x $JSON marker line"] = [repeat('$JSON|{"a":1}\n', 20_000_000)]
     for name, (tokens, _) in cases_with_dictionary().items():
         listed[name] = tokens
     return listed

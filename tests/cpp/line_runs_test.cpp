@@ -15,6 +15,13 @@ std::string times(std::string_view lines, std::size_t count) {
     return out;
 }
 
+// Lines "1" to "count", each with its line feed.
+std::string numbered_lines(std::size_t count) {
+    std::string out;
+    for (std::size_t i = 1; i <= count; ++i) out += std::to_string(i) + "\n";
+    return out;
+}
+
 // Looking ahead from a place finds the first run among the lines that
 // follow it: where its copies begin, its lines and how many copies follow
 // them; a line whose copy would not end as it does is no run.
@@ -37,8 +44,11 @@ TEST(LineRuns, ARunAheadIsFoundAmongTheLinesThatFollow) {
         // A copy cut short is no copy.
         {times(block, 3) + "$A|x\n$B", 0, block.size(), block, 2},
         {"ab\nab", 0, std::nullopt, "", 0},
-        // A block of more lines than a run may hold is not found.
-        {times("1\n2\n3\n4\n5\n6\n7\n8\n9\n", 3), 0, std::nullopt, "", 0},
+        // A block of as many lines as are remembered is found; one of more
+        // is not.
+        {times(numbered_lines(LineRuns::kLinesRemembered), 3), 0, numbered_lines(LineRuns::kLinesRemembered).size(),
+         numbered_lines(LineRuns::kLinesRemembered), 2},
+        {times(numbered_lines(LineRuns::kLinesRemembered + 1), 3), 0, std::nullopt, "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.text) + " from " + std::to_string(c.from));
@@ -54,9 +64,15 @@ TEST(LineRuns, ARunAheadIsFoundAmongTheLinesThatFollow) {
 
 // A search reads the text up to the run ahead; once the run is taken, the
 // next search looks ahead again from its end, so runs that follow one
-// another are each found.
+// another are each found. Where less than a look's stretch is left, the
+// search reads the rest.
 TEST(LineRuns, RunsAheadBoundTheSearchesBeforeEachRun) {
-    const std::string text = "x\n" + times("a\n", 5) + "y\n" + times("b\nc\n", 4) + "z\n";
+    const std::string text =
+        "x\n" + times("a\n", 5) + "y\n" + times("b\nc\n", 4) + "z\n" + std::string(kLookAheadBytes, 'e') + "\n";
+    const std::string short_text = times("a\n", 1000);
+    RunsAhead short_runs(short_text);
+    EXPECT_EQ(short_runs.searched(0), short_text);
+    EXPECT_FALSE(short_runs.take());
     RunsAhead runs(text);
     EXPECT_EQ(runs.searched(0), "x\na\n");
     const std::optional<RunAhead> first = runs.take();

@@ -2,6 +2,7 @@
 #include "core/line_runs/line_runs.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -20,9 +21,7 @@ constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
 std::uint64_t copies_following(std::string_view text, std::size_t at, std::size_t next) {
     const std::size_t period = next - at;
-    // A copy ends as the lines do: most lines met are told to be no copy by
-    // that byte alone, without a call to compare.
-    if (period == 0 || period > text.size() - next || text[next + period - 1] != text[next - 1]) return 0;
+    if (period == 0) return 0;
     // The text goes on repeating with the period while each byte equals the
     // one a period before it.
     const std::size_t most = text.size() - next;
@@ -39,18 +38,46 @@ std::uint64_t copies_following(std::string_view text, std::size_t at, std::size_
     return matched / period;
 }
 
+std::uint64_t LineRuns::key_at(std::size_t at) const {
+    const std::size_t feed = text_.find('\n', at);
+    const std::size_t length = (feed == std::string_view::npos ? text_.size() : feed + 1) - at;
+    std::uint64_t opening = 0;
+    std::memcpy(&opening, text_.data() + at, std::min(sizeof opening, length));
+    return opening ^ (length * kSpread);
+}
+
 LineRuns::Run LineRuns::at(std::size_t line_start) {
+    static_assert(kLinesRemembered == 32, "one bit a line start remembered");
     Run run;
-    // The nearest line start first: the shortest block that repeats.
-    for (std::size_t back = 0; back < kLinesRemembered && run.copies == 0; ++back) {
-        const std::size_t earlier = met_[(latest_ + kLinesRemembered - back) % kLinesRemembered];
-        if (earlier >= line_start) break;
+    const std::uint64_t key = line_start < text_.size() ? key_at(line_start) : kNoKey;
+    const std::size_t bucket = bucket_of(key);
+    // Every remembered line that is this one, compared at once, the
+    // nearest line start first: the shortest block that repeats.
+    std::uint32_t same = 0;
+    if (counts_[bucket] != 0) {
+        for (std::size_t slot = 0; slot < kLinesRemembered; ++slot) {
+            same |= static_cast<std::uint32_t>(keys_[slot] == key) << slot;
+        }
+    }
+    for (same = std::rotr(same, static_cast<int>(latest_)); same != 0 && run.copies == 0; same &= same - 1) {
+        const std::size_t back = static_cast<std::size_t>(std::countr_zero(same));
+        const std::size_t earlier = met_[(latest_ + back) % kLinesRemembered];
+        const std::size_t period = line_start - earlier;
+        // A copy ends as the lines do: most line starts left are told to
+        // begin none by that byte, without a call to compare.
+        if (earlier >= line_start || period > text_.size() - line_start ||
+            text_[line_start + period - 1] != text_[line_start - 1]) {
+            continue;
+        }
         run.copies = copies_following(text_, earlier, line_start);
-        run.lines = text_.substr(earlier, line_start - earlier);
+        run.lines = text_.substr(earlier, period);
     }
     if (run.copies == 0) {
-        latest_ = (latest_ + 1) % kLinesRemembered;
+        latest_ = (latest_ + kLinesRemembered - 1) % kLinesRemembered;
+        if (met_[latest_] != std::string_view::npos) --counts_[bucket_of(keys_[latest_])];
         met_[latest_] = line_start;
+        keys_[latest_] = key;
+        ++counts_[bucket];
         return Run{};
     }
     run.end = line_start + static_cast<std::size_t>(run.copies) * run.lines.size();
@@ -77,7 +104,9 @@ std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from) {
 }
 
 std::string_view RunsAhead::searched(std::size_t from) {
-    if (!ahead_ && from >= next_look_) {
+    // What is left of a shorter text is searched faster as it is than a
+    // look ahead would take.
+    if (!ahead_ && from >= next_look_ && text_.size() - std::min(from, text_.size()) >= kLookAheadBytes) {
         next_look_ = from + kLookAheadBytes;
         ahead_ = run_ahead(text_, from);
     }

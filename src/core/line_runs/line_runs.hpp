@@ -36,7 +36,7 @@ public:
     };
 
     // A block of as many lines as this, each met by the restore, is found.
-    static constexpr std::size_t kLinesRemembered = 8;
+    static constexpr std::size_t kLinesRemembered = 32;
 
     explicit LineRuns(std::string_view text) : text_(text) { forget(); }
 
@@ -45,11 +45,31 @@ public:
     Run at(std::size_t line_start);
 
 private:
-    void forget() { met_.fill(std::string_view::npos); }
+    void forget() {
+        met_.fill(std::string_view::npos);
+        keys_.fill(kNoKey);
+        counts_.fill(0);
+    }
+
+    // The line at `at` told by its length and first bytes (at most eight):
+    // a line start whose line is not an earlier one's begins no copy of the
+    // lines since.
+    std::uint64_t key_at(std::size_t at) const;
+    static std::size_t bucket_of(std::uint64_t key) { return static_cast<std::size_t>((key * kSpread) >> 58); }
+
+    static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
+    // An odd multiplier that spreads a word's bytes over its high bits.
+    static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 
     std::string_view text_;
-    // The last line starts met, the latest at `latest_`; npos where none.
+    // The last line starts met and their lines' keys, the latest at
+    // `latest_`, the one before it at the next slot round the ring; npos
+    // where none.
     std::array<std::size_t, kLinesRemembered> met_;
+    std::array<std::uint64_t, kLinesRemembered> keys_;
+    // How many of the keys remembered fall in each of 64 buckets: a line
+    // whose bucket holds none is told at once to begin no copy.
+    std::array<std::uint8_t, 64> counts_;
     std::size_t latest_ = 0;
 };
 
@@ -68,8 +88,9 @@ inline constexpr std::size_t kLookAheadBytes = std::size_t{1} << 16;
 std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from);
 
 // The runs met by a step that searches for what it rewrites, looked for
-// ahead every kLookAheadBytes of its way: each search reads the text up to
-// the next run ahead, and the step then restores the run once.
+// ahead every kLookAheadBytes of its way while at least as much is left:
+// each search reads the text up to the next run ahead, and the step then
+// restores the run once.
 class RunsAhead {
 public:
     explicit RunsAhead(std::string_view text) : text_(text) {}
