@@ -48,7 +48,7 @@ BLOCKS_OF_KINDS = {
     "$DB|PG|x CRLF": ("$DB|PG|x\r\n", 8_000_000),
     "$JST|a + $S|2 b": ("$JST|a\n$S|2 b\n", 8_000_000),
     "$JST|a + $DB|PG|x CRLF": ("$JST|a\n$DB|PG|x\r\n", 8_000_000),
-    "java, code, near duplicate, db": ("$JST|a\n$S|2 b\n" + NEAR_DUPLICATE + "$DB|PG|x\r\n", 8_000_000),
+    "java + code + near duplicate + db": ("$JST|a\n$S|2 b\n" + NEAR_DUPLICATE + "$DB|PG|x\r\n", 8_000_000),
     "a line of every tag": ("$PY|FL|a.py|3|f\n$ND|x\r\n$JEX|x\n$JST|x\n$JCB|x\n$DB|PG|x\r\n$DB|MY|x\n"
                             "$SYS|x\n$XC|B|3|x|y\n$S|2 a\n", 1_000_000),
 }
