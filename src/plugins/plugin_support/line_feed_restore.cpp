@@ -70,11 +70,12 @@ std::string rewrite_lines(std::string_view text, std::string_view prefix, const 
     // The result is returned as soon as it is finished.
     ListedTextWriter writer(text, out, SourceMemory::may_be_taken);
     std::size_t copied = 0;
-    LineRuns runs(text);
+    std::optional<LineRuns> runs;
+    if (repeated == RepeatedLines::rewritten_once) runs.emplace(text);
     for (std::size_t at = find_line_starting_with(text, prefix, 0); at < text.size();) {
         append_with_lf_endings(writer, text.substr(copied, at - copied));
-        if (repeated == RepeatedLines::rewritten_once) {
-            if (const auto run_end = write_run_restored_once(text, runs, at, writer, [&](std::string_view lines) {
+        if (runs) {
+            if (const auto run_end = write_run_restored_once(text, *runs, at, writer, [&](std::string_view lines) {
                     return rewrite_lines(lines, prefix, rewrite, repeated);
                 })) {
                 copied = *run_end;
