@@ -47,6 +47,9 @@ def added_peak_of(make_text, warm_up_bytes=0):
         pytest.param(f'("\\x1b[31m\\x1b[0m\\n" * {16 * MIB // 10})', id="escape codes on their own lines"),
         pytest.param(f'"\\n" * {16 * MIB}', id="blank lines"),
         pytest.param(f'"\\r\\n" * {8 * MIB}', id="blank lines ending in CR LF"),
+        # Distinct lines just long enough to repeat: each is listed with its
+        # place and hash while the repeats are decided.
+        pytest.param("''.join(f'[table{i}]\\nkey = \"value{i}\"\\n' for i in range(500_000))", id="short distinct lines"),
     ],
 )
 def test_compress_adds_at_most_three_times_the_input(make_text):

@@ -142,8 +142,8 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
 }
 
 void decide_repeats(std::vector<PreparedChunk>& chunks) {
-    std::vector<const ChunkLineKeys*> keys;
-    for (const PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
+    std::vector<ChunkLineKeys*> keys;
+    for (PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
     std::vector<ChunkRepeats> repeats = LineRepeatCache::decide(keys);
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         chunks[c].repeats = std::move(repeats[c]);
