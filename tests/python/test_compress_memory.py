@@ -50,6 +50,13 @@ def added_peak_of(make_text, warm_up_bytes=0):
         # Distinct lines just long enough to repeat: each is listed with its
         # place and hash while the repeats are decided.
         pytest.param("''.join(f'[table{i}]\\nkey = \"value{i}\"\\n' for i in range(500_000))", id="short distinct lines"),
+        # Each warning's path is made an entry, then the compaction comes out
+        # no shorter and the lines are kept as written: no entry is named.
+        pytest.param(
+            "''.join(f'src/dir{i}/file{i}.c:{i % 900}:5: warning: unused variable \\'v{i}\\' [-Wunused-variable]\\n'"
+            " for i in range(200_000))",
+            id="compiler warnings on distinct files",
+        ),
     ],
 )
 def test_compress_adds_at_most_three_times_the_input(make_text):
