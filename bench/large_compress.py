@@ -36,12 +36,32 @@ def path_lines(count):
     return "".join(f"/usr/lib/x{i:07d}/a.so\n" for i in range(count))
 
 
+def table_lines(count):
+    return "".join(f'[table{i}]\nkey = "value{i}"\n' for i in range(count))
+
+
+def hex_word_lines(count):
+    return "".join(f"0x{i * 2654435761 % (1 << 64):016x}\n" for i in range(count))
+
+
+def compiler_warning_lines(count):
+    return "".join(
+        f"src/dir{i}/file{i}.c:{i % 900}:5: warning: unused variable \u2018v{i}\u2019 [-Wunused-variable]\n"
+        for i in range(count)
+    )
+
+
 # Each case's name and the text it compresses, made in the child.
 MEMORY_CASES = {
     "3M unique path lines": lambda: path_lines(3_000_000),
     "1.5M unique path lines": lambda: path_lines(1_500_000),
     "one-line object of 1M keys": lambda: json_object_line(1_000_000),
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,
+    # Short distinct lines, each listed while the repeats are decided; lines
+    # whose paths a compaction made entries of and then gave back as written.
+    "2M short distinct TOML tables (67 MB)": lambda: table_lines(2_000_000),
+    "2M hex words (36 MB)": lambda: hex_word_lines(2_000_000),
+    "1M compiler warnings on distinct files (88 MB)": lambda: compiler_warning_lines(1_000_000),
 }
 STOP_CASES = {
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,

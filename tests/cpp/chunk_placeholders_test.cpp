@@ -29,8 +29,10 @@ TEST(ChunkPlaceholders, OneTextKeepsOneEntryAcrossChunks) {
     ASSERT_EQ(shared_in_first, own);
     ASSERT_NE(shared_in_second, own);
 
-    const ChunkPlaceholderNames first_names = adopt_chunk_entries(call, first);
-    const ChunkPlaceholderNames second_names = adopt_chunk_entries(call, second);
+    // Absolute paths are adopted whether or not a token names them.
+    std::vector<Token> none;
+    const ChunkPlaceholderNames first_names = adopt_chunk_entries(call, first, none);
+    const ChunkPlaceholderNames second_names = adopt_chunk_entries(call, second, none);
     EXPECT_EQ(name_of(first_names, shared_in_first), name_of(second_names, shared_in_second));
     EXPECT_NE(name_of(second_names, own), name_of(second_names, shared_in_second));
     EXPECT_EQ(call.build_dictionary().paths.size(), 2u);
@@ -51,8 +53,10 @@ TEST(ChunkPlaceholders, TextsNamingOtherEntriesAreComparedUnderTheNewNames) {
     second.intern_path("/srv/app/two.cfg");
     const std::string second_macro = second.intern_macro("reading " + first_path + " again");
 
-    const ChunkPlaceholderNames first_names = adopt_chunk_entries(call, first);
-    const ChunkPlaceholderNames second_names = adopt_chunk_entries(call, second);
+    std::vector<Token> first_tokens = texts({first_macro});
+    std::vector<Token> second_tokens = texts({second_macro});
+    const ChunkPlaceholderNames first_names = adopt_chunk_entries(call, first, first_tokens);
+    const ChunkPlaceholderNames second_names = adopt_chunk_entries(call, second, second_tokens);
     EXPECT_NE(name_of(first_names, first_macro), name_of(second_names, second_macro));
     const Dictionary dictionary = call.build_dictionary();
     const std::string* second_text = dictionary.macros.find(name_of(second_names, second_macro));
@@ -64,9 +68,9 @@ TEST(ChunkPlaceholders, WordsThatNameNoEntryStay) {
     DictionaryManager call;
     DictionaryManager chunk;
     const std::string path = chunk.intern_path("/srv/app/main.cfg");
-    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk);
     std::vector<Token> tokens = texts({path + "abc " + path + "/x $PK9 $$"});
     tokens.push_back(Token::dict_ref(path));
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk, tokens);
     rename_chunk_placeholders(tokens, names);
     EXPECT_EQ(tokens[0].text_value(), path + "abc " + name_of(names, path) + "/x $PK9 $$");
     EXPECT_EQ(std::get<Token::DictRef>(tokens[1].value).token, name_of(names, path));
@@ -85,7 +89,8 @@ TEST(ChunkPlaceholders, FindsExactlyThePlaceholdersTheChunkWrote) {
     const std::string macro = chunk.intern_macro("a repeated line long enough\n");
     ASSERT_EQ(path, "$P1");
     ASSERT_EQ(macro, "$M3001");
-    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk);
+    std::vector<Token> tokens = texts({macro + " at " + path});
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk, tokens);
     const struct {
         std::string word;
         bool named;
@@ -96,6 +101,36 @@ TEST(ChunkPlaceholders, FindsExactlyThePlaceholdersTheChunkWrote) {
         {"$M03001", false}, {"$MM3001", false}, {"$X1", false},  {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(names.find(c.word) != nullptr, c.named) << c.word;
+}
+
+// A compaction that came out no shorter leaves the entries it made unnamed:
+// only what the tokens name, what the entries they name name in turn, and
+// the absolute paths the directories are counted from reach the call.
+TEST(ChunkPlaceholders, OnlyEntriesTheResultCanReadAreAdopted) {
+    DictionaryManager call;
+    DictionaryManager chunk;
+    const std::string named_path = chunk.intern_path("src/named.c");
+    const std::string path_in_macro = chunk.intern_path("src/in_macro.c");
+    const std::string macro = chunk.intern_macro("building " + path_in_macro + " now");
+    const std::string unnamed_path = chunk.intern_path("src/unnamed.c");
+    const std::string unnamed_macro = chunk.intern_macro("a line left as written");
+    const std::string unnamed_package = chunk.intern_package("org.example.unnamed");
+    const std::string absolute_path = chunk.intern_path("/srv/app/unnamed.cfg");
+    std::vector<Token> tokens = texts({"see " + named_path + "\n"});
+    tokens.push_back(Token::dict_ref(macro));
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk, tokens);
+    const struct {
+        std::string placeholder;
+        bool adopted;
+    } cases[] = {
+        {named_path, true},     {path_in_macro, true},    {macro, true}, {absolute_path, true}, {unnamed_path, false},
+        {unnamed_macro, false}, {unnamed_package, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names.find(c.placeholder) != nullptr, c.adopted) << c.placeholder;
+    const Dictionary dictionary = call.build_dictionary();
+    EXPECT_EQ(dictionary.paths.size(), 3u);
+    EXPECT_EQ(dictionary.macros.size(), 1u);
+    EXPECT_EQ(dictionary.packages.size(), 0u);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ struct RepeatDecisionFixture : ::testing::Test {
     }
 
     std::vector<ChunkRepeats> decide_repeats() {
-        std::vector<const ChunkLineKeys*> pointers;
-        for (const ChunkLineKeys& chunk : chunks) pointers.push_back(&chunk);
+        std::vector<ChunkLineKeys*> pointers;
+        for (ChunkLineKeys& chunk : chunks) pointers.push_back(&chunk);
         return LineRepeatCache::decide(pointers);
     }
 
@@ -90,7 +90,7 @@ TEST_F(RepeatDecisionFixture, AHashCollisionNeverMakesOneLineAnother) {
                {"another line, same hash", true},
                {"another line, same hash", true},
                {"the first line here", true}});
-    for (LineSlot& slot : chunks[0].lines) slot.hash = 42;
+    std::fill(chunks[0].hashes.begin(), chunks[0].hashes.end(), 42);
     EXPECT_EQ(decide(), (Answers{{false, false, false, true}}));
 }
 
@@ -118,7 +118,8 @@ TEST_F(RepeatDecisionFixture, EveryReferenceNamesTheKeptLineItRepeats) {
     const std::string second = "the second repeated line";
     add_chunk({{"a line said once only", true}, {first, true}, {second, true}, {first, true}});
     add_chunk({{second, true}, {first, false}, {second, true}, {first, true}});
-    for (LineSlot& slot : chunks[1].lines) slot.hash = chunks[0].lines[1].hash;  // all collide with `first`
+    // All collide with `first`.
+    std::fill(chunks[1].hashes.begin(), chunks[1].hashes.end(), chunks[0].hashes[1]);
     add_chunk({{second, true}, {"a line said once more", true}, {first, true}});
     const std::vector<ChunkRepeats> repeats = decide_repeats();
     ASSERT_EQ(repeats.size(), 3u);

@@ -203,8 +203,10 @@ TEST(VcsLosslessPass, LeadingWhiteSpaceRules) {
         {"diff --cc a", "diff --cc a"},
         {"plain", "plain"},
     };
-    for (const Case& c : cases) EXPECT_EQ(compact_leading_whitespace(c.line, DiffLineState{}), c.expected) << c.line;
-    EXPECT_EQ(compact_leading_whitespace("\t\tx", DiffLineState{true, true}), "\t\tx");
+    for (const Case& c : cases) {
+        EXPECT_EQ(compact_leading_whitespace(c.line, DiffLineState{}).text(), c.expected) << c.line;
+    }
+    EXPECT_EQ(compact_leading_whitespace("\t\tx", DiffLineState{true, true}).text(), "\t\tx");
 }
 
 TEST(VcsLosslessPass, PathsBecomePlaceholdersOutsideChangedLinesAndUrls) {

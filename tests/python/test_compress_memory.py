@@ -47,6 +47,16 @@ def added_peak_of(make_text, warm_up_bytes=0):
         pytest.param(f'("\\x1b[31m\\x1b[0m\\n" * {16 * MIB // 10})', id="escape codes on their own lines"),
         pytest.param(f'"\\n" * {16 * MIB}', id="blank lines"),
         pytest.param(f'"\\r\\n" * {8 * MIB}', id="blank lines ending in CR LF"),
+        # Distinct lines just long enough to repeat: each is listed with its
+        # place and hash while the repeats are decided.
+        pytest.param("''.join(f'[table{i}]\\nkey = \"value{i}\"\\n' for i in range(500_000))", id="short distinct lines"),
+        # Each warning's path is made an entry, then the compaction comes out
+        # no shorter and the lines are kept as written: no entry is named.
+        pytest.param(
+            "''.join(f'src/dir{i}/file{i}.c:{i % 900}:5: warning: unused variable \\'v{i}\\' [-Wunused-variable]\\n'"
+            " for i in range(200_000))",
+            id="compiler warnings on distinct files",
+        ),
     ],
 )
 def test_compress_adds_at_most_three_times_the_input(make_text):

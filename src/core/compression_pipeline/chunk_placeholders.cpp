@@ -5,10 +5,12 @@
 #include <optional>
 #include <string_view>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
+#include "core/dictionary_manager/directory_trie.hpp"
 
 namespace zantibrel {
 
@@ -80,6 +82,53 @@ void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entr
     }
 }
 
+// The key of an entry among a chunk's, from its family and id.
+std::uint64_t entry_key(const FamilyAndId& entry) {
+    return (entry.second << 2) | static_cast<std::uint64_t>(entry.first);
+}
+
+// The chunk's entries the result can read: those its tokens name, the paths
+// building the dictionary counts whether or not they are named, and every
+// entry their texts name. The rest a plugin made and then did not use
+// (a compaction that came out no shorter gives its slice back as written):
+// adopted, each would be copied, indexed and numbered only to be dropped.
+std::vector<const Entry*> entries_read(const std::vector<Entry>& entries, std::vector<Token>& tokens) {
+    std::unordered_map<std::uint64_t, std::size_t> index_of;
+    index_of.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) index_of.emplace(entry_key({entries[i].family, entries[i].id}), i);
+    std::vector<bool> read(entries.size(), false);
+    std::vector<std::size_t> unvisited;
+    const auto mark = [&](std::size_t i) {
+        if (read[i]) return;
+        read[i] = true;
+        unvisited.push_back(i);
+    };
+    const auto mark_named = [&](std::string_view word) {
+        const auto named = family_and_id(word);
+        if (!named) return;
+        const auto found = index_of.find(entry_key(*named));
+        if (found != index_of.end()) mark(found->second);
+    };
+    for (Token& token : tokens) {
+        for_each_token_text(token, [&](const std::string& text) { for_each_placeholder(text, mark_named); });
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].family == DictionaryManager::EntryFamily::path && counts_toward_directories(entries[i].text)) {
+            mark(i);
+        }
+    }
+    while (!unvisited.empty()) {
+        const std::size_t i = unvisited.back();
+        unvisited.pop_back();
+        for_each_placeholder(entries[i].text, mark_named);
+    }
+    std::vector<const Entry*> kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (read[i]) kept.push_back(&entries[i]);
+    }
+    return kept;
+}
+
 }  // namespace
 
 ChunkPlaceholderNames::ChunkPlaceholderNames(std::size_t entry_count)
@@ -108,16 +157,18 @@ const std::string* ChunkPlaceholderNames::find(std::string_view word) const {
     return id < listed_[f].size() && !listed_[f][id].empty() ? &listed_[f][id] : nullptr;
 }
 
-ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk) {
+ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
+                                          std::vector<Token>& tokens) {
     const std::vector<Entry> entries = chunk.entries();
+    const std::vector<const Entry*> read = entries_read(entries, tokens);
     ChunkPlaceholderNames names(entries.size());
     // Most texts name no placeholder and are taken as they are.
     std::vector<const Entry*> naming_others;
-    for (std::size_t next = 0; next < entries.size(); ++next) {
+    for (std::size_t next = 0; next < read.size(); ++next) {
         // The call's tables are large and far from the cache: each entry's
         // slot is asked for some entries ahead, so its search need not wait.
-        if (next + kAdoptReadAhead < entries.size()) call.prefetch_adopt(entries[next + kAdoptReadAhead]);
-        const Entry& entry = entries[next];
+        if (next + kAdoptReadAhead < read.size()) call.prefetch_adopt(*read[next + kAdoptReadAhead]);
+        const Entry& entry = *read[next];
         if (entry.text.find('$') == std::string_view::npos) {
             names.add(entry.family, entry.id, call.adopt(entry));
         } else {

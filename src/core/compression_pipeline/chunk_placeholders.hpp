@@ -47,8 +47,11 @@ private:
 // chunks hold it, and placeholders inside an entry's text are renamed
 // before the text is compared. Chunks may do this at once, in any order:
 // the call's ids are numbered again by first appearance once the result is
-// joined, and nothing is decided from them before.
-ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk);
+// joined, and nothing is decided from them before. An entry that neither
+// the chunk's `tokens` nor building the dictionary can read is not adopted:
+// the result would drop it, as it does every entry nothing names.
+ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
+                                          std::vector<Token>& tokens);
 
 // Renames the chunk's placeholders in its tokens.
 void rename_chunk_placeholders(std::vector<Token>& tokens, const ChunkPlaceholderNames& names);

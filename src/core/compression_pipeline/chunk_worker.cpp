@@ -65,7 +65,7 @@ public:
         while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
-        rename_chunk_placeholders(tokens, adopt_chunk_entries(inputs_.dict_manager, *manager_));
+        rename_chunk_placeholders(tokens, adopt_chunk_entries(inputs_.dict_manager, *manager_, tokens));
         return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_)};
     }
 
@@ -142,8 +142,8 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
 }
 
 void decide_repeats(std::vector<PreparedChunk>& chunks) {
-    std::vector<const ChunkLineKeys*> keys;
-    for (const PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
+    std::vector<ChunkLineKeys*> keys;
+    for (PreparedChunk& chunk : chunks) keys.push_back(&chunk.keys);
     std::vector<ChunkRepeats> repeats = LineRepeatCache::decide(keys);
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         chunks[c].repeats = std::move(repeats[c]);

@@ -73,7 +73,7 @@ private:
 };
 
 // Candidate numbers across all chunks, from 0.
-std::vector<std::uint64_t> first_candidate_numbers(const std::vector<const ChunkLineKeys*>& chunks) {
+std::vector<std::uint64_t> first_candidate_numbers(const std::vector<ChunkLineKeys*>& chunks) {
     std::vector<std::uint64_t> firsts;
     std::uint64_t next = 0;
     for (const ChunkLineKeys* chunk : chunks) {
@@ -83,63 +83,50 @@ std::vector<std::uint64_t> first_candidate_numbers(const std::vector<const Chunk
     return firsts;
 }
 
-// A chunk's candidate lines, each with its hash beside it, grouped by
-// share and in line order within a share: a share's pass then reads its
-// lines in order rather than each from its place in the chunk. The groups
-// are counted before they are filled, so a chunk makes one list of its
-// exact size instead of a list per share grown a doubling at a time.
+// A chunk's candidates grouped by share, as their numbers in the chunk, in
+// line order within a share: a share's pass then reads its lines in order
+// rather than each from its place in the chunk. The groups are counted
+// before they are filled, so a chunk makes one list of its exact size
+// instead of a list per share grown a doubling at a time.
 class ShareGroups {
 public:
-    struct Line {
-        std::uint64_t hash_then_owner;  // the pass writes the owner's number over the hash
-        std::uint32_t line;
-    };
-
-    explicit ShareGroups(const ChunkLineKeys& chunk) : lines_(chunk.lines.size()) {
-        for (const LineSlot& slot : chunk.lines) ++starts_[share_of(slot.hash) + 1];
+    explicit ShareGroups(const std::vector<std::uint64_t>& hashes) : candidates_(hashes.size()) {
+        for (const std::uint64_t hash : hashes) ++starts_[share_of(hash) + 1];
         for (std::size_t share = 1; share <= kHashShares; ++share) starts_[share] += starts_[share - 1];
         std::array<std::size_t, kHashShares> next{};
         std::copy_n(starts_.begin(), kHashShares, next.begin());
-        for (std::uint32_t line = 0; line < chunk.lines.size(); ++line) {
-            const std::uint64_t hash = chunk.lines[line].hash;
-            lines_[next[share_of(hash)]++] = {hash, line};
+        for (std::uint32_t candidate = 0; candidate < hashes.size(); ++candidate) {
+            candidates_[next[share_of(hashes[candidate])]++] = candidate;
         }
     }
 
-    std::span<Line> share(std::size_t share) {
-        return std::span<Line>(lines_).subspan(starts_[share], starts_[share + 1] - starts_[share]);
+    std::span<const std::uint32_t> share(std::size_t share) const {
+        return std::span<const std::uint32_t>(candidates_).subspan(starts_[share], starts_[share + 1] - starts_[share]);
     }
-    const std::vector<Line>& lines() const { return lines_; }
 
 private:
-    std::vector<Line> lines_;
+    std::vector<std::uint32_t> candidates_;
     std::array<std::size_t, kHashShares + 1> starts_{};
 };
 
-// For every candidate, the number of the first candidate with its hash (its
-// own number for the first).
-std::vector<std::vector<std::uint64_t>> find_hash_owners(const std::vector<const ChunkLineKeys*>& chunks,
-                                                         const std::vector<std::uint64_t>& candidate_base) {
-    std::vector<std::optional<ShareGroups>> by_share(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) { by_share[c].emplace(*chunks[c]); });
+// Writes over every candidate's hash the number of the first candidate with
+// that hash (its own number for the first). A share's pass writes only its
+// own candidates' places, so the shares run at once over the same lists.
+void find_hash_owners(std::vector<std::vector<std::uint64_t>>& hash_then_owner,
+                      const std::vector<std::uint64_t>& candidate_base) {
+    std::vector<std::optional<ShareGroups>> by_share(hash_then_owner.size());
+    oneapi::tbb::parallel_for(std::size_t{0}, hash_then_owner.size(),
+                              [&](std::size_t c) { by_share[c].emplace(hash_then_owner[c]); });
     oneapi::tbb::parallel_for(std::size_t{0}, kHashShares, [&](std::size_t share) {
         OwnerTable owners;
-        for (std::size_t c = 0; c < chunks.size(); ++c) {
-            for (ShareGroups::Line& candidate : by_share[c]->share(share)) {
-                const OwnerTable::Owner first = owners.find_or_add(candidate.hash_then_owner, c, candidate.line).first;
-                candidate.hash_then_owner = candidate_base[first.chunk] + first.line;
+        for (std::size_t c = 0; c < hash_then_owner.size(); ++c) {
+            for (const std::uint32_t candidate : by_share[c]->share(share)) {
+                std::uint64_t& found = hash_then_owner[c][candidate];
+                const OwnerTable::Owner first = owners.find_or_add(found, c, candidate).first;
+                found = candidate_base[first.chunk] + first.line;
             }
         }
     });
-    std::vector<std::vector<std::uint64_t>> owner(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
-        owner[c].resize(chunks[c]->lines.size());
-        for (const ShareGroups::Line& candidate : by_share[c]->lines()) {
-            owner[c][candidate.line] = candidate.hash_then_owner;
-        }
-        by_share[c].reset();
-    });
-    return owner;
 }
 
 // The chunk a candidate number falls in, from the chunks' first numbers.
@@ -167,7 +154,7 @@ private:
 // Turns each candidate's hash owner into the first candidate equal to it,
 // or kNoFirst where the owner's text differs (a hash collision). Each chunk
 // is compared in line order, so its text is read from start to end.
-void confirm_owners(const std::vector<const ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
+void confirm_owners(const std::vector<ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
                     std::vector<std::vector<std::uint64_t>>& owner) {
     oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
         CandidateChunks chunk_of(candidate_base);
@@ -187,14 +174,15 @@ void confirm_owners(const std::vector<const ChunkLineKeys*>& chunks, const std::
 void ChunkLineKeys::add_line(std::string_view line_text, bool line_feed) {
     const std::uint64_t line = line_count++;
     const RepeatKey repeat_key{line_text, line_feed};
-    // A line too long to measure in 32 bits is never a repeat.
-    if (line_text.size() > std::numeric_limits<std::uint32_t>::max() || !LineRepeatCache::is_candidate(repeat_key)) {
-        return;
-    }
+    // A line too long to measure in 32 bits is never a repeat, nor is one
+    // numbered past them (chunks are cut far shorter).
+    constexpr std::uint64_t kMost32 = std::numeric_limits<std::uint32_t>::max();
+    if (line_text.size() > kMost32 || line > kMost32 || !LineRepeatCache::is_candidate(repeat_key)) return;
+    const auto offset = static_cast<std::uint64_t>(line_text.data() - text.data());
+    lines.push_back(LineSlot{2 * offset + (line_feed ? 1 : 0), static_cast<std::uint32_t>(line_text.size()),
+                             static_cast<std::uint32_t>(line)});
     // 0 marks a free slot of the owner table: a line hashing to 0 takes 1.
-    lines.push_back(LineSlot{std::max<std::uint64_t>(LineRepeatCache::line_hash(repeat_key), 1),
-                             static_cast<std::size_t>(line_text.data() - text.data()), line,
-                             static_cast<std::uint32_t>(line_text.size()), line_feed});
+    hashes.push_back(std::max<std::uint64_t>(LineRepeatCache::line_hash(repeat_key), 1));
 }
 
 std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
@@ -202,9 +190,11 @@ std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {
     return fast_hash(key.text, key.line_feed ? 1 : 0);
 }
 
-std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<const ChunkLineKeys*>& chunks) {
+std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<ChunkLineKeys*>& chunks) {
     const std::vector<std::uint64_t> candidate_base = first_candidate_numbers(chunks);
-    std::vector<std::vector<std::uint64_t>> first = find_hash_owners(chunks, candidate_base);
+    std::vector<std::vector<std::uint64_t>> first(chunks.size());
+    for (std::size_t c = 0; c < chunks.size(); ++c) first[c] = std::move(chunks[c]->hashes);
+    find_hash_owners(first, candidate_base);
     confirm_owners(chunks, candidate_base, first);
 
     // Only the first distinct lines of the input are kept: count the first

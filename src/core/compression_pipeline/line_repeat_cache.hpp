@@ -18,27 +18,32 @@ struct RepeatKey {
     friend bool operator==(const RepeatKey&, const RepeatKey&) = default;
 };
 
-// Where one line of a chunk that may repeat stands, its number in the chunk
-// and its hash.
+// Where one line of a chunk that may repeat stands, and its number in the
+// chunk. A text of short lines lists nearly every line, so the slot is kept
+// to sixteen bytes: whether a line feed followed the line rides in the
+// lowest bit of its doubled offset.
 struct LineSlot {
-    std::uint64_t hash = 0;
-    std::size_t offset = 0;
-    std::uint64_t line = 0;
+    std::uint64_t offset_and_line_feed = 0;
     std::uint32_t length = 0;
-    bool line_feed = false;
+    std::uint32_t line = 0;
+
+    std::size_t offset() const { return static_cast<std::size_t>(offset_and_line_feed >> 1); }
+    bool line_feed() const { return (offset_and_line_feed & 1) != 0; }
 };
 
 // The lines of one chunk as the repeat decisions read them. Only the lines
 // long enough to repeat are listed, so a text of short or blank lines costs
-// a count rather than a slot per line.
+// a count rather than a slot per line. Their hashes stand in a list of their
+// own, which the decisions take over and write their findings into.
 struct ChunkLineKeys {
     std::string_view text;
-    std::vector<LineSlot> lines;  // the candidates, in line order
+    std::vector<LineSlot> lines;        // the candidates, in line order
+    std::vector<std::uint64_t> hashes;  // the candidates' hashes, in the same order
     std::uint64_t line_count = 0;
 
     RepeatKey key(std::size_t candidate) const {
         const LineSlot& slot = lines[candidate];
-        return {text.substr(slot.offset, slot.length), slot.line_feed};
+        return {text.substr(slot.offset(), slot.length), slot.line_feed()};
     }
     // Counts the next line of the chunk, and lists it with its hash when it
     // is long enough to repeat.
@@ -70,8 +75,9 @@ public:
     // For every line of every chunk, whether it becomes a reference, and of
     // which kept line. A line whose hash an earlier, different line has is
     // never one, so a hash collision never makes one line come back as
-    // another.
-    static std::vector<ChunkRepeats> decide(const std::vector<const ChunkLineKeys*>& chunks);
+    // another. Each chunk's hashes are taken: their room holds the
+    // decisions' working numbers, and goes when they are made.
+    static std::vector<ChunkRepeats> decide(const std::vector<ChunkLineKeys*>& chunks);
 };
 
 }  // namespace zantibrel

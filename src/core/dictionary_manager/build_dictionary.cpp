@@ -90,7 +90,7 @@ Dictionary DictionaryManager::build_dictionary() const {
 
     std::vector<std::string_view> absolute_paths;
     for (const auto& [id, stored] : paths) {
-        if (is_absolute(stored->text)) absolute_paths.push_back(stored->text);
+        if (counts_toward_directories(stored->text)) absolute_paths.push_back(stored->text);
     }
     DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
 

@@ -22,6 +22,11 @@ struct DirectoryTrieNode {
     std::uint64_t busy_children = 0;
 };
 
+// Whether building the dictionary counts the path entry toward the
+// directories' placeholders: every absolute path is counted, whether or not
+// the result names it.
+inline bool counts_toward_directories(std::string_view path) { return path.starts_with('/'); }
+
 // The trie of the components of absolute paths, kept as the busy nodes only
 // (more than a handful of paths through them), depth first with children in
 // text order. A node that few paths pass through can never get a

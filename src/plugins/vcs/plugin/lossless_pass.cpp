@@ -126,10 +126,12 @@ bool follows_url_scheme(std::string_view line, std::size_t begin) {
     return before.ends_with("http:") || before.ends_with("https:");
 }
 
-std::string tokenize_path_tokens(std::string_view line, const PluginContext& context) {
-    if (line.find_first_of("./\\") == std::string_view::npos) return std::string(line);
-    std::string out;
-    out.reserve(line.size());
+// Appends the line with every path-like token replaced.
+void append_tokenized_path_tokens(std::string_view line, const PluginContext& context, std::string& out) {
+    if (line.find_first_of("./\\") == std::string_view::npos) {
+        out.append(line);
+        return;
+    }
     std::size_t copied = 0;
     // One match at a time: a line of many paths builds no list of them all.
     const Regex& pattern = vcs_path_token_pattern();
@@ -145,7 +147,6 @@ std::string tokenize_path_tokens(std::string_view line, const PluginContext& con
         copied = begin + match.size();
     }
     out.append(line.substr(copied));
-    return out;
 }
 
 }  // namespace
@@ -163,38 +164,51 @@ void strip_diff_path_prefixes(std::string_view line, DiffLineState& state) {
     }
 }
 
-std::string compact_leading_whitespace(std::string_view line, const DiffLineState& state) {
-    if (state.indent_sensitive) return std::string(line);
+MaybeOwnedText compact_leading_whitespace(std::string_view line, const DiffLineState& state) {
+    if (state.indent_sensitive) return line;
     const std::string_view rest = trim_start_unicode_space(line);
     if (!rest.empty() && rest.find("..") != std::string_view::npos && is_ascii_alphanumeric(rest.front())) {
-        return std::string(rest);
+        return rest;
     }
     if (line.empty() || line == "@@" || line.starts_with("+++") || line.starts_with("---") || line.starts_with("@@") ||
         line.starts_with("diff --")) {
-        return std::string(line);
+        return line;
     }
     if (line.size() > 1 && (line.front() == ' ' || line.front() == '+' || line.front() == '-')) {
-        return shortened_marker_indent(line).value_or(std::string(line));
+        if (std::optional<std::string> shortened = shortened_marker_indent(line)) return std::move(*shortened);
+        return line;
     }
     if (line.size() - rest.size() > 1) return std::string(" ").append(rest);
-    return std::string(line);
+    return line;
+}
+
+void append_vcs_line_paths(const VcsLosslessSettings& settings, std::string_view line, const PluginContext& context,
+                           std::string& out) {
+    if (!settings.dictionaryize_paths || context.dict_manager() == nullptr) {
+        out.append(line);
+        return;
+    }
+    if (const auto path = status_or_depot_path(line)) {
+        const std::size_t at = line.find(*path);
+        out.append(line.substr(0, at));
+        out.append(context.tokenize_path(*path));
+        out.append(line.substr(at + path->size()));
+        return;
+    }
+    const std::string_view rest = trim_start_unicode_space(line);
+    if ((rest.starts_with('+') || rest.starts_with('-')) && !rest.starts_with("+++") && !rest.starts_with("---")) {
+        out.append(line);
+        return;
+    }
+    append_tokenized_path_tokens(line, context, out);
 }
 
 std::string dictionaryize_vcs_line_paths(const VcsLosslessSettings& settings, std::string_view line,
                                          const PluginContext& context) {
-    if (!settings.dictionaryize_paths || context.dict_manager() == nullptr) return std::string(line);
-    if (const auto path = status_or_depot_path(line)) {
-        const std::size_t at = line.find(*path);
-        std::string out(line.substr(0, at));
-        out.append(context.tokenize_path(*path));
-        out.append(line.substr(at + path->size()));
-        return out;
-    }
-    const std::string_view rest = trim_start_unicode_space(line);
-    if ((rest.starts_with('+') || rest.starts_with('-')) && !rest.starts_with("+++") && !rest.starts_with("---")) {
-        return std::string(line);
-    }
-    return tokenize_path_tokens(line, context);
+    std::string out;
+    out.reserve(line.size());
+    append_vcs_line_paths(settings, line, context, out);
+    return out;
 }
 
 std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLosslessSettings& settings,
@@ -207,8 +221,11 @@ std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLos
     for_each_line_piece(text, [&](const LinePiece& piece) {
         std::string_view raw = without_trailing_carriage_returns(piece.content);
         strip_diff_path_prefixes(raw, state);
-        const std::string line =
-            settings.compact_leading_ws ? compact_leading_whitespace(raw, state) : std::string(raw);
+        // A line left as it is stays a view: a long line is not copied on
+        // its way into the output.
+        const MaybeOwnedText compacted =
+            settings.compact_leading_ws ? compact_leading_whitespace(raw, state) : MaybeOwnedText(raw);
+        const std::string_view line = compacted.text();
         if (settings.collapse_blank_lines) {
             if (is_blank(line)) {
                 if (++blank_run > settings.max_blank_lines) return;
@@ -216,7 +233,8 @@ std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLos
                 blank_run = 0;
             }
         }
-        out.append(dictionaryize_vcs_line_paths(settings, line, context)).push_back('\n');
+        append_vcs_line_paths(settings, line, context, out);
+        out.push_back('\n');
     });
     return out;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/utils/maybe_owned_text.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
 #include "plugins/vcs/plugin/types.hpp"
 
@@ -23,13 +24,17 @@ void strip_diff_path_prefixes(std::string_view line, DiffLineState& state);
 
 // The line with its indentation shortened: a diff or context line keeps its
 // marker and half or a quarter of the blanks after it, other indented lines
-// one blank; Python diff files, diff headers and dotted paths are spared.
-std::string compact_leading_whitespace(std::string_view line, const DiffLineState& state);
+// one blank; Python diff files, diff headers and dotted paths are spared. A
+// line it leaves as it is, or only trims, comes back as a view of itself.
+MaybeOwnedText compact_leading_whitespace(std::string_view line, const DiffLineState& state);
 
 // The line with the paths it names replaced through the context's dictionary
 // manager: the path of a status or depot line, else every path-like token
 // (not in changed lines of a diff, not inside URLs).
 std::string dictionaryize_vcs_line_paths(const VcsLosslessSettings& settings, std::string_view line,
                                          const PluginContext& context);
+// The same line appended to `out`.
+void append_vcs_line_paths(const VcsLosslessSettings& settings, std::string_view line, const PluginContext& context,
+                           std::string& out);
 
 }  // namespace zantibrel

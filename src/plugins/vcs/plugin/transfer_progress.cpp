@@ -188,7 +188,7 @@ public:
 private:
     std::string compacted_line(std::string_view line) const {
         if (!settings_.compact_leading_ws) return summarize_state_change_(line);
-        std::string out = compact_leading_whitespace(line, diff_);
+        std::string out = compact_leading_whitespace(line, diff_).into_string();
         if (normalize_columns_) out = even_column_spacing(std::move(out));
         return summarize_state_change_(out);
     }
