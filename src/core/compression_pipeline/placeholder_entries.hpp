@@ -20,22 +20,16 @@
 #include "base/utils/transparent_string_hash.hpp"
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
+#include "core/dictionary_manager/section_entries.hpp"
 #include "result/dictionary.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
 
-// The sections whose keys the dictionary manager numbers.
-inline std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
-    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
-}
-
-// The numbered sections' entries, in the sections' order, each section's in
-// its own. They are taken out of their sections while the renumbering works:
-// no key is looked up in a section until it is rebuilt under its new names,
-// and its index would only be held beside the renumbering's lists.
-using SectionEntries = std::array<std::vector<StringMap::Entry>, 5>;
-
+// The numbered sections' entries, taken out of their sections while the
+// renumbering works: no key is looked up in a section until it is rebuilt
+// under its new names, and its index would only be held beside the
+// renumbering's lists.
 inline SectionEntries take_numbered_entries(Dictionary& dictionary) {
     SectionEntries taken;
     const auto sections = numbered_sections(dictionary);

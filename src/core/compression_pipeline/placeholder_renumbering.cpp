@@ -245,9 +245,8 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
 }
 
 template <class Output>
-void renumber(Output& output, const InputPlaceholders& input) {
+void renumber(Output& output, SectionEntries taken, const InputPlaceholders& input) {
     const auto sections = numbered_sections(output.dictionary);
-    SectionEntries taken = take_numbered_entries(output.dictionary);
     std::optional<SectionRanks> ranks = rename_all(output, taken, input);
     if (!ranks) {
         // No key is a placeholder: every section goes back as it was.
@@ -264,8 +263,16 @@ void renumber(Output& output, const InputPlaceholders& input) {
 
 }  // namespace
 
-void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) { renumber(output, input); }
+void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) {
+    renumber(output, take_numbered_entries(output.dictionary), input);
+}
 
-void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) { renumber(output, input); }
+void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) {
+    renumber(output, take_numbered_entries(output.dictionary), input);
+}
+
+void renumber_placeholders(RunCompressionOutput& output, SectionEntries entries, const InputPlaceholders& input) {
+    renumber(output, std::move(entries), input);
+}
 
 }  // namespace zantibrel

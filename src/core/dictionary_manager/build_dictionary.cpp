@@ -65,40 +65,51 @@ private:
 
 // The section of the kind's `entries` in their order, each key the entry's
 // placeholder and each value made by `value_of`: a large dictionary's texts
-// are copied on all cores, and the section's index is built once over the
-// whole list.
+// are copied on all cores.
 template <class ValueOf>
-StringMap section_of(const EntryKind& kind, const Entries& entries, const ValueOf& value_of) {
+std::vector<StringMap::Entry> section_of(const EntryKind& kind, const Entries& entries, const ValueOf& value_of) {
     auto section = list_of_entries<StringMap::Entry>(entries.size());
     const auto copy = [&](std::size_t i) {
         section[i].first = kind.placeholder(entries[i].first);
         section[i].second = value_of(entries[i].second->text);
     };
     visit_each_entry(entries.size(), copy);
-    return StringMap(std::move(section));
+    return section;
 }
 
-StringMap copied_section(const EntryKind& kind) {
+std::vector<StringMap::Entry> copied_section(const EntryKind& kind) {
     return section_of(kind, kind.entries_in_id_order(), [](std::string_view value) { return std::string(value); });
 }
 
 }  // namespace
 
-Dictionary DictionaryManager::build_dictionary() const {
-    Dictionary dict;
+SectionEntries DictionaryManager::build_section_entries() const {
     const Entries paths = state_->paths.entries_in_id_order();
 
     std::vector<std::string_view> absolute_paths;
+    absolute_paths.reserve(paths.size());
     for (const auto& [id, stored] : paths) {
         if (is_absolute(stored->text)) absolute_paths.push_back(stored->text);
     }
-    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
+    StringMap directories;
+    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(directories, *state_->input_placeholders);
 
-    const DirectoryFolder folder(dict.directories);
-    dict.paths = section_of(state_->paths, paths, [&](std::string_view value) { return folder.fold(value); });
-    dict.packages = copied_section(state_->packages);
-    dict.macros = copied_section(state_->macros);
-    dict.flags = copied_section(state_->commands);
+    SectionEntries sections;
+    auto& [path_entries, packages, macros, directory_entries, flags] = sections;
+    {
+        const DirectoryFolder folder(directories);
+        path_entries = section_of(state_->paths, paths, [&](std::string_view value) { return folder.fold(value); });
+    }
+    packages = copied_section(state_->packages);
+    macros = copied_section(state_->macros);
+    directory_entries = directories.release_entries();
+    flags = copied_section(state_->commands);
+    return sections;
+}
+
+Dictionary DictionaryManager::build_dictionary() const {
+    Dictionary dict;
+    fill_numbered_sections(dict, build_section_entries());
     return dict;
 }
 
