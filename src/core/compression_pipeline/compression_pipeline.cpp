@@ -206,6 +206,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         append_slice_outcomes(slice_outcomes_, std::move(result.outcomes));
     }
     metrics_.stop_stage("plugin_dispatcher");
+    // The chunks' working memory is gone; what stays is their tokens.
     return_freed_pages();
 
     RoadResult road;

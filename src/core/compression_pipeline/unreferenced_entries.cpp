@@ -32,7 +32,7 @@ void drop_unreferenced(Output& output) {
         index.keep_only_lookup();
         drop_unreached_entries(taken, index, reached);
     }
-    for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
+    fill_numbered_sections(output.dictionary, std::move(taken));
 }
 
 }  // namespace
