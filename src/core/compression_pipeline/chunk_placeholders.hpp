@@ -30,6 +30,7 @@ public:
     // wrote it), or null for any other word.
     const std::string* find(std::string_view word) const;
     bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
 
 private:
     static constexpr std::size_t kFamilies = 4;

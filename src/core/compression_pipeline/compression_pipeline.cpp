@@ -35,6 +35,10 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 // worker busy until the end.
 constexpr std::size_t kChunkShares = 32;
 
+// A chunk whose own manager held at least this many entries hands the pages
+// it freed back when it ends.
+constexpr std::size_t kManyChunkEntries = 65536;
+
 }  // namespace
 
 CompressionPipeline::CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics)
@@ -200,6 +204,12 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
         // The tokens own their texts: the preprocessed chunk can go now.
         prepared[i] = PreparedChunk{};
+        // A chunk of many entries leaves much of its manager's room freed
+        // among pages still in use, where the next chunks' larger blocks do
+        // not fit: its pages go back at once, or the chunks' leavings add up
+        // beside the call's growing entries. Another chunk's pages cost a
+        // walk of the heap more than they free.
+        if (results[i].own_entries >= kManyChunkEntries) return_freed_pages();
     });
     for (ChunkResult& result : results) {
         report_dispatch_stats(result.stats, metrics_);
