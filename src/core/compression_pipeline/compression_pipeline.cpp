@@ -256,9 +256,8 @@ RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputS
         return_freed_pages();
         renumber_placeholders(output, std::move(sections), dict_manager_->avoided_placeholders());
     } else {
-        fill_numbered_sections(output.dictionary, std::move(sections));
         // Renumbering drops them on the other road.
-        drop_unreferenced_entries(output);
+        drop_unreferenced_entries(output, std::move(sections));
     }
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;
