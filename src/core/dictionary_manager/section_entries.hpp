@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ public:
     // write(i, key, value) writes them into room of those sizes.
     template <class Sizes, class Write>
     static SectionList made(std::size_t count, const Sizes& sizes, const Write& write) {
+        if (count > kMaxEntries) throw std::length_error("SectionList: too many entries");
         SectionList list;
         list.ends_ = list_of_entries<Ends>(count);
         visit_each_entry(count, [&](std::size_t i) {
@@ -90,6 +92,10 @@ public:
         *this = {};
         return StringMap(std::move(entries));
     }
+
+    // As many as a section's map takes: an entry's place in its section
+    // fits 32 bits wherever the list is read.
+    static constexpr std::size_t kMaxEntries = 0xFFFFFFFEu;
 
 private:
     // Where an entry's key and value end; its key begins where the entry
