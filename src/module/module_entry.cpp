@@ -130,8 +130,9 @@ PyObject* compress(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
             SignalStop stop(released);
             CompressionPipeline pipeline(module_config(), builtin_call_plugins(), PipelineMetrics(MetricsSettings{}));
             pipeline.stop_when(stop);
-            // A str's text is valid UTF-8: one holding a lone surrogate was refused.
-            auto compressed = pipeline.compress_valid_utf8_in_runs(text);
+            // A str's text is valid UTF-8: one holding a lone surrogate was
+            // refused. The pipeline serves this call alone.
+            auto compressed = std::move(pipeline).compress_valid_utf8_in_runs(text);
             if (compressed) {
                 output = std::move(compressed).value();
             } else {

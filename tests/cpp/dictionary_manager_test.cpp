@@ -116,6 +116,22 @@ TEST(DictionaryManager, EachManagerNumbersFromOne) {
     EXPECT_EQ(second.intern_macro("macro value two"), "$M2");
 }
 
+// A manager whose entries went holds none, and one interned afterwards is
+// numbered afresh, still apart from the input's own words.
+TEST(DictionaryManager, ReleasedEntriesAreGoneAndTheInputsWordsStillAvoided) {
+    DictionaryManager manager;
+    manager.avoid_placeholders_of("the input names $P1 and $M1");
+    EXPECT_EQ(manager.intern_path("/usr/lib/first/a.so"), "$P2");
+    EXPECT_EQ(manager.intern_path("/usr/lib/second/a.so"), "$P3");
+    EXPECT_EQ(manager.intern_macro("a repeated macro value"), "$M2");
+    manager.release_entries();
+    EXPECT_TRUE(manager.entries().empty());
+    EXPECT_EQ(manager.build_dictionary(), Dictionary{});
+    EXPECT_EQ(manager.path_for_token("$P2"), std::nullopt);
+    EXPECT_EQ(manager.intern_path("/usr/lib/third/a.so"), "$P2");
+    EXPECT_EQ(manager.intern_macro("another macro value"), "$M2");
+}
+
 // One thread's ids of a kind run 1, 2, 3, ...: each placeholder is its
 // kind's prefix and its id in decimal, however many digits it has.
 TEST(DictionaryManager, PlaceholdersWriteTheirIdsInDecimal) {

@@ -132,7 +132,7 @@ std::vector<const Entry*> entries_read(const std::vector<Entry>& entries, std::v
 }  // namespace
 
 ChunkPlaceholderNames::ChunkPlaceholderNames(std::size_t entry_count)
-    : listed_ids_(4 * std::uint64_t{entry_count} + 1024) {}
+    : listed_ids_(4 * std::uint64_t{entry_count} + 1024), chunk_entries_(entry_count) {}
 
 void ChunkPlaceholderNames::add(EntryFamily family, std::uint64_t id, std::string name) {
     const auto f = static_cast<std::size_t>(family);

@@ -30,6 +30,9 @@ public:
     // wrote it), or null for any other word.
     const std::string* find(std::string_view word) const;
     bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    // How many entries the chunk's own manager held, adopted or not.
+    std::size_t chunk_entries() const { return chunk_entries_; }
 
 private:
     static constexpr std::size_t kFamilies = 4;
@@ -38,6 +41,7 @@ private:
     std::array<std::vector<std::string>, kFamilies> listed_;  // by id; empty: no entry
     std::array<std::unordered_map<std::uint64_t, std::string>, kFamilies> beyond_;
     std::size_t count_ = 0;
+    std::size_t chunk_entries_;
 };
 
 // Each chunk of the parallel road interns into a manager of its own, so its

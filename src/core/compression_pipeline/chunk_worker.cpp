@@ -65,8 +65,10 @@ public:
         while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
-        rename_chunk_placeholders(tokens, adopt_chunk_entries(inputs_.dict_manager, *manager_, tokens));
-        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_)};
+        const ChunkPlaceholderNames names = adopt_chunk_entries(inputs_.dict_manager, *manager_, tokens);
+        rename_chunk_placeholders(tokens, names);
+        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_),
+                           names.chunk_entries()};
     }
 
 private:

@@ -35,6 +35,10 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 // worker busy until the end.
 constexpr std::size_t kChunkShares = 32;
 
+// A chunk whose own manager held at least this many entries hands the pages
+// it freed back when it ends.
+constexpr std::size_t kManyChunkEntries = 65536;
+
 }  // namespace
 
 CompressionPipeline::CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics)
@@ -58,16 +62,22 @@ CompressionPipeline::CompressionPipeline(std::shared_ptr<const PipelineConfig> c
 
 Result<CompressionOutput, PipelineError> CompressionPipeline::compress(std::string_view text) {
     const InputSource source = InputSource::from_str(text);
-    return run_in_runs(source).gathered();
+    return run_in_runs(source, NextCalls::may_follow).gathered();
 }
 
-Result<RunCompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8_in_runs(std::string_view text) {
+Result<RunCompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8_in_runs(std::string_view text) & {
     InputSource source = InputSource::from_str(text);
     source.mark_valid_utf8();
-    return run_in_runs(source);
+    return run_in_runs(source, NextCalls::may_follow);
 }
 
-RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source) {
+Result<RunCompressionOutput, PipelineError> CompressionPipeline::compress_valid_utf8_in_runs(std::string_view text) && {
+    InputSource source = InputSource::from_str(text);
+    source.mark_valid_utf8();
+    return run_in_runs(source, NextCalls::none);
+}
+
+RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source, NextCalls next_calls) {
     // The long work of one slice or stage asks the check too, on this thread
     // and on each worker for its chunks.
     const ScopedStopCheck asked_within_work(stop_check_);
@@ -80,7 +90,7 @@ RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source)
     dispatcher_.decline(restore_needs_.declined);
     converter_.set_shortens_pipeline_tag(!restore_needs_.keeps_pipeline_tag);
     RoadResult road = config_->runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
-    return assemble(std::move(road), source, started);
+    return assemble(std::move(road), source, started, next_calls);
 }
 
 CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputSource& source) {
@@ -194,6 +204,12 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
         // The tokens own their texts: the preprocessed chunk can go now.
         prepared[i] = PreparedChunk{};
+        // A chunk of many entries leaves much of its manager's room freed
+        // among pages still in use, where the next chunks' larger blocks do
+        // not fit: its pages go back at once, or the chunks' leavings add up
+        // beside the call's growing entries. Another chunk's pages cost a
+        // walk of the heap more than they free.
+        if (results[i].own_entries >= kManyChunkEntries) return_freed_pages();
     });
     for (ChunkResult& result : results) {
         report_dispatch_stats(result.stats, metrics_);
@@ -222,7 +238,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
 }
 
 RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputSource& source,
-                                                   Clock::time_point started) {
+                                                   Clock::time_point started, NextCalls next_calls) {
     RunCompressionOutput output;
     output.tokens = config_->merges_text_runs ? RunTokens(merge_adjacent_text_tokens(std::move(road.tokens).gathered()))
                                               : std::move(road.tokens);
@@ -231,16 +247,17 @@ RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputS
     // manager's entries: the room that finds them goes before the
     // dictionary's copies of them are made.
     dict_manager_->release_lookup();
-    output.dictionary = context_.dict_manager() ? context_.dict_manager()->build_dictionary() : Dictionary{};
+    SectionEntries sections = dict_manager_->build_section_entries();
+    if (next_calls == NextCalls::none) dict_manager_->release_entries();
     if (road.renumber_placeholders) {
         // The lookup and what building the dictionary held go back before
         // the renumbering's lists are made: left to the allocator, they
         // would sit in holes the larger lists do not fit.
         return_freed_pages();
-        renumber_placeholders(output, dict_manager_->avoided_placeholders());
+        renumber_placeholders(output, std::move(sections), dict_manager_->avoided_placeholders());
     } else {
         // Renumbering drops them on the other road.
-        drop_unreferenced_entries(output);
+        drop_unreferenced_entries(output, std::move(sections));
     }
     output.metadata.original_size = source.size();
     output.metadata.slice_count = road.slice_count;

@@ -43,7 +43,10 @@ public:
     // The same for a text the caller knows to be valid UTF-8, which is then
     // not checked again, with the tokens left in the lists they were made
     // in: for a caller that only writes them.
-    Result<RunCompressionOutput, PipelineError> compress_valid_utf8_in_runs(std::string_view text);
+    Result<RunCompressionOutput, PipelineError> compress_valid_utf8_in_runs(std::string_view text) &;
+    // The same from a pipeline no later call uses: the texts it keeps for a
+    // next call's placeholders go as soon as the dictionary holds them.
+    Result<RunCompressionOutput, PipelineError> compress_valid_utf8_in_runs(std::string_view text) &&;
     // What the calls so far measured, among it which plugin took how many slices.
     const PipelineMetrics& metrics() const { return metrics_; }
     // From the next call on, keep what became of every slice (for tests and
@@ -70,8 +73,12 @@ private:
 
     RoadResult run_sequential(const InputSource& source);
     RoadResult run_parallel(const InputSource& source);
-    RunCompressionOutput run_in_runs(const InputSource& source);
-    RunCompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started);
+    // Whether a later call may continue from this one's placeholders.
+    enum class NextCalls { may_follow, none };
+
+    RunCompressionOutput run_in_runs(const InputSource& source, NextCalls next_calls);
+    RunCompressionOutput assemble(RoadResult road, const InputSource& source, Clock::time_point started,
+                                  NextCalls next_calls);
 
     std::shared_ptr<DictionaryManager> dict_manager_;
     PluginDispatcher dispatcher_;

@@ -25,10 +25,10 @@ std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& fin
 }
 
 void drop_unreached_entries(SectionEntries& sections, const EntryIndex& index, const std::vector<bool>& reached) {
-    for (std::vector<StringMap::Entry>& section : sections) {
-        std::erase_if(section, [&](const StringMap::Entry& listed) {
-            const std::size_t entry = index.find(listed.first);
-            return entry != EntryIndex::kNone && !reached[entry];
+    for (SectionList& section : sections) {
+        section.keep_if([&](std::string_view key) {
+            const std::size_t entry = index.find(key);
+            return entry == EntryIndex::kNone || reached[entry];
         });
     }
 }

@@ -20,26 +20,23 @@
 #include "base/utils/transparent_string_hash.hpp"
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
+#include "core/dictionary_manager/section_entries.hpp"
 #include "result/dictionary.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
 
-// The sections whose keys the dictionary manager numbers.
-inline std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
-    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
-}
-
-// The numbered sections' entries, in the sections' order, each section's in
-// its own. They are taken out of their sections while the renumbering works:
-// no key is looked up in a section until it is rebuilt under its new names,
-// and its index would only be held beside the renumbering's lists.
-using SectionEntries = std::array<std::vector<StringMap::Entry>, 5>;
-
+// The numbered sections' entries, taken out of their sections while the
+// renumbering works: no key is looked up in a section until it is rebuilt
+// under its new names, and its index would only be held beside the
+// renumbering's lists.
 inline SectionEntries take_numbered_entries(Dictionary& dictionary) {
     SectionEntries taken;
     const auto sections = numbered_sections(dictionary);
-    for (std::size_t s = 0; s < sections.size(); ++s) taken[s] = sections[s]->release_entries();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        taken[s] = SectionList(*sections[s]);
+        *sections[s] = {};
+    }
     return taken;
 }
 
@@ -52,9 +49,9 @@ constexpr std::size_t kTokenRanges = 32;
 // numbers from a counter; numbers far beyond the entry count go to a map.
 class EntryIndex {
 public:
-    explicit EntryIndex(const SectionEntries& sections) {
+    explicit EntryIndex(const SectionEntries& sections) : sections_(sections) {
         std::size_t listed = 0;
-        for (const auto& section : sections) listed += section.size();
+        for (const SectionList& section : sections) listed += section.size();
         // Each entry's family is kept as its rank among the families: the
         // views of the families go once the ranks are known. Reserved once:
         // a large result's lists would otherwise take their memory several
@@ -63,13 +60,13 @@ public:
         entries_.reserve(listed);
         families.reserve(listed);
         const std::uint64_t table_limit = 4 * listed + 65536;
-        for (const auto& section : sections) {
-            for (const StringMap::Entry& listed_entry : section) {
-                const std::string& key = listed_entry.first;
+        for (std::size_t s = 0; s < sections.size(); ++s) {
+            for (std::size_t position = 0; position < sections[s].size(); ++position) {
+                const std::string_view key = sections[s].key(position);
                 const auto name = parse_placeholder_name(key);
                 if (!name) continue;
                 const std::size_t entry = entries_.size();
-                entries_.push_back(&listed_entry);
+                entries_.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(position)});
                 families.push_back(name->family);
                 std::vector<std::size_t>* table = table_of(name->family);
                 if (table == nullptr || name->number >= table_limit) {
@@ -85,7 +82,7 @@ public:
         // apart in memory, are read for one on all cores.
         holds_dollar_ = list_of_entries<std::uint8_t>(entries_.size());
         visit_each_entry(entries_.size(), [&](std::size_t entry) {
-            holds_dollar_[entry] = value(entry).find('$') != std::string::npos;
+            holds_dollar_[entry] = value(entry).find('$') != std::string_view::npos;
         });
     }
 
@@ -102,12 +99,16 @@ public:
     }
     std::size_t size() const { return family_ranks_.size(); }
     // The entry's name as the dictionary has it: the one word that finds it.
-    std::string_view key(std::size_t entry) const { return entries_[entry]->first; }
+    std::string_view key(std::size_t entry) const {
+        return sections_[entries_[entry].section].key(entries_[entry].position);
+    }
     std::string_view family(std::size_t entry) const { return ranked_families_[family_ranks_[entry]]; }
     // The place of the entry's family among the families of all entries in
     // text order: comparing two ranks compares the families' texts.
     std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
-    const std::string& value(std::size_t entry) const { return entries_[entry]->second; }
+    std::string_view value(std::size_t entry) const {
+        return sections_[entries_[entry].section].value(entries_[entry].position);
+    }
     // Whether the entry's value holds a placeholder-like word.
     bool may_name_placeholders(std::size_t entry) const { return holds_dollar_[entry] != 0; }
 
@@ -152,8 +153,15 @@ private:
     std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
     // Owns its keys: the sections are rebuilt while it is still searched.
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
-    // The entries as they were taken: read only before they are renamed.
-    std::vector<const StringMap::Entry*> entries_;
+    // Where each entry stands: its section and its place there, read only
+    // before the entries are renamed. A section holds fewer than 2^32
+    // entries, as a section's map does.
+    struct Place {
+        std::uint32_t section;
+        std::uint32_t position;
+    };
+    const SectionEntries& sections_;
+    std::vector<Place> entries_;
     // A result holds a handful of families: a large result's ranks take
     // half the room they would at full width.
     std::vector<std::uint32_t> family_ranks_;

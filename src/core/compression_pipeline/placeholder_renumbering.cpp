@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -104,20 +104,6 @@ void rewrite(std::string& text, const EntryIndex& index, const Numbering& number
         scratch);
 }
 
-// Calls visit(i, scratch) for every i below count, on all cores; each
-// run of calls shares one scratch text.
-template <class Visit>
-void for_each_with_scratch(std::size_t count, const Visit& visit) {
-    oneapi::tbb::parallel_for(oneapi::tbb::blocked_range<std::size_t>(0, count),
-                              [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
-                                  std::string scratch;
-                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      stop_if_asked_now_and_then();
-                                      visit(i, scratch);
-                                  }
-                              });
-}
-
 // Where an entry goes in the new order. Within a family, numbers rise in the
 // order the names were given, so each entry sorts by its family's rank and
 // its own; an entry that is no placeholder keeps its name and goes last.
@@ -133,67 +119,62 @@ struct Rank {
     std::uint32_t place = 0;
 };
 
-// Moves the entries into the order the sorted ranks give, within their own
-// list: along each cycle of the order, each entry moves once, and a place
-// filled is marked as its own source. A second list would hold as many
-// entries again (64 bytes each) at the call's peak.
-void put_in_order(std::vector<StringMap::Entry>& entries, std::vector<Rank>& ranks) {
-    for (std::size_t start = 0; start < entries.size(); ++start) {
-        stop_if_asked_now_and_then();
-        if (ranks[start].place == start) continue;
-        StringMap::Entry held = std::move(entries[start]);
-        for (std::size_t to = start;;) {
-            const std::size_t from = ranks[to].place;
-            ranks[to].place = static_cast<std::uint32_t>(to);
-            if (from == start) {
-                entries[to] = std::move(held);
-                break;
-            }
-            entries[to] = std::move(entries[from]);
-            to = from;
-        }
-    }
+// The text of an entry under its new names: where it names no entry, the
+// text itself; otherwise renamed in room the thread keeps for its next
+// entry, so that renaming many allocates next to nothing.
+std::string_view renamed_text(std::string_view text, const EntryIndex& index, const Numbering& numbering) {
+    if (text.find('$') == std::string_view::npos) return text;
+    thread_local std::string renamed;
+    thread_local std::string scratch;
+    renamed.assign(text);
+    rewrite(renamed, index, numbering, scratch);
+    return renamed;
 }
 
-// The section's entries under their new names, renamed where they stand,
-// and the rank of each.
-std::vector<Rank> rename_entries(std::vector<StringMap::Entry>& entries, const EntryIndex& index,
-                                 const Numbering& numbering) {
+// The section's entries under their new names, in the new order: each
+// entry's rank is found from its key, and the entries are written in the
+// order the sorted ranks give.
+SectionList renamed_in_rank_order(const SectionList& entries, const EntryIndex& index, const Numbering& numbering) {
     auto ranks = list_of_entries<Rank>(entries.size());
-    for_each_with_scratch(entries.size(), [&](std::size_t i, std::string& scratch) {
-        auto& [key, value] = entries[i];
+    visit_each_entry(entries.size(), [&](std::size_t i) {
         ranks[i].place = static_cast<std::uint32_t>(i);
-        if (const std::size_t entry = index.find(key); entry != EntryIndex::kNone) {
-            key = numbering.name(entry);
+        if (const std::size_t entry = index.find(entries.key(i)); entry != EntryIndex::kNone) {
             ranks[i].family = static_cast<std::uint32_t>(index.family_rank(entry));
             ranks[i].entry = numbering.rank(entry);
         }
-        rewrite(value, index, numbering, scratch);
     });
-    return ranks;
-}
-
-// The section of the renamed entries, in the order of their ranks.
-StringMap section_in_rank_order(std::vector<StringMap::Entry> entries, std::vector<Rank> ranks) {
     // Entries of equal rank keep their places (the place breaks ties), so
     // sorting on all cores gives the one order.
     oneapi::tbb::parallel_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
         if (a.family != b.family) return a.family < b.family;
         return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
     });
-    put_in_order(entries, ranks);
-    ranks = {};
-    StringMap m(std::move(entries));
-    return m;
+    // The entry's key under its new name, if it has one.
+    const auto new_key = [&](std::size_t from) {
+        const std::string_view key = entries.key(from);
+        const std::size_t entry = index.find(key);
+        return entry == EntryIndex::kNone ? std::string(key) : numbering.name(entry);
+    };
+    return SectionList::made(
+        entries.size(),
+        [&](std::size_t i) {
+            const std::size_t from = ranks[i].place;
+            return std::pair{new_key(from).size(), renamed_text(entries.value(from), index, numbering).size()};
+        },
+        [&](std::size_t i, char* key, char* value) {
+            const std::size_t from = ranks[i].place;
+            const std::string name = new_key(from);
+            const std::string_view text = renamed_text(entries.value(from), index, numbering);
+            std::memcpy(key, name.data(), name.size());
+            std::memcpy(value, text.data(), text.size());
+        });
 }
 
-using SectionRanks = std::array<std::vector<Rank>, std::tuple_size_v<SectionEntries>>;
-
-// Names every entry and renames the placeholders of the tokens and of the
-// entries where they stand; the ranks of each section's entries, or none
-// where no key is a placeholder.
+// Names every entry and renames the placeholders of the tokens where they
+// stand; each section's entries renamed, in their new order, or none where
+// no key is a placeholder. Each section's list goes once renamed.
 template <class Output>
-std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, const InputPlaceholders& input) {
+std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, const InputPlaceholders& input) {
     EntryIndex index(taken);
     if (index.size() == 0) return std::nullopt;
     auto& tokens = output.tokens;
@@ -239,33 +220,40 @@ std::optional<SectionRanks> rename_all(Output& output, SectionEntries& taken, co
     findings = {};
     index.keep_only_lookup();
     drop_unreached_entries(taken, index, reached);
-    SectionRanks ranks;
-    for (std::size_t s = 0; s < taken.size(); ++s) ranks[s] = rename_entries(taken[s], index, numbering);
-    return ranks;
+    SectionEntries renamed;
+    for (std::size_t s = 0; s < taken.size(); ++s) {
+        renamed[s] = renamed_in_rank_order(taken[s], index, numbering);
+        taken[s] = {};
+    }
+    return renamed;
 }
 
 template <class Output>
-void renumber(Output& output, const InputPlaceholders& input) {
-    const auto sections = numbered_sections(output.dictionary);
-    SectionEntries taken = take_numbered_entries(output.dictionary);
-    std::optional<SectionRanks> ranks = rename_all(output, taken, input);
-    if (!ranks) {
+void renumber(Output& output, SectionEntries taken, const InputPlaceholders& input) {
+    std::optional<SectionEntries> renamed = rename_all(output, taken, input);
+    if (!renamed) {
         // No key is a placeholder: every section goes back as it was.
-        for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
+        fill_numbered_sections(output.dictionary, std::move(taken));
         return;
     }
     // What found, numbered and named the entries is gone: its pages go back
     // before the sections' indexes are built, the step that holds the most.
     return_freed_pages();
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        *sections[s] = section_in_rank_order(std::move(taken[s]), std::move((*ranks)[s]));
-    }
+    fill_numbered_sections(output.dictionary, std::move(*renamed));
 }
 
 }  // namespace
 
-void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) { renumber(output, input); }
+void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) {
+    renumber(output, take_numbered_entries(output.dictionary), input);
+}
 
-void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) { renumber(output, input); }
+void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) {
+    renumber(output, take_numbered_entries(output.dictionary), input);
+}
+
+void renumber_placeholders(RunCompressionOutput& output, SectionEntries entries, const InputPlaceholders& input) {
+    renumber(output, std::move(entries), input);
+}
 
 }  // namespace zantibrel

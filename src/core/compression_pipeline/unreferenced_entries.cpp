@@ -12,13 +12,7 @@ namespace zantibrel {
 namespace {
 
 template <class Output>
-void drop_unreferenced(Output& output) {
-    const auto sections = numbered_sections(output.dictionary);
-    // Most small results hold no entry: nothing to read.
-    if (std::all_of(sections.begin(), sections.end(), [](const StringMap* section) { return section->empty(); })) {
-        return;
-    }
-    SectionEntries taken = take_numbered_entries(output.dictionary);
+void drop_unreferenced(Output& output, SectionEntries taken) {
     EntryIndex index(taken);
     if (index.size() > 0) {
         std::vector<bool> reached(index.size(), false);
@@ -32,13 +26,27 @@ void drop_unreferenced(Output& output) {
         index.keep_only_lookup();
         drop_unreached_entries(taken, index, reached);
     }
-    for (std::size_t s = 0; s < sections.size(); ++s) *sections[s] = StringMap(std::move(taken[s]));
+    fill_numbered_sections(output.dictionary, std::move(taken));
+}
+
+// Whether any numbered section holds an entry: most small results hold none.
+bool holds_numbered_entries(Dictionary& dictionary) {
+    const auto sections = numbered_sections(dictionary);
+    return std::any_of(sections.begin(), sections.end(), [](const StringMap* section) { return !section->empty(); });
 }
 
 }  // namespace
 
-void drop_unreferenced_entries(CompressionOutput& output) { drop_unreferenced(output); }
+void drop_unreferenced_entries(CompressionOutput& output) {
+    if (holds_numbered_entries(output.dictionary)) drop_unreferenced(output, take_numbered_entries(output.dictionary));
+}
 
-void drop_unreferenced_entries(RunCompressionOutput& output) { drop_unreferenced(output); }
+void drop_unreferenced_entries(RunCompressionOutput& output) {
+    if (holds_numbered_entries(output.dictionary)) drop_unreferenced(output, take_numbered_entries(output.dictionary));
+}
+
+void drop_unreferenced_entries(RunCompressionOutput& output, SectionEntries entries) {
+    drop_unreferenced(output, std::move(entries));
+}
 
 }  // namespace zantibrel

@@ -1,6 +1,7 @@
 // Dropping the dictionary entries of a result that nothing in it references.
 #pragma once
 
+#include "core/dictionary_manager/section_entries.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {
@@ -11,5 +12,9 @@ namespace zantibrel {
 // is the same without them. The entries kept keep their names and order.
 void drop_unreferenced_entries(CompressionOutput& output);
 void drop_unreferenced_entries(RunCompressionOutput& output);
+// The same for an output whose numbered sections are given as `entries`
+// (those sections of its dictionary are empty): they are indexed once,
+// with the unreferenced entries gone.
+void drop_unreferenced_entries(RunCompressionOutput& output, SectionEntries entries);
 
 }  // namespace zantibrel

@@ -1,6 +1,7 @@
 // Building the result's dictionary from the manager's entries, directories folded under their parents.
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <unordered_map>
@@ -45,17 +46,28 @@ public:
         }
     }
 
-    std::string fold(std::string_view path) const {
-        if (!is_absolute(path)) return std::string(path);
+    // A path as its placeholder (or nothing) and the text after it: the
+    // path written under its deepest directory placeholder, or as it is.
+    struct Folded {
+        std::string_view placeholder;
+        std::string_view rest;
+
+        std::size_t size() const { return placeholder.size() + rest.size(); }
+        void write(char* out) const {
+            std::memcpy(out, placeholder.data(), placeholder.size());
+            std::memcpy(out + placeholder.size(), rest.data(), rest.size());
+        }
+    };
+
+    Folded fold(std::string_view path) const {
+        if (!is_absolute(path)) return {{}, path};
         for (const std::size_t length : lengths_) {
             if (length > path.size() || (length < path.size() && path[length] != '/')) continue;
             const auto it = by_expanded_.find(path.substr(0, length));
             if (it == by_expanded_.end()) continue;
-            std::string folded = it->second;
-            folded += path.substr(length);
-            return folded;
+            return {it->second, path.substr(length)};
         }
-        return std::string(path);
+        return {{}, path};
     }
 
 private:
@@ -64,41 +76,55 @@ private:
 };
 
 // The section of the kind's `entries` in their order, each key the entry's
-// placeholder and each value made by `value_of`: a large dictionary's texts
-// are copied on all cores, and the section's index is built once over the
-// whole list.
+// placeholder and each value the entry's text as `value_of` gives it (a
+// Folded): a large dictionary's texts are copied on all cores.
 template <class ValueOf>
-StringMap section_of(const EntryKind& kind, const Entries& entries, const ValueOf& value_of) {
-    auto section = list_of_entries<StringMap::Entry>(entries.size());
-    const auto copy = [&](std::size_t i) {
-        section[i].first = kind.placeholder(entries[i].first);
-        section[i].second = value_of(entries[i].second->text);
-    };
-    visit_each_entry(entries.size(), copy);
-    return StringMap(std::move(section));
+SectionList section_of(const EntryKind& kind, const Entries& entries, const ValueOf& value_of) {
+    return SectionList::made(
+        entries.size(),
+        [&](std::size_t i) {
+            return std::pair{kind.placeholder(entries[i].first).size(), value_of(entries[i].second->text).size()};
+        },
+        [&](std::size_t i, char* key, char* value) {
+            const std::string placeholder = kind.placeholder(entries[i].first);
+            std::memcpy(key, placeholder.data(), placeholder.size());
+            value_of(entries[i].second->text).write(value);
+        });
 }
 
-StringMap copied_section(const EntryKind& kind) {
-    return section_of(kind, kind.entries_in_id_order(), [](std::string_view value) { return std::string(value); });
+SectionList copied_section(const EntryKind& kind) {
+    return section_of(kind, kind.entries_in_id_order(), [](std::string_view text) {
+        return DirectoryFolder::Folded{{}, text};
+    });
 }
 
 }  // namespace
 
-Dictionary DictionaryManager::build_dictionary() const {
-    Dictionary dict;
+SectionEntries DictionaryManager::build_section_entries() const {
     const Entries paths = state_->paths.entries_in_id_order();
 
     std::vector<std::string_view> absolute_paths;
+    absolute_paths.reserve(paths.size());
     for (const auto& [id, stored] : paths) {
         if (counts_toward_directories(stored->text)) absolute_paths.push_back(stored->text);
     }
-    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(dict.directories, *state_->input_placeholders);
+    StringMap directories;
+    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(directories, *state_->input_placeholders);
 
-    const DirectoryFolder folder(dict.directories);
-    dict.paths = section_of(state_->paths, paths, [&](std::string_view value) { return folder.fold(value); });
-    dict.packages = copied_section(state_->packages);
-    dict.macros = copied_section(state_->macros);
-    dict.flags = copied_section(state_->commands);
+    SectionEntries sections;
+    auto& [path_entries, packages, macros, directory_entries, flags] = sections;
+    const DirectoryFolder folder(directories);
+    path_entries = section_of(state_->paths, paths, [&](std::string_view path) { return folder.fold(path); });
+    packages = copied_section(state_->packages);
+    macros = copied_section(state_->macros);
+    directory_entries = SectionList(directories);
+    flags = copied_section(state_->commands);
+    return sections;
+}
+
+Dictionary DictionaryManager::build_dictionary() const {
+    Dictionary dict;
+    fill_numbered_sections(dict, build_section_entries());
     return dict;
 }
 

@@ -87,14 +87,23 @@ std::vector<std::pair<std::uint64_t, const StoredText*>> EntryKind::entries_in_i
     // The slots are read in order, taking each text's place but not reading
     // it: a large dictionary's texts lie far apart in memory, and whoever
     // copies them reaches each on all cores.
+    // Counted first: a large kind's list would otherwise take its room
+    // about twice over as it grows.
+    std::size_t count = 0;
+    texts.for_each([&count](std::uint64_t, const StoredText&) { ++count; });
     std::vector<std::pair<std::uint64_t, const StoredText*>> filled;
+    filled.reserve(count);
     texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, &stored); });
     return filled;
 }
 
-DictionaryManager::DictionaryManager() : state_(std::make_unique<State>()) {
-    state_->serial = next_manager_serial.fetch_add(1, std::memory_order_relaxed);
+std::unique_ptr<DictionaryManager::State> DictionaryManager::new_state() {
+    auto state = std::make_unique<State>();
+    state->serial = next_manager_serial.fetch_add(1, std::memory_order_relaxed);
+    return state;
 }
+
+DictionaryManager::DictionaryManager() : state_(new_state()) {}
 
 DictionaryManager::~DictionaryManager() = default;
 
@@ -122,6 +131,12 @@ EntryKind& DictionaryManager::State::kind(EntryFamily family) {
 
 void DictionaryManager::release_lookup() {
     for (const EntryFamily family : kEntryFamilies) state_->kind(family).by_value.release_slots();
+}
+
+void DictionaryManager::release_entries() {
+    std::unique_ptr<State> emptied = new_state();
+    emptied->input_placeholders = std::move(state_->input_placeholders);
+    state_ = std::move(emptied);
 }
 
 std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {

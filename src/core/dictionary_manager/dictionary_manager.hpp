@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dictionary_manager/input_placeholders.hpp"
+#include "core/dictionary_manager/section_entries.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
@@ -49,6 +50,10 @@ public:
     // A snapshot of everything interned so far, shared directories folded
     // into "$D{n}" placeholders.
     Dictionary build_dictionary() const;
+    // The same snapshot's numbered sections, each a list of its entries in
+    // the section's order, none indexed; the dictionary's other sections are
+    // empty.
+    SectionEntries build_section_entries() const;
 
     // Lets go of the room that finds a text's placeholder, keeping every
     // entry: for a manager the rest of whose call only reads it (its
@@ -56,6 +61,12 @@ public:
     // afterwards gets the placeholder it
     // would have got, the room made again first.
     void release_lookup();
+
+    // Lets every entry go, keeping the words it keeps apart from: for a
+    // manager whose call has its dictionary built and which no later call
+    // reads. A large call's entries would otherwise sit beside the
+    // dictionary's own copies of them until the call ends.
+    void release_entries();
 
     enum class EntryFamily { path, package, macro, command };
 
@@ -86,6 +97,9 @@ public:
 
 private:
     struct State;
+    // A state with no entry, drawing its ids from blocks of its own.
+    static std::unique_ptr<State> new_state();
+
     std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,98 @@
+#include "core/dictionary_manager/section_entries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zantibrel {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs pairs_of(const SectionList& list) {
+    Pairs pairs;
+    for (std::size_t i = 0; i < list.size(); ++i) pairs.emplace_back(list.key(i), list.value(i));
+    return pairs;
+}
+
+SectionList list_of(const Pairs& pairs) {
+    return SectionList::made(
+        pairs.size(),
+        [&](std::size_t i) {
+            return std::pair{pairs[i].first.size(), pairs[i].second.size()};
+        },
+        [&](std::size_t i, char* key, char* value) {
+            pairs[i].first.copy(key, pairs[i].first.size());
+            pairs[i].second.copy(value, pairs[i].second.size());
+        });
+}
+
+// Empty keys and values, texts past the short-string room and many entries
+// (made on all cores) each come back where they were written.
+TEST(SectionList, GivesBackEachKeyAndValueAsWritten) {
+    Pairs many;
+    for (int i = 0; i < 70000; ++i) {
+        many.emplace_back("$P" + std::to_string(i + 1), "/usr/lib/x" + std::to_string(i) + std::string(i % 40, 'y'));
+    }
+    const Pairs tables[] = {
+        {},
+        {{"", ""}},
+        {{"$P1", ""}, {"", "/a"}, {"$M2", "a repeated line long enough to live on the heap\n"}},
+        many,
+    };
+    for (const Pairs& pairs : tables) {
+        const SectionList list = list_of(pairs);
+        EXPECT_EQ(list.size(), pairs.size());
+        EXPECT_EQ(list.empty(), pairs.empty());
+        EXPECT_EQ(pairs_of(list), pairs);
+    }
+}
+
+// keep_if keeps the entries whose key it accepts, in their order, whatever
+// stands beside them.
+TEST(SectionList, KeepsTheAcceptedEntriesInTheirOrder) {
+    const Pairs pairs = {{"$P1", "/first/path"},
+                         {"$P2", "/second/longer/path/of/the/list"},
+                         {"keep", "kept as it is"},
+                         {"$P3", ""},
+                         {"$P4", "/fourth"}};
+    struct Case {
+        std::vector<std::string_view> dropped;
+        Pairs kept;
+    };
+    const Case cases[] = {
+        {{}, pairs},
+        {{"$P1"}, {pairs[1], pairs[2], pairs[3], pairs[4]}},
+        {{"$P4"}, {pairs[0], pairs[1], pairs[2], pairs[3]}},
+        {{"$P1", "$P3"}, {pairs[1], pairs[2], pairs[4]}},
+        {{"$P2", "$P4"}, {pairs[0], pairs[2], pairs[3]}},
+        {{"$P1", "$P2", "keep", "$P3", "$P4"}, {}},
+    };
+    for (const Case& c : cases) {
+        SectionList list = list_of(pairs);
+        list.keep_if([&](std::string_view key) {
+            return std::find(c.dropped.begin(), c.dropped.end(), key) == c.dropped.end();
+        });
+        EXPECT_EQ(pairs_of(list), c.kept) << c.dropped.size();
+    }
+}
+
+// A section copied into a list and made again is the section it was, in
+// its order.
+TEST(SectionList, ASectionCopiedAndMadeAgainIsTheSame) {
+    StringMap section;
+    section.insert_or_assign("$P2", "/usr/lib/x0000001/with/a/long/tail");
+    section.insert_or_assign("$P1", "/usr/lib/x0000000");
+    section.insert_or_assign("name", "");
+    SectionList list(section);
+    EXPECT_EQ(pairs_of(list),
+              (Pairs{{"$P2", "/usr/lib/x0000001/with/a/long/tail"}, {"$P1", "/usr/lib/x0000000"}, {"name", ""}}));
+    EXPECT_EQ(std::move(list).section(), section);
+}
+
+}  // namespace
+}  // namespace zantibrel
