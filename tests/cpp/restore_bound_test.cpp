@@ -158,27 +158,59 @@ TEST(RestoreBound, ARepeatOfNoCopiesBuildsNothing) {
 // A diff's base of hundreds of megabytes that its patch keeps little of is
 // read a piece at a time, never built whole (the cap turns building it into
 // bad_alloc): its words come back joined by single blanks, as from any base.
-// So is a near-duplicate line's.
+// So is a near-duplicate line's. However its values meet (a blank between
+// them, side by side, or a name two values join into) and whatever text
+// holds them, the base is read so.
 TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
     const std::string word_and_blanks = "w" + std::string(std::size_t{1} << 20, ' ');
-    const std::vector<std::pair<std::string, std::string>> macros = {
-        {"$M1", repeated("$M2 ", 16)}, {"$M2", repeated("$M3 ", 16)}, {"$M3", word_and_blanks}};
+    using Macros = std::vector<std::pair<std::string, std::string>>;
+    const Macros apart = {{"$M1", repeated("$M2 ", 16)}, {"$M2", repeated("$M3 ", 16)}, {"$M3", word_and_blanks}};
+    const Macros side_by_side = {{"$M1", repeated("$M2", 16)}, {"$M2", repeated("$M3", 16)}, {"$M3", word_and_blanks}};
+    // "$M" and the "2" that $M5 gives on the second pass join into "$M2".
+    const Macros joining = {{"$M1", "$M$M5"},
+                            {"$M5", "$M6"},
+                            {"$M6", "2"},
+                            {"$M2", repeated("$M3", 16)},
+                            {"$M3", repeated("$M4", 16)},
+                            {"$M4", word_and_blanks}};
     std::string words = "v";
     for (int i = 1; i < 256; ++i) words += " w";
+    std::string more_words = words;
+    for (int i = 0; i < 256; ++i) more_words += " w";
     struct Case {
+        const Macros& macros;
         std::vector<Token> tokens;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
-        {{Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+        {apart, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
+        {apart, {Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+        {side_by_side, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
+        {side_by_side, {Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+        {joining, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 2)}, ">" + words + words},
+        {side_by_side,
+         {Token::text(">"), Token::repeat(Token::repeat(Token::diff("$M1$M1", "0:w->v"), 2), 2)},
+         ">" + repeated(more_words, 4)},
     };
     for (const Case& c : cases) {
         const AddressSpaceCap cap(std::size_t{64} << 20);
-        const auto text = rehydrated(c.tokens, macros);
+        const auto text = rehydrated(c.tokens, c.macros);
         ASSERT_TRUE(text.ok()) << text.error().display();
         EXPECT_TRUE(text.value() == c.expected) << text.value().substr(0, 100);
     }
+}
+
+// A value that names a chain of large values is built holding its own text,
+// not a copy of every value of the chain: under the cap, eight copies meet
+// bad_alloc. (A diff's base below the size read in pieces is built so.)
+TEST(RestoreBound, AChainOfLargeValuesIsHeldOnce) {
+    std::vector<std::pair<std::string, std::string>> macros = {
+        {"$M8", repeated("$M9 ", 12)}, {"$M9", "w" + std::string((std::size_t{1} << 20) - 1, ' ')}};
+    for (int k = 1; k < 8; ++k) macros.emplace_back("$M" + std::to_string(k), "$M" + std::to_string(k + 1) + ".");
+    const AddressSpaceCap cap(std::size_t{64} << 20);
+    const auto text = rehydrated({Token::diff("$M1", "0:w->v"), Token::text("\n")}, macros);
+    ASSERT_TRUE(text.ok()) << text.error().display();
+    EXPECT_EQ(text.value(), "v w w w w w w w w w w w .......\n");
 }
 
 // Within the bound, a large repeat is built by copying what is written, and

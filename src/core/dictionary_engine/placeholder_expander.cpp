@@ -56,17 +56,6 @@ void for_each_resolved(const Dictionary& dict, std::string_view text, Visit&& vi
     }
 }
 
-bool is_identifier_byte(std::string_view text, std::size_t pos) {
-    // Every non-ASCII byte counts, which errs on the safe side.
-    return static_cast<unsigned char>(text[pos]) >= 0x80 || identifier_char_length(text, pos) != 0;
-}
-
-// Whether the byte before a placeholder may belong to a '$' run that the
-// text inserted for it could extend.
-bool joins_with_previous(std::string_view text, std::size_t dollar) {
-    return dollar > 0 && (text[dollar - 1] == '$' || is_identifier_byte(text, dollar - 1));
-}
-
 thread_local PlaceholderExpander* expander_in_scope = nullptr;
 
 }  // namespace
@@ -211,14 +200,6 @@ bool PlaceholderExpander::value_changes(const std::string& value) {
     return it->second;
 }
 
-bool PlaceholderExpander::may_start_identifier(const std::string& value) const {
-    if (value.empty()) return false;
-    if (value[0] != '$') return is_identifier_byte(value, 0);
-    // A value that starts with a placeholder starts, after some passes, as
-    // that placeholder's value does: assume the worst.
-    return find_placeholder_value(dict_, std::string_view(value).substr(0, placeholder_end(value, 0))) != nullptr;
-}
-
 void PlaceholderExpander::ResolvedList::add(std::string_view text, const Resolved& resolved) {
     if (!complete) return;
     // Past this many the list would take more room than the text itself.
@@ -233,16 +214,21 @@ void PlaceholderExpander::ResolvedList::add(std::string_view text, const Resolve
 PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text, int passes, ResolvedList* found) {
     std::uint64_t placeholder_bytes = 0;
     std::uint64_t inserted_bytes = 0;
-    bool tangled = false;
+    // The text once its values stand in their places, piece by piece.
+    PlaceholderSeams expanded;
+    std::size_t copied = 0;
     for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
         if (found) found->add(text, {begin, end, &value});
         const Measure inner = measure_value(value, passes - 1);
         placeholder_bytes += end - begin;
         inserted_bytes = saturating_sum(inserted_bytes, inner.size);
-        tangled = tangled || inner.tangled || (joins_with_previous(text, begin) && may_start_identifier(value));
+        expanded = expanded.then(PlaceholderSeams::of(text.substr(copied, begin - copied))).then(inner.seams);
+        copied = end;
         return true;
     });
-    return {saturating_sum(text.size() - placeholder_bytes, inserted_bytes), tangled};
+    expanded = expanded.then(PlaceholderSeams::of(text.substr(copied)));
+    return {saturating_sum(text.size() - placeholder_bytes, inserted_bytes),
+            PlaceholderSeams::of(text).either(expanded)};
 }
 
 bool PlaceholderExpander::copied_as_is(const std::string& value, int& passes) {
@@ -273,7 +259,7 @@ private:
 
 PlaceholderExpander::Measure PlaceholderExpander::measure_value(const std::string& value, int passes) {
     const bool fresh = passes == 0;
-    if (copied_as_is(value, passes)) return {value.size(), false};
+    if (copied_as_is(value, passes)) return {value.size(), PlaceholderSeams::of(value)};
     const PassSet set(extra_pass_sets_, fresh);
     const std::uint64_t key = memo_key(value, passes);
     if (const auto it = measures_.find(key); it != measures_.end()) return it->second;
@@ -297,15 +283,34 @@ std::optional<std::string_view> PlaceholderExpander::value_text(const std::strin
     return std::string_view(texts_.emplace(key, std::move(text)).first->second);
 }
 
+bool PlaceholderExpander::append_value(std::string& out, const std::string& value, int passes) {
+    const bool fresh = passes == 0;
+    if (copied_as_is(value, passes)) {
+        out += value;
+        return true;
+    }
+    const PassSet set(extra_pass_sets_, fresh);
+    if (const auto it = texts_.find(memo_key(value, passes)); it != texts_.end()) {
+        out += it->second;
+        return true;
+    }
+    // Reading the value again for every copy costs little beside writing
+    // an expansion many times its size.
+    const std::uint64_t size = measure_value(value, passes).size;
+    if (size >= kBuiltInPlaceFrom && value.size() <= size / kInPlaceGrowth) return emit(out, value, passes);
+    const auto text = value_text(value, passes);
+    if (!text) return false;
+    out += *text;
+    return true;
+}
+
 template <class ForEachResolved>
 bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each) {
     std::size_t copied = 0;
     bool ok = true;
     for_each([&](std::size_t begin, std::size_t end, const std::string& value) {
         out.append(text, copied, begin - copied);
-        const auto inner = value_text(value, passes - 1);
-        if (!inner) return ok = false;
-        out += *inner;
+        if (!append_value(out, value, passes - 1)) return ok = false;
         copied = end;
         return true;
     });
@@ -328,7 +333,7 @@ bool PlaceholderExpander::append_expanded(std::string& out, std::string_view tex
     if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
     if (const std::string* whole = whole_placeholder_value(text))
         return append_whole_placeholder(out, text, *whole, max_bytes);
-    return append_resolved(out, text, max_bytes);
+    return append_resolved(out, text, kMaxPasses, max_bytes);
 }
 
 bool PlaceholderExpander::append_whole_placeholder(std::string& out, std::string_view text, const std::string& value,
@@ -337,18 +342,23 @@ bool PlaceholderExpander::append_whole_placeholder(std::string& out, std::string
     // append_charged checks against the bound as the measure would.
     if (!value_changes(value)) return append_charged(out, value, max_bytes);
     // One whole placeholder, as every dictionary reference is: its
-    // expansion is the value's own, built once.
+    // expansion is the value's own, built once (or, when large, in place).
     const Measure measured = measure_value(value, kMaxPasses - 1);
-    if (measured.tangled) return append_resolved(out, text, max_bytes);
-    if (measured.size > max_bytes - std::min(out.size(), max_bytes)) return false;
-    const auto expanded = value_text(value, kMaxPasses - 1);
-    return expanded && append_charged(out, *expanded, max_bytes);
+    if (measured.seams.joins) return append_by_passes(out, text, max_bytes);
+    if (measured.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(measured.size)) return false;
+    const std::size_t before = out.size();
+    reserve_growth(out, measured.size, max_bytes);
+    if (append_value(out, value, kMaxPasses - 1)) return true;
+    out.resize(before);
+    return false;
 }
 
-bool PlaceholderExpander::append_resolved(std::string& out, std::string_view text, std::size_t max_bytes) {
+bool PlaceholderExpander::append_resolved(std::string& out, std::string_view text, int passes, std::size_t max_bytes) {
+    if (passes == 0) return append_charged(out, text, max_bytes);
     ResolvedList found;
-    const Measure measured = measure(text, kMaxPasses, &found);
-    if (measured.tangled) return append_by_passes(out, text, max_bytes);
+    const Measure measured = measure(text, passes, &found);
+    // A text settled by the passes has no name left to run on.
+    if (measured.seams.joins) return append_by_passes(out, text, max_bytes);
     if (measured.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(measured.size)) return false;
     const std::size_t before = out.size();
     reserve_growth(out, measured.size, max_bytes);
@@ -357,30 +367,42 @@ bool PlaceholderExpander::append_resolved(std::string& out, std::string_view tex
             if (!visit(r.begin, r.end, *r.value)) return;
         }
     };
-    if (found.complete ? emit_pieces(out, text, kMaxPasses, listed) : emit(out, text, kMaxPasses)) return true;
+    if (found.complete ? emit_pieces(out, text, passes, listed) : emit(out, text, passes)) return true;
     out.resize(before);
     return false;
 }
 
-std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_view text, std::string& storage,
-                                                                   std::size_t max_bytes) {
-    if (!changes(text)) return text;
-    if (const auto whole = whole_expansion(text, max_bytes)) return value_text(*whole->value, kMaxPasses - 1);
-    if (!append_expanded(storage, text, max_bytes)) return std::nullopt;
+std::optional<PlaceholderExpander::Expansion> PlaceholderExpander::expansion(std::string_view text,
+                                                                             std::size_t max_bytes) {
+    if (!changes(text)) return Expansion{std::nullopt, text, 0, text.size()};
+    Expansion found{std::nullopt, text, kMaxPasses, 0};
+    Measure measured = measure(text, kMaxPasses);
+    if (measured.seams.joins) {
+        auto settled = settle_joins(text, max_bytes);
+        if (!settled) return std::nullopt;
+        found.passes = settled->passes;
+        found.settled = std::move(settled->text);
+        measured = found.passes == 0 ? Measure{found.settled->size(), {}} : measure(*found.settled, found.passes);
+    }
+    if (measured.size > max_bytes) return std::nullopt;
+    found.size = measured.size;
+    return found;
+}
+
+std::optional<std::string_view> PlaceholderExpander::expanded_view(const Expansion& expansion, std::string& storage) {
+    const std::string_view text = expansion.text();
+    if (expansion.passes == 0 || !changes(text)) return text;
+    // One whole placeholder, as a base of compress's own is: its expansion
+    // is the value's own, built once.
+    const std::string* whole = whole_placeholder_value(text);
+    if (whole && !expansion.settled && expansion.passes == kMaxPasses) return value_text(*whole, kMaxPasses - 1);
+    if (!append_resolved(storage, text, expansion.passes, kMaxRestoredBytes)) return std::nullopt;
     return std::string_view(storage);
 }
 
-std::optional<PlaceholderExpander::WholeExpansion> PlaceholderExpander::whole_expansion(std::string_view text,
-                                                                                        std::size_t max_bytes) {
-    const std::string* whole = whole_placeholder_value(text);
-    if (!whole) return std::nullopt;
-    const Measure measured = measure_value(*whole, kMaxPasses - 1);
-    if (measured.tangled || measured.size > max_bytes) return std::nullopt;
-    return WholeExpansion{whole, measured.size};
-}
-
-void PlaceholderExpander::visit_expansion(const WholeExpansion& expansion, const PieceVisit& visit) {
-    visit_value(*expansion.value, kMaxPasses - 1, visit);
+void PlaceholderExpander::visit_expansion(const Expansion& expansion, const PieceVisit& visit) {
+    if (expansion.passes == 0) return visit(expansion.text());
+    visit_pieces(expansion.text(), expansion.passes, visit);
 }
 
 void PlaceholderExpander::visit_value(const std::string& value, int passes, const PieceVisit& visit) {
@@ -388,24 +410,38 @@ void PlaceholderExpander::visit_value(const std::string& value, int passes, cons
     if (copied_as_is(value, passes)) return visit(value);
     const PassSet set(extra_pass_sets_, fresh);
     if (const auto it = texts_.find(memo_key(value, passes)); it != texts_.end()) return visit(it->second);
+    visit_pieces(value, passes, visit);
+}
+
+void PlaceholderExpander::visit_pieces(std::string_view text, int passes, const PieceVisit& visit) {
     std::size_t copied = 0;
-    for_each_resolved(dict_, value, [&](std::size_t begin, std::size_t end, const std::string& inner) {
-        visit(std::string_view(value).substr(copied, begin - copied));
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+        visit(text.substr(copied, begin - copied));
         visit_value(inner, passes - 1, visit);
         copied = end;
         return true;
     });
-    visit(std::string_view(value).substr(copied));
+    visit(text.substr(copied));
 }
 
 bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes) {
-    const std::size_t room = max_bytes - std::min(out.size(), max_bytes);
+    const auto settled = settle_joins(text, max_bytes - std::min(out.size(), max_bytes));
+    return settled && append_resolved(out, settled->text, settled->passes, max_bytes);
+}
+
+std::optional<PlaceholderExpander::SettledText> PlaceholderExpander::settle_joins(std::string_view text,
+                                                                                  std::size_t room) {
     std::string current(text);
     // A call that follows chains goes on as far as it follows a chain of
     // values; joined placeholders may come back on every pass, so it stops
-    // there too.
-    const int passes = chains_ == Chains::followed_to_their_end ? kMaxChainDepth : kMaxPasses;
-    for (int pass = 0; pass < passes && current.find('$') != std::string::npos; ++pass) {
+    // there too. Its measure follows chains past ten passes by itself.
+    const bool followed = chains_ == Chains::followed_to_their_end;
+    const int passes = followed ? kMaxChainDepth : kMaxPasses;
+    int pass = 0;
+    for (; pass < passes && current.find('$') != std::string::npos; ++pass) {
+        // Once no name can run on, each value expands on its own as the
+        // passes would expand it, without building the passes.
+        if (!measure(current, followed ? kMaxPasses : passes - pass).seams.joins) break;
         // Measure the pass before building it, so nothing past the bound is
         // ever allocated.
         std::uint64_t size = current.size();
@@ -415,7 +451,7 @@ bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view te
             size = saturating_sum(size - (end - begin), value.size());
             return size <= room;
         });
-        if (size > room || !budget_.charge(size)) return false;
+        if (size > room || !budget_.charge(size)) return std::nullopt;
         if (!replaced) break;
         std::string next;
         next.reserve(size);
@@ -429,11 +465,11 @@ bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view te
         next.append(current, copied);
         current = std::move(next);
     }
-    if (chains_ == Chains::followed_to_their_end && changes(current)) {
+    if (followed && pass == passes && changes(current)) {
         throw ExpansionWithoutEnd("the expansion of " + input_excerpt(text) + " still changes after " +
                                   std::to_string(passes) + " passes, its placeholders joining into new ones");
     }
-    return append_charged(out, current, max_bytes);
+    return SettledText{std::move(current), followed ? kMaxPasses : passes - pass};
 }
 
 std::string PlaceholderExpander::placeholder_of(const std::string& value) const {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/dictionary_engine/placeholder_seams.hpp"
 #include "core/restore_limits/restore_limits.hpp"
 #include "result/dictionary.hpp"
 
@@ -91,10 +92,12 @@ private:
 // ten expansion passes (each pass replaces every placeholder of the text by
 // its value, values being scanned only by the next pass), but each
 // dictionary value is expanded at most once per depth and then copied, so a
-// thousand references cost one expansion. Where a resolved placeholder
-// directly follows '$' or an identifier character and its value may start
-// with one, neighbouring pieces could join into new placeholders between
-// passes; such a text is expanded pass by pass instead. Every byte built is charged to the budget.
+// thousand references cost one expansion (a large value inside another is
+// expanded in place instead). Where a name may run on from one piece
+// into the next (PlaceholderSeams), pieces could join into new placeholders
+// between passes; such a text is expanded pass by pass until no name of it
+// can run on any more, and value by value from there. Every byte built is
+// charged to the budget.
 //
 // A decompress call, whose dictionary holds no value that names itself,
 // follows every chain of values to its end instead: a value still changing
@@ -134,37 +137,49 @@ public:
     // The value of `text` when it is one whole placeholder that has one.
     const std::string* whole_placeholder_value(std::string_view text) const;
 
-    // The expansion of `text` as a view: of `text` itself when nothing in it
-    // resolves, of the call's own copy when `text` is one whole placeholder,
-    // else of `storage`, where it is built. None past `max_bytes` or the
-    // budget.
-    std::optional<std::string_view> expanded_view(std::string_view text, std::string& storage, std::size_t max_bytes);
-
-    // The expansion expanded_view builds as the call's own copy: of `text`
-    // when it is one whole placeholder whose value resolves without joining
-    // and fits `max_bytes`, told by that value and the expansion's size.
-    struct WholeExpansion {
-        const std::string* value;
+    // The expansion of a text, sized and not yet built: the text as the
+    // passes leave it once no name of it can run on into the next piece (the
+    // text itself where none can), and the passes left to expand it value by
+    // value.
+    struct Expansion {
+        std::optional<std::string> settled;
+        std::string_view given;
+        int passes;
         std::uint64_t size;
-    };
-    std::optional<WholeExpansion> whole_expansion(std::string_view text, std::size_t max_bytes);
 
-    // Hands such an expansion to `visit` a piece at a time, in order,
-    // building none of it (values built before are handed whole), so that a
-    // reader that keeps little of hundreds of megabytes never holds them.
+        std::string_view text() const { return settled ? std::string_view(*settled) : given; }
+    };
+    // None past `max_bytes` or the budget.
+    std::optional<Expansion> expansion(std::string_view text, std::size_t max_bytes);
+
+    // The expansion as a view: of its text itself when nothing in it
+    // resolves, of the call's own copy when it is one whole placeholder,
+    // else of `storage`, where it is built. None past the budget.
+    std::optional<std::string_view> expanded_view(const Expansion& expansion, std::string& storage);
+
+    // Hands the expansion to `visit` a piece at a time, in order, building
+    // none of it (values built before are handed whole), so that a reader
+    // that keeps little of hundreds of megabytes never holds them.
     using PieceVisit = std::function<void(std::string_view)>;
-    void visit_expansion(const WholeExpansion& expansion, const PieceVisit& visit);
+    void visit_expansion(const Expansion& expansion, const PieceVisit& visit);
 
 private:
     static constexpr int kMaxPasses = 10;
 
     struct Measure {
         std::uint64_t size = 0;
-        // A resolved placeholder follows '$' or an identifier character, and
-        // its value may, after some passes, start with an identifier
-        // character: the two could join into another placeholder.
-        bool tangled = false;
+        // The edges of every form the passes give the text; where a name
+        // may run on inside it, its expansion is the passes' own.
+        PlaceholderSeams seams;
     };
+
+    // From this size on, a value whose expansion is at least kInPlaceGrowth
+    // times its own size is expanded straight into the text being built
+    // rather than built as its own copy first: a reference to it holds its
+    // text once, and a chain of large values is held once, not once for
+    // every value.
+    static constexpr std::uint64_t kBuiltInPlaceFrom = std::uint64_t{1} << 16;
+    static constexpr std::uint64_t kInPlaceGrowth = 16;
 
     // A value and the passes left for its own placeholders.
     static std::uint64_t memo_key(const std::string& value, int passes) {
@@ -179,7 +194,6 @@ private:
     class PassSet;
     // The placeholder whose value `value` is, for a message.
     std::string placeholder_of(const std::string& value) const;
-    bool may_start_identifier(const std::string& value) const;
     // A placeholder of a text that has a value.
     struct Resolved {
         std::size_t begin;
@@ -204,14 +218,27 @@ private:
     Measure measure_value(const std::string& value, int passes);
     // The value expanded with `passes` passes left, built once.
     std::optional<std::string_view> value_text(const std::string& value, int passes);
+    // Appends the value expanded with `passes` passes left: its own copy,
+    // or, when large, expanded in place.
+    bool append_value(std::string& out, const std::string& value, int passes);
     bool emit(std::string& out, std::string_view text, int passes);
     // The pieces value_text would join, handed to `visit` in order.
     void visit_value(const std::string& value, int passes, const PieceVisit& visit);
+    void visit_pieces(std::string_view text, int passes, const PieceVisit& visit);
     template <class ForEachResolved>
     bool emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each);
-    bool append_resolved(std::string& out, std::string_view text, std::size_t max_bytes);
+    bool append_resolved(std::string& out, std::string_view text, int passes, std::size_t max_bytes);
     bool append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes);
     bool append_charged(std::string& out, std::string_view text, std::size_t max_bytes);
+
+    // A text as the passes leave it once no name of it can run on into the
+    // next piece, and the passes left to expand it value by value.
+    struct SettledText {
+        std::string text;
+        int passes;
+    };
+    // None where a pass would not fit `room` or the budget.
+    std::optional<SettledText> settle_joins(std::string_view text, std::size_t room);
 
     const Dictionary& dict_;
     RestoreBudget& budget_;
