@@ -17,7 +17,8 @@ process SIGINT one second into the call instead, and the latency column
 says how long the call ran on before it raised KeyboardInterrupt.
 Further cases: a repeat of lines a restore step makes longer, past the bound;
 a repeat of no copies of a large repeat; a diff token repeated (its base's
-values joined, at several depths, by a join an inner value forms, and apart;
+values joined, at several depths, by a join an inner value forms before or
+after the base is built, and apart;
 a base of two texts in repeats of repeats) or patching the last word of its
 base; references to a large joined value and to a chain of large values; many
 references to a few large values of restore lines; carriage returns doubled
@@ -77,6 +78,11 @@ def cases_with_dictionary():
         "1M x diff of a 600 MB base named by a join": (
             [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
             {"$M1": "$M$M5", "$M5": "$M6", "$M6": "2", "$M2": "$M3" * 1000, "$M3": "$M4" * 1000, "$M4": " " * 600}),
+        # The same join, formed on the fifth pass, after the base is built.
+        "1M x diff of a 600 MB base joined after it is built": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M2" * 1000 + "$M$M7", "$M2": "$M3" * 1000, "$M3": " " * 600, "$M7": "$M6", "$M6": "$M5",
+             "$M5": "4", "$M4": "z"}),
         # A base that is more than one placeholder, in repeats of repeats.
         "1M x diff of a 600 MB base of two texts in nested repeats": (
             [{"Text": "x" * 31}, repeat_token(repeat_token({"Diff": {"base": "a$M1$M1", "patch": "0:a->b"}}, 1000),

@@ -103,36 +103,44 @@ std::optional<std::string> expanded_pass_by_pass(const Dictionary& dict, std::st
 // Values made of names, parts of names and what lies around them, so that
 // pieces meet in every way: side by side, joined into new names, split by
 // blanks, values empty or all letters, names past ASCII. Whatever road the
-// expansion takes, its text is that of the passes; a call that follows
-// chains to their end gives the text of as many passes as it follows, or
-// refuses one that still changes.
+// expansion takes (built whole, or read a piece at a time), its text is that
+// of the passes; a call that follows chains to their end gives the text of
+// as many passes as it follows, or refuses one that still changes.
 TEST(DictionaryExpansion, EveryRoadGivesTheTextOfThePasses) {
-    const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$M4", "$M", "$",   "1",
-                                             "2",   "3",   "a",   "_",   " ",  "$M5", "\xC3\xA9"};
+    const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$M4", "$M5", "$M", "$",       "1",
+                                             "2",   "3",   "a",   "_",   " ",   "-",  "\xC3\xA9"};
     std::mt19937 random(7);
     const auto some_pieces = [&](int most) {
         std::string text;
         for (int n = static_cast<int>(random() % (most + 1)); n > 0; --n) text += pieces[random() % pieces.size()];
         return text;
     };
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 20000; ++round) {
         Dictionary dict;
         for (int k = 1; k <= 5; ++k) dict.macros.insert_or_assign("$M" + std::to_string(k), some_pieces(3));
-        const std::string text = some_pieces(4);
+        const std::string text = some_pieces(5);
         bool changed = false;
-        EXPECT_EQ(expand_tokens(dict, text), expanded_pass_by_pass(dict, text, 10, changed))
-            << text << " round " << round;
-        if (self_naming_placeholder(dict) || run_on_name(dict)) continue;
-        const auto passed = expanded_pass_by_pass(dict, text, PlaceholderExpander::kMaxChainDepth, changed);
-        if (!passed) continue;
+        const auto passed = expanded_pass_by_pass(dict, text, 10, changed);
+        ASSERT_TRUE(passed);
+        EXPECT_EQ(expand_tokens(dict, text), *passed) << text << " round " << round;
         RestoreBudget budget;
-        PlaceholderExpander followed(dict, budget, PlaceholderExpander::Chains::followed_to_their_end);
+        PlaceholderExpander expander(dict, budget);
+        const auto expansion = expander.expansion(text, kMaxRestoredBytes);
+        ASSERT_TRUE(expansion);
+        std::string visited;
+        expander.visit_expansion(*expansion, [&](std::string_view piece) { visited += piece; });
+        EXPECT_EQ(visited, *passed) << text << " round " << round;
+
+        if (self_naming_placeholder(dict) || run_on_name(dict)) continue;
+        const auto followed = expanded_pass_by_pass(dict, text, PlaceholderExpander::kMaxChainDepth, changed);
+        if (!followed) continue;
+        PlaceholderExpander to_the_end(dict, budget, PlaceholderExpander::Chains::followed_to_their_end);
         std::string out;
         if (changed) {
-            EXPECT_THROW(followed.append_expanded(out, text, kMaxRestoredBytes), ExpansionWithoutEnd) << text;
+            EXPECT_THROW(to_the_end.append_expanded(out, text, kMaxRestoredBytes), ExpansionWithoutEnd) << text;
         } else {
-            ASSERT_TRUE(followed.append_expanded(out, text, kMaxRestoredBytes)) << text;
-            EXPECT_EQ(out, *passed) << text << " round " << round;
+            ASSERT_TRUE(to_the_end.append_expanded(out, text, kMaxRestoredBytes)) << text;
+            EXPECT_EQ(out, *followed) << text << " round " << round;
         }
     }
 }

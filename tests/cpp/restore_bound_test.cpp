@@ -173,6 +173,14 @@ TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
                             {"$M2", repeated("$M3", 16)},
                             {"$M3", repeated("$M4", 16)},
                             {"$M4", word_and_blanks}};
+    // The same join, formed on the fifth pass, after the base is built.
+    const Macros joining_late = {{"$M1", repeated("$M2", 16) + "$M$M7"},
+                                 {"$M2", repeated("$M3", 16)},
+                                 {"$M3", word_and_blanks},
+                                 {"$M7", "$M6"},
+                                 {"$M6", "$M5"},
+                                 {"$M5", "4"},
+                                 {"$M4", "z"}};
     std::string words = "v";
     for (int i = 1; i < 256; ++i) words += " w";
     std::string more_words = words;
@@ -188,6 +196,7 @@ TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
         {side_by_side, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
         {side_by_side, {Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
         {joining, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 2)}, ">" + words + words},
+        {joining_late, {Token::text(">"), Token::diff("$M1", "0:w->v")}, ">" + words + " z"},
         {side_by_side,
          {Token::text(">"), Token::repeat(Token::repeat(Token::diff("$M1$M1", "0:w->v"), 2), 2)},
          ">" + repeated(more_words, 4)},

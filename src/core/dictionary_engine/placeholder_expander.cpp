@@ -374,35 +374,41 @@ bool PlaceholderExpander::append_resolved(std::string& out, std::string_view tex
 
 std::optional<PlaceholderExpander::Expansion> PlaceholderExpander::expansion(std::string_view text,
                                                                              std::size_t max_bytes) {
-    if (!changes(text)) return Expansion{std::nullopt, text, 0, text.size()};
-    Expansion found{std::nullopt, text, kMaxPasses, 0};
-    Measure measured = measure(text, kMaxPasses);
-    if (measured.seams.joins) {
-        auto settled = settle_joins(text, max_bytes);
-        if (!settled) return std::nullopt;
-        found.passes = settled->passes;
-        found.settled = std::move(settled->text);
-        measured = found.passes == 0 ? Measure{found.settled->size(), {}} : measure(*found.settled, found.passes);
+    Expansion found;
+    if (!changes(text)) {
+        found.parts.push_back({text, 0});
+        found.size = text.size();
+        return found;
     }
+    const Measure measured = measure(text, kMaxPasses);
+    if (measured.seams.joins) return settle_joins(text, max_bytes);
     if (measured.size > max_bytes) return std::nullopt;
+    found.parts.push_back({text, kMaxPasses});
     found.size = measured.size;
     return found;
 }
 
 std::optional<std::string_view> PlaceholderExpander::expanded_view(const Expansion& expansion, std::string& storage) {
-    const std::string_view text = expansion.text();
-    if (expansion.passes == 0 || !changes(text)) return text;
-    // One whole placeholder, as a base of compress's own is: its expansion
-    // is the value's own, built once.
-    const std::string* whole = whole_placeholder_value(text);
-    if (whole && !expansion.settled && expansion.passes == kMaxPasses) return value_text(*whole, kMaxPasses - 1);
-    if (!append_resolved(storage, text, expansion.passes, kMaxRestoredBytes)) return std::nullopt;
+    if (expansion.parts.size() == 1) {
+        const auto [text, passes] = expansion.parts.front();
+        if (passes == 0 || !changes(text)) return text;
+        // One whole placeholder, as a base of compress's own is: its
+        // expansion is the value's own, built once.
+        const std::string* whole = whole_placeholder_value(text);
+        if (whole && passes == kMaxPasses) return value_text(*whole, kMaxPasses - 1);
+    }
+    if (!append_parts(storage, expansion, kMaxRestoredBytes)) return std::nullopt;
     return std::string_view(storage);
 }
 
 void PlaceholderExpander::visit_expansion(const Expansion& expansion, const PieceVisit& visit) {
-    if (expansion.passes == 0) return visit(expansion.text());
-    visit_pieces(expansion.text(), expansion.passes, visit);
+    for (const auto& [text, passes] : expansion.parts) {
+        if (passes == 0) {
+            visit(text);
+        } else {
+            visit_pieces(text, passes, visit);
+        }
+    }
 }
 
 void PlaceholderExpander::visit_value(const std::string& value, int passes, const PieceVisit& visit) {
@@ -425,51 +431,146 @@ void PlaceholderExpander::visit_pieces(std::string_view text, int passes, const 
 }
 
 bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes) {
-    const auto settled = settle_joins(text, max_bytes - std::min(out.size(), max_bytes));
-    return settled && append_resolved(out, settled->text, settled->passes, max_bytes);
+    const auto expansion = settle_joins(text, max_bytes - std::min(out.size(), max_bytes));
+    return expansion && append_parts(out, *expansion, max_bytes);
 }
 
-std::optional<PlaceholderExpander::SettledText> PlaceholderExpander::settle_joins(std::string_view text,
-                                                                                  std::size_t room) {
-    std::string current(text);
+bool PlaceholderExpander::append_parts(std::string& out, const Expansion& expansion, std::size_t max_bytes) {
+    if (expansion.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(expansion.size)) return false;
+    const std::size_t before = out.size();
+    reserve_growth(out, expansion.size, max_bytes);
+    for (const auto& [text, passes] : expansion.parts) {
+        if (passes == 0) {
+            out += text;
+        } else if (!emit(out, text, passes)) {
+            out.resize(before);
+            return false;
+        }
+    }
+    return true;
+}
+
+int PlaceholderExpander::measured_passes(int passes) const {
+    return chains_ == Chains::followed_to_their_end ? kMaxPasses : passes;
+}
+
+std::vector<PlaceholderExpander::Stretch> PlaceholderExpander::stretches(std::string_view text, int passes) {
+    std::vector<Stretch> found;
+    Stretch current{0, 0, false, nullptr};
+    // The edges of the current stretch, taken over every pass.
+    PlaceholderSeams seams;
+    const auto add = [&](std::size_t begin, std::size_t end, const PlaceholderSeams& piece, const std::string* value) {
+        if (current.end > current.begin && !seams.may_run_into(piece)) {
+            found.push_back(current);
+            current = {begin, begin, false, nullptr};
+            seams = {};
+        }
+        current.value = current.end == current.begin ? value : nullptr;
+        current.end = end;
+        seams = seams.then(piece);
+        current.joins = seams.joins;
+    };
+    std::size_t copied = 0;
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        if (begin > copied) add(copied, begin, PlaceholderSeams::of(text.substr(copied, begin - copied)), nullptr);
+        add(begin, end, measure_value(value, measured_passes(passes) - 1).seams, &value);
+        copied = end;
+        return true;
+    });
+    if (copied < text.size()) add(copied, text.size(), PlaceholderSeams::of(text.substr(copied)), nullptr);
+    if (current.end > current.begin) found.push_back(current);
+    return found;
+}
+
+std::optional<std::string> PlaceholderExpander::one_pass(std::string_view text, std::size_t room) {
+    // Measure the pass before building it, so nothing past the bound is
+    // ever allocated.
+    std::uint64_t size = text.size();
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        size = saturating_sum(size - (end - begin), value.size());
+        return size <= room;
+    });
+    if (size > room || !budget_.charge(size)) return std::nullopt;
+    std::string next;
+    next.reserve(size);
+    std::size_t copied = 0;
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        next.append(text, copied, begin - copied);
+        next += value;
+        copied = end;
+        return true;
+    });
+    next.append(text, copied);
+    return next;
+}
+
+std::optional<PlaceholderExpander::Expansion> PlaceholderExpander::settle_joins(std::string_view text,
+                                                                                std::size_t room) {
     // A call that follows chains goes on as far as it follows a chain of
     // values; joined placeholders may come back on every pass, so it stops
-    // there too. Its measure follows chains past ten passes by itself.
+    // there too.
     const bool followed = chains_ == Chains::followed_to_their_end;
-    const int passes = followed ? kMaxChainDepth : kMaxPasses;
-    int pass = 0;
-    for (; pass < passes && current.find('$') != std::string::npos; ++pass) {
-        // Once no name can run on, each value expands on its own as the
-        // passes would expand it, without building the passes.
-        if (!measure(current, followed ? kMaxPasses : passes - pass).seams.joins) break;
-        // Measure the pass before building it, so nothing past the bound is
-        // ever allocated.
-        std::uint64_t size = current.size();
-        bool replaced = false;
-        for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
-            replaced = true;
-            size = saturating_sum(size - (end - begin), value.size());
-            return size <= room;
-        });
-        if (size > room || !budget_.charge(size)) return std::nullopt;
-        if (!replaced) break;
-        std::string next;
-        next.reserve(size);
-        std::size_t copied = 0;
-        for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
-            next.append(current, copied, begin - copied);
-            next += value;
-            copied = end;
-            return true;
-        });
-        next.append(current, copied);
-        current = std::move(next);
+    const int all_passes = followed ? kMaxChainDepth : kMaxPasses;
+    Expansion found;
+    const auto add_part = [&](std::string_view part, int passes) {
+        // Stretches side by side that no name crosses expand as one text.
+        if (!found.parts.empty()) {
+            ExpansionPart& last = found.parts.back();
+            if (last.passes == passes && last.text.data() + last.text.size() == part.data()) {
+                last.text = std::string_view(last.text.data(), last.text.size() + part.size());
+                return;
+            }
+        }
+        found.parts.push_back({part, passes});
+    };
+    // The texts whose stretches are being read, innermost last: a stretch
+    // where names may run on is replaced by its text one pass on, read in
+    // its place, so the parts come in the text's order.
+    struct Reading {
+        std::string_view text;
+        int passes;
+        std::vector<Stretch> stretches;
+        std::size_t next = 0;
+    };
+    std::vector<Reading> readings;
+    const auto read = [&](std::string_view part, int passes) {
+        if (passes > 0) {
+            readings.push_back({part, passes, stretches(part, passes)});
+            return;
+        }
+        if (followed && changes(part)) {
+            throw ExpansionWithoutEnd("the expansion of " + input_excerpt(text) + " still changes after " +
+                                      std::to_string(all_passes) + " passes, its placeholders joining into new ones");
+        }
+        add_part(part, 0);
+    };
+    read(text, all_passes);
+    while (!readings.empty()) {
+        Reading& reading = readings.back();
+        if (reading.next == reading.stretches.size()) {
+            readings.pop_back();
+            continue;
+        }
+        const Stretch stretch = reading.stretches[reading.next++];
+        const std::string_view part = reading.text.substr(stretch.begin, stretch.end - stretch.begin);
+        const int passes = reading.passes;
+        if (!stretch.joins) {
+            // Each value expands on its own as the passes would expand it.
+            add_part(part, measured_passes(passes));
+        } else if (stretch.value) {
+            read(*stretch.value, passes - 1);
+        } else {
+            auto next = one_pass(part, room);
+            if (!next) return std::nullopt;
+            found.built.push_back(std::make_unique<std::string>(std::move(*next)));
+            read(*found.built.back(), passes - 1);
+        }
     }
-    if (followed && pass == passes && changes(current)) {
-        throw ExpansionWithoutEnd("the expansion of " + input_excerpt(text) + " still changes after " +
-                                  std::to_string(passes) + " passes, its placeholders joining into new ones");
+    for (const auto& [part, passes] : found.parts) {
+        found.size = saturating_sum(found.size, passes == 0 ? part.size() : measure(part, passes).size);
     }
-    return SettledText{std::move(current), followed ? kMaxPasses : passes - pass};
+    if (found.size > room) return std::nullopt;
+    return found;
 }
 
 std::string PlaceholderExpander::placeholder_of(const std::string& value) const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -137,17 +138,20 @@ public:
     // The value of `text` when it is one whole placeholder that has one.
     const std::string* whole_placeholder_value(std::string_view text) const;
 
-    // The expansion of a text, sized and not yet built: the text as the
-    // passes leave it once no name of it can run on into the next piece (the
-    // text itself where none can), and the passes left to expand it value by
-    // value.
-    struct Expansion {
-        std::optional<std::string> settled;
-        std::string_view given;
+    // A stretch of text and the passes left to expand it value by value (as
+    // it stands when none are left).
+    struct ExpansionPart {
+        std::string_view text;
         int passes;
-        std::uint64_t size;
-
-        std::string_view text() const { return settled ? std::string_view(*settled) : given; }
+    };
+    // The expansion of a text, sized and not yet built: its parts in order.
+    // Where no name of the text can run on into the next piece, the text is
+    // its one part; elsewhere the passes are made over the stretches where
+    // one can (`built`), until none can, and the rest stays as it is.
+    struct Expansion {
+        std::vector<std::unique_ptr<std::string>> built;
+        std::vector<ExpansionPart> parts;
+        std::uint64_t size = 0;
     };
     // None past `max_bytes` or the budget.
     std::optional<Expansion> expansion(std::string_view text, std::size_t max_bytes);
@@ -231,14 +235,25 @@ private:
     bool append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes);
     bool append_charged(std::string& out, std::string_view text, std::size_t max_bytes);
 
-    // A text as the passes leave it once no name of it can run on into the
-    // next piece, and the passes left to expand it value by value.
-    struct SettledText {
-        std::string text;
-        int passes;
+    // The passes a measure of a text with `passes` left is given: a call
+    // that follows chains follows them past ten passes by itself.
+    int measured_passes(int passes) const;
+    // A run of a text's pieces that no name runs on into or out of.
+    struct Stretch {
+        std::size_t begin;
+        std::size_t end;
+        // A name may run on from one of its pieces into the next.
+        bool joins;
+        // The value when the stretch is one whole placeholder.
+        const std::string* value;
     };
-    // None where a pass would not fit `room` or the budget.
-    std::optional<SettledText> settle_joins(std::string_view text, std::size_t room);
+    std::vector<Stretch> stretches(std::string_view text, int passes);
+    // The text after one pass; none past `room` or the budget.
+    std::optional<std::string> one_pass(std::string_view text, std::size_t room);
+    // The parts of `text`'s expansion; none where a pass would not fit
+    // `room` or the budget.
+    std::optional<Expansion> settle_joins(std::string_view text, std::size_t room);
+    bool append_parts(std::string& out, const Expansion& expansion, std::size_t max_bytes);
 
     const Dictionary& dict_;
     RestoreBudget& budget_;

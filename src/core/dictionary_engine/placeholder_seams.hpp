@@ -20,7 +20,12 @@ struct PlaceholderSeams {
     bool starts_identifier = false;
     // The text ends in a '$' and identifier characters only.
     bool ends_in_name = false;
-    // Somewhere inside, a name runs on from one piece into the next.
+    // The text is one such name: a name it joins with what follows may put
+    // a value of any kind at its front.
+    bool one_name = false;
+    // Somewhere inside, a name runs on from one piece into the next. The
+    // name it forms stands for a value of any kind, so such a text's edges
+    // are taken to be of every kind.
     bool joins = false;
 
     // The seams of a text as it stands.
@@ -31,6 +36,10 @@ struct PlaceholderSeams {
 
     // The seams of a text that may take either form.
     PlaceholderSeams either(const PlaceholderSeams& other) const;
+
+    // Whether a name of this text may run on into `next`, or through it into
+    // what follows, on some pass: where not, the two expand apart.
+    bool may_run_into(const PlaceholderSeams& next) const;
 };
 
 }  // namespace zantibrel
