@@ -7,6 +7,7 @@
 
 #include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/input_excerpt.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -402,11 +403,17 @@ std::optional<std::string_view> PlaceholderExpander::expanded_view(const Expansi
 }
 
 void PlaceholderExpander::visit_expansion(const Expansion& expansion, const PieceVisit& visit) {
+    // Reading hundreds of megabytes to keep a few bytes is work a stop
+    // should end too.
+    const PieceVisit read = [&](std::string_view piece) {
+        note_restored_bytes(piece.size());
+        visit(piece);
+    };
     for (const auto& [text, passes] : expansion.parts) {
         if (passes == 0) {
-            visit(text);
+            read(text);
         } else {
-            visit_pieces(text, passes, visit);
+            visit_pieces(text, passes, read);
         }
     }
 }
@@ -501,6 +508,7 @@ std::optional<std::string> PlaceholderExpander::one_pass(std::string_view text, 
         return true;
     });
     next.append(text, copied);
+    note_restored_bytes(next.size());
     return next;
 }
 
