@@ -181,6 +181,11 @@ TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
                                  {"$M6", "$M5"},
                                  {"$M5", "4"},
                                  {"$M4", "z"}};
+    // Each $M3 ends in a name as it stands and begins with a letter once
+    // expanded, but never both on one pass: nothing joins.
+    const std::string long_name = "$M" + std::string(16, '4');
+    const Macros never_on_one_pass = {
+        {"$M1", repeated("$M3", 2048)}, {"$M3", repeated(long_name, 1850)}, {long_name, "w"}};
     std::string words = "v";
     for (int i = 1; i < 256; ++i) words += " w";
     std::string more_words = words;
@@ -197,6 +202,7 @@ TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
         {side_by_side, {Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
         {joining, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 2)}, ">" + words + words},
         {joining_late, {Token::text(">"), Token::diff("$M1", "0:w->v")}, ">" + words + " z"},
+        {never_on_one_pass, {Token::text(">"), Token::diff("$M1", "0:w->v")}, ">v"},
         {side_by_side,
          {Token::text(">"), Token::repeat(Token::repeat(Token::diff("$M1$M1", "0:w->v"), 2), 2)},
          ">" + repeated(more_words, 4)},

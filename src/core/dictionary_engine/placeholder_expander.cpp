@@ -468,7 +468,12 @@ std::vector<PlaceholderExpander::Stretch> PlaceholderExpander::stretches(std::st
     PlaceholderSeams seams;
     const auto add = [&](std::size_t begin, std::size_t end, const PlaceholderSeams& piece, const std::string* value) {
         if (current.end > current.begin && !seams.may_run_into(piece)) {
-            found.push_back(current);
+            if (!found.empty() && !found.back().joins && !current.joins) {
+                found.back().end = current.end;
+                found.back().value = nullptr;
+            } else {
+                found.push_back(current);
+            }
             current = {begin, begin, false, nullptr};
             seams = {};
         }
@@ -487,6 +492,63 @@ std::vector<PlaceholderExpander::Stretch> PlaceholderExpander::stretches(std::st
     if (copied < text.size()) add(copied, text.size(), PlaceholderSeams::of(text.substr(copied)), nullptr);
     if (current.end > current.begin) found.push_back(current);
     return found;
+}
+
+int PlaceholderExpander::depth_of(const std::string& value) {
+    if (!value_changes(value)) return 0;
+    if (const auto known = depths_.find(&value); known != depths_.end()) return known->second;
+    int depth = 0;
+    for_each_resolved(dict_, value, [&](std::size_t, std::size_t, const std::string& inner) {
+        depth = std::max(depth, 1 + depth_of(inner));
+        return true;
+    });
+    depths_.emplace(&value, depth);
+    return depth;
+}
+
+int PlaceholderExpander::passes_that_change(const std::string& value, int passes) {
+    // Inside a call, whose measure found every chain to end within the
+    // depth it follows, passes past a value's depth leave it as it is.
+    // Outside one a value may name itself, and the passes are ten.
+    return chains_ == Chains::followed_to_their_end ? std::min(passes, depth_of(value)) : passes;
+}
+
+PlaceholderSeams PlaceholderExpander::form_seams(const std::string& value, int passes) {
+    passes = passes_that_change(value, passes);
+    if (passes == 0 || !value_changes(value)) return PlaceholderSeams::of(value);
+    const std::uint64_t key = memo_key(value, passes);
+    if (const auto it = forms_.find(key); it != forms_.end()) return it->second;
+    PlaceholderSeams seams;
+    std::size_t copied = 0;
+    for_each_resolved(dict_, value, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+        seams = seams.then(PlaceholderSeams::of(std::string_view(value).substr(copied, begin - copied)))
+                    .then(form_seams(inner, passes - 1));
+        copied = end;
+        return true;
+    });
+    seams = seams.then(PlaceholderSeams::of(std::string_view(value).substr(copied)));
+    forms_.emplace(key, seams);
+    return seams;
+}
+
+bool PlaceholderExpander::joins_on_some_pass(std::string_view text, int passes) {
+    int deepest = 0;
+    for_each_resolved(dict_, text, [&](std::size_t, std::size_t, const std::string& inner) {
+        deepest = std::max(deepest, passes_that_change(inner, passes - 1));
+        return true;
+    });
+    for (int pass = 1; pass <= deepest + 1; ++pass) {
+        PlaceholderSeams seams;
+        std::size_t copied = 0;
+        for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+            seams =
+                seams.then(PlaceholderSeams::of(text.substr(copied, begin - copied))).then(form_seams(inner, pass - 1));
+            copied = end;
+            return !seams.joins;
+        });
+        if (seams.then(PlaceholderSeams::of(text.substr(copied))).joins) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> PlaceholderExpander::one_pass(std::string_view text, std::size_t room) {
@@ -562,7 +624,7 @@ std::optional<PlaceholderExpander::Expansion> PlaceholderExpander::settle_joins(
         const Stretch stretch = reading.stretches[reading.next++];
         const std::string_view part = reading.text.substr(stretch.begin, stretch.end - stretch.begin);
         const int passes = reading.passes;
-        if (!stretch.joins) {
+        if (!stretch.joins || !joins_on_some_pass(part, followed ? kMaxChainDepth : passes)) {
             // Each value expands on its own as the passes would expand it.
             add_part(part, measured_passes(passes));
         } else if (stretch.value) {

@@ -247,7 +247,21 @@ private:
         // The value when the stretch is one whole placeholder.
         const std::string* value;
     };
+    // The stretches of `text`, those side by side that no name may cross
+    // taken as one.
     std::vector<Stretch> stretches(std::string_view text, int passes);
+    // How many passes change `value`.
+    int depth_of(const std::string& value);
+    // How many of `passes` passes may change `value`.
+    int passes_that_change(const std::string& value, int passes);
+    // The seams of `value` as `passes` passes leave it, each pass taken on
+    // its own: where a name may run on into the next piece on some pass,
+    // these say it joins (stretches and the measure take every pass
+    // together, which may see a join where none forms).
+    PlaceholderSeams form_seams(const std::string& value, int passes);
+    // Whether a name of `text` runs on into the next piece on one of the
+    // `passes` passes over it.
+    bool joins_on_some_pass(std::string_view text, int passes);
     // The text after one pass; none past `room` or the budget.
     std::optional<std::string> one_pass(std::string_view text, std::size_t room);
     // The parts of `text`'s expansion; none where a pass would not fit
@@ -264,6 +278,8 @@ private:
     std::unordered_map<const std::string*, bool> value_changes_;
     std::unordered_map<std::uint64_t, Measure> measures_;
     std::unordered_map<std::uint64_t, std::string> texts_;
+    std::unordered_map<const std::string*, int> depths_;
+    std::unordered_map<std::uint64_t, PlaceholderSeams> forms_;
 };
 
 // While alive, the plugin-facing expansion functions of this thread use
