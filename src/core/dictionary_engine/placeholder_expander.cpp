@@ -310,8 +310,12 @@ bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, i
     std::size_t copied = 0;
     bool ok = true;
     for_each([&](std::size_t begin, std::size_t end, const std::string& value) {
+        // A large value expanded in place is written in one go: a stop is
+        // asked as it is written.
+        const std::size_t before = out.size();
         out.append(text, copied, begin - copied);
         if (!append_value(out, value, passes - 1)) return ok = false;
+        note_restored_bytes(out.size() - before);
         copied = end;
         return true;
     });
