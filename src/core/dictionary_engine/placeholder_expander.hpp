@@ -96,9 +96,9 @@ private:
 // thousand references cost one expansion (a large value inside another is
 // expanded in place instead). Where a name may run on from one piece
 // into the next (PlaceholderSeams), pieces could join into new placeholders
-// between passes; such a text is expanded pass by pass until no name of it
-// can run on any more, and value by value from there. Every byte built is
-// charged to the budget.
+// between passes; there the stretches of pieces a name runs on through are
+// expanded pass by pass until none does any more, and the rest of the text
+// value by value. Every byte built is charged to the budget.
 //
 // A decompress call, whose dictionary holds no value that names itself,
 // follows every chain of values to its end instead: a value still changing
