@@ -215,6 +215,32 @@ TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
     }
 }
 
+// Values side by side whose names never join are bound by what they restore,
+// as values apart are, not by the passes a pass-by-pass expansion would
+// build: a third pass of 3 GiB of empty names restores to nothing, while
+// the same names of one letter each are refused before anything is built.
+TEST(RestoreBound, ValuesSideBySideAreBoundByWhatTheyRestore) {
+    struct Case {
+        std::string last_value;
+        bool restored;
+    };
+    const std::vector<Case> cases = {{"", true}, {"x", false}};
+    for (const Case& c : cases) {
+        const std::vector<std::pair<std::string, std::string>> macros = {{"$M1", repeated("$M2", 1024)},
+                                                                         {"$M2", repeated("$M3", 1024)},
+                                                                         {"$M3", repeated("$M4", 1024)},
+                                                                         {"$M4", c.last_value}};
+        const AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = rehydrated({Token::text("a"), Token::dict_ref("$M1"), Token::text("\n")}, macros);
+        ASSERT_EQ(text.ok(), c.restored) << c.last_value;
+        if (c.restored) {
+            EXPECT_EQ(text.value(), "a\n");
+        } else {
+            EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge);
+        }
+    }
+}
+
 // A value that names a chain of large values is built holding its own text,
 // not a copy of every value of the chain: under the cap, eight copies meet
 // bad_alloc. (A diff's base below the size read in pieces is built so.)
