@@ -166,7 +166,7 @@ TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
     using Macros = std::vector<std::pair<std::string, std::string>>;
     const Macros apart = {{"$M1", repeated("$M2 ", 16)}, {"$M2", repeated("$M3 ", 16)}, {"$M3", word_and_blanks}};
     const Macros side_by_side = {{"$M1", repeated("$M2", 16)}, {"$M2", repeated("$M3", 16)}, {"$M3", word_and_blanks}};
-    // "$M" and the "2" that $M5 gives on the second pass join into "$M2".
+    // "$M" and the "2" that $M5 gives on the third pass join into "$M2".
     const Macros joining = {{"$M1", "$M$M5"},
                             {"$M5", "$M6"},
                             {"$M6", "2"},
