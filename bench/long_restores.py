@@ -19,7 +19,10 @@ Further cases: blocks of lines of several restores repeated (every step
 meets them in turn, and restores each distinct line once); a repeat of lines
 a restore step makes longer, past the bound;
 a repeat of no copies of a large repeat; a diff token repeated (its base's
-values joined, and apart); many
+values joined, at several depths, by a join an inner value forms before or
+after the base is built, and apart;
+a base of two texts in repeats of repeats) or patching the last word of its
+base; references to a large joined value and to a chain of large values; many
 references to a few large values of restore lines; carriage returns doubled
 before each line feed; and lines of the code restore's runs of blanks.
 A benchmark reports; nothing here passes or fails on a time.
@@ -80,6 +83,36 @@ def cases_with_dictionary():
         "1M x diff of a 600 MB base of values apart": (
             [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
             {"$M1": "$M2 " * 1000, "$M2": "$M3 " * 1000, "$M3": " " * 600}),
+        # Values joined at every depth of four.
+        "1M x diff of a 600 MB base joined at four depths": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M2" * 100, "$M2": "$M3" * 100, "$M3": "$M4" * 100, "$M4": " " * 600}),
+        # "$M" and the "2" an inner value gives join into "$M2" on the fourth
+        # pass, which then expands to 600 MB.
+        "1M x diff of a 600 MB base named by a join": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M$M5", "$M5": "$M6", "$M6": "2", "$M2": "$M3" * 1000, "$M3": "$M4" * 1000, "$M4": " " * 600}),
+        # The same join, formed on the fifth pass, after the base is built.
+        "1M x diff of a 600 MB base joined after it is built": (
+            [{"Text": "x" * 31}, repeat_token({"Diff": {"base": "$M1", "patch": "0:a->b"}}, 1_000_000)],
+            {"$M1": "$M2" * 1000 + "$M$M7", "$M2": "$M3" * 1000, "$M3": " " * 600, "$M7": "$M6", "$M6": "$M5",
+             "$M5": "4", "$M4": "z"}),
+        # A base that is more than one placeholder, in repeats of repeats.
+        "1M x diff of a 600 MB base of two texts in nested repeats": (
+            [{"Text": "x" * 31}, repeat_token(repeat_token({"Diff": {"base": "a$M1$M1", "patch": "0:a->b"}}, 1000),
+                                              1000)],
+            {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": " " * 300}),
+        # A patch of the last of 100 M words: the whole base comes back.
+        "diff of the last word of a 200 MB base joined": (
+            [{"Diff": {"base": "$M1", "patch": "99999999:w->v"}}],
+            {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": "w " * 100}),
+        "DictRef of a 600 MB value joined": (
+            [{"DictRef": "$M1"}], {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": " " * 600}),
+        # Every value of a chain built whole as its own copy would hold the
+        # text eight times.
+        "DictRef of a chain of eight 100 MB values": (
+            [{"DictRef": "$M1"}],
+            {**{f"$M{k}": f"$M{k + 1}." for k in range(1, 8)}, "$M8": "$M9" * 1000, "$M9": " " * 100_000}),
     }
 
 

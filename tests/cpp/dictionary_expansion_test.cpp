@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/dictionary_engine/placeholder_syntax.hpp"
+
 #include "address_space_cap.hpp"
 
 namespace zantibrel {
@@ -63,6 +67,82 @@ TEST(DictionaryExpansion, JoinedPiecesExpandAsThePassesDo) {
         {"$M7$M6", "yabc"},   {"a$M1 b$M1", "ax bx"},
     };
     for (const auto& c : cases) EXPECT_EQ(expand_tokens(dict, c.text), c.expected) << c.text;
+}
+
+// The passes as they read: each copies the text, putting every placeholder's
+// value in its place, until a pass replaces nothing, the text holds no '$',
+// or `passes` have run. `changed` tells whether the text would change again;
+// a text that grows past a mebibyte is given up (none).
+std::optional<std::string> expanded_pass_by_pass(const Dictionary& dict, std::string text, int passes, bool& changed) {
+    const auto pass = [&](std::string& next) {
+        bool replaced = false;
+        for (std::size_t pos = 0; pos < text.size();) {
+            if (text[pos] != '$') {
+                next += text[pos++];
+                continue;
+            }
+            const std::size_t end = placeholder_end(text, pos);
+            const auto value = lookup_token(dict, std::string_view(text).substr(pos, end - pos));
+            next += value ? *value : text.substr(pos, end - pos);
+            replaced = replaced || value;
+            pos = end;
+        }
+        return replaced;
+    };
+    for (int i = 0; i < passes && text.find('$') != std::string::npos; ++i) {
+        std::string next;
+        if (!pass(next)) break;
+        if (next.size() > (std::size_t{1} << 20)) return std::nullopt;
+        text = std::move(next);
+    }
+    std::string unused;
+    changed = pass(unused);
+    return text;
+}
+
+// Values made of names, parts of names and what lies around them, so that
+// pieces meet in every way: side by side, joined into new names, split by
+// blanks, values empty or all letters, names past ASCII. Whatever road the
+// expansion takes (built whole, or read a piece at a time), its text is that
+// of the passes; a call that follows chains to their end gives the text of
+// as many passes as it follows, or refuses one that still changes.
+TEST(DictionaryExpansion, EveryRoadGivesTheTextOfThePasses) {
+    const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$M4", "$M5", "$M", "$",       "1",
+                                             "2",   "3",   "a",   "_",   " ",   "-",  "\xC3\xA9"};
+    std::mt19937 random(7);
+    const auto some_pieces = [&](int most) {
+        std::string text;
+        for (int n = static_cast<int>(random() % (most + 1)); n > 0; --n) text += pieces[random() % pieces.size()];
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        Dictionary dict;
+        for (int k = 1; k <= 5; ++k) dict.macros.insert_or_assign("$M" + std::to_string(k), some_pieces(3));
+        const std::string text = some_pieces(5);
+        bool changed = false;
+        const auto passed = expanded_pass_by_pass(dict, text, 10, changed);
+        ASSERT_TRUE(passed);
+        EXPECT_EQ(expand_tokens(dict, text), *passed) << text << " round " << round;
+        RestoreBudget budget;
+        PlaceholderExpander expander(dict, budget);
+        const auto expansion = expander.expansion(text, kMaxRestoredBytes);
+        ASSERT_TRUE(expansion);
+        std::string visited;
+        expander.visit_expansion(*expansion, [&](std::string_view piece) { visited += piece; });
+        EXPECT_EQ(visited, *passed) << text << " round " << round;
+
+        if (self_naming_placeholder(dict) || run_on_name(dict)) continue;
+        const auto followed = expanded_pass_by_pass(dict, text, PlaceholderExpander::kMaxChainDepth, changed);
+        if (!followed) continue;
+        PlaceholderExpander to_the_end(dict, budget, PlaceholderExpander::Chains::followed_to_their_end);
+        std::string out;
+        if (changed) {
+            EXPECT_THROW(to_the_end.append_expanded(out, text, kMaxRestoredBytes), ExpansionWithoutEnd) << text;
+        } else {
+            ASSERT_TRUE(to_the_end.append_expanded(out, text, kMaxRestoredBytes)) << text;
+            EXPECT_EQ(out, *followed) << text << " round " << round;
+        }
+    }
 }
 
 TEST(DictionaryExpansion, ExpandIfChangedCopiesNothingForUnknownPlaceholders) {

@@ -158,27 +158,100 @@ TEST(RestoreBound, ARepeatOfNoCopiesBuildsNothing) {
 // A diff's base of hundreds of megabytes that its patch keeps little of is
 // read a piece at a time, never built whole (the cap turns building it into
 // bad_alloc): its words come back joined by single blanks, as from any base.
-// So is a near-duplicate line's.
+// So is a near-duplicate line's. However its values meet (a blank between
+// them, side by side, or a name two values join into) and whatever text
+// holds them, the base is read so.
 TEST(RestoreBound, APatchOfALargeBaseHoldsOnlyWhatItKeeps) {
     const std::string word_and_blanks = "w" + std::string(std::size_t{1} << 20, ' ');
-    const std::vector<std::pair<std::string, std::string>> macros = {
-        {"$M1", repeated("$M2 ", 16)}, {"$M2", repeated("$M3 ", 16)}, {"$M3", word_and_blanks}};
+    using Macros = std::vector<std::pair<std::string, std::string>>;
+    const Macros apart = {{"$M1", repeated("$M2 ", 16)}, {"$M2", repeated("$M3 ", 16)}, {"$M3", word_and_blanks}};
+    const Macros side_by_side = {{"$M1", repeated("$M2", 16)}, {"$M2", repeated("$M3", 16)}, {"$M3", word_and_blanks}};
+    // "$M" and the "2" that $M5 gives on the third pass join into "$M2".
+    const Macros joining = {{"$M1", "$M$M5"},
+                            {"$M5", "$M6"},
+                            {"$M6", "2"},
+                            {"$M2", repeated("$M3", 16)},
+                            {"$M3", repeated("$M4", 16)},
+                            {"$M4", word_and_blanks}};
+    // The same join, formed on the fifth pass, after the base is built.
+    const Macros joining_late = {{"$M1", repeated("$M2", 16) + "$M$M7"},
+                                 {"$M2", repeated("$M3", 16)},
+                                 {"$M3", word_and_blanks},
+                                 {"$M7", "$M6"},
+                                 {"$M6", "$M5"},
+                                 {"$M5", "4"},
+                                 {"$M4", "z"}};
+    // Each $M3 ends in a name as it stands and begins with a letter once
+    // expanded, but never both on one pass: nothing joins.
+    const std::string long_name = "$M" + std::string(16, '4');
+    const Macros never_on_one_pass = {
+        {"$M1", repeated("$M3", 2048)}, {"$M3", repeated(long_name, 1850)}, {long_name, "w"}};
     std::string words = "v";
     for (int i = 1; i < 256; ++i) words += " w";
+    std::string more_words = words;
+    for (int i = 0; i < 256; ++i) more_words += " w";
     struct Case {
+        const Macros& macros;
         std::vector<Token> tokens;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
-        {{Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+        {apart, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
+        {apart, {Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+        {side_by_side, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 3)}, ">" + words + words + words},
+        {side_by_side, {Token::text("// [FUZZY_DUP] base=$M1, patch=0:w->v\na\n")}, words + "\na\n"},
+        {joining, {Token::text(">"), Token::repeat(Token::diff("$M1", "0:w->v"), 2)}, ">" + words + words},
+        {joining_late, {Token::text(">"), Token::diff("$M1", "0:w->v")}, ">" + words + " z"},
+        {never_on_one_pass, {Token::text(">"), Token::diff("$M1", "0:w->v")}, ">v"},
+        {side_by_side,
+         {Token::text(">"), Token::repeat(Token::repeat(Token::diff("$M1$M1", "0:w->v"), 2), 2)},
+         ">" + repeated(more_words, 4)},
     };
     for (const Case& c : cases) {
         const AddressSpaceCap cap(std::size_t{64} << 20);
-        const auto text = rehydrated(c.tokens, macros);
+        const auto text = rehydrated(c.tokens, c.macros);
         ASSERT_TRUE(text.ok()) << text.error().display();
         EXPECT_TRUE(text.value() == c.expected) << text.value().substr(0, 100);
     }
+}
+
+// Values side by side whose names never join are bound by what they restore,
+// as values apart are, not by the passes a pass-by-pass expansion would
+// build: a third pass of 3 GiB of empty names restores to nothing, while
+// the same names of one letter each are refused before anything is built.
+TEST(RestoreBound, ValuesSideBySideAreBoundByWhatTheyRestore) {
+    struct Case {
+        std::string last_value;
+        bool restored;
+    };
+    const std::vector<Case> cases = {{"", true}, {"x", false}};
+    for (const Case& c : cases) {
+        const std::vector<std::pair<std::string, std::string>> macros = {{"$M1", repeated("$M2", 1024)},
+                                                                         {"$M2", repeated("$M3", 1024)},
+                                                                         {"$M3", repeated("$M4", 1024)},
+                                                                         {"$M4", c.last_value}};
+        const AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = rehydrated({Token::text("a"), Token::dict_ref("$M1"), Token::text("\n")}, macros);
+        ASSERT_EQ(text.ok(), c.restored) << c.last_value;
+        if (c.restored) {
+            EXPECT_EQ(text.value(), "a\n");
+        } else {
+            EXPECT_EQ(text.error().kind, RehydrationError::Kind::OutputTooLarge);
+        }
+    }
+}
+
+// A value that names a chain of large values is built holding its own text,
+// not a copy of every value of the chain: under the cap, eight copies meet
+// bad_alloc. (A diff's base below the size read in pieces is built so.)
+TEST(RestoreBound, AChainOfLargeValuesIsHeldOnce) {
+    std::vector<std::pair<std::string, std::string>> macros = {
+        {"$M8", repeated("$M9 ", 12)}, {"$M9", "w" + std::string((std::size_t{1} << 20) - 1, ' ')}};
+    for (int k = 1; k < 8; ++k) macros.emplace_back("$M" + std::to_string(k), "$M" + std::to_string(k + 1) + ".");
+    const AddressSpaceCap cap(std::size_t{64} << 20);
+    const auto text = rehydrated({Token::diff("$M1", "0:w->v"), Token::text("\n")}, macros);
+    ASSERT_TRUE(text.ok()) << text.error().display();
+    EXPECT_EQ(text.value(), "v w w w w w w w w w w w .......\n");
 }
 
 // Within the bound, a large repeat is built by copying what is written, and

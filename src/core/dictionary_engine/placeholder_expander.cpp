@@ -7,6 +7,7 @@
 
 #include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/input_excerpt.hpp"
 #include "base/utils/saturating_sum.hpp"
@@ -54,17 +55,6 @@ void for_each_resolved(const Dictionary& dict, std::string_view text, Visit&& vi
         }
         pos = end;
     }
-}
-
-bool is_identifier_byte(std::string_view text, std::size_t pos) {
-    // Every non-ASCII byte counts, which errs on the safe side.
-    return static_cast<unsigned char>(text[pos]) >= 0x80 || identifier_char_length(text, pos) != 0;
-}
-
-// Whether the byte before a placeholder may belong to a '$' run that the
-// text inserted for it could extend.
-bool joins_with_previous(std::string_view text, std::size_t dollar) {
-    return dollar > 0 && (text[dollar - 1] == '$' || is_identifier_byte(text, dollar - 1));
 }
 
 thread_local PlaceholderExpander* expander_in_scope = nullptr;
@@ -211,14 +201,6 @@ bool PlaceholderExpander::value_changes(const std::string& value) {
     return it->second;
 }
 
-bool PlaceholderExpander::may_start_identifier(const std::string& value) const {
-    if (value.empty()) return false;
-    if (value[0] != '$') return is_identifier_byte(value, 0);
-    // A value that starts with a placeholder starts, after some passes, as
-    // that placeholder's value does: assume the worst.
-    return find_placeholder_value(dict_, std::string_view(value).substr(0, placeholder_end(value, 0))) != nullptr;
-}
-
 void PlaceholderExpander::ResolvedList::add(std::string_view text, const Resolved& resolved) {
     if (!complete) return;
     // Past this many the list would take more room than the text itself.
@@ -233,16 +215,21 @@ void PlaceholderExpander::ResolvedList::add(std::string_view text, const Resolve
 PlaceholderExpander::Measure PlaceholderExpander::measure(std::string_view text, int passes, ResolvedList* found) {
     std::uint64_t placeholder_bytes = 0;
     std::uint64_t inserted_bytes = 0;
-    bool tangled = false;
+    // The text once its values stand in their places, piece by piece.
+    PlaceholderSeams expanded;
+    std::size_t copied = 0;
     for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
         if (found) found->add(text, {begin, end, &value});
         const Measure inner = measure_value(value, passes - 1);
         placeholder_bytes += end - begin;
         inserted_bytes = saturating_sum(inserted_bytes, inner.size);
-        tangled = tangled || inner.tangled || (joins_with_previous(text, begin) && may_start_identifier(value));
+        expanded = expanded.then(PlaceholderSeams::of(text.substr(copied, begin - copied))).then(inner.seams);
+        copied = end;
         return true;
     });
-    return {saturating_sum(text.size() - placeholder_bytes, inserted_bytes), tangled};
+    expanded = expanded.then(PlaceholderSeams::of(text.substr(copied)));
+    return {saturating_sum(text.size() - placeholder_bytes, inserted_bytes),
+            PlaceholderSeams::of(text).either(expanded)};
 }
 
 bool PlaceholderExpander::copied_as_is(const std::string& value, int& passes) {
@@ -273,7 +260,7 @@ private:
 
 PlaceholderExpander::Measure PlaceholderExpander::measure_value(const std::string& value, int passes) {
     const bool fresh = passes == 0;
-    if (copied_as_is(value, passes)) return {value.size(), false};
+    if (copied_as_is(value, passes)) return {value.size(), PlaceholderSeams::of(value)};
     const PassSet set(extra_pass_sets_, fresh);
     const std::uint64_t key = memo_key(value, passes);
     if (const auto it = measures_.find(key); it != measures_.end()) return it->second;
@@ -297,15 +284,38 @@ std::optional<std::string_view> PlaceholderExpander::value_text(const std::strin
     return std::string_view(texts_.emplace(key, std::move(text)).first->second);
 }
 
+bool PlaceholderExpander::append_value(std::string& out, const std::string& value, int passes) {
+    const bool fresh = passes == 0;
+    if (copied_as_is(value, passes)) {
+        out += value;
+        return true;
+    }
+    const PassSet set(extra_pass_sets_, fresh);
+    if (const auto it = texts_.find(memo_key(value, passes)); it != texts_.end()) {
+        out += it->second;
+        return true;
+    }
+    // Reading the value again for every copy costs little beside writing
+    // an expansion many times its size.
+    const std::uint64_t size = measure_value(value, passes).size;
+    if (size >= kBuiltInPlaceFrom && value.size() <= size / kInPlaceGrowth) return emit(out, value, passes);
+    const auto text = value_text(value, passes);
+    if (!text) return false;
+    out += *text;
+    return true;
+}
+
 template <class ForEachResolved>
 bool PlaceholderExpander::emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each) {
     std::size_t copied = 0;
     bool ok = true;
     for_each([&](std::size_t begin, std::size_t end, const std::string& value) {
+        // A large value expanded in place is written in one go: a stop is
+        // asked as it is written.
+        const std::size_t before = out.size();
         out.append(text, copied, begin - copied);
-        const auto inner = value_text(value, passes - 1);
-        if (!inner) return ok = false;
-        out += *inner;
+        if (!append_value(out, value, passes - 1)) return ok = false;
+        note_restored_bytes(out.size() - before);
         copied = end;
         return true;
     });
@@ -328,7 +338,7 @@ bool PlaceholderExpander::append_expanded(std::string& out, std::string_view tex
     if (text.find('$') == std::string_view::npos) return append_charged(out, text, max_bytes);
     if (const std::string* whole = whole_placeholder_value(text))
         return append_whole_placeholder(out, text, *whole, max_bytes);
-    return append_resolved(out, text, max_bytes);
+    return append_resolved(out, text, kMaxPasses, max_bytes);
 }
 
 bool PlaceholderExpander::append_whole_placeholder(std::string& out, std::string_view text, const std::string& value,
@@ -337,18 +347,23 @@ bool PlaceholderExpander::append_whole_placeholder(std::string& out, std::string
     // append_charged checks against the bound as the measure would.
     if (!value_changes(value)) return append_charged(out, value, max_bytes);
     // One whole placeholder, as every dictionary reference is: its
-    // expansion is the value's own, built once.
+    // expansion is the value's own, built once (or, when large, in place).
     const Measure measured = measure_value(value, kMaxPasses - 1);
-    if (measured.tangled) return append_resolved(out, text, max_bytes);
-    if (measured.size > max_bytes - std::min(out.size(), max_bytes)) return false;
-    const auto expanded = value_text(value, kMaxPasses - 1);
-    return expanded && append_charged(out, *expanded, max_bytes);
+    if (measured.seams.joins) return append_by_passes(out, text, max_bytes);
+    if (measured.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(measured.size)) return false;
+    const std::size_t before = out.size();
+    reserve_growth(out, measured.size, max_bytes);
+    if (append_value(out, value, kMaxPasses - 1)) return true;
+    out.resize(before);
+    return false;
 }
 
-bool PlaceholderExpander::append_resolved(std::string& out, std::string_view text, std::size_t max_bytes) {
+bool PlaceholderExpander::append_resolved(std::string& out, std::string_view text, int passes, std::size_t max_bytes) {
+    if (passes == 0) return append_charged(out, text, max_bytes);
     ResolvedList found;
-    const Measure measured = measure(text, kMaxPasses, &found);
-    if (measured.tangled) return append_by_passes(out, text, max_bytes);
+    const Measure measured = measure(text, passes, &found);
+    // A text settled by the passes has no name left to run on.
+    if (measured.seams.joins) return append_by_passes(out, text, max_bytes);
     if (measured.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(measured.size)) return false;
     const std::size_t before = out.size();
     reserve_growth(out, measured.size, max_bytes);
@@ -357,30 +372,54 @@ bool PlaceholderExpander::append_resolved(std::string& out, std::string_view tex
             if (!visit(r.begin, r.end, *r.value)) return;
         }
     };
-    if (found.complete ? emit_pieces(out, text, kMaxPasses, listed) : emit(out, text, kMaxPasses)) return true;
+    if (found.complete ? emit_pieces(out, text, passes, listed) : emit(out, text, passes)) return true;
     out.resize(before);
     return false;
 }
 
-std::optional<std::string_view> PlaceholderExpander::expanded_view(std::string_view text, std::string& storage,
-                                                                   std::size_t max_bytes) {
-    if (!changes(text)) return text;
-    if (const auto whole = whole_expansion(text, max_bytes)) return value_text(*whole->value, kMaxPasses - 1);
-    if (!append_expanded(storage, text, max_bytes)) return std::nullopt;
+std::optional<PlaceholderExpander::Expansion> PlaceholderExpander::expansion(std::string_view text,
+                                                                             std::size_t max_bytes) {
+    Expansion found;
+    if (!changes(text)) {
+        found.parts.push_back({text, 0});
+        found.size = text.size();
+        return found;
+    }
+    const Measure measured = measure(text, kMaxPasses);
+    if (measured.seams.joins) return settle_joins(text, max_bytes);
+    if (measured.size > max_bytes) return std::nullopt;
+    found.parts.push_back({text, kMaxPasses});
+    found.size = measured.size;
+    return found;
+}
+
+std::optional<std::string_view> PlaceholderExpander::expanded_view(const Expansion& expansion, std::string& storage) {
+    if (expansion.parts.size() == 1) {
+        const auto [text, passes] = expansion.parts.front();
+        if (passes == 0 || !changes(text)) return text;
+        // One whole placeholder, as a base of compress's own is: its
+        // expansion is the value's own, built once.
+        const std::string* whole = whole_placeholder_value(text);
+        if (whole && passes == kMaxPasses) return value_text(*whole, kMaxPasses - 1);
+    }
+    if (!append_parts(storage, expansion, kMaxRestoredBytes)) return std::nullopt;
     return std::string_view(storage);
 }
 
-std::optional<PlaceholderExpander::WholeExpansion> PlaceholderExpander::whole_expansion(std::string_view text,
-                                                                                        std::size_t max_bytes) {
-    const std::string* whole = whole_placeholder_value(text);
-    if (!whole) return std::nullopt;
-    const Measure measured = measure_value(*whole, kMaxPasses - 1);
-    if (measured.tangled || measured.size > max_bytes) return std::nullopt;
-    return WholeExpansion{whole, measured.size};
-}
-
-void PlaceholderExpander::visit_expansion(const WholeExpansion& expansion, const PieceVisit& visit) {
-    visit_value(*expansion.value, kMaxPasses - 1, visit);
+void PlaceholderExpander::visit_expansion(const Expansion& expansion, const PieceVisit& visit) {
+    // Reading hundreds of megabytes to keep a few bytes is work a stop
+    // should end too.
+    const PieceVisit read = [&](std::string_view piece) {
+        note_restored_bytes(piece.size());
+        visit(piece);
+    };
+    for (const auto& [text, passes] : expansion.parts) {
+        if (passes == 0) {
+            read(text);
+        } else {
+            visit_pieces(text, passes, read);
+        }
+    }
 }
 
 void PlaceholderExpander::visit_value(const std::string& value, int passes, const PieceVisit& visit) {
@@ -388,52 +427,224 @@ void PlaceholderExpander::visit_value(const std::string& value, int passes, cons
     if (copied_as_is(value, passes)) return visit(value);
     const PassSet set(extra_pass_sets_, fresh);
     if (const auto it = texts_.find(memo_key(value, passes)); it != texts_.end()) return visit(it->second);
+    visit_pieces(value, passes, visit);
+}
+
+void PlaceholderExpander::visit_pieces(std::string_view text, int passes, const PieceVisit& visit) {
     std::size_t copied = 0;
-    for_each_resolved(dict_, value, [&](std::size_t begin, std::size_t end, const std::string& inner) {
-        visit(std::string_view(value).substr(copied, begin - copied));
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+        visit(text.substr(copied, begin - copied));
         visit_value(inner, passes - 1, visit);
         copied = end;
         return true;
     });
-    visit(std::string_view(value).substr(copied));
+    visit(text.substr(copied));
 }
 
 bool PlaceholderExpander::append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes) {
-    const std::size_t room = max_bytes - std::min(out.size(), max_bytes);
-    std::string current(text);
+    const auto expansion = settle_joins(text, max_bytes - std::min(out.size(), max_bytes));
+    return expansion && append_parts(out, *expansion, max_bytes);
+}
+
+bool PlaceholderExpander::append_parts(std::string& out, const Expansion& expansion, std::size_t max_bytes) {
+    if (expansion.size > max_bytes - std::min(out.size(), max_bytes) || !budget_.charge(expansion.size)) return false;
+    const std::size_t before = out.size();
+    reserve_growth(out, expansion.size, max_bytes);
+    for (const auto& [text, passes] : expansion.parts) {
+        if (passes == 0) {
+            out += text;
+        } else if (!emit(out, text, passes)) {
+            out.resize(before);
+            return false;
+        }
+    }
+    return true;
+}
+
+int PlaceholderExpander::measured_passes(int passes) const {
+    return chains_ == Chains::followed_to_their_end ? kMaxPasses : passes;
+}
+
+std::vector<PlaceholderExpander::Stretch> PlaceholderExpander::stretches(std::string_view text, int passes) {
+    std::vector<Stretch> found;
+    Stretch current{0, 0, false, nullptr};
+    // The edges of the current stretch, taken over every pass.
+    PlaceholderSeams seams;
+    const auto add = [&](std::size_t begin, std::size_t end, const PlaceholderSeams& piece, const std::string* value) {
+        if (current.end > current.begin && !seams.may_run_into(piece)) {
+            if (!found.empty() && !found.back().joins && !current.joins) {
+                found.back().end = current.end;
+                found.back().value = nullptr;
+            } else {
+                found.push_back(current);
+            }
+            current = {begin, begin, false, nullptr};
+            seams = {};
+        }
+        current.value = current.end == current.begin ? value : nullptr;
+        current.end = end;
+        seams = seams.then(piece);
+        current.joins = seams.joins;
+    };
+    std::size_t copied = 0;
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        if (begin > copied) add(copied, begin, PlaceholderSeams::of(text.substr(copied, begin - copied)), nullptr);
+        add(begin, end, measure_value(value, measured_passes(passes) - 1).seams, &value);
+        copied = end;
+        return true;
+    });
+    if (copied < text.size()) add(copied, text.size(), PlaceholderSeams::of(text.substr(copied)), nullptr);
+    if (current.end > current.begin) found.push_back(current);
+    return found;
+}
+
+int PlaceholderExpander::depth_of(const std::string& value) {
+    if (!value_changes(value)) return 0;
+    if (const auto known = depths_.find(&value); known != depths_.end()) return known->second;
+    int depth = 0;
+    for_each_resolved(dict_, value, [&](std::size_t, std::size_t, const std::string& inner) {
+        depth = std::max(depth, 1 + depth_of(inner));
+        return true;
+    });
+    depths_.emplace(&value, depth);
+    return depth;
+}
+
+int PlaceholderExpander::passes_that_change(const std::string& value, int passes) {
+    // Inside a call, whose measure found every chain to end within the
+    // depth it follows, passes past a value's depth leave it as it is.
+    // Outside one a value may name itself, and the passes are ten.
+    return chains_ == Chains::followed_to_their_end ? std::min(passes, depth_of(value)) : passes;
+}
+
+PlaceholderSeams PlaceholderExpander::form_seams(const std::string& value, int passes) {
+    passes = passes_that_change(value, passes);
+    if (passes == 0 || !value_changes(value)) return PlaceholderSeams::of(value);
+    const std::uint64_t key = memo_key(value, passes);
+    if (const auto it = forms_.find(key); it != forms_.end()) return it->second;
+    PlaceholderSeams seams;
+    std::size_t copied = 0;
+    for_each_resolved(dict_, value, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+        seams = seams.then(PlaceholderSeams::of(std::string_view(value).substr(copied, begin - copied)))
+                    .then(form_seams(inner, passes - 1));
+        copied = end;
+        return true;
+    });
+    seams = seams.then(PlaceholderSeams::of(std::string_view(value).substr(copied)));
+    forms_.emplace(key, seams);
+    return seams;
+}
+
+bool PlaceholderExpander::joins_on_some_pass(std::string_view text, int passes) {
+    int deepest = 0;
+    for_each_resolved(dict_, text, [&](std::size_t, std::size_t, const std::string& inner) {
+        deepest = std::max(deepest, passes_that_change(inner, passes - 1));
+        return true;
+    });
+    for (int pass = 1; pass <= deepest + 1; ++pass) {
+        PlaceholderSeams seams;
+        std::size_t copied = 0;
+        for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& inner) {
+            seams =
+                seams.then(PlaceholderSeams::of(text.substr(copied, begin - copied))).then(form_seams(inner, pass - 1));
+            copied = end;
+            return !seams.joins;
+        });
+        if (seams.then(PlaceholderSeams::of(text.substr(copied))).joins) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> PlaceholderExpander::one_pass(std::string_view text, std::size_t room) {
+    // Measure the pass before building it, so nothing past the bound is
+    // ever allocated.
+    std::uint64_t size = text.size();
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        size = saturating_sum(size - (end - begin), value.size());
+        return size <= room;
+    });
+    if (size > room || !budget_.charge(size)) return std::nullopt;
+    std::string next;
+    next.reserve(size);
+    std::size_t copied = 0;
+    for_each_resolved(dict_, text, [&](std::size_t begin, std::size_t end, const std::string& value) {
+        next.append(text, copied, begin - copied);
+        next += value;
+        copied = end;
+        return true;
+    });
+    next.append(text, copied);
+    note_restored_bytes(next.size());
+    return next;
+}
+
+std::optional<PlaceholderExpander::Expansion> PlaceholderExpander::settle_joins(std::string_view text,
+                                                                                std::size_t room) {
     // A call that follows chains goes on as far as it follows a chain of
     // values; joined placeholders may come back on every pass, so it stops
     // there too.
-    const int passes = chains_ == Chains::followed_to_their_end ? kMaxChainDepth : kMaxPasses;
-    for (int pass = 0; pass < passes && current.find('$') != std::string::npos; ++pass) {
-        // Measure the pass before building it, so nothing past the bound is
-        // ever allocated.
-        std::uint64_t size = current.size();
-        bool replaced = false;
-        for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
-            replaced = true;
-            size = saturating_sum(size - (end - begin), value.size());
-            return size <= room;
-        });
-        if (size > room || !budget_.charge(size)) return false;
-        if (!replaced) break;
-        std::string next;
-        next.reserve(size);
-        std::size_t copied = 0;
-        for_each_resolved(dict_, current, [&](std::size_t begin, std::size_t end, const std::string& value) {
-            next.append(current, copied, begin - copied);
-            next += value;
-            copied = end;
-            return true;
-        });
-        next.append(current, copied);
-        current = std::move(next);
+    const bool followed = chains_ == Chains::followed_to_their_end;
+    const int all_passes = followed ? kMaxChainDepth : kMaxPasses;
+    Expansion found;
+    const auto add_part = [&](std::string_view part, int passes) {
+        // Stretches side by side that no name crosses expand as one text.
+        if (!found.parts.empty()) {
+            ExpansionPart& last = found.parts.back();
+            if (last.passes == passes && last.text.data() + last.text.size() == part.data()) {
+                last.text = std::string_view(last.text.data(), last.text.size() + part.size());
+                return;
+            }
+        }
+        found.parts.push_back({part, passes});
+    };
+    // The texts whose stretches are being read, innermost last: a stretch
+    // where names may run on is replaced by its text one pass on, read in
+    // its place, so the parts come in the text's order.
+    struct Reading {
+        std::string_view text;
+        int passes;
+        std::vector<Stretch> stretches;
+        std::size_t next = 0;
+    };
+    std::vector<Reading> readings;
+    const auto read = [&](std::string_view part, int passes) {
+        if (passes > 0) {
+            readings.push_back({part, passes, stretches(part, passes)});
+            return;
+        }
+        if (followed && changes(part)) {
+            throw ExpansionWithoutEnd("the expansion of " + input_excerpt(text) + " still changes after " +
+                                      std::to_string(all_passes) + " passes, its placeholders joining into new ones");
+        }
+        add_part(part, 0);
+    };
+    read(text, all_passes);
+    while (!readings.empty()) {
+        Reading& reading = readings.back();
+        if (reading.next == reading.stretches.size()) {
+            readings.pop_back();
+            continue;
+        }
+        const Stretch stretch = reading.stretches[reading.next++];
+        const std::string_view part = reading.text.substr(stretch.begin, stretch.end - stretch.begin);
+        const int passes = reading.passes;
+        if (!stretch.joins || !joins_on_some_pass(part, followed ? kMaxChainDepth : passes)) {
+            // Each value expands on its own as the passes would expand it.
+            add_part(part, measured_passes(passes));
+        } else if (stretch.value) {
+            read(*stretch.value, passes - 1);
+        } else {
+            auto next = one_pass(part, room);
+            if (!next) return std::nullopt;
+            found.built.push_back(std::make_unique<std::string>(std::move(*next)));
+            read(*found.built.back(), passes - 1);
+        }
     }
-    if (chains_ == Chains::followed_to_their_end && changes(current)) {
-        throw ExpansionWithoutEnd("the expansion of " + input_excerpt(text) + " still changes after " +
-                                  std::to_string(passes) + " passes, its placeholders joining into new ones");
+    for (const auto& [part, passes] : found.parts) {
+        found.size = saturating_sum(found.size, passes == 0 ? part.size() : measure(part, passes).size);
     }
-    return append_charged(out, current, max_bytes);
+    if (found.size > room) return std::nullopt;
+    return found;
 }
 
 std::string PlaceholderExpander::placeholder_of(const std::string& value) const {

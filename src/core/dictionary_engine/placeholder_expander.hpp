@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/dictionary_engine/placeholder_seams.hpp"
 #include "core/restore_limits/restore_limits.hpp"
 #include "result/dictionary.hpp"
 
@@ -91,10 +93,12 @@ private:
 // ten expansion passes (each pass replaces every placeholder of the text by
 // its value, values being scanned only by the next pass), but each
 // dictionary value is expanded at most once per depth and then copied, so a
-// thousand references cost one expansion. Where a resolved placeholder
-// directly follows '$' or an identifier character and its value may start
-// with one, neighbouring pieces could join into new placeholders between
-// passes; such a text is expanded pass by pass instead. Every byte built is charged to the budget.
+// thousand references cost one expansion (a large value inside another is
+// expanded in place instead). Where a name may run on from one piece
+// into the next (PlaceholderSeams), pieces could join into new placeholders
+// between passes; there the stretches of pieces a name runs on through are
+// expanded pass by pass until none does any more, and the rest of the text
+// value by value. Every byte built is charged to the budget.
 //
 // A decompress call, whose dictionary holds no value that names itself,
 // follows every chain of values to its end instead: a value still changing
@@ -134,37 +138,52 @@ public:
     // The value of `text` when it is one whole placeholder that has one.
     const std::string* whole_placeholder_value(std::string_view text) const;
 
-    // The expansion of `text` as a view: of `text` itself when nothing in it
-    // resolves, of the call's own copy when `text` is one whole placeholder,
-    // else of `storage`, where it is built. None past `max_bytes` or the
-    // budget.
-    std::optional<std::string_view> expanded_view(std::string_view text, std::string& storage, std::size_t max_bytes);
-
-    // The expansion expanded_view builds as the call's own copy: of `text`
-    // when it is one whole placeholder whose value resolves without joining
-    // and fits `max_bytes`, told by that value and the expansion's size.
-    struct WholeExpansion {
-        const std::string* value;
-        std::uint64_t size;
+    // A stretch of text and the passes left to expand it value by value (as
+    // it stands when none are left).
+    struct ExpansionPart {
+        std::string_view text;
+        int passes;
     };
-    std::optional<WholeExpansion> whole_expansion(std::string_view text, std::size_t max_bytes);
+    // The expansion of a text, sized and not yet built: its parts in order.
+    // Where no name of the text can run on into the next piece, the text is
+    // its one part; elsewhere the passes are made over the stretches where
+    // one can (`built`), until none can, and the rest stays as it is.
+    struct Expansion {
+        std::vector<std::unique_ptr<std::string>> built;
+        std::vector<ExpansionPart> parts;
+        std::uint64_t size = 0;
+    };
+    // None past `max_bytes` or the budget.
+    std::optional<Expansion> expansion(std::string_view text, std::size_t max_bytes);
 
-    // Hands such an expansion to `visit` a piece at a time, in order,
-    // building none of it (values built before are handed whole), so that a
-    // reader that keeps little of hundreds of megabytes never holds them.
+    // The expansion as a view: of its text itself when nothing in it
+    // resolves, of the call's own copy when it is one whole placeholder,
+    // else of `storage`, where it is built. None past the budget.
+    std::optional<std::string_view> expanded_view(const Expansion& expansion, std::string& storage);
+
+    // Hands the expansion to `visit` a piece at a time, in order, building
+    // none of it (values built before are handed whole), so that a reader
+    // that keeps little of hundreds of megabytes never holds them.
     using PieceVisit = std::function<void(std::string_view)>;
-    void visit_expansion(const WholeExpansion& expansion, const PieceVisit& visit);
+    void visit_expansion(const Expansion& expansion, const PieceVisit& visit);
 
 private:
     static constexpr int kMaxPasses = 10;
 
     struct Measure {
         std::uint64_t size = 0;
-        // A resolved placeholder follows '$' or an identifier character, and
-        // its value may, after some passes, start with an identifier
-        // character: the two could join into another placeholder.
-        bool tangled = false;
+        // The edges of every form the passes give the text; where a name
+        // may run on inside it, its expansion is the passes' own.
+        PlaceholderSeams seams;
     };
+
+    // From this size on, a value whose expansion is at least kInPlaceGrowth
+    // times its own size is expanded straight into the text being built
+    // rather than built as its own copy first: a reference to it holds its
+    // text once, and a chain of large values is held once, not once for
+    // every value.
+    static constexpr std::uint64_t kBuiltInPlaceFrom = std::uint64_t{1} << 16;
+    static constexpr std::uint64_t kInPlaceGrowth = 16;
 
     // A value and the passes left for its own placeholders.
     static std::uint64_t memo_key(const std::string& value, int passes) {
@@ -179,7 +198,6 @@ private:
     class PassSet;
     // The placeholder whose value `value` is, for a message.
     std::string placeholder_of(const std::string& value) const;
-    bool may_start_identifier(const std::string& value) const;
     // A placeholder of a text that has a value.
     struct Resolved {
         std::size_t begin;
@@ -204,14 +222,52 @@ private:
     Measure measure_value(const std::string& value, int passes);
     // The value expanded with `passes` passes left, built once.
     std::optional<std::string_view> value_text(const std::string& value, int passes);
+    // Appends the value expanded with `passes` passes left: its own copy,
+    // or, when large, expanded in place.
+    bool append_value(std::string& out, const std::string& value, int passes);
     bool emit(std::string& out, std::string_view text, int passes);
     // The pieces value_text would join, handed to `visit` in order.
     void visit_value(const std::string& value, int passes, const PieceVisit& visit);
+    void visit_pieces(std::string_view text, int passes, const PieceVisit& visit);
     template <class ForEachResolved>
     bool emit_pieces(std::string& out, std::string_view text, int passes, ForEachResolved&& for_each);
-    bool append_resolved(std::string& out, std::string_view text, std::size_t max_bytes);
+    bool append_resolved(std::string& out, std::string_view text, int passes, std::size_t max_bytes);
     bool append_by_passes(std::string& out, std::string_view text, std::size_t max_bytes);
     bool append_charged(std::string& out, std::string_view text, std::size_t max_bytes);
+
+    // The passes a measure of a text with `passes` left is given: a call
+    // that follows chains follows them past ten passes by itself.
+    int measured_passes(int passes) const;
+    // A run of a text's pieces that no name runs on into or out of.
+    struct Stretch {
+        std::size_t begin;
+        std::size_t end;
+        // A name may run on from one of its pieces into the next.
+        bool joins;
+        // The value when the stretch is one whole placeholder.
+        const std::string* value;
+    };
+    // The stretches of `text`, those side by side that no name may cross
+    // taken as one.
+    std::vector<Stretch> stretches(std::string_view text, int passes);
+    // How many passes change `value`.
+    int depth_of(const std::string& value);
+    // How many of `passes` passes may change `value`.
+    int passes_that_change(const std::string& value, int passes);
+    // The seams of `value` as `passes` passes leave it, each pass taken on
+    // its own: where a name may run on into the next piece on some pass,
+    // these say it joins (stretches and the measure take every pass
+    // together, which may see a join where none forms).
+    PlaceholderSeams form_seams(const std::string& value, int passes);
+    // Whether a name of `text` runs on into the next piece on one of the
+    // `passes` passes over it.
+    bool joins_on_some_pass(std::string_view text, int passes);
+    // The text after one pass; none past `room` or the budget.
+    std::optional<std::string> one_pass(std::string_view text, std::size_t room);
+    // The parts of `text`'s expansion; none where a pass would not fit
+    // `room` or the budget.
+    std::optional<Expansion> settle_joins(std::string_view text, std::size_t room);
+    bool append_parts(std::string& out, const Expansion& expansion, std::size_t max_bytes);
 
     const Dictionary& dict_;
     RestoreBudget& budget_;
@@ -222,6 +278,8 @@ private:
     std::unordered_map<const std::string*, bool> value_changes_;
     std::unordered_map<std::uint64_t, Measure> measures_;
     std::unordered_map<std::uint64_t, std::string> texts_;
+    std::unordered_map<const std::string*, int> depths_;
+    std::unordered_map<std::uint64_t, PlaceholderSeams> forms_;
 };
 
 // While alive, the plugin-facing expansion functions of this thread use

@@ -55,12 +55,10 @@ bool append_rebuilt_line(PlaceholderExpander& expander, std::string& out, std::s
     if (find_bytes(line, kNearDuplicateMarker) == std::string_view::npos) return append_line_as_is(expander, out, line);
     const FuzzyItems items = read_items(line);
     if (!items.base) return append_line_as_is(expander, out, line);
-    if (const auto appended = append_patched_in_pieces(expander, out, *items.base, items.patch)) return *appended;
-    std::string storage;
-    const auto base = expander.expanded_view(*items.base, storage, kMaxRestoredBytes);
+    const auto base = expander.expansion(*items.base, kMaxRestoredBytes);
     if (!base) return false;
-    if (base->empty()) return append_line_as_is(expander, out, line);
-    return append_patch_of(expander, out, *base, items.patch);
+    if (base->size == 0) return append_line_as_is(expander, out, line);
+    return append_patched(expander, out, *base, items.patch);
 }
 
 // The marker is found by its first 'Z', which few texts hold: every text is

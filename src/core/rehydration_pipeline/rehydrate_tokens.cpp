@@ -480,30 +480,30 @@ bool append_sized_patch(PlaceholderExpander& expander, std::string& out, const B
     return true;
 }
 
-// From this size on, a base that would be built whole as the value's own
-// copy is read a piece at a time instead.
+// From this size on, a base is read a piece at a time instead of built.
 constexpr std::uint64_t kBaseReadInPiecesFrom = std::uint64_t{1} << 24;
 
 }  // namespace
 
-std::optional<bool> append_patched_in_pieces(PlaceholderExpander& expander, std::string& out, std::string_view base,
-                                             std::string_view patch) {
-    const auto whole = expander.whole_expansion(base, kMaxRestoredBytes);
-    if (!whole || whole->size < kBaseReadInPiecesFrom) return std::nullopt;
-    // The patch may keep a few bytes of a base of hundreds of megabytes:
-    // what is not kept is never held.
-    const BasePieces pieces = [&](const PlaceholderExpander::PieceVisit& visit) {
-        expander.visit_expansion(*whole, visit);
-    };
-    // Sized exactly: an estimate would take room for the whole base.
-    return append_sized_patch(expander, out, pieces, static_cast<std::size_t>(whole->size),
-                              fuzzy_patch_size(pieces, patch), patch);
+bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
+    const auto expansion = expander.expansion(base, kMaxRestoredBytes);
+    return expansion && append_patched(expander, out, *expansion, patch);
 }
 
-bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch) {
-    if (const auto appended = append_patched_in_pieces(expander, out, base, patch)) return *appended;
+bool append_patched(PlaceholderExpander& expander, std::string& out, const PlaceholderExpander::Expansion& base,
+                    std::string_view patch) {
+    if (base.size >= kBaseReadInPiecesFrom) {
+        // The patch may keep a few bytes of a base of hundreds of megabytes:
+        // what is not kept is never held.
+        const BasePieces pieces = [&](const PlaceholderExpander::PieceVisit& visit) {
+            expander.visit_expansion(base, visit);
+        };
+        // Sized exactly: an estimate would take room for the whole base.
+        return append_sized_patch(expander, out, pieces, static_cast<std::size_t>(base.size),
+                                  fuzzy_patch_size(pieces, patch), patch);
+    }
     std::string storage;
-    const auto expanded = expander.expanded_view(base, storage, kMaxRestoredBytes);
+    const auto expanded = expander.expanded_view(base, storage);
     return expanded && append_patch_of(expander, out, *expanded, patch);
 }
 

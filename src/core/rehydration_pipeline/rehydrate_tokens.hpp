@@ -47,11 +47,10 @@ std::optional<std::string> rehydrate_restoring_pieces(PlaceholderExpander& expan
 // restore bound or the work budget.
 bool append_patched(PlaceholderExpander& expander, std::string& out, std::string_view base, std::string_view patch);
 
-// As append_patched where `base` is one placeholder whose expansion is
-// large enough to be read a piece at a time rather than built; none, with
-// nothing done, otherwise.
-std::optional<bool> append_patched_in_pieces(PlaceholderExpander& expander, std::string& out, std::string_view base,
-                                             std::string_view patch);
+// As append_patched, for a base whose expansion is sized: one of many
+// megabytes is read a piece at a time rather than built.
+bool append_patched(PlaceholderExpander& expander, std::string& out, const PlaceholderExpander::Expansion& base,
+                    std::string_view patch);
 
 // As append_patched, for a base already expanded.
 bool append_patch_of(PlaceholderExpander& expander, std::string& out, std::string_view expanded_base,
