@@ -16,10 +16,6 @@ namespace zantibrel {
 
 namespace {
 
-// A pass of the rule reads the whole text: a kilobyte read is a step of
-// long work.
-constexpr std::size_t kBytesPerStopStep = 1024;
-
 // What stands before the body: nothing a value could join.
 constexpr char kNothingBefore = ' ';
 
@@ -127,7 +123,8 @@ std::string expand_legend(std::string body, std::vector<LegendEntry> legend) {
 std::string expand_legend_entry_by_entry(std::string body, const std::vector<LegendEntry>& ordered) {
     std::string expanded = std::move(body);
     for (const LegendEntry& entry : ordered) {
-        stop_if_asked_now_and_then(static_cast<std::uint32_t>(expanded.size() / kBytesPerStopStep));
+        // Each entry reads the whole text.
+        stop_if_asked_after_reading(expanded.size());
         // A placeholder the text no longer holds would only copy it.
         if (expanded.find(entry.placeholder) == std::string::npos) continue;
         expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
