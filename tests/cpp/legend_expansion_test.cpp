@@ -23,6 +23,12 @@ std::vector<LegendEntry> in_replace_order(std::vector<LegendEntry> legend) {
     return legend;
 }
 
+std::string legend_line(const std::vector<LegendEntry>& legend) {
+    std::string line;
+    for (const LegendEntry& entry : legend) line += entry.placeholder + "=" + entry.value + "; ";
+    return line;
+}
+
 // Each case: the text the rule gives, and whether one pass may give it.
 TEST(LegendExpansion, OnePassGivesTheTextOfReplacingEntryByEntryOrDeclines) {
     struct Case {
@@ -121,9 +127,7 @@ TEST(LegendExpansion, OnePassAgreesWithTheRuleOnTextsMadeOfTrickyPieces) {
         }
         ++answered;
         if (by_entry != body) ++answered_changed;
-        std::string shown;
-        for (const auto& e : ordered) shown += e.placeholder + "=" + e.value + "; ";
-        ASSERT_EQ(text, by_entry) << "case " << i << ": " << body << " legend " << shown;
+        ASSERT_EQ(text, by_entry) << "case " << i << ": " << body << " under " << legend_line(ordered);
     }
     EXPECT_GT(answered, kCases / 2);
     EXPECT_GT(answered_changed, kCases / 4);
