@@ -51,6 +51,10 @@ def compiler_warning_lines(count):
     )
 
 
+def yaml_key_lines(count):
+    return "".join(f"key{i}: value{i}\n" for i in range(count))
+
+
 # Each case's name and the text it compresses, made in the child.
 MEMORY_CASES = {
     "3M unique path lines": lambda: path_lines(3_000_000),
@@ -67,6 +71,13 @@ STOP_CASES = {
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,
     "one-line object of 3.3M keys (55 MB)": lambda: json_object_line(3_300_000),
     "3M unique path lines": lambda: path_lines(3_000_000),
+    # A compiler's warnings over distinct files: the path legend's rewrite.
+    "3M gcc warning lines (260 MB)": lambda: compiler_warning_lines(3_000_000),
+    # Slices the YAML reader reads whole, a few hundred KiB each.
+    "3M YAML key lines (69 MB)": lambda: yaml_key_lines(3_000_000),
+    # Work before the chunks and between the detects of one slice.
+    "one line of placeholders (38 MB)": lambda: "$P1 $M2 " * 5_000_000,
+    "one line of words (68 MB)": lambda: " ".join(f"w{i}" for i in range(8_000_000)),
 }
 
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "base/utils/thread_stop_check.hpp"
+#include "counting_stop.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/artifact_summary_plugin/parser.hpp"
 
@@ -128,6 +130,27 @@ TEST(ArtifactSummaryPlugin, RecognitionAndUnreadableSarif) {
     testing::PluginHarness harness;
     const std::string single = R"({"runs":[],"tool":1,"results":1,"sarif":1})";
     EXPECT_EQ(testing::only_text(harness.run(plugin, single)), single);
+}
+
+// A report is read in one call of the XML reader: each element is a step of
+// long work, and a stop wanted midway ends the read with the stop itself.
+TEST(ArtifactSummaryPlugin, AStopAskedWhileAReportIsReadEndsTheRead) {
+    std::string report = "<testsuite name=\"S\">";
+    for (int i = 0; i < 20'000; ++i) {
+        report += "<testcase classname=\"C\" name=\"t" + std::to_string(i) + "\"><failure message=\"m\"/></testcase>";
+    }
+    report += "</testsuite>";
+    testing::CountingStop never(0);
+    {
+        const ScopedStopCheck asked(&never);
+        const std::optional<JunitReport> read = parse_junit(report);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->tests, 20'000u);
+    }
+    EXPECT_GT(never.questions(), 4);
+    testing::CountingStop stop(never.questions() / 2);
+    const ScopedStopCheck asked(&stop);
+    EXPECT_THROW(static_cast<void>(parse_junit(report)), CallStopped);
 }
 
 }  // namespace

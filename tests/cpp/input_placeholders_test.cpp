@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "base/utils/thread_stop_check.hpp"
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "counting_stop.hpp"
 
 namespace zantibrel {
 namespace {
@@ -79,6 +81,25 @@ TEST(InputPlaceholders, ManagerSkipsIdsTheInputHoldsForEveryPrefix) {
     EXPECT_EQ(*dict.directories.find("$D2"), "/home/user/project");
     EXPECT_EQ(dict.paths.find("$P1"), nullptr);
     EXPECT_EQ(dict.macros.find("$M1"), nullptr);
+}
+
+// A line of nothing but placeholders is read before any chunk is: each
+// word read and each comparison sorting them is a step of long work, and a
+// stop wanted midway ends the reading.
+TEST(InputPlaceholders, ReadingALineOfPlaceholdersAsksTheStopCheck) {
+    std::string line;
+    for (int i = 0; i < 60'000; ++i) line += "$P" + std::to_string(i) + " $M" + std::to_string(i % 7) + " ";
+    testing::CountingStop never(0);
+    {
+        const ScopedStopCheck asked(&never);
+        InputPlaceholders placeholders;
+        placeholders.collect(line);
+        EXPECT_TRUE(placeholders.occurs("$P", 59'999));
+    }
+    EXPECT_GT(never.questions(), 12);
+    testing::CountingStop stop(never.questions() / 2);
+    const ScopedStopCheck asked(&stop);
+    EXPECT_THROW(InputPlaceholders().collect(line), CallStopped);
 }
 
 }  // namespace

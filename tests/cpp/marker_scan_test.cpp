@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utils/thread_stop_check.hpp"
+#include "counting_stop.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -70,6 +73,23 @@ TEST(MarkerScan, AMarkerAloneIsFoundAmongItsOwnBytesAndNearMisses) {
 TEST(MarkerScan, EmptyTextHoldsOnlyTheEmptyMarker) {
     const std::vector<std::string_view> markers = {"$PL", ""};
     EXPECT_EQ(find_occurring_markers("", markers, 4), (std::vector<bool>{false, true}));
+}
+
+// A text dense with the markers' first byte tries each place it stands: a
+// step of long work each, so a stop wanted midway ends the search.
+TEST(MarkerScan, ATextDenseWithTheFirstByteAsksTheStopCheck) {
+    const std::vector<std::string_view> markers = {"$PL", "$S|", "absent"};
+    std::string text;
+    for (int i = 0; i < 100'000; ++i) text += "$P1 ";
+    testing::CountingStop never(0);
+    {
+        const ScopedStopCheck asked(&never);
+        EXPECT_EQ(find_occurring_markers(text, markers, text.size()), (std::vector<bool>{false, false, false}));
+    }
+    EXPECT_GT(never.questions(), 12);
+    testing::CountingStop stop(never.questions() / 2);
+    const ScopedStopCheck asked(&stop);
+    EXPECT_THROW(static_cast<void>(find_occurring_markers(text, markers, text.size())), CallStopped);
 }
 
 }  // namespace

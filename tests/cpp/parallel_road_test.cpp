@@ -322,7 +322,13 @@ std::vector<OneLongLine> one_long_lines() {
     object += "}";
     std::string short_paths;
     for (int i = 0; i < 100'000; ++i) short_paths += "a/b:";
-    return {{"short paths", short_paths}, {"an object of many members", object}, {"distinct paths", paths}};
+    // No plugin takes it: its work is the detects' scans.
+    std::string words;
+    for (int i = 0; i < 300'000; ++i) words += "w" + std::to_string(i) + " ";
+    return {{"short paths", short_paths},
+            {"an object of many members", object},
+            {"distinct paths", paths},
+            {"words", words}};
 }
 
 // A line's matches, a document's values and the entries it makes are asked

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "base/utils/regex.hpp"
+#include "base/utils/thread_stop_check.hpp"
+#include "counting_stop.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugin_harness.hpp"
@@ -121,6 +123,27 @@ TEST(YamlPlugin, DetectNeedsFourYamlLinesAndADocumentItMayRewrite) {
         {"  a: 'x'\n  b: 'y'\n  c: 'z'\n  d: 'w'\nERROR: disk failed\n", false},
     };
     for (const auto& [text, matched] : cases) EXPECT_EQ(detect(text), (Detection{matched, 0.85f})) << text;
+}
+
+// The reader asks the stop check as it reads, a few kilobytes at a time:
+// a stop wanted midway through a document ends the read, and asking
+// changes nothing read.
+TEST(YamlPlugin, AStopAskedWhileTheReaderReadsEndsTheRead) {
+    std::string document;
+    for (int i = 0; i < 5000; ++i)
+        document += "key" + std::to_string(i) + ": a value of some length " + std::to_string(i) + "\n";
+    testing::CountingStop never(0);
+    {
+        const ScopedStopCheck asked(&never);
+        const std::optional<YAML::Node> read = read_yaml_document(document);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->size(), 5000u);
+    }
+    // Twice through the text: the watch over its events, then the reading.
+    EXPECT_GE(never.questions(), static_cast<int>(2 * document.size() / 4096));
+    testing::CountingStop stop(never.questions() / 2);
+    const ScopedStopCheck asked(&stop);
+    EXPECT_THROW(static_cast<void>(read_yaml_document(document)), CallStopped);
 }
 
 TEST(YamlPlugin, DetectLeavesOtherTextThatParsesAsYaml) {

@@ -14,13 +14,6 @@
 
 namespace zantibrel {
 
-namespace {
-
-// A kilobyte searched is a step of long work.
-constexpr std::size_t kBytesPerStopStep = 1024;
-
-}  // namespace
-
 std::size_t find_bytes(std::string_view text, std::string_view needle, std::size_t from) {
     if (from > text.size()) return std::string_view::npos;
     if (needle.empty()) return from;
@@ -28,7 +21,7 @@ std::size_t find_bytes(std::string_view text, std::string_view needle, std::size
     const std::size_t at =
         found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
     // A detect may search a huge slice for one word after another.
-    stop_if_asked_now_and_then(static_cast<std::uint32_t>((std::min(at, text.size()) - from) / kBytesPerStopStep));
+    stop_if_asked_after_reading(std::min(at, text.size()) - from);
     return at;
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/utils/thread_stop_check.hpp"
 
+#include <algorithm>
+
 namespace zantibrel {
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 // of them take a few milliseconds at most, and asking costs a clock read at
 // most.
 constexpr std::uint32_t kStepsPerAsk = 4096;
+
+constexpr std::size_t kBytesPerStep = 1024;
 
 thread_local ScopedStopCheck::ThreadStop thread_stop{nullptr, kStepsPerAsk};
 
@@ -27,6 +31,11 @@ void stop_if_asked_now_and_then(std::uint32_t steps) {
         return;
     }
     stop_if_asked_now();
+}
+
+void stop_if_asked_after_reading(std::size_t bytes) {
+    // More than a count's worth of steps is one question all the same.
+    stop_if_asked_now_and_then(static_cast<std::uint32_t>(std::min<std::size_t>(bytes / kBytesPerStep, kStepsPerAsk)));
 }
 
 void stop_if_asked_now() {

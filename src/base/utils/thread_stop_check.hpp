@@ -1,6 +1,7 @@
 // ScopedStopCheck and stop_if_asked_now_and_then: the stop check asked from inside one long piece of work.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/utils/stop_check.hpp"
@@ -35,6 +36,10 @@ private:
 // and a scan its bytes by the kilobyte once it is done. Where no check is
 // set it never throws.
 void stop_if_asked_now_and_then(std::uint32_t steps = 1);
+
+// Counts a read of `bytes` bytes, a kilobyte a step: a scan is quick per
+// byte, but one of a huge slice, or many scans of it, is long work.
+void stop_if_asked_after_reading(std::size_t bytes);
 
 // Asks the thread's stop check at once (and counts the steps afresh), for
 // work that counts in its own measure, such as the bytes a restore writes.

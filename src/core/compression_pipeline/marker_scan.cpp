@@ -9,6 +9,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "base/utils/byte_search.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -44,6 +45,9 @@ void scan_group(std::string_view piece, std::span<const std::string_view> marker
     std::size_t missing = group.size();
     for (std::size_t at = piece.find(first); at != std::string_view::npos && missing > 0;
          at = piece.find(first, at + 1)) {
+        // A text dense with the byte (a line of placeholders) tries it at
+        // every few bytes.
+        stop_if_asked_now_and_then();
         const std::string_view rest = piece.substr(at);
         for (const std::size_t m : group) {
             if (found[m] == 0 && rest.starts_with(markers[m])) {

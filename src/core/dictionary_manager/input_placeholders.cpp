@@ -10,6 +10,7 @@
 
 #include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -65,7 +66,12 @@ void InputPlaceholders::collect(std::string_view text) {
         }
     }
     for (auto& ids : ids_) {
-        std::sort(ids.begin(), ids.end());
+        // An input of placeholders alone holds millions of them: sorting
+        // them is long work, each comparison a step of it.
+        std::sort(ids.begin(), ids.end(), [](std::uint64_t a, std::uint64_t b) {
+            stop_if_asked_now_and_then();
+            return a < b;
+        });
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
 }
@@ -94,6 +100,7 @@ void InputPlaceholders::collect_words(std::string_view text) {
     const char* const end = begin + text.size();
     for (const char* dollar = begin; (dollar = static_cast<const char*>(std::memchr(dollar, '$', end - dollar)));
          ++dollar) {
+        stop_if_asked_now_and_then();
         const std::size_t at = static_cast<std::size_t>(dollar - begin);
         const std::size_t letters_end = run_end(text, at + 1, is_ascii_upper);
         const std::size_t digits_end = run_end(text, letters_end, is_ascii_digit);

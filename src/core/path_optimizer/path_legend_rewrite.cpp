@@ -3,15 +3,14 @@
 #include "core/path_optimizer/path_legend_rewrite.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/path_optimizer/directory_grouping.hpp"
+#include "core/path_optimizer/legend_expansion.hpp"
+#include "core/path_optimizer/legend_folding.hpp"
 #include "core/path_optimizer/legend_order.hpp"
 #include "core/path_optimizer/path_line.hpp"
-#include "core/path_optimizer/placeholder_scan.hpp"
-#include "core/path_optimizer/token_boundary.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
 
@@ -20,11 +19,6 @@ namespace zantibrel {
 namespace {
 
 constexpr std::string_view kLegendStart = "paths: ";
-
-struct LegendEntry {
-    std::string placeholder;
-    std::string value;
-};
 
 // The "{placeholder}={path}" pieces of one legend line that define a path
 // placeholder; malformed pieces are passed over.
@@ -51,19 +45,6 @@ void order_and_deduplicate(std::vector<LegendEntry>& legend) {
     });
     const auto same_key = [](const LegendEntry& a, const LegendEntry& b) { return a.placeholder == b.placeholder; };
     legend.erase(std::unique(legend.begin(), legend.end(), same_key), legend.end());
-}
-
-std::string expand_legend(std::string body, std::vector<LegendEntry> legend) {
-    std::stable_sort(legend.begin(), legend.end(), [](const LegendEntry& a, const LegendEntry& b) {
-        return placeholder_replace_order(a.placeholder, b.placeholder);
-    });
-    std::string expanded = std::move(body);
-    for (const LegendEntry& entry : legend) {
-        // A placeholder the text no longer holds would only copy it.
-        if (expanded.find(entry.placeholder) == std::string::npos) continue;
-        expanded = replace_at_token_boundary(expanded, entry.placeholder, entry.value);
-    }
-    return expanded;
 }
 
 template <typename Accept>
@@ -94,33 +75,6 @@ void apply_grouping(const std::vector<PathEntry>& entries, const DirectoryGroupi
     }
     for (std::size_t position = 0; position < grouping.directories.size(); ++position) {
         legend.push_back(LegendEntry{placeholder(position), std::string(grouping.directories[position])});
-    }
-}
-
-// Folds a placeholder that the text no longer uses into the one legend value
-// that refers to it.
-void prune_legend(std::vector<LegendEntry>& legend, std::string_view text) {
-    const std::vector<std::string_view> found = path_placeholders_in(text);
-    const std::unordered_set<std::string_view> used(found.begin(), found.end());
-    std::size_t i = 0;
-    while (i < legend.size()) {
-        const LegendEntry& entry = legend[i];
-        if (used.contains(entry.placeholder)) {
-            ++i;
-            continue;
-        }
-        std::vector<std::size_t> holders;
-        for (std::size_t j = 0; j < legend.size(); ++j) {
-            if (j != i && contains_at_token_boundary(legend[j].value, entry.placeholder)) holders.push_back(j);
-        }
-        if (holders.size() != 1) {
-            ++i;
-            continue;
-        }
-        LegendEntry& holder = legend[holders.front()];
-        holder.value = replace_at_token_boundary(holder.value, entry.placeholder, entry.value);
-        legend.erase(legend.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;
     }
 }
 
@@ -188,7 +142,7 @@ std::string optimize_path_legend(std::string_view text, const PathOptimizerConfi
 
     std::string result = join_lines(lines);
     if (result.empty() || !result.ends_with('\n')) result += '\n';
-    prune_legend(new_legend, result);
+    fold_unused_legend_entries(new_legend, result);
     return result + legend_line(new_legend);
 }
 

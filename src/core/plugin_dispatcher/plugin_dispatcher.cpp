@@ -8,6 +8,7 @@
 
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
 #include "base/utils/ansi.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -62,6 +63,15 @@ void rank_candidates(std::vector<PluginCandidate>& candidates) {
 
 bool ranks_above(const std::vector<PluginCandidate>& ranked, const std::vector<PluginCandidate>& others) {
     return !ranked.empty() && (others.empty() || ranked.front().confidence > others.front().confidence);
+}
+
+// Each plugin's detect reads the slice, mostly by byte scans that ask
+// nothing: on one huge slice, asking between them is what keeps the stop
+// check near.
+Detection detect_asking(const Plugin& plugin, const SliceInput& slice) {
+    const Detection detection = plugin.detect(slice);
+    stop_if_asked_after_reading(slice.text().size());
+    return detection;
 }
 
 DispatchOutcome passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
@@ -143,7 +153,7 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
     if (!sticky) return std::nullopt;
     const Plugin* plugin = find_plugin(*sticky);
     if (plugin == nullptr || !may_take(*plugin, slice)) return std::nullopt;
-    const Detection detection = plugin->detect(slice);
+    const Detection detection = detect_asking(*plugin, slice);
     detected = KnownDetection{plugin, detection};
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
     return run_with_delegates(*plugin, slice, args, 0);
@@ -156,10 +166,11 @@ std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(
     const DetectPrefilter* prefilter = plugins_.index->prefilter.get();
     const std::vector<bool> asked =
         prefilter ? prefilter->plugins_to_ask(slice.text()) : std::vector<bool>(plugins.size(), true);
+    stop_if_asked_after_reading(slice.text().size());
     for (std::size_t position = 0; position < plugins.size(); ++position) {
         const Plugin* plugin = plugins[position];
         if (!asked[position] || !may_take(*plugin, slice)) continue;
-        const Detection detection = known && known->plugin == plugin ? known->detection : plugin->detect(slice);
+        const Detection detection = known && known->plugin == plugin ? known->detection : detect_asking(*plugin, slice);
         if (detection.matched) candidates.push_back({plugin, detection.confidence});
     }
     return candidates;
@@ -191,7 +202,7 @@ bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput
         std::optional<PluginOutput> delegated;
         if (token.is_text()) {
             const SliceInput part = derive_slice(slice, token.text_value());
-            if (!gated || delegate.detect(part).matched) {
+            if (!gated || detect_asking(delegate, part).matched) {
                 delegated = run_with_delegates(delegate, part, args, depth);
             } else {
                 replaced = true;
@@ -211,6 +222,7 @@ bool PluginDispatcher::delegate_text_tokens(const Plugin& delegate, PluginOutput
 std::optional<std::string> PluginDispatcher::first_preprocess_replacement(std::string_view text) const {
     for (const Plugin* plugin : plugins_.plugins) {
         if (auto replacement = plugin->preprocess(text)) return replacement;
+        stop_if_asked_after_reading(text.size());
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -84,6 +86,7 @@ public:
         XML_SetEntityDeclHandler(parser_, on_entity_declaration);
         const std::string_view rest = text_.substr(from);
         const auto status = XML_Parse(parser_, rest.data(), static_cast<int>(rest.size()), XML_TRUE);
+        if (stop_) std::rethrow_exception(stop_);
         flush_text();
         if (root_end_) return *root_end_;
         if (status != XML_STATUS_OK || refused_) return std::nullopt;
@@ -104,6 +107,7 @@ private:
 
     static void on_start(void* data, const XML_Char* name, Attributes attributes) {
         JunitReader& r = self(data);
+        if (!r.keeps_reading()) return;
         r.flush_text();
         ++r.depth_;
         r.last_start_empty_ = r.start_tag_is_empty();
@@ -127,7 +131,7 @@ private:
 
     static void on_text(void* data, const XML_Char* text, int length) {
         JunitReader& r = self(data);
-        if (r.in_cdata_) return;
+        if (!r.keeps_reading() || r.in_cdata_) return;
         const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(r.parser_));
         if (r.segment_start_ + at < r.text_.size() && r.text_[r.segment_start_ + at] == '&') {
             r.flush_text();
@@ -151,6 +155,22 @@ private:
         JunitReader& r = self(data);
         r.refused_ = true;
         XML_StopParser(r.parser_, XML_FALSE);
+    }
+
+    // Each element and piece of text is a step of long work: a report of a
+    // million cases is read in one call of the reader. A stop cannot be
+    // thrown through the reader's C code, so the read is stopped and the
+    // stop thrown again once it has returned.
+    bool keeps_reading() {
+        if (stop_) return false;
+        try {
+            stop_if_asked_now_and_then();
+            return true;
+        } catch (const CallStopped&) {
+            stop_ = std::current_exception();
+            XML_StopParser(parser_, XML_FALSE);
+            return false;
+        }
     }
 
     bool start_tag_is_empty() const {
@@ -218,6 +238,7 @@ private:
     bool last_start_empty_ = false;
     bool in_cdata_ = false;
     bool refused_ = false;
+    std::exception_ptr stop_;
     std::string pending_text_;
     std::string current_suite_;
     std::optional<JunitCase> open_case_;

@@ -1,12 +1,12 @@
 // YAML reading: lines that look like YAML, and a document read within the reader's budget.
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include <yaml-cpp/eventhandler.h>
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/stop_asking_stream.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/yaml_plugin/look_alikes.hpp"
 #include "plugins/yaml_plugin/unreadable_lines.hpp"
@@ -91,8 +91,8 @@ private:
 // end of its first document, so a second one ("---"), or a line the reader
 // takes for no part of the first (a key left of the document's column), is
 // looked for too: a rewrite of the first would drop it.
-bool reads_as_one_document_within_budget(const std::string& text) {
-    std::istringstream stream(text);
+bool reads_as_one_document_within_budget(std::string_view text) {
+    StopAskingStream stream(text);
     YAML::Parser parser(stream);
     ReadingWatch watch(text);
     try {
@@ -151,10 +151,12 @@ std::optional<YAML::Node> read_yaml_document(std::string_view text) {
         has_line_no_yaml_reader_accepts(text)) {
         return std::nullopt;
     }
-    const std::string source(text);
     try {
-        if (!reads_as_one_document_within_budget(source)) return std::nullopt;
-        YAML::Node document = YAML::Load(source);
+        if (!reads_as_one_document_within_budget(text)) return std::nullopt;
+        // Read through a stream that asks the stop check: the reader is slow
+        // beside a byte scan, and asks none of its own.
+        StopAskingStream stream(text);
+        YAML::Node document = YAML::Load(stream);
         // A lone scalar is a line of text, not a document worth rewriting.
         if (!document.IsMap() && !document.IsSequence()) return std::nullopt;
         if (reads_as_tool_record(document)) return std::nullopt;
