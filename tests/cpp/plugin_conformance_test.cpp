@@ -156,6 +156,48 @@ void check_line_endings_left_to_the_rehydration(const Plugin& plugin) {
     }
 }
 
+// What a text restores to, the text itself where the restore leaves it.
+std::string restored_or_same(const Plugin& plugin, const std::string& text, const Dictionary& dict) {
+    std::optional<std::string> restored;
+    EXPECT_NO_THROW(restored = plugin.decompress(text, dict)) << text;
+    return restored.value_or(text);
+}
+
+// A restore that states it restores line by line makes of a text cut at any
+// line start what it makes of each part asked about after the whole text
+// (which holds the same markers): the rehydration restores a text that
+// repeats a few lines so, a part at a time.
+void check_line_by_line_restore(const Plugin& plugin) {
+    const RestoreDescription description = plugin.restore_description();
+    if (!description.restores_line_by_line) return;
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b c");
+    dict.macros.insert_or_assign("$M1", "two\r\nlines");
+    std::string lines = "plain\r\r\n$P1 and $M1\n\n";
+    for (const auto* starts : {&description.markers, &description.placeholders}) {
+        for (const std::string_view start : *starts) {
+            lines += std::string(start) + "|1|2|3|4|5|6|7\r\n" + std::string(start) + "1 x $P1\n";
+            lines += "  " + std::string(start) + " $M1\n" + std::string(start) + "\n";
+        }
+    }
+    for (const std::string& text : with_line_ending_variants({lines})) {
+        const std::string whole = restored_or_same(plugin, text, dict);
+        const std::string around_text = text + (gains_final_line_feed(text) ? "\n" : "");
+        const std::string around = restored_or_same(plugin, around_text, dict);
+        const auto part = [&](std::string_view lines_of_text) {
+            const std::string restored = restored_or_same(plugin, around_text + std::string(lines_of_text), dict);
+            EXPECT_TRUE(restored.starts_with(around)) << text;
+            return restored.substr(std::min(around.size(), restored.size()));
+        };
+        for (std::size_t cut = text.find('\n'); cut != std::string::npos && cut + 1 < text.size();
+             cut = text.find('\n', cut + 1)) {
+            EXPECT_EQ(part(std::string_view(text).substr(0, cut + 1)) + part(std::string_view(text).substr(cut + 1)),
+                      whole)
+                << "a restore stated line by line reads across lines: " << text << " cut after " << cut;
+        }
+    }
+}
+
 void check_normalize(const Plugin& plugin) {
     for (const Slice& slice : slices()) {
         std::string normalized;
@@ -205,6 +247,7 @@ void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, boo
     check_restore_of_marker_free_text(*plugin);
     check_restore_description(*plugin);
     check_line_endings_left_to_the_rehydration(*plugin);
+    check_line_by_line_restore(*plugin);
     check_normalize(*plugin);
     check_foreign_configuration(make);
 }
@@ -269,6 +312,18 @@ struct RestoresWithoutItsMarker : PromiseKeeper {
         return std::string(text);
     }
 };
+// States that it restores line by line, but a marker line stands for the
+// lines after it too.
+struct RestoresAcrossLines : PromiseKeeper {
+    RestoreDescription restore_description() const override {
+        return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({"$AX"}));
+    }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        const std::size_t marker = text.find("$AX");
+        if (marker == std::string_view::npos) return std::nullopt;
+        return std::string(text.substr(0, marker)) + "[after the marker]";
+    }
+};
 struct TakesAnyConfiguration : PromiseKeeper {
     std::uint8_t priority() const override { return priority_; }
     std::optional<std::string> configure(const std::any&) override {
@@ -312,6 +367,7 @@ TEST(PluginConformanceCheck, FailsForABrokenPlugin) {
         {"guarded output lengthens", make_plugin<Lengthens>, true, "longer than its slice"},
         {"restore changes marker-free text", make_plugin<RestoresWhatItNeverWrote>, false, "without its markers"},
         {"restore asked without its markers", make_plugin<RestoresWithoutItsMarker>, false, "declared markers"},
+        {"restore reads across lines", make_plugin<RestoresAcrossLines>, false, "reads across lines"},
         {"foreign configuration taken", make_plugin<TakesAnyConfiguration>, false, "priority"},
         {"normalize cuts a character", make_plugin<CutsCharacters>, false, "is_valid_utf8"},
     };

@@ -48,10 +48,22 @@ struct RestoreDescription {
     // no work of its own where no value holds a '$': a text cut into pieces
     // between its placeholders restores to its pieces restored one by one.
     bool restores_by_pieces = false;
+    // What the restore makes of each line depends on that line alone and on
+    // which of its markers the whole text holds: a text cut after a line
+    // feed restores to its parts restored one by one, each asked beside a
+    // text that holds the same markers. A placeholder never spans a line
+    // feed, and a tagged line is one line.
+    bool restores_line_by_line = false;
 
-    static RestoreDescription shared_expansion() { return {RestoreKind::placeholder_expansion, {}, {"$"}, false}; }
+    static RestoreDescription shared_expansion() {
+        return line_by_line({RestoreKind::placeholder_expansion, {}, {"$"}});
+    }
     static RestoreDescription tagged_lines_with(std::vector<std::string_view> tags) {
-        return {RestoreKind::tagged_lines, std::move(tags), {}, false};
+        return line_by_line({RestoreKind::tagged_lines, std::move(tags), {}});
+    }
+    static RestoreDescription line_by_line(RestoreDescription description) {
+        description.restores_line_by_line = true;
+        return description;
     }
     static RestoreDescription own_markers_of(std::vector<std::string_view> markers) {
         return {RestoreKind::own_markers, std::move(markers), {}, false};
