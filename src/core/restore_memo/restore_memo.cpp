@@ -426,9 +426,12 @@ void list_dollars(std::string_view text) {
         memo.dollars.state = DollarIndex::State::too_large;
         return;
     }
-    // A text too dense with '$' to list them is told so by one count, not
-    // by listing them until the list is full, on each text a step makes.
-    const bool too_many_dollars = count_byte(text, '$') > most_listed_dollars(text.size());
+    // A large text too dense with '$' to list them is told so by one count,
+    // not by listing them until the list is full, on each text a step makes.
+    // A smaller one is listed at once: the count would read it once more
+    // where it is not dense, as most texts are not.
+    const bool too_many_dollars =
+        text.size() >= kListedOnAllCoresFrom && count_byte(text, '$') > most_listed_dollars(text.size());
     if (!too_many_dollars && text.size() >= kListedOnAllCoresFrom && listed_on_all_cores(text)) return;
     list_dollars_in_turn(text, !too_many_dollars);
 }
