@@ -625,6 +625,62 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     }
 }
 
+// A step that restores each line after the first line opening with its
+// marker ("$Q"), upper-casing it.
+class UpperAfterMarkerPlugin : public TaggingPlugin {
+public:
+    UpperAfterMarkerPlugin() : TaggingPlugin("upper", "") {}
+    RestoreDescription restore_description() const override {
+        return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({"$Q"}),
+                                                LinesRead::the_line_after_the_first_marker);
+    }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        const std::size_t marker = text.starts_with("$Q") ? 0 : text.find("\n$Q");
+        if (marker == std::string_view::npos) return std::nullopt;
+        std::string out(text);
+        for (std::size_t i = marker; i < out.size(); ++i) {
+            if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        }
+        return out;
+    }
+};
+
+// Where the lines a step restores depend on a marker before them, a part is
+// restored after the parts before it, and the first copy of lines that hold
+// that marker is restored apart from the copies after it.
+TEST(RehydrationPipeline, RepeatedLinesAfterAFirstMarkerAreRestoredAsTheWholeText) {
+    constexpr std::size_t kCopies = 3'000'000;
+    const auto times = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"the marker in the repeated lines",
+         {Token::text("top\n"), Token::repeat(Token::text("ab\n$Q\ncd\n"), kCopies)},
+         "top\nab\n$Q\nCD\n" + times("AB\n$Q\nCD\n", kCopies - 1)},
+        {"the marker between repeats",
+         {Token::repeat(Token::text("ab\n"), kCopies), Token::text("$Q\n"),
+          Token::repeat(Token::text("cd\n"), kCopies)},
+         times("ab\n", kCopies) + "$Q\n" + times("CD\n", kCopies)},
+    };
+    for (const Case& c : cases) {
+        PluginList plugins;
+        plugins.push_back(std::make_unique<UpperAfterMarkerPlugin>());
+        const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_TRUE(text.ok()) << c.name;
+        EXPECT_TRUE(text.value() == c.expected) << c.name << ": " << text.value().substr(0, 40);
+    }
+}
+
 // Where a step would make such a text pass the bound, the text is refused
 // as the restore of the whole text would refuse it, naming the same step,
 // before the walk's text is built (under the cap, building it meets

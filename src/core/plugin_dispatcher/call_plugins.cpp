@@ -38,7 +38,7 @@ void list_input_markers(PluginListIndex& index) {
 bool same_description(const RestoreDescription& a, const RestoreDescription& b) {
     return a.kind == b.kind && a.markers == b.markers && a.placeholders == b.placeholders &&
            a.rewrites_line_endings == b.rewrites_line_endings && a.final_carriage_return == b.final_carriage_return &&
-           a.restores_line_by_line == b.restores_line_by_line;
+           a.lines_read == b.lines_read;
 }
 
 }  // namespace

@@ -142,28 +142,59 @@ public:
     }
 
     // Restores every part as the stage restores its lines within the whole
-    // text: each part is asked about after all the parts once, which hold
-    // the same lines as the whole text, and what the stage makes of the part
-    // is what follows what it makes of them. The work of a part is charged
-    // for each of its copies. Whether the stage answered with a text.
-    bool restore(const Stage& stage) {
-        std::string around = once();
-        if (gains_final_line_feed(around)) around += '\n';
-        // Asked twice: the second answer's work is that of the lines around
-        // with the memo of values the first one filled.
+    // text: the part is asked about after a text that agrees with what
+    // stands before it in the whole text on all the stage reads beyond a
+    // line (all the parts once, which hold the same lines as the whole
+    // text, or the parts before it once), and what the stage makes of the
+    // part is what follows what it makes of that text. A part of many
+    // copies is asked about twice over too: where its first copy restores
+    // otherwise than the copies after it (it holds the first marker a
+    // stage reads from), the two become parts of their own. The work of a
+    // part is charged for each of its copies. Whether the stage answered
+    // with a text.
+    bool restore(const Stage& stage, LinesRead lines_read) {
         bool answered = false;
-        std::string restored_around = restored(stage, around, answered);
-        const std::size_t around_work = work_of([&] { restored(stage, around, answered); });
-        for (Part& part : parts_) {
-            std::string with_part;
-            const std::size_t work = work_of([&] { with_part = restored(stage, around + part.text, answered); });
-            if (!with_part.starts_with(restored_around)) throw LeftToTheWholeText{};
-            part.text = with_part.substr(restored_around.size());
-            const std::size_t own = work > around_work ? work - around_work : 0;
-            if (!budget_.charge(static_cast<std::size_t>(saturating_product(own, part.copies - 1)))) {
-                throw LeftToTheWholeText{};
+        const auto restored = [&](const std::string& text) {
+            std::optional<std::string> result = stage(text);
+            if (!result) return text;
+            answered = true;
+            return std::move(*result);
+        };
+        std::string all = once();
+        if (gains_final_line_feed(all)) all += '\n';
+        std::string before;
+        std::vector<Part> parts;
+        for (const Part& part : parts_) {
+            const std::string& around = lines_read == LinesRead::the_line ? all : before;
+            // Asked twice: the second answer's work is that of the text
+            // around with the memo of values the first one filled.
+            const std::string restored_around = restored(around);
+            const std::size_t around_work = work_of([&] { restored(around); });
+            std::string with_one;
+            std::string with_two;
+            const std::size_t one_work = work_of([&] { with_one = restored(around + part.text); });
+            const std::string first = following(restored_around, with_one);
+            if (part.copies == 1) {
+                parts.push_back({first, 1});
+            } else {
+                const std::size_t two_work = work_of([&] { with_two = restored(around + part.text + part.text); });
+                std::string later = following(with_one, with_two);
+                const std::size_t copy_work =
+                    std::max({one_work - std::min(one_work, around_work), two_work - std::min(two_work, one_work)});
+                if (!budget_.charge(static_cast<std::size_t>(saturating_product(copy_work, part.copies - 1)))) {
+                    throw LeftToTheWholeText{};
+                }
+                if (later == first) {
+                    parts.push_back({first, part.copies});
+                } else {
+                    parts.push_back({first, 1});
+                    parts.push_back({std::move(later), part.copies - 1});
+                }
             }
+            before += part.text;
         }
+        if (parts.size() > kMostParts) throw LeftToTheWholeText{};
+        parts_ = std::move(parts);
         return answered;
     }
 
@@ -192,13 +223,12 @@ public:
     }
 
 private:
-    // What the stage makes of the text; `answered` set where it answers
-    // with a text rather than leaving it as it is.
-    static std::string restored(const Stage& stage, const std::string& text, bool& answered) {
-        std::optional<std::string> result = stage(text);
-        if (!result) return text;
-        answered = true;
-        return std::move(*result);
+    // What a stage made of a text after what it made of the text before
+    // it; a stage that made of the text before something else reads across
+    // lines after all.
+    static std::string following(const std::string& before, const std::string& with_more) {
+        if (!with_more.starts_with(before)) throw LeftToTheWholeText{};
+        return with_more.substr(before.size());
     }
 
     template <class Work>
@@ -255,27 +285,32 @@ std::optional<Result<RestoredText, RehydrationError>> RehydrationPipeline::resto
                 }
                 continue;
             }
-            if (!step.description->restores_line_by_line) return std::nullopt;
+            const LinesRead lines_read = step.description->lines_read;
+            if (lines_read == LinesRead::any) return std::nullopt;
             // Charged as the step is where it answers with a text.
             const Stage asked = [&](std::string whole) { return step.plugin->decompress(whole, dictionary_); };
             try {
-                if (text.restore(asked)) text.charge_whole();
+                if (text.restore(asked, lines_read)) text.charge_whole();
             } catch (const PastTheBound&) {
                 return refused(refused_step_name(decision, *step.plugin, *step.description), budget);
             }
         }
         if (needs_restore(metadata, kPipelineMarkersRestore)) {
             stop_if_asked(stop_check_);
-            text.restore([&](std::string whole) -> std::optional<std::string> {
-                return value_or_left(restore_pipeline_markers(expander, std::move(whole)));
-            });
+            text.restore(
+                [&](std::string whole) -> std::optional<std::string> {
+                    return value_or_left(restore_pipeline_markers(expander, std::move(whole)));
+                },
+                LinesRead::the_line);
             text.ensure_within_bound();
         }
         if (needs_restore(metadata, kNearDuplicatesRestore)) {
             stop_if_asked(stop_check_);
-            text.restore([&](std::string whole) -> std::optional<std::string> {
-                return value_or_left(rebuild_fuzzy_duplicates(expander, std::move(whole))).text;
-            });
+            text.restore(
+                [&](std::string whole) -> std::optional<std::string> {
+                    return value_or_left(rebuild_fuzzy_duplicates(expander, std::move(whole))).text;
+                },
+                LinesRead::the_line);
         }
         stop_if_asked(stop_check_);
         return text.written();
