@@ -22,16 +22,17 @@ namespace {
 // Built whole, the walk's text could be three times the restored one (every
 // line ending written as "\r\r\n" and shortened only by a later step), and
 // each step held its text and its result. Where every stage that runs
-// restores line by line, what it makes of the text is what it makes of each
-// stretch of lines on its own, so each stretch is restored once and the
-// result is written as often as the stretch stands: the memory taken is the
-// result's.
+// reads no more beyond a line than which markers stand in the text (or
+// before the line), what it makes of the text is what it makes of each
+// stretch of lines asked after a text that agrees on that, so each stretch
+// is restored once and the result is written as often as the stretch
+// stands: the memory taken is the result's.
 
 // From this size of the walk's text on: below it, building the text costs
 // little more than the result.
 constexpr std::uint64_t kRepeatedLinesFrom = std::uint64_t{1} << 24;
-// Each stage is asked about each part beside all the parts once: they stay
-// few and small, so that asking costs little next to writing the result.
+// Each stage is asked about each part after the parts once: they stay few
+// and small, so that asking costs little next to writing the result.
 constexpr std::size_t kPartsOnceAtMost = std::size_t{1} << 16;
 constexpr std::size_t kMostParts = 64;
 
