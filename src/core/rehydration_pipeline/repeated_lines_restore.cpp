@@ -77,31 +77,51 @@ std::optional<RepeatedText> repeated_text(const Token& token, const Dictionary& 
     return std::nullopt;
 }
 
+// Goes through the tokens' texts in order: `visit(text, own_part)` for each,
+// `own_part` where it is a repeat of whole lines that starts a line, which
+// stands as a part of its own. False where a token's text is not known
+// before the walk, or where `visit` says so.
+template <class Visit>
+bool for_each_text(const TokenRuns& tokens, const Dictionary& dictionary, Visit&& visit) {
+    bool at_line_start = true;
+    for (const Token& token : tokens) {
+        const auto repeated = repeated_text(token, dictionary);
+        if (!repeated) return false;
+        if (repeated->copies == 0 || repeated->text.empty()) continue;
+        const bool own_part = repeated->copies > 1 && at_line_start && repeated->text.ends_with('\n');
+        if (!visit(*repeated, own_part)) return false;
+        at_line_start = repeated->text.ends_with('\n');
+    }
+    return true;
+}
+
 // The walk's text as parts, each starting a line: a repeat of whole lines
 // that starts a line is a part of its own, and the text between such
 // repeats one part. None where a token's text is not known before the
-// walk, or where the parts once would not stay few and small.
+// walk, where the parts once would not stay few and small, or where the
+// walk's text would be too short to gain: told by sizes before anything is
+// built.
 std::optional<std::vector<Part>> parts_of(const TokenRuns& tokens, const Dictionary& dictionary) {
+    std::uint64_t once = 0;
+    std::uint64_t walked = 0;
+    const bool sized = for_each_text(tokens, dictionary, [&](const RepeatedText& text, bool own_part) {
+        const std::uint64_t all_copies = saturating_product(text.text.size(), text.copies);
+        once = saturating_sum(once, own_part ? text.text.size() : all_copies);
+        walked = saturating_sum(walked, all_copies);
+        return once <= kPartsOnceAtMost;
+    });
+    if (!sized || walked < kRepeatedLinesFrom) return std::nullopt;
     std::vector<Part> parts;
-    std::size_t once = 0;
-    for (const Token& token : tokens) {
-        const auto repeated = repeated_text(token, dictionary);
-        if (!repeated) return std::nullopt;
-        if (repeated->copies == 0 || repeated->text.empty()) continue;
-        const bool at_line_start = parts.empty() || parts.back().text.ends_with('\n');
-        const bool own_part = repeated->copies > 1 && at_line_start && repeated->text.ends_with('\n');
-        const std::uint64_t size =
-            own_part ? repeated->text.size() : saturating_product(repeated->text.size(), repeated->copies);
-        if (size > kPartsOnceAtMost - once) return std::nullopt;
-        once += static_cast<std::size_t>(size);
+    const bool parted = for_each_text(tokens, dictionary, [&](const RepeatedText& text, bool own_part) {
         if (own_part) {
-            parts.push_back({std::string(repeated->text), repeated->copies});
+            parts.push_back({std::string(text.text), text.copies});
         } else {
             if (parts.empty() || parts.back().copies > 1) parts.emplace_back();
-            for (std::uint64_t i = 0; i < repeated->copies; ++i) parts.back().text += repeated->text;
+            for (std::uint64_t i = 0; i < text.copies; ++i) parts.back().text += text.text;
         }
-        if (parts.size() > kMostParts) return std::nullopt;
-    }
+        return parts.size() <= kMostParts;
+    });
+    if (!parted) return std::nullopt;
     return parts;
 }
 
@@ -265,12 +285,8 @@ std::optional<Result<RestoredText, RehydrationError>> RehydrationPipeline::resto
     PlaceholderExpander expander(dictionary_, budget, PlaceholderExpander::Chains::followed_to_their_end);
     const ExpansionScope scope(expander);
     RestoredParts text(std::move(*parts), budget);
-    const TextFootprint walked = text.footprint();
     // The walk keeps room for the line feed a later step may add.
-    if (walked.bytes < kRepeatedLinesFrom ||
-        !(TextFootprint(walked) += TextFootprint{1, 1, 1}).within_restore_bound()) {
-        return std::nullopt;
-    }
+    if (!(text.footprint() += TextFootprint{1, 1, 1}).within_restore_bound()) return std::nullopt;
     try {
         text.charge_whole();
         for (const RestoreStep& step : restore_steps_) {
