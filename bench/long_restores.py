@@ -24,7 +24,9 @@ after the base is built, and apart;
 a base of two texts in repeats of repeats) or patching the last word of its
 base; references to a large joined value and to a chain of large values; many
 references to a few large values of restore lines; carriage returns doubled
-before each line feed; and lines of the code restore's runs of blanks.
+before each line feed (after a tag, alone, nested, through the dictionary,
+and after the json restore's marker); and lines of the code restore's runs
+of blanks.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -113,6 +115,13 @@ def cases_with_dictionary():
         "DictRef of a chain of eight 100 MB values": (
             [{"DictRef": "$M1"}],
             {**{f"$M{k}": f"$M{k + 1}." for k in range(1, 8)}, "$M8": "$M9" * 1000, "$M9": " " * 100_000}),
+        # Line endings a step shortens, through the dictionary: a reference
+        # repeated, and one value of values.
+        "$PY|TB|x + 250M x ref to CRCRLF": ([{"Text": "$PY|TB|x\n"}, repeat_token({"DictRef": "$M7"}, 250_000_000)],
+                                            {"$M7": "\r\r\n"}),
+        "$PY|TB|x + ref to values of values of 240M CRCRLF": (
+            [{"Text": "$PY|TB|x\n"}, {"DictRef": "$M1"}],
+            {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": "\r\r\n" * 240}),
     }
 
 
@@ -130,6 +139,12 @@ def cases():
     listed["no copies of 100M lines"] = [{"Text": "a\n"}, repeat_token(repeat_token({"Text": "abcdefgh\n"},
                                                                                      100_000_000), 0)]
     listed["$PY|TB|x + 250M CRCRLF"] = [{"Text": "$PY|TB|x\n"}, repeat("\r\r\n", 250_000_000)]
+    listed["250M CRCRLF alone"] = [repeat("\r\r\n", 250_000_000)]
+    # The json restore reads the lines after its marker as its block's.
+    listed["$JSON|x + 250M CRCRLF"] = [{"Text": "$JSON|x\n"}, repeat("\r\r\n", 250_000_000)]
+    listed["$PY|TB|x + 4 x 60M nested CRCRLF and tags"] = [
+        {"Text": "$PY|TB|x\n"}, repeat_token(repeat_token({"Text": "\r\r\n"}, 60_000_000), 4),
+        repeat("$XC|B|3|x|y\r\n", 3), {"Text": "$S|2 end\r"}]
     listed["60M x $S|3"] = [repeat("$S|3\n", 60_000_000)]
     listed["10M x mixed tagged lines"] = [repeat_token({"Text": "$S|3 a\n$PY|FL|a.py|3|f\n$XC|B|3|x|y\nplain\r\n"},
                                                        10_000_000)]

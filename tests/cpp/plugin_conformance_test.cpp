@@ -156,6 +156,68 @@ void check_line_endings_left_to_the_rehydration(const Plugin& plugin) {
     }
 }
 
+// What a text restores to, the text itself where the restore leaves it.
+std::string restored_or_same(const Plugin& plugin, const std::string& text, const Dictionary& dict) {
+    std::optional<std::string> restored;
+    EXPECT_NO_THROW(restored = plugin.decompress(text, dict)) << text;
+    return restored.value_or(text);
+}
+
+// The first line of the text that opens with one of the markers, as a text
+// of its own ending with a line feed; none where no line does.
+std::optional<std::string> first_marker_line(std::string_view text, const std::vector<std::string_view>& markers) {
+    for (const std::string_view marker : markers) {
+        if (text.starts_with(marker) || text.find("\n" + std::string(marker)) != std::string_view::npos) {
+            return std::string(marker) + (marker.ends_with('\n') ? "" : "\n");
+        }
+    }
+    return std::nullopt;
+}
+
+// A restore that states what it reads beyond a line restores a text cut at
+// any line start as the rehydration restores a text that repeats a few
+// lines, a part at a time: what it makes of the part after the cut, asked
+// after a text that agrees with the text before the cut on what it reads
+// (the whole text, or one line that opens with a marker where one stands
+// before the cut), follows what it makes of that text, and joined to what
+// it makes of the part before the cut gives what it makes of the whole.
+void check_lines_read(const Plugin& plugin) {
+    const RestoreDescription description = plugin.restore_description();
+    if (description.lines_read == LinesRead::any) return;
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b c");
+    dict.macros.insert_or_assign("$M1", "two\r\nlines");
+    std::string lines = "plain\r\r\n$P1 and $M1\n\n";
+    for (const auto* starts : {&description.markers, &description.placeholders}) {
+        for (const std::string_view start : *starts) {
+            lines += std::string(start) + "|1|2|3|4|5|6|7\r\n" + std::string(start) + "1 x $P1\n";
+            lines += "  " + std::string(start) + " $M1\n" + std::string(start) + "\n";
+        }
+    }
+    lines += "after $P1\r\n";
+    const auto after = [&](const std::string& before, std::string_view part) {
+        const std::string restored_before = restored_or_same(plugin, before, dict);
+        const std::string restored = restored_or_same(plugin, before + std::string(part), dict);
+        EXPECT_TRUE(restored.starts_with(restored_before)) << before;
+        return restored.substr(std::min(restored_before.size(), restored.size()));
+    };
+    for (const std::string& text : with_line_ending_variants({lines})) {
+        const std::string whole = restored_or_same(plugin, text, dict);
+        const std::string whole_text = text + (gains_final_line_feed(text) ? "\n" : "");
+        for (std::size_t cut = text.find('\n'); cut != std::string::npos && cut + 1 < text.size();
+             cut = text.find('\n', cut + 1)) {
+            const std::string_view head = std::string_view(text).substr(0, cut + 1);
+            const std::string_view tail = std::string_view(text).substr(cut + 1);
+            const std::string around_tail = description.lines_read == LinesRead::the_line
+                                                ? whole_text
+                                                : first_marker_line(head, description.markers).value_or("plain\n");
+            const std::string around_head = description.lines_read == LinesRead::the_line ? whole_text : "";
+            EXPECT_EQ(after(around_head, head) + after(around_tail, tail), whole)
+                << "a restore reads more than it states beyond a line: " << text << " cut after " << cut;
+        }
+    }
+}
+
 void check_normalize(const Plugin& plugin) {
     for (const Slice& slice : slices()) {
         std::string normalized;
@@ -205,6 +267,7 @@ void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, boo
     check_restore_of_marker_free_text(*plugin);
     check_restore_description(*plugin);
     check_line_endings_left_to_the_rehydration(*plugin);
+    check_lines_read(*plugin);
     check_normalize(*plugin);
     check_foreign_configuration(make);
 }
@@ -269,6 +332,18 @@ struct RestoresWithoutItsMarker : PromiseKeeper {
         return std::string(text);
     }
 };
+// States that it restores line by line, but a marker line stands for the
+// lines after it too.
+struct RestoresAcrossLines : PromiseKeeper {
+    RestoreDescription restore_description() const override {
+        return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({"$AX"}));
+    }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        const std::size_t marker = text.find("$AX");
+        if (marker == std::string_view::npos) return std::nullopt;
+        return std::string(text.substr(0, marker)) + "[after the marker]";
+    }
+};
 struct TakesAnyConfiguration : PromiseKeeper {
     std::uint8_t priority() const override { return priority_; }
     std::optional<std::string> configure(const std::any&) override {
@@ -312,6 +387,7 @@ TEST(PluginConformanceCheck, FailsForABrokenPlugin) {
         {"guarded output lengthens", make_plugin<Lengthens>, true, "longer than its slice"},
         {"restore changes marker-free text", make_plugin<RestoresWhatItNeverWrote>, false, "without its markers"},
         {"restore asked without its markers", make_plugin<RestoresWithoutItsMarker>, false, "declared markers"},
+        {"restore reads across lines", make_plugin<RestoresAcrossLines>, false, "reads more than it states"},
         {"foreign configuration taken", make_plugin<TakesAnyConfiguration>, false, "priority"},
         {"normalize cuts a character", make_plugin<CutsCharacters>, false, "is_valid_utf8"},
     };

@@ -6,6 +6,7 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "plugins/registry.hpp"
+#include "address_space_cap.hpp"
 #include "counting_stop.hpp"
 
 namespace zantibrel {
@@ -555,6 +556,154 @@ TEST(RehydrationPipeline, AStopAskedAtAnyPointEndsTheCall) {
     for (const int stop_from : {1, never.questions() / 2, never.questions()}) {
         testing::CountingStop stop(stop_from);
         EXPECT_THROW(static_cast<void>(restored_asking(&stop)), CallStopped) << "stopped from question " << stop_from;
+    }
+}
+
+// A result of a few hundred bytes may hold a few lines repeated millions of
+// times. Each stretch of lines is restored once and written as often as it
+// stands, so the walk's text, which a later step shortens (carriage returns
+// dropped, near duplicates rebuilt) or which a chain of steps would hold
+// beside each result, is never built whole: under the cap, building it
+// meets bad_alloc. The text is that of the whole restored at once.
+TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheyStand) {
+    const auto times = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        text.reserve(piece.size() * count);
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    const std::string near_duplicate = "// [FUZZY_DUP] base=$M4, patch=1:a->b\n";
+    const std::string block = "$S|3 a\n$PY|FL|a.py|3|f\nplain\r\n";
+    const std::string restored_block = "    a\n  File \"f\", line a.py, in 3\nplain\n";
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+        std::optional<std::vector<std::string>> restores;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"carriage returns a step drops",
+         {Token::text("$PY|TB|x\n"), Token::repeat(Token::text("\r\r\n"), 24'000'000)},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(24'000'000, '\n')},
+        {"near duplicates rebuilt shorter",
+         {Token::repeat(Token::text(near_duplicate), 2'000'000)},
+         std::nullopt,
+         times("one b three\n", 2'000'000)},
+        {"a block of three steps' lines between other lines",
+         {Token::text("head\r\n"), Token::repeat(Token::text(block), 1'200'000), Token::text("tail")},
+         std::nullopt,
+         "head\n" + times(restored_block, 1'200'000) + "tail\n"},
+        {"nested repeats after a tagged line, then a line without its line feed",
+         {Token::text("$PY|TB|x\n"), Token::repeat(Token::repeat(Token::text("\r\r\r\n"), 1000), 18'000),
+          Token::text("end\r")},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(18'000'000, '\n') + "end\n"},
+        {"a reference repeated, to a value of line endings",
+         {Token::text("$PY|TB|x\n"), Token::repeat(Token::dict_ref("$M7"), 24'000'000)},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(24'000'000, '\n')},
+        // Two steps that end lines are left out, and each drops the carriage
+        // return before the line feed.
+        {"steps left out end the lines themselves",
+         {Token::repeat(Token::text("$S|3 x" + std::string(10, '\r') + "\n"), 4'000'000)},
+         std::vector<std::string>{"python_traceback"},
+         times("$S|3 x" + std::string(8, '\r') + "\n", 4'000'000)},
+    };
+    Dictionary dict = sample_dictionary();
+    dict.macros.insert_or_assign("$M7", "\r\r\n");
+    for (const Case& c : cases) {
+        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        output.metadata.restores = c.restores;
+        const testing::AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
+        EXPECT_EQ(text.value().size(), c.expected.size()) << c.name;
+        EXPECT_TRUE(text.value() == c.expected) << c.name;
+    }
+}
+
+// A step that restores each line after the first line opening with its
+// marker ("$Q"), upper-casing it.
+class UpperAfterMarkerPlugin : public TaggingPlugin {
+public:
+    UpperAfterMarkerPlugin() : TaggingPlugin("upper", "") {}
+    RestoreDescription restore_description() const override {
+        return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({"$Q"}),
+                                                LinesRead::the_line_after_the_first_marker);
+    }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        const std::size_t marker = text.starts_with("$Q") ? 0 : text.find("\n$Q");
+        if (marker == std::string_view::npos) return std::nullopt;
+        std::string out(text);
+        for (std::size_t i = marker; i < out.size(); ++i) {
+            if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+        }
+        return out;
+    }
+};
+
+// Where the lines a step restores depend on a marker before them, a part is
+// restored after the parts before it, and the first copy of lines that hold
+// that marker is restored apart from the copies after it.
+TEST(RehydrationPipeline, RepeatedLinesAfterAFirstMarkerAreRestoredAsTheWholeText) {
+    constexpr std::size_t kCopies = 3'000'000;
+    const auto times = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Token> tokens;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"the marker in the repeated lines",
+         {Token::text("top\n"), Token::repeat(Token::text("ab\n$Q\ncd\n"), kCopies)},
+         "top\nab\n$Q\nCD\n" + times("AB\n$Q\nCD\n", kCopies - 1)},
+        {"the marker between repeats",
+         {Token::repeat(Token::text("ab\n"), kCopies), Token::text("$Q\n"),
+          Token::repeat(Token::text("cd\n"), kCopies)},
+         times("ab\n", kCopies) + "$Q\n" + times("CD\n", kCopies)},
+    };
+    for (const Case& c : cases) {
+        PluginList plugins;
+        plugins.push_back(std::make_unique<UpperAfterMarkerPlugin>());
+        const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_TRUE(text.ok()) << c.name;
+        EXPECT_TRUE(text.value() == c.expected) << c.name << ": " << text.value().substr(0, 40);
+    }
+}
+
+// Where a step would make such a text pass the bound, the text is refused
+// as the restore of the whole text would refuse it, naming the same step,
+// before the walk's text is built (under the cap, building it meets
+// bad_alloc).
+TEST(RehydrationPipeline, RepeatedLinesAStepWouldMakeTooLargeAreRefusedBeforeTheyAreBuilt) {
+    const std::string past_the_bound = " would restore more than " + std::to_string(kMaxRestoredBytes) + " bytes";
+    struct Case {
+        std::vector<Token> tokens;
+        std::string where;
+    };
+    const std::vector<Case> cases = {
+        {{Token::repeat(Token::text("$PY|FL|a.py|3|f\n"), 62'500'000)}, "the restore step of python_traceback"},
+        {{Token::repeat(Token::text("$S|9 a\n"), 130'000'000)}, "the restore step of smart_code"},
+        {{Token::repeat(Token::text("$M4 x\n"), 150'000'000)}, "the placeholder expansion"},
+    };
+    for (const Case& c : cases) {
+        const RehydrationPipeline pipeline(sample_dictionary(), builtin_call_plugins());
+        CompressionOutput output;
+        output.tokens = c.tokens;
+        const testing::AddressSpaceCap cap(std::size_t{64} << 20);
+        const auto text = pipeline.rehydrate(output);
+        ASSERT_FALSE(text.ok()) << c.where;
+        EXPECT_EQ(text.error().display(), "E_REHYDRATION_OUTPUT_TOO_LARGE:" + c.where + past_the_bound);
     }
 }
 

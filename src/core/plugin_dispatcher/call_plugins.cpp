@@ -37,7 +37,8 @@ void list_input_markers(PluginListIndex& index) {
 
 bool same_description(const RestoreDescription& a, const RestoreDescription& b) {
     return a.kind == b.kind && a.markers == b.markers && a.placeholders == b.placeholders &&
-           a.rewrites_line_endings == b.rewrites_line_endings && a.final_carriage_return == b.final_carriage_return;
+           a.rewrites_line_endings == b.rewrites_line_endings && a.final_carriage_return == b.final_carriage_return &&
+           a.lines_read == b.lines_read;
 }
 
 }  // namespace

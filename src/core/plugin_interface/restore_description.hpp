@@ -1,6 +1,7 @@
 // RestoreDescription: what a plugin's restore step does, declared for the rehydration.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,6 +27,22 @@ enum class RestoreKind {
 // feed when a restore ends every line with one line feed.
 enum class FinalCarriageReturn { dropped, kept };
 
+// What a restore reads of the text to restore one line of it.
+enum class LinesRead : std::uint8_t {
+    // Any of the text: it may read across lines.
+    any,
+    // The line, and which of its markers the whole text holds: a text cut
+    // after a line feed restores to its parts restored one by one, each
+    // asked after a text that holds the same markers. A placeholder never
+    // spans a line feed, and a tagged line is one line.
+    the_line,
+    // The line, and whether a line that opens with one of its markers
+    // stands at or before it: what the restore makes of a part of the text
+    // cut after a line feed is what it makes of the part after any text
+    // that agrees on that.
+    the_line_after_the_first_marker,
+};
+
 struct RestoreDescription {
     RestoreKind kind = RestoreKind::nothing;
     // The plugin's own markers: byte strings that only its compaction
@@ -48,10 +65,17 @@ struct RestoreDescription {
     // no work of its own where no value holds a '$': a text cut into pieces
     // between its placeholders restores to its pieces restored one by one.
     bool restores_by_pieces = false;
+    LinesRead lines_read = LinesRead::any;
 
-    static RestoreDescription shared_expansion() { return {RestoreKind::placeholder_expansion, {}, {"$"}, false}; }
+    static RestoreDescription shared_expansion() {
+        return line_by_line({RestoreKind::placeholder_expansion, {}, {"$"}});
+    }
     static RestoreDescription tagged_lines_with(std::vector<std::string_view> tags) {
-        return {RestoreKind::tagged_lines, std::move(tags), {}, false};
+        return line_by_line({RestoreKind::tagged_lines, std::move(tags), {}});
+    }
+    static RestoreDescription line_by_line(RestoreDescription description, LinesRead lines_read = LinesRead::the_line) {
+        description.lines_read = lines_read;
+        return description;
     }
     static RestoreDescription own_markers_of(std::vector<std::string_view> markers) {
         return {RestoreKind::own_markers, std::move(markers), {}, false};

@@ -40,19 +40,6 @@ bool holds_markers_of(std::string_view text, const RestoreDescription& descripti
     return holds_any_of(text, description.markers) || holds_any_of(text, description.placeholders);
 }
 
-// How a refusal names a step that is asked for `text`: by its plugin where
-// the step restores the plugin's own output, so only where the text holds
-// the plugin's markers (or the step is asked for every text); a step asked
-// for the placeholders alone restores the dictionary's values, which any
-// plugin may have written, and the result may hold nothing of its plugin.
-std::string refused_step_name(std::string_view text, const Plugin& plugin, const RestoreDescription& description) {
-    const bool restores_own_output =
-        description.always() || (!description.expands_every_placeholder() &&
-                                 (description.placeholders.empty() || holds_any_of(text, description.markers)));
-    if (!restores_own_output) return "the placeholder expansion";
-    return "the restore step of " + std::string(plugin.name());
-}
-
 // Ends the text with a line feed, in its own memory where it has room.
 void append_final_line_feed(std::string& text) {
     if (text.size() == text.capacity()) {
@@ -90,13 +77,43 @@ bool lacks_line_feed_endings(std::string_view text) {
 }  // namespace
 
 bool calls_for_restore(std::string_view text, const RestoreDescription& description) {
-    if (description.always()) return true;
-    if (description.rewrites_line_endings && lacks_line_feed_endings(text)) return true;
-    return holds_markers_of(text, description);
+    return restore_step_decision(text, description, false).action != StepAction::skipped;
 }
 
 bool only_rewrites_line_endings(std::string_view text, const RestoreDescription& description) {
     return description.rewrites_line_endings && !description.always() && !holds_markers_of(text, description);
+}
+
+StepDecision restore_step_decision(std::string_view text, const RestoreDescription& description, bool left_out) {
+    // Where the step is not asked, the rehydration may still end the lines
+    // as the step would have. So it does for a step left out because the
+    // input held its markers: the markers were the input's text, the line
+    // endings are the result's form.
+    const auto lines_ended_or_skipped = [&] {
+        const bool ends_lines = description.rewrites_line_endings && lacks_line_feed_endings(text);
+        return StepDecision{ends_lines ? StepAction::lines_ended_with_line_feed : StepAction::skipped, false};
+    };
+    if (left_out) return lines_ended_or_skipped();
+    if (description.always()) return {StepAction::asked, false};
+    // Each marker is looked for once: its own markers first, as a refusal
+    // names the step by them.
+    if (holds_any_of(text, description.markers)) return {StepAction::asked, true};
+    if (holds_any_of(text, description.placeholders)) return {StepAction::asked, false};
+    return lines_ended_or_skipped();
+}
+
+std::string refused_step_name(const StepDecision& decision, const Plugin& plugin,
+                              const RestoreDescription& description) {
+    const bool restores_own_output =
+        description.always() ||
+        (!description.expands_every_placeholder() && (description.placeholders.empty() || decision.holds_own_markers));
+    if (!restores_own_output) return "the placeholder expansion";
+    return "the restore step of " + std::string(plugin.name());
+}
+
+bool needs_restore(const CompressionMetadata& metadata, std::string_view step) {
+    const auto& listed = metadata.restores;
+    return !listed || std::ranges::find(*listed, step) != listed->end();
 }
 
 namespace {
@@ -105,13 +122,6 @@ namespace {
 Result<RestoredText, RehydrationError> measured(std::string text) {
     const TextFootprint footprint = TextFootprint::of(text);
     return RestoredText{std::move(text), footprint};
-}
-
-// Whether the result lists the restore step among those it needs; a result
-// without the list needs every step.
-bool needs_restore(const CompressionMetadata& metadata, std::string_view step) {
-    const auto& listed = metadata.restores;
-    return !listed || std::ranges::find(*listed, step) != listed->end();
 }
 
 }  // namespace
@@ -147,24 +157,19 @@ Result<std::string, RehydrationError> RehydrationPipeline::run_plugin_restores(c
     restore_text_replaced(text);
     for (const RestoreStep& step : std::span(restore_steps_).subspan(first_step)) {
         const Plugin* plugin = step.plugin;
-        // A step left out because the input held its markers still ends the
-        // lines as it would have: the markers were the input's text, the
-        // line endings are the result's form.
-        const bool left_out = !needs_restore(metadata, plugin->name());
-        if (left_out ? !(step.description->rewrites_line_endings && lacks_line_feed_endings(text))
-                     : !calls_for_restore(text, *step.description)) {
-            continue;
-        }
+        const StepDecision decision =
+            restore_step_decision(text, *step.description, !needs_restore(metadata, plugin->name()));
+        if (decision.action == StepAction::skipped) continue;
         // Each step may take a pass over hundreds of megabytes.
         stop_if_asked(stop_check_);
-        if (left_out || only_rewrites_line_endings(text, *step.description)) {
+        if (decision.action == StepAction::lines_ended_with_line_feed) {
             if (!end_lines_with_line_feed_in_place(text, step.description->final_carriage_return, budget)) {
                 return fail(RehydrationError::refused_restore("the ending of every line with a line feed", budget));
             }
             continue;
         }
         // Named before the step runs: a writer may take the text.
-        const std::string step_name = refused_step_name(text, *plugin, *step.description);
+        const std::string step_name = refused_step_name(decision, *plugin, *step.description);
         const auto too_large = [&] { return fail(RehydrationError::refused_restore(step_name, budget)); };
         std::optional<std::string> restored;
         const RestoreTextLoan loan(text);
@@ -219,6 +224,7 @@ Result<RestoredText, RehydrationError> RehydrationPipeline::restore_checked(cons
     // The pipeline-marker stage looks for its markers through the lists the
     // restore steps made of the text.
     const RestoreMemoScope memo;
+    if (auto restored = restore_repeated_lines(tokens, metadata)) return std::move(*restored);
     RestoreBudget budget;
     // No value names itself, so every chain of values comes to an end: it
     // is followed there rather than left after ten passes.

@@ -1,6 +1,7 @@
 // RehydrationPipeline: the engine of one decompress call, where restoring starts.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,29 @@ bool calls_for_restore(std::string_view text, const RestoreDescription& descript
 // rehydration then rewrites the line endings itself, in place, by the rule
 // the description names, instead of having the whole text copied.
 bool only_rewrites_line_endings(std::string_view text, const RestoreDescription& description);
+
+// What the rehydration does about a restore step for the text: nothing, end
+// every line with one line feed itself, or ask the step; and whether the
+// text holds the step's own markers (not only placeholders it expands).
+// `left_out` where the result does not list the step among those it needs.
+enum class StepAction { skipped, lines_ended_with_line_feed, asked };
+struct StepDecision {
+    StepAction action;
+    bool holds_own_markers;
+};
+StepDecision restore_step_decision(std::string_view text, const RestoreDescription& description, bool left_out);
+
+// How a refusal names a step that is asked for a text: by its plugin where
+// the step restores the plugin's own output, so only where the text holds
+// the plugin's markers (or the step is asked for every text); a step asked
+// for the placeholders alone restores the dictionary's values, which any
+// plugin may have written, and the result may hold nothing of its plugin.
+std::string refused_step_name(const StepDecision& decision, const Plugin& plugin,
+                              const RestoreDescription& description);
+
+// Whether the result lists the restore step among those it needs; a result
+// without the list needs every step.
+bool needs_restore(const CompressionMetadata& metadata, std::string_view step);
 
 // Turns a compress result back into text: the token walk, the plugins'
 // restore steps, the pipeline markers, then the near-duplicate lines. All of
@@ -74,6 +98,14 @@ private:
     // end.
     Result<RestoredText, RehydrationError> restore_checked(const TokenRuns& tokens,
                                                            const CompressionMetadata& metadata) const;
+    // The restore of a text that a few repeats of whole lines make large,
+    // each stretch of lines restored once and its result written as often as
+    // it stands, or the refusal of a step whose result would pass the
+    // bound; none where the text is of another shape, where a stage that
+    // runs does not restore line by line, or where a stage refuses it
+    // otherwise (the restore of the whole text then tells why).
+    std::optional<Result<RestoredText, RehydrationError>> restore_repeated_lines(
+        const TokenRuns& tokens, const CompressionMetadata& metadata) const;
     // Runs the restore steps from `first_step` on.
     Result<std::string, RehydrationError> run_plugin_restores(const CompressionMetadata& metadata, std::string text,
                                                               RestoreBudget& budget, std::size_t first_step) const;

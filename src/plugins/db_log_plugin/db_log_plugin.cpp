@@ -269,7 +269,7 @@ std::optional<PluginOutput> DbLogDescription::compress(const SliceInput& slice, 
 }
 
 RestoreDescription DbLogDescription::restore_description() {
-    return RestoreDescription::own_markers_of({kRestoreMarker});
+    return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({kRestoreMarker}));
 }
 
 std::optional<std::string> DbLogDescription::decompress(std::string_view text, const Dictionary& /*dict*/) {

@@ -161,7 +161,10 @@ std::optional<PluginOutput> JsonDescription::compress(const SliceInput& slice, c
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription JsonDescription::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
+RestoreDescription JsonDescription::restore_description() {
+    return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({MARKER}),
+                                            LinesRead::the_line_after_the_first_marker);
+}
 
 std::optional<std::string> JsonDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_blocks_after_markers(text, MARKER, dict);

@@ -85,7 +85,7 @@ std::optional<PluginOutput> NdjsonDescription::compress(const SliceInput& slice,
 }
 
 RestoreDescription NdjsonDescription::restore_description() {
-    return {RestoreKind::placeholder_expansion, {}, {"$P", "$M"}, false};
+    return RestoreDescription::line_by_line({RestoreKind::placeholder_expansion, {}, {"$P", "$M"}, false});
 }
 
 std::optional<std::string> NdjsonDescription::decompress(std::string_view text, const Dictionary& dict) {

@@ -115,7 +115,9 @@ std::optional<PluginOutput> NodeErrorDescription::compress(const SliceInput& sli
     return shorter_text_output(name(), slice.text(), std::move(compacted));
 }
 
-RestoreDescription NodeErrorDescription::restore_description() { return RestoreDescription::own_markers_of({kMarker}); }
+RestoreDescription NodeErrorDescription::restore_description() {
+    return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({kMarker}));
+}
 
 std::optional<std::string> NodeErrorDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_lines_ending_with_lf(text, kMarker,

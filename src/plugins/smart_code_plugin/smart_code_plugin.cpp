@@ -272,7 +272,8 @@ std::optional<PluginOutput> SmartCodeDescription::compress(const SliceInput& sli
 }
 
 RestoreDescription SmartCodeDescription::restore_description() {
-    return {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true, FinalCarriageReturn::kept};
+    return RestoreDescription::line_by_line(
+        {RestoreKind::own_markers, {kSpaceTag}, {kPackageTag}, true, FinalCarriageReturn::kept});
 }
 
 std::optional<std::string> SmartCodeDescription::decompress(std::string_view text, const Dictionary& dict) {

@@ -31,7 +31,7 @@ std::optional<PluginOutput> SmartPathDescription::compress(const SliceInput& sli
 }
 
 RestoreDescription SmartPathDescription::restore_description() {
-    return {RestoreKind::placeholder_expansion, {}, {"$"}, false};
+    return RestoreDescription::line_by_line({RestoreKind::placeholder_expansion, {}, {"$"}, false});
 }
 
 std::optional<std::string> SmartPathDescription::decompress(std::string_view text, const Dictionary& dict) {

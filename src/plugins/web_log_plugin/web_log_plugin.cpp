@@ -167,7 +167,9 @@ std::optional<PluginOutput> WebLogDescription::compress(const SliceInput& slice,
     return shorter_text_output(NAME, text, rewrite_access_lines(text, context));
 }
 
-RestoreDescription WebLogDescription::restore_description() { return {RestoreKind::own_markers, {"$W|"}, {}, true}; }
+RestoreDescription WebLogDescription::restore_description() {
+    return RestoreDescription::line_by_line({RestoreKind::own_markers, {"$W|"}, {}, true});
+}
 
 std::optional<std::string> WebLogDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_access_lines(text, dict);

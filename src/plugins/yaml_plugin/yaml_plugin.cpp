@@ -136,7 +136,10 @@ std::optional<PluginOutput> YamlDescription::compress(const SliceInput& slice, c
     return shorter_text_output(NAME, text, std::move(block));
 }
 
-RestoreDescription YamlDescription::restore_description() { return RestoreDescription::own_markers_of({MARKER}); }
+RestoreDescription YamlDescription::restore_description() {
+    return RestoreDescription::line_by_line(RestoreDescription::own_markers_of({MARKER}),
+                                            LinesRead::the_line_after_the_first_marker);
+}
 
 std::optional<std::string> YamlDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_blocks_after_markers(text, MARKER, dict);
