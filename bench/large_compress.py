@@ -55,6 +55,14 @@ def yaml_key_lines(count):
     return "".join(f"key{i}: value{i}\n" for i in range(count))
 
 
+def check_mark_lines(count):
+    return "".join(f"  \u2713 renders item {i} correctly ({i % 97} ms)\n" for i in range(count))
+
+
+def wide_character_lines(count):
+    return "".join(f"step {i}: done \U0001F600 in {i % 97} ms\n" for i in range(count))
+
+
 # Each case's name and the text it compresses, made in the child.
 MEMORY_CASES = {
     "3M unique path lines": lambda: path_lines(3_000_000),
@@ -66,6 +74,10 @@ MEMORY_CASES = {
     "2M short distinct TOML tables (67 MB)": lambda: table_lines(2_000_000),
     "2M hex words (36 MB)": lambda: hex_word_lines(2_000_000),
     "1M compiler warnings on distinct files (88 MB)": lambda: compiler_warning_lines(1_000_000),
+    # Results that are not all ASCII, whose str takes two or four bytes a
+    # character (a character past U+FFFF makes it four for every one).
+    "1M test lines with a check mark (42 MB)": lambda: check_mark_lines(1_000_000),
+    "1M lines with a character past U+FFFF (30 MB)": lambda: wide_character_lines(1_000_000),
 }
 STOP_CASES = {
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,

@@ -34,8 +34,9 @@ constexpr std::size_t kLargeCallFrom = std::size_t{64} << 10;
 // Both functions release the records and the pipeline before a result
 // leaves them, so a large result is not held twice at its peak. A result
 // that is all ASCII (the common case) is written once, straight into the
-// Python str of its measured size; any other goes through one exactly
-// sized text, which the str is then written from.
+// Python str of its measured size; any other is written into the str's
+// memory too where it fits there, else into one exactly sized text, and
+// made into the str's characters from it.
 PyObject* small_result_str(std::optional<RunCompressionOutput>& output) {
     const std::string json = write_compression_output_releasing(*output);
     output.reset();
@@ -48,14 +49,58 @@ void free_written_result(std::optional<RunCompressionOutput>& output) {
     output.reset();
 }
 
+// Before the str of a result that is not all ASCII takes its memory (two or
+// four bytes a character), the argument and the written tokens are gone and
+// their pages returned, so the str comes on top of nothing but the result.
+void free_all_but_the_result(oneapi::tbb::task_group& freeing, std::optional<RunCompressionOutput>& output) {
+    freeing.wait();
+    free_written_result(output);
+    return_freed_pages();
+}
+
+// A result that is not all ASCII is written as UTF-8 into its str's own
+// memory where it fits there, and widened in place: the str is then all the
+// room it takes. Any other is written into one exactly sized text, from
+// which the str is made. Either str is made as a restored text's is, at its
+// final size and kind, rather than by the interpreter's decoder on one core.
+PyObject* non_ascii_result_str(std::optional<RunCompressionOutput>& output, const JsonListPlans& plans,
+                               const TextFootprint& footprint, oneapi::tbb::task_group& freeing) {
+    if (fits_in_own_str(footprint)) {
+        PyObject* str = new_restored_str(footprint);
+        bool widened = false;
+        {
+            const InterpreterLockReleased released;
+            if (str) write_compression_output_releasing(*output, plans, static_cast<char*>(PyUnicode_DATA(str)));
+            free_all_but_the_result(freeing, output);
+            widened = str && widen_in_own_memory(str, footprint.bytes);
+        }
+        if (!str || widened) return str;
+        // Not well-formed UTF-8, which no result holds: refused by the decoder.
+        PyObject* decoded = to_python_str(std::string_view(static_cast<char*>(PyUnicode_DATA(str)), footprint.bytes));
+        Py_DECREF(str);
+        return decoded;
+    }
+    // The text is written into room nothing fills first: filling it would
+    // take the first touch of all its pages on this thread alone, while the
+    // writer touches them on all cores.
+    std::unique_ptr<char[]> json;
+    {
+        const InterpreterLockReleased released;
+        json = std::make_unique_for_overwrite<char[]>(footprint.bytes);
+        write_compression_output_releasing(*output, plans, json.get());
+        free_all_but_the_result(freeing, output);
+    }
+    return restored_str(std::string_view(json.get(), footprint.bytes), footprint);
+}
+
 // A large call frees what it no longer needs on a worker while its own
 // thread goes on, as freeing takes one core for many milliseconds (~7 ms
 // for the 100 MB UTF-8 form of an argument). The pages the pipeline freed go
 // back to the system while the result is measured (a walk of every worker's
 // heap, ~4 ms on eight cores), before the str takes its memory. The argument
 // goes while the result is written and is gone before the str takes its
-// memory; the tokens, for which the argument's going made room, go while
-// the str is made.
+// memory; an ASCII result's tokens, for which the argument's going made
+// room, go once it is written into its str.
 PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText& argument) {
     oneapi::tbb::task_group freeing;
     JsonListPlans plans;
@@ -70,35 +115,14 @@ PyObject* large_result_str(std::optional<RunCompressionOutput>& output, StrText&
         shape = measure_compression_output(*output, plans);
         returning.wait();
     }
-    if (shape.ascii) {
-        PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
-        const InterpreterLockReleased released;
-        if (str) {
-            write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
-        }
-        freeing.wait();
-        free_written_result(output);
-        return str;
+    if (!shape.ascii) {
+        return non_ascii_result_str(output, plans, {shape.size, shape.chars(), shape.char_width, false}, freeing);
     }
-    // The str is made as a restored text's is, at its final size and kind,
-    // rather than by the interpreter's decoder on one core. The text is
-    // written into room nothing fills first: filling it would take the first
-    // touch of all its pages on this thread alone, while the writer touches
-    // them on all cores.
-    std::unique_ptr<char[]> json;
-    TextFootprint footprint;
-    {
-        const InterpreterLockReleased released;
-        json = std::make_unique_for_overwrite<char[]>(shape.size);
-        write_compression_output_releasing(*output, plans, json.get());
-        freeing.wait();
-        // The written tokens are freed while the str is made on the other cores.
-        freeing.run([&output] { free_written_result(output); });
-        footprint = TextFootprint::of(std::string_view(json.get(), shape.size));
-    }
-    PyObject* str = restored_str(std::string_view(json.get(), shape.size), footprint);
+    PyObject* str = PyUnicode_New(static_cast<Py_ssize_t>(shape.size), 127);
     const InterpreterLockReleased released;
+    if (str) write_compression_output_releasing(*output, plans, reinterpret_cast<char*>(PyUnicode_1BYTE_DATA(str)));
     freeing.wait();
+    free_written_result(output);
     return str;
 }
 

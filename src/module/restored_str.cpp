@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -100,22 +101,36 @@ std::vector<std::size_t> piece_starts(std::string_view text) {
     return starts;
 }
 
+// A text cut into pieces, and the number of the first character of each
+// piece (the last number the text's count of characters).
+struct TextPieces {
+    std::string_view text;
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> first_char;
+
+    explicit TextPieces(std::string_view whole) : text(whole), starts(piece_starts(whole)) {
+        first_char.assign(starts.size(), 0);
+        for_each_piece_on_all_cores(count(),
+                                    [&](std::size_t p) { first_char[p + 1] = TextFootprint::of(piece(p)).chars; });
+        for (std::size_t p = 0; p < count(); ++p) first_char[p + 1] += first_char[p];
+    }
+    std::size_t count() const { return starts.size() - 1; }
+    std::string_view piece(std::size_t p) const { return text.substr(starts[p], starts[p + 1] - starts[p]); }
+    std::size_t chars_of(std::size_t p) const { return first_char[p + 1] - first_char[p]; }
+};
+
 // As write_characters, the pieces on all cores: each piece's characters
 // are counted, then each is written where the characters before it end.
 // As no character is cut, every piece decodes as it would in the whole
 // text, so a text the whole write refuses has a piece that is refused.
 template <class Unit>
 bool write_characters_on_all_cores(std::string_view text, Unit* out, std::size_t chars) {
-    const std::vector<std::size_t> starts = piece_starts(text);
-    const std::size_t pieces = starts.size() - 1;
-    const auto piece = [&](std::size_t p) { return text.substr(starts[p], starts[p + 1] - starts[p]); };
-    std::vector<std::size_t> first_char(pieces + 1, 0);
-    for_each_piece_on_all_cores(pieces, [&](std::size_t p) { first_char[p + 1] = TextFootprint::of(piece(p)).chars; });
-    for (std::size_t p = 0; p < pieces; ++p) first_char[p + 1] += first_char[p];
-    if (first_char[pieces] != chars) return false;
+    const TextPieces cut(text);
+    const std::size_t pieces = cut.count();
+    if (cut.first_char[pieces] != chars) return false;
     std::vector<char> written(pieces, 0);
     for_each_piece_on_all_cores(pieces, [&](std::size_t p) {
-        written[p] = write_characters(piece(p), out + first_char[p], first_char[p + 1] - first_char[p]) ? 1 : 0;
+        written[p] = write_characters(cut.piece(p), out + cut.first_char[p], cut.chars_of(p)) ? 1 : 0;
     });
     return std::ranges::all_of(written, [](char w) { return w != 0; });
 }
@@ -145,12 +160,96 @@ void copy_ascii(std::string_view text, PyObject* str) {
     });
 }
 
+// The characters of a text whose UTF-8 stands at the start of its own str's
+// memory, written over it from the last piece to the first. Where the
+// characters before each piece take at least the room of the bytes before
+// it, a piece's characters land over its own bytes and those of the pieces
+// after it, never over the bytes of a piece before it, which are yet to be
+// read. So the pieces are written in rounds, from the end, each round after
+// the one before it on all cores: the pieces whose characters all land past
+// the bytes of every piece of the round are read where they stand (the
+// text's later half, then its quarter before it, ... where each character
+// takes two bytes or more); where not even one piece's characters clear its
+// own bytes, as many pieces as there are cores are copied aside first and
+// written from their copies.
+template <class Unit>
+void write_from_the_last_piece(const TextPieces& cut, Unit* out) {
+    const std::size_t at_once =
+        std::min(cut.count(), static_cast<std::size_t>(std::max(1, oneapi::tbb::this_task_arena::max_concurrency())));
+    std::vector<std::string> aside;
+    // Each piece was checked whole before any was written.
+    const auto write = [&](std::size_t p, std::string_view piece) {
+        write_characters(piece, out + cut.first_char[p], cut.chars_of(p));
+    };
+    for (std::size_t end = cut.count(); end > 0;) {
+        std::size_t begin = end;
+        while (begin > 0 && cut.first_char[begin - 1] * sizeof(Unit) >= cut.starts[end]) --begin;
+        if (begin < end) {
+            for_each_piece_on_all_cores(end - begin, [&](std::size_t i) { write(begin + i, cut.piece(begin + i)); });
+        } else {
+            begin = end - std::min(end, at_once);
+            aside.resize(end - begin);
+            for_each_piece_on_all_cores(end - begin, [&](std::size_t i) { aside[i].assign(cut.piece(begin + i)); });
+            for_each_piece_on_all_cores(end - begin, [&](std::size_t i) { write(begin + i, aside[i]); });
+        }
+        end = begin;
+    }
+}
+
+// Whether each piece's characters begin at or past its bytes, the units of
+// the characters before it being `unit` bytes each.
+bool characters_never_overtake_bytes(const TextPieces& cut, std::size_t unit) {
+    for (std::size_t p = 0; p < cut.count(); ++p) {
+        if (cut.first_char[p] * unit < cut.starts[p]) return false;
+    }
+    return true;
+}
+
+template <class Unit>
+bool widen_into(PyObject* str, std::size_t bytes) {
+    Unit* const out = static_cast<Unit*>(PyUnicode_DATA(str));
+    const std::string_view text(static_cast<const char*>(PyUnicode_DATA(str)), bytes);
+    const TextPieces cut(text);
+    const auto chars = static_cast<std::size_t>(PyUnicode_GET_LENGTH(str));
+    if (cut.first_char[cut.count()] != chars) return false;
+    std::vector<char> valid(cut.count(), 0);
+    for_each_piece_on_all_cores(cut.count(), [&](std::size_t p) { valid[p] = is_valid_utf8(cut.piece(p)) ? 1 : 0; });
+    if (!std::ranges::all_of(valid, [](char v) { return v != 0; })) return false;
+    if (characters_never_overtake_bytes(cut, sizeof(Unit))) {
+        write_from_the_last_piece(cut, out);
+        return true;
+    }
+    // Text dense with characters of three bytes early on: written from a
+    // copy, as a text held elsewhere is.
+    const std::string copy(text);
+    return write_into<Unit>(str, copy, chars);
+}
+
 }  // namespace
+
+bool fits_in_own_str(const TextFootprint& footprint) {
+    return !footprint.ascii && footprint.python_bytes() >= footprint.bytes;
+}
+
+PyObject* new_restored_str(const TextFootprint& footprint) {
+    return new_str(footprint.chars, footprint.char_width, footprint.ascii);
+}
+
+bool widen_in_own_memory(PyObject* str, std::size_t bytes) {
+    switch (PyUnicode_KIND(str)) {
+        case PyUnicode_2BYTE_KIND:
+            return widen_into<Py_UCS2>(str, bytes);
+        case PyUnicode_4BYTE_KIND:
+            return widen_into<Py_UCS4>(str, bytes);
+        default:
+            return false;
+    }
+}
 
 PyObject* restored_str(const RestoredText& restored) { return restored_str(restored.text, restored.footprint); }
 
 PyObject* restored_str(std::string_view text, const TextFootprint& footprint) {
-    PyObject* str = new_str(footprint.chars, footprint.char_width, footprint.ascii);
+    PyObject* str = new_restored_str(footprint);
     if (!str) return nullptr;
     bool written = true;
     {

@@ -11,6 +11,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/utf8_counts.hpp"
 #include "result/result_json_writer_escape.hpp"
 #include "result/shortest_number_text.hpp"
 
@@ -21,18 +22,26 @@ namespace {
 // are met: found while measuring, used to place each range while writing.
 using ListPlans = decltype(JsonListPlans::sizes);
 
+// Adds the characters of a text that is not all ASCII to the shape;
+// escaping writes ASCII only, so the text's characters are those of its
+// escaped form less the escapes.
+void count_characters(JsonTextShape& shape, std::string_view text) {
+    const Utf8Counts counts = count_utf8(text);
+    shape.ascii = false;
+    shape.continuation_bytes += counts.continuation_bytes;
+    shape.char_width = std::max(shape.char_width, counts.char_width());
+}
+
 // Counts what would be written, and whether all of it is ASCII.
 struct CountingSink {
     JsonTextShape shape;
     ListPlans* plans;
 
-    void operator+=(char c) {
-        ++shape.size;
-        shape.ascii = shape.ascii && static_cast<unsigned char>(c) < 0x80;
-    }
+    // The writer's single characters are JSON syntax, which is ASCII.
+    void operator+=(char) { ++shape.size; }
     void operator+=(std::string_view text) {
         shape.size += text.size();
-        shape.ascii = shape.ascii && is_ascii_text(text);
+        if (!is_ascii_text(text)) count_characters(shape, text);
     }
     // The JSON syntax the writer spells out is ASCII.
     template <std::size_t N>
@@ -44,7 +53,7 @@ struct CountingSink {
 void append_escaped(CountingSink& out, std::string_view text) {
     const EscapedSize escaped = measure_escaped_json_string(text);
     out.shape.size += escaped.size;
-    out.shape.ascii = out.shape.ascii && escaped.ascii;
+    if (!escaped.ascii) count_characters(out.shape, text);
 }
 
 // Writes into a buffer its caller sized by a CountingSink, with the plans
@@ -103,8 +112,7 @@ void append_joined(CountingSink& out, std::size_t count, const AppendRange& appe
     std::vector<std::size_t>& sizes = out.plans->emplace_back();
     for (const JsonTextShape& shape : shapes) {
         sizes.push_back(shape.size);
-        out.shape.size += shape.size;
-        out.shape.ascii = out.shape.ascii && shape.ascii;
+        out.shape += shape;
     }
 }
 
@@ -420,6 +428,14 @@ JsonTextShape measured_output(const Output& output, JsonListPlans& plans) {
 }
 
 }  // namespace
+
+JsonTextShape& JsonTextShape::operator+=(const JsonTextShape& more) {
+    size += more.size;
+    ascii = ascii && more.ascii;
+    continuation_bytes += more.continuation_bytes;
+    char_width = std::max(char_width, more.char_width);
+    return *this;
+}
 
 void append_json_string(std::string& out, std::string_view text) { append_json_string_to(out, text); }
 

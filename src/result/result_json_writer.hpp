@@ -1,6 +1,7 @@
 // The compact JSON text of a result, and the plans that let it be written on all cores.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +18,19 @@ std::string write_compression_output(const CompressionOutput& output);
 
 // The byte size of that text, and whether every byte of it is ASCII, found
 // without building it, so the text can be written once into memory of its
-// final size (such as the Python string that returns it).
+// final size (such as the Python string that returns it). Of a text that is
+// not all ASCII, also how many of its bytes continue a character and how
+// many bytes its widest character takes in a Python string (1, 2 or 4), so
+// that string can be made at its final length and kind before the text is
+// written.
 struct JsonTextShape {
     std::size_t size = 0;
     bool ascii = true;
+    std::size_t continuation_bytes = 0;
+    std::uint8_t char_width = 1;
+
+    std::size_t chars() const { return size - continuation_bytes; }
+    JsonTextShape& operator+=(const JsonTextShape& more);
 };
 
 // What measuring learns about the long lists of a result (the byte size of

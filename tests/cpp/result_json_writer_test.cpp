@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/plugin_dispatcher/token_merging.hpp"
+#include "core/rehydration_pipeline/restore_bound.hpp"
 #include "result/result_json_reader.hpp"
 #include "result/result_json_writer_escape.hpp"
 #include "result/result_json_writer.hpp"
@@ -188,6 +189,38 @@ TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
 
 namespace zantibrel {
 namespace {
+
+// The measure of a result that is not all ASCII counts its characters and
+// the width of its widest as those of the text written, wherever the wide
+// characters stand (a text, a reference, a dictionary key or value, an
+// escaped text) and whether the list is measured whole or in ranges.
+TEST(ResultJsonWriter, MeasureCountsTheCharactersOfTheWrittenText) {
+    const struct {
+        const char* name;
+        const char* wide;
+    } cases[] = {{"one byte", "caf\xC3\xA9"},
+                 {"two bytes", "\xE2\x80\x98v\xE2\x80\x99"},
+                 {"four bytes", "\xF0\x9F\x98\x80 \xC3\xA9"},
+                 {"escaped", "\t\xE2\x9C\x93 \"ok\"\n"}};
+    for (const auto& c : cases) {
+        for (const std::size_t count : {std::size_t{3}, std::size_t{9000}}) {
+            CompressionOutput output;
+            for (std::size_t i = 0; i < count; ++i) {
+                output.tokens.push_back(i % 2 == 0 ? Token::text(std::string(c.wide) + std::to_string(i))
+                                                   : Token::dict_ref(std::string("$P") + c.wide));
+            }
+            output.dictionary.paths.insert_or_assign(std::string("$P") + c.wide, std::string("/") + c.wide);
+            const std::string json = write_compression_output(output);
+            JsonListPlans plans;
+            const JsonTextShape shape = measure_compression_output(output, plans);
+            const TextFootprint written = TextFootprint::of(json);
+            ASSERT_EQ(shape.size, json.size()) << c.name << '/' << count;
+            EXPECT_FALSE(shape.ascii) << c.name << '/' << count;
+            EXPECT_EQ(shape.chars(), written.chars) << c.name << '/' << count;
+            EXPECT_EQ(shape.char_width, written.char_width) << c.name << '/' << count;
+        }
+    }
+}
 
 // A list of tokens whose Text runs were left as they came: every `run`
 // consecutive texts (one of them with a byte to escape, one empty) are

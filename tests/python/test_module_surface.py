@@ -28,19 +28,77 @@ def test_compress_of_empty_text_is_the_empty_result():
     assert zantibrel.decompress(EMPTY_RESULT) == ""
 
 
+def _steps(characters, lines):
+    return "".join(f"step {index} {characters * (1 + index % 7)} done\n" for index in range(lines))
+
+
 # A large result that is not all ASCII is written into its str as a
 # restored text is, at its final size and kind: characters of each width
 # stand across the edges of the pieces a large text is cut into, and the
 # str must be in the interpreter's own form (a wider kind than needed
-# compares unequal) and restore the text.
-@pytest.mark.parametrize("characters", ["\xe9\xff", "\xe9\u2192", "\u2192\U0001F600", "\U0001F600"],
-                         ids=["one byte", "two bytes", "four bytes", "four bytes only"])
-def test_large_result_of_each_width_is_the_interpreters_str(characters):
-    text = "".join(f"step {index} {characters * (1 + index % 7)} done\n" for index in range(90_000))
+# compares unequal, and the decoder's str is the same characters in its
+# own form) and restore the text. A result whose str has the room is
+# written into it as UTF-8 and widened there; one of three-byte characters
+# packed early on, or throughout, is not, both on the road of one worker
+# (64 KiB up) and on all cores (1 MiB up).
+NON_ASCII_RESULTS = pytest.mark.parametrize(
+    "make",
+    [
+        lambda lines: _steps("\xe9\xff", lines),
+        lambda lines: _steps("\xe9\u2192", lines),
+        lambda lines: _steps("\u2192\U0001F600", lines),
+        lambda lines: _steps("\U0001F600", lines),
+        lambda lines: _steps("\u4e2d\u6587\u5b57\u2192\u2018", lines),
+        lambda lines: "\u4e2d" * (lines * 4) + "\n" + _steps("\u2018", lines),
+        lambda lines: "\u4e2d" * (lines * 4) + "\n" + _steps("\U0001F600", lines),
+    ],
+    ids=["one byte", "two bytes", "four bytes", "four bytes only", "three-byte throughout", "three-byte first",
+         "three-byte first, four bytes after"],
+)
+
+
+@pytest.mark.parametrize("lines", [3_000, 90_000], ids=["one worker's road", "all cores' road"])
+@NON_ASCII_RESULTS
+def test_large_result_of_each_width_is_the_interpreters_str(make, lines):
+    import sys
+
+    text = make(lines)
     result = zantibrel.compress(text)
-    assert len(result.encode()) > 2 << 20
-    assert result == result.encode().decode()
+    assert len(text.encode()) > (64 << 10 if lines < 10_000 else 2 << 20)
+    decoded = result.encode().decode()
+    assert result == decoded
+    assert sys.getsizeof(result) == sys.getsizeof(decoded)
     assert zantibrel.decompress(result) == text
+
+
+# Compresses standard input in a process of its own limited to one core,
+# and fails unless the result's str is in the interpreter's own form.
+COMPRESS_ON_ONE_CORE = """
+import os, sys, zantibrel
+os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:1])
+result = zantibrel.compress(sys.stdin.read())
+assert sys.getsizeof(result) == sys.getsizeof(result.encode().decode())
+sys.stdout.write(result)
+"""
+
+
+def _without_time(result):
+    import re
+
+    return re.sub(r'"processing_time_ms":[0-9]+', "", result)
+
+
+# Where the pool has one worker, a large result's pieces are widened one at
+# a time: the same str must come out.
+@NON_ASCII_RESULTS
+def test_large_result_widened_by_one_worker_is_the_same_str(make):
+    import subprocess
+    import sys
+
+    text = make(90_000)
+    done = subprocess.run([sys.executable, "-c", COMPRESS_ON_ONE_CORE], input=text, capture_output=True, text=True,
+                          encoding="utf-8", check=True)
+    assert _without_time(done.stdout) == _without_time(zantibrel.compress(text))
 
 
 @pytest.mark.parametrize("text", ["hello\n", "é😀 \"quoted\"\ttab\x1b[0m\r\n/x", "a\x00b"])
