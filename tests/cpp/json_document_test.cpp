@@ -57,16 +57,53 @@ TEST(JsonDocument, MembersInOrderAndTheLastRepeatWins) {
     EXPECT_FALSE(b->items[1].is_number());
 }
 
+// The values read, written back as the events give them.
+class EventText final : public JsonValueEvents {
+public:
+    std::string text;
+    void scalar(JsonNode&& value) override { text += value.kind == Kind::String ? value.string : "#"; }
+    void key(std::string&& key) override { text += key + ":"; }
+    void open(Kind container) override { text += container == Kind::Object ? "{" : "["; }
+    void close() override { text += ")"; }
+};
+
+// The tree, the check that builds nothing and the events accept the same
+// texts.
 TEST(JsonDocument, RefusesBadTextAndNestingPast128) {
     const std::string at_limit = std::string(128, '[') + std::string(128, ']');
-    EXPECT_TRUE(parse_json_document(at_limit));
     const std::string too_deep = std::string(129, '[') + std::string(129, ']');
-    EXPECT_FALSE(parse_json_document(too_deep));
-    // Far deeper than any stack would allow a recursive reader.
-    EXPECT_FALSE(parse_json_document(std::string(1'000'000, '[')));
-    for (const std::string_view bad : {"", "{", "[1,]", "01", "1 2", "{\"a\" 1}", "nul", "\"\\x\""}) {
-        EXPECT_FALSE(parse_json_document(bad)) << bad;
+    const std::string nested_too_deep = "{\"a\": " + std::string(128, '[') + std::string(128, ']') + "}";
+    const std::pair<std::string, bool> cases[] = {
+        {at_limit, true},
+        {" {\"a\": [1, \"s\", null], \"b\": {}} ", true},
+        {"{\"a\": 1, \"b\": \"x\"}", true},
+        {too_deep, false},
+        {nested_too_deep, false},
+        // Far deeper than any stack would allow a recursive reader.
+        {std::string(1'000'000, '['), false},
+        {"", false},
+        {"{", false},
+        {"[1,]", false},
+        {"01", false},
+        {"1 2", false},
+        {"{\"a\" 1}", false},
+        {"{\"a\": 1,}", false},
+        {"nul", false},
+        {"\"\\x\"", false},
+    };
+    for (const auto& [text, parses] : cases) {
+        const std::string shown = text.substr(0, 40);
+        EXPECT_EQ(parse_json_document(text).has_value(), parses) << shown;
+        EXPECT_EQ(is_json_document(text), parses) << shown;
+        EventText events;
+        EXPECT_EQ(read_json_events(text, events), parses) << shown;
     }
+}
+
+TEST(JsonDocument, EventsComeInDocumentOrder) {
+    EventText events;
+    ASSERT_TRUE(read_json_events(R"({"a": [1, "s", {"b": null}], "a": true, "c": {}})", events));
+    EXPECT_EQ(events.text, "{a:[#s{b:#))a:#c:{))");
 }
 
 // What member_kinds_at stands for, read from the whole tree.

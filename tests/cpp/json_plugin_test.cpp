@@ -122,6 +122,21 @@ TEST(JsonPlugin, LongKeysAndValuesBecomePlaceholdersThatComeBack) {
     }
 }
 
+// Compacting interns as it reads, so a text found to be no document only
+// after its long keys and values were read leaves no placeholder behind.
+TEST(JsonPlugin, ATextThatIsNoDocumentMakesNoPlaceholder) {
+    const std::string value = "\"" + std::string(101, 'v') + "\"";
+    const std::string texts[] = {
+        "{\"tenbytes!!\": " + value + ", \"k\": [" + value + ", ]}",
+        "[{\"tenbytes!!\": " + value + "}, " + std::string(200, '[') + std::string(200, ']') + "]",
+    };
+    for (const std::string& text : texts) {
+        PluginHarness harness;
+        EXPECT_EQ(only_text(harness.run(JsonPlugin{}, text)), text);
+        EXPECT_EQ(harness.manager->build_dictionary(), Dictionary{}) << text.substr(0, 40);
+    }
+}
+
 TEST(JsonPlugin, SameLongKeyGetsOnePlaceholderEverywhere) {
     const std::string block = compress("{\"outer_key_1\": {\"repeatedkey\": 1}, \"repeatedkey\": [ 2 ]}");
     EXPECT_EQ(block, "$JSON|{\"$M1\":{\"$M2\":1},\"$M2\":[2]}\n");
@@ -158,9 +173,20 @@ TEST(JsonPlugin, ARepeatedKeyKeepsItsFirstPlaceAndTakesItsLastValue) {
     many_compacted += "\"$M1\":2}";
     const std::pair<std::string, std::string> cases[] = {
         {"{\"a\": 1, \"b\": 2, \"a\": 3, \"a\": [4], \"c\": 5}", "{\"a\":[4],\"b\":2,\"c\":5}"},
+        {R"({"a\\": 1, "a\"b": 2, "a\u005c": 3, "\"": 4, "\u0022": 5})", R"({"a\\":3,"a\"b":2,"\"":5})"},
         {"{\"repeatedkey\": 1, \"other\": {\"x\": 1, \"x\": 2}, \"repeatedkey\": {\"y\": 3}}",
          "{\"$M1\":{\"y\":3},\"other\":{\"x\":2}}"},
         {many, many_compacted},
+        {"{\"a\": {\"x\": 1, \"x\": [1, 2]}, \"b\": [{\"c\": 1, \"c\": 2}, {\"c\": 3}],"
+         " \"a\": {\"y\": {\"z\": 1, \"z\": \"a longer value\"}}}",
+         "{\"a\":{\"y\":{\"z\":\"a longer value\"}},\"b\":[{\"c\":2},{\"c\":3}]}"},
+        {"{\"a\":1,\"a\":2,\"a\":3,\"a\":4,\"a\":5,\"a\":6,\"a\":7,\"a\":8,\"a\":9,\"b\":[],\"a\":{},"
+         "\"c\":0,\"b\":10}",
+         "{\"a\":{},\"b\":10,\"c\":0}"},
+        {"{\"k0\":0,\"k1\":1,\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,\"k8\":8,\"k9\":9,"
+         "\"k1\":-1,\"k9\":-9,\"k1\":\"one\",\"k10\":10}",
+         "{\"k0\":0,\"k1\":\"one\",\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,\"k8\":8,"
+         "\"k9\":-9,\"k10\":10}"},
     };
     for (const auto& [document, compacted] : cases) {
         EXPECT_EQ(compress(document), "$JSON|" + compacted + "\n") << document.substr(0, 80);

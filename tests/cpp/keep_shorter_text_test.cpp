@@ -33,5 +33,20 @@ TEST(KeepShorterText, KeepsTheCompactedTextOnlyWhenNotLonger) {
     }
 }
 
+// A source kept over a longer compaction is copied into the compaction's
+// room when that room is about the source's size, and else into its own.
+TEST(KeepShorterText, TheSourceTakesTheRoomOfALongerCompactionOfAboutItsSize) {
+    const std::string source(1000, 's');
+    for (const std::size_t room : {std::size_t{1001}, std::size_t{1120}, std::size_t{4000}}) {
+        std::string compacted;
+        compacted.reserve(room);
+        compacted.assign(1001, 'c');
+        const char* const compacted_room = compacted.data();
+        const std::string kept = keep_shorter_text(source, std::move(compacted));
+        EXPECT_EQ(kept, source);
+        EXPECT_EQ(kept.data() == compacted_room, room <= 1125) << room;
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

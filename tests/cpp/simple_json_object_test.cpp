@@ -1,8 +1,12 @@
 #include "base/json/simple_json_object.hpp"
 
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
+
+#include "base/utils/thread_stop_check.hpp"
+#include "counting_stop.hpp"
 
 namespace zantibrel {
 namespace {
@@ -124,6 +128,25 @@ TEST(SimpleJsonObject, RecordsFallBackToTheFullReader) {
     ASSERT_NE(nested->member("attr"), nullptr);
     EXPECT_EQ(nested->member("attr")->member("ns")->string, "db.c");
     EXPECT_FALSE(parse_json_line(R"({"a":)"));
+}
+
+// One long record is one long piece of work: every reading of it asks the
+// stop check now and then, the quick one included.
+TEST(SimpleJsonObject, ReadingALongRecordAsksTheStopCheck) {
+    std::string record = "{";
+    for (int i = 0; i < 10000; ++i) record += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    record += "}";
+    const std::function<void()> readings[] = {
+        [&] { read_simple_json_object(record); },
+        [&] { simple_json_member_kinds(record, {}); },
+        [&] { is_json_document(record); },
+        [&] { parse_json_line(record); },
+    };
+    for (const auto& read : readings) {
+        testing::CountingStop stop(1);
+        const ScopedStopCheck scope(&stop);
+        EXPECT_THROW(read(), CallStopped);
+    }
 }
 
 }  // namespace

@@ -21,46 +21,44 @@ JsonNode node_of(JsonNode::Kind kind) {
     return node;
 }
 
-// Builds a JsonNode tree from the parser's events. The stack holds the open
-// arrays and objects; a child is added to its parent only when the parent has
-// no open child, so the pointers on the stack stay valid.
-class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+// Turns the parser's events into values, refusing nesting past kMaxDepth.
+class ValueEventReader : public nlohmann::json_sax<nlohmann::json> {
 public:
-    std::optional<JsonNode> root;
+    explicit ValueEventReader(JsonValueEvents& events) : events_(events) {}
 
-    bool null() override { return add(JsonNode{}); }
+    bool null() override { return scalar(JsonNode{}); }
     bool boolean(bool value) override {
         JsonNode node = node_of(JsonNode::Kind::Boolean);
         node.boolean = value;
-        return add(std::move(node));
+        return scalar(std::move(node));
     }
     // The parser reports a number written with a minus sign here, so zero
     // is "-0"; JSON integers have no other spelling, so the text is exact.
     bool number_integer(number_integer_t value) override {
         JsonNode node = node_of(value == 0 ? JsonNode::Kind::Unsigned : JsonNode::Kind::Negative);
         node.number_text = value == 0 ? "-0" : std::to_string(value);
-        return add(std::move(node));
+        return scalar(std::move(node));
     }
     bool number_unsigned(number_unsigned_t value) override {
         JsonNode node = node_of(JsonNode::Kind::Unsigned);
         node.unsigned_value = value;
         node.number_text = std::to_string(value);
-        return add(std::move(node));
+        return scalar(std::move(node));
     }
     bool number_float(number_float_t, const string_t& text) override {
         JsonNode node = node_of(JsonNode::Kind::Float);
         node.number_text = text;
-        return add(std::move(node));
+        return scalar(std::move(node));
     }
     bool string(string_t& value) override {
         JsonNode node = node_of(JsonNode::Kind::String);
         node.string = std::move(value);
-        return add(std::move(node));
+        return scalar(std::move(node));
     }
     bool binary(binary_t&) override { return false; }
     bool start_object(std::size_t) override { return open(JsonNode::Kind::Object); }
     bool key(string_t& value) override {
-        pending_key_ = std::move(value);
+        events_.key(std::move(value));
         return true;
     }
     bool end_object() override { return close(); }
@@ -69,12 +67,46 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
+    JsonValueEvents& events_;
+    std::size_t depth_ = 0;
+
+    bool scalar(JsonNode&& node) {
+        // One large document is one long piece of work.
+        stop_if_asked_now_and_then();
+        events_.scalar(std::move(node));
+        return true;
+    }
+    bool open(JsonNode::Kind kind) {
+        if (depth_ >= kMaxDepth) return false;
+        stop_if_asked_now_and_then();
+        ++depth_;
+        events_.open(kind);
+        return true;
+    }
+    bool close() {
+        --depth_;
+        events_.close();
+        return true;
+    }
+};
+
+// Builds a JsonNode tree from the values read. The stack holds the open
+// arrays and objects; a child is added to its parent only when the parent has
+// no open child, so the pointers on the stack stay valid.
+class TreeBuilder : public JsonValueEvents {
+public:
+    std::optional<JsonNode> root;
+
+    void scalar(JsonNode&& value) override { add_node(std::move(value)); }
+    void key(std::string&& value) override { pending_key_ = std::move(value); }
+    void open(JsonNode::Kind kind) override { open_.push_back(add_node(node_of(kind))); }
+    void close() override { open_.pop_back(); }
+
+private:
     std::vector<JsonNode*> open_;
     std::string pending_key_;
 
     JsonNode* add_node(JsonNode node) {
-        // One large document is one long piece of work.
-        stop_if_asked_now_and_then();
         if (open_.empty()) {
             root = std::move(node);
             return &*root;
@@ -83,19 +115,6 @@ private:
         if (parent.kind == JsonNode::Kind::Object) parent.keys.push_back(std::move(pending_key_));
         parent.items.push_back(std::move(node));
         return &parent.items.back();
-    }
-    bool add(JsonNode node) {
-        add_node(std::move(node));
-        return true;
-    }
-    bool open(JsonNode::Kind kind) {
-        if (open_.size() >= kMaxDepth) return false;
-        open_.push_back(add_node(node_of(kind)));
-        return true;
-    }
-    bool close() {
-        open_.pop_back();
-        return true;
     }
 };
 
@@ -195,11 +214,18 @@ const JsonNode* JsonNode::member(std::string_view key) const {
     return nullptr;
 }
 
+bool read_json_events(std::string_view text, JsonValueEvents& events) {
+    ValueEventReader reader(events);
+    return parse_events(text, reader);
+}
+
 std::optional<JsonNode> parse_json_document(std::string_view text) {
     TreeBuilder builder;
-    if (!parse_events(text, builder)) return std::nullopt;
+    if (!read_json_events(text, builder)) return std::nullopt;
     return std::move(builder.root);
 }
+
+bool is_json_document(std::string_view text) { return member_kinds_at(text, {}).has_value(); }
 
 std::optional<JsonMemberKinds> member_kinds_at(std::string_view text, std::span<const JsonMemberPath> paths) {
     // The common flat record is read by hand many times faster than events

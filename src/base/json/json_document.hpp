@@ -46,6 +46,27 @@ struct JsonNode {
 // levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
 
+// Whether parse_json_document(text) would give a value, found without
+// building it: a large document's tree takes many times its text.
+bool is_json_document(std::string_view text);
+
+// The values of a JSON text in document order, for a reader that keeps less
+// than the tree: each scalar as a node without children, each member's key
+// just before its value, and each array or object as it opens and closes.
+class JsonValueEvents {
+public:
+    virtual ~JsonValueEvents() = default;
+    virtual void scalar(JsonNode&& value) = 0;
+    virtual void key(std::string&& key) = 0;
+    virtual void open(JsonNode::Kind container) = 0;
+    virtual void close() = 0;
+};
+
+// Gives the values of the text to `events` as parse_json_document would
+// read them, and whether the whole text parsed: on false, the events so far
+// were of a text that is no document.
+bool read_json_events(std::string_view text, JsonValueEvents& events);
+
 // Object keys from the top-level value down: {"t", "$date"} stands for
 // member("t")->member("$date").
 using JsonMemberPath = std::span<const std::string_view>;

@@ -72,6 +72,10 @@ struct SliceInput {
     // The text with ASCII letters lower-cased, made on first use and shared by
     // every plugin that looks at this slice, so none makes its own copy.
     std::string_view lower_text() const;
+    // Lets the lower-cased text go, made again if asked for: the detects that
+    // share it have run, and a large slice's copy would otherwise be held
+    // while a plugin compacts the slice.
+    void release_lower_text() const { lower_text_.reset(); }
 
     // The text's pieces as for_each_line_piece cuts them, the cut made on
     // first use (or handed over by the slice's maker) and shared by every

@@ -118,6 +118,7 @@ DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, cons
         return passthrough_outcome(slice, ParseTier::Passthrough, "quick_skip_no_keyword");
     }
     std::vector<PluginCandidate> candidates = collect_plugin_candidates(slice, sticky_detection);
+    slice.release_lower_text();
     rank_candidates(candidates);
     // Colour codes can hide a tool's own lines from its plugin: when the
     // slice without them is claimed more surely, that text is what the
@@ -125,6 +126,7 @@ DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, cons
     if (has_escape_sequence(text)) {
         const SliceInput cleaned = without_escape_sequences(slice);
         std::vector<PluginCandidate> cleaned_candidates = collect_plugin_candidates(cleaned);
+        cleaned.release_lower_text();
         rank_candidates(cleaned_candidates);
         if (ranks_above(cleaned_candidates, candidates))
             return run_candidates(cleaned, cleaned_candidates, args, sticky);
@@ -156,6 +158,7 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
     const Detection detection = detect_asking(*plugin, slice);
     detected = KnownDetection{plugin, detection};
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
+    slice.release_lower_text();
     return run_with_delegates(*plugin, slice, args, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugins/cloud_log_plugin/parser_json.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -195,6 +196,41 @@ std::string_view normalize_access_path(std::string_view url) {
     return slash == std::string_view::npos ? u : u.substr(slash);
 }
 
+// The keys of a "/"-separated path, in order.
+std::vector<std::string_view> keys_of_path(JsonKeyPath path) {
+    std::vector<std::string_view> keys;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        keys.push_back(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return keys;
+}
+
+// Whether the line holds a value a message may be read from: a scalar at a
+// message path or at a method key of a request. Found without the tree,
+// which a large object would take many times its text to hold; a text that
+// does not parse holds none.
+bool may_hold_message(std::string_view line) {
+    static const std::vector<std::vector<std::string_view>> kKeyLists = [] {
+        std::vector<std::vector<std::string_view>> lists;
+        for (const JsonKeyPath path : JSON_MESSAGE_PATHS) lists.push_back(keys_of_path(path));
+        for (const HttpAccessKeys& attempt : http_access_attempts()) {
+            for (const std::string_view method : attempt.method_keys) {
+                lists.push_back(keys_of_path(attempt.base_path));
+                lists.back().push_back(method);
+            }
+        }
+        return lists;
+    }();
+    static const std::vector<JsonMemberPath> kPaths(kKeyLists.begin(), kKeyLists.end());
+    const std::optional<JsonMemberKinds> kinds = member_kinds_at(line, kPaths);
+    return kinds && std::any_of(kinds->begin(), kinds->end(), [](auto kind) {
+               return kind && *kind != JsonNode::Kind::Null && *kind != JsonNode::Kind::Array &&
+                      *kind != JsonNode::Kind::Object;
+           });
+}
+
 }  // namespace
 
 std::optional<std::string> first_json_string(const JsonNode& value, std::span<const JsonKeyPath> paths) {
@@ -234,6 +270,7 @@ std::optional<std::string> synthesize_http_access_from_path(const JsonNode& valu
 }
 
 std::optional<CloudRecord> parse_json_record(std::string_view line) {
+    if (!may_hold_message(line)) return std::nullopt;
     const auto value = parse_json_line(line);
     if (!value) return std::nullopt;
     auto message = extract_cloud_json_message(*value);
@@ -258,6 +295,7 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
 }
 
 bool is_json_record(std::string_view line) {
+    if (!may_hold_message(line)) return false;
     const auto value = parse_json_line(line);
     return value && extract_cloud_json_message(*value).has_value();
 }

@@ -48,13 +48,4 @@ private:
     bool blank_so_far_ = true;
 };
 
-// Compacts the value in place, so that a large document is not held twice:
-// long strings tokenized as paths, keys interned as macros, object members
-// kept in the document's order (a later equal key replaces the earlier
-// one's value in its place).
-void compact_json_value(JsonNode& value, const JsonSettings& settings, const PluginContext& context);
-
-// Compact JSON: no blanks, strings escaped, numbers as written.
-std::string write_compact_json(const JsonNode& value);
-
 }  // namespace zantibrel

@@ -13,7 +13,15 @@ std::string keep_shorter_text(std::string_view source, std::string compacted) {
     const bool shorter =
         length_without_trailing_line_breaks(compacted) <= length_without_trailing_line_breaks(source) &&
         compacted.size() <= source.size();
-    return shorter ? std::move(compacted) : std::string(source);
+    if (shorter) return compacted;
+    // The copy goes into the compacted text's room where that room is about
+    // the source's size: a large slice is then not held three times over,
+    // and the copy kept holds little room to spare.
+    if (compacted.capacity() >= source.size() && compacted.capacity() - source.size() <= source.size() / 8) {
+        compacted.assign(source);
+        return compacted;
+    }
+    return std::string(source);
 }
 
 }  // namespace zantibrel

@@ -198,6 +198,28 @@ std::optional<AccessRecord> flat_record(const Members& members, std::string_view
     return record;
 }
 
+// Whether the object holds a member each reading of a record starts from: a
+// wrapped message, a request member or a method. Found without the tree,
+// which a large object would take many times its text to hold; a text that
+// does not parse holds none.
+bool may_hold_access_record(std::string_view line) {
+    static const std::vector<std::string_view> kStringKeys = [] {
+        std::vector<std::string_view> keys(kWrappedMessageKeys.begin(), kWrappedMessageKeys.end());
+        keys.insert(keys.end(), kFlatMethodKeys.begin(), kFlatMethodKeys.end());
+        return keys;
+    }();
+    static constexpr std::string_view kRequestKey = "httpRequest";
+    static const std::vector<JsonMemberPath> kPaths = [] {
+        std::vector<JsonMemberPath> paths{JsonMemberPath(&kRequestKey, 1)};
+        for (const std::string_view& key : kStringKeys) paths.emplace_back(&key, 1);
+        return paths;
+    }();
+    const std::optional<JsonMemberKinds> kinds = member_kinds_at(line, kPaths);
+    if (!kinds) return false;
+    return kinds->front() ||
+           std::any_of(kinds->begin() + 1, kinds->end(), [](auto kind) { return kind == JsonNode::Kind::String; });
+}
+
 template <class Members>
 std::optional<AccessRecord> record_from(const Members& members, std::string_view line) {
     if (auto record = wrapped_message_record(members, line)) return record;
@@ -239,6 +261,7 @@ std::optional<std::string> status_text(JsonNode::Kind kind, std::string_view tex
 
 std::optional<AccessRecord> parse_json_record(std::string_view line) {
     if (const auto members = SimpleJsonMembers::read(line)) return record_from(*members, line);
+    if (!may_hold_access_record(line)) return std::nullopt;
     return parse_json_record_from_tree(line);
 }
 

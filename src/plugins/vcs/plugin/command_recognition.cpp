@@ -10,6 +10,8 @@
 #include "plugins/vcs/shared/command_line/vcs_command.hpp"
 #include "plugins/vcs/shared/route_capability/route_capability_loader.hpp"
 #include "base/utils/ascii.hpp"
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/shared/block_support/block_line_scan.hpp"
 #include "plugins/vcs/shared/block_support/vcs_block_input.hpp"
@@ -98,17 +100,24 @@ std::optional<std::string_view> first_non_blank_line_lead_trimmed(std::string_vi
     return trim_start_unicode_space(line);
 }
 
+// Names are compared where they stand: the first word of a long line may be
+// most of it, and copies of it would be held only to learn it names no tool.
 VcsKind vcs_kind_from_name(std::string_view name) {
-    const std::string lowered = ascii_lower(trim_unicode_space(name));
-    const auto found = std::find_if(kToolNames.begin(), kToolNames.end(),
-                                    [&](const ToolName& entry) { return entry.name == lowered; });
+    const std::string_view trimmed = trim_unicode_space(name);
+    const auto found = std::find_if(kToolNames.begin(), kToolNames.end(), [&](const ToolName& entry) {
+        return equals_ignoring_ascii_case(entry.name, trimmed);
+    });
     return found == kToolNames.end() ? VcsKind::Unknown : found->kind;
 }
 
 VcsKind lookup_vcs_kind(std::string_view program, const VcsRouteTables& tables) {
-    const std::string lowered = ascii_lower(program);
-    if (const auto alias = tables.aliases.find(lowered); alias != tables.aliases.end()) return alias->second;
-    return vcs_kind_from_name(lowered);
+    // The aliases are lower-case, as a program's name mostly is already.
+    std::string lowered;
+    const bool has_upper = std::any_of(program.begin(), program.end(), is_ascii_upper);
+    if (has_upper) lowered = ascii_lower(program);
+    const std::string_view name = has_upper ? std::string_view(lowered) : program;
+    if (const auto alias = tables.aliases.find(name); alias != tables.aliases.end()) return alias->second;
+    return vcs_kind_from_name(name);
 }
 
 FirstCommandLine read_first_command_line(std::string_view text, const VcsRouteTables& tables) {
