@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/dictionary_manager/input_placeholders.hpp"
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {

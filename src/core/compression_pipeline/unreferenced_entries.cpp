@@ -26,7 +26,7 @@ void drop_unreferenced(Output& output, SectionEntries taken) {
         index.keep_only_lookup();
         drop_unreached_entries(taken, index, reached);
     }
-    fill_numbered_sections(output.dictionary, std::move(taken));
+    hold_numbered_entries(output, std::move(taken));
 }
 
 // Whether any numbered section holds an entry: most small results hold none.

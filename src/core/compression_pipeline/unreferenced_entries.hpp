@@ -1,7 +1,7 @@
 // Dropping the dictionary entries of a result that nothing in it references.
 #pragma once
 
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {
