@@ -249,10 +249,6 @@ void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& i
     renumber(output, take_numbered_entries(output.dictionary), input);
 }
 
-void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) {
-    renumber(output, take_numbered_entries(output.dictionary), input);
-}
-
 void renumber_placeholders(RunCompressionOutput& output, SectionEntries entries, const InputPlaceholders& input) {
     renumber(output, std::move(entries), input);
 }

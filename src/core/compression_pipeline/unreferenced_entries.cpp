@@ -41,10 +41,6 @@ void drop_unreferenced_entries(CompressionOutput& output) {
     if (holds_numbered_entries(output.dictionary)) drop_unreferenced(output, take_numbered_entries(output.dictionary));
 }
 
-void drop_unreferenced_entries(RunCompressionOutput& output) {
-    if (holds_numbered_entries(output.dictionary)) drop_unreferenced(output, take_numbered_entries(output.dictionary));
-}
-
 void drop_unreferenced_entries(RunCompressionOutput& output, SectionEntries entries) {
     drop_unreferenced(output, std::move(entries));
 }
