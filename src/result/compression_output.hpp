@@ -9,6 +9,7 @@
 
 #include "result/dictionary.hpp"
 #include "result/run_tokens.hpp"
+#include "result/section_entries.hpp"
 #include "result/token.hpp"
 
 namespace zantibrel {
@@ -58,10 +59,25 @@ struct RunCompressionOutput {
     RunTokens tokens;
     Dictionary dictionary;
     CompressionMetadata metadata;
+    // Compress leaves the numbered sections in the lists it renamed them in
+    // (where they are held, the dictionary's numbered sections are empty):
+    // the writer writes them from there, and only a gathered result makes
+    // them maps, which would cost each entry several times its bytes beside
+    // the written text. A result read from its text holds none.
+    std::optional<SectionEntries> numbered_entries;
 
     CompressionOutput gathered() && {
+        if (numbered_entries) fill_numbered_sections(dictionary, std::move(*numbered_entries));
         return {std::move(tokens).gathered(), std::move(dictionary), std::move(metadata)};
     }
 };
+
+// Gives `output` its numbered sections, in the form its record holds them.
+inline void hold_numbered_entries(CompressionOutput& output, SectionEntries entries) {
+    fill_numbered_sections(output.dictionary, std::move(entries));
+}
+inline void hold_numbered_entries(RunCompressionOutput& output, SectionEntries entries) {
+    output.numbered_entries = std::move(entries);
+}
 
 }  // namespace zantibrel

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <oneapi/tbb/parallel_for.h>
@@ -141,14 +143,6 @@ void append_joined(std::string& out, std::size_t count, const AppendRange& appen
     append_range(out, 0, count);
 }
 
-// The items of [begin, begin + count) joined by ','.
-template <class Out, class It, class AppendItem>
-void append_joined_items(Out& out, It begin, std::size_t count, const AppendItem& append_item) {
-    append_joined(out, count, [&](auto& sink, std::size_t first, std::size_t end) {
-        append_items(sink, begin, first, end, append_item);
-    });
-}
-
 template <class Out>
 void append_json_string_to(Out& out, std::string_view text);
 
@@ -177,15 +171,34 @@ void append_number(Out& out, uint128 value) {
     out += digits;
 }
 
-template <class Out>
-void append_string_map(Out& out, const StringMap& map) {
+// A JSON object of `count` string members: member(i) gives the i-th's key
+// and value.
+template <class Out, class Member>
+void append_string_object(Out& out, std::size_t count, const Member& member) {
     out += '{';
-    append_joined_items(out, map.begin(), map.size(), [](auto& sink, const StringMap::Entry& entry) {
-        append_json_string_to(sink, entry.first);
-        sink += ':';
-        append_json_string_to(sink, entry.second);
+    append_joined(out, count, [&member](auto& sink, std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (i != 0) sink += ',';
+            const auto [key, value] = member(i);
+            append_json_string_to(sink, key);
+            sink += ':';
+            append_json_string_to(sink, value);
+        }
     });
     out += '}';
+}
+
+template <class Out>
+void append_string_map(Out& out, const StringMap& map) {
+    append_string_object(out, map.size(), [&map](std::size_t i) {
+        const StringMap::Entry& entry = map.begin()[static_cast<std::ptrdiff_t>(i)];
+        return std::pair<std::string_view, std::string_view>{entry.first, entry.second};
+    });
+}
+
+template <class Out>
+void append_section_list(Out& out, const SectionList& list) {
+    append_string_object(out, list.size(), [&list](std::size_t i) { return std::pair{list.key(i), list.value(i)}; });
 }
 
 template <class Out>
@@ -310,16 +323,35 @@ void append_tokens(Out& out, Tokens& tokens) {
     out += ']';
 }
 
+// The numbered sections a result holds in lists rather than in its
+// dictionary, if any.
+const SectionEntries* numbered_lists(const CompressionOutput&) { return nullptr; }
+const SectionEntries* numbered_lists(const RunCompressionOutput& output) {
+    return output.numbered_entries ? &*output.numbered_entries : nullptr;
+}
+
+// A section of the dictionary, from the list that holds it where the
+// result holds its numbered sections in lists.
 template <class Out>
-void append_dictionary(Out& out, const Dictionary& dict) {
-    const std::pair<std::string_view, const StringMap*> plain_maps_before_custom[] = {
-        {"paths", &dict.paths}, {"packages", &dict.packages},       {"macros", &dict.macros},
-        {"files", &dict.files}, {"directories", &dict.directories}, {"flags", &dict.flags},
+void append_section(Out& out, const Dictionary& dict, StringMap Dictionary::*section, const SectionEntries* lists) {
+    const auto numbered = std::find(kNumberedSections.begin(), kNumberedSections.end(), section);
+    if (lists && numbered != kNumberedSections.end()) {
+        append_section_list(out, (*lists)[static_cast<std::size_t>(numbered - kNumberedSections.begin())]);
+    } else {
+        append_string_map(out, dict.*section);
+    }
+}
+
+template <class Out>
+void append_dictionary(Out& out, const Dictionary& dict, const SectionEntries* lists) {
+    const std::pair<std::string_view, StringMap Dictionary::*> plain_maps_before_custom[] = {
+        {"paths", &Dictionary::paths}, {"packages", &Dictionary::packages},       {"macros", &Dictionary::macros},
+        {"files", &Dictionary::files}, {"directories", &Dictionary::directories}, {"flags", &Dictionary::flags},
     };
     out += '{';
-    for (const auto& [name, map] : plain_maps_before_custom) {
+    for (const auto& [name, section] : plain_maps_before_custom) {
         append_key(out, name);
-        append_string_map(out, *map);
+        append_section(out, dict, section, lists);
         out += ',';
     }
     append_key(out, "custom");
@@ -401,7 +433,7 @@ void append_output(Out& out, Output& output) {
     out += "{\"tokens\":";
     append_tokens(out, output.tokens);
     out += ",\"dictionary\":";
-    append_dictionary(out, output.dictionary);
+    append_dictionary(out, output.dictionary, numbered_lists(output));
     out += ",\"metadata\":";
     append_metadata(out, output.metadata);
     out += '}';

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
@@ -179,7 +180,7 @@ TEST(ResultJsonWriter, LongListsAreWrittenAsTheirItemsInOrder) {
         std::string direct(shape.size, '\0');
         write_compression_output_into(output, plans, direct.data());
         EXPECT_EQ(direct, json) << count;
-        RunCompressionOutput released{RunTokens(output.tokens), output.dictionary, output.metadata};
+        RunCompressionOutput released{RunTokens(output.tokens), output.dictionary, output.metadata, {}};
         EXPECT_EQ(write_compression_output_releasing(released), json) << count;
     }
 }
@@ -245,7 +246,7 @@ RunCompressionOutput in_runs(const CompressionOutput& output, std::size_t run_si
         const auto begin = output.tokens.begin() + static_cast<std::ptrdiff_t>(first);
         runs.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(std::min(run_size, output.tokens.size() - first)));
     }
-    return {RunTokens(std::move(runs)), output.dictionary, output.metadata};
+    return {RunTokens(std::move(runs)), output.dictionary, output.metadata, {}};
 }
 
 bool texts_released(const RunCompressionOutput& output) {
@@ -342,6 +343,62 @@ TEST(ResultJsonWriter, EscapedBodiesAgreeWithByteByByteEscaping) {
                 EXPECT_EQ(appended, "x" + expected);
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
+
+namespace zantibrel {
+namespace {
+
+// A result with every section filled, the numbered ones with `count`
+// entries each (one of them to escape, one past the short-string room).
+CompressionOutput output_with_sections(std::size_t count) {
+    CompressionOutput output;
+    output.tokens.push_back(Token::dict_ref("$P0"));
+    const auto sections = numbered_sections(output.dictionary);
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string value = i % 5 == 0 ? "a \"quoted\"\tvalue " + std::to_string(i) : std::to_string(s * i);
+            sections[s]->insert_or_assign("$" + std::to_string(s) + "_" + std::to_string(i), value);
+        }
+    }
+    output.dictionary.files.insert_or_assign("f", "file");
+    StringMap inner;
+    inner.insert_or_assign("k", "v");
+    output.dictionary.custom.insert_or_assign("group", inner);
+    output.dictionary.aliases.insert_or_assign("a", "b");
+    return output;
+}
+
+// The same result with its numbered sections held in lists, as compress
+// leaves them.
+RunCompressionOutput with_numbered_lists(const CompressionOutput& output) {
+    RunCompressionOutput held{RunTokens(output.tokens), output.dictionary, output.metadata, {}};
+    SectionEntries lists;
+    const auto sections = numbered_sections(held.dictionary);
+    for (std::size_t s = 0; s < sections.size(); ++s) lists[s] = SectionList(std::exchange(*sections[s], {}));
+    held.numbered_entries = std::move(lists);
+    return held;
+}
+
+// Numbered sections held in lists are written as their maps are, measured
+// first (long lists range by range) or in one pass, and gathered into them.
+TEST(ResultJsonWriter, NumberedSectionsHeldInListsWriteAsTheirMaps) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{9000}}) {
+        const CompressionOutput output = output_with_sections(count);
+        const std::string expected = write_compression_output(output);
+        RunCompressionOutput measured_first = with_numbered_lists(output);
+        JsonListPlans plans;
+        const JsonTextShape shape = measure_compression_output(measured_first, plans);
+        ASSERT_EQ(shape.size, expected.size()) << count;
+        std::string written(shape.size, '\0');
+        write_compression_output_releasing(measured_first, plans, written.data());
+        EXPECT_EQ(written, expected) << count;
+        RunCompressionOutput one_pass = with_numbered_lists(output);
+        EXPECT_EQ(write_compression_output_releasing(one_pass), expected) << count;
+        EXPECT_TRUE(with_numbered_lists(output).gathered() == output) << count;
     }
 }
 

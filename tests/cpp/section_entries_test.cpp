@@ -1,4 +1,4 @@
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 
 #include <gtest/gtest.h>
 

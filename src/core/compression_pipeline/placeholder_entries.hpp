@@ -20,7 +20,7 @@
 #include "base/utils/transparent_string_hash.hpp"
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 #include "result/dictionary.hpp"
 #include "result/token.hpp"
 

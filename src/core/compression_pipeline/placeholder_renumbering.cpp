@@ -233,22 +233,19 @@ void renumber(Output& output, SectionEntries taken, const InputPlaceholders& inp
     std::optional<SectionEntries> renamed = rename_all(output, taken, input);
     if (!renamed) {
         // No key is a placeholder: every section goes back as it was.
-        fill_numbered_sections(output.dictionary, std::move(taken));
+        hold_numbered_entries(output, std::move(taken));
         return;
     }
     // What found, numbered and named the entries is gone: its pages go back
-    // before the sections' indexes are built, the step that holds the most.
+    // before the result is written (or its sections made, where it is
+    // gathered), the step that holds the most.
     return_freed_pages();
-    fill_numbered_sections(output.dictionary, std::move(*renamed));
+    hold_numbered_entries(output, std::move(*renamed));
 }
 
 }  // namespace
 
 void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input) {
-    renumber(output, take_numbered_entries(output.dictionary), input);
-}
-
-void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input) {
     renumber(output, take_numbered_entries(output.dictionary), input);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/dictionary_manager/input_placeholders.hpp"
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {
@@ -19,10 +19,9 @@ namespace zantibrel {
 // with text taken over from the input. Only an entry's own key is renamed:
 // "$P01" stays as it is beside an entry "$P1".
 void renumber_placeholders(CompressionOutput& output, const InputPlaceholders& input);
-void renumber_placeholders(RunCompressionOutput& output, const InputPlaceholders& input);
 // The same for an output whose numbered sections are given as `entries`
-// (those sections of its dictionary are empty): they are indexed once,
-// under their new names.
+// (those sections of its dictionary are empty): it holds them, renamed and
+// in their new order, in its lists, never indexed.
 void renumber_placeholders(RunCompressionOutput& output, SectionEntries entries, const InputPlaceholders& input);
 
 }  // namespace zantibrel

@@ -26,7 +26,7 @@ void drop_unreferenced(Output& output, SectionEntries taken) {
         index.keep_only_lookup();
         drop_unreached_entries(taken, index, reached);
     }
-    fill_numbered_sections(output.dictionary, std::move(taken));
+    hold_numbered_entries(output, std::move(taken));
 }
 
 // Whether any numbered section holds an entry: most small results hold none.
@@ -38,10 +38,6 @@ bool holds_numbered_entries(Dictionary& dictionary) {
 }  // namespace
 
 void drop_unreferenced_entries(CompressionOutput& output) {
-    if (holds_numbered_entries(output.dictionary)) drop_unreferenced(output, take_numbered_entries(output.dictionary));
-}
-
-void drop_unreferenced_entries(RunCompressionOutput& output) {
     if (holds_numbered_entries(output.dictionary)) drop_unreferenced(output, take_numbered_entries(output.dictionary));
 }
 

@@ -1,7 +1,7 @@
 // Dropping the dictionary entries of a result that nothing in it references.
 #pragma once
 
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 #include "result/compression_output.hpp"
 
 namespace zantibrel {
@@ -11,10 +11,9 @@ namespace zantibrel {
 // a plugin may have made it for a compaction it then gave up. The restore
 // is the same without them. The entries kept keep their names and order.
 void drop_unreferenced_entries(CompressionOutput& output);
-void drop_unreferenced_entries(RunCompressionOutput& output);
 // The same for an output whose numbered sections are given as `entries`
-// (those sections of its dictionary are empty): they are indexed once,
-// with the unreferenced entries gone.
+// (those sections of its dictionary are empty): it holds them, with the
+// unreferenced entries gone, in its lists.
 void drop_unreferenced_entries(RunCompressionOutput& output, SectionEntries entries);
 
 }  // namespace zantibrel

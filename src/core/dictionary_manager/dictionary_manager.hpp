@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/dictionary_manager/input_placeholders.hpp"
-#include "core/dictionary_manager/section_entries.hpp"
+#include "result/section_entries.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {

@@ -115,8 +115,13 @@ private:
 };
 
 // The sections whose keys the dictionary manager numbers, in this order.
+inline constexpr std::array<StringMap Dictionary::*, 5> kNumberedSections = {
+    &Dictionary::paths, &Dictionary::packages, &Dictionary::macros, &Dictionary::directories, &Dictionary::flags};
+
 inline std::array<StringMap*, 5> numbered_sections(Dictionary& dictionary) {
-    return {&dictionary.paths, &dictionary.packages, &dictionary.macros, &dictionary.directories, &dictionary.flags};
+    std::array<StringMap*, 5> sections{};
+    for (std::size_t s = 0; s < sections.size(); ++s) sections[s] = &(dictionary.*kNumberedSections[s]);
+    return sections;
 }
 
 // The numbered sections' entries in the order of numbered_sections, not
