@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_sort.h>
 
 #include "core/compression_pipeline/placeholder_entries.hpp"
 #include "base/utils/each_entry.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 
@@ -207,7 +207,7 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
 
     // A token that names no entry reads as it did: the rest are rewritten,
     // without reaching every token's text again.
-    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+    parallel_for_asking(kTokenRanges, [&](std::size_t r) {
         std::string scratch;
         for (const std::uint32_t offset : findings[r].naming_tokens) {
             for_each_token_text(tokens[r * range_size + offset],
