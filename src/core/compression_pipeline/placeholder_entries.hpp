@@ -61,6 +61,7 @@ public:
         const std::uint64_t table_limit = 4 * listed + 65536;
         for (std::size_t s = 0; s < sections.size(); ++s) {
             for (std::size_t position = 0; position < sections[s].size(); ++position) {
+                stop_if_asked_now_and_then();
                 const std::string_view key = sections[s].key(position);
                 const auto name = parse_placeholder_name(key);
                 if (!name) continue;
