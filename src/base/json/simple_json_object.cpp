@@ -7,6 +7,7 @@
 
 #include "base/json/json_string_run.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -58,6 +59,7 @@ public:
         skip_whitespace();
         if (!take('}')) {
             do {
+                stop_if_asked_now_and_then();
                 skip_whitespace();
                 std::string_view key;
                 if (!read_string(key)) return false;
