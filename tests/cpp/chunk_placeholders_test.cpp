@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utils/thread_stop_check.hpp"
+#include "counting_stop.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -131,6 +134,27 @@ TEST(ChunkPlaceholders, OnlyEntriesTheResultCanReadAreAdopted) {
     EXPECT_EQ(dictionary.paths.size(), 3u);
     EXPECT_EQ(dictionary.macros.size(), 1u);
     EXPECT_EQ(dictionary.packages.size(), 0u);
+}
+
+// A chunk of many distinct lines makes as many entries, each read and
+// adopted into the call's manager: long work, which asks the stop check.
+TEST(ChunkPlaceholders, AdoptingManyEntriesAsksTheStopCheckAndStopsWhereAsked) {
+    DictionaryManager chunk;
+    std::vector<Token> tokens;
+    for (int i = 0; i < 3 * 4096; ++i)
+        tokens.push_back(Token::dict_ref(chunk.intern_macro("a line of the chunk, number " + std::to_string(i))));
+    {
+        DictionaryManager call;
+        testing::CountingStop never(0);
+        const ScopedStopCheck scope(&never);
+        EXPECT_EQ(adopt_chunk_entries(call, chunk, tokens).chunk_entries(), 3u * 4096);
+        // The tokens, the entries' index and their adoption, three questions each at least.
+        EXPECT_GE(never.questions(), 9);
+    }
+    DictionaryManager call;
+    testing::CountingStop at_ninth(9);
+    const ScopedStopCheck scope(&at_ninth);
+    EXPECT_THROW(adopt_chunk_entries(call, chunk, tokens), CallStopped);
 }
 
 }  // namespace

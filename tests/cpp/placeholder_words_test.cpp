@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/utils/thread_stop_check.hpp"
+#include "counting_stop.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -79,6 +82,24 @@ TEST(PlaceholderWords, RandomTextsRenameAsThePlainWay) {
         for (std::size_t i = count(random); i > 0; --i) text += pieces[pick(random)];
         expect_renamed_plainly(text, scratch);
     }
+}
+
+// The walks over a large result's placeholder words and token texts are
+// long work: each word and each text is a step, so they ask the stop check.
+TEST(PlaceholderWords, WalkingManyWordsOrTokensAsksTheStopCheck) {
+    std::string text;
+    for (int i = 0; i < 3 * 4096; ++i) text.append("$P").append(std::to_string(i)).push_back(' ');
+    testing::CountingStop never(0);
+    const ScopedStopCheck scope(&never);
+    std::size_t words = 0;
+    for_each_placeholder(text, [&](std::string_view) { ++words; });
+    EXPECT_EQ(words, 3u * 4096);
+    EXPECT_EQ(never.questions(), 3);
+    std::vector<Token> tokens(2 * 4096, Token::text("no placeholder here"));
+    std::size_t texts = 0;
+    for (Token& token : tokens) for_each_token_text(token, [&](std::string&) { ++texts; });
+    EXPECT_EQ(texts, tokens.size());
+    EXPECT_EQ(never.questions(), 5);
 }
 
 }  // namespace

@@ -149,5 +149,23 @@ TEST(SimpleJsonObject, ReadingALongRecordAsksTheStopCheck) {
     }
 }
 
+// One line can be one object of millions of members: reading it, and
+// looking a member up in it, is long work that asks the stop check.
+TEST(SimpleJsonObject, ReadingAHugeObjectAndLookingUpItsMembersAsksTheStopCheck) {
+    std::string line = "{";
+    for (int i = 0; i < 3 * 4096; ++i) line += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    line += "}";
+    testing::CountingStop never(0);
+    const ScopedStopCheck scope(&never);
+    const std::optional<JsonNode> object = read_simple_json_object(line);
+    ASSERT_TRUE(object.has_value());
+    EXPECT_EQ(never.questions(), 3);
+    EXPECT_EQ(object->member("absent"), nullptr);
+    EXPECT_EQ(never.questions(), 6);
+    testing::CountingStop at_first(1);
+    const ScopedStopCheck stopping(&at_first);
+    EXPECT_THROW(read_simple_json_object(line), CallStopped);
+}
+
 }  // namespace
 }  // namespace zantibrel

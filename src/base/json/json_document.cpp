@@ -209,6 +209,7 @@ bool JsonNode::written_as_integer() const {
 const JsonNode* JsonNode::member(std::string_view key) const {
     if (kind != Kind::Object) return nullptr;
     for (std::size_t i = keys.size(); i-- > 0;) {
+        stop_if_asked_now_and_then();
         if (keys[i] == key) return &items[i];
     }
     return nullptr;

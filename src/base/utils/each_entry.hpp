@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
-
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/resident_room.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
@@ -29,7 +28,7 @@ void visit_each_entry(std::size_t count, const Visit& visit) {
         for (std::size_t i = 0; i < count; ++i) visit_step(i);
         return;
     }
-    oneapi::tbb::parallel_for(std::size_t{0}, count, visit_step);
+    parallel_for_asking(count, visit_step);
 }
 
 // A list of `count` default entries, to be filled by visit_each_entry. A

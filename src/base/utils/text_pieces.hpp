@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include <oneapi/tbb/parallel_for.h>
+#include "base/utils/parallel_for_asking.hpp"
 
 namespace zantibrel {
 
@@ -20,7 +20,7 @@ inline std::size_t piece_count(std::size_t size) { return (size + kPieceBytes - 
 // Calls `work(p)` for each piece p, from 0 to `pieces`, on all cores.
 template <class Work>
 void for_each_piece_on_all_cores(std::size_t pieces, const Work& work) {
-    oneapi::tbb::parallel_for(std::size_t{0}, pieces, work);
+    parallel_for_asking(pieces, work);
 }
 
 }  // namespace zantibrel

@@ -38,6 +38,8 @@ void stop_if_asked_after_reading(std::size_t bytes) {
     stop_if_asked_now_and_then(static_cast<std::uint32_t>(std::min<std::size_t>(bytes / kBytesPerStep, kStepsPerAsk)));
 }
 
+StopCheck* thread_stop_check() { return thread_stop.check; }
+
 void stop_if_asked_now() {
     thread_stop.steps_left = kStepsPerAsk;
     stop_if_asked(thread_stop.check);

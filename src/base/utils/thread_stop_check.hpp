@@ -41,6 +41,9 @@ void stop_if_asked_now_and_then(std::uint32_t steps = 1);
 // byte, but one of a huge slice, or many scans of it, is long work.
 void stop_if_asked_after_reading(std::size_t bytes);
 
+// The stop check set for the current thread's work, or none.
+StopCheck* thread_stop_check();
+
 // Asks the thread's stop check at once (and counts the steps afresh), for
 // work that counts in its own measure, such as the bytes a restore writes.
 void stop_if_asked_now();

@@ -11,6 +11,7 @@
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -66,6 +67,7 @@ void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entr
     while (!pending.empty()) {
         std::vector<const Entry*> waiting;
         for (const Entry* entry : pending) {
+            stop_if_asked_now_and_then();
             if (waits_for_others(entry->text, unnamed)) {
                 waiting.push_back(entry);
                 continue;
@@ -95,7 +97,10 @@ std::uint64_t entry_key(const FamilyAndId& entry) {
 std::vector<const Entry*> entries_read(const std::vector<Entry>& entries, std::vector<Token>& tokens) {
     std::unordered_map<std::uint64_t, std::size_t> index_of;
     index_of.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) index_of.emplace(entry_key({entries[i].family, entries[i].id}), i);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        stop_if_asked_now_and_then();
+        index_of.emplace(entry_key({entries[i].family, entries[i].id}), i);
+    }
     std::vector<bool> read(entries.size(), false);
     std::vector<std::size_t> unvisited;
     const auto mark = [&](std::size_t i) {
@@ -113,6 +118,7 @@ std::vector<const Entry*> entries_read(const std::vector<Entry>& entries, std::v
         for_each_token_text(token, [&](const std::string& text) { for_each_placeholder(text, mark_named); });
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        stop_if_asked_now_and_then();
         if (entries[i].family == DictionaryManager::EntryFamily::path && counts_toward_directories(entries[i].text)) {
             mark(i);
         }
@@ -165,6 +171,7 @@ ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const Diction
     // Most texts name no placeholder and are taken as they are.
     std::vector<const Entry*> naming_others;
     for (std::size_t next = 0; next < read.size(); ++next) {
+        stop_if_asked_now_and_then();
         // The call's tables are large and far from the cache: each entry's
         // slot is asked for some entries ahead, so its search need not wait.
         if (next + kAdoptReadAhead < read.size()) call.prefetch_adopt(*read[next + kAdoptReadAhead]);

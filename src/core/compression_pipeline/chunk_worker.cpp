@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/utils/thread_stop_check.hpp"
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 #include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/repeat_placeholders.hpp"
@@ -62,7 +63,10 @@ public:
     ChunkResult run() {
         ChunkLineIter lines(prepared_.keys.text);
         std::uint64_t index = 0;
-        while (std::optional<ChunkLine> line = lines.next()) read_line(*line, index++);
+        while (std::optional<ChunkLine> line = lines.next()) {
+            stop_if_asked_now_and_then();
+            read_line(*line, index++);
+        }
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
         const ChunkPlaceholderNames names = adopt_chunk_entries(inputs_.dict_manager, *manager_, tokens);
@@ -139,7 +143,10 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
     }
     prepared.keys.text = prepared.replaced ? std::string_view(*prepared.replaced) : chunk.text();
     ChunkLineIter lines(prepared.keys.text);
-    while (std::optional<ChunkLine> line = lines.next()) prepared.keys.add_line(line->text, line->ends_with_line_feed);
+    while (std::optional<ChunkLine> line = lines.next()) {
+        stop_if_asked_now_and_then();
+        prepared.keys.add_line(line->text, line->ends_with_line_feed);
+    }
     return prepared;
 }
 

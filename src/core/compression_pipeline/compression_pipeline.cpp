@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <memory_resource>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "core/compression_pipeline/chunk_worker.hpp"
 #include "core/compression_pipeline/line_dispatch.hpp"
 #include "core/compression_pipeline/placeholder_renumbering.hpp"
@@ -19,6 +17,7 @@
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
@@ -184,7 +183,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // rest and is thrown again here, on the caller's thread.
     metrics_.start_stage("plugin_dispatcher");
     std::vector<PreparedChunk> prepared(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+    parallel_for_asking(chunks.size(), [&](std::size_t i) {
         const ScopedStopCheck asked_within_chunk(stop_check_);
         stop_if_asked(stop_check_);
         prepared[i] = prepare_chunk(chunks[i], dispatcher_);
@@ -198,7 +197,7 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     }
     stop_if_asked(stop_check_);
     std::vector<ChunkResult> results(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t i) {
+    parallel_for_asking(chunks.size(), [&](std::size_t i) {
         const ScopedStopCheck asked_within_chunk(stop_check_);
         stop_if_asked(stop_check_);
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);

@@ -10,9 +10,8 @@
 #include <span>
 #include <utility>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "base/utils/fast_hash.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 
 namespace zantibrel {
 
@@ -115,9 +114,8 @@ private:
 void find_hash_owners(std::vector<std::vector<std::uint64_t>>& hash_then_owner,
                       const std::vector<std::uint64_t>& candidate_base) {
     std::vector<std::optional<ShareGroups>> by_share(hash_then_owner.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, hash_then_owner.size(),
-                              [&](std::size_t c) { by_share[c].emplace(hash_then_owner[c]); });
-    oneapi::tbb::parallel_for(std::size_t{0}, kHashShares, [&](std::size_t share) {
+    parallel_for_asking(hash_then_owner.size(), [&](std::size_t c) { by_share[c].emplace(hash_then_owner[c]); });
+    parallel_for_asking(kHashShares, [&](std::size_t share) {
         OwnerTable owners;
         for (std::size_t c = 0; c < hash_then_owner.size(); ++c) {
             for (const std::uint32_t candidate : by_share[c]->share(share)) {
@@ -156,7 +154,7 @@ private:
 // is compared in line order, so its text is read from start to end.
 void confirm_owners(const std::vector<ChunkLineKeys*>& chunks, const std::vector<std::uint64_t>& candidate_base,
                     std::vector<std::vector<std::uint64_t>>& owner) {
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+    parallel_for_asking(chunks.size(), [&](std::size_t c) {
         CandidateChunks chunk_of(candidate_base);
         const auto key_of = [&](std::uint64_t candidate) {
             const std::size_t chunk = chunk_of(candidate);
@@ -200,7 +198,7 @@ std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<ChunkLineKey
     // Only the first distinct lines of the input are kept: count the first
     // occurrences before each chunk to know which are.
     std::vector<std::uint64_t> distinct_in(chunks.size(), 0);
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+    parallel_for_asking(chunks.size(), [&](std::size_t c) {
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             if (first[c][line] == candidate_base[c] + line) ++distinct_in[c];
         }
@@ -213,7 +211,7 @@ std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<ChunkLineKey
     // number of its own candidates, so the list is written once, on all
     // cores, rather than zeroed first on the caller's thread.
     const auto kept = std::make_unique_for_overwrite<std::uint32_t[]>(total_candidates);
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+    parallel_for_asking(chunks.size(), [&](std::size_t c) {
         std::uint32_t* const chunk_kept = kept.get() + candidate_base[c];
         std::uint64_t rank = distinct_before[c];
         for (std::size_t line = 0; line < first[c].size(); ++line) {
@@ -224,7 +222,7 @@ std::vector<ChunkRepeats> LineRepeatCache::decide(const std::vector<ChunkLineKey
         }
     });
     std::vector<ChunkRepeats> repeats(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+    parallel_for_asking(chunks.size(), [&](std::size_t c) {
         repeats[c].references.assign(chunks[c]->line_count, false);
         for (std::size_t line = 0; line < first[c].size(); ++line) {
             const std::uint64_t origin = first[c][line];

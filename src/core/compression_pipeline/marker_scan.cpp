@@ -6,9 +6,8 @@
 #include <array>
 #include <optional>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "base/utils/byte_search.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
@@ -94,7 +93,7 @@ std::vector<bool> find_occurring_markers(std::string_view text, std::span<const 
     if (pieces == 1) {
         scan(0);
     } else {
-        oneapi::tbb::parallel_for(std::size_t{0}, pieces, scan);
+        parallel_for_asking(pieces, scan);
     }
     std::vector<bool> occurring(markers.size(), false);
     for (const std::vector<char>& piece : found) {

@@ -16,6 +16,7 @@ std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& fin
         for (const std::size_t entry : range.entries) reach(entry);
     }
     for (std::size_t next = 0; next < order.size(); ++next) {
+        stop_if_asked_now_and_then();
         if (!index.may_name_placeholders(order[next])) continue;
         for_each_placeholder(index.value(order[next]), [&](std::string_view word) {
             if (const std::size_t entry = index.find(word); entry != EntryIndex::kNone) reach(entry);

@@ -14,9 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "base/utils/each_entry.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
@@ -62,6 +61,7 @@ public:
         const std::uint64_t table_limit = 4 * listed + 65536;
         for (std::size_t s = 0; s < sections.size(); ++s) {
             for (std::size_t position = 0; position < sections[s].size(); ++position) {
+                stop_if_asked_now_and_then();
                 const std::string_view key = sections[s].key(position);
                 const auto name = parse_placeholder_name(key);
                 if (!name) continue;
@@ -236,7 +236,7 @@ RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, c
 template <class Tokens>
 std::vector<RangeFindings> search_token_ranges(Tokens& tokens, const EntryIndex& index, std::size_t range_size) {
     std::vector<RangeFindings> findings(kTokenRanges);
-    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+    parallel_for_asking(kTokenRanges, [&](std::size_t r) {
         const std::size_t begin = std::min(tokens.size(), r * range_size);
         findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
     });

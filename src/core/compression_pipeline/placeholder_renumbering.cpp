@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_sort.h>
 
 #include "core/compression_pipeline/placeholder_entries.hpp"
 #include "base/utils/each_entry.hpp"
 #include "base/utils/freed_pages.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "core/dictionary_manager/input_placeholders.hpp"
 
@@ -146,6 +146,7 @@ SectionList renamed_in_rank_order(const SectionList& entries, const EntryIndex& 
     // Entries of equal rank keep their places (the place breaks ties), so
     // sorting on all cores gives the one order.
     oneapi::tbb::parallel_sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
+        stop_if_asked_now_and_then();
         if (a.family != b.family) return a.family < b.family;
         return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
     });
@@ -191,6 +192,7 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
         for (const std::string& word : range.plain_words) add_plain_word(word);
     }
     for (const std::size_t entry : reachable) {
+        stop_if_asked_now_and_then();
         if (!index.may_name_placeholders(entry)) continue;
         for_each_placeholder(index.value(entry), [&](std::string_view word) {
             if (index.find(word) == EntryIndex::kNone) add_plain_word(word);
@@ -198,7 +200,10 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
     }
     Numbering numbering(index, input);
     numbering.leave_out_words_of(plain_words);
-    for (const std::size_t entry : reachable) numbering.number(entry);
+    for (const std::size_t entry : reachable) {
+        stop_if_asked_now_and_then();
+        numbering.number(entry);
+    }
     // Which entries were reached is all the rest asks: the list of them, in
     // order, goes before the texts are rewritten.
     std::vector<bool> reached(index.size(), false);
@@ -207,7 +212,7 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
 
     // A token that names no entry reads as it did: the rest are rewritten,
     // without reaching every token's text again.
-    oneapi::tbb::parallel_for(std::size_t{0}, kTokenRanges, [&](std::size_t r) {
+    parallel_for_asking(kTokenRanges, [&](std::size_t r) {
         std::string scratch;
         for (const std::uint32_t offset : findings[r].naming_tokens) {
             for_each_token_text(tokens[r * range_size + offset],

@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/utils/thread_stop_check.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "result/token.hpp"
 
@@ -25,6 +26,7 @@ template <class Visit>
 void for_each_placeholder(std::string_view text, Visit&& visit) {
     std::size_t end = 0;
     for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', end)) {
+        stop_if_asked_now_and_then();
         end = placeholder_end(text, dollar);
         if (end > dollar + 1) visit(text.substr(dollar, end - dollar));
     }
@@ -33,6 +35,7 @@ void for_each_placeholder(std::string_view text, Visit&& visit) {
 // Calls `visit` with every text a token holds, in the order they restore.
 template <class Visit>
 void for_each_token_text(Token& token, Visit&& visit) {
+    stop_if_asked_now_and_then();
     std::visit(
         [&](auto& value) {
             using T = std::decay_t<decltype(value)>;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include <oneapi/tbb/parallel_for.h>
+#include "base/utils/parallel_for_asking.hpp"
 
 namespace zantibrel {
 
@@ -45,7 +45,7 @@ RunTokens join_chunk_tokens(std::vector<std::vector<Token>> chunks) {
     // One byte per chunk, not a bit: each worker writes its chunk's own.
     std::vector<char> holds_text_in(chunks.size());
     std::vector<char> ends_a_line_in(chunks.size());
-    oneapi::tbb::parallel_for(std::size_t{0}, chunks.size(), [&](std::size_t c) {
+    parallel_for_asking(chunks.size(), [&](std::size_t c) {
         holds_text_in[c] = holds_text(chunks[c]);
         ends_a_line_in[c] = ends_a_line(chunks[c]);
     });

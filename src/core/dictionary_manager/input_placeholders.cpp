@@ -6,10 +6,9 @@
 #include <charconv>
 #include <cstring>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "base/utils/ansi.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
@@ -57,8 +56,7 @@ void InputPlaceholders::collect(std::string_view text) {
         collect_unsorted(text);
     } else {
         std::vector<InputPlaceholders> found(pieces.size());
-        oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(),
-                                  [&](std::size_t p) { found[p].collect_unsorted(pieces[p]); });
+        parallel_for_asking(pieces.size(), [&](std::size_t p) { found[p].collect_unsorted(pieces[p]); });
         for (const InputPlaceholders& piece : found) {
             for (std::size_t prefix = 0; prefix < ids_.size(); ++prefix) {
                 ids_[prefix].insert(ids_[prefix].end(), piece.ids_[prefix].begin(), piece.ids_[prefix].end());

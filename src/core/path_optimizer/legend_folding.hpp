@@ -13,7 +13,8 @@ namespace zantibrel {
 // the first, in the legend's order, that can be, until none can. A fold may
 // let an earlier entry fold or keep a later one, so which entry goes next
 // is asked again after each. The legend's placeholders are distinct
-// "$P{digits}" names, as the grouping writes them.
+// "$P{digits}" names, as the grouping and the version-control legend write
+// them.
 void fold_unused_legend_entries(std::vector<LegendEntry>& legend, std::string_view text);
 
 }  // namespace zantibrel

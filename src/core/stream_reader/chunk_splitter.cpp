@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include <oneapi/tbb/parallel_for.h>
-
 #include "base/utils/byte_search.hpp"
+#include "base/utils/parallel_for_asking.hpp"
 
 namespace zantibrel {
 
@@ -81,7 +80,7 @@ std::vector<InputChunk> split_chunks(const InputSource& source, std::size_t work
     if (pieces.size() == 1) {
         read_piece(0);
     } else {
-        oneapi::tbb::parallel_for(std::size_t{0}, pieces.size(), read_piece);
+        parallel_for_asking(pieces.size(), read_piece);
     }
     for (std::size_t i = 1; i < chunks.size(); ++i) {
         chunks[i].first_line_number = chunks[i - 1].first_line_number + line_feeds[i - 1];

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/path_optimizer/legend_folding.hpp"
 #include "core/path_optimizer/path_optimizer_config.hpp"
 #include "core/path_optimizer/placeholder_scan.hpp"
-#include "core/path_optimizer/token_boundary.hpp"
 #include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
@@ -27,7 +27,6 @@ namespace {
 struct CountedPlaceholder {
     std::string token;
     std::uint64_t count = 0;
-    bool used = true;
 };
 
 // The path placeholders of the text with the times each is used, in order
@@ -57,22 +56,9 @@ std::string with_placeholders_written_out(std::string_view text, const PathOfPla
     });
 }
 
-// Which counted placeholders the text uses where they end on a token
-// boundary: a path written back right after one may run on from it.
-void mark_used_placeholders(std::vector<CountedPlaceholder>& counted, std::string_view text) {
-    std::unordered_map<std::string_view, std::size_t> index;
-    for (std::size_t i = 0; i < counted.size(); ++i) {
-        index.emplace(counted[i].token, i);
-        counted[i].used = false;
-    }
-    for (const std::string_view token : path_placeholders_in(text)) {
-        if (const auto found = index.find(token); found != index.end()) counted[found->second].used = true;
-    }
-}
-
 // A placeholder used too rarely to be worth a legend entry stands as its
 // path again.
-std::string with_rare_placeholders_written_out(std::string text, std::vector<CountedPlaceholder>& counted,
+std::string with_rare_placeholders_written_out(std::string text, const std::vector<CountedPlaceholder>& counted,
                                                const PathOptimizerConfig& config, const DictionaryManager& manager) {
     std::vector<std::pair<std::string_view, std::string>> rare_paths;
     for (const CountedPlaceholder& placeholder : counted) {
@@ -82,16 +68,8 @@ std::string with_rare_placeholders_written_out(std::string text, std::vector<Cou
     }
     if (rare_paths.empty()) return text;
     const PathOfPlaceholder paths(rare_paths.begin(), rare_paths.end());
-    text = with_placeholders_written_out(text, paths);
-    mark_used_placeholders(counted, text);
-    return text;
+    return with_placeholders_written_out(text, paths);
 }
-
-struct LegendEntry {
-    std::string_view token;
-    std::string path;
-    bool used_in_text = true;
-};
 
 // A placeholder's number orders the legend; one whose number does not fit
 // in 64 bits comes after all others.
@@ -113,39 +91,10 @@ std::vector<LegendEntry> legend_entries(const std::vector<CountedPlaceholder>& c
     std::vector<LegendEntry> entries;
     for (const CountedPlaceholder* placeholder : frequent) {
         if (auto path = manager.path_for_token(placeholder->token)) {
-            entries.push_back({placeholder->token, std::move(*path), placeholder->used});
+            entries.push_back({placeholder->token, std::move(*path)});
         }
     }
     return entries;
-}
-
-// The one listed path, other than the entry's own, that uses the entry's
-// placeholder; none when no path or several do.
-std::optional<std::size_t> only_user_of(const std::vector<LegendEntry>& entries, std::size_t listed) {
-    std::optional<std::size_t> user;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i == listed || !contains_at_token_boundary(entries[i].path, entries[listed].token)) continue;
-        if (user) return std::nullopt;
-        user = i;
-    }
-    return user;
-}
-
-// An entry whose placeholder the text no longer uses, and that serves
-// inside one other listed path only, is written into that path instead of
-// being listed; each fold may free an earlier entry, so the search starts
-// again from the first.
-void fold_entries_used_only_inside_others(std::vector<LegendEntry>& entries) {
-    for (std::size_t i = 0; i < entries.size();) {
-        const auto user = entries[i].used_in_text ? std::nullopt : only_user_of(entries, i);
-        if (!user) {
-            ++i;
-            continue;
-        }
-        entries[*user].path = replace_at_token_boundary(entries[*user].path, entries[i].token, entries[i].path);
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;
-    }
 }
 
 // The placeholder of the longest listed path that the depot path equals or
@@ -154,10 +103,10 @@ class DepotPathLookup {
 public:
     explicit DepotPathLookup(const std::vector<LegendEntry>& entries) {
         for (const LegendEntry& entry : entries) {
-            if (entry.path.find('/') == std::string::npos) continue;
+            if (entry.value.find('/') == std::string::npos) continue;
             // Of two entries with one path the first is the one that counts.
-            token_of_path_.try_emplace(entry.path, entry.token);
-            lengths_.insert(entry.path.size());
+            token_of_path_.try_emplace(entry.value, entry.placeholder);
+            lengths_.insert(entry.value.size());
         }
     }
 
@@ -191,7 +140,7 @@ std::string with_depot_paths_as_placeholders(std::string text, const std::vector
 std::string legend_line(const std::vector<LegendEntry>& entries) {
     std::vector<std::string> written;
     written.reserve(entries.size());
-    for (const LegendEntry& entry : entries) written.push_back(std::string(entry.token) + "=" + entry.path);
+    for (const LegendEntry& entry : entries) written.push_back(entry.placeholder + "=" + entry.value);
     return "[paths] " + join_with(written, "; ");
 }
 
@@ -212,16 +161,18 @@ std::string compact_vcs_paths(std::string text, const PluginContext& context) {
     const PathOptimizerConfig config = PathOptimizerConfig::current();
     const std::shared_ptr<DictionaryManager>& manager = context.dict_manager();
     if (!config.enabled || !manager) return text;
-    std::vector<CountedPlaceholder> counted = count_placeholders(text);
+    const std::vector<CountedPlaceholder> counted = count_placeholders(text);
     text = with_rare_placeholders_written_out(std::move(text), counted, config, *manager);
     std::vector<LegendEntry> entries = legend_entries(counted, config, *manager);
     if (entries.empty()) return text;
-    fold_entries_used_only_inside_others(entries);
+    // An entry whose placeholder the text no longer uses, and that serves
+    // inside one other listed path only, is written into that path instead.
+    fold_unused_legend_entries(entries, text);
     text = with_depot_paths_as_placeholders(std::move(text), entries);
     std::string_view body = text;
     body.remove_prefix(std::min(body.find_first_not_of("\r\n"), body.size()));
     PathOfPlaceholder listed;
-    for (const LegendEntry& entry : entries) listed.emplace(entry.token, entry.path);
+    for (const LegendEntry& entry : entries) listed.emplace(entry.placeholder, entry.value);
     std::string written_out = with_placeholders_written_out(body, listed);
     const std::string legend = legend_line(entries);
     if (legend.size() + 1 + body.size() < written_out.size()) return with_legend(body, legend);
