@@ -54,8 +54,8 @@ public:
 
         std::size_t size() const { return placeholder.size() + rest.size(); }
         void write(char* out) const {
-            std::memcpy(out, placeholder.data(), placeholder.size());
-            std::memcpy(out + placeholder.size(), rest.data(), rest.size());
+            // A path under no placeholder has an empty one, whose data may be null.
+            std::copy(rest.begin(), rest.end(), std::copy(placeholder.begin(), placeholder.end(), out));
         }
     };
 
