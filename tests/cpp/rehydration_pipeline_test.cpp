@@ -603,6 +603,15 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
          {Token::text("$PY|TB|x\n"), Token::repeat(Token::dict_ref("$M7"), 24'000'000)},
          std::nullopt,
          "Traceback (most recent call last):\n" + std::string(24'000'000, '\n')},
+        // A value too large to be a small part, standing a thousand times.
+        {"a large value repeated",
+         {Token::text("$PY|TB|x\n"), Token::repeat(Token::dict_ref("$M8"), 1100)},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(24'200'000, '\n')},
+        {"a reference to values of values of line endings",
+         {Token::text("$PY|TB|x\n"), Token::dict_ref("$M20"), Token::text("end\n")},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(24'000'000, '\n') + "end\n"},
         // Two steps that end lines are left out, and each drops the carriage
         // return before the line feed.
         {"steps left out end the lines themselves",
@@ -612,6 +621,10 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     };
     Dictionary dict = sample_dictionary();
     dict.macros.insert_or_assign("$M7", "\r\r\n");
+    dict.macros.insert_or_assign("$M8", times("\r\r\n", 22'000));
+    dict.macros.insert_or_assign("$M20", times("$M21", 1000));
+    dict.macros.insert_or_assign("$M21", times("$M22", 1000));
+    dict.macros.insert_or_assign("$M22", times("\r\r\n", 24));
     for (const Case& c : cases) {
         const RehydrationPipeline pipeline(dict, builtin_call_plugins());
         CompressionOutput output;
