@@ -708,9 +708,20 @@ TEST(RehydrationPipeline, RepeatedLinesAStepWouldMakeTooLargeAreRefusedBeforeThe
         {{Token::repeat(Token::text("$PY|FL|a.py|3|f\n"), 62'500'000)}, "the restore step of python_traceback"},
         {{Token::repeat(Token::text("$S|9 a\n"), 130'000'000)}, "the restore step of smart_code"},
         {{Token::repeat(Token::text("$M4 x\n"), 150'000'000)}, "the placeholder expansion"},
+        // The same frame lines through values of values.
+        {{Token::dict_ref("$M30")}, "the restore step of python_traceback"},
     };
+    Dictionary dict = sample_dictionary();
+    const auto times = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    dict.macros.insert_or_assign("$M30", times("$M31", 1000));
+    dict.macros.insert_or_assign("$M31", times("$M32", 500));
+    dict.macros.insert_or_assign("$M32", times("$PY|FL|a.py|3|f\n", 125));
     for (const Case& c : cases) {
-        const RehydrationPipeline pipeline(sample_dictionary(), builtin_call_plugins());
+        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
         CompressionOutput output;
         output.tokens = c.tokens;
         const testing::AddressSpaceCap cap(std::size_t{64} << 20);
