@@ -122,6 +122,17 @@ def cases_with_dictionary():
         "$PY|TB|x + ref to values of values of 240M CRCRLF": (
             [{"Text": "$PY|TB|x\n"}, {"DictRef": "$M1"}],
             {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": "\r\r\n" * 240}),
+        # A value too large to be a small part, and values of values, each
+        # standing for lines a step shortens: restored as runs of their pieces.
+        "$PY|TB|x + 2000 x ref to a 300 KB value of CRCRLF": (
+            [{"Text": "$PY|TB|x\n"}, repeat_token({"DictRef": "$M1"}, 2000)], {"$M1": "\r\r\n" * 100_000}),
+        "$PY|TB|x + 3 x ref to values of values of 80M CRCRLF and tags between": (
+            [{"Text": "$PY|TB|x\n"}, repeat_token({"DictRef": "$M1"}, 3), {"Text": "$S|2 end\r\n"},
+             {"DictRef": "$M1"}],
+            {"$M1": "$M2" * 400, "$M2": "$M3" * 1000, "$M3": "\r\r\n" * 200}),
+        "$JSON|x + ref to values of values of 240M CRCRLF": (
+            [{"Text": "$JSON|x\n"}, {"DictRef": "$M1"}],
+            {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": "\r\r\n" * 240}),
     }
 
 

@@ -603,6 +603,15 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
          {Token::text("$PY|TB|x\n"), Token::repeat(Token::dict_ref("$M7"), 24'000'000)},
          std::nullopt,
          "Traceback (most recent call last):\n" + std::string(24'000'000, '\n')},
+        // A value too large to be a small part, standing a thousand times.
+        {"a large value repeated",
+         {Token::text("$PY|TB|x\n"), Token::repeat(Token::dict_ref("$M8"), 1100)},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(24'200'000, '\n')},
+        {"a reference to values of values of line endings",
+         {Token::text("$PY|TB|x\n"), Token::dict_ref("$M20"), Token::text("end\n")},
+         std::nullopt,
+         "Traceback (most recent call last):\n" + std::string(24'000'000, '\n') + "end\n"},
         // Two steps that end lines are left out, and each drops the carriage
         // return before the line feed.
         {"steps left out end the lines themselves",
@@ -612,6 +621,10 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     };
     Dictionary dict = sample_dictionary();
     dict.macros.insert_or_assign("$M7", "\r\r\n");
+    dict.macros.insert_or_assign("$M8", times("\r\r\n", 22'000));
+    dict.macros.insert_or_assign("$M20", times("$M21", 1000));
+    dict.macros.insert_or_assign("$M21", times("$M22", 1000));
+    dict.macros.insert_or_assign("$M22", times("\r\r\n", 24));
     for (const Case& c : cases) {
         const RehydrationPipeline pipeline(dict, builtin_call_plugins());
         CompressionOutput output;
@@ -695,9 +708,20 @@ TEST(RehydrationPipeline, RepeatedLinesAStepWouldMakeTooLargeAreRefusedBeforeThe
         {{Token::repeat(Token::text("$PY|FL|a.py|3|f\n"), 62'500'000)}, "the restore step of python_traceback"},
         {{Token::repeat(Token::text("$S|9 a\n"), 130'000'000)}, "the restore step of smart_code"},
         {{Token::repeat(Token::text("$M4 x\n"), 150'000'000)}, "the placeholder expansion"},
+        // The same frame lines through values of values.
+        {{Token::dict_ref("$M30")}, "the restore step of python_traceback"},
     };
+    Dictionary dict = sample_dictionary();
+    const auto times = [](std::string_view piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    dict.macros.insert_or_assign("$M30", times("$M31", 1000));
+    dict.macros.insert_or_assign("$M31", times("$M32", 500));
+    dict.macros.insert_or_assign("$M32", times("$PY|FL|a.py|3|f\n", 125));
     for (const Case& c : cases) {
-        const RehydrationPipeline pipeline(sample_dictionary(), builtin_call_plugins());
+        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
         CompressionOutput output;
         output.tokens = c.tokens;
         const testing::AddressSpaceCap cap(std::size_t{64} << 20);

@@ -1,10 +1,12 @@
 // The restore of a small text that repeats of whole lines make large: each stage asked once about each part.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/utils/saturating_sum.hpp"
@@ -34,7 +36,13 @@ namespace {
 constexpr std::uint64_t kRepeatedLinesFrom = std::uint64_t{1} << 24;
 // Each stage is asked about each part after the parts once: they stay few
 // and small, so that asking costs little next to writing the result.
-constexpr std::size_t kPartsOnceAtMost = std::size_t{1} << 16;
+constexpr std::uint64_t kPartsOnceAtMost = std::uint64_t{1} << 16;
+// A repeated part may be a large value that stands many times (a reference
+// of 300 KB repeated 2,000 times): asked about a few times over for each
+// part, it costs little where the walk's text is a thousand times the
+// parts once, and the parts stay a few MiB beside the result.
+constexpr std::uint64_t kRepeatedPartsOnceAtMost = std::uint64_t{1} << 22;
+constexpr std::uint64_t kWalkPerPartsOnce = 1024;
 constexpr std::size_t kMostParts = 64;
 
 // A stretch of the walk's text that starts a line: its text once, and how
@@ -53,45 +61,113 @@ struct LeftToTheWholeText {};
 // before it is built.
 struct PastTheBound {};
 
-// The text a token stands for and how many times, where it is known
-// before the walk: a text, a marker or a reference to one whole placeholder
-// whose value holds no '$' (the walk writes it as it is), or a repeat of
-// one (repeats of repeats multiply).
+// A stretch of a token's text and how many times it stands in a row.
 struct RepeatedText {
     std::string_view text;
     std::uint64_t copies = 1;
 };
+using TextRuns = std::vector<RepeatedText>;
 
-std::optional<RepeatedText> repeated_text(const Token& token, const Dictionary& dictionary) {
-    if (const auto* text = std::get_if<Token::Text>(&token.value)) return RepeatedText{text->text};
-    if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return RepeatedText{marker->value};
-    if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) {
-        const std::string* value = whole_placeholder_value(dictionary, ref->token);
-        if (!value || value->find('$') != std::string::npos) return std::nullopt;
-        return RepeatedText{*value};
+// A reference whose value expands into more than this many runs of the
+// same text is too varied to be restored a part at a time; and the pieces
+// read for the call's references stay few beside the text they stand for.
+constexpr std::size_t kMostRunsOfAReference = 1024;
+constexpr std::uint64_t kMostPiecesRead = std::uint64_t{1} << 22;
+struct TooManyRuns {};
+
+// The texts the tokens stand for, as runs, where they are known before the
+// walk: a text, a marker, a reference read from its expansion a piece at a
+// time (a value of values of a few bytes may stand for hundreds of
+// megabytes of the same lines), or a repeat of one (repeats of repeats
+// multiply). Each token is read once and kept as runs.
+class TokenTexts {
+public:
+    TokenTexts(const TokenRuns& tokens, PlaceholderExpander& expander) : tokens_(tokens), expander_(expander) {}
+
+    const TokenRuns& tokens() const { return tokens_; }
+
+    // The runs of `token`, the `i`th of the tokens, read the first time it
+    // is asked for.
+    const std::optional<TextRuns>& runs(std::size_t i, const Token& token) {
+        if (read_.size() == i) read_.push_back(runs_of(token));
+        return read_[i];
     }
-    if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
-        auto inner = repeated_text(*repeat->token, dictionary);
-        if (inner) inner->copies = saturating_product(inner->copies, repeat->count);
-        return inner;
+
+private:
+    std::optional<TextRuns> runs_of(const Token& token) {
+        if (const auto* text = std::get_if<Token::Text>(&token.value)) return TextRuns{{text->text}};
+        if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return TextRuns{{marker->value}};
+        if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) return reference(ref->token);
+        if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
+            auto inner = runs_of(*repeat->token);
+            if (!inner || repeat->count == 1) return inner;
+            if (repeat->count == 0) return TextRuns{};
+            if (inner->size() != 1) return std::nullopt;
+            inner->front().copies = saturating_product(inner->front().copies, repeat->count);
+            return inner;
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+    // The expansion the walk writes for a reference, its pieces of the
+    // same text side by side taken as one run.
+    // A name is read once however often it is referred to.
+    std::optional<TextRuns> reference(std::string_view name) {
+        const std::string* value = expander_.whole_placeholder_value(name);
+        if (value && value->find('$') == std::string::npos) return TextRuns{{*value}};
+        if (const auto it = references_.find(name); it != references_.end()) return it->second;
+        return references_.emplace(name, expanded_runs(name)).first->second;
+    }
+
+    std::optional<TextRuns> expanded_runs(std::string_view name) {
+        auto expansion = expander_.expansion(name, kMaxRestoredBytes);
+        if (!expansion) return std::nullopt;
+        TextRuns runs;
+        if (expansion->size == 0) return runs;
+        try {
+            expander_.visit_expansion(*expansion, [&](std::string_view piece) {
+                if (++pieces_read_ > kMostPiecesRead) throw TooManyRuns{};
+                if (piece.empty()) return;
+                if (!runs.empty() && runs.back().text == piece) {
+                    ++runs.back().copies;
+                    return;
+                }
+                if (runs.size() == kMostRunsOfAReference) throw TooManyRuns{};
+                runs.push_back({piece});
+            });
+        } catch (const TooManyRuns&) {
+            return std::nullopt;
+        }
+        // The pieces built for it are read until the parts are made.
+        expansions_.push_back(std::move(*expansion));
+        return runs;
+    }
+
+    const TokenRuns& tokens_;
+    PlaceholderExpander& expander_;
+    std::vector<std::optional<TextRuns>> read_;
+    std::unordered_map<std::string_view, std::optional<TextRuns>> references_;
+    std::uint64_t pieces_read_ = 0;
+    std::vector<PlaceholderExpander::Expansion> expansions_;
+};
 
 // Goes through the tokens' texts in order: `visit(text, own_part)` for each,
 // `own_part` where it is a repeat of whole lines that starts a line, which
 // stands as a part of its own. False where a token's text is not known
 // before the walk, or where `visit` says so.
 template <class Visit>
-bool for_each_text(const TokenRuns& tokens, const Dictionary& dictionary, Visit&& visit) {
+bool for_each_text(TokenTexts& texts, Visit&& visit) {
     bool at_line_start = true;
-    for (const Token& token : tokens) {
-        const auto repeated = repeated_text(token, dictionary);
-        if (!repeated) return false;
-        if (repeated->copies == 0 || repeated->text.empty()) continue;
-        const bool own_part = repeated->copies > 1 && at_line_start && repeated->text.ends_with('\n');
-        if (!visit(*repeated, own_part)) return false;
-        at_line_start = repeated->text.ends_with('\n');
+    std::size_t i = 0;
+    for (const Token& token : texts.tokens()) {
+        const auto& runs = texts.runs(i++, token);
+        if (!runs) return false;
+        for (const RepeatedText& run : *runs) {
+            if (run.copies == 0 || run.text.empty()) continue;
+            const bool own_part = run.copies > 1 && at_line_start && run.text.ends_with('\n');
+            if (!visit(run, own_part)) return false;
+            at_line_start = run.text.ends_with('\n');
+        }
     }
     return true;
 }
@@ -99,21 +175,29 @@ bool for_each_text(const TokenRuns& tokens, const Dictionary& dictionary, Visit&
 // The walk's text as parts, each starting a line: a repeat of whole lines
 // that starts a line is a part of its own, and the text between such
 // repeats one part. None where a token's text is not known before the
-// walk, where the parts once would not stay few and small, or where the
-// walk's text would be too short to gain: told by sizes before anything is
-// built.
-std::optional<std::vector<Part>> parts_of(const TokenRuns& tokens, const Dictionary& dictionary) {
-    std::uint64_t once = 0;
+// walk, where the parts once would not stay few and small next to the
+// walk's text, or where the walk's text would be too short to gain: told
+// by sizes before anything is built.
+std::optional<std::vector<Part>> parts_of(TokenTexts& texts) {
+    std::uint64_t between = 0;
+    std::uint64_t repeated = 0;
     std::uint64_t walked = 0;
-    const bool sized = for_each_text(tokens, dictionary, [&](const RepeatedText& text, bool own_part) {
+    const bool sized = for_each_text(texts, [&](const RepeatedText& text, bool own_part) {
         const std::uint64_t all_copies = saturating_product(text.text.size(), text.copies);
-        once = saturating_sum(once, own_part ? text.text.size() : all_copies);
+        if (own_part) {
+            repeated = saturating_sum(repeated, text.text.size());
+        } else {
+            between = saturating_sum(between, all_copies);
+        }
         walked = saturating_sum(walked, all_copies);
-        return once <= kPartsOnceAtMost;
+        return between <= kPartsOnceAtMost && repeated <= kRepeatedPartsOnceAtMost;
     });
-    if (!sized || walked < kRepeatedLinesFrom) return std::nullopt;
+    const std::uint64_t once = between + repeated;
+    if (!sized || walked < kRepeatedLinesFrom || once > std::max(kPartsOnceAtMost, walked / kWalkPerPartsOnce)) {
+        return std::nullopt;
+    }
     std::vector<Part> parts;
-    const bool parted = for_each_text(tokens, dictionary, [&](const RepeatedText& text, bool own_part) {
+    const bool parted = for_each_text(texts, [&](const RepeatedText& text, bool own_part) {
         if (own_part) {
             parts.push_back({std::string(text.text), text.copies});
         } else {
@@ -280,15 +364,16 @@ std::optional<Result<RestoredText, RehydrationError>> refused(std::string_view w
 
 std::optional<Result<RestoredText, RehydrationError>> RehydrationPipeline::restore_repeated_lines(
     const TokenRuns& tokens, const CompressionMetadata& metadata) const {
-    auto parts = parts_of(tokens, dictionary_);
-    if (!parts) return std::nullopt;
     RestoreBudget budget;
     PlaceholderExpander expander(dictionary_, budget, PlaceholderExpander::Chains::followed_to_their_end);
     const ExpansionScope scope(expander);
-    RestoredParts text(std::move(*parts), budget);
-    // The walk keeps room for the line feed a later step may add.
-    if (!(text.footprint() += TextFootprint{1, 1, 1}).within_restore_bound()) return std::nullopt;
     try {
+        TokenTexts texts(tokens, expander);
+        auto parts = parts_of(texts);
+        if (!parts) return std::nullopt;
+        RestoredParts text(std::move(*parts), budget);
+        // The walk keeps room for the line feed a later step may add.
+        if (!(text.footprint() += TextFootprint{1, 1, 1}).within_restore_bound()) return std::nullopt;
         text.charge_whole();
         for (const RestoreStep& step : restore_steps_) {
             const StepDecision decision =
