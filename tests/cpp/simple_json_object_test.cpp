@@ -130,6 +130,52 @@ TEST(SimpleJsonObject, RecordsFallBackToTheFullReader) {
     EXPECT_FALSE(parse_json_line(R"({"a":)"));
 }
 
+// A reader that keeps some members of the top-level object gets the tree
+// without the others, whichever road reads the text and whether the others
+// are judged by their value or passed over; a kept member is kept whole, and
+// a document that is no object is whole.
+TEST(SimpleJsonObject, KeepingSomeMembersLeavesOutTheOthersOnly) {
+    const auto asks_msg = [](std::string_view key) { return key == "msg"; };
+    const JsonMemberFilter filters[] = {
+        {asks_msg, [](std::string_view, const JsonNode& value) { return value.kind == JsonNode::Kind::Object; }},
+        {asks_msg, {}},
+    };
+    const std::string_view cases[] = {
+        R"({"a":1,"msg":"m","b":"x","msg":2})",
+        R"({ "a" : null , "msg" : true })",
+        R"({"a":1})",
+        R"({})",
+        R"({"a":[1,{"b":2}],"o":{"c":[3],"msg":{}},"msg":"\n","z":[]})",
+        R"({"a":{"x":1},"msg":[{"a":{}}],"a":"y","b":[{"msg":1}],"c":[[]]})",
+        R"([{"a":1},{"msg":2}])",
+        R"("msg")",
+        R"({"msg":"m","a":)",
+        R"({"a":[{"b":1},2],"msg":"m"} x)",
+    };
+    for (const JsonMemberFilter& keep : filters) {
+        for (const std::string_view text : cases) {
+            std::optional<JsonNode> expected = parse_json_document(text);
+            if (expected && expected->kind == JsonNode::Kind::Object) {
+                for (std::size_t i = expected->items.size(); i-- > 0;) {
+                    const std::string& key = expected->keys[i];
+                    if (keep.asks(key) || (keep.keeps_unasked && keep.keeps_unasked(key, expected->items[i]))) continue;
+                    expected->keys.erase(expected->keys.begin() + static_cast<std::ptrdiff_t>(i));
+                    expected->items.erase(expected->items.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+            }
+            const std::optional<JsonNode> by_line = parse_json_line_keeping(text, keep);
+            const std::optional<JsonNode> by_events = parse_json_document_keeping(text, keep);
+            ASSERT_EQ(by_line.has_value(), expected.has_value()) << text;
+            ASSERT_EQ(by_events.has_value(), expected.has_value()) << text;
+            if (!expected) continue;
+            expect_same_tree(*by_line, *expected, text);
+            expect_same_tree(*by_events, *expected, text);
+        }
+    }
+    EXPECT_EQ(parse_json_line_keeping(cases[0], filters[1])->keys, (std::vector<std::string>{"msg", "msg"}));
+    EXPECT_EQ(parse_json_document_keeping(cases[5], filters[0])->keys, (std::vector<std::string>{"a", "msg"}));
+}
+
 // One long record is one long piece of work: every reading of it asks the
 // stop check now and then, the quick one included.
 TEST(SimpleJsonObject, ReadingALongRecordAsksTheStopCheck) {

@@ -93,18 +93,64 @@ private:
 // Builds a JsonNode tree from the values read. The stack holds the open
 // arrays and objects; a child is added to its parent only when the parent has
 // no open child, so the pointers on the stack stay valid.
+// A filter, where given, judges each member of a top-level object: by its
+// key as it comes, else as its value completes. A member passed over by its
+// key is not built: its events are counted through to its end.
 class TreeBuilder : public JsonValueEvents {
 public:
+    explicit TreeBuilder(const JsonMemberFilter* keep = nullptr) : keep_(keep) {}
+
     std::optional<JsonNode> root;
 
-    void scalar(JsonNode&& value) override { add_node(std::move(value)); }
-    void key(std::string&& value) override { pending_key_ = std::move(value); }
-    void open(JsonNode::Kind kind) override { open_.push_back(add_node(node_of(kind))); }
-    void close() override { open_.pop_back(); }
+    void scalar(JsonNode&& value) override {
+        if (passing_over_) {
+            if (passed_depth_ == 0) passing_over_ = false;
+            return;
+        }
+        add_node(std::move(value));
+        judge_top_member();
+    }
+    void key(std::string&& value) override {
+        if (passing_over_) return;
+        pending_key_ = std::move(value);
+        if (at_top_object() && !keep_->asks(pending_key_) && !keep_->keeps_unasked) passing_over_ = true;
+    }
+    void open(JsonNode::Kind kind) override {
+        if (passing_over_) {
+            ++passed_depth_;
+            return;
+        }
+        open_.push_back(add_node(node_of(kind)));
+    }
+    void close() override {
+        if (passing_over_) {
+            passing_over_ = --passed_depth_ != 0;
+            return;
+        }
+        open_.pop_back();
+        judge_top_member();
+    }
 
 private:
+    const JsonMemberFilter* keep_;
     std::vector<JsonNode*> open_;
     std::string pending_key_;
+    bool passing_over_ = false;
+    std::size_t passed_depth_ = 0;
+
+    bool at_top_object() const {
+        return keep_ != nullptr && open_.size() == 1 && open_.front()->kind == JsonNode::Kind::Object;
+    }
+
+    // A member read whole stays if its key is asked or the filter keeps it.
+    void judge_top_member() {
+        if (!at_top_object()) return;
+        JsonNode& object = *open_.front();
+        const std::string& key = object.keys.back();
+        if (keep_->asks(key) || keep_->keeps_unasked(key, object.items.back())) return;
+        object.keys.pop_back();
+        object.items.pop_back();
+    }
 
     JsonNode* add_node(JsonNode node) {
         if (open_.empty()) {
@@ -219,10 +265,20 @@ bool read_json_events(std::string_view text, JsonValueEvents& events) {
     return parse_events(text, reader);
 }
 
-std::optional<JsonNode> parse_json_document(std::string_view text) {
-    TreeBuilder builder;
+namespace {
+
+std::optional<JsonNode> build_tree(std::string_view text, const JsonMemberFilter* keep) {
+    TreeBuilder builder(keep);
     if (!read_json_events(text, builder)) return std::nullopt;
     return std::move(builder.root);
+}
+
+}  // namespace
+
+std::optional<JsonNode> parse_json_document(std::string_view text) { return build_tree(text, nullptr); }
+
+std::optional<JsonNode> parse_json_document_keeping(std::string_view text, const JsonMemberFilter& keep) {
+    return build_tree(text, &keep);
 }
 
 bool is_json_document(std::string_view text) { return member_kinds_at(text, {}).has_value(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,19 @@ struct JsonNode {
 // iteratively. Empty on a syntax error, or when nesting goes deeper than 128
 // levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
+
+// Which members of the top-level object a reader keeps: those whose key it
+// asks, and of the others those `keeps_unasked` accepts once their value is
+// read. Without `keeps_unasked` the others are passed over, never built.
+struct JsonMemberFilter {
+    std::function<bool(std::string_view key)> asks;
+    std::function<bool(std::string_view key, const JsonNode& value)> keeps_unasked;
+};
+
+// parse_json_document(text) without the top-level members `keep` refuses,
+// each let go as soon as it is judged: a reader that asks a few members of a
+// large object holds those alone. A document that is no object is whole.
+std::optional<JsonNode> parse_json_document_keeping(std::string_view text, const JsonMemberFilter& keep);
 
 // Whether parse_json_document(text) would give a value, found without
 // building it: a large document's tree takes many times its text.

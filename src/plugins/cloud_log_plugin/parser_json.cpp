@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "base/json/simple_json_object.hpp"
@@ -231,6 +232,31 @@ bool may_hold_message(std::string_view line) {
            });
 }
 
+// Every top-level key a reading of a record may ask: the first keys of the
+// read paths, the provider keys and the request keys.
+const std::unordered_set<std::string_view>& read_top_keys() {
+    static const std::unordered_set<std::string_view> kKeys = [] {
+        std::unordered_set<std::string_view> keys;
+        const auto add_first_keys = [&](std::span<const JsonKeyPath> paths) {
+            for (const JsonKeyPath path : paths) keys.insert(path.substr(0, path.find('/')));
+        };
+        for (const std::span<const JsonKeyPath> paths :
+             {std::span<const JsonKeyPath>(JSON_MESSAGE_PATHS), std::span<const JsonKeyPath>(JSON_TIME_PATHS),
+              std::span<const JsonKeyPath>(JSON_SOURCE_PATHS), std::span<const JsonKeyPath>(JSON_LEVEL_PATHS),
+              std::span<const JsonKeyPath>(JSON_PROVIDER_HINT_PATHS)}) {
+            add_first_keys(paths);
+        }
+        for (const ProviderKeys& row : JSON_PROVIDER_KEYS) keys.insert(row.keys.begin(), row.keys.end());
+        for (const HttpAccessKeys& attempt : http_access_attempts()) {
+            add_first_keys(request_paths(attempt));
+        }
+        return keys;
+    }();
+    return kKeys;
+}
+
+bool is_read_key(std::string_view key) { return read_top_keys().contains(key); }
+
 }  // namespace
 
 std::optional<std::string> first_json_string(const JsonNode& value, std::span<const JsonKeyPath> paths) {
@@ -271,7 +297,8 @@ std::optional<std::string> synthesize_http_access_from_path(const JsonNode& valu
 
 std::optional<CloudRecord> parse_json_record(std::string_view line) {
     if (!may_hold_message(line)) return std::nullopt;
-    const auto value = parse_json_line(line);
+    const bool may_name_error = line_may_name_an_error(line);
+    const auto value = parse_json_line_keeping(line, read_or_error_members(is_read_key, may_name_error));
     if (!value) return std::nullopt;
     auto message = extract_cloud_json_message(*value);
     if (!message) return std::nullopt;
@@ -290,13 +317,14 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
     record.level = first_json_string(*value, JSON_LEVEL_PATHS);
     // The level is no read member here: the message road leaves it out, so a
     // record of an error level stays whole on both roads.
-    record.names_a_left_out_error = line_names_an_error_outside(line, *value, read_paths);
+    record.names_a_left_out_error = may_name_error && names_an_error_outside(*value, read_paths);
     return record;
 }
 
 bool is_json_record(std::string_view line) {
     if (!may_hold_message(line)) return false;
-    const auto value = parse_json_line(line);
+    // Whether a message is found asks no error of any member.
+    const auto value = parse_json_line_keeping(line, read_or_error_members(is_read_key, false));
     return value && extract_cloud_json_message(*value).has_value();
 }
 

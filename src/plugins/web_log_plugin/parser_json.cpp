@@ -227,6 +227,21 @@ std::optional<AccessRecord> record_from(const Members& members, std::string_view
     return flat_record(members, line);
 }
 
+std::optional<AccessRecord> record_from_document(const std::optional<JsonNode>& document, std::string_view line) {
+    if (!document || document->kind != JsonNode::Kind::Object) return std::nullopt;
+    return record_from(TreeMembers(*document), line);
+}
+
+// Whether a reading of a record asks the member of this key.
+bool is_read_key(std::string_view key) {
+    static constexpr std::array<std::string_view, 2> kNestedReadKeys = {"resource", "httpRequest"};
+    const auto is_in = [&](std::span<const std::string_view> keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    return is_flat_read_key(key) || is_logger_member_key(key) || is_in(kWrappedMessageKeys) ||
+           is_in(kWrappedSourceKeys) || is_in(kWrappedTimeKeys) || is_in(kNestedReadKeys);
+}
+
 }  // namespace
 
 std::optional<std::string_view> json_string(const JsonNode& value, JsonKeyPath path) {
@@ -262,13 +277,12 @@ std::optional<std::string> status_text(JsonNode::Kind kind, std::string_view tex
 std::optional<AccessRecord> parse_json_record(std::string_view line) {
     if (const auto members = SimpleJsonMembers::read(line)) return record_from(*members, line);
     if (!may_hold_access_record(line)) return std::nullopt;
-    return parse_json_record_from_tree(line);
+    const JsonMemberFilter members = read_or_error_members(is_read_key, line_may_name_an_error(line));
+    return record_from_document(parse_json_document_keeping(line, members), line);
 }
 
 std::optional<AccessRecord> parse_json_record_from_tree(std::string_view line) {
-    const auto document = parse_json_document(line);
-    if (!document || document->kind != JsonNode::Kind::Object) return std::nullopt;
-    return record_from(TreeMembers(*document), line);
+    return record_from_document(parse_json_document(line), line);
 }
 
 }  // namespace zantibrel::web_log
