@@ -47,12 +47,20 @@ struct JsonNode {
 // levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
 
+// How a reader uses a member: not at all, as the way to members it reads
+// (an object's other members and an array's elements unused), or whole.
+enum class JsonMemberUse { None, Way, Whole };
+
 // Which members of the top-level object a reader keeps: those whose key it
 // asks, and of the others those `keeps_unasked` accepts once their value is
-// read. Without `keeps_unasked` the others are passed over, never built.
+// read. Without `keeps_unasked` the others are passed over, never built, and
+// so is what an asked member holds that `use_at`, asked of each key path
+// from the top down, does not use (all of it is used where `use_at` is
+// not given).
 struct JsonMemberFilter {
     std::function<bool(std::string_view key)> asks;
     std::function<bool(std::string_view key, const JsonNode& value)> keeps_unasked;
+    std::function<JsonMemberUse(std::span<const std::string_view> key_path)> use_at;
 };
 
 // parse_json_document(text) without the top-level members `keep` refuses,

@@ -178,8 +178,13 @@ bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::str
            names_server_error_status(key, kind, written);
 }
 
-JsonMemberFilter read_or_error_members(std::function<bool(std::string_view key)> asks, bool line_may_name_error) {
-    return {std::move(asks), line_may_name_error ? left_out_member_names_error : nullptr};
+JsonMemberFilter read_or_error_members(std::function<bool(std::string_view key)> asks,
+                                       std::function<JsonMemberUse(std::span<const std::string_view> key_path)> use_at,
+                                       bool line_may_name_error) {
+    // A member that names an error is judged whole, so nothing inside the
+    // asked ones is left out then.
+    if (line_may_name_error) return {std::move(asks), left_out_member_names_error, nullptr};
+    return {std::move(asks), nullptr, std::move(use_at)};
 }
 
 bool line_may_name_an_error(std::string_view line) {

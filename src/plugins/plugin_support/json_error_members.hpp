@@ -54,9 +54,13 @@ bool names_an_error_outside(const JsonNode& record, std::span<const std::string_
 bool left_out_member_names_error(std::string_view key, const JsonNode& value);
 
 // The members a compact form of a record needs: those whose key it asks and,
-// where the line may name an error, those that name one; the others are
-// never built, so a large record costs its read members alone.
-JsonMemberFilter read_or_error_members(std::function<bool(std::string_view key)> asks, bool line_may_name_error);
+// where the line may name an error, those that name one with all they hold;
+// where it may not, what an asked member holds and the reader does not use
+// is left out too. What is left out is never built, so a large record
+// costs its read members alone.
+JsonMemberFilter read_or_error_members(std::function<bool(std::string_view key)> asks,
+                                       std::function<JsonMemberUse(std::span<const std::string_view> key_path)> use_at,
+                                       bool line_may_name_error);
 
 // The same for the record read from `line`, passing over the walk of its
 // members where the line's text shows none may name an error.

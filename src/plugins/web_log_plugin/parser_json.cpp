@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "base/json/json_read_paths.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
@@ -144,6 +145,10 @@ std::optional<AccessRecord> wrapped_message_record(const Members& members, std::
     return parse_access_message(*message, source.value_or("JSON"), time, line, lifetime_of(members));
 }
 
+// The members of a request object its record reads.
+constexpr std::array<std::string_view, 8> kRequestKeys = {"status",       "remoteIp", "requestMethod", "requestUrl",
+                                                          "responseSize", "referer",  "userAgent",     "latency"};
+
 std::optional<AccessRecord> http_request_record(const JsonNode& object, const JsonNode& request,
                                                 std::string_view line) {
     auto status = json_status(request, {"status"});
@@ -232,14 +237,28 @@ std::optional<AccessRecord> record_from_document(const std::optional<JsonNode>& 
     return record_from(TreeMembers(*document), line);
 }
 
-// Whether a reading of a record asks the member of this key.
-bool is_read_key(std::string_view key) {
-    static constexpr std::array<std::string_view, 2> kNestedReadKeys = {"resource", "httpRequest"};
-    const auto is_in = [&](std::span<const std::string_view> keys) {
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    };
-    return is_flat_read_key(key) || is_logger_member_key(key) || is_in(kWrappedMessageKeys) ||
-           is_in(kWrappedSourceKeys) || is_in(kWrappedTimeKeys) || is_in(kNestedReadKeys);
+// How a reading of a record uses each member: the members read whole, and
+// those of the request and of the resource it reads.
+const JsonReadPaths& read_paths_of_records() {
+    static const JsonReadPaths kPaths = [] {
+        std::vector<std::vector<std::string_view>> paths;
+        for (const std::span<const std::string_view> keys : {std::span<const std::string_view>(flat_read_keys()),
+                                                             std::span<const std::string_view>(kWrappedMessageKeys),
+                                                             std::span<const std::string_view>(kWrappedSourceKeys),
+                                                             std::span<const std::string_view>(kWrappedTimeKeys)}) {
+            for (const std::string_view key : keys) paths.push_back({key});
+        }
+        paths.push_back({"resource", "type"});
+        for (const std::string_view key : kRequestKeys) paths.push_back({"httpRequest", key});
+        return JsonReadPaths(paths, {});
+    }();
+    return kPaths;
+}
+
+// A logger's members make a record no access record, whatever they hold.
+bool is_read_key(std::string_view key) { return is_logger_member_key(key) || read_paths_of_records().asks(key); }
+JsonMemberUse use_at(std::span<const std::string_view> path) {
+    return is_logger_member_key(path.front()) ? JsonMemberUse::Whole : read_paths_of_records().use_at(path);
 }
 
 }  // namespace
@@ -277,7 +296,7 @@ std::optional<std::string> status_text(JsonNode::Kind kind, std::string_view tex
 std::optional<AccessRecord> parse_json_record(std::string_view line) {
     if (const auto members = SimpleJsonMembers::read(line)) return record_from(*members, line);
     if (!may_hold_access_record(line)) return std::nullopt;
-    const JsonMemberFilter members = read_or_error_members(is_read_key, line_may_name_an_error(line));
+    const JsonMemberFilter members = read_or_error_members(is_read_key, use_at, line_may_name_an_error(line));
     return record_from_document(parse_json_document_keeping(line, members), line);
 }
 

@@ -1,0 +1,45 @@
+// The key paths a record reader reads, asked as a JsonMemberFilter asks members.
+#include "base/json/json_read_paths.hpp"
+
+#include <algorithm>
+
+namespace zantibrel {
+
+JsonReadPaths::JsonReadPaths(const std::vector<std::vector<std::string_view>>& read_paths,
+                             std::span<const std::string_view> present_keys)
+    : top_keys_(present_keys.begin(), present_keys.end()) {
+    for (const std::vector<std::string_view>& path : read_paths) {
+        if (path.empty()) continue;
+        top_keys_.insert(path.front());
+        if (path.size() == 1) {
+            whole_keys_.insert(path.front());
+        } else {
+            deep_paths_.push_back(path);
+        }
+    }
+}
+
+JsonMemberUse JsonReadPaths::use_at(std::span<const std::string_view> key_path) const {
+    if (whole_keys_.contains(key_path.front())) return JsonMemberUse::Whole;
+    JsonMemberUse use =
+        key_path.size() == 1 && top_keys_.contains(key_path.front()) ? JsonMemberUse::Way : JsonMemberUse::None;
+    for (const std::vector<std::string_view>& path : deep_paths_) {
+        const std::size_t shared = std::min(path.size(), key_path.size());
+        if (!std::equal(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(shared), key_path.begin())) continue;
+        if (key_path.size() >= path.size()) return JsonMemberUse::Whole;
+        use = JsonMemberUse::Way;
+    }
+    return use;
+}
+
+std::vector<std::string_view> keys_of_path(std::string_view path) {
+    std::vector<std::string_view> keys;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        keys.push_back(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return keys;
+}
+
+}  // namespace zantibrel
