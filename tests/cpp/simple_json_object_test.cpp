@@ -160,9 +160,10 @@ TEST(SimpleJsonObject, KeepingSomeMembersLeavesOutTheOthersOnly) {
     const auto asks_msg = [](std::string_view key) { return key == "msg" || key == "o"; };
     // "msg" whole; "o/c" and all below it; the way to "o/p/q".
     const auto use_below_o = [](std::span<const std::string_view> path) {
-        if (path[0] == "msg" || (path.size() > 1 && path[1] == "c")) return JsonMemberUse::Whole;
+        if (path[0] != "o") return path[0] == "msg" ? JsonMemberUse::Whole : JsonMemberUse::None;
         if (path.size() == 1 || (path[1] == "p" && path.size() == 2)) return JsonMemberUse::Way;
-        return path[1] == "p" && path[2] == "q" ? JsonMemberUse::Whole : JsonMemberUse::None;
+        if (path[1] == "c" || (path[1] == "p" && path[2] == "q")) return JsonMemberUse::Whole;
+        return JsonMemberUse::None;
     };
     const JsonMemberFilter filters[] = {
         {asks_msg, [](std::string_view, const JsonNode& value) { return value.kind == JsonNode::Kind::Object; },

@@ -149,6 +149,8 @@ private:
     JsonMemberUse pending_use_ = JsonMemberUse::Whole;
     bool passing_over_ = false;
     std::size_t passed_depth_ = 0;
+    // The key path of the pending member, its room kept from member to member.
+    std::vector<std::string_view> path_;
 
     bool follows_root(JsonNode::Kind kind) const {
         return keep_ != nullptr && !keep_->keeps_unasked && kind == JsonNode::Kind::Object;
@@ -160,15 +162,17 @@ private:
     }
 
     // The objects the filter follows hold objects alone on the way down.
-    JsonMemberUse use_of_pending_member() const {
+    JsonMemberUse use_of_pending_member() {
         if (followed_.empty() || !followed_.back()) return JsonMemberUse::Whole;
-        if (open_.size() == 1 && !keep_->asks(pending_key_)) return JsonMemberUse::None;
-        if (!keep_->use_at) return JsonMemberUse::Whole;
-        std::vector<std::string_view> path;
-        for (const JsonNode* object : open_) {
-            path.push_back(object == open_.back() ? std::string_view(pending_key_) : object->keys.back());
+        if (!keep_->use_at) {
+            const bool asked = open_.size() > 1 || keep_->asks(pending_key_);
+            return asked ? JsonMemberUse::Whole : JsonMemberUse::None;
         }
-        return keep_->use_at(path);
+        path_.clear();
+        for (const JsonNode* object : open_) {
+            path_.push_back(object == open_.back() ? std::string_view(pending_key_) : object->keys.back());
+        }
+        return keep_->use_at(path_);
     }
 
     // A member of the top-level object stays if its key is asked or the

@@ -53,10 +53,10 @@ enum class JsonMemberUse { None, Way, Whole };
 
 // Which members of the top-level object a reader keeps: those whose key it
 // asks, and of the others those `keeps_unasked` accepts once their value is
-// read. Without `keeps_unasked` the others are passed over, never built, and
-// so is what an asked member holds that `use_at`, asked of each key path
-// from the top down, does not use (all of it is used where `use_at` is
-// not given).
+// read. Without `keeps_unasked` the others are passed over, never built;
+// where `use_at` is given, it decides instead, asked of each key path from
+// the top down, and what it does not use is passed over. It must then agree
+// with `asks` on the top-level members.
 struct JsonMemberFilter {
     std::function<bool(std::string_view key)> asks;
     std::function<bool(std::string_view key, const JsonNode& value)> keeps_unasked;

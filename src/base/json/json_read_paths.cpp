@@ -6,26 +6,29 @@
 namespace zantibrel {
 
 JsonReadPaths::JsonReadPaths(const std::vector<std::vector<std::string_view>>& read_paths,
-                             std::span<const std::string_view> present_keys)
-    : top_keys_(present_keys.begin(), present_keys.end()) {
+                             std::span<const std::string_view> present_keys) {
+    for (const std::string_view key : present_keys) by_top_key_[key];
     for (const std::vector<std::string_view>& path : read_paths) {
         if (path.empty()) continue;
-        top_keys_.insert(path.front());
+        ReadUnder& under = by_top_key_[path.front()];
         if (path.size() == 1) {
-            whole_keys_.insert(path.front());
+            under.whole = true;
         } else {
-            deep_paths_.push_back(path);
+            under.deep_paths.push_back(path);
         }
     }
 }
 
 JsonMemberUse JsonReadPaths::use_at(std::span<const std::string_view> key_path) const {
-    if (whole_keys_.contains(key_path.front())) return JsonMemberUse::Whole;
-    JsonMemberUse use =
-        key_path.size() == 1 && top_keys_.contains(key_path.front()) ? JsonMemberUse::Way : JsonMemberUse::None;
-    for (const std::vector<std::string_view>& path : deep_paths_) {
+    const auto under = by_top_key_.find(key_path.front());
+    if (under == by_top_key_.end()) return JsonMemberUse::None;
+    if (under->second.whole) return JsonMemberUse::Whole;
+    JsonMemberUse use = key_path.size() == 1 ? JsonMemberUse::Way : JsonMemberUse::None;
+    for (const std::vector<std::string_view>& path : under->second.deep_paths) {
         const std::size_t shared = std::min(path.size(), key_path.size());
-        if (!std::equal(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(shared), key_path.begin())) continue;
+        if (!std::equal(path.begin() + 1, path.begin() + static_cast<std::ptrdiff_t>(shared), key_path.begin() + 1)) {
+            continue;
+        }
         if (key_path.size() >= path.size()) return JsonMemberUse::Whole;
         use = JsonMemberUse::Way;
     }

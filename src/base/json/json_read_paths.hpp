@@ -3,7 +3,7 @@
 
 #include <span>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "base/json/json_document.hpp"
@@ -19,15 +19,19 @@ public:
                   std::span<const std::string_view> present_keys);
 
     // Whether a member of the top-level object is used.
-    bool asks(std::string_view top_key) const { return top_keys_.contains(top_key); }
+    bool asks(std::string_view top_key) const { return by_top_key_.contains(top_key); }
     // How a member at this key path, from the top down, is used.
     JsonMemberUse use_at(std::span<const std::string_view> key_path) const;
 
 private:
-    std::unordered_set<std::string_view> top_keys_;
-    std::unordered_set<std::string_view> whole_keys_;
-    // The read paths of more than one key.
-    std::vector<std::vector<std::string_view>> deep_paths_;
+    // What is read under one top-level key: the member whole, or the read
+    // paths of more than one key through it (none where only its presence
+    // is asked).
+    struct ReadUnder {
+        bool whole = false;
+        std::vector<std::vector<std::string_view>> deep_paths;
+    };
+    std::unordered_map<std::string_view, ReadUnder> by_top_key_;
 };
 
 // The keys of a "/"-separated path, in order.

@@ -258,7 +258,8 @@ const JsonReadPaths& read_paths_of_records() {
 // A logger's members make a record no access record, whatever they hold.
 bool is_read_key(std::string_view key) { return is_logger_member_key(key) || read_paths_of_records().asks(key); }
 JsonMemberUse use_at(std::span<const std::string_view> path) {
-    return is_logger_member_key(path.front()) ? JsonMemberUse::Whole : read_paths_of_records().use_at(path);
+    const JsonMemberUse use = read_paths_of_records().use_at(path);
+    return use == JsonMemberUse::None && is_logger_member_key(path.front()) ? JsonMemberUse::Whole : use;
 }
 
 }  // namespace
