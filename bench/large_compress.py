@@ -28,8 +28,8 @@ from added_peak import added_peak  # noqa: E402
 MIB = 1 << 20
 
 
-def json_object_line(keys):
-    return "{" + ",".join(f'"k{i}":{i}' for i in range(keys)) + "}"
+def json_object_line(keys, first_members=""):
+    return "{" + first_members + ",".join(f'"k{i}":{i}' for i in range(keys)) + "}"
 
 
 def path_lines(count):
@@ -68,6 +68,15 @@ MEMORY_CASES = {
     "3M unique path lines": lambda: path_lines(3_000_000),
     "1.5M unique path lines": lambda: path_lines(1_500_000),
     "one-line object of 1M keys": lambda: json_object_line(1_000_000),
+    # Members the log readers start from, before the many others.
+    "one-line log record of 1M keys": lambda: json_object_line(1_000_000, '"message":"hello",'),
+    "one-line access record of 1M keys": lambda: json_object_line(1_000_000, '"method":"GET","status":200,'),
+    "one-line log record with a payload of 1M keys": lambda: (
+        '{"logName":"x","jsonPayload":' + json_object_line(1_000_000, '"message":"m",') + "}"
+    ),
+    "one-line log record with an array of 1M numbers": lambda: (
+        '{"message":"m","data":[' + ",".join(str(i) for i in range(1_000_000)) + "]}"
+    ),
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,
     # Short distinct lines, each listed while the repeats are decided; lines
     # whose paths a compaction made entries of and then gave back as written.

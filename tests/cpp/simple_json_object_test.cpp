@@ -130,6 +130,85 @@ TEST(SimpleJsonObject, RecordsFallBackToTheFullReader) {
     EXPECT_FALSE(parse_json_line(R"({"a":)"));
 }
 
+// The tree a filter leaves: the members of an object that it refuses erased,
+// and, where it judges no member by its value, what the members it follows
+// hold and it does not use: members of objects at key paths it does not ask,
+// elements of arrays.
+void erase_unused(JsonNode& object, const JsonMemberFilter& keep, std::vector<std::string_view>& path) {
+    for (std::size_t i = object.items.size(); i-- > 0;) {
+        path.push_back(object.keys[i]);
+        JsonNode& value = object.items[i];
+        const bool asked = path.size() > 1 || keep.asks(path.front());
+        const JsonMemberUse use = !asked ? JsonMemberUse::None : keep.use_at ? keep.use_at(path) : JsonMemberUse::Whole;
+        const bool kept_for_value = path.size() == 1 && keep.keeps_unasked && keep.keeps_unasked(path.front(), value);
+        if (use == JsonMemberUse::None && !kept_for_value) {
+            object.keys.erase(object.keys.begin() + static_cast<std::ptrdiff_t>(i));
+            object.items.erase(object.items.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (!keep.keeps_unasked && use == JsonMemberUse::Way) {
+            if (value.kind == JsonNode::Kind::Array) value.items.clear();
+            if (value.kind == JsonNode::Kind::Object) erase_unused(value, keep, path);
+        }
+        path.pop_back();
+    }
+}
+
+// A reader that keeps some members of a JSON object gets the tree without
+// the others, whichever road reads the text and whether the others are
+// judged by their value or passed over by their key path; a document that is
+// no object is whole.
+TEST(SimpleJsonObject, KeepingSomeMembersLeavesOutTheOthersOnly) {
+    const auto asks_msg = [](std::string_view key) { return key == "msg" || key == "o"; };
+    // "msg" whole; "o/c" and all below it; the way to "o/p/q".
+    const auto use_below_o = [](std::span<const std::string_view> path) {
+        if (path[0] != "o") return path[0] == "msg" ? JsonMemberUse::Whole : JsonMemberUse::None;
+        if (path.size() == 1 || (path[1] == "p" && path.size() == 2)) return JsonMemberUse::Way;
+        if (path[1] == "c" || (path[1] == "p" && path[2] == "q")) return JsonMemberUse::Whole;
+        return JsonMemberUse::None;
+    };
+    const JsonMemberFilter filters[] = {
+        {asks_msg, [](std::string_view, const JsonNode& value) { return value.kind == JsonNode::Kind::Object; },
+         nullptr},
+        {asks_msg, nullptr, nullptr},
+        {asks_msg, nullptr, use_below_o},
+    };
+    const std::string_view cases[] = {
+        R"({"a":1,"msg":"m","b":"x","msg":2})",
+        R"({ "a" : null , "msg" : true })",
+        R"({"a":1})",
+        R"({})",
+        R"({"a":[1,{"b":2}],"o":{"c":[3],"msg":{}},"msg":"\n","z":[]})",
+        R"({"a":{"x":1},"msg":[{"a":{}}],"a":"y","b":[{"msg":1}],"c":[[]]})",
+        R"({"o":{"x":{"c":1},"c":{"x":{"y":[{"z":1}]}},"p":{"q":{"r":2},"s":3,"q":[{"t":4}]},"p":5}})",
+        R"({"o":[{"x":1,"c":2}],"msg":{"x":{"y":1}}})",
+        R"({"o":{"p":[1,{"q":2}],"c":[[1]]},"o":{"p":{"q":[{"r":[]}],"t":[]}}})",
+        R"([{"a":1},{"msg":2}])",
+        R"("msg")",
+        R"({"msg":"m","a":)",
+        R"({"a":[{"b":1},2],"msg":"m"} x)",
+    };
+    for (const JsonMemberFilter& keep : filters) {
+        for (const std::string_view text : cases) {
+            std::optional<JsonNode> expected = parse_json_document(text);
+            if (expected && expected->kind == JsonNode::Kind::Object) {
+                std::vector<std::string_view> path;
+                erase_unused(*expected, keep, path);
+            }
+            const std::optional<JsonNode> by_line = parse_json_line_keeping(text, keep);
+            const std::optional<JsonNode> by_events = parse_json_document_keeping(text, keep);
+            ASSERT_EQ(by_line.has_value(), expected.has_value()) << text;
+            ASSERT_EQ(by_events.has_value(), expected.has_value()) << text;
+            if (!expected) continue;
+            expect_same_tree(*by_line, *expected, text);
+            expect_same_tree(*by_events, *expected, text);
+        }
+    }
+    EXPECT_EQ(parse_json_line_keeping(cases[0], filters[1])->keys, (std::vector<std::string>{"msg", "msg"}));
+    EXPECT_EQ(parse_json_document_keeping(cases[5], filters[0])->keys, (std::vector<std::string>{"a", "msg"}));
+    const std::optional<JsonNode> nested = parse_json_document_keeping(cases[6], filters[2]);
+    EXPECT_EQ(nested->items[0].keys, (std::vector<std::string>{"c", "p", "p"}));
+    EXPECT_EQ(nested->items[0].items[1].keys, (std::vector<std::string>{"q", "q"}));
+}
+
 // One long record is one long piece of work: every reading of it asks the
 // stop check now and then, the quick one included.
 TEST(SimpleJsonObject, ReadingALongRecordAsksTheStopCheck) {

@@ -69,9 +69,10 @@ def test_compress_adds_at_most_three_times_the_input(make_text):
 # every match of the path pattern at many times its size, a one-line object
 # of many members was compacted into a copy of its parsed tree (and, of a
 # million members, read as a tree by three detects and the compaction, each
-# tree ten times the text), and lines of
-# distinct paths, each an entry of the dictionary, kept the lookup of every
-# entry and each stage's lists resident until the call's end.
+# tree ten times the text; one that holds a log message, by the log readers
+# too), and lines of distinct paths, each an entry of the dictionary, kept
+# the lookup of every entry and each stage's lists resident until the call's
+# end.
 @pytest.mark.parametrize(
     "make_text",
     [
@@ -80,6 +81,10 @@ def test_compress_adds_at_most_three_times_the_input(make_text):
         pytest.param("'{' + ','.join(f'\"k{i}\":{i}' for i in range(300_000)) + '}'", id="one line of an object"),
         pytest.param(
             "'{' + ','.join(f'\"k{i}\":{i}' for i in range(1_000_000)) + '}'", id="one line of an object of 1M members"
+        ),
+        pytest.param(
+            "'{\"message\":\"hello\",' + ','.join(f'\"k{i}\":{i}' for i in range(1_000_000)) + '}'",
+            id="one line of a log record of 1M members",
         ),
         pytest.param(
             "''.join(f'/app/src/module_{i}/file_{i}.py\\n' for i in range(300_000))", id="lines of distinct paths"

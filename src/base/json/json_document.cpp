@@ -93,18 +93,101 @@ private:
 // Builds a JsonNode tree from the values read. The stack holds the open
 // arrays and objects; a child is added to its parent only when the parent has
 // no open child, so the pointers on the stack stay valid.
+// A filter, where given, judges the members of the objects it follows by
+// their key paths as they come, and, where it has a judge of values, each
+// member of the top-level object as its value completes. A member passed
+// over is not built: its events are counted through to its end.
 class TreeBuilder : public JsonValueEvents {
 public:
+    explicit TreeBuilder(const JsonMemberFilter* keep = nullptr) : keep_(keep) {}
+
     std::optional<JsonNode> root;
 
-    void scalar(JsonNode&& value) override { add_node(std::move(value)); }
-    void key(std::string&& value) override { pending_key_ = std::move(value); }
-    void open(JsonNode::Kind kind) override { open_.push_back(add_node(node_of(kind))); }
-    void close() override { open_.pop_back(); }
+    void scalar(JsonNode&& value) override {
+        if (passing_over_) {
+            if (passed_depth_ == 0) passing_over_ = false;
+            return;
+        }
+        if (in_followed_array()) return;
+        add_node(std::move(value));
+        judge_top_member();
+    }
+    void key(std::string&& value) override {
+        if (passing_over_) return;
+        pending_key_ = std::move(value);
+        pending_use_ = use_of_pending_member();
+        passing_over_ = pending_use_ == JsonMemberUse::None;
+    }
+    void open(JsonNode::Kind kind) override {
+        if (passing_over_ || in_followed_array()) {
+            passing_over_ = true;
+            ++passed_depth_;
+            return;
+        }
+        const bool followed =
+            open_.empty() ? follows_root(kind) : followed_.back() && pending_use_ == JsonMemberUse::Way;
+        open_.push_back(add_node(node_of(kind)));
+        followed_.push_back(followed);
+    }
+    void close() override {
+        if (passing_over_) {
+            passing_over_ = --passed_depth_ != 0;
+            return;
+        }
+        open_.pop_back();
+        followed_.pop_back();
+        judge_top_member();
+    }
 
 private:
+    const JsonMemberFilter* keep_;
     std::vector<JsonNode*> open_;
+    // Whether the filter follows each open container: asks of its members,
+    // and passes over the elements of an array.
+    std::vector<bool> followed_;
     std::string pending_key_;
+    JsonMemberUse pending_use_ = JsonMemberUse::Whole;
+    bool passing_over_ = false;
+    std::size_t passed_depth_ = 0;
+    // The key path of the pending member, its room kept from member to member.
+    std::vector<std::string_view> path_;
+
+    bool follows_root(JsonNode::Kind kind) const {
+        return keep_ != nullptr && !keep_->keeps_unasked && kind == JsonNode::Kind::Object;
+    }
+
+    // The elements of an array on the way to a read member are never read.
+    bool in_followed_array() const {
+        return !open_.empty() && followed_.back() && open_.back()->kind == JsonNode::Kind::Array;
+    }
+
+    // The objects the filter follows hold objects alone on the way down.
+    JsonMemberUse use_of_pending_member() {
+        if (followed_.empty() || !followed_.back()) return JsonMemberUse::Whole;
+        if (!keep_->use_at) {
+            const bool asked = open_.size() > 1 || keep_->asks(pending_key_);
+            return asked ? JsonMemberUse::Whole : JsonMemberUse::None;
+        }
+        path_.clear();
+        for (const JsonNode* object : open_) {
+            path_.push_back(object == open_.back() ? std::string_view(pending_key_) : object->keys.back());
+        }
+        return keep_->use_at(path_);
+    }
+
+    // A member of the top-level object stays if its key is asked or the
+    // filter keeps it for its value.
+    void judge_top_member() {
+        if (keep_ == nullptr || !keep_->keeps_unasked || open_.size() != 1 ||
+            open_.front()->kind != JsonNode::Kind::Object) {
+            return;
+        }
+        JsonNode& object = *open_.front();
+        const std::string& key = object.keys.back();
+        if (keep_->asks(key) || keep_->keeps_unasked(key, object.items.back())) return;
+        object.keys.pop_back();
+        object.items.pop_back();
+    }
 
     JsonNode* add_node(JsonNode node) {
         if (open_.empty()) {
@@ -220,10 +303,20 @@ bool read_json_events(std::string_view text, JsonValueEvents& events) {
     return parse_events(text, reader);
 }
 
-std::optional<JsonNode> parse_json_document(std::string_view text) {
-    TreeBuilder builder;
+namespace {
+
+std::optional<JsonNode> build_tree(std::string_view text, const JsonMemberFilter* keep) {
+    TreeBuilder builder(keep);
     if (!read_json_events(text, builder)) return std::nullopt;
     return std::move(builder.root);
+}
+
+}  // namespace
+
+std::optional<JsonNode> parse_json_document(std::string_view text) { return build_tree(text, nullptr); }
+
+std::optional<JsonNode> parse_json_document_keeping(std::string_view text, const JsonMemberFilter& keep) {
+    return build_tree(text, &keep);
 }
 
 bool is_json_document(std::string_view text) { return member_kinds_at(text, {}).has_value(); }

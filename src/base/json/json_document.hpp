@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,27 @@ struct JsonNode {
 // iteratively. Empty on a syntax error, or when nesting goes deeper than 128
 // levels.
 std::optional<JsonNode> parse_json_document(std::string_view text);
+
+// How a reader uses a member: not at all, as the way to members it reads
+// (an object's other members and an array's elements unused), or whole.
+enum class JsonMemberUse { None, Way, Whole };
+
+// Which members of the top-level object a reader keeps: those whose key it
+// asks, and of the others those `keeps_unasked` accepts once their value is
+// read. Without `keeps_unasked` the others are passed over, never built;
+// where `use_at` is given, it decides instead, asked of each key path from
+// the top down, and what it does not use is passed over. It must then agree
+// with `asks` on the top-level members.
+struct JsonMemberFilter {
+    std::function<bool(std::string_view key)> asks;
+    std::function<bool(std::string_view key, const JsonNode& value)> keeps_unasked;
+    std::function<JsonMemberUse(std::span<const std::string_view> key_path)> use_at;
+};
+
+// parse_json_document(text) without the top-level members `keep` refuses,
+// each let go as soon as it is judged: a reader that asks a few members of a
+// large object holds those alone. A document that is no object is whole.
+std::optional<JsonNode> parse_json_document_keeping(std::string_view text, const JsonMemberFilter& keep);
 
 // Whether parse_json_document(text) would give a value, found without
 // building it: a large document's tree takes many times its text.

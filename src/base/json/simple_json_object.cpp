@@ -166,10 +166,10 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Builds the object's tree.
+// Builds the object's tree, less the members a filter, where given, refuses.
 class TreeSink {
 public:
-    TreeSink() {
+    explicit TreeSink(const JsonMemberFilter* keep = nullptr) : keep_(keep) {
         object_.kind = JsonNode::Kind::Object;
         // Room for a usual record, so the members are not moved as it grows;
         // each value is read in place, as a node is large.
@@ -177,10 +177,18 @@ public:
         object_.items.reserve(kUsualMembers);
     }
     JsonNode* value_slot() { return &object_.items.emplace_back(); }
-    void member_read(std::string_view key, JsonNode::Kind, std::string_view) { object_.keys.emplace_back(key); }
+    void member_read(std::string_view key, JsonNode::Kind, std::string_view) {
+        if (keep_ != nullptr && !keep_->asks(key) &&
+            (!keep_->keeps_unasked || !keep_->keeps_unasked(key, object_.items.back()))) {
+            object_.items.pop_back();
+            return;
+        }
+        object_.keys.emplace_back(key);
+    }
     JsonNode take() { return std::move(object_); }
 
 private:
+    const JsonMemberFilter* keep_;
     JsonNode object_;
 };
 
@@ -213,13 +221,15 @@ private:
     const SimpleMemberVisit& visit_;
 };
 
-}  // namespace
-
-std::optional<JsonNode> read_simple_json_object(std::string_view text) {
-    TreeSink sink;
+std::optional<JsonNode> read_simple_tree(std::string_view text, const JsonMemberFilter* keep) {
+    TreeSink sink(keep);
     if (!SimpleObjectReader(text, sink).read()) return std::nullopt;
     return sink.take();
 }
+
+}  // namespace
+
+std::optional<JsonNode> read_simple_json_object(std::string_view text) { return read_simple_tree(text, nullptr); }
 
 std::optional<JsonMemberKinds> simple_json_member_kinds(std::string_view text, std::span<const JsonMemberPath> paths) {
     MemberKindsSink sink(paths);
@@ -235,6 +245,11 @@ bool for_each_simple_json_member(std::string_view text, const SimpleMemberVisit&
 std::optional<JsonNode> parse_json_line(std::string_view text) {
     if (std::optional<JsonNode> simple = read_simple_json_object(text)) return simple;
     return parse_json_document(text);
+}
+
+std::optional<JsonNode> parse_json_line_keeping(std::string_view text, const JsonMemberFilter& keep) {
+    if (std::optional<JsonNode> simple = read_simple_tree(text, &keep)) return simple;
+    return parse_json_document_keeping(text, keep);
 }
 
 }  // namespace zantibrel

@@ -34,4 +34,8 @@ bool for_each_simple_json_member(std::string_view text, const SimpleMemberVisit&
 // `read_simple_json_object`, else `parse_json_document`.
 std::optional<JsonNode> parse_json_line(std::string_view text);
 
+// parse_json_line(text) without the top-level members `keep` refuses, as
+// parse_json_document_keeping leaves them out.
+std::optional<JsonNode> parse_json_line_keeping(std::string_view text, const JsonMemberFilter& keep);
+
 }  // namespace zantibrel

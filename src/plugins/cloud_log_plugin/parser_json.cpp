@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/json/json_read_paths.hpp"
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii.hpp"
 #include "base/utils/text_search.hpp"
@@ -196,17 +197,6 @@ std::string_view normalize_access_path(std::string_view url) {
     return slash == std::string_view::npos ? u : u.substr(slash);
 }
 
-// The keys of a "/"-separated path, in order.
-std::vector<std::string_view> keys_of_path(JsonKeyPath path) {
-    std::vector<std::string_view> keys;
-    while (!path.empty()) {
-        const std::size_t slash = path.find('/');
-        keys.push_back(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return keys;
-}
-
 // Whether the line holds a value a message may be read from: a scalar at a
 // message path or at a method key of a request. Found without the tree,
 // which a large object would take many times its text to hold; a text that
@@ -230,6 +220,38 @@ bool may_hold_message(std::string_view line) {
                       *kind != JsonNode::Kind::Object;
            });
 }
+
+// How a reading of a record uses each member: the read paths of the message,
+// time, source, level, provider hint and request, and the provider keys,
+// whose presence alone is asked.
+const JsonReadPaths& read_paths_of_records() {
+    static const JsonReadPaths kPaths = [] {
+        std::vector<std::vector<std::string_view>> paths;
+        for (const std::span<const JsonKeyPath> list :
+             {std::span<const JsonKeyPath>(JSON_MESSAGE_PATHS), std::span<const JsonKeyPath>(JSON_TIME_PATHS),
+              std::span<const JsonKeyPath>(JSON_SOURCE_PATHS), std::span<const JsonKeyPath>(JSON_LEVEL_PATHS),
+              std::span<const JsonKeyPath>(JSON_PROVIDER_HINT_PATHS)}) {
+            for (const JsonKeyPath path : list) paths.push_back(keys_of_path(path));
+        }
+        for (const HttpAccessKeys& attempt : http_access_attempts()) {
+            for (const auto list : {attempt.address_keys, attempt.method_keys, attempt.url_keys, attempt.status_keys}) {
+                for (const std::string_view key : list) {
+                    paths.push_back(keys_of_path(attempt.base_path));
+                    paths.back().push_back(key);
+                }
+            }
+        }
+        std::vector<std::string_view> provider_keys;
+        for (const ProviderKeys& row : JSON_PROVIDER_KEYS) {
+            provider_keys.insert(provider_keys.end(), row.keys.begin(), row.keys.end());
+        }
+        return JsonReadPaths(paths, provider_keys);
+    }();
+    return kPaths;
+}
+
+bool is_read_key(std::string_view key) { return read_paths_of_records().asks(key); }
+JsonMemberUse use_at(std::span<const std::string_view> path) { return read_paths_of_records().use_at(path); }
 
 }  // namespace
 
@@ -271,7 +293,8 @@ std::optional<std::string> synthesize_http_access_from_path(const JsonNode& valu
 
 std::optional<CloudRecord> parse_json_record(std::string_view line) {
     if (!may_hold_message(line)) return std::nullopt;
-    const auto value = parse_json_line(line);
+    const bool may_name_error = line_may_name_an_error(line);
+    const auto value = parse_json_line_keeping(line, read_or_error_members(is_read_key, use_at, may_name_error));
     if (!value) return std::nullopt;
     auto message = extract_cloud_json_message(*value);
     if (!message) return std::nullopt;
@@ -290,13 +313,14 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
     record.level = first_json_string(*value, JSON_LEVEL_PATHS);
     // The level is no read member here: the message road leaves it out, so a
     // record of an error level stays whole on both roads.
-    record.names_a_left_out_error = line_names_an_error_outside(line, *value, read_paths);
+    record.names_a_left_out_error = may_name_error && names_an_error_outside(*value, read_paths);
     return record;
 }
 
 bool is_json_record(std::string_view line) {
     if (!may_hold_message(line)) return false;
-    const auto value = parse_json_line(line);
+    // Whether a message is found asks no error of any member.
+    const auto value = parse_json_line_keeping(line, read_or_error_members(is_read_key, use_at, false));
     return value && extract_cloud_json_message(*value).has_value();
 }
 

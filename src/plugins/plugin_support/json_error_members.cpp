@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json/simple_json_object.hpp"
@@ -177,10 +178,23 @@ bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::str
            names_server_error_status(key, kind, written);
 }
 
+JsonMemberFilter read_or_error_members(std::function<bool(std::string_view key)> asks,
+                                       std::function<JsonMemberUse(std::span<const std::string_view> key_path)> use_at,
+                                       bool line_may_name_error) {
+    // A member that names an error is judged whole, so nothing inside the
+    // asked ones is left out then.
+    if (line_may_name_error) return {std::move(asks), left_out_member_names_error, nullptr};
+    return {std::move(asks), nullptr, std::move(use_at)};
+}
+
+bool line_may_name_an_error(std::string_view line) {
+    // An escape may spell any word.
+    return line.find('\\') != std::string_view::npos || may_name_an_error(line);
+}
+
 bool line_names_an_error_outside(std::string_view line, const JsonNode& record,
                                  std::span<const std::string_view> read_paths) {
-    return (line.find('\\') != std::string_view::npos || may_name_an_error(line)) &&
-           names_an_error_outside(record, read_paths);
+    return line_may_name_an_error(line) && names_an_error_outside(record, read_paths);
 }
 
 bool names_an_error_outside(const JsonNode& record, std::span<const std::string_view> read_paths) {
@@ -193,11 +207,15 @@ bool names_an_error_outside(const JsonNode& record, std::span<const std::string_
             if (names_an_error_outside(value, read_rests_through(key, read_paths))) return true;
             continue;
         }
-        if (json_member_names_error(key, value.kind, written_json_value(value))) return true;
-        // An object left out is left out with all its members.
-        if (value.kind == JsonNode::Kind::Object && names_an_error_outside(value, {})) return true;
+        if (left_out_member_names_error(key, value)) return true;
     }
     return false;
+}
+
+bool left_out_member_names_error(std::string_view key, const JsonNode& value) {
+    // An object left out is left out with all its members.
+    return json_member_names_error(key, value.kind, written_json_value(value)) ||
+           (value.kind == JsonNode::Kind::Object && names_an_error_outside(value, {}));
 }
 
 }  // namespace zantibrel

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "base/json/json_read_paths.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
@@ -144,6 +145,10 @@ std::optional<AccessRecord> wrapped_message_record(const Members& members, std::
     return parse_access_message(*message, source.value_or("JSON"), time, line, lifetime_of(members));
 }
 
+// The members of a request object its record reads.
+constexpr std::array<std::string_view, 8> kRequestKeys = {"status",       "remoteIp", "requestMethod", "requestUrl",
+                                                          "responseSize", "referer",  "userAgent",     "latency"};
+
 std::optional<AccessRecord> http_request_record(const JsonNode& object, const JsonNode& request,
                                                 std::string_view line) {
     auto status = json_status(request, {"status"});
@@ -227,6 +232,36 @@ std::optional<AccessRecord> record_from(const Members& members, std::string_view
     return flat_record(members, line);
 }
 
+std::optional<AccessRecord> record_from_document(const std::optional<JsonNode>& document, std::string_view line) {
+    if (!document || document->kind != JsonNode::Kind::Object) return std::nullopt;
+    return record_from(TreeMembers(*document), line);
+}
+
+// How a reading of a record uses each member: the members read whole, and
+// those of the request and of the resource it reads.
+const JsonReadPaths& read_paths_of_records() {
+    static const JsonReadPaths kPaths = [] {
+        std::vector<std::vector<std::string_view>> paths;
+        for (const std::span<const std::string_view> keys : {std::span<const std::string_view>(flat_read_keys()),
+                                                             std::span<const std::string_view>(kWrappedMessageKeys),
+                                                             std::span<const std::string_view>(kWrappedSourceKeys),
+                                                             std::span<const std::string_view>(kWrappedTimeKeys)}) {
+            for (const std::string_view key : keys) paths.push_back({key});
+        }
+        paths.push_back({"resource", "type"});
+        for (const std::string_view key : kRequestKeys) paths.push_back({"httpRequest", key});
+        return JsonReadPaths(paths, {});
+    }();
+    return kPaths;
+}
+
+// A logger's members make a record no access record, whatever they hold.
+bool is_read_key(std::string_view key) { return is_logger_member_key(key) || read_paths_of_records().asks(key); }
+JsonMemberUse use_at(std::span<const std::string_view> path) {
+    const JsonMemberUse use = read_paths_of_records().use_at(path);
+    return use == JsonMemberUse::None && is_logger_member_key(path.front()) ? JsonMemberUse::Whole : use;
+}
+
 }  // namespace
 
 std::optional<std::string_view> json_string(const JsonNode& value, JsonKeyPath path) {
@@ -262,13 +297,12 @@ std::optional<std::string> status_text(JsonNode::Kind kind, std::string_view tex
 std::optional<AccessRecord> parse_json_record(std::string_view line) {
     if (const auto members = SimpleJsonMembers::read(line)) return record_from(*members, line);
     if (!may_hold_access_record(line)) return std::nullopt;
-    return parse_json_record_from_tree(line);
+    const JsonMemberFilter members = read_or_error_members(is_read_key, use_at, line_may_name_an_error(line));
+    return record_from_document(parse_json_document_keeping(line, members), line);
 }
 
 std::optional<AccessRecord> parse_json_record_from_tree(std::string_view line) {
-    const auto document = parse_json_document(line);
-    if (!document || document->kind != JsonNode::Kind::Object) return std::nullopt;
-    return record_from(TreeMembers(*document), line);
+    return record_from_document(parse_json_document(line), line);
 }
 
 }  // namespace zantibrel::web_log
