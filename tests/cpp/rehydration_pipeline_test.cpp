@@ -25,6 +25,14 @@ Dictionary sample_dictionary() {
     return dict;
 }
 
+// `count` copies of `piece`, one after the other.
+std::string times(std::string_view piece, std::size_t count) {
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
 std::string restored(std::vector<Token> tokens, PluginList plugins = {}) {
     const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
     CompressionOutput output;
@@ -566,12 +574,6 @@ TEST(RehydrationPipeline, AStopAskedAtAnyPointEndsTheCall) {
 // beside each result, is never built whole: under the cap, building it
 // meets bad_alloc. The text is that of the whole restored at once.
 TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheyStand) {
-    const auto times = [](std::string_view piece, std::size_t count) {
-        std::string text;
-        text.reserve(piece.size() * count);
-        for (std::size_t i = 0; i < count; ++i) text += piece;
-        return text;
-    };
     const std::string near_duplicate = "// [FUZZY_DUP] base=$M4, patch=1:a->b\n";
     const std::string block = "$S|3 a\n$PY|FL|a.py|3|f\nplain\r\n";
     const std::string restored_block = "    a\n  File \"f\", line a.py, in 3\nplain\n";
@@ -663,11 +665,6 @@ public:
 // that marker is restored apart from the copies after it.
 TEST(RehydrationPipeline, RepeatedLinesAfterAFirstMarkerAreRestoredAsTheWholeText) {
     constexpr std::size_t kCopies = 3'000'000;
-    const auto times = [](std::string_view piece, std::size_t count) {
-        std::string text;
-        for (std::size_t i = 0; i < count; ++i) text += piece;
-        return text;
-    };
     struct Case {
         std::string name;
         std::vector<Token> tokens;
@@ -712,11 +709,6 @@ TEST(RehydrationPipeline, RepeatedLinesAStepWouldMakeTooLargeAreRefusedBeforeThe
         {{Token::dict_ref("$M30")}, "the restore step of python_traceback"},
     };
     Dictionary dict = sample_dictionary();
-    const auto times = [](std::string_view piece, std::size_t count) {
-        std::string text;
-        for (std::size_t i = 0; i < count; ++i) text += piece;
-        return text;
-    };
     dict.macros.insert_or_assign("$M30", times("$M31", 1000));
     dict.macros.insert_or_assign("$M31", times("$M32", 500));
     dict.macros.insert_or_assign("$M32", times("$PY|FL|a.py|3|f\n", 125));
