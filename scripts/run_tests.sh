@@ -20,7 +20,7 @@ logs=build/test-logs
 mkdir -p "$logs"
 rm -f "$logs"/*.log
 export UBSAN_OPTIONS=print_stacktrace=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan_suppressions.txt"
 
 # Runs a step with its output shown and kept in $logs/NAME.log.
 step() {
