@@ -33,6 +33,18 @@ std::string times(std::string_view piece, std::size_t count) {
     return text;
 }
 
+// What the built-in restores make of `tokens` under `dict` with 64 MiB of
+// address space to take: a restore that builds a large text whole fails.
+Result<std::string, RehydrationError> rehydrated_within_64_mib(const Dictionary& dict, std::vector<Token> tokens,
+                                                               std::optional<std::vector<std::string>> restores = {}) {
+    const RehydrationPipeline pipeline(dict, builtin_call_plugins());
+    CompressionOutput output;
+    output.tokens = std::move(tokens);
+    output.metadata.restores = std::move(restores);
+    const testing::AddressSpaceCap cap(std::size_t{64} << 20);
+    return pipeline.rehydrate(output);
+}
+
 std::string restored(std::vector<Token> tokens, PluginList plugins = {}) {
     const RehydrationPipeline pipeline(sample_dictionary(), std::move(plugins));
     CompressionOutput output;
@@ -628,12 +640,7 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     dict.macros.insert_or_assign("$M21", times("$M22", 1000));
     dict.macros.insert_or_assign("$M22", times("\r\r\n", 24));
     for (const Case& c : cases) {
-        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        output.metadata.restores = c.restores;
-        const testing::AddressSpaceCap cap(std::size_t{64} << 20);
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated_within_64_mib(dict, c.tokens, c.restores);
         ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();
         EXPECT_EQ(text.value().size(), c.expected.size()) << c.name;
         EXPECT_TRUE(text.value() == c.expected) << c.name;
@@ -713,11 +720,7 @@ TEST(RehydrationPipeline, RepeatedLinesAStepWouldMakeTooLargeAreRefusedBeforeThe
     dict.macros.insert_or_assign("$M31", times("$M32", 500));
     dict.macros.insert_or_assign("$M32", times("$PY|FL|a.py|3|f\n", 125));
     for (const Case& c : cases) {
-        const RehydrationPipeline pipeline(dict, builtin_call_plugins());
-        CompressionOutput output;
-        output.tokens = c.tokens;
-        const testing::AddressSpaceCap cap(std::size_t{64} << 20);
-        const auto text = pipeline.rehydrate(output);
+        const auto text = rehydrated_within_64_mib(dict, c.tokens);
         ASSERT_FALSE(text.ok()) << c.where;
         EXPECT_EQ(text.error().display(), "E_REHYDRATION_OUTPUT_TOO_LARGE:" + c.where + past_the_bound);
     }
