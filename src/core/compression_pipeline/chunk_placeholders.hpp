@@ -30,7 +30,6 @@ public:
     // wrote it), or null for any other word.
     const std::string* find(std::string_view word) const;
     bool empty() const { return count_ == 0; }
-    std::size_t size() const { return count_; }
     // How many entries the chunk's own manager held, adopted or not.
     std::size_t chunk_entries() const { return chunk_entries_; }
 
