@@ -1,6 +1,7 @@
 // The entries of the dictionary sections whose keys the dictionary manager numbers, apart from their sections.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "base/utils/each_entry.hpp"
+#include "base/utils/freed_pages.hpp"
+#include "base/utils/resident_room.hpp"
+#include "base/utils/unfilled_allocator.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
@@ -42,22 +46,39 @@ public:
     // write(i, key, value) writes them into room of those sizes.
     template <class Sizes, class Write>
     static SectionList made(std::size_t count, const Sizes& sizes, const Write& write) {
-        if (count > kMaxEntries) throw std::length_error("SectionList: too many entries");
         SectionList list;
-        list.ends_ = list_of_entries<Ends>(count);
-        visit_each_entry(count, [&](std::size_t i) {
-            const auto [key_size, value_size] = sizes(i);
-            list.ends_[i] = {key_size, value_size};
-        });
-        std::uint64_t end = 0;
-        for (Ends& ends : list.ends_) {
-            ends.key = end += ends.key;
-            ends.value = end += ends.value;
+        list.set_ends(count, sizes);
+        const std::uint64_t end = list.ends_.empty() ? 0 : list.ends_.back().value;
+        list.texts_.resize(end);
+        // Filled on all cores: their page faults are taken on all cores first.
+        if (end >= kEntriesVisitedOnAllCores) make_room_resident_on_all_cores(list.texts_.data(), end);
+        visit_each_entry(count, [&](std::size_t i) { list.write_entry(i, i, write); });
+        return list;
+    }
+
+    // The entries of `source` in a new order, places[i] being the place in
+    // `source` of the new list's i-th entry: sizes(place) gives the byte
+    // sizes of that entry's key and value in the new list, and write(place,
+    // key, value) writes them. The new list is written in its order, a wave
+    // of entries at a time, its room taken as it is filled; after each wave
+    // the pages of the source's entries no later wave reads go back. A list
+    // reordered about as it stands thus holds little more than one list's
+    // room at a time, where one made whole beside its source holds two.
+    // `source` is left empty.
+    template <class Sizes, class Write>
+    static SectionList reordered(SectionList& source, const std::vector<std::uint32_t>& places, const Sizes& sizes,
+                                 const Write& write) {
+        SectionList list;
+        list.set_ends(places.size(), [&](std::size_t i) { return sizes(places[i]); });
+        list.texts_.resize(list.ends_.empty() ? 0 : list.ends_.back().value);
+        SourceRelease release(source, places);
+        for (std::size_t first = 0; first < places.size(); first += kReorderWave) {
+            const std::size_t end = std::min(places.size(), first + kReorderWave);
+            visit_each_entry(end - first,
+                             [&](std::size_t i) { list.write_entry(first + i, places[first + i], write); });
+            release.let_go_of_blocks_read_before(end);
         }
-        list.texts_ = list_of_entries<char>(end);
-        visit_each_entry(count, [&](std::size_t i) {
-            write(i, list.texts_.data() + list.begin_of(i), list.texts_.data() + list.ends_[i].key);
-        });
+        source = {};
         return list;
     }
 
@@ -105,12 +126,83 @@ private:
         std::uint64_t value;
     };
 
+    // Entries written between two releases of a reordered list's source:
+    // enough to keep every core busy, few enough that the waves' room
+    // taken before the source's goes back stays small.
+    static constexpr std::size_t kReorderWave = 4 * kEntriesVisitedOnAllCores;
+
+    // `count` entries' ends, sizes(i) giving the byte sizes of entry i's
+    // key and value.
+    template <class Sizes>
+    void set_ends(std::size_t count, const Sizes& sizes) {
+        if (count > kMaxEntries) throw std::length_error("SectionList: too many entries");
+        ends_ = list_of_entries<Ends>(count);
+        visit_each_entry(count, [&](std::size_t i) {
+            const auto [key_size, value_size] = sizes(i);
+            ends_[i] = {key_size, value_size};
+        });
+        std::uint64_t end = 0;
+        for (Ends& ends : ends_) {
+            ends.key = end += ends.key;
+            ends.value = end += ends.value;
+        }
+    }
+
+    // Entry i's key and value, as write(from, key, value) writes them.
+    template <class Write>
+    void write_entry(std::size_t i, std::size_t from, const Write& write) {
+        write(from, texts_.data() + begin_of(i), texts_.data() + ends_[i].key);
+    }
+
+    // Hands back the pages that only entries [first, end) hold, none of
+    // which is read again. The last one's ends stay: the next entry's key
+    // begins where it ends.
+    void let_go_of(std::size_t first, std::size_t end) {
+        if (first >= end) return;
+        const std::uint64_t text_begin = begin_of(first);
+        return_spare_pages(texts_.data() + text_begin, ends_[end - 1].value - text_begin);
+        return_spare_pages(ends_.data() + first, (end - 1 - first) * sizeof(Ends));
+    }
+
+    // The source of a reordered list, let go of block by block, each block
+    // once the last entry that reads it is written.
+    class SourceRelease {
+    public:
+        SourceRelease(SectionList& source, const std::vector<std::uint32_t>& places) : source_(source) {
+            const std::size_t blocks = (source.size() + kBlock - 1) / kBlock;
+            // Written in the order of i: a block's last reader is the last i
+            // that reads it.
+            last_reader_.assign(blocks, 0);
+            for (std::size_t i = 0; i < places.size(); ++i) last_reader_[places[i] / kBlock] = i;
+            by_last_reader_.resize(blocks);
+            for (std::size_t b = 0; b < blocks; ++b) by_last_reader_[b] = b;
+            std::sort(by_last_reader_.begin(), by_last_reader_.end(),
+                      [&](std::size_t a, std::size_t b) { return last_reader_[a] < last_reader_[b]; });
+        }
+
+        // Lets go of every block whose readers all stand before `written`.
+        void let_go_of_blocks_read_before(std::size_t written) {
+            for (; next_ < by_last_reader_.size() && last_reader_[by_last_reader_[next_]] < written; ++next_) {
+                const std::size_t first = by_last_reader_[next_] * kBlock;
+                source_.let_go_of(first, std::min(source_.size(), first + kBlock));
+            }
+        }
+
+    private:
+        static constexpr std::size_t kBlock = 4096;
+        SectionList& source_;
+        std::vector<std::size_t> last_reader_;
+        std::vector<std::size_t> by_last_reader_;
+        std::size_t next_ = 0;
+    };
+
     std::uint64_t begin_of(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1].value; }
     std::string_view text_between(std::uint64_t begin, std::uint64_t end) const {
         return {texts_.data() + begin, static_cast<std::size_t>(end - begin)};
     }
 
-    std::vector<char> texts_;
+    // Sized before it is written: its pages are taken as they are filled.
+    std::vector<char, UnfilledAllocator<char>> texts_;
     std::vector<Ends> ends_;
 };
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +96,73 @@ TEST(SectionList, ASectionCopiedAndMadeAgainIsTheSame) {
     EXPECT_EQ(pairs_of(list),
               (Pairs{{"$P2", "/usr/lib/x0000001/with/a/long/tail"}, {"$P1", "/usr/lib/x0000000"}, {"name", ""}}));
     EXPECT_EQ(std::move(list).section(), section);
+}
+
+// A list reordered in waves, letting go of its source's pages as it goes,
+// holds what a list made whole in the new order holds, whether its source
+// is read in about its order, backwards or at random; the source is left
+// empty. The large lists span several waves and many pages.
+TEST(SectionList, AListReorderedInWavesIsTheListMadeInItsNewOrder) {
+    const auto pairs_of_size = [](std::size_t count) {
+        Pairs pairs;
+        for (std::size_t i = 0; i < count; ++i) {
+            pairs.emplace_back("$P" + std::to_string(i + 1), "/x" + std::to_string(i) + std::string(i % 45, 'y'));
+        }
+        return pairs;
+    };
+    const auto identity = [](std::size_t count) {
+        std::vector<std::uint32_t> places(count);
+        std::iota(places.begin(), places.end(), 0u);
+        return places;
+    };
+    const auto reversed = [&](std::size_t count) {
+        std::vector<std::uint32_t> places = identity(count);
+        std::reverse(places.begin(), places.end());
+        return places;
+    };
+    const auto shuffled = [&](std::size_t count) {
+        std::vector<std::uint32_t> places = identity(count);
+        std::shuffle(places.begin(), places.end(), std::mt19937(7));
+        return places;
+    };
+    // Neighbours swapped in pairs of blocks: read about in order.
+    const auto nearly_in_order = [&](std::size_t count) {
+        std::vector<std::uint32_t> places = identity(count);
+        for (std::size_t i = 0; i + 1000 < count; i += 2000) {
+            std::swap_ranges(places.begin() + static_cast<std::ptrdiff_t>(i),
+                             places.begin() + static_cast<std::ptrdiff_t>(i + 1000),
+                             places.begin() + static_cast<std::ptrdiff_t>(i + 1000));
+        }
+        return places;
+    };
+    for (const std::size_t count : {std::size_t{0}, std::size_t{5}, std::size_t{280000}}) {
+        const Pairs pairs = pairs_of_size(count);
+        using Order = std::function<std::vector<std::uint32_t>(std::size_t)>;
+        for (const Order& order : {Order(identity), Order(reversed), Order(shuffled), Order(nearly_in_order)}) {
+            const std::vector<std::uint32_t> places = order(count);
+            SectionList source = list_of(pairs);
+            // Each entry renamed after its new place, its value as it was.
+            const auto new_key = [](std::size_t place) { return "$N" + std::to_string(place); };
+            const SectionList reordered = SectionList::reordered(
+                source, places,
+                [&](std::size_t place) {
+                    return std::pair{new_key(place).size(), source.value(place).size()};
+                },
+                [&](std::size_t place, char* key, char* value) {
+                    const std::string name = new_key(place);
+                    std::copy(name.begin(), name.end(), key);
+                    const std::string_view text = source.value(place);
+                    std::copy(text.begin(), text.end(), value);
+                });
+            ASSERT_EQ(reordered.size(), count);
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                differing += reordered.key(i) != new_key(places[i]) || reordered.value(i) != pairs[places[i]].second;
+            }
+            EXPECT_EQ(differing, 0u) << count;
+            EXPECT_TRUE(source.empty());
+        }
+    }
 }
 
 }  // namespace

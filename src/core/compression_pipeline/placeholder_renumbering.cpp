@@ -131,10 +131,11 @@ std::string_view renamed_text(std::string_view text, const EntryIndex& index, co
     return renamed;
 }
 
-// The section's entries under their new names, in the new order: each
-// entry's rank is found from its key, and the entries are written in the
-// order the sorted ranks give.
-SectionList renamed_in_rank_order(const SectionList& entries, const EntryIndex& index, const Numbering& numbering) {
+// Where each of the section's entries goes in the new order: the place in
+// `entries` of each entry of the renamed section, found from each entry's
+// key and sorted.
+std::vector<std::uint32_t> places_in_rank_order(const SectionList& entries, const EntryIndex& index,
+                                                const Numbering& numbering) {
     auto ranks = list_of_entries<Rank>(entries.size());
     visit_each_entry(entries.size(), [&](std::size_t i) {
         ranks[i].place = static_cast<std::uint32_t>(i);
@@ -150,20 +151,26 @@ SectionList renamed_in_rank_order(const SectionList& entries, const EntryIndex& 
         if (a.family != b.family) return a.family < b.family;
         return a.entry != b.entry ? a.entry < b.entry : a.place < b.place;
     });
+    auto places = list_of_entries<std::uint32_t>(ranks.size());
+    visit_each_entry(ranks.size(), [&](std::size_t i) { places[i] = ranks[i].place; });
+    return places;
+}
+
+// The section's entries under their new names, in the new order; `entries`
+// is let go of as the renamed entries are written.
+SectionList renamed_in_rank_order(SectionList& entries, const EntryIndex& index, const Numbering& numbering) {
     // The entry's key under its new name, if it has one.
     const auto new_key = [&](std::size_t from) {
         const std::string_view key = entries.key(from);
         const std::size_t entry = index.find(key);
         return entry == EntryIndex::kNone ? std::string(key) : numbering.name(entry);
     };
-    return SectionList::made(
-        entries.size(),
-        [&](std::size_t i) {
-            const std::size_t from = ranks[i].place;
+    return SectionList::reordered(
+        entries, places_in_rank_order(entries, index, numbering),
+        [&](std::size_t from) {
             return std::pair{new_key(from).size(), renamed_text(entries.value(from), index, numbering).size()};
         },
-        [&](std::size_t i, char* key, char* value) {
-            const std::size_t from = ranks[i].place;
+        [&](std::size_t from, char* key, char* value) {
             const std::string name = new_key(from);
             const std::string_view text = renamed_text(entries.value(from), index, numbering);
             std::memcpy(key, name.data(), name.size());
@@ -225,10 +232,12 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
     findings = {};
     index.keep_only_lookup();
     drop_unreached_entries(taken, index, reached);
+    // What searching and numbering left is freed among pages still in use:
+    // those pages go back before the renamed lists take theirs.
+    return_freed_pages();
     SectionEntries renamed;
     for (std::size_t s = 0; s < taken.size(); ++s) {
         renamed[s] = renamed_in_rank_order(taken[s], index, numbering);
-        taken[s] = {};
     }
     return renamed;
 }
