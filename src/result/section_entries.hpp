@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,7 @@ public:
     static SectionList made(std::size_t count, const Sizes& sizes, const Write& write) {
         SectionList list;
         list.set_ends(count, sizes);
-        const std::uint64_t end = list.ends_.empty() ? 0 : list.ends_.back().value;
+        const std::uint64_t end = list.ends_.text_size();
         list.texts_.resize(end);
         // Filled on all cores: their page faults are taken on all cores first.
         if (end >= kEntriesVisitedOnAllCores) make_room_resident_on_all_cores(list.texts_.data(), end);
@@ -70,7 +71,7 @@ public:
                                  const Write& write) {
         SectionList list;
         list.set_ends(places.size(), [&](std::size_t i) { return sizes(places[i]); });
-        list.texts_.resize(list.ends_.empty() ? 0 : list.ends_.back().value);
+        list.texts_.resize(list.ends_.text_size());
         SourceRelease release(source, places);
         for (std::size_t first = 0; first < places.size(); first += kReorderWave) {
             const std::size_t end = std::min(places.size(), first + kReorderWave);
@@ -84,8 +85,8 @@ public:
 
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
-    std::string_view key(std::size_t i) const { return text_between(begin_of(i), ends_[i].key); }
-    std::string_view value(std::size_t i) const { return text_between(ends_[i].key, ends_[i].value); }
+    std::string_view key(std::size_t i) const { return text_between(begin_of(i), ends_.key(i)); }
+    std::string_view value(std::size_t i) const { return text_between(ends_.key(i), ends_.value(i)); }
 
     // Keeps, in their order, the entries whose key `keep` accepts.
     template <class Keep>
@@ -94,15 +95,16 @@ public:
         std::uint64_t written = 0;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < ends_.size(); ++i) {
-            const Ends ends = ends_[i];
-            if (keep(text_between(begin, ends.key))) {
-                std::memmove(texts_.data() + written, texts_.data() + begin, ends.value - begin);
-                ends_[kept++] = {written + (ends.key - begin), written + (ends.value - begin)};
-                written += ends.value - begin;
+            const std::uint64_t key_end = ends_.key(i);
+            const std::uint64_t value_end = ends_.value(i);
+            if (keep(text_between(begin, key_end))) {
+                std::memmove(texts_.data() + written, texts_.data() + begin, value_end - begin);
+                ends_.set(kept++, written + (key_end - begin), written + (value_end - begin));
+                written += value_end - begin;
             }
-            begin = ends.value;
+            begin = value_end;
         }
-        ends_.resize(kept);
+        ends_.shrink_to(kept);
         texts_.resize(written);
     }
 
@@ -121,9 +123,61 @@ public:
 private:
     // Where an entry's key and value end; its key begins where the entry
     // before it ends.
+    template <class Offset>
     struct Ends {
-        std::uint64_t key;
-        std::uint64_t value;
+        Offset key;
+        Offset value;
+    };
+
+    // Every entry's ends, in 32 bits where the texts are shorter than
+    // 4 GiB, as those of any but a huge call are: the ends take half the
+    // room they would at full width, and a list of short paths is mostly
+    // its ends.
+    class EntryEnds {
+    public:
+        EntryEnds() = default;
+        // From the ends at full width, narrowed where they fit.
+        explicit EntryEnds(std::vector<Ends<std::uint64_t>> wide) {
+            if (wide.empty() || wide.back().value > std::numeric_limits<std::uint32_t>::max()) {
+                wide_ = std::move(wide);
+                return;
+            }
+            narrow_ = list_of_entries<Ends<std::uint32_t>>(wide.size());
+            visit_each_entry(wide.size(), [&](std::size_t i) {
+                narrow_[i] = {static_cast<std::uint32_t>(wide[i].key), static_cast<std::uint32_t>(wide[i].value)};
+            });
+        }
+
+        std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
+        bool empty() const { return size() == 0; }
+        std::uint64_t key(std::size_t i) const { return wide_.empty() ? narrow_[i].key : wide_[i].key; }
+        std::uint64_t value(std::size_t i) const { return wide_.empty() ? narrow_[i].value : wide_[i].value; }
+        std::uint64_t text_size() const { return empty() ? 0 : value(size() - 1); }
+
+        // Ends no greater than the list's own: a list only shrinks once made.
+        void set(std::size_t i, std::uint64_t key, std::uint64_t value) {
+            if (wide_.empty()) {
+                narrow_[i] = {static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(value)};
+            } else {
+                wide_[i] = {key, value};
+            }
+        }
+        void shrink_to(std::size_t count) {
+            narrow_.resize(std::min(narrow_.size(), count));
+            wide_.resize(std::min(wide_.size(), count));
+        }
+        // Hands back the pages that only the ends of entries [first, end) hold.
+        void let_go_of(std::size_t first, std::size_t end) {
+            if (wide_.empty()) {
+                return_spare_pages(narrow_.data() + first, (end - first) * sizeof(narrow_[0]));
+            } else {
+                return_spare_pages(wide_.data() + first, (end - first) * sizeof(wide_[0]));
+            }
+        }
+
+    private:
+        std::vector<Ends<std::uint32_t>> narrow_;
+        std::vector<Ends<std::uint64_t>> wide_;
     };
 
     // Entries written between two releases of a reordered list's source:
@@ -136,22 +190,23 @@ private:
     template <class Sizes>
     void set_ends(std::size_t count, const Sizes& sizes) {
         if (count > kMaxEntries) throw std::length_error("SectionList: too many entries");
-        ends_ = list_of_entries<Ends>(count);
+        auto ends = list_of_entries<Ends<std::uint64_t>>(count);
         visit_each_entry(count, [&](std::size_t i) {
             const auto [key_size, value_size] = sizes(i);
-            ends_[i] = {key_size, value_size};
+            ends[i] = {key_size, value_size};
         });
         std::uint64_t end = 0;
-        for (Ends& ends : ends_) {
-            ends.key = end += ends.key;
-            ends.value = end += ends.value;
+        for (Ends<std::uint64_t>& entry : ends) {
+            entry.key = end += entry.key;
+            entry.value = end += entry.value;
         }
+        ends_ = EntryEnds(std::move(ends));
     }
 
     // Entry i's key and value, as write(from, key, value) writes them.
     template <class Write>
     void write_entry(std::size_t i, std::size_t from, const Write& write) {
-        write(from, texts_.data() + begin_of(i), texts_.data() + ends_[i].key);
+        write(from, texts_.data() + begin_of(i), texts_.data() + ends_.key(i));
     }
 
     // Hands back the pages that only entries [first, end) hold, none of
@@ -160,8 +215,8 @@ private:
     void let_go_of(std::size_t first, std::size_t end) {
         if (first >= end) return;
         const std::uint64_t text_begin = begin_of(first);
-        return_spare_pages(texts_.data() + text_begin, ends_[end - 1].value - text_begin);
-        return_spare_pages(ends_.data() + first, (end - 1 - first) * sizeof(Ends));
+        return_spare_pages(texts_.data() + text_begin, ends_.value(end - 1) - text_begin);
+        ends_.let_go_of(first, end - 1);
     }
 
     // The source of a reordered list, let go of block by block, each block
@@ -196,14 +251,14 @@ private:
         std::size_t next_ = 0;
     };
 
-    std::uint64_t begin_of(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1].value; }
+    std::uint64_t begin_of(std::size_t i) const { return i == 0 ? 0 : ends_.value(i - 1); }
     std::string_view text_between(std::uint64_t begin, std::uint64_t end) const {
         return {texts_.data() + begin, static_cast<std::size_t>(end - begin)};
     }
 
     // Sized before it is written: its pages are taken as they are filled.
     std::vector<char, UnfilledAllocator<char>> texts_;
-    std::vector<Ends> ends_;
+    EntryEnds ends_;
 };
 
 // The sections whose keys the dictionary manager numbers, in this order.
