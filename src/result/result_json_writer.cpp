@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,16 @@ void append_escaped(std::string& out, std::string_view text) { append_escaped_js
 // the text is the same as written in one go.
 constexpr std::size_t kItemsPerRange = 4096;
 
+// A list whose items can go as they are written is written this many ranges
+// at a time, and told after each wave how many items are written: the text
+// then grows as the list shrinks, rather than on top of all of it.
+constexpr std::size_t kRangesPerWave = 16;
+
+// For a list whose items stay when written.
+struct KeepsWrittenItems {
+    void operator()(std::size_t) const {}
+};
+
 // Items [first, end) of a list, each but the list's first after a ','.
 template <class Out, class It, class AppendItem>
 void append_items(Out& out, It begin, std::size_t first, std::size_t end, const AppendItem& append_item) {
@@ -97,9 +108,10 @@ void append_items(Out& out, It begin, std::size_t first, std::size_t end, const 
 }
 
 // The items [0, count) joined by ',', each range [first, end) written by
-// `append_range`.
-template <class AppendRange>
-void append_joined(CountingSink& out, std::size_t count, const AppendRange& append_range) {
+// `append_range`; written into a buffer, `written_before(end)` is told
+// after each wave that the items before `end` are written.
+template <class AppendRange, class WrittenBefore = KeepsWrittenItems>
+void append_joined(CountingSink& out, std::size_t count, const AppendRange& append_range, const WrittenBefore& = {}) {
     const std::size_t ranges = (count + kItemsPerRange - 1) / kItemsPerRange;
     if (ranges < 2) {
         append_range(out, 0, count);
@@ -118,11 +130,13 @@ void append_joined(CountingSink& out, std::size_t count, const AppendRange& appe
     }
 }
 
-template <class AppendRange>
-void append_joined(BufferSink& out, std::size_t count, const AppendRange& append_range) {
+template <class AppendRange, class WrittenBefore = KeepsWrittenItems>
+void append_joined(BufferSink& out, std::size_t count, const AppendRange& append_range,
+                   const WrittenBefore& written_before = {}) {
     const std::size_t ranges = (count + kItemsPerRange - 1) / kItemsPerRange;
     if (ranges < 2) {
         append_range(out, 0, count);
+        written_before(count);
         return;
     }
     const std::vector<std::size_t>& sizes = (*out.plans)[out.next_plan++];
@@ -131,15 +145,20 @@ void append_joined(BufferSink& out, std::size_t count, const AppendRange& append
         starts[range] = out.next;
         out.next += sizes[range];
     }
-    oneapi::tbb::parallel_for(std::size_t{0}, ranges, [&](std::size_t range) {
-        BufferSink local{starts[range], nullptr};
-        append_range(local, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange));
-    });
+    const std::size_t wave = std::is_same_v<WrittenBefore, KeepsWrittenItems> ? ranges : kRangesPerWave;
+    for (std::size_t first = 0; first < ranges; first += wave) {
+        const std::size_t end = std::min(ranges, first + wave);
+        oneapi::tbb::parallel_for(first, end, [&](std::size_t range) {
+            BufferSink local{starts[range], nullptr};
+            append_range(local, range * kItemsPerRange, std::min(count, (range + 1) * kItemsPerRange));
+        });
+        written_before(std::min(count, end * kItemsPerRange));
+    }
 }
 
 // Into a text that grows as it is written, the list goes in one piece.
-template <class AppendRange>
-void append_joined(std::string& out, std::size_t count, const AppendRange& append_range) {
+template <class AppendRange, class WrittenBefore = KeepsWrittenItems>
+void append_joined(std::string& out, std::size_t count, const AppendRange& append_range, const WrittenBefore& = {}) {
     append_range(out, 0, count);
 }
 
@@ -172,19 +191,23 @@ void append_number(Out& out, uint128 value) {
 }
 
 // A JSON object of `count` string members: member(i) gives the i-th's key
-// and value.
-template <class Out, class Member>
-void append_string_object(Out& out, std::size_t count, const Member& member) {
+// and value. Written into a buffer, `written_before(end)` is told as the
+// members before `end` are written.
+template <class Out, class Member, class WrittenBefore = KeepsWrittenItems>
+void append_string_object(Out& out, std::size_t count, const Member& member, const WrittenBefore& written_before = {}) {
     out += '{';
-    append_joined(out, count, [&member](auto& sink, std::size_t first, std::size_t end) {
-        for (std::size_t i = first; i < end; ++i) {
-            if (i != 0) sink += ',';
-            const auto [key, value] = member(i);
-            append_json_string_to(sink, key);
-            sink += ':';
-            append_json_string_to(sink, value);
-        }
-    });
+    append_joined(
+        out, count,
+        [&member](auto& sink, std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                if (i != 0) sink += ',';
+                const auto [key, value] = member(i);
+                append_json_string_to(sink, key);
+                sink += ':';
+                append_json_string_to(sink, value);
+            }
+        },
+        written_before);
     out += '}';
 }
 
@@ -196,9 +219,20 @@ void append_string_map(Out& out, const StringMap& map) {
     });
 }
 
-template <class Out>
-void append_section_list(Out& out, const SectionList& list) {
-    append_string_object(out, list.size(), [&list](std::size_t i) { return std::pair{list.key(i), list.value(i)}; });
+// A list the writer may let go of (not const) hands back the pages of its
+// entries as they are written.
+template <class Out, class List>
+void append_section_list(Out& out, List& list) {
+    const auto member = [&list](std::size_t i) { return std::pair{list.key(i), list.value(i)}; };
+    if constexpr (std::is_const_v<List>) {
+        append_string_object(out, list.size(), member);
+    } else {
+        std::size_t gone = 0;
+        append_string_object(out, list.size(), member, [&list, &gone](std::size_t written) {
+            list.let_go_of(gone, written);
+            gone = written;
+        });
+    }
 }
 
 template <class Out>
@@ -329,11 +363,15 @@ const SectionEntries* numbered_lists(const CompressionOutput&) { return nullptr;
 const SectionEntries* numbered_lists(const RunCompressionOutput& output) {
     return output.numbered_entries ? &*output.numbered_entries : nullptr;
 }
+// Those of a result the caller is done with, let go of as they are written.
+SectionEntries* numbered_lists(RunCompressionOutput& output) {
+    return output.numbered_entries ? &*output.numbered_entries : nullptr;
+}
 
 // A section of the dictionary, from the list that holds it where the
 // result holds its numbered sections in lists.
-template <class Out>
-void append_section(Out& out, const Dictionary& dict, StringMap Dictionary::*section, const SectionEntries* lists) {
+template <class Out, class Lists>
+void append_section(Out& out, const Dictionary& dict, StringMap Dictionary::*section, Lists* lists) {
     const auto numbered = std::find(kNumberedSections.begin(), kNumberedSections.end(), section);
     if (lists && numbered != kNumberedSections.end()) {
         append_section_list(out, (*lists)[static_cast<std::size_t>(numbered - kNumberedSections.begin())]);
@@ -342,8 +380,8 @@ void append_section(Out& out, const Dictionary& dict, StringMap Dictionary::*sec
     }
 }
 
-template <class Out>
-void append_dictionary(Out& out, const Dictionary& dict, const SectionEntries* lists) {
+template <class Out, class Lists>
+void append_dictionary(Out& out, const Dictionary& dict, Lists* lists) {
     const std::pair<std::string_view, StringMap Dictionary::*> plain_maps_before_custom[] = {
         {"paths", &Dictionary::paths}, {"packages", &Dictionary::packages},       {"macros", &Dictionary::macros},
         {"files", &Dictionary::files}, {"directories", &Dictionary::directories}, {"flags", &Dictionary::flags},
@@ -487,6 +525,8 @@ void write_compression_output_into(const CompressionOutput& output, const JsonLi
 void write_compression_output_releasing(RunCompressionOutput& output, const JsonListPlans& plans, char* buffer) {
     BufferSink sink{buffer, &plans.sizes};
     append_output(sink, output);
+    // Their pages went as they were written: what is left of them is not read.
+    output.numbered_entries.reset();
 }
 
 std::string write_compression_output_releasing(RunCompressionOutput& output) {

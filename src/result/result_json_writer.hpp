@@ -47,7 +47,9 @@ JsonTextShape measure_compression_output(const RunCompressionOutput& output, Jso
 // `plans`.
 void write_compression_output_into(const CompressionOutput& output, const JsonListPlans& plans, char* buffer);
 // The same text, from an output the caller is done with: each Text token's
-// text is released once written, so the result does not sit beside them all.
+// text is released once written, and the numbered sections' lists the pages
+// of their entries as they are written (the output then holds none), so the
+// result does not sit beside them all.
 void write_compression_output_releasing(RunCompressionOutput& output, const JsonListPlans& plans, char* buffer);
 // The same text in one pass, into a string that grows as it is written: for
 // a small result, whose measuring would cost more than the string's regrowth.

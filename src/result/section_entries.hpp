@@ -108,6 +108,16 @@ public:
         texts_.resize(written);
     }
 
+    // Hands back the pages that only entries [first, end) hold, none of
+    // which is read again; the other entries read as before. The last
+    // one's ends stay: the next entry's key begins where it ends.
+    void let_go_of(std::size_t first, std::size_t end) {
+        if (first >= end) return;
+        const std::uint64_t text_begin = begin_of(first);
+        return_spare_pages(texts_.data() + text_begin, ends_.value(end - 1) - text_begin);
+        ends_.let_go_of(first, end - 1);
+    }
+
     // The section of these entries; the list is left empty.
     StringMap section() && {
         auto entries = list_of_entries<StringMap::Entry>(size());
@@ -207,16 +217,6 @@ private:
     template <class Write>
     void write_entry(std::size_t i, std::size_t from, const Write& write) {
         write(from, texts_.data() + begin_of(i), texts_.data() + ends_.key(i));
-    }
-
-    // Hands back the pages that only entries [first, end) hold, none of
-    // which is read again. The last one's ends stay: the next entry's key
-    // begins where it ends.
-    void let_go_of(std::size_t first, std::size_t end) {
-        if (first >= end) return;
-        const std::uint64_t text_begin = begin_of(first);
-        return_spare_pages(texts_.data() + text_begin, ends_.value(end - 1) - text_begin);
-        ends_.let_go_of(first, end - 1);
     }
 
     // The source of a reordered list, let go of block by block, each block

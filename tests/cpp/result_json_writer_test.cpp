@@ -384,9 +384,10 @@ RunCompressionOutput with_numbered_lists(const CompressionOutput& output) {
 }
 
 // Numbered sections held in lists are written as their maps are, measured
-// first (long lists range by range) or in one pass, and gathered into them.
+// first (long lists range by range, the longest in several waves, each
+// letting go of what it wrote) or in one pass, and gathered into them.
 TEST(ResultJsonWriter, NumberedSectionsHeldInListsWriteAsTheirMaps) {
-    for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{9000}}) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{9000}, std::size_t{70000}}) {
         const CompressionOutput output = output_with_sections(count);
         const std::string expected = write_compression_output(output);
         RunCompressionOutput measured_first = with_numbered_lists(output);
