@@ -14,7 +14,6 @@
 
 #include "base/utils/each_entry.hpp"
 #include "base/utils/freed_pages.hpp"
-#include "base/utils/resident_room.hpp"
 #include "base/utils/unfilled_allocator.hpp"
 #include "result/dictionary.hpp"
 
@@ -26,6 +25,11 @@ namespace zantibrel {
 // text past the short-string room: a call's dictionary is built and renamed
 // in this form, and only its final sections are made of strings.
 class SectionList {
+    // For a list made from what its caller keeps.
+    struct NothingToLetGo {
+        void operator()(std::size_t) const {}
+    };
+
 public:
     SectionList() = default;
     // The entries of `section`, copied.
@@ -44,16 +48,17 @@ public:
 
     // A list of `count` entries, made on all cores where there are many:
     // sizes(i) gives the byte sizes of entry i's key and value, and
-    // write(i, key, value) writes them into room of those sizes.
-    template <class Sizes, class Write>
-    static SectionList made(std::size_t count, const Sizes& sizes, const Write& write) {
+    // write(i, key, value) writes them into room of those sizes. The
+    // entries are written in their order a wave at a time, the room of
+    // their texts taken as it is filled, and `written_before(end)` is told
+    // after each wave that the entries before `end` are written: a caller
+    // can let go of what it made them from as the list grows.
+    template <class Sizes, class Write, class WrittenBefore = NothingToLetGo>
+    static SectionList made(std::size_t count, const Sizes& sizes, const Write& write,
+                            const WrittenBefore& written_before = {}) {
         SectionList list;
         list.set_ends(count, sizes);
-        const std::uint64_t end = list.ends_.text_size();
-        list.texts_.resize(end);
-        // Filled on all cores: their page faults are taken on all cores first.
-        if (end >= kEntriesVisitedOnAllCores) make_room_resident_on_all_cores(list.texts_.data(), end);
-        visit_each_entry(count, [&](std::size_t i) { list.write_entry(i, i, write); });
+        list.write_in_waves([](std::size_t i) { return i; }, write, written_before);
         return list;
     }
 
@@ -71,14 +76,9 @@ public:
                                  const Write& write) {
         SectionList list;
         list.set_ends(places.size(), [&](std::size_t i) { return sizes(places[i]); });
-        list.texts_.resize(list.ends_.text_size());
         SourceRelease release(source, places);
-        for (std::size_t first = 0; first < places.size(); first += kReorderWave) {
-            const std::size_t end = std::min(places.size(), first + kReorderWave);
-            visit_each_entry(end - first,
-                             [&](std::size_t i) { list.write_entry(first + i, places[first + i], write); });
-            release.let_go_of_blocks_read_before(end);
-        }
+        list.write_in_waves([&places](std::size_t i) { return places[i]; }, write,
+                            [&release](std::size_t written) { release.let_go_of_blocks_read_before(written); });
         source = {};
         return list;
     }
@@ -190,10 +190,23 @@ private:
         std::vector<Ends<std::uint64_t>> wide_;
     };
 
-    // Entries written between two releases of a reordered list's source:
-    // enough to keep every core busy, few enough that the waves' room
-    // taken before the source's goes back stays small.
-    static constexpr std::size_t kReorderWave = 4 * kEntriesVisitedOnAllCores;
+    // Entries written in one wave: enough to keep every core busy, few
+    // enough that the room a wave takes before its caller lets go of its
+    // sources stays small.
+    static constexpr std::size_t kWave = 4 * kEntriesVisitedOnAllCores;
+
+    // Writes entry i, whose ends are set, as write(from(i), key, value)
+    // writes it, in the list's order a wave at a time, telling
+    // written_before(end) after each wave.
+    template <class From, class Write, class WrittenBefore>
+    void write_in_waves(const From& from, const Write& write, const WrittenBefore& written_before) {
+        texts_.resize(ends_.text_size());
+        for (std::size_t first = 0; first < size(); first += kWave) {
+            const std::size_t end = std::min(size(), first + kWave);
+            visit_each_entry(end - first, [&](std::size_t i) { write_entry(first + i, from(first + i), write); });
+            written_before(end);
+        }
+    }
 
     // `count` entries' ends, sizes(i) giving the byte sizes of entry i's
     // key and value.

@@ -1,5 +1,7 @@
 #include "result/section_entries.hpp"
 
+#include "base/utils/freed_pages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +164,47 @@ TEST(SectionList, AListReorderedInWavesIsTheListMadeInItsNewOrder) {
             EXPECT_EQ(differing, 0u) << count;
             EXPECT_TRUE(source.empty());
         }
+    }
+}
+
+// A list made in waves tells after each wave how many entries are written,
+// rising to all of them (an empty list has no wave); a caller letting go of the pages its entries came
+// from as it is told still gets every entry as it stood.
+TEST(SectionList, AListMadeInWavesTellsWhatItHasWritten) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{280000}}) {
+        std::vector<char> source;
+        std::vector<std::size_t> ends;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string value = "/opt/x" + std::to_string(i) + std::string(i % 37, 'z');
+            source.insert(source.end(), value.begin(), value.end());
+            ends.push_back(source.size());
+        }
+        const auto begin_of = [&](std::size_t i) { return i == 0 ? std::size_t{0} : ends[i - 1]; };
+        std::vector<std::size_t> told;
+        const SectionList list = SectionList::made(
+            count,
+            [&](std::size_t i) {
+                return std::pair{std::size_t{1}, ends[i] - begin_of(i)};
+            },
+            [&](std::size_t i, char* key, char* value) {
+                *key = 'k';
+                std::copy(source.begin() + static_cast<std::ptrdiff_t>(begin_of(i)),
+                          source.begin() + static_cast<std::ptrdiff_t>(ends[i]), value);
+            },
+            [&](std::size_t written) {
+                const std::size_t gone = told.empty() ? 0 : told.back();
+                return_spare_pages(source.data() + begin_of(gone), begin_of(written) - begin_of(gone));
+                told.push_back(written);
+            });
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << count;
+        EXPECT_EQ(told.empty() ? 0 : told.back(), count);
+        ASSERT_EQ(list.size(), count);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string expected = "/opt/x" + std::to_string(i) + std::string(i % 37, 'z');
+            differing += list.key(i) != "k" || list.value(i) != expected;
+        }
+        EXPECT_EQ(differing, 0u) << count;
     }
 }
 

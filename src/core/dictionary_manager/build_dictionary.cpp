@@ -5,10 +5,12 @@
 #include <functional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
 #include "base/utils/each_entry.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 
@@ -77,9 +79,11 @@ private:
 
 // The section of the kind's `entries` in their order, each key the entry's
 // placeholder and each value the entry's text as `value_of` gives it (a
-// Folded): a large dictionary's texts are copied on all cores.
+// Folded): a large dictionary's texts are copied on all cores. The pages
+// of the entries written go back as the section grows.
 template <class ValueOf>
-SectionList section_of(const EntryKind& kind, const Entries& entries, const ValueOf& value_of) {
+SectionList section_of(const EntryKind& kind, Entries entries, const ValueOf& value_of) {
+    std::size_t gone = 0;
     return SectionList::made(
         entries.size(),
         [&](std::size_t i) {
@@ -89,6 +93,10 @@ SectionList section_of(const EntryKind& kind, const Entries& entries, const Valu
             const std::string placeholder = kind.placeholder(entries[i].first);
             std::memcpy(key, placeholder.data(), placeholder.size());
             value_of(entries[i].second->text).write(value);
+        },
+        [&](std::size_t written) {
+            return_spare_pages(entries.data() + gone, (written - gone) * sizeof(Entries::value_type));
+            gone = written;
         });
 }
 
@@ -101,7 +109,7 @@ SectionList copied_section(const EntryKind& kind) {
 }  // namespace
 
 SectionEntries DictionaryManager::build_section_entries() const {
-    const Entries paths = state_->paths.entries_in_id_order();
+    Entries paths = state_->paths.entries_in_id_order();
 
     std::vector<std::string_view> absolute_paths;
     absolute_paths.reserve(paths.size());
@@ -114,7 +122,8 @@ SectionEntries DictionaryManager::build_section_entries() const {
     SectionEntries sections;
     auto& [path_entries, packages, macros, directory_entries, flags] = sections;
     const DirectoryFolder folder(directories);
-    path_entries = section_of(state_->paths, paths, [&](std::string_view path) { return folder.fold(path); });
+    path_entries =
+        section_of(state_->paths, std::move(paths), [&](std::string_view path) { return folder.fold(path); });
     packages = copied_section(state_->packages);
     macros = copied_section(state_->macros);
     directory_entries = SectionList(directories);
