@@ -83,12 +83,12 @@ SectionList section_of(const EntryKind& kind, const Entries& entries, const Valu
     return SectionList::made(
         entries.size(),
         [&](std::size_t i) {
-            return std::pair{kind.placeholder(entries[i].first).size(), value_of(entries[i].second->text).size()};
+            return std::pair{kind.placeholder(entries[i].first).size(), value_of(entries[i].second->text()).size()};
         },
         [&](std::size_t i, char* key, char* value) {
             const std::string placeholder = kind.placeholder(entries[i].first);
             std::memcpy(key, placeholder.data(), placeholder.size());
-            value_of(entries[i].second->text).write(value);
+            value_of(entries[i].second->text()).write(value);
         });
 }
 
@@ -106,7 +106,7 @@ SectionEntries DictionaryManager::build_section_entries() const {
     std::vector<std::string_view> absolute_paths;
     absolute_paths.reserve(paths.size());
     for (const auto& [id, stored] : paths) {
-        if (counts_toward_directories(stored->text)) absolute_paths.push_back(stored->text);
+        if (counts_toward_directories(stored->text())) absolute_paths.push_back(stored->text());
     }
     StringMap directories;
     DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(directories, *state_->input_placeholders);

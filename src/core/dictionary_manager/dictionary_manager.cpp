@@ -144,7 +144,7 @@ std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
     for (const EntryFamily family : kEntryFamilies) {
         const EntryKind& kind = state_->kind(family);
         kind.texts.for_each([&](std::uint64_t id, const StoredText& stored) {
-            out.push_back({family, id, stored.text, stored.hash});
+            out.push_back({family, id, stored.text(), stored.hash()});
         });
     }
     return out;
@@ -192,7 +192,7 @@ std::optional<std::string> DictionaryManager::path_for_token(std::string_view to
     if (!id) return std::nullopt;
     const StoredText* path = state_->paths.texts.get(*id);
     if (!path) return std::nullopt;
-    return std::string(path->text);
+    return std::string(path->text());
 }
 
 }  // namespace zantibrel
