@@ -29,7 +29,6 @@ public:
     // An entry nothing has asked for yet, or no entry at all.
     static constexpr std::uint64_t kUnread = 0;
 
-    ChunkEntryNumbers() = default;
     // Room for the entries `chunk` holds, every one unread.
     explicit ChunkEntryNumbers(const DictionaryManager& chunk);
 
@@ -54,7 +53,6 @@ private:
 // adopted entry's id there, its placeholder written where a word is renamed.
 class ChunkPlaceholderNames {
 public:
-    ChunkPlaceholderNames() = default;
     ChunkPlaceholderNames(ChunkEntryNumbers call_ids, std::size_t adopted)
         : call_ids_(std::move(call_ids)), adopted_(adopted) {}
 
