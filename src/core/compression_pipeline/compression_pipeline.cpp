@@ -170,14 +170,18 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
     const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares, config_->min_chunk_bytes);
-    const ChunkInputs inputs{*dict_manager_,
+    // A call's only chunk interns straight into the call's manager where
+    // that gives the ids a manager of its own would: one that interns all
+    // of a large line's entries would otherwise hold them twice at its end.
+    const ChunkInputs inputs{dict_manager_,
                              config_->scratch,
                              config_->suppress_separator_slices,
                              config_->slicer_mode,
                              dispatcher_,
                              config_->slicer_mode == PipelineConfig::kLineMode,
                              !restore_needs_.keeps_pipeline_tag,
-                             slice_outcomes_.has_value()};
+                             slice_outcomes_.has_value(),
+                             chunks.size() == 1 && dict_manager_->has_given_no_id()};
     // Each worker writes only its own slot, so the results stand in chunk
     // order however the workers finish. An exception on a worker cancels the
     // rest and is thrown again here, on the caller's thread.
