@@ -71,8 +71,7 @@ public:
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
         const ChunkPlaceholderNames names = adopt_chunk_entries(inputs_.dict_manager, *manager_, tokens);
         rename_chunk_placeholders(tokens, names);
-        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_),
-                           names.chunk_entries()};
+        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_)};
     }
 
 private:

@@ -58,8 +58,6 @@ struct ChunkResult {
     std::optional<UtcInstant> timestamp_base;
     DispatchStats stats;
     SliceOutcomes outcomes;  // kept only when the inputs ask for them
-    // How many entries the chunk's own manager held: they are freed with it.
-    std::size_t own_entries = 0;
 };
 
 // Compacts one prepared chunk on the calling thread with state of its own
