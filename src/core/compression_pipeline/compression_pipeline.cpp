@@ -36,12 +36,12 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 constexpr std::size_t kChunkShares = 32;
 
 // The chunks hand back the pages they freed each time the memory freed and
-// kept has grown by a quarter of the input, or by the least step for a small
+// kept has grown by an eighth of the input, or by the least step for a small
 // input: what they leave resident stays within that, and a large input,
 // whose chunks free more, walks the free lists no more often.
-constexpr std::size_t kLeastFreedStep = std::size_t{16} << 20;
+constexpr std::size_t kLeastFreedStep = std::size_t{8} << 20;
 
-std::size_t chunk_freed_step(std::size_t input_bytes) { return std::max(kLeastFreedStep, input_bytes / 4); }
+std::size_t chunk_freed_step(std::size_t input_bytes) { return std::max(kLeastFreedStep, input_bytes / 8); }
 
 }  // namespace
 
