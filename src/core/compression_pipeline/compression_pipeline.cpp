@@ -16,9 +16,9 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "base/utils/freed_growth.hpp"
 #include "base/utils/freed_pages.hpp"
 #include "base/utils/parallel_for_asking.hpp"
-#include "base/utils/freed_growth.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
