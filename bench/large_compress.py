@@ -87,6 +87,9 @@ MEMORY_CASES = {
     # character (a character past U+FFFF makes it four for every one).
     "1M test lines with a check mark (42 MB)": lambda: check_mark_lines(1_000_000),
     "1M lines with a character past U+FFFF (30 MB)": lambda: wide_character_lines(1_000_000),
+    # Chunks whose working memory (parse trees, their own entries) is freed
+    # among the tokens and entries the call keeps.
+    "2M YAML key lines (46 MB)": lambda: yaml_key_lines(2_000_000),
 }
 STOP_CASES = {
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,

@@ -16,9 +16,9 @@ std::vector<Token> texts(std::initializer_list<std::string> values) {
 
 // The new name of a placeholder the chunk made.
 std::string name_of(const ChunkPlaceholderNames& names, const std::string& placeholder) {
-    const std::string* name = names.find(placeholder);
-    EXPECT_NE(name, nullptr) << placeholder;
-    return name ? *name : std::string();
+    const std::optional<std::string> name = names.find(placeholder);
+    EXPECT_TRUE(name.has_value()) << placeholder;
+    return name.value_or(std::string());
 }
 
 TEST(ChunkPlaceholders, OneTextKeepsOneEntryAcrossChunks) {
@@ -103,7 +103,7 @@ TEST(ChunkPlaceholders, FindsExactlyThePlaceholdersTheChunkWrote) {
         {"$P", false},      {"P1", false},      {"$C1", false},  {"$P99999999999999999999999", false},
         {"$M03001", false}, {"$MM3001", false}, {"$X1", false},  {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(names.find(c.word) != nullptr, c.named) << c.word;
+    for (const auto& c : cases) EXPECT_EQ(names.find(c.word).has_value(), c.named) << c.word;
 }
 
 // A compaction that came out no shorter leaves the entries it made unnamed:
@@ -129,11 +129,112 @@ TEST(ChunkPlaceholders, OnlyEntriesTheResultCanReadAreAdopted) {
         {named_path, true},     {path_in_macro, true},    {macro, true}, {absolute_path, true}, {unnamed_path, false},
         {unnamed_macro, false}, {unnamed_package, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(names.find(c.placeholder) != nullptr, c.adopted) << c.placeholder;
+    for (const auto& c : cases) EXPECT_EQ(names.find(c.placeholder).has_value(), c.adopted) << c.placeholder;
     const Dictionary dictionary = call.build_dictionary();
     EXPECT_EQ(dictionary.paths.size(), 3u);
     EXPECT_EQ(dictionary.macros.size(), 1u);
     EXPECT_EQ(dictionary.packages.size(), 0u);
+}
+
+// A family's ids stand in a list from its first id on; those far past its
+// entry count, which the input's own words made the chunk skip to, apart.
+// Each is found under its own name, and no id between them is.
+TEST(ChunkPlaceholders, EntriesWhoseIdsLieFarApartKeepTheirOwnNames) {
+    DictionaryManager call;
+    DictionaryManager chunk;
+    std::string input;
+    for (int id = 2; id <= 5000; ++id) input += "$P" + std::to_string(id) + " ";
+    for (int id = 1; id <= 7000; ++id) input += "$M" + std::to_string(id) + " ";
+    chunk.avoid_placeholders_of(input);
+    call.avoid_placeholders_as(chunk);
+    std::vector<std::string> texts_in_order;
+    std::vector<std::string> placeholders;
+    const auto intern_path = [&](std::string text) {
+        placeholders.push_back(chunk.intern_path(text));
+        texts_in_order.push_back(std::move(text));
+    };
+    intern_path("/srv/app/first.cfg");
+    intern_path("/srv/app/second.cfg");
+    intern_path("/srv/app/third.cfg");
+    placeholders.push_back(chunk.intern_macro("a repeated line, far from the first ids\n"));
+    texts_in_order.push_back("a repeated line, far from the first ids\n");
+    ASSERT_EQ(placeholders, (std::vector<std::string>{"$P1", "$P5001", "$P5002", "$M7001"}));
+    std::vector<Token> tokens;
+    for (const std::string& placeholder : placeholders) tokens.push_back(Token::dict_ref(placeholder));
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk, tokens);
+    rename_chunk_placeholders(tokens, names);
+    const Dictionary dictionary = call.build_dictionary();
+    for (std::size_t i = 0; i < placeholders.size(); ++i) {
+        const std::string name = std::get<Token::DictRef>(tokens[i].value).token;
+        EXPECT_EQ(name, name_of(names, placeholders[i]));
+        const std::string* text = i < 3 ? dictionary.paths.find(name) : dictionary.macros.find(name);
+        ASSERT_NE(text, nullptr) << placeholders[i];
+        EXPECT_EQ(*text, texts_in_order[i]) << placeholders[i];
+    }
+    for (const char* word : {"$P2", "$P5000", "$P5003", "$M1", "$M7000", "$M7002", "$P6000", "$M14000"}) {
+        EXPECT_FALSE(names.find(word).has_value()) << word;
+    }
+}
+
+// An entry can name one that names another, in any order of making: each
+// is adopted with the texts it names under their new names, one made after
+// the entry that names it too; entries naming each other are adopted as
+// they are, the second under the first's new name.
+TEST(ChunkPlaceholders, EntriesNamingOthersInAChainAreAdoptedUnderTheirNewNames) {
+    DictionaryManager call;
+    DictionaryManager chunk;
+    // The call holds other entries first, so no new name is the old one.
+    call.intern_path("/srv/app/already/there.cfg");
+    call.intern_macro("a macro the call already held");
+    const std::string names_later = chunk.intern_macro("names $M3 made later");
+    const std::string path = chunk.intern_path("/srv/app/chained.cfg");
+    const std::string names_path = chunk.intern_macro("names " + path + " first");
+    const std::string names_macro = chunk.intern_macro("names " + names_path + " second");
+    const std::string in_cycle = chunk.intern_macro("cycle names $M5 after it");
+    const std::string cycle_back = chunk.intern_macro("cycle names " + in_cycle + " back");
+    ASSERT_EQ(names_later, "$M1");
+    ASSERT_EQ(names_macro, "$M3");
+    ASSERT_EQ(cycle_back, "$M5");
+    std::vector<Token> tokens = texts({"see " + names_macro + " and " + names_later + "\n"});
+    tokens.push_back(Token::dict_ref(cycle_back));
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk, tokens);
+    const Dictionary dictionary = call.build_dictionary();
+    const auto call_text = [&](const std::string& placeholder) {
+        const std::string* text = dictionary.macros.find(name_of(names, placeholder));
+        return text ? *text : "(not adopted) " + placeholder;
+    };
+    const struct {
+        std::string placeholder;
+        std::string text;
+    } cases[] = {
+        {names_path, "names " + name_of(names, path) + " first"},
+        {names_macro, "names " + name_of(names, names_path) + " second"},
+        {names_later, "names " + name_of(names, names_macro) + " made later"},
+        {in_cycle, "cycle names $M5 after it"},
+        {cycle_back, "cycle names " + name_of(names, in_cycle) + " back"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call_text(c.placeholder), c.text) << c.placeholder;
+    EXPECT_EQ(dictionary.paths.size(), 2u);
+    EXPECT_EQ(dictionary.macros.size(), 6u);
+}
+
+// A chunk none of whose entries the result reads adopts none: the call's
+// manager is left as it was and the tokens as they are.
+TEST(ChunkPlaceholders, AChunkWhoseEntriesNothingReadsAdoptsNone) {
+    DictionaryManager call;
+    DictionaryManager chunk;
+    const std::string path = chunk.intern_path("src/left/as/written.c");
+    chunk.intern_macro("a compaction given back as written");
+    chunk.intern_package("org.example.unused");
+    std::vector<Token> tokens = texts({"the slice as written, $P7 and $M1x too\n"});
+    const ChunkPlaceholderNames names = adopt_chunk_entries(call, chunk, tokens);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(names.chunk_entries(), 3u);
+    EXPECT_FALSE(names.find(path).has_value());
+    rename_chunk_placeholders(tokens, names);
+    EXPECT_EQ(tokens.front().text_value(), "the slice as written, $P7 and $M1x too\n");
+    EXPECT_TRUE(call.has_given_no_id());
+    EXPECT_EQ(call.build_dictionary(), Dictionary{});
 }
 
 // A chunk of many distinct lines makes as many entries, each read and

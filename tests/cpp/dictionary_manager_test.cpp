@@ -24,6 +24,12 @@ std::string intern(DictionaryManager& manager, Kind kind, std::string_view text)
     return {};
 }
 
+std::size_t entry_count(const DictionaryManager& manager) {
+    std::size_t count = 0;
+    manager.for_each_entry([&count](const DictionaryManager::Entry&) { ++count; });
+    return count;
+}
+
 TEST(DictionaryManager, InternsTextsFromTheirKindsThreshold) {
     struct Case {
         Kind kind;
@@ -121,11 +127,16 @@ TEST(DictionaryManager, EachManagerNumbersFromOne) {
 TEST(DictionaryManager, ReleasedEntriesAreGoneAndTheInputsWordsStillAvoided) {
     DictionaryManager manager;
     manager.avoid_placeholders_of("the input names $P1 and $M1");
+    // Neither the input's words nor a text too short to intern take an id.
+    EXPECT_EQ(manager.intern_macro("short"), "short");
+    EXPECT_TRUE(manager.has_given_no_id());
     EXPECT_EQ(manager.intern_path("/usr/lib/first/a.so"), "$P2");
     EXPECT_EQ(manager.intern_path("/usr/lib/second/a.so"), "$P3");
     EXPECT_EQ(manager.intern_macro("a repeated macro value"), "$M2");
+    EXPECT_FALSE(manager.has_given_no_id());
     manager.release_entries();
-    EXPECT_TRUE(manager.entries().empty());
+    EXPECT_EQ(entry_count(manager), 0u);
+    EXPECT_TRUE(manager.has_given_no_id());
     EXPECT_EQ(manager.build_dictionary(), Dictionary{});
     EXPECT_EQ(manager.path_for_token("$P2"), std::nullopt);
     EXPECT_EQ(manager.intern_path("/usr/lib/third/a.so"), "$P2");

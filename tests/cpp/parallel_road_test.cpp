@@ -35,20 +35,27 @@ std::string render(const std::vector<Token>& tokens, const Dictionary& dictionar
     return out;
 }
 
+// One chunk's tokens rendered, and how many entries it held of its own.
+struct OneChunk {
+    std::string rendered;
+    std::size_t own_entries;
+};
+
 // One chunk holding the whole text, compacted by a worker whose dispatcher
 // has no plugins, so every slice comes back as it went in.
-std::string compress_one_chunk(const std::string& text, std::uint8_t slicer_mode) {
+OneChunk compress_one_chunk(const std::string& text, std::uint8_t slicer_mode, bool interns_into_call = false) {
     const PipelineConfig config = PipelineConfig::defaults();
     const PluginDispatcher dispatcher{PluginList{}};
-    DictionaryManager call_manager;
-    const ChunkInputs inputs{
-        call_manager, config.scratch, true, slicer_mode, dispatcher, slicer_mode == PipelineConfig::kLineMode, true};
+    const auto call_manager = std::make_shared<DictionaryManager>();
+    const ChunkInputs inputs{call_manager, config.scratch, true,
+                             slicer_mode,  dispatcher,     slicer_mode == PipelineConfig::kLineMode,
+                             true,         false,          interns_into_call};
     const InputChunk chunk{MaybeOwnedText(std::string_view(text)), 0, 1, nullptr};
     std::vector<PreparedChunk> prepared;
     prepared.push_back(prepare_chunk(chunk, dispatcher));
     decide_repeats(prepared);
     const ChunkResult result = compress_chunk(chunk, prepared.front(), inputs);
-    return render(result.tokens, call_manager.build_dictionary());
+    return {render(result.tokens, call_manager->build_dictionary()), result.own_entries};
 }
 
 TEST(ChunkWorker, RepeatedLinesBecomeReferencesInTheirPlace) {
@@ -79,7 +86,25 @@ TEST(ChunkWorker, RepeatedLinesBecomeReferencesInTheirPlace) {
         {"empty line in line mode", PipelineConfig::kLineMode, "\n", "\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(compress_one_chunk(c.text, c.mode), c.rendered) << c.name;
+        EXPECT_EQ(compress_one_chunk(c.text, c.mode).rendered, c.rendered) << c.name;
+    }
+}
+
+// A chunk interning straight into the call's manager, one that has handed
+// out no id, makes the tokens and entries a manager of its own would, and
+// holds no entry of its own.
+TEST(ChunkWorker, AChunkInterningIntoTheCallsManagerMakesWhatItsOwnWould) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "line " + std::to_string(i % 700) + " of the chunk, said again\n";
+        if (i % 11 == 0) text += "\n";
+    }
+    for (const std::uint8_t mode : {PipelineConfig::kParagraphMode, PipelineConfig::kLineMode}) {
+        const OneChunk own = compress_one_chunk(text, mode);
+        const OneChunk into_call = compress_one_chunk(text, mode, true);
+        EXPECT_TRUE(into_call.rendered == own.rendered) << int{mode};
+        EXPECT_EQ(own.own_entries, 700u) << int{mode};
+        EXPECT_EQ(into_call.own_entries, 0u) << int{mode};
     }
 }
 
@@ -215,6 +240,40 @@ TEST(ParallelRoad, APipelineUsedAgainFindsTheTextsItsFirstCallInterned) {
         EXPECT_EQ(first.dictionary.paths.size(), 40000u);
         const std::string expected = written_without_time(first);
         EXPECT_TRUE(written_without_time(pipeline.compress(text).value()) == expected) << parallel_threshold;
+    }
+}
+
+// One line is the call's only chunk: on a pipeline's first call it interns
+// straight into the call's manager, on a later call (the manager has handed
+// out ids) into its own, whose entries the call's manager adopts. Both give
+// the result the line gives on a pipeline of its own, also where a longer
+// placeholder would not have paid (an object of one short key).
+TEST(ParallelRoad, TheOnlyChunkGivesOneResultWhereverItInterns) {
+    PipelineConfig config = PipelineConfig::defaults();
+    config.parallel_threshold = 1;
+    const auto shared = std::make_shared<const PipelineConfig>(config);
+    // An object of many members, whose keys become entries, or many paths.
+    const auto one_line = [](const std::string& word, bool object) {
+        std::string line = object ? "{" : "";
+        for (int i = 0; i < 20000; ++i) {
+            const std::string number = std::to_string(1000000 + i);
+            if (i > 0) line += object ? "," : " ";
+            line +=
+                object ? "\"" + word + number + "\":" + std::to_string(i) : "/usr/" + word + "/x" + number + "/a.so";
+        }
+        return object ? line + "}" : line;
+    };
+    const std::string earlier = one_line("other_key_", true);
+    for (const std::string& line :
+         {one_line("key_name_", true), one_line("lib", false), std::string("{\"a_short_key\":1}")}) {
+        const std::string shown = line.substr(0, 20);
+        const CompressionOutput first =
+            CompressionPipeline(shared, builtin_plugins(), PipelineMetrics(MetricsSettings{})).compress(line).value();
+        EXPECT_NE(first.dictionary.macros.size() + first.dictionary.paths.size(), 0u) << shown;
+        CompressionPipeline used(shared, builtin_plugins(), PipelineMetrics(MetricsSettings{}));
+        static_cast<void>(used.compress(earlier).value());
+        EXPECT_TRUE(written_without_time(used.compress(line).value()) == written_without_time(first)) << shown;
+        EXPECT_TRUE(restore(first) == line + "\n") << shown;
     }
 }
 

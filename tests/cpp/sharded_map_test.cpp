@@ -62,5 +62,40 @@ TEST(ShardedMap, ConcurrentFirstStoresLandInOneSetOfShards) {
     }
 }
 
+// Threads storing at once, each under its shard's lock, grow every table
+// past several sizes and fill many blocks, a few texts larger than a block
+// among them: every text is found afterwards and reads back whole through
+// what its store gave, which never moved.
+TEST(ShardedMap, ConcurrentStoresThroughGrowthKeepEveryText) {
+    constexpr std::uint64_t kThreads = 8;
+    constexpr std::uint64_t kKeysPerThread = 2000;
+    const auto text_of = [](std::uint64_t id) {
+        std::string text = "/usr/lib/x" + std::to_string(id) + "/a.so";
+        if (id % 997 == 0) text.append(70000, 'z');
+        return text;
+    };
+    ShardedMap map;
+    std::vector<std::vector<const StoredText*>> stored(kThreads);
+    std::vector<std::thread> threads;
+    for (std::uint64_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::uint64_t k = 0; k < kKeysPerThread; ++k) {
+                const std::uint64_t id = k * kThreads + t;
+                map.prefetch(HashedText(text_of(id + kThreads)));
+                const std::string text = text_of(id);
+                const HashedText key(text);
+                ShardedMap::Shard& shard = map.shard_for(key);
+                std::unique_lock guard(shard.lock);
+                stored[t].push_back(&shard.table.store(key, id));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::uint64_t id = 0; id < kThreads * kKeysPerThread; ++id) EXPECT_EQ(find(map, text_of(id)), id);
+    for (const auto& texts : stored) {
+        for (const StoredText* text : texts) EXPECT_EQ(text->text(), text_of(text->id()));
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

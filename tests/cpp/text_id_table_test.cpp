@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -45,8 +47,8 @@ void expect_agreement_with_a_plain_map(std::uint64_t release_every) {
         }
         EXPECT_EQ(table.size(), plain.size());
         for (const auto& [text, id] : stored) {
-            EXPECT_EQ(plain.at(std::string(text->text)), id);
-            EXPECT_EQ(text->hash, HashedText(text->text).hash);
+            EXPECT_EQ(plain.at(std::string(text->text())), id);
+            EXPECT_EQ(text->hash(), HashedText(text->text()).hash);
         }
     }
 }
@@ -80,6 +82,67 @@ TEST(TextIdTable, FindsNothingWhileEmptyAndStoresTheEmptyText) {
     table.store(HashedText(""), 7);
     EXPECT_EQ(table.find(HashedText("")), 7u);
     EXPECT_EQ(table.find(HashedText("a")), std::nullopt);
+}
+
+// A text of `size` bytes, told apart from the others by its number.
+std::string numbered_text(std::size_t number, std::size_t size) {
+    std::string text = std::to_string(number) + ":";
+    text.resize(std::max(size, text.size()), static_cast<char>('a' + number % 26));
+    return text.substr(0, size);
+}
+
+struct StoreCase {
+    const char* name;
+    // The size of each text, in the order stored; sizes repeat numbers
+    // apart, so many of one size fill blocks to every end.
+    std::vector<std::size_t> sizes;
+    std::uint64_t first_id;
+    // Slots let go before every this many stores (0: never).
+    std::size_t release_every;
+};
+
+// Every text stored is found under its id and read back whole through what
+// `store` gave, after all the stores: however the texts fell across block
+// ends, whether a text had a block of its own, and across ids past 32 bits.
+TEST(TextIdTable, GivesBackEveryTextWhereverItWasStored) {
+    std::vector<std::size_t> every_size_to_300;
+    for (std::size_t n = 0; n < 6000; ++n) every_size_to_300.push_back(n % 301);
+    std::vector<std::size_t> large_among_small;
+    for (std::size_t n = 0; n < 600; ++n) large_among_small.push_back(n % 50 == 7 ? 70000 + n : 17 + n % 5);
+    const std::vector<StoreCase> cases = {
+        {"sizes 0 to 300 across many blocks", every_size_to_300, 1, 0},
+        {"the same, slots let go now and then", every_size_to_300, 1, 777},
+        {"texts larger than a block among short ones", large_among_small, 5, 0},
+        {"a block's size and one word either side", {65536 - 20, 65536 - 16, 65536 - 12, 65536 + 4, 3, 65536}, 1, 2},
+        {"empty texts first", {0, 0, 1, 0}, 1, 0},
+        {"ids past 32 bits", every_size_to_300, (std::uint64_t{1} << 32) - 3000, 1000},
+    };
+    for (const StoreCase& c : cases) {
+        TextIdTable table;
+        std::vector<std::string> texts;
+        std::vector<const StoredText*> stored;
+        for (std::size_t n = 0; n < c.sizes.size(); ++n) {
+            if (c.release_every != 0 && n % c.release_every == 0) table.release_slots();
+            texts.push_back(numbered_text(n, c.sizes[n]));
+            const HashedText key(texts.back());
+            if (table.find(key)) continue;  // an empty text again
+            stored.push_back(&table.store(key, c.first_id + n));
+            EXPECT_EQ(stored.back()->text(), texts.back()) << c.name << " " << n;
+        }
+        table.release_slots();
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+            const std::optional<std::uint64_t> id = table.find(HashedText(texts[n]));
+            ASSERT_TRUE(id) << c.name << " " << n;
+            EXPECT_EQ(texts[*id - c.first_id], texts[n]) << c.name << " " << n;
+        }
+        EXPECT_EQ(table.size(), stored.size()) << c.name;
+        for (const StoredText* text : stored) {
+            const std::uint64_t n = text->id() - c.first_id;
+            EXPECT_EQ(text->text(), texts[n]) << c.name << " " << n;
+            EXPECT_EQ(text->hash(), HashedText(texts[n]).hash) << c.name << " " << n;
+        }
+        EXPECT_EQ(table.find(HashedText(numbered_text(c.sizes.size(), 10))), std::nullopt) << c.name;
+    }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
-#include <set>
-#include <unordered_map>
 #include <utility>
 
 #include "core/compression_pipeline/placeholder_name.hpp"
@@ -18,16 +20,26 @@ namespace zantibrel {
 namespace {
 
 using Entry = DictionaryManager::Entry;
-using FamilyAndId = std::pair<DictionaryManager::EntryFamily, std::uint64_t>;
-// By family and id, which name an entry as its placeholder does.
-using UnnamedEntries = std::set<FamilyAndId>;
+using FamilyAndId = ChunkEntryNumbers::FamilyAndId;
+
+// While the chunk's entries are adopted, an entry's number is its id in the
+// call's manager, or one of these states; the call's ids never reach them.
+// An entry the result reads whose new name is not known yet, which a text
+// naming it waits for.
+constexpr std::uint64_t kWaiting = std::numeric_limits<std::uint64_t>::max();
+// An entry the result reads that no text waits for any longer: a text
+// naming it before it has its new name keeps the word as written.
+constexpr std::uint64_t kNotWaitedFor = kWaiting - 1;
+
+bool is_call_id(std::uint64_t number) { return number != ChunkEntryNumbers::kUnread && number < kNotWaitedFor; }
 
 // How many entries ahead of its adoption an entry's slot is asked for.
 constexpr std::size_t kAdoptReadAhead = 12;
 
-auto rename_by(const ChunkPlaceholderNames& names) {
-    return [&names](std::string_view word) { return names.find(word); };
-}
+// A family's ids past this many for each of its entries stand in its map:
+// a list over so sparse ids would take more room than a map.
+constexpr std::uint64_t kListedIdsPerEntry = 4;
+constexpr std::uint64_t kLeastListedIds = 1024;
 
 // The families' placeholder prefixes, in the order of EntryFamily.
 constexpr std::array<std::string_view, 4> kFamilyPrefixes{"P", "PK", "M", "C"};
@@ -43,152 +55,211 @@ std::optional<FamilyAndId> family_and_id(std::string_view word) {
     return std::pair{static_cast<DictionaryManager::EntryFamily>(family), name->number};
 }
 
-// Whether the text names an entry of the chunk that has no new name yet.
-bool waits_for_others(std::string_view text, const UnnamedEntries& unnamed) {
-    bool waits = false;
-    for_each_placeholder(text, [&](std::string_view word) {
-        if (waits) return;
-        const auto named = family_and_id(word);
-        waits = named && unnamed.contains(*named);
-    });
-    return waits;
+FamilyAndId key_of(const Entry& entry) { return {entry.family, entry.id}; }
+
+// Whether the entry's text may name other entries.
+bool may_name_others(const Entry& entry) { return entry.text.find('$') != std::string_view::npos; }
+
+// The new name of the chunk's placeholder `word`, if its entry has one.
+std::optional<std::string> call_name(const ChunkEntryNumbers& numbers, std::string_view word) {
+    const auto placeholder = family_and_id(word);
+    if (!placeholder) return std::nullopt;
+    const std::uint64_t id = numbers.get(*placeholder);
+    if (!is_call_id(id)) return std::nullopt;
+    std::string name(1, '$');
+    name += kFamilyPrefixes[static_cast<std::size_t>(placeholder->first)];
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), id);
+    return name.append(digits, written.ptr);
 }
 
-// Adopts the entries whose texts name placeholders, renamed first. An
-// entry's text can only name entries made before it, so a pass in the
-// entries' order names nearly all; the rare rest waits for a later pass,
-// and an entry that would wait forever is taken as it is.
-void adopt_entries_naming_others(DictionaryManager& call, std::vector<const Entry*> pending,
-                                 ChunkPlaceholderNames& names) {
-    UnnamedEntries unnamed;
-    for (const Entry* entry : pending) unnamed.emplace(entry->family, entry->id);
-    const auto renamed = rename_by(names);
-    std::string scratch;
-    while (!pending.empty()) {
-        std::vector<const Entry*> waiting;
-        for (const Entry* entry : pending) {
-            stop_if_asked_now_and_then();
-            if (waits_for_others(entry->text, unnamed)) {
-                waiting.push_back(entry);
-                continue;
-            }
-            std::string text(entry->text);
-            rename_placeholders(text, renamed, scratch);
-            unnamed.erase({entry->family, entry->id});
-            names.add(entry->family, entry->id, call.adopt(entry->family, text));
-        }
-        if (waiting.size() == pending.size()) {
-            for (const Entry* entry : waiting) unnamed.erase({entry->family, entry->id});
-        }
-        pending = std::move(waiting);
-    }
+auto rename_by(const ChunkEntryNumbers& numbers) {
+    return [&numbers](std::string_view word) { return call_name(numbers, word); };
 }
 
-// The key of an entry among a chunk's, from its family and id.
-std::uint64_t entry_key(const FamilyAndId& entry) {
-    return (entry.second << 2) | static_cast<std::uint64_t>(entry.first);
-}
-
-// The chunk's entries the result can read: those its tokens name, the paths
-// building the dictionary counts whether or not they are named, and every
-// entry their texts name. The rest a plugin made and then did not use
-// (a compaction that came out no shorter gives its slice back as written):
-// adopted, each would be copied, indexed and numbered only to be dropped.
-std::vector<const Entry*> entries_read(const std::vector<Entry>& entries, std::vector<Token>& tokens) {
-    std::unordered_map<std::uint64_t, std::size_t> index_of;
-    index_of.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        stop_if_asked_now_and_then();
-        index_of.emplace(entry_key({entries[i].family, entries[i].id}), i);
-    }
-    std::vector<bool> read(entries.size(), false);
-    std::vector<std::size_t> unvisited;
-    const auto mark = [&](std::size_t i) {
-        if (read[i]) return;
-        read[i] = true;
-        unvisited.push_back(i);
+// Marks the chunk's entries the result can read as waiting for their new
+// names: those its tokens name, the paths building the dictionary counts
+// whether or not they are named, and every entry their texts name. The rest
+// a plugin made and then did not use (a compaction that came out no shorter
+// gives its slice back as written): adopted, each would be copied, indexed
+// and numbered only to be dropped.
+void mark_entries_read(ChunkEntryNumbers& numbers, const DictionaryManager& chunk, std::vector<Token>& tokens) {
+    // Read entries whose texts may name others, those texts not read yet.
+    std::vector<Entry> unfollowed;
+    const auto mark = [&](const Entry& entry) {
+        if (numbers.get(key_of(entry)) != ChunkEntryNumbers::kUnread) return;
+        numbers.set(key_of(entry), kWaiting);
+        if (may_name_others(entry)) unfollowed.push_back(entry);
     };
     const auto mark_named = [&](std::string_view word) {
         const auto named = family_and_id(word);
         if (!named) return;
-        const auto found = index_of.find(entry_key(*named));
-        if (found != index_of.end()) mark(found->second);
+        if (const std::optional<Entry> entry = chunk.entry(named->first, named->second)) mark(*entry);
     };
     for (Token& token : tokens) {
         for_each_token_text(token, [&](const std::string& text) { for_each_placeholder(text, mark_named); });
     }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    chunk.for_each_entry([&](const Entry& entry) {
         stop_if_asked_now_and_then();
-        if (entries[i].family == DictionaryManager::EntryFamily::path && counts_toward_directories(entries[i].text)) {
-            mark(i);
+        if (entry.family == DictionaryManager::EntryFamily::path && counts_toward_directories(entry.text)) mark(entry);
+    });
+    while (!unfollowed.empty()) {
+        const Entry entry = unfollowed.back();
+        unfollowed.pop_back();
+        for_each_placeholder(entry.text, mark_named);
+    }
+}
+
+// Adopts the entries given in turn, in that order. The call's tables are
+// large and far from the cache: each entry's slot is asked for some entries
+// ahead, so its search need not wait.
+class AdoptionAhead {
+public:
+    AdoptionAhead(DictionaryManager& call, ChunkEntryNumbers& numbers) : call_(call), numbers_(numbers) {}
+
+    void add(const Entry& entry) {
+        call_.prefetch_adopt(entry);
+        if (held_ == kAdoptReadAhead) adopt_first_held();
+        ahead_[(first_ + held_) % kAdoptReadAhead] = entry;
+        ++held_;
+    }
+    // Adopts the entries still held; returns how many were adopted in all.
+    std::size_t finish() {
+        while (held_ > 0) adopt_first_held();
+        return adopted_;
+    }
+
+private:
+    void adopt_first_held() {
+        const Entry& entry = ahead_[first_];
+        numbers_.set(key_of(entry), call_.adopt(entry));
+        first_ = (first_ + 1) % kAdoptReadAhead;
+        --held_;
+        ++adopted_;
+    }
+
+    DictionaryManager& call_;
+    ChunkEntryNumbers& numbers_;
+    std::array<Entry, kAdoptReadAhead> ahead_{};
+    std::size_t first_ = 0;
+    std::size_t held_ = 0;
+    std::size_t adopted_ = 0;
+};
+
+// Whether the text names an entry of the chunk that a text waits for.
+bool waits_for_others(std::string_view text, const ChunkEntryNumbers& numbers) {
+    bool waits = false;
+    for_each_placeholder(text, [&](std::string_view word) {
+        if (waits) return;
+        const auto named = family_and_id(word);
+        waits = named && numbers.get(*named) == kWaiting;
+    });
+    return waits;
+}
+
+// Adopts the entries whose texts name placeholders, renamed first; returns
+// how many. An entry's text can only name entries made before it, so a pass
+// in the entries' order names nearly all; the rare rest waits for a later
+// pass, and an entry that would wait forever is taken as it is.
+std::size_t adopt_entries_naming_others(DictionaryManager& call, std::vector<Entry> pending,
+                                        ChunkEntryNumbers& numbers) {
+    const std::size_t count = pending.size();
+    const auto renamed = rename_by(numbers);
+    std::string scratch;
+    while (!pending.empty()) {
+        std::vector<Entry> waiting;
+        for (const Entry& entry : pending) {
+            stop_if_asked_now_and_then();
+            if (waits_for_others(entry.text, numbers)) {
+                waiting.push_back(entry);
+                continue;
+            }
+            std::string text(entry.text);
+            rename_placeholders(text, renamed, scratch);
+            numbers.set(key_of(entry), call.adopt(entry.family, text));
         }
+        if (waiting.size() == pending.size()) {
+            for (const Entry& entry : waiting) numbers.set(key_of(entry), kNotWaitedFor);
+        }
+        pending = std::move(waiting);
     }
-    while (!unvisited.empty()) {
-        const std::size_t i = unvisited.back();
-        unvisited.pop_back();
-        for_each_placeholder(entries[i].text, mark_named);
-    }
-    std::vector<const Entry*> kept;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (read[i]) kept.push_back(&entries[i]);
-    }
-    return kept;
+    return count;
 }
 
 }  // namespace
 
-ChunkPlaceholderNames::ChunkPlaceholderNames(std::size_t entry_count)
-    : listed_ids_(4 * std::uint64_t{entry_count} + 1024), chunk_entries_(entry_count) {}
-
-void ChunkPlaceholderNames::add(EntryFamily family, std::uint64_t id, std::string name) {
-    const auto f = static_cast<std::size_t>(family);
-    ++count_;
-    if (id >= listed_ids_) {
-        beyond_[f].insert_or_assign(id, std::move(name));
-        return;
+ChunkEntryNumbers::ChunkEntryNumbers(const DictionaryManager& chunk) {
+    struct Span {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        std::uint64_t count = 0;
+    };
+    std::array<Span, kFamilies> spans{};
+    // Each family is visited in the order of its ids.
+    chunk.for_each_entry([&](const DictionaryManager::Entry& entry) {
+        stop_if_asked_now_and_then();
+        Span& span = spans[static_cast<std::size_t>(entry.family)];
+        if (span.count++ == 0) span.first = entry.id;
+        span.last = entry.id;
+    });
+    for (std::size_t f = 0; f < kFamilies; ++f) {
+        const Span& span = spans[f];
+        entry_count_ += span.count;
+        if (span.count == 0) continue;
+        const std::uint64_t listed =
+            std::min(span.last - span.first + 1, kListedIdsPerEntry * span.count + kLeastListedIds);
+        families_[f].first_id = span.first;
+        families_[f].listed.assign(listed, kUnread);
     }
-    if (listed_[f].size() <= id) listed_[f].resize(id + 1);
-    listed_[f][id] = std::move(name);
 }
 
-const std::string* ChunkPlaceholderNames::find(std::string_view word) const {
-    const auto placeholder = family_and_id(word);
-    if (!placeholder) return nullptr;
-    const auto f = static_cast<std::size_t>(placeholder->first);
-    const std::uint64_t id = placeholder->second;
-    if (id >= listed_ids_) {
-        const auto found = beyond_[f].find(id);
-        return found == beyond_[f].end() ? nullptr : &found->second;
+std::uint64_t ChunkEntryNumbers::get(const FamilyAndId& entry) const {
+    const Family& family = families_[static_cast<std::size_t>(entry.first)];
+    const std::uint64_t id = entry.second;
+    if (id >= family.first_id && id - family.first_id < family.listed.size())
+        return family.listed[id - family.first_id];
+    const auto found = family.beyond.find(id);
+    return found == family.beyond.end() ? kUnread : found->second;
+}
+
+void ChunkEntryNumbers::set(const FamilyAndId& entry, std::uint64_t number) {
+    Family& family = families_[static_cast<std::size_t>(entry.first)];
+    const std::uint64_t id = entry.second;
+    if (id >= family.first_id && id - family.first_id < family.listed.size()) {
+        family.listed[id - family.first_id] = number;
+    } else {
+        family.beyond.insert_or_assign(id, number);
     }
-    return id < listed_[f].size() && !listed_[f][id].empty() ? &listed_[f][id] : nullptr;
+}
+
+std::optional<std::string> ChunkPlaceholderNames::find(std::string_view word) const {
+    return call_name(call_ids_, word);
 }
 
 ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
                                           std::vector<Token>& tokens) {
-    const std::vector<Entry> entries = chunk.entries();
-    const std::vector<const Entry*> read = entries_read(entries, tokens);
-    ChunkPlaceholderNames names(entries.size());
+    ChunkEntryNumbers numbers(chunk);
+    mark_entries_read(numbers, chunk, tokens);
     // Most texts name no placeholder and are taken as they are.
-    std::vector<const Entry*> naming_others;
-    for (std::size_t next = 0; next < read.size(); ++next) {
+    AdoptionAhead adoption(call, numbers);
+    std::vector<Entry> naming_others;
+    chunk.for_each_entry([&](const Entry& entry) {
         stop_if_asked_now_and_then();
-        // The call's tables are large and far from the cache: each entry's
-        // slot is asked for some entries ahead, so its search need not wait.
-        if (next + kAdoptReadAhead < read.size()) call.prefetch_adopt(*read[next + kAdoptReadAhead]);
-        const Entry& entry = *read[next];
-        if (entry.text.find('$') == std::string_view::npos) {
-            names.add(entry.family, entry.id, call.adopt(entry));
+        if (numbers.get(key_of(entry)) != kWaiting) return;
+        if (may_name_others(entry)) {
+            naming_others.push_back(entry);
         } else {
-            naming_others.push_back(&entry);
+            adoption.add(entry);
         }
-    }
-    adopt_entries_naming_others(call, std::move(naming_others), names);
-    return names;
+    });
+    std::size_t adopted = adoption.finish();
+    adopted += adopt_entries_naming_others(call, std::move(naming_others), numbers);
+    return ChunkPlaceholderNames(std::move(numbers), adopted);
 }
 
 void rename_chunk_placeholders(std::vector<Token>& tokens, const ChunkPlaceholderNames& names) {
     if (names.empty()) return;
-    const auto renamed = rename_by(names);
+    const auto renamed = [&names](std::string_view word) { return names.find(word); };
     std::string scratch;
     for (Token& token : tokens) {
         for_each_token_text(token, [&](std::string& text) { rename_placeholders(text, renamed, scratch); });

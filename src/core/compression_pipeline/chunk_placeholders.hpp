@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
@@ -13,34 +15,57 @@
 
 namespace zantibrel {
 
-// A chunk's placeholders under their names in the call's manager. A chunk
-// hands out its ids nearly densely, so each family's names stand in a list
-// by id: a word is looked up by reading its id, not by hashing its text.
-// Ids far beyond the chunk's entry count (where the input's own words made
-// the chunk skip many) go to a map instead.
-class ChunkPlaceholderNames {
+// One number for each of a chunk's entries, by family and id: what the
+// entry is to the call's adoption. A chunk hands out its ids nearly
+// densely from its family's first one on, so each family's numbers stand
+// in a list by id less that first id: a word is looked up by reading its
+// id, not by hashing its text. Ids far beyond the family's entry count
+// (where the input's own words made the chunk skip many) go to a map.
+class ChunkEntryNumbers {
 public:
     using EntryFamily = DictionaryManager::EntryFamily;
+    using FamilyAndId = std::pair<EntryFamily, std::uint64_t>;
 
-    // For a chunk of `entry_count` entries.
-    explicit ChunkPlaceholderNames(std::size_t entry_count = 0);
+    // An entry nothing has asked for yet, or no entry at all.
+    static constexpr std::uint64_t kUnread = 0;
 
-    void add(EntryFamily family, std::uint64_t id, std::string name);
-    // The new name of the chunk's placeholder `word` (exactly as the chunk
-    // wrote it), or null for any other word.
-    const std::string* find(std::string_view word) const;
-    bool empty() const { return count_ == 0; }
-    // How many entries the chunk's own manager held, adopted or not.
-    std::size_t chunk_entries() const { return chunk_entries_; }
+    // Room for the entries `chunk` holds, every one unread.
+    explicit ChunkEntryNumbers(const DictionaryManager& chunk);
+
+    std::uint64_t get(const FamilyAndId& entry) const;
+    void set(const FamilyAndId& entry, std::uint64_t number);
+    // How many entries the chunk held.
+    std::size_t entry_count() const { return entry_count_; }
 
 private:
+    struct Family {
+        std::uint64_t first_id = 0;
+        std::vector<std::uint64_t> listed;  // by id less first_id
+        std::unordered_map<std::uint64_t, std::uint64_t> beyond;
+    };
     static constexpr std::size_t kFamilies = 4;
 
-    std::uint64_t listed_ids_;                                // ids below this stand in the lists
-    std::array<std::vector<std::string>, kFamilies> listed_;  // by id; empty: no entry
-    std::array<std::unordered_map<std::uint64_t, std::string>, kFamilies> beyond_;
-    std::size_t count_ = 0;
-    std::size_t chunk_entries_;
+    std::array<Family, kFamilies> families_;
+    std::size_t entry_count_ = 0;
+};
+
+// A chunk's placeholders under their names in the call's manager: each
+// adopted entry's id there, its placeholder written where a word is renamed.
+class ChunkPlaceholderNames {
+public:
+    ChunkPlaceholderNames(ChunkEntryNumbers call_ids, std::size_t adopted)
+        : call_ids_(std::move(call_ids)), adopted_(adopted) {}
+
+    // The new name of the chunk's placeholder `word` (exactly as the chunk
+    // wrote it), or nothing for any other word.
+    std::optional<std::string> find(std::string_view word) const;
+    bool empty() const { return adopted_ == 0; }
+    // How many entries the chunk's own manager held, adopted or not.
+    std::size_t chunk_entries() const { return call_ids_.entry_count(); }
+
+private:
+    ChunkEntryNumbers call_ids_;  // the call's id of each adopted entry
+    std::size_t adopted_ = 0;
 };
 
 // Each chunk of the parallel road interns into a manager of its own, so its

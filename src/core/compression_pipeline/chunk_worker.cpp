@@ -25,9 +25,10 @@ namespace zantibrel {
 
 namespace {
 
-std::shared_ptr<DictionaryManager> chunk_manager(const DictionaryManager& call_manager) {
+std::shared_ptr<DictionaryManager> chunk_manager(const ChunkInputs& inputs) {
+    if (inputs.interns_into_call) return inputs.dict_manager;
     auto manager = std::make_shared<DictionaryManager>();
-    manager->avoid_placeholders_as(call_manager);
+    manager->avoid_placeholders_as(*inputs.dict_manager);
     return manager;
 }
 
@@ -51,7 +52,7 @@ public:
         : chunk_(chunk),
           prepared_(prepared),
           inputs_(inputs),
-          manager_(chunk_manager(inputs.dict_manager)),
+          manager_(chunk_manager(inputs)),
           context_(manager_),
           scratch_(inputs.scratch),
           slicer_(TextSlicer::with_dict_manager(inputs.suppress_separator_slices, inputs.slicer_mode, manager_)) {
@@ -69,13 +70,19 @@ public:
         }
         for (const SliceInput& slice : slicer_.finish()) handle_slice(slice);
         std::vector<Token> tokens = batch_text_tokens(std::move(tokens_));
-        const ChunkPlaceholderNames names = adopt_chunk_entries(inputs_.dict_manager, *manager_, tokens);
-        rename_chunk_placeholders(tokens, names);
-        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_),
-                           names.chunk_entries()};
+        const std::size_t own_entries = inputs_.interns_into_call ? 0 : hand_entries_to_call(tokens);
+        return ChunkResult{std::move(tokens), converter_.base(), std::move(stats_), std::move(outcomes_), own_entries};
     }
 
 private:
+    // Adopts the chunk's entries into the call's manager and renames them in
+    // `tokens`; returns how many entries the chunk's manager held.
+    std::size_t hand_entries_to_call(std::vector<Token>& tokens) {
+        const ChunkPlaceholderNames names = adopt_chunk_entries(*inputs_.dict_manager, *manager_, tokens);
+        rename_chunk_placeholders(tokens, names);
+        return names.chunk_entries();
+    }
+
     void read_line(const ChunkLine& line, std::uint64_t index) {
         if (prepared_.repeats.references[index]) {
             append_repeated_line(Token::dict_ref(placeholder_of(line, prepared_.repeats.repeated[next_repeat_++])));

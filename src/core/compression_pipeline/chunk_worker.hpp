@@ -25,7 +25,7 @@ namespace zantibrel {
 // input's words that placeholders keep apart from, and takes in each chunk's
 // entries once the chunk is done.
 struct ChunkInputs {
-    DictionaryManager& dict_manager;
+    std::shared_ptr<DictionaryManager> dict_manager;
     const ScratchSettings& scratch;
     bool suppress_separator_slices;
     std::uint8_t slicer_mode;
@@ -33,6 +33,11 @@ struct ChunkInputs {
     bool line_mode;  // every line break becomes a line-feed token
     bool shortens_pipeline_tag;
     bool keeps_slice_outcomes = false;
+    // The chunk interns straight into the call's manager, which must have
+    // handed out no id and take no other chunk's entries: then it hands out
+    // the ids a manager of the chunk's own would, and the entries are not
+    // held twice.
+    bool interns_into_call = false;
 };
 
 // A chunk made ready for the repeat decisions: its text after the plugins'
@@ -59,6 +64,7 @@ struct ChunkResult {
     DispatchStats stats;
     SliceOutcomes outcomes;  // kept only when the inputs ask for them
     // How many entries the chunk's own manager held: they are freed with it.
+    // None where the chunk interned into the call's manager.
     std::size_t own_entries = 0;
 };
 

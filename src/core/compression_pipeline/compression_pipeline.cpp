@@ -16,6 +16,7 @@
 #include "core/plugin_dispatcher/token_merging.hpp"
 #include "core/stream_reader/chunk_splitter.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "base/utils/freed_growth.hpp"
 #include "base/utils/freed_pages.hpp"
 #include "base/utils/parallel_for_asking.hpp"
 #include "base/utils/thread_stop_check.hpp"
@@ -34,9 +35,13 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 // worker busy until the end.
 constexpr std::size_t kChunkShares = 32;
 
-// A chunk whose own manager held at least this many entries hands the pages
-// it freed back when it ends.
-constexpr std::size_t kManyChunkEntries = 65536;
+// The chunks hand back the pages they freed each time the memory freed and
+// kept has grown by an eighth of the input, or by the least step for a small
+// input: what they leave resident stays within that, and a large input,
+// whose chunks free more, walks the free lists no more often.
+constexpr std::size_t kLeastFreedStep = std::size_t{8} << 20;
+
+std::size_t chunk_freed_step(std::size_t input_bytes) { return std::max(kLeastFreedStep, input_bytes / 8); }
 
 }  // namespace
 
@@ -170,14 +175,18 @@ CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputS
 
 CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSource& source) {
     const std::vector<InputChunk> chunks = split_chunks(source, kChunkShares, config_->min_chunk_bytes);
-    const ChunkInputs inputs{*dict_manager_,
+    // A call's only chunk interns straight into the call's manager where
+    // that gives the ids a manager of its own would: one that interns all
+    // of a large line's entries would otherwise hold them twice at its end.
+    const ChunkInputs inputs{dict_manager_,
                              config_->scratch,
                              config_->suppress_separator_slices,
                              config_->slicer_mode,
                              dispatcher_,
                              config_->slicer_mode == PipelineConfig::kLineMode,
                              !restore_needs_.keeps_pipeline_tag,
-                             slice_outcomes_.has_value()};
+                             slice_outcomes_.has_value(),
+                             chunks.size() == 1 && dict_manager_->has_given_no_id()};
     // Each worker writes only its own slot, so the results stand in chunk
     // order however the workers finish. An exception on a worker cancels the
     // rest and is thrown again here, on the caller's thread.
@@ -197,18 +206,19 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     }
     stop_if_asked(stop_check_);
     std::vector<ChunkResult> results(chunks.size());
+    FreedGrowth freed(chunk_freed_step(source.size()));
     parallel_for_asking(chunks.size(), [&](std::size_t i) {
         const ScopedStopCheck asked_within_chunk(stop_check_);
         stop_if_asked(stop_check_);
         results[i] = compress_chunk(chunks[i], prepared[i], inputs);
         // The tokens own their texts: the preprocessed chunk can go now.
         prepared[i] = PreparedChunk{};
-        // A chunk of many entries leaves much of its manager's room freed
-        // among pages still in use, where the next chunks' larger blocks do
-        // not fit: its pages go back at once, or the chunks' leavings add up
-        // beside the call's growing entries. Another chunk's pages cost a
-        // walk of the heap more than they free.
-        if (results[i].own_entries >= kManyChunkEntries) return_freed_pages();
+        // A chunk leaves its working memory (its manager's room, its parse
+        // trees, its slices) freed among pages still in use: the tokens and
+        // the entries the call's manager took in. The next chunks' larger
+        // blocks do not fit those holes, so the leavings add up beside the
+        // call's growing entries unless they go back.
+        freed.return_freed_pages_past_step();
     });
     for (ChunkResult& result : results) {
         report_dispatch_stats(result.stats, metrics_);

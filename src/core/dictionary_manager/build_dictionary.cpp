@@ -87,12 +87,12 @@ SectionList section_of(const EntryKind& kind, Entries entries, const ValueOf& va
     return SectionList::made(
         entries.size(),
         [&](std::size_t i) {
-            return std::pair{kind.placeholder(entries[i].first).size(), value_of(entries[i].second->text).size()};
+            return std::pair{kind.placeholder(entries[i].first).size(), value_of(entries[i].second->text()).size()};
         },
         [&](std::size_t i, char* key, char* value) {
             const std::string placeholder = kind.placeholder(entries[i].first);
             std::memcpy(key, placeholder.data(), placeholder.size());
-            value_of(entries[i].second->text).write(value);
+            value_of(entries[i].second->text()).write(value);
         },
         [&](std::size_t written) {
             return_spare_pages(entries.data() + gone, (written - gone) * sizeof(Entries::value_type));
@@ -114,7 +114,7 @@ SectionEntries DictionaryManager::build_section_entries() const {
     std::vector<std::string_view> absolute_paths;
     absolute_paths.reserve(paths.size());
     for (const auto& [id, stored] : paths) {
-        if (counts_toward_directories(stored->text)) absolute_paths.push_back(stored->text);
+        if (counts_toward_directories(stored->text())) absolute_paths.push_back(stored->text());
     }
     StringMap directories;
     DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(directories, *state_->input_placeholders);

@@ -8,6 +8,11 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <shared_mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/utils/each_entry.hpp"
 #include "core/dictionary_manager/id_block.hpp"
@@ -36,19 +41,44 @@ std::uint64_t take_id(EntryKind& kind, const IdSource& source) {
     return id;
 }
 
-// The placeholder of `text`, made on first sight. The value map's shard stays
+// How often a thread that finds a shard's write lock taken tries it again
+// before it sleeps on it.
+constexpr int kShardLockTries = 200;
+
+// Takes the shard's write lock. It is held for one look and store, far less
+// time than putting a thread to sleep and waking it takes: chunks adopting
+// their entries into the call's manager at once, each sleeping on the lock
+// another holds, would queue behind one another for longer than the work
+// they wait for.
+void lock_to_store(std::unique_lock<std::shared_mutex>& guard) {
+    for (int tries = 0; tries < kShardLockTries; ++tries) {
+        if (guard.try_lock()) return;
+#if defined(__SSE2__)
+        _mm_pause();
+#endif
+    }
+    guard.lock();
+}
+
+// The id of `text`, made on first sight. The value map's shard stays
 // write-locked from the look until the entry is stored and its id slot points
-// at it, so a text never gets two placeholders, even when threads race on
-// it. The text is looked up once, under the write lock: most managers are a
-// chunk's, used by one thread, where a read-locked look first would only
-// search the shard twice for every new text.
-std::string intern_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
+// at it, so a text never gets two ids, even when threads race on it. The text
+// is looked up once, under the write lock: most managers are a chunk's, used
+// by one thread, where a read-locked look first would only search the shard
+// twice for every new text.
+std::uint64_t intern_id_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
     ShardedMap::Shard& shard = kind.by_value.shard_for(key);
-    std::unique_lock guard(shard.lock);
-    if (const auto known = shard.table.find(key)) return kind.placeholder(*known);
+    std::unique_lock guard(shard.lock, std::defer_lock);
+    lock_to_store(guard);
+    if (const auto known = shard.table.find(key)) return *known;
     const std::uint64_t id = take_id(kind, source);
     kind.texts.set(id, &shard.table.store(key, id));
-    return kind.placeholder(id);
+    return id;
+}
+
+// The placeholder of `text`, made on first sight.
+std::string intern_into(EntryKind& kind, const IdSource& source, const HashedText& key) {
+    return kind.placeholder(intern_id_into(kind, source, key));
 }
 
 constexpr std::array kEntryFamilies{DictionaryManager::EntryFamily::path, DictionaryManager::EntryFamily::package,
@@ -139,23 +169,32 @@ void DictionaryManager::release_entries() {
     state_ = std::move(emptied);
 }
 
-std::vector<DictionaryManager::Entry> DictionaryManager::entries() const {
-    std::vector<Entry> out;
+void DictionaryManager::for_each_entry(const std::function<void(const Entry&)>& visit) const {
     for (const EntryFamily family : kEntryFamilies) {
-        const EntryKind& kind = state_->kind(family);
-        kind.texts.for_each([&](std::uint64_t id, const StoredText& stored) {
-            out.push_back({family, id, stored.text, stored.hash});
+        state_->kind(family).texts.for_each([&](std::uint64_t id, const StoredText& stored) {
+            visit(Entry{family, id, stored.text(), stored.hash()});
         });
     }
-    return out;
 }
 
-std::string DictionaryManager::adopt(EntryFamily family, std::string_view text) {
-    return intern_into(state_->kind(family), state_->id_source(), HashedText(text));
+std::optional<DictionaryManager::Entry> DictionaryManager::entry(EntryFamily family, std::uint64_t id) const {
+    const StoredText* stored = state_->kind(family).texts.get(id);
+    if (!stored) return std::nullopt;
+    return Entry{family, id, stored->text(), stored->hash()};
 }
 
-std::string DictionaryManager::adopt(const Entry& entry) {
-    return intern_into(state_->kind(entry.family), state_->id_source(), HashedText(entry.text, entry.hash));
+bool DictionaryManager::has_given_no_id() const {
+    return std::all_of(kEntryFamilies.begin(), kEntryFamilies.end(), [this](EntryFamily family) {
+        return state_->kind(family).counter.load(std::memory_order_relaxed) == 1;
+    });
+}
+
+std::uint64_t DictionaryManager::adopt(EntryFamily family, std::string_view text) {
+    return intern_id_into(state_->kind(family), state_->id_source(), HashedText(text));
+}
+
+std::uint64_t DictionaryManager::adopt(const Entry& entry) {
+    return intern_id_into(state_->kind(entry.family), state_->id_source(), HashedText(entry.text, entry.hash));
 }
 
 void DictionaryManager::prefetch_adopt(const Entry& entry) {
@@ -192,7 +231,7 @@ std::optional<std::string> DictionaryManager::path_for_token(std::string_view to
     if (!id) return std::nullopt;
     const StoredText* path = state_->paths.texts.get(*id);
     if (!path) return std::nullopt;
-    return std::string(path->text);
+    return std::string(path->text());
 }
 
 }  // namespace zantibrel

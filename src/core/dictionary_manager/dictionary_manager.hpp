@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,17 +81,23 @@ public:
         std::size_t hash;
     };
 
-    // Every entry: the paths, the packages, the macros, then the commands,
-    // each family in the order of its ids.
-    std::vector<Entry> entries() const;
+    // Visits every entry: the paths, the packages, the macros, then the
+    // commands, each family in the order of its ids. Nothing is listed: a
+    // large manager's list would take a large share of its own room.
+    void for_each_entry(const std::function<void(const Entry&)>& visit) const;
+    // The entry of `family` under `id`, if any.
+    std::optional<Entry> entry(EntryFamily family, std::uint64_t id) const;
+    // Whether the manager has handed out no id yet: one that interns from
+    // now on hands out the ids a new manager would.
+    bool has_given_no_id() const;
 
-    // The placeholder of `text` as an entry of `family`, made on first
-    // sight whatever the text's length: for entries another manager
-    // already accepted.
-    std::string adopt(EntryFamily family, std::string_view text);
+    // The id of `text` as an entry of `family`, made on first sight
+    // whatever the text's length: for entries another manager already
+    // accepted.
+    std::uint64_t adopt(EntryFamily family, std::string_view text);
     // The same for another manager's entry as it stands, its text not
     // hashed again.
-    std::string adopt(const Entry& entry);
+    std::uint64_t adopt(const Entry& entry);
     // Asks for the place where adopt(entry) will begin its search to be
     // brought near: for a caller adopting many entries, a few ahead.
     void prefetch_adopt(const Entry& entry);

@@ -1,4 +1,4 @@
-// IdSlots' segments: placing an id, filling it and reading it back without a lock.
+// IdSlots' segments and leaves: placing an id, filling it and reading it back without a lock.
 
 #include "core/dictionary_manager/id_slots.hpp"
 
@@ -9,54 +9,74 @@ namespace zantibrel {
 
 namespace {
 
+// The part at `at`, made zeroed with `count` elements if no thread has
+// made it yet.
+template <class Element>
+Element* made(std::atomic<Element*>& at, std::size_t count) {
+    Element* part = at.load(std::memory_order_acquire);
+    if (part) return part;
+    Element* fresh = new Element[count]();
+    if (at.compare_exchange_strong(part, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) return fresh;
+    delete[] fresh;  // another thread made it first; `part` is theirs
+    return part;
+}
+
+template <class Element>
+Element* found(std::atomic<Element*>& at, std::size_t count, bool make) {
+    return make ? made(at, count) : at.load(std::memory_order_acquire);
+}
+
 struct Place {
-    std::size_t segment;
+    std::size_t part;
     std::uint64_t offset;
 };
 
-Place place_of(std::uint64_t id) {
-    // Ids past 2^64 - 2 would need a 65th segment; they are never handed out.
-    const std::uint64_t position = id + 1;
-    const std::size_t segment = static_cast<std::size_t>(std::bit_width(position) - 1);
-    return {segment, position - (std::uint64_t{1} << segment)};
+// The part of a doubling sequence that holds `index` (from 0), and the
+// index's offset in it.
+Place doubling_place(std::uint64_t index) {
+    const std::uint64_t position = index + 1;
+    const auto part = static_cast<std::size_t>(std::bit_width(position) - 1);
+    return {part, position - (std::uint64_t{1} << part)};
 }
 
 }  // namespace
 
 IdSlots::~IdSlots() {
-    // Every segment made lies below the end; most kinds of a call make none.
-    const std::size_t end = segments_end_.load(std::memory_order_relaxed);
-    for (std::size_t segment = 0; segment < end; ++segment) delete[] segments_[segment].load(std::memory_order_relaxed);
+    for (Leaf& segment : segments_) delete[] segment.load(std::memory_order_relaxed);
+    for (std::size_t directory = 0; directory < kDirectories; ++directory) {
+        Leaf* leaves = directories_[directory].load(std::memory_order_relaxed);
+        if (!leaves) continue;
+        for (std::uint64_t leaf = 0; leaf < (std::uint64_t{1} << directory); ++leaf) {
+            delete[] leaves[leaf].load(std::memory_order_relaxed);
+        }
+        delete[] leaves;
+    }
+}
+
+IdSlots::Slot* IdSlots::slot_of(std::uint64_t id, bool make) const {
+    // Ids past 2^64 - 2 would need room past the last directory; they are
+    // never handed out.
+    if (id < kLeafSlots - 1) {
+        const Place place = doubling_place(id);
+        Slot* slots = found(segments_[place.part], std::size_t{1} << place.part, make);
+        return slots ? slots + place.offset : nullptr;
+    }
+    const std::uint64_t position = id + 1;
+    const Place leaf = doubling_place(position / kLeafSlots - 1);
+    Leaf* leaves = found(directories_[leaf.part], std::size_t{1} << leaf.part, make);
+    if (!leaves) return nullptr;
+    Slot* slots = found(leaves[leaf.offset], kLeafSlots, make);
+    return slots ? slots + position % kLeafSlots : nullptr;
 }
 
 void IdSlots::set(std::uint64_t id, const StoredText* text) {
-    const Place place = place_of(id);
-    std::atomic<Slot*>& segment = segments_[place.segment];
-    Slot* slots = segment.load(std::memory_order_acquire);
-    if (!slots) {
-        Slot* fresh = new Slot[std::size_t{1} << place.segment]();
-        if (segment.compare_exchange_strong(slots, fresh, std::memory_order_acq_rel, std::memory_order_acquire)) {
-            slots = fresh;
-            take_in_segment(place.segment);
-        } else {
-            delete[] fresh;  // another thread made it first; `slots` is theirs
-        }
-    }
-    slots[place.offset].store(text, std::memory_order_release);
-}
-
-void IdSlots::take_in_segment(std::size_t segment) {
-    std::size_t end = segments_end_.load(std::memory_order_acquire);
-    while (end <= segment && !segments_end_.compare_exchange_weak(end, segment + 1, std::memory_order_acq_rel,
-                                                                  std::memory_order_acquire)) {
-    }
+    slot_of(id, true)->store(text, std::memory_order_release);
 }
 
 const StoredText* IdSlots::get(std::uint64_t id) const {
     if (id == std::numeric_limits<std::uint64_t>::max()) return nullptr;
-    const Place place = place_of(id);
-    const Slot* slots = segments_[place.segment].load(std::memory_order_acquire);
-    return slots ? slots[place.offset].load(std::memory_order_acquire) : nullptr;
+    const Slot* slot = slot_of(id, false);
+    return slot ? slot->load(std::memory_order_acquire) : nullptr;
 }
 
 }  // namespace zantibrel

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/dictionary_manager/sharded_map.hpp"
+#include "core/dictionary_manager/stored_text.hpp"
 
 namespace zantibrel {
 
@@ -14,8 +14,11 @@ namespace zantibrel {
 // threads at once without a lock. Ids are handed out nearly densely (from
 // per-thread blocks, skipping the input's own placeholders), so the slots
 // form one array: eight bytes per id, visited in id order with no sorting.
-// The array grows in segments of doubling size that never move, each made
-// zeroed by the first thread that needs it; an empty slot means "no text".
+// The first ids lie in segments of doubling size (a kind of few ids takes
+// little room); the rest in leaves of one size, so the room never runs far
+// ahead of the ids, found through directory segments of doubling size. No
+// part ever moves; each is made zeroed by the first thread that needs it,
+// and an empty slot means "no text".
 class IdSlots {
 public:
     IdSlots() = default;
@@ -30,30 +33,44 @@ public:
     // Visits every filled slot in id order.
     template <class Visit>
     void for_each(Visit visit) const {
-        const std::size_t end = segments_end_.load(std::memory_order_acquire);
-        for (std::size_t segment = 0; segment < end; ++segment) {
-            const Slot* slots = segments_[segment].load(std::memory_order_acquire);
-            if (!slots) continue;
-            const std::uint64_t first = (std::uint64_t{1} << segment) - 1;
-            for (std::uint64_t offset = 0; offset < (std::uint64_t{1} << segment); ++offset) {
-                if (const StoredText* text = slots[offset].load(std::memory_order_acquire))
-                    visit(first + offset, *text);
+        for (std::size_t segment = 0; segment < kSegments; ++segment) {
+            visit_slots(segments_[segment].load(std::memory_order_acquire), (std::uint64_t{1} << segment) - 1,
+                        std::size_t{1} << segment, visit);
+        }
+        for (std::size_t directory = 0; directory < kDirectories; ++directory) {
+            const Leaf* leaves = directories_[directory].load(std::memory_order_acquire);
+            if (!leaves) continue;
+            const std::uint64_t first_leaf = (std::uint64_t{1} << directory) - 1;
+            for (std::uint64_t leaf = 0; leaf < (std::uint64_t{1} << directory); ++leaf) {
+                visit_slots(leaves[leaf].load(std::memory_order_acquire), (first_leaf + leaf + 1) * kLeafSlots - 1,
+                            kLeafSlots, visit);
             }
         }
     }
 
 private:
     using Slot = std::atomic<const StoredText*>;
-    // Segment k holds ids 2^k - 1 up to 2^(k+1) - 2.
-    static constexpr std::size_t kSegments = 64;
+    using Leaf = std::atomic<Slot*>;
+    // Segment k holds ids 2^k - 1 up to 2^(k+1) - 2, below kLeafSlots - 1.
+    static constexpr std::size_t kSegments = 12;
+    static constexpr std::size_t kLeafSlots = std::size_t{1} << kSegments;
+    // Directory k names leaves 2^k - 1 up to 2^(k+1) - 2; leaf n holds ids
+    // (n + 1) * kLeafSlots - 1 up to (n + 2) * kLeafSlots - 2.
+    static constexpr std::size_t kDirectories = 64 - kSegments;
 
-    // Raises the end of the made segments to take in `segment`.
-    void take_in_segment(std::size_t segment);
+    template <class Visit>
+    static void visit_slots(const Slot* slots, std::uint64_t first_id, std::size_t count, Visit& visit) {
+        if (!slots) return;
+        for (std::size_t offset = 0; offset < count; ++offset) {
+            if (const StoredText* text = slots[offset].load(std::memory_order_acquire)) visit(first_id + offset, *text);
+        }
+    }
+    // The slot of `id`, its parts made on the way where `make`; null where
+    // a part is missing and not `make`.
+    Slot* slot_of(std::uint64_t id, bool make) const;
 
-    std::array<std::atomic<Slot*>, kSegments> segments_{};
-    // One past the last segment made: most kinds make a few low segments or
-    // none, and a visit need not look at the rest.
-    std::atomic<std::size_t> segments_end_{0};
+    mutable std::array<Leaf, kSegments> segments_{};
+    mutable std::array<std::atomic<Leaf*>, kDirectories> directories_{};
 };
 
 }  // namespace zantibrel

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string_view>
+
+#include "core/dictionary_manager/stored_text.hpp"
+#include "core/dictionary_manager/text_blocks.hpp"
 
 namespace zantibrel {
 
@@ -20,23 +22,16 @@ struct HashedText {
     std::size_t hash;
 };
 
-// A stored text keeps the hash it was stored under, so storing it hashes
-// nothing again. Its bytes lie in the storage of the table that holds it.
-struct StoredText {
-    std::string_view text;
-    std::size_t hash;
-};
-
-// A text -> id table of open addressing: a power of two of slots, at most
-// half full, probed in turn. A slot holds a text's full hash beside a pointer
-// to its entry, so a probe reads an entry only where the hashes agree (an
-// entry of a large table lies far from its slot), and growth places every
-// slot again from its hash alone. Each entry and its text's bytes are taken
-// as one block from blocks the table gives back all at once when it goes:
-// a hit reads one line, an entry never moves (others point at its text),
-// and nothing is walked to drop the table. Each entry also names the one
-// stored before it, so the slots can be let go while no text is looked up
-// and placed again from the entries alone.
+// A text -> id table of open addressing: slots probed in turn, at most four
+// fifths full, half again as many made when they fill. A slot is eight bytes:
+// the high half of a text's hash beside the place of its stored text, so a
+// probe reads a stored text only where those halves agree (a stored text of
+// a large table lies far from its slot; a miss almost never reads one), and
+// growth places every slot again from its slot alone. The stored texts lie
+// packed in the table's blocks: a hit reads one line, a stored text never
+// moves (others point at it), and nothing is walked to drop the table. The
+// slots can be let go while no text is looked up, and placed again from
+// the blocks alone.
 class TextIdTable {
 public:
     TextIdTable() = default;
@@ -48,9 +43,9 @@ public:
     // The id stored under `key`, if any. Writes where the slots were let go
     // (see release_slots).
     std::optional<std::uint64_t> find(const HashedText& key);
-    // Lets the slots go and keeps every entry: for a table no text will be
-    // looked up in for a while, whose slots (at most half full) would take
-    // more room than its entries. The next find or store places them again.
+    // Lets the slots go and keeps every stored text: for a table no text
+    // will be looked up in for a while. The next find or store places them
+    // again.
     void release_slots();
     // Asks for the first slot of a text with this hash to be brought near,
     // ahead of its search. Safe while another thread stores: a hint only,
@@ -59,48 +54,51 @@ public:
     // any address is harmless.
     void prefetch(std::size_t hash) const {
         const Slot* slots = slots_.load(std::memory_order_relaxed);
-        const unsigned shift = shift_.load(std::memory_order_relaxed);
-        if (!slots || shift >= kHashBits) return;
-        const std::uintptr_t slot = reinterpret_cast<std::uintptr_t>(slots) + first_slot(hash, shift) * sizeof(Slot);
+        const std::size_t count = count_.load(std::memory_order_relaxed);
+        if (!slots || count == 0) return;
+        const std::uintptr_t slot =
+            reinterpret_cast<std::uintptr_t>(slots) + first_slot(tag_of(hash), count) * sizeof(Slot);
         __builtin_prefetch(reinterpret_cast<const void*>(slot));
     }
 
     std::size_t size() const { return size_; }
 
 private:
-    struct Entry {
-        StoredText stored;
-        std::uint64_t id;
-        const Entry* stored_before;  // null for the first
-    };
-    struct Slot {
-        std::size_t hash;
-        const Entry* entry;  // null: free
-    };
+    // The high half of a hash, then the place of its stored text; 0: free
+    // (no place is 0).
+    using Slot = std::uint64_t;
 
-    // A text's first slot is chosen by its hash's high bits: a sharded map
-    // picks a table by the low bits, which all of one table's texts share.
-    // Only for a table with slots.
-    static std::size_t first_slot(std::size_t hash, unsigned shift) { return hash >> shift; }
-    static std::size_t mask_of(unsigned shift) { return ~std::size_t{0} >> shift; }
-    // Twice the slots, each placed again from its hash.
+    static std::uint32_t tag_of(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    static std::uint32_t tag_of_slot(Slot slot) { return static_cast<std::uint32_t>(slot >> 32); }
+    static TextBlocks::Place place_of_slot(Slot slot) { return static_cast<TextBlocks::Place>(slot); }
+    // A text's first slot is chosen by its hash's high half, scaled to the
+    // count: a sharded map picks a table by the low bits, which all of one
+    // table's texts share. The places a table names bound its texts far
+    // below 2^32 slots.
+    static std::size_t first_slot(std::uint32_t tag, std::size_t count) {
+        return static_cast<std::size_t>((std::uint64_t{tag} * count) >> 32);
+    }
+    // The slot count after `count`, the first made being kLeastSlots.
+    static std::size_t grown_count(std::size_t count);
+    static bool fits(std::size_t entries, std::size_t count) { return entries * 5 <= count * 4; }
+    // Slots of the count after the present one, each placed again.
     void grow();
-    // Slots for the entries again, if they were let go: as many as growth
-    // would have made, each entry placed from its hash.
+    // Slots for the stored texts again, if they were let go: as many as
+    // growth would have made, each placed from its stored hash.
     void place_released_entries();
-    void place(const Slot& slot);
+    // Takes `count` fresh slots, handing back the old ones.
+    std::unique_ptr<Slot[]> take_new_slots(std::size_t count);
+    void place(Slot slot);
 
-    static constexpr unsigned kHashBits = sizeof(std::size_t) * 8;
-    static constexpr unsigned kLeastSlotBits = 4;
+    static constexpr std::size_t kLeastSlots = 16;
 
-    std::pmr::monotonic_buffer_resource storage_;
+    TextBlocks texts_;
     std::unique_ptr<Slot[]> owned_slots_;
-    // The same slots and their count (as a shift of the hash) as relaxed
-    // atomics, read without the table's lock by prefetch only.
+    // The same slots and their count as relaxed atomics, read without the
+    // table's lock by prefetch only.
     std::atomic<Slot*> slots_{nullptr};
-    std::atomic<unsigned> shift_{kHashBits};  // kHashBits: no slots yet
+    std::atomic<std::size_t> count_{0};
     std::size_t size_ = 0;
-    const Entry* last_stored_ = nullptr;
 };
 
 }  // namespace zantibrel
