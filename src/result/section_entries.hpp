@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -146,17 +147,9 @@ private:
     class EntryEnds {
     public:
         EntryEnds() = default;
-        // From the ends at full width, narrowed where they fit.
-        explicit EntryEnds(std::vector<Ends<std::uint64_t>> wide) {
-            if (wide.empty() || wide.back().value > std::numeric_limits<std::uint32_t>::max()) {
-                wide_ = std::move(wide);
-                return;
-            }
-            narrow_ = list_of_entries<Ends<std::uint32_t>>(wide.size());
-            visit_each_entry(wide.size(), [&](std::size_t i) {
-                narrow_[i] = {static_cast<std::uint32_t>(wide[i].key), static_cast<std::uint32_t>(wide[i].value)};
-            });
-        }
+        explicit EntryEnds(std::vector<Ends<std::uint32_t>> narrow) : narrow_(std::move(narrow)) {}
+        // Only for texts of at least 4 GiB.
+        explicit EntryEnds(std::vector<Ends<std::uint64_t>> wide) : wide_(std::move(wide)) {}
 
         std::size_t size() const { return wide_.empty() ? narrow_.size() : wide_.size(); }
         bool empty() const { return size() == 0; }
@@ -213,17 +206,46 @@ private:
     template <class Sizes>
     void set_ends(std::size_t count, const Sizes& sizes) {
         if (count > kMaxEntries) throw std::length_error("SectionList: too many entries");
-        auto ends = list_of_entries<Ends<std::uint64_t>>(count);
+        // The sizes are taken in 32 bits, as any text's but a huge one's fit:
+        // a large list never holds its ends at both widths at once.
+        constexpr std::uint64_t kNarrowMax = std::numeric_limits<std::uint32_t>::max();
+        auto narrow = list_of_entries<Ends<std::uint32_t>>(count);
+        std::atomic<bool> past_narrow{false};
         visit_each_entry(count, [&](std::size_t i) {
             const auto [key_size, value_size] = sizes(i);
-            ends[i] = {key_size, value_size};
+            if (key_size > kNarrowMax || value_size > kNarrowMax) past_narrow.store(true, std::memory_order_relaxed);
+            narrow[i] = {static_cast<std::uint32_t>(key_size), static_cast<std::uint32_t>(value_size)};
         });
-        std::uint64_t end = 0;
-        for (Ends<std::uint64_t>& entry : ends) {
+        std::uint64_t total = 0;
+        for (const Ends<std::uint32_t>& entry : narrow) total += std::uint64_t{entry.key} + entry.value;
+        if (past_narrow.load() || total > kNarrowMax) {
+            narrow = {};
+            ends_ = EntryEnds(ends_at_full_width(count, sizes));
+            return;
+        }
+        ends_ = EntryEnds(summed(std::move(narrow)));
+    }
+
+    // The ends of texts of at least 4 GiB.
+    template <class Sizes>
+    static std::vector<Ends<std::uint64_t>> ends_at_full_width(std::size_t count, const Sizes& sizes) {
+        auto wide = list_of_entries<Ends<std::uint64_t>>(count);
+        visit_each_entry(count, [&](std::size_t i) {
+            const auto [key_size, value_size] = sizes(i);
+            wide[i] = {key_size, value_size};
+        });
+        return summed(std::move(wide));
+    }
+
+    // Each entry's sizes made the ends of its key and value.
+    template <class Offset>
+    static std::vector<Ends<Offset>> summed(std::vector<Ends<Offset>> ends) {
+        Offset end = 0;
+        for (Ends<Offset>& entry : ends) {
             entry.key = end += entry.key;
             entry.value = end += entry.value;
         }
-        ends_ = EntryEnds(std::move(ends));
+        return ends;
     }
 
     // Entry i's key and value, as write(from, key, value) writes them.
