@@ -143,6 +143,38 @@ TEST(DictionaryManager, ReleasedEntriesAreGoneAndTheInputsWordsStillAvoided) {
     EXPECT_EQ(manager.intern_macro("another macro value"), "$M2");
 }
 
+// A manager whose call reads it no more gives the sections it would have
+// built, directories folded alike, and keeps nothing after.
+TEST(DictionaryManager, TakenSectionsAreTheBuiltOnesAndLeaveTheManagerEmpty) {
+    const auto filled = [](DictionaryManager& manager) {
+        manager.avoid_placeholders_of("the input names $P3 and $D1");
+        for (int module = 0; module < 3; ++module) {
+            for (int file = 0; file < 12; ++file) {
+                manager.intern_path("/home/user/project/src/module" + std::to_string(module) + "/file" +
+                                    std::to_string(file) + ".py");
+            }
+        }
+        manager.intern_path("relative/dir/of/a/file.c");
+        manager.intern_package("com.example.package.name");
+        manager.intern_macro("a repeated macro value");
+        manager.intern_commands({"gcc -O2 -Wall -c src/main.c -o build/main.o"});
+    };
+    DictionaryManager built;
+    filled(built);
+    DictionaryManager taken;
+    filled(taken);
+
+    Dictionary expected;
+    fill_numbered_sections(expected, built.build_section_entries());
+    ASSERT_FALSE(expected.directories.empty());
+    Dictionary got;
+    fill_numbered_sections(got, taken.take_section_entries());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(entry_count(taken), 0u);
+    EXPECT_TRUE(taken.has_given_no_id());
+    EXPECT_EQ(taken.build_dictionary(), Dictionary{});
+}
+
 // One thread's ids of a kind run 1, 2, 3, ...: each placeholder is its
 // kind's prefix and its id in decimal, however many digits it has.
 TEST(DictionaryManager, PlaceholdersWriteTheirIdsInDecimal) {

@@ -46,6 +46,14 @@ TEST(IdSlots, VisitsEverySetIdInIdOrderWhateverSegmentsWereMade) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(visited(slots), expected) << ids.size();
         for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(slots.get(ids[i]), texts[i]);
+
+        // Cleared, no id has a text, and an id set again is found again.
+        slots.clear();
+        EXPECT_TRUE(visited(slots).empty()) << ids.size();
+        for (const std::uint64_t id : ids) EXPECT_EQ(slots.get(id), nullptr) << id;
+        if (ids.empty()) continue;
+        slots.set(ids.front(), texts.front());
+        EXPECT_EQ(visited(slots), (std::vector<std::pair<std::uint64_t, std::string>>{{ids.front(), names.front()}}));
     }
 }
 

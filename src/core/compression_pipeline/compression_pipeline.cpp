@@ -256,8 +256,8 @@ RunCompressionOutput CompressionPipeline::assemble(RoadResult road, const InputS
     // manager's entries: the room that finds them goes before the
     // dictionary's copies of them are made.
     dict_manager_->release_lookup();
-    SectionEntries sections = dict_manager_->build_section_entries();
-    if (next_calls == NextCalls::none) dict_manager_->release_entries();
+    SectionEntries sections =
+        next_calls == NextCalls::none ? dict_manager_->take_section_entries() : dict_manager_->build_section_entries();
     if (road.renumber_placeholders) {
         // The lookup and what building the dictionary held go back before
         // the renumbering's lists are made: left to the allocator, they

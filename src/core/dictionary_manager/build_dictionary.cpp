@@ -18,7 +18,7 @@ namespace zantibrel {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::uint64_t, const StoredText*>>;
+using Entries = std::vector<const StoredText*>;
 
 bool is_absolute(std::string_view path) { return path.starts_with('/'); }
 
@@ -87,12 +87,12 @@ SectionList section_of(const EntryKind& kind, Entries entries, const ValueOf& va
     return SectionList::made(
         entries.size(),
         [&](std::size_t i) {
-            return std::pair{kind.placeholder(entries[i].first).size(), value_of(entries[i].second->text()).size()};
+            return std::pair{kind.placeholder(entries[i]->id()).size(), value_of(entries[i]->text()).size()};
         },
         [&](std::size_t i, char* key, char* value) {
-            const std::string placeholder = kind.placeholder(entries[i].first);
+            const std::string placeholder = kind.placeholder(entries[i]->id());
             std::memcpy(key, placeholder.data(), placeholder.size());
-            value_of(entries[i].second->text()).write(value);
+            value_of(entries[i]->text()).write(value);
         },
         [&](std::size_t written) {
             return_spare_pages(entries.data() + gone, (written - gone) * sizeof(Entries::value_type));
@@ -100,34 +100,59 @@ SectionList section_of(const EntryKind& kind, Entries entries, const ValueOf& va
         });
 }
 
-SectionList copied_section(const EntryKind& kind) {
-    return section_of(kind, kind.entries_in_id_order(), [](std::string_view text) {
+SectionList copied_section(const EntryKind& kind, Entries entries) {
+    return section_of(kind, std::move(entries), [](std::string_view text) {
         return DirectoryFolder::Folded{{}, text};
     });
 }
 
-}  // namespace
+// A kind's texts in id order, as sections are built from them.
+using ListTexts = std::function<Entries(EntryKind&)>;
 
-SectionEntries DictionaryManager::build_section_entries() const {
-    Entries paths = state_->paths.entries_in_id_order();
+// The numbered sections of a manager's state, each kind's texts listed by
+// `list_texts` when its section is built. (The state's type is the
+// manager's own, deduced here.)
+template <class ManagerState>
+SectionEntries sections_of(ManagerState& state, const ListTexts& list_texts) {
+    Entries paths = list_texts(state.paths);
 
     std::vector<std::string_view> absolute_paths;
     absolute_paths.reserve(paths.size());
-    for (const auto& [id, stored] : paths) {
+    for (const StoredText* stored : paths) {
         if (counts_toward_directories(stored->text())) absolute_paths.push_back(stored->text());
     }
     StringMap directories;
-    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(directories, *state_->input_placeholders);
+    DirectoryTrie(std::move(absolute_paths)).assign_directory_tokens(directories, *state.input_placeholders);
 
     SectionEntries sections;
     auto& [path_entries, packages, macros, directory_entries, flags] = sections;
     const DirectoryFolder folder(directories);
-    path_entries =
-        section_of(state_->paths, std::move(paths), [&](std::string_view path) { return folder.fold(path); });
-    packages = copied_section(state_->packages);
-    macros = copied_section(state_->macros);
+    path_entries = section_of(state.paths, std::move(paths), [&](std::string_view path) { return folder.fold(path); });
+    packages = copied_section(state.packages, list_texts(state.packages));
+    macros = copied_section(state.macros, list_texts(state.macros));
     directory_entries = SectionList(directories);
-    flags = copied_section(state_->commands);
+    flags = copied_section(state.commands, list_texts(state.commands));
+    return sections;
+}
+
+// How many texts a kind must have listed for its freed slots' pages to be
+// worth a walk of the heap to hand back.
+constexpr std::size_t kManyListedTexts = 65536;
+
+}  // namespace
+
+SectionEntries DictionaryManager::build_section_entries() const {
+    return sections_of(*state_, [](EntryKind& kind) { return kind.entries_in_id_order(); });
+}
+
+SectionEntries DictionaryManager::take_section_entries() {
+    SectionEntries sections = sections_of(*state_, [](EntryKind& kind) {
+        Entries listed = kind.entries_in_id_order();
+        kind.texts.clear();
+        if (listed.size() >= kManyListedTexts) return_freed_pages();
+        return listed;
+    });
+    release_entries();
     return sections;
 }
 

@@ -113,7 +113,7 @@ std::string EntryKind::placeholder(std::uint64_t id) const {
     return std::string(first, std::end(written));
 }
 
-std::vector<std::pair<std::uint64_t, const StoredText*>> EntryKind::entries_in_id_order() const {
+std::vector<const StoredText*> EntryKind::entries_in_id_order() const {
     // The slots are read in order, taking each text's place but not reading
     // it: a large dictionary's texts lie far apart in memory, and whoever
     // copies them reaches each on all cores.
@@ -121,9 +121,9 @@ std::vector<std::pair<std::uint64_t, const StoredText*>> EntryKind::entries_in_i
     // about twice over as it grows.
     std::size_t count = 0;
     texts.for_each([&count](std::uint64_t, const StoredText&) { ++count; });
-    std::vector<std::pair<std::uint64_t, const StoredText*>> filled;
+    std::vector<const StoredText*> filled;
     filled.reserve(count);
-    texts.for_each([&](std::uint64_t id, const StoredText& stored) { filled.emplace_back(id, &stored); });
+    texts.for_each([&](std::uint64_t, const StoredText& stored) { filled.push_back(&stored); });
     return filled;
 }
 

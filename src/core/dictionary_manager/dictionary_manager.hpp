@@ -55,6 +55,12 @@ public:
     // the section's order, none indexed; the dictionary's other sections are
     // empty.
     SectionEntries build_section_entries() const;
+    // The same sections, for a manager whose call reads it no more: each
+    // kind's id slots go as soon as its texts are listed, and every entry
+    // once the sections hold them (release_entries). The slots of a large
+    // dictionary would otherwise sit beside its listed texts and the new
+    // sections.
+    SectionEntries take_section_entries();
 
     // Lets go of the room that finds a text's placeholder, keeping every
     // entry: for a manager the rest of whose call only reads it (its

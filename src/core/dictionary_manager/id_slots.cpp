@@ -41,10 +41,12 @@ Place doubling_place(std::uint64_t index) {
 
 }  // namespace
 
-IdSlots::~IdSlots() {
-    for (Leaf& segment : segments_) delete[] segment.load(std::memory_order_relaxed);
+IdSlots::~IdSlots() { clear(); }
+
+void IdSlots::clear() {
+    for (Leaf& segment : segments_) delete[] segment.exchange(nullptr, std::memory_order_relaxed);
     for (std::size_t directory = 0; directory < kDirectories; ++directory) {
-        Leaf* leaves = directories_[directory].load(std::memory_order_relaxed);
+        Leaf* leaves = directories_[directory].exchange(nullptr, std::memory_order_relaxed);
         if (!leaves) continue;
         for (std::uint64_t leaf = 0; leaf < (std::uint64_t{1} << directory); ++leaf) {
             delete[] leaves[leaf].load(std::memory_order_relaxed);

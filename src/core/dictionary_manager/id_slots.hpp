@@ -29,6 +29,8 @@ public:
     // `text` must outlive the slots; each id is set once.
     void set(std::uint64_t id, const StoredText* text);
     const StoredText* get(std::uint64_t id) const;
+    // Lets every slot go: no id has a text afterwards.
+    void clear();
 
     // Visits every filled slot in id order.
     template <class Visit>

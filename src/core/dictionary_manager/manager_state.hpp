@@ -40,12 +40,12 @@ struct EntryKind {
 
     std::string placeholder(std::uint64_t id) const;
 
-    // Every (id, stored text) pair in id order, so that what is built from
-    // them repeats whatever the hash order of the maps. The texts stay valid
+    // Every stored text in id order (each knows its id), so that what is
+    // built from them repeats whatever the hash order of the maps. The texts stay valid
     // while the manager lives: entries are never removed, and texts never
     // move. The placeholders are made by whoever copies the entries out: a
     // large dictionary's list would otherwise hold a text per entry more.
-    std::vector<std::pair<std::uint64_t, const StoredText*>> entries_in_id_order() const;
+    std::vector<const StoredText*> entries_in_id_order() const;
 };
 
 // Where a manager's new ids come from: its per-thread id blocks, named by
