@@ -195,8 +195,13 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
     // from as well, read by the one rule the input's were.
     std::string plain_words;
     const auto add_plain_word = [&](std::string_view word) { plain_words.append(word).push_back(' '); };
-    for (const RangeFindings& range : findings) {
+    // The entries each range met and the words that are no entry are read
+    // no more once the reachable list and these words are made: only the
+    // naming tokens stay, and the numbering takes the room.
+    for (RangeFindings& range : findings) {
         for (const std::string& word : range.plain_words) add_plain_word(word);
+        range.entries = {};
+        range.plain_words = {};
     }
     for (const std::size_t entry : reachable) {
         stop_if_asked_now_and_then();
