@@ -197,9 +197,12 @@ struct NamingReference {
 
 // What one range of tokens holds: the entries in the order it first meets
 // them, the placeholder-like words that are no entry, and the tokens that
-// name an entry, which are all that renaming changes.
+// name an entry, which are all that renaming changes. `Entry` holds an entry
+// number: 32 bits where the index holds fewer than 2^32 entries, as a large
+// result's does.
+template <class Entry>
 struct RangeFindings {
-    std::vector<std::size_t> entries;
+    std::vector<Entry> entries;
     std::vector<std::string> plain_words;
     // Counted from the range's first token: a range never holds 2^32 tokens.
     std::vector<std::uint32_t> naming_tokens;
@@ -212,9 +215,9 @@ inline std::string* reference_text(Token& token) {
     return reference == nullptr ? nullptr : &reference->token;
 }
 
-template <class Tokens>
-RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
-    RangeFindings findings;
+template <class Entry, class Tokens>
+RangeFindings<Entry> search_range(Tokens& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
+    RangeFindings<Entry> findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
         std::size_t last_entry = EntryIndex::kNone;
@@ -230,7 +233,7 @@ RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, c
                 last_entry = entry;
                 if (!met[entry]) {
                     met[entry] = true;
-                    findings.entries.push_back(entry);
+                    findings.entries.push_back(static_cast<Entry>(entry));
                 }
             });
         });
@@ -251,12 +254,12 @@ RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, c
 
 // What each range of the tokens holds, the ranges searched on all cores; a
 // range holds `range_size` tokens.
-template <class Tokens>
-std::vector<RangeFindings> search_token_ranges(Tokens& tokens, const EntryIndex& index, std::size_t range_size) {
-    std::vector<RangeFindings> findings(kTokenRanges);
+template <class Entry, class Tokens>
+std::vector<RangeFindings<Entry>> search_token_ranges(Tokens& tokens, const EntryIndex& index, std::size_t range_size) {
+    std::vector<RangeFindings<Entry>> findings(kTokenRanges);
     parallel_for_asking(kTokenRanges, [&](std::size_t r) {
         const std::size_t begin = std::min(tokens.size(), r * range_size);
-        findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
+        findings[r] = search_range<Entry>(tokens, begin, std::min(tokens.size(), begin + range_size), index);
     });
     return findings;
 }
@@ -267,7 +270,8 @@ inline std::size_t token_range_size(std::size_t tokens) { return (tokens + kToke
 // The entries a restore can reach: those the tokens name, in the order they
 // first appear, then those named in the values of the entries reached, in
 // the order they are met there. No other entry is ever expanded.
-std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& findings, const EntryIndex& index);
+template <class Entry>
+std::vector<Entry> reachable_entries(const std::vector<RangeFindings<Entry>>& findings, const EntryIndex& index);
 
 // Takes out of the sections every entry the index knows and `reached` does
 // not hold; an entry whose key is no placeholder stays. The index must keep
