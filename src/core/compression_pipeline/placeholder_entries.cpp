@@ -4,16 +4,17 @@
 
 namespace zantibrel {
 
-std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& findings, const EntryIndex& index) {
+template <class Entry>
+std::vector<Entry> reachable_entries(const std::vector<RangeFindings<Entry>>& findings, const EntryIndex& index) {
     std::vector<bool> met(index.size(), false);
-    std::vector<std::size_t> order;
+    std::vector<Entry> order;
     const auto reach = [&](std::size_t entry) {
         if (met[entry]) return;
         met[entry] = true;
-        order.push_back(entry);
+        order.push_back(static_cast<Entry>(entry));
     };
-    for (const RangeFindings& range : findings) {
-        for (const std::size_t entry : range.entries) reach(entry);
+    for (const RangeFindings<Entry>& range : findings) {
+        for (const Entry entry : range.entries) reach(entry);
     }
     for (std::size_t next = 0; next < order.size(); ++next) {
         stop_if_asked_now_and_then();
@@ -24,6 +25,10 @@ std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& fin
     }
     return order;
 }
+
+template std::vector<std::uint32_t> reachable_entries(const std::vector<RangeFindings<std::uint32_t>>&,
+                                                      const EntryIndex&);
+template std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings<std::size_t>>&, const EntryIndex&);
 
 void drop_unreached_entries(SectionEntries& sections, const EntryIndex& index, const std::vector<bool>& reached) {
     for (SectionList& section : sections) {

@@ -48,16 +48,21 @@ constexpr std::size_t kTokenRanges = 32;
 // numbers from a counter; numbers far beyond the entry count go to a map.
 class EntryIndex {
 public:
-    explicit EntryIndex(const SectionEntries& sections) : sections_(sections) {
+    // Entry numbers from this on go to the map: a table's slot holds 32
+    // bits, and the last value marks a number no entry has.
+    static constexpr std::size_t kSlotLimit = std::numeric_limits<std::uint32_t>::max();
+
+    // `slot_limit` (at most kSlotLimit) is lowered only to try the far
+    // entries' road without billions of entries.
+    explicit EntryIndex(const SectionEntries& sections, std::size_t slot_limit = kSlotLimit) : sections_(sections) {
         std::size_t listed = 0;
         for (const SectionList& section : sections) listed += section.size();
-        // Each entry's family is kept as its rank among the families: the
-        // views of the families go once the ranks are known. Reserved once:
-        // a large result's lists would otherwise take their memory several
-        // times over as they grow.
-        std::vector<std::string_view> families;
+        // Each entry's family is kept as a number among the few families
+        // met, then as its rank among them once all are known. Reserved
+        // once: a large result's lists would otherwise take their memory
+        // several times over as they grow.
         entries_.reserve(listed);
-        families.reserve(listed);
+        family_ranks_.reserve(listed);
         const std::uint64_t table_limit = 4 * listed + 65536;
         for (std::size_t s = 0; s < sections.size(); ++s) {
             for (std::size_t position = 0; position < sections[s].size(); ++position) {
@@ -67,17 +72,17 @@ public:
                 if (!name) continue;
                 const std::size_t entry = entries_.size();
                 entries_.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(position)});
-                families.push_back(name->family);
-                std::vector<std::size_t>* table = table_of(name->family);
-                if (table == nullptr || name->number >= table_limit) {
+                family_ranks_.push_back(family_met(name->family));
+                std::vector<std::uint32_t>* table = table_of(name->family);
+                if (table == nullptr || name->number >= table_limit || entry >= slot_limit) {
                     overflow_.emplace(std::string(key), entry);
                     continue;
                 }
-                if (table->size() <= name->number) table->resize(name->number + 1, kNone);
-                (*table)[name->number] = entry;
+                if (table->size() <= name->number) table->resize(name->number + 1, kEmptySlot);
+                (*table)[name->number] = static_cast<std::uint32_t>(entry);
             }
         }
-        rank_families(families);
+        rank_families();
         // Most values hold no '$'; a large result's values, which lie far
         // apart in memory, are read for one on all cores.
         holds_dollar_ = list_of_entries<std::uint8_t>(entries_.size());
@@ -90,8 +95,8 @@ public:
     std::size_t find(std::string_view word) const {
         const auto name = parse_placeholder_name(word);
         if (!name) return kNone;
-        if (const std::vector<std::size_t>* table = table_of(name->family)) {
-            if (name->number < table->size() && (*table)[name->number] != kNone) return (*table)[name->number];
+        if (const std::vector<std::uint32_t>* table = table_of(name->family)) {
+            if (name->number < table->size() && (*table)[name->number] != kEmptySlot) return (*table)[name->number];
         }
         if (overflow_.empty()) return kNone;
         const auto found = overflow_.find(word);
@@ -124,33 +129,45 @@ public:
 private:
     static constexpr std::array<std::string_view, 5> kFamilies = {"P", "PK", "M", "C", "D"};
 
+    static constexpr std::uint32_t kEmptySlot = std::numeric_limits<std::uint32_t>::max();
+
     static_assert(are_short_families(kFamilies));
-    const std::vector<std::size_t>* table_of(std::string_view family) const {
+    const std::vector<std::uint32_t>* table_of(std::string_view family) const {
         const std::size_t slot = short_family_slot(family, kFamilies);
         return slot == kFamilies.size() ? nullptr : &tables_[slot];
     }
-    std::vector<std::size_t>* table_of(std::string_view family) {
-        return const_cast<std::vector<std::size_t>*>(std::as_const(*this).table_of(family));
+    std::vector<std::uint32_t>* table_of(std::string_view family) {
+        return const_cast<std::vector<std::uint32_t>*>(std::as_const(*this).table_of(family));
     }
 
-    // A result holds a handful of families, so each entry's is found among
-    // the few met so far; a section's entries share theirs.
-    void rank_families(const std::vector<std::string_view>& entry_families) {
+    // The family's number among those met so far. A result holds a handful
+    // of families, and a section's entries share theirs: the last one met
+    // is asked first.
+    std::uint32_t family_met(std::string_view family) {
         std::vector<std::string_view>& families = ranked_families_;
-        for (std::size_t entry = 0; entry < entry_families.size(); ++entry) {
-            const std::string_view family = entry_families[entry];
-            if (entry > 0 && family == entry_families[entry - 1]) continue;
-            if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
-        }
-        std::sort(families.begin(), families.end());
-        family_ranks_.resize(entry_families.size());
-        visit_each_entry(entry_families.size(), [&](std::size_t entry) {
-            family_ranks_[entry] = static_cast<std::uint32_t>(
-                std::find(families.begin(), families.end(), entry_families[entry]) - families.begin());
-        });
+        if (last_family_met_ < families.size() && families[last_family_met_] == family) return last_family_met_;
+        last_family_met_ =
+            static_cast<std::uint32_t>(std::find(families.begin(), families.end(), family) - families.begin());
+        if (last_family_met_ == families.size()) families.push_back(family);
+        return last_family_met_;
     }
 
-    std::array<std::vector<std::size_t>, kFamilies.size()> tables_;
+    // The families put in text order, and each entry's number among those
+    // met turned into its family's rank.
+    void rank_families() {
+        std::vector<std::string_view>& families = ranked_families_;
+        const std::vector<std::string_view> met = families;
+        std::sort(families.begin(), families.end());
+        std::vector<std::uint32_t> rank_of_met(met.size());
+        for (std::size_t m = 0; m < met.size(); ++m) {
+            rank_of_met[m] =
+                static_cast<std::uint32_t>(std::find(families.begin(), families.end(), met[m]) - families.begin());
+        }
+        visit_each_entry(family_ranks_.size(),
+                         [&](std::size_t entry) { family_ranks_[entry] = rank_of_met[family_ranks_[entry]]; });
+    }
+
+    std::array<std::vector<std::uint32_t>, kFamilies.size()> tables_;
     // Owns its keys: the sections are rebuilt while it is still searched.
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
     // Where each entry stands: its section and its place there, read only
@@ -166,6 +183,7 @@ private:
     // half the room they would at full width.
     std::vector<std::uint32_t> family_ranks_;
     std::vector<std::string_view> ranked_families_;  // the families in text order
+    std::uint32_t last_family_met_ = 0;
     std::vector<std::uint8_t> holds_dollar_;
 };
 
@@ -179,9 +197,12 @@ struct NamingReference {
 
 // What one range of tokens holds: the entries in the order it first meets
 // them, the placeholder-like words that are no entry, and the tokens that
-// name an entry, which are all that renaming changes.
+// name an entry, which are all that renaming changes. `Entry` holds an entry
+// number: 32 bits where the index holds fewer than 2^32 entries, as a large
+// result's does.
+template <class Entry>
 struct RangeFindings {
-    std::vector<std::size_t> entries;
+    std::vector<Entry> entries;
     std::vector<std::string> plain_words;
     // Counted from the range's first token: a range never holds 2^32 tokens.
     std::vector<std::uint32_t> naming_tokens;
@@ -194,9 +215,9 @@ inline std::string* reference_text(Token& token) {
     return reference == nullptr ? nullptr : &reference->token;
 }
 
-template <class Tokens>
-RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
-    RangeFindings findings;
+template <class Entry, class Tokens>
+RangeFindings<Entry> search_range(Tokens& tokens, std::size_t begin, std::size_t end, const EntryIndex& index) {
+    RangeFindings<Entry> findings;
     std::vector<bool> met(index.size(), false);
     for (std::size_t t = begin; t < end; ++t) {
         std::size_t last_entry = EntryIndex::kNone;
@@ -212,7 +233,7 @@ RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, c
                 last_entry = entry;
                 if (!met[entry]) {
                     met[entry] = true;
-                    findings.entries.push_back(entry);
+                    findings.entries.push_back(static_cast<Entry>(entry));
                 }
             });
         });
@@ -233,12 +254,12 @@ RangeFindings search_range(Tokens& tokens, std::size_t begin, std::size_t end, c
 
 // What each range of the tokens holds, the ranges searched on all cores; a
 // range holds `range_size` tokens.
-template <class Tokens>
-std::vector<RangeFindings> search_token_ranges(Tokens& tokens, const EntryIndex& index, std::size_t range_size) {
-    std::vector<RangeFindings> findings(kTokenRanges);
+template <class Entry, class Tokens>
+std::vector<RangeFindings<Entry>> search_token_ranges(Tokens& tokens, const EntryIndex& index, std::size_t range_size) {
+    std::vector<RangeFindings<Entry>> findings(kTokenRanges);
     parallel_for_asking(kTokenRanges, [&](std::size_t r) {
         const std::size_t begin = std::min(tokens.size(), r * range_size);
-        findings[r] = search_range(tokens, begin, std::min(tokens.size(), begin + range_size), index);
+        findings[r] = search_range<Entry>(tokens, begin, std::min(tokens.size(), begin + range_size), index);
     });
     return findings;
 }
@@ -249,7 +270,8 @@ inline std::size_t token_range_size(std::size_t tokens) { return (tokens + kToke
 // The entries a restore can reach: those the tokens name, in the order they
 // first appear, then those named in the values of the entries reached, in
 // the order they are met there. No other entry is ever expanded.
-std::vector<std::size_t> reachable_entries(const std::vector<RangeFindings>& findings, const EntryIndex& index);
+template <class Entry>
+std::vector<Entry> reachable_entries(const std::vector<RangeFindings<Entry>>& findings, const EntryIndex& index);
 
 // Takes out of the sections every entry the index knows and `reached` does
 // not hold; an entry whose key is no placeholder stays. The index must keep

@@ -178,27 +178,32 @@ SectionList renamed_in_rank_order(SectionList& entries, const EntryIndex& index,
         });
 }
 
-// Names every entry and renames the placeholders of the tokens where they
-// stand; each section's entries renamed, in their new order, or none where
-// no key is a placeholder. Each section's list goes once renamed.
-template <class Output>
-std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, const InputPlaceholders& input) {
-    EntryIndex index(taken);
-    if (index.size() == 0) return std::nullopt;
+// Names every entry the index holds and renames the placeholders of the
+// tokens where they stand; each section's entries renamed, in their new
+// order. Each section's list goes once renamed. The entries met are listed
+// as `Entry`s.
+template <class Entry, class Output>
+SectionEntries rename_indexed(Output& output, SectionEntries& taken, EntryIndex& index,
+                              const InputPlaceholders& input) {
     auto& tokens = output.tokens;
     const std::size_t range_size = token_range_size(tokens.size());
-    std::vector<RangeFindings> findings = search_token_ranges(tokens, index, range_size);
+    std::vector<RangeFindings<Entry>> findings = search_token_ranges<Entry>(tokens, index, range_size);
     // An entry nothing reaches is dropped, and takes no number.
-    std::vector<std::size_t> reachable = reachable_entries(findings, index);
+    std::vector<Entry> reachable = reachable_entries(findings, index);
 
     // Words a plugin made rather than took from the input are kept apart
     // from as well, read by the one rule the input's were.
     std::string plain_words;
     const auto add_plain_word = [&](std::string_view word) { plain_words.append(word).push_back(' '); };
-    for (const RangeFindings& range : findings) {
+    // The entries each range met and the words that are no entry are read
+    // no more once the reachable list and these words are made: only the
+    // naming tokens stay, and the numbering takes the room.
+    for (RangeFindings<Entry>& range : findings) {
         for (const std::string& word : range.plain_words) add_plain_word(word);
+        range.entries = {};
+        range.plain_words = {};
     }
-    for (const std::size_t entry : reachable) {
+    for (const Entry entry : reachable) {
         stop_if_asked_now_and_then();
         if (!index.may_name_placeholders(entry)) continue;
         for_each_placeholder(index.value(entry), [&](std::string_view word) {
@@ -207,14 +212,14 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
     }
     Numbering numbering(index, input);
     numbering.leave_out_words_of(plain_words);
-    for (const std::size_t entry : reachable) {
+    for (const Entry entry : reachable) {
         stop_if_asked_now_and_then();
         numbering.number(entry);
     }
     // Which entries were reached is all the rest asks: the list of them, in
     // order, goes before the texts are rewritten.
     std::vector<bool> reached(index.size(), false);
-    for (const std::size_t entry : reachable) reached[entry] = true;
+    for (const Entry entry : reachable) reached[entry] = true;
     reachable = {};
 
     // A token that names no entry reads as it did: the rest are rewritten,
@@ -240,6 +245,17 @@ std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, 
         renamed[s] = renamed_in_rank_order(taken[s], index, numbering);
     }
     return renamed;
+}
+
+// Each section's entries renamed, in their new order, or none where no key
+// is a placeholder. A result's entries are numbered in 32 bits unless it
+// holds more than the index's slots take.
+template <class Output>
+std::optional<SectionEntries> rename_all(Output& output, SectionEntries& taken, const InputPlaceholders& input) {
+    EntryIndex index(taken);
+    if (index.size() == 0) return std::nullopt;
+    if (index.size() <= EntryIndex::kSlotLimit) return rename_indexed<std::uint32_t>(output, taken, index, input);
+    return rename_indexed<std::size_t>(output, taken, index, input);
 }
 
 template <class Output>

@@ -19,8 +19,8 @@ void drop_unreferenced(Output& output, SectionEntries taken) {
         {
             // This road's results are of small inputs: one range, searched
             // on the caller's thread.
-            std::vector<RangeFindings> findings;
-            findings.push_back(search_range(output.tokens, 0, output.tokens.size(), index));
+            std::vector<RangeFindings<std::size_t>> findings;
+            findings.push_back(search_range<std::size_t>(output.tokens, 0, output.tokens.size(), index));
             for (const std::size_t entry : reachable_entries(findings, index)) reached[entry] = true;
         }
         index.keep_only_lookup();
