@@ -55,6 +55,15 @@ void for_each_token_text(Token& token, Visit&& visit) {
         token.value);
 }
 
+// Empties `scratch` for a renamed copy of a text of `size` bytes, with room
+// for about that many: new names differ from the old by a few digits, and a
+// copy grown by doubling would hold a large text's room about three times
+// over while it grows.
+inline void start_renamed_copy(std::string& scratch, std::size_t size) {
+    scratch.clear();
+    scratch.reserve(size);
+}
+
 // Renames the placeholder words of `text`: `rename(word)` gives the new
 // name (a pointer to a text, or a text made for the word, in an optional),
 // or nothing to leave the word as it is. Most
@@ -85,7 +94,7 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         Name name = rename(std::string_view(text).substr(dollar, end - dollar));
         if (!name) continue;
         if (held) {
-            if (copied == 0) scratch.clear();
+            if (copied == 0) start_renamed_copy(scratch, text.size());
             scratch.append(text, copied, held->dollar - copied).append(*held->name);
             copied = held->end;
         }
@@ -100,7 +109,7 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         text.replace(held->dollar, held->end - held->dollar, *held->name);
         return;
     }
-    if (copied == 0) scratch.clear();
+    if (copied == 0) start_renamed_copy(scratch, text.size());
     scratch.append(text, copied, held->dollar - copied).append(*held->name).append(text, held->end);
     if (scratch.size() <= text.capacity()) {
         text.assign(scratch);
