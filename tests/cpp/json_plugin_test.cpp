@@ -1,7 +1,12 @@
 #include "base/utils/unicode_space.hpp"
 #include "plugins/json_plugin/json_plugin.hpp"
+#include "plugins/json_plugin/key_begins.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 #include "plugin_harness.hpp"
 
@@ -190,6 +195,60 @@ TEST(JsonPlugin, ARepeatedKeyKeepsItsFirstPlaceAndTakesItsLastValue) {
     };
     for (const auto& [document, compacted] : cases) {
         EXPECT_EQ(compress(document), "$JSON|" + compacted + "\n") << document.substr(0, 80);
+    }
+}
+
+// Objects of every size up to a few hundred members, their short keys (kept
+// as written) repeated at random places: each key keeps its first place and
+// takes its last value, however the table of keys is sized and probed.
+TEST(JsonPlugin, EveryObjectSizeKeepsTheLastValueOfEachKey) {
+    std::mt19937 random(73);
+    for (std::size_t count = 1; count <= 300; count += count < 40 ? 1 : 37) {
+        std::uniform_int_distribution<std::size_t> pick(0, count);
+        std::vector<std::string> keys;
+        std::vector<std::size_t> values;
+        // The blanks make the compacted block pay for its marker.
+        std::string document = "{        ";
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string key = "k" + std::to_string(pick(random));
+            document += (i > 0 ? ", \"" : "\"") + key + "\": " + std::to_string(i);
+            const auto known = std::find(keys.begin(), keys.end(), key);
+            if (known == keys.end()) {
+                keys.push_back(key);
+                values.push_back(i);
+            } else {
+                values[static_cast<std::size_t>(known - keys.begin())] = i;
+            }
+        }
+        std::string compacted = "{";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            compacted += (i > 0 ? ",\"" : "\"") + keys[i] + "\":" + std::to_string(values[i]);
+        }
+        EXPECT_EQ(compress(document + "}"), "$JSON|" + compacted + "}\n") << count;
+    }
+}
+
+// Places kept narrow are widened, all of them, by the first that does not
+// fit, and every place reads back as pushed, across forgetting the last ones.
+TEST(JsonPlugin, KeyBeginsReadBackAsPushedAcrossTheirWidening) {
+    struct Step {
+        std::size_t keep;  // the places kept before pushing
+        std::vector<std::size_t> pushed;
+    };
+    const std::vector<Step> steps = {
+        {0, {0, 3, 200, 255}}, {2, {254, 255}}, {4, {256, 300}}, {1, {70000}}, {0, {5}}, {1, {1u << 20}},
+    };
+    BasicKeyBegins<std::uint8_t> places;
+    std::vector<std::size_t> expected;
+    for (const Step& step : steps) {
+        places.resize(step.keep);
+        expected.resize(step.keep);
+        for (const std::size_t place : step.pushed) {
+            places.push_back(place);
+            expected.push_back(place);
+        }
+        ASSERT_EQ(places.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(places[i], expected[i]) << i;
     }
 }
 

@@ -282,6 +282,29 @@ TEST(TextSlicer, ParagraphLimitsCloseWithTheLineThatReachesThem) {
     }
 }
 
+TEST(TextSlicer, ALineThatReachesTheByteLimitAloneIsItsParagraphWithoutACopy) {
+    const std::string text = "first\n\n" + std::string(TextSlicer::kParagraphMaxBytes, 'z') + "\n\nlast";
+    const auto lines = lines_of(text);
+    const std::string_view long_line = lines[2].text();
+    for (const std::uint8_t mode : {TextSlicer::kParagraphMode, TextSlicer::kAutomaticMode}) {
+        auto slicer = TextSlicer::with_dict_manager(true, mode, new_manager());
+        const auto slices = slice_all(slicer, lines);
+        expect_slices(slices,
+                      {{"first", 1, 0, 1, 1, SliceType::Paragraph},
+                       {std::string(long_line), 2, 7, 3, 3, SliceType::Paragraph},
+                       {"last", 4, text.size() - 4, 5, 5, SliceType::Paragraph, false}},
+                      "mode " + std::to_string(mode));
+        EXPECT_EQ(slices[1].text().data(), long_line.data());
+        EXPECT_EQ(slices[1].line_pieces().size(), 1u);
+    }
+    // An owned line is copied: its text may go before the slice does.
+    auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+    const auto owned = slicer.push_line(InputLine{MaybeOwnedText(std::string(long_line)), 0, 1, nullptr});
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<std::string>(owned[0].text_storage));
+    EXPECT_EQ(owned[0].text(), long_line);
+}
+
 TEST(LineFeatures, TableOfTexts) {
     struct Case {
         std::string text;

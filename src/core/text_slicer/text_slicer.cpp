@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <utility>
+#include <variant>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
 #include "core/observability/coarse_clock.hpp"
@@ -43,6 +44,16 @@ SliceInput line_slice(const InputLine& line, std::uint64_t slice_id, SliceType s
     slice.source = source_name(line);
     slice.slice_type = slice_type;
     return slice;
+}
+
+// Borrowed text stays borrowed; an owned line is copied.
+std::variant<std::string_view, std::string> text_of(const InputLine& line) {
+    if (line.content.is_owned()) return std::string(line.text());
+    return line.text();
+}
+
+bool reaches_paragraph_limits(std::uint64_t line_count, std::uint64_t byte_count) {
+    return line_count >= TextSlicer::kParagraphMaxLines || byte_count >= TextSlicer::kParagraphMaxBytes;
 }
 
 }  // namespace
@@ -130,6 +141,11 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
         sample("slice_paragraph_empty_time");
         return slice;
     }
+    if (!paragraph_open() && reaches_paragraph_limits(1, text.size())) {
+        auto slice = line_paragraph(line);
+        sample("slice_paragraph_flush_time");
+        return slice;
+    }
     if (!paragraph_open()) {
         paragraph_first_line_ = line.line_number;
         paragraph_start_offset_ = line.byte_offset;
@@ -144,7 +160,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
-    if (paragraph_line_count_ >= kParagraphMaxLines || paragraph_byte_count_ >= kParagraphMaxBytes) {
+    if (reaches_paragraph_limits(paragraph_line_count_, paragraph_byte_count_)) {
         auto slice = flush_paragraph(line.line_number, source_name(line));
         sample("slice_paragraph_flush_time");
         return slice;
@@ -160,7 +176,6 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.text_storage = std::move(paragraph_buffer_);
     slice.set_line_piece_ends(take_paragraph_line_ends(slice.text().size()));
     reset_paragraph_buffer();
-    set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
     slice.start_line = paragraph_first_line_.value_or(end_line);
     slice.byte_offset = paragraph_start_offset_.value_or(0);
     paragraph_first_line_.reset();
@@ -172,7 +187,24 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.slice_type = SliceType::Paragraph;
     slice.in_diff_hunk = paragraph_in_hunk_;
     paragraph_in_hunk_ = false;
+    note_features(slice);
     return slice;
+}
+
+// A line long enough to close its paragraph by itself is the paragraph: a
+// borrowed line is not copied, as a line of a hundred megabytes would be
+// held twice while it is compacted.
+SliceInput TextSlicer::line_paragraph(const InputLine& line) {
+    SliceInput slice = line_slice(line, take_slice_id(), SliceType::Paragraph);
+    slice.text_storage = text_of(line);
+    slice.set_line_piece_ends({line.text().size()});
+    slice.in_diff_hunk = line_in_hunk_;
+    note_features(slice);
+    return slice;
+}
+
+void TextSlicer::note_features(SliceInput& slice) {
+    set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
 }
 
 std::vector<std::size_t> TextSlicer::take_paragraph_line_ends(std::size_t text_size) {
@@ -208,13 +240,8 @@ std::vector<SliceInput> TextSlicer::finish() {
 
 SliceInput TextSlicer::standalone_slice(const InputLine& line, SliceType slice_type) {
     SliceInput slice = line_slice(line, take_slice_id(), slice_type);
-    // Borrowed text stays borrowed; an owned line is copied.
-    if (line.content.is_owned()) {
-        slice.text_storage = std::string(line.text());
-    } else {
-        slice.text_storage = line.text();
-    }
-    set_features(slice, analyze_features_and_intern_commands(line.text(), dict_manager_.get()));
+    slice.text_storage = text_of(line);
+    note_features(slice);
     slice.in_diff_hunk = line_in_hunk_;
     return slice;
 }

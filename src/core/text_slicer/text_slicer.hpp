@@ -66,6 +66,9 @@ private:
     // the paragraph's hunk.
     bool breaks_paragraph(std::string_view text) const;
     std::optional<SliceInput> flush_paragraph(std::uint64_t end_line, std::optional<std::string_view> source);
+    SliceInput line_paragraph(const InputLine& line);
+    // Notes what the slice's text holds (paths, compile commands, ...).
+    void note_features(SliceInput& slice);
     SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
     SliceInput separator_slice(const InputLine& line, std::size_t count);
     std::optional<SliceInput> detect_block(const InputLine& line);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -87,7 +86,7 @@ void CompactingWriter::close() {
 // comma before the next member, the last one's at the end of the text written.
 class CompactingWriter::ClosingMembers {
 public:
-    ClosingMembers(std::string_view out, const std::deque<std::size_t>& key_begins, const OpenValue& object)
+    ClosingMembers(std::string_view out, const KeyBegins& key_begins, const OpenValue& object)
         : out_(out), key_begins_(key_begins), object_(object) {}
 
     std::size_t count() const { return object_.count; }
@@ -109,12 +108,14 @@ public:
     }
 
     // The slot holding the place of `key`, or the free slot where it goes.
+    // The hash's high bits pick the first slot, so a table of any size is
+    // spread evenly.
     template <class Slot>
     Slot& slot_of(std::string_view key, std::span<Slot> slots) const {
-        const std::size_t mask = slots.size() - 1;
-        std::size_t slot = std::hash<std::string_view>{}(key)&mask;
+        const std::uint64_t hash = std::hash<std::string_view>{}(key);
+        std::size_t slot = static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * slots.size()) >> 64);
         while (slots[slot] != std::numeric_limits<Slot>::max() && this->key(slots[slot]) != key) {
-            slot = (slot + 1) & mask;
+            slot = slot + 1 == slots.size() ? 0 : slot + 1;
         }
         return slots[slot];
     }
@@ -123,21 +124,24 @@ private:
     std::size_t key_begin(std::size_t place) const { return key_begins_[object_.first_member + place]; }
 
     std::string_view out_;
-    const std::deque<std::size_t>& key_begins_;
+    const KeyBegins& key_begins_;
     const OpenValue& object_;
 };
 
-// A table at most half full, of places in 32 bits where they fit.
+// A table half full, of places in 32 bits where they fit: its size is not
+// rounded up, as a table of a power of two slots would take up to twice the
+// room when it is the largest thing a document of millions of members holds.
 void CompactingWriter::keep_last_values(const OpenValue& object) {
     const ClosingMembers members(out_, key_begins_, object);
+    const std::size_t slot_count = 2 * object.count;
     if (object.count <= kSmallObject) {
         std::array<std::uint32_t, 2 * kSmallObject> slots;
-        keep_last_values_with(members, std::span<std::uint32_t>(slots));
+        keep_last_values_with(members, std::span<std::uint32_t>(slots).first(slot_count));
     } else if (object.count < std::numeric_limits<std::uint32_t>::max() / 2) {
-        std::vector<std::uint32_t> slots(std::bit_ceil(2 * object.count));
+        std::vector<std::uint32_t> slots(slot_count);
         keep_last_values_with(members, std::span<std::uint32_t>(slots));
     } else {
-        std::vector<std::size_t> slots(std::bit_ceil(2 * object.count));
+        std::vector<std::size_t> slots(slot_count);
         keep_last_values_with(members, std::span<std::size_t>(slots));
     }
 }

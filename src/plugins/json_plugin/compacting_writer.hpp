@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/json/json_document.hpp"
 #include "core/plugin_interface/plugin_context.hpp"
+#include "plugins/json_plugin/key_begins.hpp"
 #include "plugins/json_plugin/types.hpp"
 
 namespace zantibrel {
@@ -52,9 +52,8 @@ private:
     const PluginContext& context_;
     std::vector<OpenValue> open_;
     // Where the key of each member of the open objects begins in the text
-    // written, inner objects' after outer ones'; a deque grows without moving
-    // what it holds.
-    std::deque<std::size_t> key_begins_;
+    // written, inner objects' after outer ones'.
+    KeyBegins key_begins_;
 };
 
 }  // namespace zantibrel
