@@ -71,6 +71,13 @@ MEMORY_CASES = {
     # Members the log readers start from, before the many others.
     "one-line log record of 1M keys": lambda: json_object_line(1_000_000, '"message":"hello",'),
     "one-line access record of 1M keys": lambda: json_object_line(1_000_000, '"method":"GET","status":200,'),
+    # One line whose members become millions of dictionary entries, and
+    # one of as many members kept as written: what the line's slice and the
+    # document's writer hold per member decides the slope.
+    "one-line object of 5M long keys (128 MB)": lambda: (
+        "{" + ",".join(f'"key_name_{i:07d}":{i}' for i in range(5_000_000)) + "}"
+    ),
+    "one-line object of 5M short keys (89 MB)": lambda: json_object_line(5_000_000, '"message":"hello",'),
     "one-line log record with a payload of 1M keys": lambda: (
         '{"logName":"x","jsonPayload":' + json_object_line(1_000_000, '"message":"m",') + "}"
     ),
