@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -173,6 +174,74 @@ TEST(DictionaryManager, TakenSectionsAreTheBuiltOnesAndLeaveTheManagerEmpty) {
     EXPECT_EQ(entry_count(taken), 0u);
     EXPECT_TRUE(taken.has_given_no_id());
     EXPECT_EQ(taken.build_dictionary(), Dictionary{});
+}
+
+// A manager's entries taken once more: every entry is visited once, as
+// stored, and each text visited reads whole until the block it lies in is
+// said to go, across block ends, texts larger than a block and ids far
+// apart; the manager is left with none, still apart from the input's words.
+TEST(DictionaryManager, TakenEntriesAreEveryEntryEachReadableUntilItsBlockGoes) {
+    struct Case {
+        const char* name;
+        int paths;
+        int macros;
+        std::size_t long_text_bytes;  // every tenth macro this long, where not 0
+        int skipped_ids;              // the input holds $P2 up to past this many, and as many $M words from $M1
+    };
+    const Case cases[] = {
+        {"none", 0, 0, 0, 0},
+        {"a few", 3, 2, 0, 0},
+        {"many blocks of each shard", 20000, 3000, 0, 0},
+        {"texts larger than a block among short ones", 50, 400, 40000, 0},
+        {"texts about a block long", 0, 60, 16 * 1024 - 20, 0},
+        {"ids far apart", 30, 30, 0, 6000},
+    };
+    using Entry = DictionaryManager::Entry;
+    using Key = std::pair<DictionaryManager::EntryFamily, std::uint64_t>;
+    for (const Case& c : cases) {
+        DictionaryManager manager;
+        std::string input;
+        for (int id = 1; id <= c.skipped_ids; ++id)
+            input += "$P" + std::to_string(id + 1) + " $M" + std::to_string(id) + " ";
+        manager.avoid_placeholders_of(input);
+        for (int i = 0; i < c.paths; ++i) manager.intern_path("src/module" + std::to_string(i) + "/main.c");
+        for (int i = 0; i < c.macros; ++i) {
+            std::string text = "a repeated line " + std::to_string(i);
+            if (c.long_text_bytes != 0 && i % 10 == 0) text.resize(c.long_text_bytes, static_cast<char>('a' + i % 26));
+            manager.intern_macro(text);
+        }
+        std::map<Key, std::pair<std::string, std::size_t>> expected;
+        manager.for_each_entry([&](const Entry& entry) {
+            expected[{entry.family, entry.id}] = {std::string(entry.text), entry.hash};
+        });
+
+        std::map<Key, std::pair<std::string, std::size_t>> taken;
+        std::vector<Entry> since_last_block;
+        std::size_t blocks_gone = 0;
+        const auto still_readable = [&] {
+            for (const Entry& entry : since_last_block) {
+                const Key key{entry.family, entry.id};
+                EXPECT_EQ(entry.text, expected[key].first) << c.name;
+            }
+            since_last_block.clear();
+            ++blocks_gone;
+        };
+        std::move(manager).take_each_entry(
+            [&](const Entry& entry) {
+                EXPECT_TRUE(taken.try_emplace({entry.family, entry.id}, std::string(entry.text), entry.hash).second)
+                    << c.name << ": visited twice";
+                since_last_block.push_back(entry);
+            },
+            still_readable);
+        EXPECT_EQ(taken, expected) << c.name;
+        EXPECT_TRUE(since_last_block.empty()) << c.name << ": a block went unsaid";
+        EXPECT_EQ(blocks_gone > 0, !expected.empty()) << c.name;
+        EXPECT_EQ(entry_count(manager), 0u) << c.name;
+        EXPECT_TRUE(manager.has_given_no_id()) << c.name;
+        EXPECT_EQ(manager.build_dictionary(), Dictionary{}) << c.name;
+        EXPECT_EQ(manager.intern_path("/usr/lib/after/a.so"), "$P1") << c.name;
+        EXPECT_EQ(manager.intern_path("/usr/lib/after/b.so"), "$P" + std::to_string(c.skipped_ids + 2)) << c.name;
+    }
 }
 
 // One thread's ids of a kind run 1, 2, 3, ...: each placeholder is its

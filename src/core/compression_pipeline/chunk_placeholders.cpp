@@ -13,6 +13,7 @@
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
+#include "core/dictionary_manager/text_blocks.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
@@ -123,11 +124,12 @@ public:
         ahead_[(first_ + held_) % kAdoptReadAhead] = entry;
         ++held_;
     }
-    // Adopts the entries still held; returns how many were adopted in all.
-    std::size_t finish() {
+    // Adopts the entries still held, before their texts go.
+    void adopt_held() {
         while (held_ > 0) adopt_first_held();
-        return adopted_;
     }
+    // How many entries were adopted in all.
+    std::size_t adopted() const { return adopted_; }
 
 private:
     void adopt_first_held() {
@@ -144,6 +146,30 @@ private:
     std::size_t first_ = 0;
     std::size_t held_ = 0;
     std::size_t adopted_ = 0;
+};
+
+// The entries whose texts may name others, copied aside from a manager that
+// lets its texts go: they are adopted once every entry they name is.
+class EntriesAside {
+public:
+    void add(const Entry& entry) {
+        const StoredText& copy = texts_.at(texts_.store(entry.text, entry.hash, entry.id));
+        entries_.push_back(Entry{entry.family, entry.id, copy.text(), entry.hash});
+    }
+    // The entries in their families' order, each family's by id: an entry
+    // names entries made before it, so in this order nearly every one finds
+    // the new names of those it names. Their texts stay while this lives.
+    std::vector<Entry> in_making_order() {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            stop_if_asked_now_and_then();
+            return a.family != b.family ? a.family < b.family : a.id < b.id;
+        });
+        return std::move(entries_);
+    }
+
+private:
+    TextBlocks texts_;
+    std::vector<Entry> entries_;
 };
 
 // Whether the text names an entry of the chunk that a text waits for.
@@ -236,24 +262,30 @@ std::optional<std::string> ChunkPlaceholderNames::find(std::string_view word) co
     return call_name(call_ids_, word);
 }
 
-ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
+ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, DictionaryManager&& chunk,
                                           std::vector<Token>& tokens) {
     ChunkEntryNumbers numbers(chunk);
     mark_entries_read(numbers, chunk, tokens);
-    // Most texts name no placeholder and are taken as they are.
+    // Most texts name no placeholder and are taken as they are, in the order
+    // the chunk stored them, each block of the chunk's texts going once its
+    // entries are taken: the call's manager grows into the room the chunk's
+    // leaves instead of beside it. The order they are taken in decides only
+    // the call's ids, which the joined result numbers again.
     AdoptionAhead adoption(call, numbers);
-    std::vector<Entry> naming_others;
-    chunk.for_each_entry([&](const Entry& entry) {
-        stop_if_asked_now_and_then();
-        if (numbers.get(key_of(entry)) != kWaiting) return;
-        if (may_name_others(entry)) {
-            naming_others.push_back(entry);
-        } else {
-            adoption.add(entry);
-        }
-    });
-    std::size_t adopted = adoption.finish();
-    adopted += adopt_entries_naming_others(call, std::move(naming_others), numbers);
+    EntriesAside naming_others;
+    std::move(chunk).take_each_entry(
+        [&](const Entry& entry) {
+            stop_if_asked_now_and_then();
+            if (numbers.get(key_of(entry)) != kWaiting) return;
+            if (may_name_others(entry)) {
+                naming_others.add(entry);
+            } else {
+                adoption.add(entry);
+            }
+        },
+        [&adoption] { adoption.adopt_held(); });
+    const std::size_t adopted =
+        adoption.adopted() + adopt_entries_naming_others(call, naming_others.in_making_order(), numbers);
     return ChunkPlaceholderNames(std::move(numbers), adopted);
 }
 

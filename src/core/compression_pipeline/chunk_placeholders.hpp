@@ -77,8 +77,10 @@ private:
 // the call's ids are numbered again by first appearance once the result is
 // joined, and nothing is decided from them before. An entry that neither
 // the chunk's `tokens` nor building the dictionary can read is not adopted:
-// the result would drop it, as it does every entry nothing names.
-ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
+// the result would drop it, as it does every entry nothing names. The
+// chunk's manager is read no more once its entries are taken, and is left
+// with none.
+ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, DictionaryManager&& chunk,
                                           std::vector<Token>& tokens);
 
 // Renames the chunk's placeholders in its tokens.
