@@ -134,13 +134,21 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
         paragraph_first_line_ = line.line_number;
         paragraph_start_offset_ = line.byte_offset;
         xml_document_.start(text);
+        // A borrowed line that fills a paragraph alone closes it at once and
+        // is its text as it stands: copied, a long line (a document of
+        // millions of values) would be held twice while it is compacted.
+        if (text.size() >= kParagraphMaxBytes && !line.content.is_owned()) {
+            borrowed_paragraph_ = text;
+        } else {
+            paragraph_buffer_ += text;
+        }
     } else {
         paragraph_buffer_ += '\n';
         paragraph_line_ends_.push_back(paragraph_buffer_.size());
         paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, 1);
         xml_document_.add(text);
+        paragraph_buffer_ += text;
     }
-    paragraph_buffer_ += text;
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
@@ -157,7 +165,11 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     if (!paragraph_open()) return std::nullopt;
     SliceInput slice;
     slice.slice_id = take_slice_id();
-    slice.text_storage = std::move(paragraph_buffer_);
+    if (borrowed_paragraph_.empty()) {
+        slice.text_storage = std::move(paragraph_buffer_);
+    } else {
+        slice.text_storage = borrowed_paragraph_;
+    }
     slice.set_line_piece_ends(take_paragraph_line_ends(slice.text().size()));
     reset_paragraph_buffer();
     set_features(slice, analyze_features_and_intern_commands(slice.text(), dict_manager_.get()));
@@ -189,6 +201,7 @@ std::vector<std::size_t> TextSlicer::take_paragraph_line_ends(std::size_t text_s
 
 void TextSlicer::reset_paragraph_buffer() {
     xml_document_.reset();
+    borrowed_paragraph_ = {};
     paragraph_buffer_ = std::string();
     paragraph_buffer_.reserve(kParagraphBufferCapacity);
 }

@@ -76,11 +76,14 @@ private:
     // is emptied for the next paragraph and keeps its room.
     std::vector<std::size_t> take_paragraph_line_ends(std::size_t text_size);
 
-    bool paragraph_open() const { return !paragraph_buffer_.empty(); }
+    bool paragraph_open() const { return !paragraph_buffer_.empty() || !borrowed_paragraph_.empty(); }
     std::uint64_t take_slice_id() { return next_slice_id_++; }
     void reset_paragraph_buffer();
 
     std::string paragraph_buffer_;
+    // The open paragraph's text where it is one borrowed line that closes
+    // it at once; the buffer is then empty.
+    std::string_view borrowed_paragraph_;
     // Where each piece of the open paragraph's text that a line feed ends
     // ends, after that line feed.
     std::vector<std::size_t> paragraph_line_ends_;
