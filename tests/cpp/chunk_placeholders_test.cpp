@@ -9,6 +9,7 @@
 
 #include "base/utils/thread_stop_check.hpp"
 #include "counting_stop.hpp"
+#include "manager_fills.hpp"
 
 namespace zantibrel {
 namespace {
@@ -274,49 +275,22 @@ TEST(ChunkPlaceholders, AdoptingManyEntriesAsksTheStopCheckAndStopsWhereAsked) {
 // block ends, texts larger than a block and ids far apart, none other is,
 // and the chunk's manager is left with no entry.
 TEST(ChunkPlaceholders, AChunkTakenBlockByBlockAdoptsEveryReadEntryWhole) {
-    struct Case {
-        const char* name;
-        int paths;
-        int macros;
-        std::size_t long_text_bytes;  // every tenth macro this long, where not 0
-        int skipped_ids;              // the input holds $P1 and $M1 up to this many
-    };
-    const Case cases[] = {
-        {"one entry", 1, 0, 0, 0},
-        {"many blocks of each shard", 12000, 4000, 0, 0},
-        {"texts larger than a block among short ones", 40, 300, 40000, 0},
-        {"texts about a block long", 0, 40, 16 * 1024 - 24, 0},
-        {"ids far apart", 300, 300, 0, 9000},
-    };
-    for (const Case& c : cases) {
+    for (const testing::ManagerFill& c : testing::manager_fills()) {
         DictionaryManager call;
         DictionaryManager chunk;
-        std::string input;
-        for (int id = 1; id <= c.skipped_ids; ++id)
-            input += "$P" + std::to_string(id) + " $M" + std::to_string(id) + " ";
-        chunk.avoid_placeholders_of(input);
-        call.avoid_placeholders_as(chunk);
         // Every seventh entry is left unread (relative paths are adopted only where named).
         std::vector<std::pair<std::string, std::string>> read;
         std::vector<std::string> unread;
         std::vector<Token> tokens;
-        const auto add = [&](int i, const std::string& placeholder, const std::string& text) {
+        testing::fill_manager(chunk, c, [&](int i, const std::string& placeholder, const std::string& text) {
             if (i % 7 == 3) {
                 unread.push_back(placeholder);
                 return;
             }
             read.emplace_back(placeholder, text);
             tokens.push_back(Token::dict_ref(placeholder));
-        };
-        for (int i = 0; i < c.paths; ++i) {
-            const std::string text = "src/module" + std::to_string(i) + "/main.c";
-            add(i, chunk.intern_path(text), text);
-        }
-        for (int i = 0; i < c.macros; ++i) {
-            std::string text = "a repeated line " + std::to_string(i);
-            if (c.long_text_bytes != 0 && i % 10 == 0) text.resize(c.long_text_bytes, static_cast<char>('a' + i % 26));
-            add(i, chunk.intern_macro(text), text);
-        }
+        });
+        call.avoid_placeholders_as(chunk);
         const ChunkPlaceholderNames names = adopt_chunk_entries(call, std::move(chunk), tokens);
         EXPECT_EQ(names.chunk_entries(), read.size() + unread.size()) << c.name;
         const Dictionary dictionary = call.build_dictionary();

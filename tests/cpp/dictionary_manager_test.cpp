@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "manager_fills.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -181,35 +183,11 @@ TEST(DictionaryManager, TakenSectionsAreTheBuiltOnesAndLeaveTheManagerEmpty) {
 // said to go, across block ends, texts larger than a block and ids far
 // apart; the manager is left with none, still apart from the input's words.
 TEST(DictionaryManager, TakenEntriesAreEveryEntryEachReadableUntilItsBlockGoes) {
-    struct Case {
-        const char* name;
-        int paths;
-        int macros;
-        std::size_t long_text_bytes;  // every tenth macro this long, where not 0
-        int skipped_ids;              // the input holds $P2 up to past this many, and as many $M words from $M1
-    };
-    const Case cases[] = {
-        {"none", 0, 0, 0, 0},
-        {"a few", 3, 2, 0, 0},
-        {"many blocks of each shard", 20000, 3000, 0, 0},
-        {"texts larger than a block among short ones", 50, 400, 40000, 0},
-        {"texts about a block long", 0, 60, 16 * 1024 - 20, 0},
-        {"ids far apart", 30, 30, 0, 6000},
-    };
     using Entry = DictionaryManager::Entry;
     using Key = std::pair<DictionaryManager::EntryFamily, std::uint64_t>;
-    for (const Case& c : cases) {
+    for (const testing::ManagerFill& c : testing::manager_fills()) {
         DictionaryManager manager;
-        std::string input;
-        for (int id = 1; id <= c.skipped_ids; ++id)
-            input += "$P" + std::to_string(id + 1) + " $M" + std::to_string(id) + " ";
-        manager.avoid_placeholders_of(input);
-        for (int i = 0; i < c.paths; ++i) manager.intern_path("src/module" + std::to_string(i) + "/main.c");
-        for (int i = 0; i < c.macros; ++i) {
-            std::string text = "a repeated line " + std::to_string(i);
-            if (c.long_text_bytes != 0 && i % 10 == 0) text.resize(c.long_text_bytes, static_cast<char>('a' + i % 26));
-            manager.intern_macro(text);
-        }
+        testing::fill_manager(manager, c, [](int, const std::string&, const std::string&) {});
         std::map<Key, std::pair<std::string, std::size_t>> expected;
         manager.for_each_entry([&](const Entry& entry) {
             expected[{entry.family, entry.id}] = {std::string(entry.text), entry.hash};
