@@ -39,12 +39,11 @@ public:
     void prefetch(const HashedText& key) const;
     // Lets every shard's slots go, keeping the texts (TextIdTable::release_slots).
     void release_slots();
-    // Visits every stored text, shard by shard in the order stored, every
-    // shard's slots let go first and each block of texts once visited
+    // Visits every stored text, shard by shard in the order stored, each
+    // shard's slots let go and each block of texts once visited
     // (TextIdTable::take_texts). Leaves no text stored.
     template <class Visit, class BlockGoes>
     void take_texts(Visit visit, BlockGoes before_block_goes) {
-        release_slots();
         Shard* shards = shards_.load(std::memory_order_acquire);
         if (!shards) return;
         for (std::size_t i = 0; i < shard_count(); ++i) {

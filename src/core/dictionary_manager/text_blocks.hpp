@@ -42,9 +42,8 @@ public:
     // Visits every stored text in the order for_each does, letting each
     // block go once its texts are visited: for texts read once more and
     // then no longer, so that whatever they are copied into takes the room
-    // they leave. `before_block_goes` is called as each block's last text is
-    // visited, when any text of the block is still there to read. Leaves no
-    // text stored.
+    // they leave. `before_block_goes` is called once each block's texts are
+    // visited, while they are still there to read. Leaves no text stored.
     template <class Visit, class BlockGoes>
     void take_each(Visit visit, BlockGoes before_block_goes) {
         for (std::size_t number = 0; number < blocks_.size(); ++number) {
