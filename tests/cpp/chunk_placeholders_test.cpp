@@ -270,6 +270,47 @@ TEST(ChunkPlaceholders, AdoptingManyEntriesAsksTheStopCheckAndStopsWhereAsked) {
     EXPECT_THROW(adopt_chunk_entries(call, std::move(chunk), tokens), CallStopped);
 }
 
+// An entry's number is kept whole whatever it is: the states, the call's
+// ids below and past 32 bits, for ids the list holds and ids past it, a
+// number set again over one of another width.
+TEST(ChunkEntryNumbers, KeepsEveryNumberWhole) {
+    DictionaryManager chunk;
+    std::string input;
+    for (int id = 3; id <= 3000; ++id) input += "$M" + std::to_string(id) + " ";
+    chunk.avoid_placeholders_of(input);
+    ASSERT_EQ(chunk.intern_macro("a repeated line, the first"), "$M1");
+    ASSERT_EQ(chunk.intern_macro("a repeated line, the second"), "$M2");
+    ASSERT_EQ(chunk.intern_macro("a repeated line, far from the first ids"), "$M3001");
+    ChunkEntryNumbers numbers(chunk);
+    constexpr std::uint64_t k32 = std::uint64_t{1} << 32;
+    const std::uint64_t values[] = {ChunkEntryNumbers::kUnread,
+                                    1,
+                                    k32 - 4,
+                                    k32 - 3,
+                                    k32 - 2,
+                                    k32 - 1,
+                                    k32,
+                                    std::uint64_t{1} << 40,
+                                    ChunkEntryNumbers::kNotWaitedFor - 1,
+                                    ChunkEntryNumbers::kNotWaitedFor,
+                                    ChunkEntryNumbers::kWaiting,
+                                    7};
+    using Family = DictionaryManager::EntryFamily;
+    const ChunkEntryNumbers::FamilyAndId first{Family::macro, 1};
+    const ChunkEntryNumbers::FamilyAndId second{Family::macro, 2};
+    const ChunkEntryNumbers::FamilyAndId far{Family::macro, 3001};
+    for (const auto& entry : {first, second, far}) EXPECT_EQ(numbers.get(entry), ChunkEntryNumbers::kUnread);
+    numbers.set(second, 5);
+    for (const std::uint64_t value : values) {
+        for (const auto& entry : {first, far}) {
+            numbers.set(entry, value);
+            EXPECT_EQ(numbers.get(entry), value) << entry.second;
+        }
+        EXPECT_EQ(numbers.get(second), 5u) << value;
+    }
+    EXPECT_EQ(numbers.entry_count(), 3u);
+}
+
 // The chunk's manager lets its texts go block by block as they are adopted:
 // every entry the result reads is adopted whole under its new name, across
 // block ends, texts larger than a block and ids far apart, none other is,

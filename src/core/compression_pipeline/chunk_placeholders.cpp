@@ -23,14 +23,8 @@ namespace {
 using Entry = DictionaryManager::Entry;
 using FamilyAndId = ChunkEntryNumbers::FamilyAndId;
 
-// While the chunk's entries are adopted, an entry's number is its id in the
-// call's manager, or one of these states; the call's ids never reach them.
-// An entry the result reads whose new name is not known yet, which a text
-// naming it waits for.
-constexpr std::uint64_t kWaiting = std::numeric_limits<std::uint64_t>::max();
-// An entry the result reads that no text waits for any longer: a text
-// naming it before it has its new name keeps the word as written.
-constexpr std::uint64_t kNotWaitedFor = kWaiting - 1;
+constexpr std::uint64_t kWaiting = ChunkEntryNumbers::kWaiting;
+constexpr std::uint64_t kNotWaitedFor = ChunkEntryNumbers::kNotWaitedFor;
 
 bool is_call_id(std::uint64_t number) { return number != ChunkEntryNumbers::kUnread && number < kNotWaitedFor; }
 
@@ -235,15 +229,29 @@ ChunkEntryNumbers::ChunkEntryNumbers(const DictionaryManager& chunk) {
         const std::uint64_t listed =
             std::min(span.last - span.first + 1, kListedIdsPerEntry * span.count + kLeastListedIds);
         families_[f].first_id = span.first;
-        families_[f].listed.assign(listed, kUnread);
+        families_[f].listed.assign(listed, code_of(kUnread));
     }
+}
+
+ChunkEntryNumbers::Code ChunkEntryNumbers::code_of(std::uint64_t number) {
+    if (number == kWaiting) return kWaitingCode;
+    if (number == kNotWaitedFor) return kNotWaitedForCode;
+    return number < kInMap ? static_cast<Code>(number) : kInMap;
+}
+
+std::uint64_t ChunkEntryNumbers::number_of(Code code) {
+    if (code == kWaitingCode) return kWaiting;
+    if (code == kNotWaitedForCode) return kNotWaitedFor;
+    return code;
 }
 
 std::uint64_t ChunkEntryNumbers::get(const FamilyAndId& entry) const {
     const Family& family = families_[static_cast<std::size_t>(entry.first)];
     const std::uint64_t id = entry.second;
-    if (id >= family.first_id && id - family.first_id < family.listed.size())
-        return family.listed[id - family.first_id];
+    if (id >= family.first_id && id - family.first_id < family.listed.size()) {
+        const Code code = family.listed[id - family.first_id];
+        if (code != kInMap) return number_of(code);
+    }
     const auto found = family.beyond.find(id);
     return found == family.beyond.end() ? kUnread : found->second;
 }
@@ -252,10 +260,11 @@ void ChunkEntryNumbers::set(const FamilyAndId& entry, std::uint64_t number) {
     Family& family = families_[static_cast<std::size_t>(entry.first)];
     const std::uint64_t id = entry.second;
     if (id >= family.first_id && id - family.first_id < family.listed.size()) {
-        family.listed[id - family.first_id] = number;
-    } else {
-        family.beyond.insert_or_assign(id, number);
+        const Code code = code_of(number);
+        family.listed[id - family.first_id] = code;
+        if (code != kInMap) return;
     }
+    family.beyond.insert_or_assign(id, number);
 }
 
 std::optional<std::string> ChunkPlaceholderNames::find(std::string_view word) const {
