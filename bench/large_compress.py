@@ -32,6 +32,14 @@ def json_object_line(keys, first_members=""):
     return "{" + first_members + ",".join(f'"k{i}":{i}' for i in range(keys)) + "}"
 
 
+def long_key_object_among_lines(keys, lines):
+    # Keys long enough to become dictionary entries, on a line amid short
+    # ones: the call has several chunks, one of which holds the entries.
+    before = "".join(f"line {i} ok\n" for i in range(lines // 2))
+    after = "".join(f"line {i} ok\n" for i in range(lines // 2, lines))
+    return before + "{" + ",".join(f'"key_name_{i:07d}":{i}' for i in range(keys)) + "}\n" + after
+
+
 def path_lines(count):
     return "".join(f"/usr/lib/x{i:07d}/a.so\n" for i in range(count))
 
@@ -85,6 +93,8 @@ MEMORY_CASES = {
         '{"message":"m","data":[' + ",".join(str(i) for i in range(1_000_000)) + "]}"
     ),
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,
+    # A chunk that hands millions of entries to the call's dictionary.
+    "a line of 3M long keys amid 20000 short lines (76 MB)": lambda: long_key_object_among_lines(3_000_000, 20_000),
     # Short distinct lines, each listed while the repeats are decided; lines
     # whose paths a compaction made entries of and then gave back as written.
     "2M short distinct TOML tables (67 MB)": lambda: table_lines(2_000_000),

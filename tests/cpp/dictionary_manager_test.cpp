@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "manager_fills.hpp"
 
 namespace zantibrel {
 namespace {
@@ -173,6 +176,50 @@ TEST(DictionaryManager, TakenSectionsAreTheBuiltOnesAndLeaveTheManagerEmpty) {
     EXPECT_EQ(entry_count(taken), 0u);
     EXPECT_TRUE(taken.has_given_no_id());
     EXPECT_EQ(taken.build_dictionary(), Dictionary{});
+}
+
+// A manager's entries taken once more: every entry is visited once, as
+// stored, and each text visited reads whole until the block it lies in is
+// said to go, across block ends, texts larger than a block and ids far
+// apart; the manager is left with none, still apart from the input's words.
+TEST(DictionaryManager, TakenEntriesAreEveryEntryEachReadableUntilItsBlockGoes) {
+    using Entry = DictionaryManager::Entry;
+    using Key = std::pair<DictionaryManager::EntryFamily, std::uint64_t>;
+    for (const testing::ManagerFill& c : testing::manager_fills()) {
+        DictionaryManager manager;
+        testing::fill_manager(manager, c, [](int, const std::string&, const std::string&) {});
+        std::map<Key, std::pair<std::string, std::size_t>> expected;
+        manager.for_each_entry([&](const Entry& entry) {
+            expected[{entry.family, entry.id}] = {std::string(entry.text), entry.hash};
+        });
+
+        std::map<Key, std::pair<std::string, std::size_t>> taken;
+        std::vector<Entry> since_last_block;
+        std::size_t blocks_gone = 0;
+        const auto still_readable = [&] {
+            for (const Entry& entry : since_last_block) {
+                const Key key{entry.family, entry.id};
+                EXPECT_EQ(entry.text, expected[key].first) << c.name;
+            }
+            since_last_block.clear();
+            ++blocks_gone;
+        };
+        std::move(manager).take_each_entry(
+            [&](const Entry& entry) {
+                EXPECT_TRUE(taken.try_emplace({entry.family, entry.id}, std::string(entry.text), entry.hash).second)
+                    << c.name << ": visited twice";
+                since_last_block.push_back(entry);
+            },
+            still_readable);
+        EXPECT_EQ(taken, expected) << c.name;
+        EXPECT_TRUE(since_last_block.empty()) << c.name << ": a block went unsaid";
+        EXPECT_EQ(blocks_gone > 0, !expected.empty()) << c.name;
+        EXPECT_EQ(entry_count(manager), 0u) << c.name;
+        EXPECT_TRUE(manager.has_given_no_id()) << c.name;
+        EXPECT_EQ(manager.build_dictionary(), Dictionary{}) << c.name;
+        EXPECT_EQ(manager.intern_path("/usr/lib/after/a.so"), "$P1") << c.name;
+        EXPECT_EQ(manager.intern_path("/usr/lib/after/b.so"), "$P" + std::to_string(c.skipped_ids + 2)) << c.name;
+    }
 }
 
 // One thread's ids of a kind run 1, 2, 3, ...: each placeholder is its

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
@@ -303,6 +304,58 @@ TEST(TextSlicer, ALineThatReachesTheByteLimitAloneIsItsParagraphWithoutACopy) {
     ASSERT_EQ(owned.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<std::string>(owned[0].text_storage));
     EXPECT_EQ(owned[0].text(), long_line);
+}
+
+// A borrowed line that fills a paragraph alone is viewed where it stands;
+// any other paragraph's text is its own copy. Either way the slices are the
+// ones an owned copy of every line gives.
+TEST(TextSlicer, ALineThatFillsAParagraphAloneIsViewedWhereItStands) {
+    const auto piece_sizes = [](const SliceInput& slice) {
+        std::vector<std::size_t> sizes;
+        for (const LinePiece& piece : slice.line_pieces()) sizes.push_back(piece.raw.size());
+        return sizes;
+    };
+    const std::string limit(TextSlicer::kParagraphMaxBytes, 'z');
+    const std::string path_line = "/srv/app/" + std::string(TextSlicer::kParagraphMaxBytes, 'p') + ".py";
+    struct Case {
+        std::string label;
+        std::vector<std::string> lines;
+        std::vector<bool> viewed;  // for each slice
+    };
+    const std::vector<Case> cases = {
+        {"a long line alone", {limit, "c"}, {true, false}},
+        {"a long line naming a path", {path_line}, {true}},
+        {"a long line after another", {"first", limit, "c"}, {false, false}},
+        {"one byte short", {limit.substr(1), "c"}, {false}},
+        {"long lines in turn", {limit, limit, "", limit}, {true, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputLine> borrowed;
+        std::vector<InputLine> owned;
+        for (const std::string& text : c.lines) {
+            borrowed.push_back(InputLine{MaybeOwnedText(std::string_view(text)), 0, borrowed.size() + 1, nullptr});
+            owned.push_back(InputLine{MaybeOwnedText(std::string(text)), 0, owned.size() + 1, nullptr});
+        }
+        auto borrowing_slicer = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+        auto owning_slicer = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+        const auto slices = slice_all(borrowing_slicer, borrowed);
+        const auto copies = slice_all(owning_slicer, owned);
+        ASSERT_EQ(slices.size(), c.viewed.size()) << c.label;
+        ASSERT_EQ(copies.size(), slices.size()) << c.label;
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            const SliceInput& slice = slices[i];
+            const SliceInput& copy = copies[i];
+            const std::string where = c.label + " slice " + std::to_string(i);
+            EXPECT_EQ(std::holds_alternative<std::string_view>(slice.text_storage), c.viewed[i]) << where;
+            EXPECT_TRUE(std::holds_alternative<std::string>(copy.text_storage)) << where;
+            EXPECT_EQ(slice.text(), copy.text()) << where;
+            EXPECT_EQ(piece_sizes(slice), piece_sizes(copy)) << where;
+            EXPECT_EQ(features_of(slice), features_of(copy)) << where;
+            EXPECT_EQ(std::tie(slice.slice_id, slice.start_line, slice.end_line, slice.slice_type),
+                      std::tie(copy.slice_id, copy.start_line, copy.end_line, copy.slice_type))
+                << where;
+        }
+    }
 }
 
 TEST(LineFeatures, TableOfTexts) {

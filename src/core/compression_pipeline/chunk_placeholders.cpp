@@ -13,6 +13,7 @@
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
+#include "core/dictionary_manager/text_blocks.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
@@ -22,14 +23,8 @@ namespace {
 using Entry = DictionaryManager::Entry;
 using FamilyAndId = ChunkEntryNumbers::FamilyAndId;
 
-// While the chunk's entries are adopted, an entry's number is its id in the
-// call's manager, or one of these states; the call's ids never reach them.
-// An entry the result reads whose new name is not known yet, which a text
-// naming it waits for.
-constexpr std::uint64_t kWaiting = std::numeric_limits<std::uint64_t>::max();
-// An entry the result reads that no text waits for any longer: a text
-// naming it before it has its new name keeps the word as written.
-constexpr std::uint64_t kNotWaitedFor = kWaiting - 1;
+constexpr std::uint64_t kWaiting = ChunkEntryNumbers::kWaiting;
+constexpr std::uint64_t kNotWaitedFor = ChunkEntryNumbers::kNotWaitedFor;
 
 bool is_call_id(std::uint64_t number) { return number != ChunkEntryNumbers::kUnread && number < kNotWaitedFor; }
 
@@ -123,11 +118,12 @@ public:
         ahead_[(first_ + held_) % kAdoptReadAhead] = entry;
         ++held_;
     }
-    // Adopts the entries still held; returns how many were adopted in all.
-    std::size_t finish() {
+    // Adopts the entries still held, before their texts go.
+    void adopt_held() {
         while (held_ > 0) adopt_first_held();
-        return adopted_;
     }
+    // How many entries were adopted in all.
+    std::size_t adopted() const { return adopted_; }
 
 private:
     void adopt_first_held() {
@@ -144,6 +140,30 @@ private:
     std::size_t first_ = 0;
     std::size_t held_ = 0;
     std::size_t adopted_ = 0;
+};
+
+// The entries whose texts may name others, copied aside from a manager that
+// lets its texts go: they are adopted once every entry they name is.
+class EntriesAside {
+public:
+    void add(const Entry& entry) {
+        const StoredText& copy = texts_.at(texts_.store(entry.text, entry.hash, entry.id));
+        entries_.push_back(Entry{entry.family, entry.id, copy.text(), entry.hash});
+    }
+    // The entries in their families' order, each family's by id: an entry
+    // names entries made before it, so in this order nearly every one finds
+    // the new names of those it names. Their texts stay while this lives.
+    std::vector<Entry> in_making_order() {
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            stop_if_asked_now_and_then();
+            return a.family != b.family ? a.family < b.family : a.id < b.id;
+        });
+        return std::move(entries_);
+    }
+
+private:
+    TextBlocks texts_;
+    std::vector<Entry> entries_;
 };
 
 // Whether the text names an entry of the chunk that a text waits for.
@@ -209,15 +229,29 @@ ChunkEntryNumbers::ChunkEntryNumbers(const DictionaryManager& chunk) {
         const std::uint64_t listed =
             std::min(span.last - span.first + 1, kListedIdsPerEntry * span.count + kLeastListedIds);
         families_[f].first_id = span.first;
-        families_[f].listed.assign(listed, kUnread);
+        families_[f].listed.assign(listed, code_of(kUnread));
     }
+}
+
+ChunkEntryNumbers::Code ChunkEntryNumbers::code_of(std::uint64_t number) {
+    if (number == kWaiting) return kWaitingCode;
+    if (number == kNotWaitedFor) return kNotWaitedForCode;
+    return number < kInMap ? static_cast<Code>(number) : kInMap;
+}
+
+std::uint64_t ChunkEntryNumbers::number_of(Code code) {
+    if (code == kWaitingCode) return kWaiting;
+    if (code == kNotWaitedForCode) return kNotWaitedFor;
+    return code;
 }
 
 std::uint64_t ChunkEntryNumbers::get(const FamilyAndId& entry) const {
     const Family& family = families_[static_cast<std::size_t>(entry.first)];
     const std::uint64_t id = entry.second;
-    if (id >= family.first_id && id - family.first_id < family.listed.size())
-        return family.listed[id - family.first_id];
+    if (id >= family.first_id && id - family.first_id < family.listed.size()) {
+        const Code code = family.listed[id - family.first_id];
+        if (code != kInMap) return number_of(code);
+    }
     const auto found = family.beyond.find(id);
     return found == family.beyond.end() ? kUnread : found->second;
 }
@@ -226,34 +260,41 @@ void ChunkEntryNumbers::set(const FamilyAndId& entry, std::uint64_t number) {
     Family& family = families_[static_cast<std::size_t>(entry.first)];
     const std::uint64_t id = entry.second;
     if (id >= family.first_id && id - family.first_id < family.listed.size()) {
-        family.listed[id - family.first_id] = number;
-    } else {
-        family.beyond.insert_or_assign(id, number);
+        const Code code = code_of(number);
+        family.listed[id - family.first_id] = code;
+        if (code != kInMap) return;
     }
+    family.beyond.insert_or_assign(id, number);
 }
 
 std::optional<std::string> ChunkPlaceholderNames::find(std::string_view word) const {
     return call_name(call_ids_, word);
 }
 
-ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
+ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, DictionaryManager&& chunk,
                                           std::vector<Token>& tokens) {
     ChunkEntryNumbers numbers(chunk);
     mark_entries_read(numbers, chunk, tokens);
-    // Most texts name no placeholder and are taken as they are.
+    // Most texts name no placeholder and are taken as they are, in the order
+    // the chunk stored them, each block of the chunk's texts going once its
+    // entries are taken: the call's manager grows into the room the chunk's
+    // leaves instead of beside it. The order they are taken in decides only
+    // the call's ids, which the joined result numbers again.
     AdoptionAhead adoption(call, numbers);
-    std::vector<Entry> naming_others;
-    chunk.for_each_entry([&](const Entry& entry) {
-        stop_if_asked_now_and_then();
-        if (numbers.get(key_of(entry)) != kWaiting) return;
-        if (may_name_others(entry)) {
-            naming_others.push_back(entry);
-        } else {
-            adoption.add(entry);
-        }
-    });
-    std::size_t adopted = adoption.finish();
-    adopted += adopt_entries_naming_others(call, std::move(naming_others), numbers);
+    EntriesAside naming_others;
+    std::move(chunk).take_each_entry(
+        [&](const Entry& entry) {
+            stop_if_asked_now_and_then();
+            if (numbers.get(key_of(entry)) != kWaiting) return;
+            if (may_name_others(entry)) {
+                naming_others.add(entry);
+            } else {
+                adoption.add(entry);
+            }
+        },
+        [&adoption] { adoption.adopt_held(); });
+    const std::size_t adopted =
+        adoption.adopted() + adopt_entries_naming_others(call, naming_others.in_making_order(), numbers);
     return ChunkPlaceholderNames(std::move(numbers), adopted);
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +21,25 @@ namespace zantibrel {
 // densely from its family's first one on, so each family's numbers stand
 // in a list by id less that first id: a word is looked up by reading its
 // id, not by hashing its text. Ids far beyond the family's entry count
-// (where the input's own words made the chunk skip many) go to a map.
+// (where the input's own words made the chunk skip many) go to a map. A
+// listed number takes 32 bits: a call's id past them, which only a call of
+// billions of ids makes, stands in the map too.
 class ChunkEntryNumbers {
 public:
     using EntryFamily = DictionaryManager::EntryFamily;
     using FamilyAndId = std::pair<EntryFamily, std::uint64_t>;
 
+    // While the chunk's entries are adopted, an entry's number is its id in
+    // the call's manager, or one of these states; the call's ids never
+    // reach them.
     // An entry nothing has asked for yet, or no entry at all.
     static constexpr std::uint64_t kUnread = 0;
+    // An entry the result reads whose new name is not known yet, which a
+    // text naming it waits for.
+    static constexpr std::uint64_t kWaiting = std::numeric_limits<std::uint64_t>::max();
+    // An entry the result reads that no text waits for any longer: a text
+    // naming it before it has its new name keeps the word as written.
+    static constexpr std::uint64_t kNotWaitedFor = kWaiting - 1;
 
     // Room for the entries `chunk` holds, every one unread.
     explicit ChunkEntryNumbers(const DictionaryManager& chunk);
@@ -38,9 +50,19 @@ public:
     std::size_t entry_count() const { return entry_count_; }
 
 private:
+    // A listed number: the states' own codes, the call's id where it is
+    // below them, or kInMap for one the map holds.
+    using Code = std::uint32_t;
+    static constexpr Code kWaitingCode = std::numeric_limits<Code>::max();
+    static constexpr Code kNotWaitedForCode = kWaitingCode - 1;
+    static constexpr Code kInMap = kWaitingCode - 2;
+    static Code code_of(std::uint64_t number);
+    static std::uint64_t number_of(Code code);
+
     struct Family {
         std::uint64_t first_id = 0;
-        std::vector<std::uint64_t> listed;  // by id less first_id
+        std::vector<Code> listed;  // by id less first_id
+        // The numbers of ids past the list, and those coded kInMap.
         std::unordered_map<std::uint64_t, std::uint64_t> beyond;
     };
     static constexpr std::size_t kFamilies = 4;
@@ -77,8 +99,10 @@ private:
 // the call's ids are numbered again by first appearance once the result is
 // joined, and nothing is decided from them before. An entry that neither
 // the chunk's `tokens` nor building the dictionary can read is not adopted:
-// the result would drop it, as it does every entry nothing names.
-ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, const DictionaryManager& chunk,
+// the result would drop it, as it does every entry nothing names. The
+// chunk's manager is read no more once its entries are taken, and is left
+// with none.
+ChunkPlaceholderNames adopt_chunk_entries(DictionaryManager& call, DictionaryManager&& chunk,
                                           std::vector<Token>& tokens);
 
 // Renames the chunk's placeholders in its tokens.

@@ -75,10 +75,11 @@ public:
     }
 
 private:
-    // Adopts the chunk's entries into the call's manager and renames them in
-    // `tokens`; returns how many entries the chunk's manager held.
+    // Adopts the chunk's entries into the call's manager, leaving the chunk's
+    // with none, and renames them in `tokens`; returns how many entries the
+    // chunk's manager held. The chunk interns nothing more.
     std::size_t hand_entries_to_call(std::vector<Token>& tokens) {
-        const ChunkPlaceholderNames names = adopt_chunk_entries(*inputs_.dict_manager, *manager_, tokens);
+        const ChunkPlaceholderNames names = adopt_chunk_entries(*inputs_.dict_manager, std::move(*manager_), tokens);
         rename_chunk_placeholders(tokens, names);
         return names.chunk_entries();
     }

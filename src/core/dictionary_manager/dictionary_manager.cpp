@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -163,17 +164,38 @@ void DictionaryManager::release_lookup() {
     for (const EntryFamily family : kEntryFamilies) state_->kind(family).by_value.release_slots();
 }
 
-void DictionaryManager::release_entries() {
+std::unique_ptr<DictionaryManager::State> DictionaryManager::take_state() {
     std::unique_ptr<State> emptied = new_state();
-    emptied->input_placeholders = std::move(state_->input_placeholders);
-    state_ = std::move(emptied);
+    emptied->input_placeholders = state_->input_placeholders;
+    return std::exchange(state_, std::move(emptied));
 }
+
+void DictionaryManager::release_entries() { take_state(); }
 
 void DictionaryManager::for_each_entry(const std::function<void(const Entry&)>& visit) const {
     for (const EntryFamily family : kEntryFamilies) {
         state_->kind(family).texts.for_each([&](std::uint64_t id, const StoredText& stored) {
             visit(Entry{family, id, stored.text(), stored.hash()});
         });
+    }
+}
+
+void DictionaryManager::take_each_entry(const std::function<void(const Entry&)>& visit,
+                                        const std::function<void()>& before_texts_go) && {
+    // Taken out first: the manager is left whole and empty wherever the
+    // visit stops, and what is not visited yet goes with `taken`.
+    const std::unique_ptr<State> taken = take_state();
+    for (const EntryFamily family : kEntryFamilies) {
+        EntryKind& kind = taken->kind(family);
+        kind.texts.clear();
+        kind.by_value.release_slots();
+    }
+    for (const EntryFamily family : kEntryFamilies) {
+        taken->kind(family).by_value.take_texts(
+            [&](const StoredText& stored) {
+                visit(Entry{family, stored.id(), stored.text(), stored.hash()});
+            },
+            before_texts_go);
     }
 }
 

@@ -91,6 +91,16 @@ public:
     // commands, each family in the order of its ids. Nothing is listed: a
     // large manager's list would take a large share of its own room.
     void for_each_entry(const std::function<void(const Entry&)>& visit) const;
+    // Visits every entry once more, family by family in the order the
+    // texts are stored, and leaves the manager with none (as
+    // release_entries), its room going as the visit goes: the id slots and
+    // the room that finds a text first, then each block of texts once its
+    // entries are visited. `before_texts_go` is called before each block
+    // goes, when the entries visited are still there to read; no entry
+    // visited may be read after it. For a manager whose entries are copied
+    // elsewhere, so that the copies take the room the entries leave.
+    void take_each_entry(const std::function<void(const Entry&)>& visit,
+                         const std::function<void()>& before_texts_go) &&;
     // The entry of `family` under `id`, if any.
     std::optional<Entry> entry(EntryFamily family, std::uint64_t id) const;
     // Whether the manager has handed out no id yet: one that interns from
@@ -112,6 +122,9 @@ private:
     struct State;
     // A state with no entry, drawing its ids from blocks of its own.
     static std::unique_ptr<State> new_state();
+    // The manager's state, a state with no entry and the same avoided
+    // words left in its place.
+    std::unique_ptr<State> take_state();
 
     std::unique_ptr<State> state_;
 };

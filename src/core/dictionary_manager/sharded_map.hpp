@@ -3,11 +3,16 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <shared_mutex>
 
 #include "core/dictionary_manager/text_id_table.hpp"
 
 namespace zantibrel {
+
+// The smallest power of two at or above four times the logical processors
+// (4 when their number is unknown); the same for every map of the process.
+std::size_t shard_count();
 
 // A text -> id map split into shards, each a hash table behind its own
 // reader-writer lock. A stored text never moves, so others may point at it.
@@ -34,15 +39,23 @@ public:
     void prefetch(const HashedText& key) const;
     // Lets every shard's slots go, keeping the texts (TextIdTable::release_slots).
     void release_slots();
+    // Visits every stored text, shard by shard in the order stored, each
+    // shard's slots let go and each block of texts once visited
+    // (TextIdTable::take_texts). Leaves no text stored.
+    template <class Visit, class BlockGoes>
+    void take_texts(Visit visit, BlockGoes before_block_goes) {
+        Shard* shards = shards_.load(std::memory_order_acquire);
+        if (!shards) return;
+        for (std::size_t i = 0; i < shard_count(); ++i) {
+            std::unique_lock guard(shards[i].lock);
+            shards[i].table.take_texts(visit, before_block_goes);
+        }
+    }
 
 private:
     Shard* made_shards();
 
     std::atomic<Shard*> shards_{nullptr};
 };
-
-// The smallest power of two at or above four times the logical processors
-// (4 when their number is unknown); the same for every map of the process.
-std::size_t shard_count();
 
 }  // namespace zantibrel

@@ -36,14 +36,23 @@ public:
     // each block.
     template <class Visit>
     void for_each(Visit visit) const {
+        for (std::size_t number = 0; number < blocks_.size(); ++number) visit_block(number, visit);
+    }
+
+    // Visits every stored text in the order for_each does, letting each
+    // block go once its texts are visited: for texts read once more and
+    // then no longer, so that whatever they are copied into takes the room
+    // they leave. `before_block_goes` is called once each block's texts are
+    // visited, while they are still there to read. Leaves no text stored.
+    template <class Visit, class BlockGoes>
+    void take_each(Visit visit, BlockGoes before_block_goes) {
         for (std::size_t number = 0; number < blocks_.size(); ++number) {
-            const Block& block = blocks_[number];
-            for (std::size_t word = 0; word < block.used;) {
-                const auto& stored = *reinterpret_cast<const StoredText*>(block.words.get() + word);
-                visit(place_of(number, word), stored);
-                word += stored.words();
-            }
+            visit_block(number, [&visit](Place, const StoredText& stored) { visit(stored); });
+            before_block_goes();
+            blocks_[number] = Block{};
         }
+        blocks_.clear();
+        filling_ = SIZE_MAX;
     }
 
 private:
@@ -62,6 +71,15 @@ private:
 
     static Place place_of(std::size_t number, std::size_t word) {
         return static_cast<Place>((number + 1) << kWordBits | word);
+    }
+    template <class Visit>
+    void visit_block(std::size_t number, Visit&& visit) const {
+        const Block& block = blocks_[number];
+        for (std::size_t word = 0; word < block.used;) {
+            const auto& stored = *reinterpret_cast<const StoredText*>(block.words.get() + word);
+            visit(place_of(number, word), stored);
+            word += stored.words();
+        }
     }
     // A new block of `words`, its number.
     std::size_t added_block(std::size_t words);

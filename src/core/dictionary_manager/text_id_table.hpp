@@ -47,6 +47,15 @@ public:
     // will be looked up in for a while. The next find or store places them
     // again.
     void release_slots();
+    // Visits every stored text in the order stored, the slots let go first
+    // and each block of texts once visited (TextBlocks::take_each): for a
+    // table no text will be looked up in again. Leaves the table empty.
+    template <class Visit, class BlockGoes>
+    void take_texts(Visit visit, BlockGoes before_block_goes) {
+        release_slots();
+        size_ = 0;
+        texts_.take_each(visit, before_block_goes);
+    }
     // Asks for the first slot of a text with this hash to be brought near,
     // ahead of its search. Safe while another thread stores: a hint only,
     // it reads no slot. The slots and their count may then belong to
