@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "section_list_of.hpp"
+
 namespace zantibrel {
 namespace {
 
@@ -166,17 +168,8 @@ TEST(PlaceholderRenumbering, EveryWidthGivesTheOneResult) {
 // Two keys of a section that name one entry share its order: the section is
 // sorted, the keys in their places, both under the entry's new name.
 TEST(PlaceholderRenumbering, KeysNamingOneEntryKeepTheirPlaces) {
-    const std::vector<std::pair<std::string, std::string>> listed = {{"$P4", "/four"}, {"$P4", "/four again"}};
     SectionEntries sections;
-    sections[0] = SectionList::made(
-        listed.size(),
-        [&](std::size_t i) {
-            return std::pair{listed[i].first.size(), listed[i].second.size()};
-        },
-        [&](std::size_t i, char* key, char* value) {
-            listed[i].first.copy(key, listed[i].first.size());
-            listed[i].second.copy(value, listed[i].second.size());
-        });
+    sections[0] = testing::list_of({{"$P4", "/four"}, {"$P4", "/four again"}});
     RunCompressionOutput output;
     output.tokens = RunTokens(std::vector<Token>{Token::text("$P4\n")});
 
