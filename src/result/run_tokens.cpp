@@ -7,6 +7,8 @@
 
 #include <oneapi/tbb/parallel_for.h>
 
+#include "base/utils/released_list.hpp"
+
 namespace zantibrel {
 
 RunTokens::RunTokens(std::vector<Token> tokens) {
@@ -37,7 +39,7 @@ std::vector<Token> RunTokens::gathered() && {
         tokens.reserve(size());
         for (std::vector<Token>& run : runs_) {
             tokens.insert(tokens.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
-            run = {};
+            release_list(run);
         }
     }
     *this = RunTokens();
@@ -55,7 +57,7 @@ std::vector<std::vector<Token>> RunTokens::released_runs() && {
 void RunTokens::free_on_all_cores() {
     std::vector<std::vector<Token>> runs = std::move(*this).released_runs();
     if (runs.size() > 1) {
-        oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&runs](std::size_t r) { runs[r] = {}; });
+        oneapi::tbb::parallel_for(std::size_t{0}, runs.size(), [&runs](std::size_t r) { release_list(runs[r]); });
     }
 }
 

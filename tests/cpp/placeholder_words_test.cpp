@@ -71,6 +71,38 @@ TEST(PlaceholderWords, RenamesAsThePlainWay) {
     }
 }
 
+// A text whose new names, each with those before it, reach no further than
+// the words they replace is renamed in its own buffer, taking no scratch
+// room: a large output's text is not held twice. Others take the room.
+TEST(PlaceholderWords, RenamesInPlaceWhereNoNameReachesPastItsWord) {
+    struct Case {
+        std::string text;
+        bool in_place;
+    };
+    const std::string long_run = [] {
+        std::string run;
+        for (int i = 0; i < 2000; ++i) run += "$P10/a.so $M1 x\n";
+        return run;
+    }();
+    for (const Case& c : std::vector<Case>{{"$P10 $M1 $P10 tail", true},
+                                           {"$P10 $P10 $P10 $P10 $P10 $P10 then $M2", true},
+                                           {"$P10$P10$M1", true},
+                                           {long_run, true},
+                                           {long_run + "$PK4", true},
+                                           {"$M2 first, then $P10", false},
+                                           {"$M1 then $P10 then $M2", false},
+                                           {"$PK4", false}}) {
+        std::string text = c.text;
+        text.shrink_to_fit();
+        const char* buffer = text.data();
+        std::string scratch;
+        rename_placeholders(text, new_name, scratch);
+        EXPECT_EQ(text, renamed_plainly(c.text)) << c.text.substr(0, 40);
+        EXPECT_EQ(scratch.capacity() == std::string().capacity() && text.data() == buffer, c.in_place)
+            << c.text.substr(0, 40);
+    }
+}
+
 TEST(PlaceholderWords, RandomTextsRenameAsThePlainWay) {
     const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$P10", "$PK4", "$", " ", "x", "/", "1", "\n"};
     std::mt19937 random(1214);

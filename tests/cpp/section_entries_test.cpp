@@ -14,27 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "section_list_of.hpp"
+
 namespace zantibrel {
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
+using testing::list_of;
+using testing::Pairs;
 
 Pairs pairs_of(const SectionList& list) {
     Pairs pairs;
     for (std::size_t i = 0; i < list.size(); ++i) pairs.emplace_back(list.key(i), list.value(i));
     return pairs;
-}
-
-SectionList list_of(const Pairs& pairs) {
-    return SectionList::made(
-        pairs.size(),
-        [&](std::size_t i) {
-            return std::pair{pairs[i].first.size(), pairs[i].second.size()};
-        },
-        [&](std::size_t i, char* key, char* value) {
-            pairs[i].first.copy(key, pairs[i].first.size());
-            pairs[i].second.copy(value, pairs[i].second.size());
-        });
 }
 
 // Empty keys and values, texts past the short-string room and many entries

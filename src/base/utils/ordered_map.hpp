@@ -14,6 +14,7 @@
 
 #include "base/utils/each_entry.hpp"
 #include "base/utils/fast_hash.hpp"
+#include "base/utils/released_list.hpp"
 #include "base/utils/worker_pool.hpp"
 
 namespace zantibrel {
@@ -45,7 +46,7 @@ public:
 
     // Hands the entries over in their order and leaves the map empty.
     std::vector<Entry> release_entries() {
-        slots_ = {};
+        release_list(slots_);
         return std::exchange(entries_, {});
     }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/utils/released_list.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "core/compression_pipeline/chunk_placeholders.hpp"
 #include "core/compression_pipeline/line_dispatch.hpp"
@@ -165,7 +166,7 @@ void decide_repeats(std::vector<PreparedChunk>& chunks) {
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         chunks[c].repeats = std::move(repeats[c]);
         // The lines' places are not needed past the decision.
-        chunks[c].keys.lines = {};
+        release_list(chunks[c].keys.lines);
     }
 }
 

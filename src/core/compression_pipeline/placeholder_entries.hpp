@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -16,6 +17,7 @@
 
 #include "base/utils/each_entry.hpp"
 #include "base/utils/parallel_for_asking.hpp"
+#include "base/utils/released_list.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
@@ -57,38 +59,47 @@ public:
     explicit EntryIndex(const SectionEntries& sections, std::size_t slot_limit = kSlotLimit) : sections_(sections) {
         std::size_t listed = 0;
         for (const SectionList& section : sections) listed += section.size();
+        const std::uint64_t table_limit = 4 * listed + 65536;
+        per_entry_ = !survey(table_limit);
         // Each entry's family is kept as a number among the few families
         // met, then as its rank among them once all are known. Reserved
         // once: a large result's lists would otherwise take their memory
         // several times over as they grow.
-        entries_.reserve(listed);
-        family_ranks_.reserve(listed);
-        const std::uint64_t table_limit = 4 * listed + 65536;
+        if (per_entry_) {
+            entries_.reserve(listed);
+            family_ranks_.reserve(listed);
+        }
+        std::size_t entry = 0;
         for (std::size_t s = 0; s < sections.size(); ++s) {
+            first_entries_[s] = entry;
             for (std::size_t position = 0; position < sections[s].size(); ++position) {
                 stop_if_asked_now_and_then();
                 const std::string_view key = sections[s].key(position);
                 const auto name = parse_placeholder_name(key);
                 if (!name) continue;
-                const std::size_t entry = entries_.size();
-                entries_.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(position)});
-                family_ranks_.push_back(family_met(name->family));
+                const std::uint32_t family = family_met(name->family);
+                if (per_entry_) {
+                    entries_.push_back({static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(position)});
+                    family_ranks_.push_back(family);
+                } else {
+                    section_families_[s] = family;
+                }
                 std::vector<std::uint32_t>* table = table_of(name->family);
                 if (table == nullptr || name->number >= table_limit || entry >= slot_limit) {
                     overflow_.emplace(std::string(key), entry);
-                    continue;
+                } else {
+                    (*table)[name->number] = static_cast<std::uint32_t>(entry);
                 }
-                if (table->size() <= name->number) table->resize(name->number + 1, kEmptySlot);
-                (*table)[name->number] = static_cast<std::uint32_t>(entry);
+                ++entry;
             }
         }
+        first_entries_.back() = entry;
         rank_families();
         // Most values hold no '$'; a large result's values, which lie far
         // apart in memory, are read for one on all cores.
-        holds_dollar_ = list_of_entries<std::uint8_t>(entries_.size());
-        visit_each_entry(entries_.size(), [&](std::size_t entry) {
-            holds_dollar_[entry] = value(entry).find('$') != std::string_view::npos;
-        });
+        holds_dollar_ = list_of_entries<std::uint8_t>(size());
+        visit_each_entry(size(),
+                         [&](std::size_t at) { holds_dollar_[at] = value(at).find('$') != std::string_view::npos; });
     }
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -102,28 +113,32 @@ public:
         const auto found = overflow_.find(word);
         return found == overflow_.end() ? kNone : found->second;
     }
-    std::size_t size() const { return family_ranks_.size(); }
+    std::size_t size() const { return first_entries_.back(); }
     // The entry's name as the dictionary has it: the one word that finds it.
     std::string_view key(std::size_t entry) const {
-        return sections_[entries_[entry].section].key(entries_[entry].position);
+        const Place place = place_of(entry);
+        return sections_[place.section].key(place.position);
     }
-    std::string_view family(std::size_t entry) const { return ranked_families_[family_ranks_[entry]]; }
+    std::string_view family(std::size_t entry) const { return ranked_families_[family_rank(entry)]; }
     // The place of the entry's family among the families of all entries in
     // text order: comparing two ranks compares the families' texts.
-    std::size_t family_rank(std::size_t entry) const { return family_ranks_[entry]; }
+    std::size_t family_rank(std::size_t entry) const {
+        return per_entry_ ? family_ranks_[entry] : section_families_[section_of(entry)];
+    }
     std::string_view value(std::size_t entry) const {
-        return sections_[entries_[entry].section].value(entries_[entry].position);
+        const Place place = place_of(entry);
+        return sections_[place.section].value(place.position);
     }
     // Whether the entry's value holds a placeholder-like word.
     bool may_name_placeholders(std::size_t entry) const { return holds_dollar_[entry] != 0; }
 
-    // Once every entry reached is known and numbered, only size(), find() and
-    // family_rank() are asked: the views of the entries, and what was read
-    // from them, go before the entries are renamed or taken out.
+    // Once every entry reached and every word of their values is known,
+    // only size(), find(), family() and family_rank() are asked: the
+    // places of the entries, and what was read from them, go before the
+    // entries are numbered, renamed or taken out.
     void keep_only_lookup() {
-        entries_ = {};
-        ranked_families_ = {};
-        holds_dollar_ = {};
+        release_list(entries_);
+        release_list(holds_dollar_);
     }
 
 private:
@@ -138,6 +153,50 @@ private:
     }
     std::vector<std::uint32_t>* table_of(std::string_view family) {
         return const_cast<std::vector<std::uint32_t>*>(std::as_const(*this).table_of(family));
+    }
+
+    // Makes each table once, as long as the largest number below
+    // `table_limit` it keeps: a table grown by doubling as its numbers come
+    // would leave its earlier copies behind, resident in the allocator's
+    // free room. Tells whether every key of each section is a name of one
+    // family, as in the manager's sections.
+    bool survey(std::uint64_t table_limit) {
+        std::array<std::uint64_t, kFamilies.size()> lengths{};
+        bool one_family_each = true;
+        for (const SectionList& section : sections_) {
+            std::string_view section_family;
+            for (std::size_t position = 0; position < section.size(); ++position) {
+                stop_if_asked_now_and_then();
+                const auto name = parse_placeholder_name(section.key(position));
+                if (!name || (position > 0 && name->family != section_family)) one_family_each = false;
+                if (!name) continue;
+                section_family = name->family;
+                if (name->number >= table_limit) continue;
+                const std::size_t slot = short_family_slot(name->family, kFamilies);
+                if (slot < kFamilies.size()) lengths[slot] = std::max(lengths[slot], name->number + 1);
+            }
+        }
+        for (std::size_t slot = 0; slot < kFamilies.size(); ++slot) tables_[slot].assign(lengths[slot], kEmptySlot);
+        return one_family_each;
+    }
+
+    // Where each entry stands: its section and its place there. A section
+    // holds fewer than 2^32 entries, as a section's map does.
+    struct Place {
+        std::uint32_t section;
+        std::uint32_t position;
+    };
+    // Only what is kept for each entry, where the sections' keys are not
+    // all names of one family each; otherwise an entry's place follows
+    // from its number.
+    Place place_of(std::size_t entry) const {
+        if (per_entry_) return entries_[entry];
+        const std::size_t section = section_of(entry);
+        return {static_cast<std::uint32_t>(section), static_cast<std::uint32_t>(entry - first_entries_[section])};
+    }
+    std::size_t section_of(std::size_t entry) const {
+        return static_cast<std::size_t>(std::upper_bound(first_entries_.begin() + 1, first_entries_.end(), entry) -
+                                        first_entries_.begin() - 1);
     }
 
     // The family's number among those met so far. A result holds a handful
@@ -165,19 +224,24 @@ private:
         }
         visit_each_entry(family_ranks_.size(),
                          [&](std::size_t entry) { family_ranks_[entry] = rank_of_met[family_ranks_[entry]]; });
+        for (std::size_t s = 0; s < section_families_.size(); ++s) {
+            if (first_entries_[s] < first_entries_[s + 1]) section_families_[s] = rank_of_met[section_families_[s]];
+        }
     }
 
     std::array<std::vector<std::uint32_t>, kFamilies.size()> tables_;
     // Owns its keys: the sections are rebuilt while it is still searched.
     std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> overflow_;
-    // Where each entry stands: its section and its place there, read only
-    // before the entries are renamed. A section holds fewer than 2^32
-    // entries, as a section's map does.
-    struct Place {
-        std::uint32_t section;
-        std::uint32_t position;
-    };
     const SectionEntries& sections_;
+    // Where each section's entries begin, numbered in the sections' order;
+    // the last is the entries' count.
+    std::array<std::size_t, std::tuple_size_v<SectionEntries> + 1> first_entries_{};
+    // Where the sections' keys are all names of one family each, an entry
+    // keeps nothing of its own: its place is its number's within its
+    // section, and its family its section's. Otherwise each entry's place
+    // (read only before the entries are renamed) and family are kept.
+    bool per_entry_ = false;
+    std::array<std::uint32_t, std::tuple_size_v<SectionEntries>> section_families_{};
     std::vector<Place> entries_;
     // A result holds a handful of families: a large result's ranks take
     // half the room they would at full width.
@@ -269,9 +333,10 @@ inline std::size_t token_range_size(std::size_t tokens) { return (tokens + kToke
 
 // The entries a restore can reach: those the tokens name, in the order they
 // first appear, then those named in the values of the entries reached, in
-// the order they are met there. No other entry is ever expanded.
+// the order they are met there. No other entry is ever expanded. Each
+// range's entries are let go of once read.
 template <class Entry>
-std::vector<Entry> reachable_entries(const std::vector<RangeFindings<Entry>>& findings, const EntryIndex& index);
+std::vector<Entry> reachable_entries(std::vector<RangeFindings<Entry>>& findings, const EntryIndex& index);
 
 // Takes out of the sections every entry the index knows and `reached` does
 // not hold; an entry whose key is no placeholder stays. The index must keep

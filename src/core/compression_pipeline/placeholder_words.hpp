@@ -1,6 +1,7 @@
 // Visiting and renaming the placeholder words of a text and of every token.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,11 +67,13 @@ inline void start_renamed_copy(std::string& scratch, std::size_t size) {
 
 // Renames the placeholder words of `text`: `rename(word)` gives the new
 // name (a pointer to a text, or a text made for the word, in an optional),
-// or nothing to leave the word as it is. Most
-// texts that name an entry name one, which is replaced where it stands if
-// the text's buffer holds the result; otherwise the new text is built in
-// `scratch` and copied back into the text's own buffer where it fits, so
-// renaming a large output allocates next to nothing.
+// or nothing to leave the word as it is. The text is renamed where it
+// stands for as long as the names written do not reach past the words they
+// replace, as where new names are no longer than the old: a large output's
+// text then takes no second room. From the first name that would, the rest
+// is built in `scratch` and joined on, in the text's own buffer where it
+// fits and in a new one of the exact size otherwise, so renaming a large
+// output allocates next to nothing.
 template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
     // A reference's text is one word, which is renamed whole.
@@ -78,44 +81,49 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         if (const auto name = rename(std::string_view(text))) text.assign(*name);
         return;
     }
-    using Name = std::decay_t<decltype(rename(std::string_view()))>;
-    struct Renamed {
-        std::size_t dollar;
-        std::size_t end;
-        Name name;
-    };
-    // The last renamed word met is held back until the next one is met, or
-    // the text's end, so a text with one can be renamed where it stands.
-    std::optional<Renamed> held;
-    std::size_t copied = 0;
+    // The text before `read` is renamed: its first `written` bytes in the
+    // text itself, the rest (once a name would reach past its word) in
+    // `scratch`.
+    std::size_t read = 0;
+    std::size_t written = 0;
+    bool renamed = false;
+    bool in_scratch = false;
     std::size_t end = 0;
     for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', end)) {
         end = placeholder_end(text, dollar);
-        Name name = rename(std::string_view(text).substr(dollar, end - dollar));
+        const auto name = rename(std::string_view(text).substr(dollar, end - dollar));
         if (!name) continue;
-        if (held) {
-            if (copied == 0) start_renamed_copy(scratch, text.size());
-            scratch.append(text, copied, held->dollar - copied).append(*held->name);
-            copied = held->end;
+        const std::size_t kept = dollar - read;
+        if (!in_scratch && written + kept + name->size() > end) {
+            in_scratch = true;
+            start_renamed_copy(scratch, text.size() - read);
         }
-        held = Renamed{dollar, end, std::move(name)};
+        if (in_scratch) {
+            scratch.append(text, read, kept).append(*name);
+        } else {
+            if (written != read) std::memmove(text.data() + written, text.data() + read, kept);
+            std::memcpy(text.data() + written + kept, name->data(), name->size());
+            written += kept + name->size();
+        }
+        read = end;
+        renamed = true;
     }
-    if (!held) return;
-    // A text the new name would make outgrow its buffer is built anew too:
-    // the replace would grow the buffer to twice its size, while the copy
-    // below takes the exact size.
-    const std::size_t renamed_size = text.size() - (held->end - held->dollar) + held->name->size();
-    if (copied == 0 && renamed_size <= text.capacity()) {
-        text.replace(held->dollar, held->end - held->dollar, *held->name);
+    if (!renamed) return;
+    if (!in_scratch) {
+        std::memmove(text.data() + written, text.data() + read, text.size() - read);
+        text.resize(written + text.size() - read);
         return;
     }
-    if (copied == 0) start_renamed_copy(scratch, text.size());
-    scratch.append(text, copied, held->dollar - copied).append(*held->name).append(text, held->end);
-    if (scratch.size() <= text.capacity()) {
-        text.assign(scratch);
-    } else {
-        std::string(scratch).swap(text);
+    scratch.append(text, read);
+    if (written + scratch.size() <= text.capacity()) {
+        text.resize(written);
+        text.append(scratch);
+        return;
     }
+    std::string whole;
+    whole.reserve(written + scratch.size());
+    whole.append(text, 0, written).append(scratch);
+    text.swap(whole);
 }
 
 }  // namespace zantibrel
