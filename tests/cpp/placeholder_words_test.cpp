@@ -103,6 +103,23 @@ TEST(PlaceholderWords, RenamesInPlaceWhereNoNameReachesPastItsWord) {
     }
 }
 
+// A text whose new names reach past their words is built once, in room of
+// its renamed size, and its old room is what the next text is renamed in:
+// a large text is held at most twice while it is renamed.
+TEST(PlaceholderWords, AGrowingTextTakesItsRenamedRoomOnce) {
+    std::string original;
+    for (int i = 0; i < 3000; ++i) original += "$M2 first, then $P10 and $PK4\n";
+    std::string text = original;
+    text.shrink_to_fit();
+    const char* old_room = text.data();
+    std::string scratch;
+    rename_placeholders(text, new_name, scratch);
+    EXPECT_EQ(text, renamed_plainly(original));
+    EXPECT_GT(text.size(), original.size());
+    EXPECT_EQ(text.capacity(), text.size());
+    EXPECT_EQ(scratch.data(), old_room);
+}
+
 TEST(PlaceholderWords, RandomTextsRenameAsThePlainWay) {
     const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$P10", "$PK4", "$", " ", "x", "/", "1", "\n"};
     std::mt19937 random(1214);

@@ -56,24 +56,38 @@ void for_each_token_text(Token& token, Visit&& visit) {
         token.value);
 }
 
-// Empties `scratch` for a renamed copy of a text of `size` bytes, with room
-// for about that many: new names differ from the old by a few digits, and a
-// copy grown by doubling would hold a large text's room about three times
-// over while it grows.
+// Empties `scratch` for a renamed copy of `size` bytes, its room taken at
+// once: a copy grown by doubling would hold a large text's room about
+// three times over while it grows.
 inline void start_renamed_copy(std::string& scratch, std::size_t size) {
     scratch.clear();
     scratch.reserve(size);
 }
 
+// The size of `text` with its placeholder words renamed as
+// rename_placeholders renames them.
+template <class Rename>
+std::size_t renamed_size(std::string_view text, Rename& rename) {
+    std::size_t size = text.size();
+    std::size_t end = 0;
+    for (std::size_t dollar = text.find('$'); dollar != std::string_view::npos; dollar = text.find('$', end)) {
+        end = placeholder_end(text, dollar);
+        if (const auto name = rename(text.substr(dollar, end - dollar))) size = size - (end - dollar) + name->size();
+    }
+    return size;
+}
+
 // Renames the placeholder words of `text`: `rename(word)` gives the new
 // name (a pointer to a text, or a text made for the word, in an optional),
-// or nothing to leave the word as it is. The text is renamed where it
+// or nothing to leave the word as it is; it is asked again for words past
+// the first name that reaches past its word. The text is renamed where it
 // stands for as long as the names written do not reach past the words they
 // replace, as where new names are no longer than the old: a large output's
-// text then takes no second room. From the first name that would, the rest
-// is built in `scratch` and joined on, in the text's own buffer where it
-// fits and in a new one of the exact size otherwise, so renaming a large
-// output allocates next to nothing.
+// text then takes no second room. From the first name that would, the
+// whole is built in `scratch`, its room measured first and taken once, and
+// the two swap: `scratch` keeps the old room for the next text, so
+// renaming a large output allocates next to nothing and holds its text at
+// most twice.
 template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
     // A reference's text is one word, which is renamed whole.
@@ -82,7 +96,7 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         return;
     }
     // The text before `read` is renamed: its first `written` bytes in the
-    // text itself, the rest (once a name would reach past its word) in
+    // text itself, or (once a name would reach past its word) all of it in
     // `scratch`.
     std::size_t read = 0;
     std::size_t written = 0;
@@ -96,7 +110,8 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         const std::size_t kept = dollar - read;
         if (!in_scratch && written + kept + name->size() > end) {
             in_scratch = true;
-            start_renamed_copy(scratch, text.size() - read);
+            start_renamed_copy(scratch, written + renamed_size(std::string_view(text).substr(read), rename));
+            scratch.append(text, 0, written);
         }
         if (in_scratch) {
             scratch.append(text, read, kept).append(*name);
@@ -115,15 +130,7 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         return;
     }
     scratch.append(text, read);
-    if (written + scratch.size() <= text.capacity()) {
-        text.resize(written);
-        text.append(scratch);
-        return;
-    }
-    std::string whole;
-    whole.reserve(written + scratch.size());
-    whole.append(text, 0, written).append(scratch);
-    text.swap(whole);
+    text.swap(scratch);
 }
 
 }  // namespace zantibrel
