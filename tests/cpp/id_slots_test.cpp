@@ -47,6 +47,20 @@ TEST(IdSlots, VisitsEverySetIdInIdOrderWhateverSegmentsWereMade) {
         EXPECT_EQ(visited(slots), expected) << ids.size();
         for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(slots.get(ids[i]), texts[i]);
 
+        // Taken, the slots are visited as for_each visits them, each part's
+        // room told as it goes, and no id has a text afterwards.
+        IdSlots taken;
+        for (std::size_t i = 0; i < ids.size(); ++i) taken.set(ids[i], texts[i]);
+        std::vector<std::pair<std::uint64_t, std::string>> taken_order;
+        std::size_t bytes_gone = 0;
+        taken.take_each(
+            [&](std::uint64_t id, const StoredText& stored) { taken_order.emplace_back(id, stored.text()); },
+            [&](std::size_t bytes) { bytes_gone += bytes; });
+        EXPECT_EQ(taken_order, expected) << ids.size();
+        EXPECT_EQ(bytes_gone > 0, !ids.empty()) << ids.size();
+        EXPECT_TRUE(visited(taken).empty()) << ids.size();
+        for (const std::uint64_t id : ids) EXPECT_EQ(taken.get(id), nullptr) << id;
+
         // Cleared, no id has a text, and an id set again is found again.
         slots.clear();
         EXPECT_TRUE(visited(slots).empty()) << ids.size();

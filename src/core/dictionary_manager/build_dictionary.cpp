@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
 
 #include "core/dictionary_manager/dictionary_manager.hpp"
+#include "core/dictionary_manager/blocks_copied_out.hpp"
 #include "core/dictionary_manager/directory_trie.hpp"
 #include "base/utils/each_entry.hpp"
 #include "base/utils/freed_pages.hpp"
@@ -77,12 +79,20 @@ private:
     std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>> by_expanded_;
 };
 
-// The section of the kind's `entries` in their order, each key the entry's
-// placeholder and each value the entry's text as `value_of` gives it (a
-// Folded): a large dictionary's texts are copied on all cores. The pages
-// of the entries written go back as the section grows.
+// A kind's texts in id order, as its section is built from them, and what
+// is told once the texts before an end are copied into it.
+struct ListedTexts {
+    Entries entries;
+    std::function<void(const Entries&, std::size_t)> copied_before = [](const Entries&, std::size_t) {};
+};
+
+// The section of the kind's `listed` texts in their order, each key the
+// entry's placeholder and each value the entry's text as `value_of` gives
+// it (a Folded): a large dictionary's texts are copied on all cores. The
+// pages of the entries written go back as the section grows.
 template <class ValueOf>
-SectionList section_of(const EntryKind& kind, Entries entries, const ValueOf& value_of) {
+SectionList section_of(const EntryKind& kind, ListedTexts listed, const ValueOf& value_of) {
+    Entries& entries = listed.entries;
     std::size_t gone = 0;
     return SectionList::made(
         entries.size(),
@@ -95,30 +105,29 @@ SectionList section_of(const EntryKind& kind, Entries entries, const ValueOf& va
             value_of(entries[i]->text()).write(value);
         },
         [&](std::size_t written) {
+            listed.copied_before(entries, written);
             return_spare_pages(entries.data() + gone, (written - gone) * sizeof(Entries::value_type));
             gone = written;
         });
 }
 
-SectionList copied_section(const EntryKind& kind, Entries entries) {
-    return section_of(kind, std::move(entries), [](std::string_view text) {
-        return DirectoryFolder::Folded{{}, text};
-    });
+SectionList copied_section(const EntryKind& kind, ListedTexts listed) {
+    return section_of(kind, std::move(listed), [](std::string_view text) { return DirectoryFolder::Folded{{}, text}; });
 }
 
 // A kind's texts in id order, as sections are built from them.
-using ListTexts = std::function<Entries(EntryKind&)>;
+using ListTexts = std::function<ListedTexts(EntryKind&)>;
 
 // The numbered sections of a manager's state, each kind's texts listed by
 // `list_texts` when its section is built. (The state's type is the
 // manager's own, deduced here.)
 template <class ManagerState>
 SectionEntries sections_of(ManagerState& state, const ListTexts& list_texts) {
-    Entries paths = list_texts(state.paths);
+    ListedTexts paths = list_texts(state.paths);
 
     std::vector<std::string_view> absolute_paths;
-    absolute_paths.reserve(paths.size());
-    for (const StoredText* stored : paths) {
+    absolute_paths.reserve(paths.entries.size());
+    for (const StoredText* stored : paths.entries) {
         if (counts_toward_directories(stored->text())) absolute_paths.push_back(stored->text());
     }
     StringMap directories;
@@ -142,14 +151,20 @@ constexpr std::size_t kManyListedTexts = 65536;
 }  // namespace
 
 SectionEntries DictionaryManager::build_section_entries() const {
-    return sections_of(*state_, [](EntryKind& kind) { return kind.entries_in_id_order(); });
+    return sections_of(*state_, [](EntryKind& kind) { return ListedTexts{kind.entries_in_id_order()}; });
 }
 
 SectionEntries DictionaryManager::take_section_entries() {
     SectionEntries sections = sections_of(*state_, [](EntryKind& kind) {
-        Entries listed = kind.entries_in_id_order();
-        kind.texts.clear();
-        if (listed.size() >= kManyListedTexts) return_freed_pages();
+        ListedTexts listed{kind.take_entries_in_id_order()};
+        // The texts are read once more, into the section: each block of
+        // them goes once its texts are there, and the section grows into
+        // the room they leave.
+        auto blocks = std::make_shared<BlocksCopiedOut>(kind.by_value.take_blocks(), listed.entries);
+        listed.copied_before = [blocks](const Entries& entries, std::size_t end) {
+            blocks->copied_before(entries, end);
+        };
+        if (listed.entries.size() >= kManyListedTexts) return_freed_pages();
         return listed;
     });
     release_entries();

@@ -16,6 +16,7 @@
 #endif
 
 #include "base/utils/each_entry.hpp"
+#include "base/utils/freed_bytes_step.hpp"
 #include "core/dictionary_manager/id_block.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 
@@ -114,17 +115,40 @@ std::string EntryKind::placeholder(std::uint64_t id) const {
     return std::string(first, std::end(written));
 }
 
+namespace {
+
+// How many texts the kind has.
+std::size_t text_count(const IdSlots& texts) {
+    std::size_t count = 0;
+    texts.for_each([&count](std::uint64_t, const StoredText&) { ++count; });
+    return count;
+}
+
+// Freed slots go back after at least this much.
+constexpr std::size_t kLeastFreedSlotsStep = std::size_t{8} << 20;
+
+}  // namespace
+
 std::vector<const StoredText*> EntryKind::entries_in_id_order() const {
     // The slots are read in order, taking each text's place but not reading
     // it: a large dictionary's texts lie far apart in memory, and whoever
     // copies them reaches each on all cores.
     // Counted first: a large kind's list would otherwise take its room
     // about twice over as it grows.
-    std::size_t count = 0;
-    texts.for_each([&count](std::uint64_t, const StoredText&) { ++count; });
     std::vector<const StoredText*> filled;
-    filled.reserve(count);
+    filled.reserve(text_count(texts));
     texts.for_each([&](std::uint64_t, const StoredText& stored) { filled.push_back(&stored); });
+    return filled;
+}
+
+std::vector<const StoredText*> EntryKind::take_entries_in_id_order() {
+    std::vector<const StoredText*> filled;
+    filled.reserve(text_count(texts));
+    // The list's room is taken as it is filled, and the slots' freed room
+    // is not what it takes: their pages go back as the list grows.
+    FreedBytesStep freed(std::max(kLeastFreedSlotsStep, filled.capacity() * sizeof(const StoredText*) / 4));
+    texts.take_each([&](std::uint64_t, const StoredText& stored) { filled.push_back(&stored); },
+                    [&freed](std::size_t bytes) { freed.let_go_of(bytes); });
     return filled;
 }
 

@@ -35,19 +35,23 @@ public:
     // Visits every filled slot in id order.
     template <class Visit>
     void for_each(Visit visit) const {
-        for (std::size_t segment = 0; segment < kSegments; ++segment) {
-            visit_slots(segments_[segment].load(std::memory_order_acquire), (std::uint64_t{1} << segment) - 1,
-                        std::size_t{1} << segment, visit);
-        }
-        for (std::size_t directory = 0; directory < kDirectories; ++directory) {
-            const Leaf* leaves = directories_[directory].load(std::memory_order_acquire);
-            if (!leaves) continue;
-            const std::uint64_t first_leaf = (std::uint64_t{1} << directory) - 1;
-            for (std::uint64_t leaf = 0; leaf < (std::uint64_t{1} << directory); ++leaf) {
-                visit_slots(leaves[leaf].load(std::memory_order_acquire), (first_leaf + leaf + 1) * kLeafSlots - 1,
-                            kLeafSlots, visit);
-            }
-        }
+        walk(visit, [](Leaf&, std::size_t) {});
+    }
+
+    // Visits every filled slot in id order, as for_each does, letting each
+    // part of the slots go once its slots are visited and telling
+    // `part_gone` the bytes of each part let go: for slots read once more
+    // and then no longer, so that what is made from them takes the room
+    // they leave. Leaves no id with a text.
+    template <class Visit, class PartGone>
+    void take_each(Visit visit, PartGone part_gone) {
+        walk(visit, [&part_gone](Leaf& part, std::size_t slots) {
+            Slot* gone = part.exchange(nullptr, std::memory_order_relaxed);
+            if (!gone) return;
+            delete[] gone;
+            part_gone(slots * sizeof(Slot));
+        });
+        clear();
     }
 
 private:
@@ -60,6 +64,26 @@ private:
     // (n + 1) * kLeafSlots - 1 up to (n + 2) * kLeafSlots - 2.
     static constexpr std::size_t kDirectories = 64 - kSegments;
 
+    // Visits every filled slot in id order, `after_part` told each part
+    // (a segment or a leaf) and its slot count once its slots are visited.
+    template <class Visit, class AfterPart>
+    void walk(Visit& visit, const AfterPart& after_part) const {
+        for (std::size_t segment = 0; segment < kSegments; ++segment) {
+            visit_slots(segments_[segment].load(std::memory_order_acquire), (std::uint64_t{1} << segment) - 1,
+                        std::size_t{1} << segment, visit);
+            after_part(segments_[segment], std::size_t{1} << segment);
+        }
+        for (std::size_t directory = 0; directory < kDirectories; ++directory) {
+            Leaf* leaves = directories_[directory].load(std::memory_order_acquire);
+            if (!leaves) continue;
+            const std::uint64_t first_leaf = (std::uint64_t{1} << directory) - 1;
+            for (std::uint64_t leaf = 0; leaf < (std::uint64_t{1} << directory); ++leaf) {
+                visit_slots(leaves[leaf].load(std::memory_order_acquire), (first_leaf + leaf + 1) * kLeafSlots - 1,
+                            kLeafSlots, visit);
+                after_part(leaves[leaf], kLeafSlots);
+            }
+        }
+    }
     template <class Visit>
     static void visit_slots(const Slot* slots, std::uint64_t first_id, std::size_t count, Visit& visit) {
         if (!slots) return;

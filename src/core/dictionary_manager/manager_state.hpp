@@ -46,6 +46,10 @@ struct EntryKind {
     // move. The placeholders are made by whoever copies the entries out: a
     // large dictionary's list would otherwise hold a text per entry more.
     std::vector<const StoredText*> entries_in_id_order() const;
+    // The same list, each part of the id slots let go once listed (and
+    // its freed pages handed back a step at a time): for a kind whose ids
+    // are looked up no more. Leaves no id with a text.
+    std::vector<const StoredText*> take_entries_in_id_order();
 };
 
 // Where a manager's new ids come from: its per-thread id blocks, named by

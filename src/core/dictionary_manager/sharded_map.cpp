@@ -3,6 +3,7 @@
 #include "core/dictionary_manager/sharded_map.hpp"
 
 #include <bit>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +45,18 @@ void ShardedMap::release_slots() {
         std::unique_lock guard(shards[i].lock);
         shards[i].table.release_slots();
     }
+}
+
+std::vector<TextBlocks::Block> ShardedMap::take_blocks() {
+    std::vector<TextBlocks::Block> blocks;
+    Shard* shards = shards_.load(std::memory_order_acquire);
+    if (!shards) return blocks;
+    for (std::size_t i = 0; i < shard_count(); ++i) {
+        std::unique_lock guard(shards[i].lock);
+        std::vector<TextBlocks::Block> taken = shards[i].table.take_blocks();
+        blocks.insert(blocks.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+    }
+    return blocks;
 }
 
 void ShardedMap::prefetch(const HashedText& key) const {

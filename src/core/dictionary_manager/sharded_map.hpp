@@ -51,6 +51,9 @@ public:
             shards[i].table.take_texts(visit, before_block_goes);
         }
     }
+    // Hands every shard's blocks of texts over whole (TextIdTable::take_blocks).
+    // Leaves no text stored.
+    std::vector<TextBlocks::Block> take_blocks();
 
 private:
     Shard* made_shards();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/dictionary_manager/stored_text.hpp"
@@ -22,6 +23,12 @@ class TextBlocks {
 public:
     // Never 0: a slot of all zero bits is free.
     using Place = std::uint32_t;
+
+    struct Block {
+        std::unique_ptr<std::uint32_t[]> words;
+        std::size_t used = 0;  // in words
+        std::size_t capacity = 0;
+    };
 
     // Stores the text, its hash and id; throws std::bad_alloc for a text
     // longer than StoredText::kMaxTextBytes or past what the places name.
@@ -55,13 +62,14 @@ public:
         filling_ = SIZE_MAX;
     }
 
-private:
-    struct Block {
-        std::unique_ptr<std::uint32_t[]> words;
-        std::size_t used = 0;
-        std::size_t capacity = 0;
-    };
+    // Hands every block over whole: its texts stay where they are for as
+    // long as the caller keeps it. Leaves no text stored.
+    std::vector<Block> take_blocks() {
+        filling_ = SIZE_MAX;
+        return std::exchange(blocks_, {});
+    }
 
+private:
     static constexpr unsigned kWordBits = 12;
     static constexpr std::size_t kWordMask = (std::size_t{1} << kWordBits) - 1;
     // The size of the blocks after the first few: 16 KiB.

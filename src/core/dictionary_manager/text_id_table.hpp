@@ -56,6 +56,13 @@ public:
         size_ = 0;
         texts_.take_each(visit, before_block_goes);
     }
+    // Hands every block of texts over whole, the slots let go first
+    // (TextBlocks::take_blocks). Leaves the table empty.
+    std::vector<TextBlocks::Block> take_blocks() {
+        release_slots();
+        size_ = 0;
+        return texts_.take_blocks();
+    }
     // Asks for the first slot of a text with this hash to be brought near,
     // ahead of its search. Safe while another thread stores: a hint only,
     // it reads no slot. The slots and their count may then belong to
