@@ -1,6 +1,7 @@
 // Handing memory pages back to the system after a large call, and taking fresh ones in early.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace zantibrel {
@@ -12,6 +13,11 @@ namespace zantibrel {
 // the stages from adding up at the call's peak. Costs a walk of the
 // allocator's free lists, so only calls with much to free use it.
 void return_freed_pages();
+
+// How much a stage that frees about `bytes` in all, piece by piece, lets
+// go of between two hand-backs: an eighth, 8 MiB at least, so that the
+// walk a hand-back takes comes a few times a stage at most.
+inline std::size_t freed_step_for(std::size_t bytes) { return std::max(std::size_t{8} << 20, bytes / 8); }
 
 // Hands back the whole pages inside room of an allocated block that holds
 // nothing (a list's room past its last element, once the list is done

@@ -35,14 +35,6 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 // worker busy until the end.
 constexpr std::size_t kChunkShares = 32;
 
-// The chunks hand back the pages they freed each time the memory freed and
-// kept has grown by an eighth of the input, or by the least step for a small
-// input: what they leave resident stays within that, and a large input,
-// whose chunks free more, walks the free lists no more often.
-constexpr std::size_t kLeastFreedStep = std::size_t{8} << 20;
-
-std::size_t chunk_freed_step(std::size_t input_bytes) { return std::max(kLeastFreedStep, input_bytes / 8); }
-
 }  // namespace
 
 CompressionPipeline::CompressionPipeline(PipelineConfig config, CallPlugins plugins, PipelineMetrics metrics)
@@ -206,7 +198,10 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     }
     stop_if_asked(stop_check_);
     std::vector<ChunkResult> results(chunks.size());
-    FreedGrowth freed(chunk_freed_step(source.size()));
+    // The chunks free about as much as their input: what they leave
+    // resident stays within a step of it, and a large input, whose chunks
+    // free more, walks the free lists no more often.
+    FreedGrowth freed(freed_step_for(source.size()));
     parallel_for_asking(chunks.size(), [&](std::size_t i) {
         const ScopedStopCheck asked_within_chunk(stop_check_);
         stop_if_asked(stop_check_);

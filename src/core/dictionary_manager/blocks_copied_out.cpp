@@ -6,15 +6,12 @@
 #include <functional>
 #include <utility>
 
+#include "base/utils/freed_pages.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
 namespace {
-
-// Freed room goes back after at least this much, and after an eighth of
-// the blocks at least: each hand-back walks the allocator's free lists.
-constexpr std::size_t kLeastFreedStep = std::size_t{8} << 20;
 
 std::size_t bytes_of(const std::vector<TextBlocks::Block>& blocks) {
     std::size_t bytes = 0;
@@ -25,7 +22,7 @@ std::size_t bytes_of(const std::vector<TextBlocks::Block>& blocks) {
 }  // namespace
 
 BlocksCopiedOut::BlocksCopiedOut(std::vector<TextBlocks::Block> blocks, const std::vector<const StoredText*>& texts)
-    : blocks_(std::move(blocks)), left_(blocks_.size(), 0), freed_(std::max(kLeastFreedStep, bytes_of(blocks_) / 8)) {
+    : blocks_(std::move(blocks)), left_(blocks_.size(), 0), freed_(freed_step_for(bytes_of(blocks_))) {
     std::sort(blocks_.begin(), blocks_.end(), [](const TextBlocks::Block& a, const TextBlocks::Block& b) {
         return std::less<const std::uint32_t*>()(a.words.get(), b.words.get());
     });

@@ -17,6 +17,7 @@
 
 #include "base/utils/each_entry.hpp"
 #include "base/utils/freed_bytes_step.hpp"
+#include "base/utils/freed_pages.hpp"
 #include "core/dictionary_manager/id_block.hpp"
 #include "core/dictionary_manager/manager_state.hpp"
 
@@ -124,9 +125,6 @@ std::size_t text_count(const IdSlots& texts) {
     return count;
 }
 
-// Freed slots go back after at least this much.
-constexpr std::size_t kLeastFreedSlotsStep = std::size_t{8} << 20;
-
 }  // namespace
 
 std::vector<const StoredText*> EntryKind::entries_in_id_order() const {
@@ -146,7 +144,7 @@ std::vector<const StoredText*> EntryKind::take_entries_in_id_order() {
     filled.reserve(text_count(texts));
     // The list's room is taken as it is filled, and the slots' freed room
     // is not what it takes: their pages go back as the list grows.
-    FreedBytesStep freed(std::max(kLeastFreedSlotsStep, filled.capacity() * sizeof(const StoredText*) / 4));
+    FreedBytesStep freed(freed_step_for(filled.capacity() * sizeof(const StoredText*)));
     texts.take_each([&](std::uint64_t, const StoredText& stored) { filled.push_back(&stored); },
                     [&freed](std::size_t bytes) { freed.let_go_of(bytes); });
     return filled;
