@@ -75,6 +75,8 @@ def wide_character_lines(count):
 MEMORY_CASES = {
     "3M unique path lines": lambda: path_lines(3_000_000),
     "1.5M unique path lines": lambda: path_lines(1_500_000),
+    # Millions of dictionary entries: what each stored entry keeps decides the slope.
+    "5M unique path lines (110 MB)": lambda: path_lines(5_000_000),
     "one-line object of 1M keys": lambda: json_object_line(1_000_000),
     # Members the log readers start from, before the many others.
     "one-line log record of 1M keys": lambda: json_object_line(1_000_000, '"message":"hello",'),
@@ -95,6 +97,7 @@ MEMORY_CASES = {
     "one line of short paths (20 MB)": lambda: "a/b:" * 5_000_000,
     # A chunk that hands millions of entries to the call's dictionary.
     "a line of 3M long keys amid 20000 short lines (76 MB)": lambda: long_key_object_among_lines(3_000_000, 20_000),
+    "a line of 5M long keys amid 20000 short lines (128 MB)": lambda: long_key_object_among_lines(5_000_000, 20_000),
     # Short distinct lines, each listed while the repeats are decided; lines
     # whose paths a compaction made entries of and then gave back as written.
     "2M short distinct TOML tables (67 MB)": lambda: table_lines(2_000_000),

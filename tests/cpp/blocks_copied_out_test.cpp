@@ -39,11 +39,11 @@ TEST(BlocksCopiedOut, EveryTextLeftToCopyStaysReadableWhateverTheOrder) {
         for (std::size_t n = 0; n < 3000; ++n) {
             // Texts larger than a block now and then, among short ones.
             expected.push_back(text_of_size(n, n % 500 == 3 ? 20000 + n : 5 + n % 40));
-            stored.push_back(&blocks.at(blocks.store(expected.back(), n * 7919, n + 1)));
+            stored.push_back(&blocks.at(blocks.store(expected.back(), n + 1)));
         }
         TextBlocks elsewhere;
         const std::string foreign = "a text of another table";
-        const StoredText& foreign_text = elsewhere.at(elsewhere.store(foreign, 1, 1));
+        const StoredText& foreign_text = elsewhere.at(elsewhere.store(foreign, 1));
 
         std::vector<const StoredText*> order;
         std::vector<std::string> order_expected;

@@ -188,25 +188,23 @@ TEST(DictionaryManager, TakenEntriesAreEveryEntryEachReadableUntilItsBlockGoes) 
     for (const testing::ManagerFill& c : testing::manager_fills()) {
         DictionaryManager manager;
         testing::fill_manager(manager, c, [](int, const std::string&, const std::string&) {});
-        std::map<Key, std::pair<std::string, std::size_t>> expected;
-        manager.for_each_entry([&](const Entry& entry) {
-            expected[{entry.family, entry.id}] = {std::string(entry.text), entry.hash};
-        });
+        std::map<Key, std::string> expected;
+        manager.for_each_entry([&](const Entry& entry) { expected[{entry.family, entry.id}] = entry.text; });
 
-        std::map<Key, std::pair<std::string, std::size_t>> taken;
+        std::map<Key, std::string> taken;
         std::vector<Entry> since_last_block;
         std::size_t blocks_gone = 0;
         const auto still_readable = [&] {
             for (const Entry& entry : since_last_block) {
                 const Key key{entry.family, entry.id};
-                EXPECT_EQ(entry.text, expected[key].first) << c.name;
+                EXPECT_EQ(entry.text, expected[key]) << c.name;
             }
             since_last_block.clear();
             ++blocks_gone;
         };
         std::move(manager).take_each_entry(
             [&](const Entry& entry) {
-                EXPECT_TRUE(taken.try_emplace({entry.family, entry.id}, std::string(entry.text), entry.hash).second)
+                EXPECT_TRUE(taken.try_emplace({entry.family, entry.id}, entry.text).second)
                     << c.name << ": visited twice";
                 since_last_block.push_back(entry);
             },

@@ -46,10 +46,7 @@ void expect_agreement_with_a_plain_map(std::uint64_t release_every) {
             text.assign("overwritten");
         }
         EXPECT_EQ(table.size(), plain.size());
-        for (const auto& [text, id] : stored) {
-            EXPECT_EQ(plain.at(std::string(text->text())), id);
-            EXPECT_EQ(text->hash(), HashedText(text->text()).hash);
-        }
+        for (const auto& [text, id] : stored) EXPECT_EQ(plain.at(std::string(text->text())), id);
     }
 }
 
@@ -139,9 +136,29 @@ TEST(TextIdTable, GivesBackEveryTextWhereverItWasStored) {
         for (const StoredText* text : stored) {
             const std::uint64_t n = text->id() - c.first_id;
             EXPECT_EQ(text->text(), texts[n]) << c.name << " " << n;
-            EXPECT_EQ(text->hash(), HashedText(texts[n]).hash) << c.name << " " << n;
         }
         EXPECT_EQ(table.find(HashedText(numbered_text(c.sizes.size(), 10))), std::nullopt) << c.name;
+    }
+}
+
+// A stored text takes its bytes and two words, rounded up to a word: a
+// dictionary of millions of short texts is mostly these records, and a word
+// more in each is tens of megabytes. An id past 32 bits takes a word more.
+TEST(TextIdTable, StoresAShortTextInItsBytesAndTwoWords) {
+    struct RoomCase {
+        std::size_t text_bytes;
+        std::uint64_t first_id;
+        std::size_t words_each;
+    };
+    for (const RoomCase& c :
+         {RoomCase{17, 1, 7}, RoomCase{16, 1, 6}, RoomCase{0, 1, 2}, RoomCase{17, std::uint64_t{1} << 32, 8}}) {
+        TextIdTable table;
+        // Texts of one size are told apart by their numbers; the empty one is one text.
+        const std::size_t texts = c.text_bytes == 0 ? 1 : 5000;
+        for (std::size_t n = 0; n < texts; ++n) table.store(HashedText(numbered_text(n, c.text_bytes)), c.first_id + n);
+        std::size_t words = 0;
+        for (const TextBlocks::Block& block : table.take_blocks()) words += block.used;
+        EXPECT_EQ(words, texts * c.words_each) << c.text_bytes << " bytes, id " << c.first_id;
     }
 }
 

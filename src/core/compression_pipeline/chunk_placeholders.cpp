@@ -113,9 +113,10 @@ public:
     AdoptionAhead(DictionaryManager& call, ChunkEntryNumbers& numbers) : call_(call), numbers_(numbers) {}
 
     void add(const Entry& entry) {
-        call_.prefetch_adopt(entry);
+        const DictionaryManager::HashedEntry hashed = DictionaryManager::hashed(entry);
+        call_.prefetch_adopt(hashed);
         if (held_ == kAdoptReadAhead) adopt_first_held();
-        ahead_[(first_ + held_) % kAdoptReadAhead] = entry;
+        ahead_[(first_ + held_) % kAdoptReadAhead] = hashed;
         ++held_;
     }
     // Adopts the entries still held, before their texts go.
@@ -127,8 +128,8 @@ public:
 
 private:
     void adopt_first_held() {
-        const Entry& entry = ahead_[first_];
-        numbers_.set(key_of(entry), call_.adopt(entry));
+        const DictionaryManager::HashedEntry& hashed = ahead_[first_];
+        numbers_.set(key_of(hashed.entry), call_.adopt(hashed));
         first_ = (first_ + 1) % kAdoptReadAhead;
         --held_;
         ++adopted_;
@@ -136,7 +137,7 @@ private:
 
     DictionaryManager& call_;
     ChunkEntryNumbers& numbers_;
-    std::array<Entry, kAdoptReadAhead> ahead_{};
+    std::array<DictionaryManager::HashedEntry, kAdoptReadAhead> ahead_{};
     std::size_t first_ = 0;
     std::size_t held_ = 0;
     std::size_t adopted_ = 0;
@@ -147,8 +148,8 @@ private:
 class EntriesAside {
 public:
     void add(const Entry& entry) {
-        const StoredText& copy = texts_.at(texts_.store(entry.text, entry.hash, entry.id));
-        entries_.push_back(Entry{entry.family, entry.id, copy.text(), entry.hash});
+        const StoredText& copy = texts_.at(texts_.store(entry.text, entry.id));
+        entries_.push_back(Entry{entry.family, entry.id, copy.text()});
     }
     // The entries in their families' order, each family's by id: an entry
     // names entries made before it, so in this order nearly every one finds

@@ -197,7 +197,7 @@ void DictionaryManager::release_entries() { take_state(); }
 void DictionaryManager::for_each_entry(const std::function<void(const Entry&)>& visit) const {
     for (const EntryFamily family : kEntryFamilies) {
         state_->kind(family).texts.for_each([&](std::uint64_t id, const StoredText& stored) {
-            visit(Entry{family, id, stored.text(), stored.hash()});
+            visit(Entry{family, id, stored.text()});
         });
     }
 }
@@ -215,7 +215,7 @@ void DictionaryManager::take_each_entry(const std::function<void(const Entry&)>&
     for (const EntryFamily family : kEntryFamilies) {
         taken->kind(family).by_value.take_texts(
             [&](const StoredText& stored) {
-                visit(Entry{family, stored.id(), stored.text(), stored.hash()});
+                visit(Entry{family, stored.id(), stored.text()});
             },
             before_texts_go);
     }
@@ -224,7 +224,7 @@ void DictionaryManager::take_each_entry(const std::function<void(const Entry&)>&
 std::optional<DictionaryManager::Entry> DictionaryManager::entry(EntryFamily family, std::uint64_t id) const {
     const StoredText* stored = state_->kind(family).texts.get(id);
     if (!stored) return std::nullopt;
-    return Entry{family, id, stored->text(), stored->hash()};
+    return Entry{family, id, stored->text()};
 }
 
 bool DictionaryManager::has_given_no_id() const {
@@ -237,12 +237,17 @@ std::uint64_t DictionaryManager::adopt(EntryFamily family, std::string_view text
     return intern_id_into(state_->kind(family), state_->id_source(), HashedText(text));
 }
 
-std::uint64_t DictionaryManager::adopt(const Entry& entry) {
-    return intern_id_into(state_->kind(entry.family), state_->id_source(), HashedText(entry.text, entry.hash));
+DictionaryManager::HashedEntry DictionaryManager::hashed(const Entry& entry) {
+    return {entry, HashedText(entry.text).hash};
 }
 
-void DictionaryManager::prefetch_adopt(const Entry& entry) {
-    state_->kind(entry.family).by_value.prefetch(HashedText(entry.text, entry.hash));
+std::uint64_t DictionaryManager::adopt(const HashedEntry& hashed) {
+    return intern_id_into(state_->kind(hashed.entry.family), state_->id_source(),
+                          HashedText(hashed.entry.text, hashed.hash));
+}
+
+void DictionaryManager::prefetch_adopt(const HashedEntry& hashed) {
+    state_->kind(hashed.entry.family).by_value.prefetch(HashedText(hashed.entry.text, hashed.hash));
 }
 
 std::string DictionaryManager::intern_path(std::string_view path) {

@@ -78,14 +78,20 @@ public:
     enum class EntryFamily { path, package, macro, command };
 
     // One entry as interned: its family, its id (its placeholder is the
-    // family's prefix and the id), its text (valid while the manager lives)
-    // and the hash the text is stored under.
+    // family's prefix and the id) and its text (valid while the manager
+    // lives).
     struct Entry {
         EntryFamily family;
         std::uint64_t id;
         std::string_view text;
-        std::size_t hash;
     };
+    // An entry with the hash its text is stored under, made once for an
+    // entry both asked near and adopted.
+    struct HashedEntry {
+        Entry entry{};
+        std::size_t hash = 0;
+    };
+    static HashedEntry hashed(const Entry& entry);
 
     // Visits every entry: the paths, the packages, the macros, then the
     // commands, each family in the order of its ids. Nothing is listed: a
@@ -113,10 +119,10 @@ public:
     std::uint64_t adopt(EntryFamily family, std::string_view text);
     // The same for another manager's entry as it stands, its text not
     // hashed again.
-    std::uint64_t adopt(const Entry& entry);
-    // Asks for the place where adopt(entry) will begin its search to be
+    std::uint64_t adopt(const HashedEntry& hashed);
+    // Asks for the place where adopt(hashed) will begin its search to be
     // brought near: for a caller adopting many entries, a few ahead.
-    void prefetch_adopt(const Entry& entry);
+    void prefetch_adopt(const HashedEntry& hashed);
 
 private:
     struct State;

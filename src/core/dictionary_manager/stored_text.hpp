@@ -1,4 +1,4 @@
-// StoredText: a text as a table stores it, packed with its hash and id.
+// StoredText: a text as a table stores it, packed with its size and id.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +10,13 @@
 
 namespace zantibrel {
 
-static_assert(sizeof(std::size_t) == 8, "a stored text keeps a 64-bit hash");
-
-// A stored text as its table lays it out, in four-byte words: the hash it
-// was stored under (so storing it elsewhere hashes nothing again), its size,
-// its id and then its bytes, with nothing pointing anywhere. An id past 32
-// bits takes one word more, which only a manager that handed out billions of
-// ids would ever write; a text takes at most 2^31 - 1 bytes.
+// A stored text as its table lays it out, in four-byte words: its size, its
+// id and then its bytes, with nothing pointing anywhere. Its hash is not
+// kept: a dictionary of millions of short texts would spend a third of its
+// room on it, and the few who need it again (a table placing its texts
+// anew, another manager adopting them) hash the bytes at hand. An id past
+// 32 bits takes one word more, which only a manager that handed out
+// billions of ids would ever write; a text takes at most 2^31 - 1 bytes.
 class StoredText {
 public:
     StoredText(const StoredText&) = delete;
@@ -31,27 +31,24 @@ public:
     }
     // Writes the stored form at `at`, which has words_for(text.size(), id)
     // words, four-byte aligned; `text` is at most kMaxTextBytes long.
-    static const StoredText& write(std::uint32_t* at, std::string_view text, std::size_t hash, std::uint64_t id) {
-        StoredText* stored = new (at) StoredText(text.size(), hash, id);
+    static const StoredText& write(std::uint32_t* at, std::string_view text, std::uint64_t id) {
+        StoredText* stored = new (at) StoredText(text.size(), id);
         if (is_wide(id)) at[kHeaderBytes / kWordBytes] = static_cast<std::uint32_t>(id >> 32);
         if (!text.empty()) std::memcpy(stored->bytes(), text.data(), text.size());
         return *stored;
     }
 
     std::string_view text() const { return {bytes(), size()}; }
-    std::size_t hash() const { return std::size_t{hash_high_} << 32 | hash_low_; }
     std::uint64_t id() const { return wide() ? std::uint64_t{wide_id_high()} << 32 | id_low_ : id_low_; }
     // The words this stored text takes, where the next one begins.
     std::size_t words() const { return words_for(size(), id()); }
 
 private:
-    static constexpr std::size_t kHeaderBytes = 16;
+    static constexpr std::size_t kHeaderBytes = 8;
     static constexpr std::uint32_t kWideFlag = std::uint32_t{1} << 31;
 
-    StoredText(std::size_t size, std::size_t hash, std::uint64_t id)
-        : hash_low_(static_cast<std::uint32_t>(hash)),
-          hash_high_(static_cast<std::uint32_t>(hash >> 32)),
-          size_word_(static_cast<std::uint32_t>(size) | (is_wide(id) ? kWideFlag : 0)),
+    StoredText(std::size_t size, std::uint64_t id)
+        : size_word_(static_cast<std::uint32_t>(size) | (is_wide(id) ? kWideFlag : 0)),
           id_low_(static_cast<std::uint32_t>(id)) {}
 
     static bool is_wide(std::uint64_t id) { return id >> 32 != 0; }
@@ -62,12 +59,10 @@ private:
     const char* bytes() const { return reinterpret_cast<const char*>(words_after_header() + (wide() ? 1 : 0)); }
     char* bytes() { return const_cast<char*>(std::as_const(*this).bytes()); }
 
-    std::uint32_t hash_low_;
-    std::uint32_t hash_high_;
     std::uint32_t size_word_;
     std::uint32_t id_low_;
 };
 
-static_assert(sizeof(StoredText) == 16 && alignof(StoredText) == 4);
+static_assert(sizeof(StoredText) == 8 && alignof(StoredText) == 4);
 
 }  // namespace zantibrel

@@ -22,14 +22,14 @@ std::size_t TextBlocks::block_taking(std::size_t words) {
     return filling_;
 }
 
-TextBlocks::Place TextBlocks::store(std::string_view text, std::size_t hash, std::uint64_t id) {
+TextBlocks::Place TextBlocks::store(std::string_view text, std::uint64_t id) {
     if (text.size() > StoredText::kMaxTextBytes) throw std::bad_alloc();
     const std::size_t words = StoredText::words_for(text.size(), id);
     const std::size_t number = block_taking(words);
     Block& block = blocks_[number];
     // A block of its own starts at word 0, which its place can always name.
     const std::size_t word = block.used;
-    StoredText::write(block.words.get() + word, text, hash, id);
+    StoredText::write(block.words.get() + word, text, id);
     block.used += words;
     return place_of(number, word);
 }

@@ -30,9 +30,9 @@ public:
         std::size_t capacity = 0;
     };
 
-    // Stores the text, its hash and id; throws std::bad_alloc for a text
+    // Stores the text and its id; throws std::bad_alloc for a text
     // longer than StoredText::kMaxTextBytes or past what the places name.
-    Place store(std::string_view text, std::size_t hash, std::uint64_t id);
+    Place store(std::string_view text, std::uint64_t id);
 
     const StoredText& at(Place place) const {
         const Block& block = blocks_[(place >> kWordBits) - 1];

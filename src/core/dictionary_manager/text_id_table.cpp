@@ -13,7 +13,7 @@ HashedText::HashedText(std::string_view text) : text(text), hash(fast_hash(text)
 const StoredText& TextIdTable::store(const HashedText& key, std::uint64_t id) {
     place_released_entries();
     if (!fits(size_ + 1, count_.load(std::memory_order_relaxed))) grow();
-    const TextBlocks::Place where = texts_.store(key.text, key.hash, id);
+    const TextBlocks::Place where = texts_.store(key.text, id);
     place(Slot{tag_of(key.hash)} << 32 | where);
     ++size_;
     return texts_.at(where);
@@ -30,7 +30,7 @@ std::optional<std::uint64_t> TextIdTable::find(const HashedText& key) {
         if (slot == 0) return std::nullopt;
         if (tag_of_slot(slot) != tag) continue;
         const StoredText& stored = texts_.at(place_of_slot(slot));
-        if (stored.hash() == key.hash && stored.text() == key.text) return stored.id();
+        if (stored.text() == key.text) return stored.id();
     }
 }
 
@@ -62,7 +62,7 @@ void TextIdTable::place_released_entries() {
     while (!fits(size_, count)) count = grown_count(count);
     take_new_slots(count);
     texts_.for_each([this](TextBlocks::Place where, const StoredText& stored) {
-        place(Slot{tag_of(stored.hash())} << 32 | where);
+        place(Slot{tag_of(HashedText(stored.text()).hash)} << 32 | where);
     });
 }
 

@@ -16,7 +16,8 @@ namespace zantibrel {
 // A text with its hash, made once: it picks the shard and searches it.
 struct HashedText {
     explicit HashedText(std::string_view text);
-    // A text whose hash is already known, as a stored text's is.
+    // A text whose hash is already known: the one the other constructor
+    // would make, which a table whose slots were let go makes again.
     HashedText(std::string_view text, std::size_t hash) : text(text), hash(hash) {}
     std::string_view text;
     std::size_t hash;
@@ -31,7 +32,7 @@ struct HashedText {
 // packed in the table's blocks: a hit reads one line, a stored text never
 // moves (others point at it), and nothing is walked to drop the table. The
 // slots can be let go while no text is looked up, and placed again from
-// the blocks alone.
+// the blocks alone, each text hashed anew.
 class TextIdTable {
 public:
     TextIdTable() = default;
@@ -100,7 +101,7 @@ private:
     // Slots of the count after the present one, each placed again.
     void grow();
     // Slots for the stored texts again, if they were let go: as many as
-    // growth would have made, each placed from its stored hash.
+    // growth would have made, each placed from its text's hash.
     void place_released_entries();
     // Takes `count` fresh slots, handing back the old ones.
     std::unique_ptr<Slot[]> take_new_slots(std::size_t count);
