@@ -102,6 +102,7 @@ MEMORY_CASES = {
     # whose paths a compaction made entries of and then gave back as written.
     "2M short distinct TOML tables (67 MB)": lambda: table_lines(2_000_000),
     "2M hex words (36 MB)": lambda: hex_word_lines(2_000_000),
+    "10M short distinct path lines (114 MB)": lambda: "".join(f"/u/x{i:07d}\n" for i in range(10_000_000)),
     "1M compiler warnings on distinct files (88 MB)": lambda: compiler_warning_lines(1_000_000),
     # Results that are not all ASCII, whose str takes two or four bytes a
     # character (a character past U+FFFF makes it four for every one).

@@ -156,6 +156,7 @@ PreparedChunk prepare_chunk(const InputChunk& chunk, const PluginDispatcher& dis
         stop_if_asked_now_and_then();
         prepared.keys.add_line(line->text, line->ends_with_line_feed);
     }
+    prepared.keys.trim_lists();
     return prepared;
 }
 

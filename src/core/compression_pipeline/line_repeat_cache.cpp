@@ -18,11 +18,14 @@ namespace zantibrel {
 namespace {
 
 // Equal lines have equal hashes, so each share of the hashes is searched for
-// first occurrences on its own, in parallel.
-constexpr std::size_t kHashShares = 64;
+// first occurrences on its own, in parallel. The shares are many more than
+// the cores: only the tables of the shares being searched are held at once,
+// and a text of millions of distinct lines fills each with its share of them.
+constexpr unsigned kHashShareBits = 8;
+constexpr std::size_t kHashShares = std::size_t{1} << kHashShareBits;
 constexpr std::uint64_t kNoFirst = std::numeric_limits<std::uint64_t>::max();
 
-std::size_t share_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 58) % kHashShares; }
+std::size_t share_of(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kHashShareBits)); }
 
 // The first line met with each hash: an open-addressing table, at most half
 // full, that grows by doubling. It starts small: text that repeats a few
@@ -31,26 +34,25 @@ std::size_t share_of(std::uint64_t hash) { return static_cast<std::size_t>(hash 
 class OwnerTable {
 public:
     struct Owner {
-        std::uint64_t hash = 0;  // 0: a free slot (a line's hash is never 0)
-        std::size_t chunk = 0;
-        std::uint32_t line = 0;
+        std::uint64_t hash = 0;       // 0: a free slot (a line's hash is never 0)
+        std::uint64_t candidate = 0;  // its number across all chunks
     };
 
-    // The line that first had `hash`, and whether that is this one.
-    std::pair<Owner, bool> find_or_add(std::uint64_t hash, std::size_t chunk, std::uint32_t line) {
+    // The candidate that first had `hash`: `candidate` itself if none did.
+    std::uint64_t first_with(std::uint64_t hash, std::uint64_t candidate) {
         Owner& slot = slot_of(hash);
-        if (slot.hash == hash) return {slot, false};
+        if (slot.hash == hash) return slot.candidate;
         if (2 * (owners_ + 1) > slots_.size()) {
             grow();
-            return find_or_add(hash, chunk, line);
+            return first_with(hash, candidate);
         }
-        slot = Owner{hash, chunk, line};
+        slot = Owner{hash, candidate};
         ++owners_;
-        return {slot, true};
+        return candidate;
     }
 
 private:
-    static constexpr std::size_t kFirstSlots = 1024;
+    static constexpr std::size_t kFirstSlots = 256;
 
     // The slot holding `hash`, or the free slot where it would go.
     Owner& slot_of(std::uint64_t hash) {
@@ -120,8 +122,7 @@ void find_hash_owners(std::vector<std::vector<std::uint64_t>>& hash_then_owner,
         for (std::size_t c = 0; c < hash_then_owner.size(); ++c) {
             for (const std::uint32_t candidate : by_share[c]->share(share)) {
                 std::uint64_t& found = hash_then_owner[c][candidate];
-                const OwnerTable::Owner first = owners.find_or_add(found, c, candidate).first;
-                found = candidate_base[first.chunk] + first.line;
+                found = owners.first_with(found, candidate_base[c] + candidate);
             }
         }
     });
@@ -181,6 +182,11 @@ void ChunkLineKeys::add_line(std::string_view line_text, bool line_feed) {
                              static_cast<std::uint32_t>(line)});
     // 0 marks a free slot of the owner table: a line hashing to 0 takes 1.
     hashes.push_back(std::max<std::uint64_t>(LineRepeatCache::line_hash(repeat_key), 1));
+}
+
+void ChunkLineKeys::trim_lists() {
+    lines.shrink_to_fit();
+    hashes.shrink_to_fit();
 }
 
 std::uint64_t LineRepeatCache::line_hash(const RepeatKey& key) {

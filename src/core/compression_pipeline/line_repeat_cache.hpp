@@ -48,6 +48,10 @@ struct ChunkLineKeys {
     // Counts the next line of the chunk, and lists it with its hash when it
     // is long enough to repeat.
     void add_line(std::string_view line_text, bool line_feed);
+    // Lets go of the lists' room beyond their lines, once every line is
+    // added: growth leaves up to half of a list spare, and a text of short
+    // lines lists nearly every line of every chunk until the decisions.
+    void trim_lists();
 };
 
 // The repeat decisions for one chunk: which of its lines become references
