@@ -120,6 +120,20 @@ TEST(PlaceholderWords, AGrowingTextTakesItsRenamedRoomOnce) {
     EXPECT_EQ(scratch.data(), old_room);
 }
 
+// A text of many megabytes hands its old pages back while it is built
+// anew: every part of it still to be read is read whole, whether a word
+// ends a step of handed-back room or the text's last steps hold no word.
+TEST(PlaceholderWords, ALargeGrowingTextRenamesWholeWhileItsOldPagesGoBack) {
+    std::string original;
+    while (original.size() < (std::size_t{17} << 20)) original += "first $M1, then $P10 and $PK4 at line 12345\n";
+    original += "$M2 after which the name grows past its word\n";
+    while (original.size() < (std::size_t{20} << 20)) original += "no word in these lines, only text\n";
+    std::string text = original;
+    std::string scratch;
+    rename_placeholders(text, new_name, scratch);
+    EXPECT_TRUE(text == renamed_plainly(original));
+}
+
 TEST(PlaceholderWords, RandomTextsRenameAsThePlainWay) {
     const std::vector<std::string> pieces = {"$M1", "$M2", "$M3", "$P10", "$PK4", "$", " ", "x", "/", "1", "\n"};
     std::mt19937 random(1214);

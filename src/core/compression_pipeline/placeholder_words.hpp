@@ -9,6 +9,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/utils/freed_pages.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "result/token.hpp"
@@ -86,8 +87,10 @@ std::size_t renamed_size(std::string_view text, Rename& rename) {
 // text then takes no second room. From the first name that would, the
 // whole is built in `scratch`, its room measured first and taken once, and
 // the two swap: `scratch` keeps the old room for the next text, so
-// renaming a large output allocates next to nothing and holds its text at
-// most twice.
+// renaming a large output allocates next to nothing. The old text's pages
+// already read go back as the copy grows (a step at a time), so a large
+// text is held about once, not twice, while it is built anew; what the
+// old room holds afterwards is not to be read.
 template <class Rename>
 void rename_placeholders(std::string& text, Rename&& rename, std::string& scratch) {
     // A reference's text is one word, which is renamed whole.
@@ -102,6 +105,9 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
     std::size_t written = 0;
     bool renamed = false;
     bool in_scratch = false;
+    // The old text before this is handed back (while built in `scratch`).
+    std::size_t handed_back = 0;
+    constexpr std::size_t kHandBackStep = std::size_t{8} << 20;
     std::size_t end = 0;
     for (std::size_t dollar = text.find('$'); dollar != std::string::npos; dollar = text.find('$', end)) {
         end = placeholder_end(text, dollar);
@@ -115,6 +121,10 @@ void rename_placeholders(std::string& text, Rename&& rename, std::string& scratc
         }
         if (in_scratch) {
             scratch.append(text, read, kept).append(*name);
+            if (end - handed_back >= kHandBackStep) {
+                return_spare_pages(text.data() + handed_back, end - handed_back);
+                handed_back = end;
+            }
         } else {
             if (written != read) std::memmove(text.data() + written, text.data() + read, kept);
             std::memcpy(text.data() + written + kept, name->data(), name->size());
