@@ -123,5 +123,36 @@ TEST(ParallelForAsking, EveryIndexIsVisitedOnceAndAFailureIsThrownToTheCaller) {
                  std::runtime_error);
 }
 
+// A stage run on at most two workers of a larger pool never has more than
+// two of its bodies running at once, runs on the calling thread (every body
+// runs with that thread's stop check) and throws what a body throws.
+TEST(ParallelForAsking, AStageRunOnAtMostTwoWorkersHoldsAtMostTwoBodiesAtOnce) {
+    const std::thread::id caller = std::this_thread::get_id();
+    oneapi::tbb::task_arena(4).execute([&] {
+        CountingStop never(0);
+        const ScopedStopCheck scope(&never);
+        std::atomic<int> running{0};
+        std::atomic<int> most_running{0};
+        std::thread::id ran_on;
+        std::atomic<int> without_the_check{0};
+        run_on_at_most(2, [&] {
+            ran_on = std::this_thread::get_id();
+            parallel_for_asking(64, [&](std::size_t) {
+                const int now = ++running;
+                int most = most_running.load();
+                while (now > most && !most_running.compare_exchange_weak(most, now)) {
+                }
+                if (thread_stop_check() != &never) ++without_the_check;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                --running;
+            });
+        });
+        EXPECT_LE(most_running.load(), 2);
+        EXPECT_EQ(ran_on, caller);
+        EXPECT_EQ(without_the_check.load(), 0);
+        EXPECT_THROW(run_on_at_most(2, [] { throw std::runtime_error("in the stage"); }), std::runtime_error);
+    });
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -1,4 +1,5 @@
-// Whether the calling thread's worker pool has more than one worker.
+// The calling thread's worker pool: whether it has more than one worker, and
+// running a stage on no more than some of them.
 #pragma once
 
 #include <oneapi/tbb/task_arena.h>
@@ -9,5 +10,19 @@ namespace zantibrel {
 // With one (a process held to one core), work cut into pieces for all cores
 // runs a piece after another, and what the cutting costs buys nothing.
 inline bool pool_has_many_workers() { return oneapi::tbb::this_task_arena::max_concurrency() > 1; }
+
+// Runs `work` on the calling thread with at most `most` of the pool's
+// workers (the calling thread among them) to share its loops: for a stage
+// whose memory grows with the pieces in hand at once. Where the pool has no
+// more, `work` runs as it is.
+template <class Work>
+void run_on_at_most(int most, const Work& work) {
+    if (oneapi::tbb::this_task_arena::max_concurrency() <= most) {
+        work();
+        return;
+    }
+    oneapi::tbb::task_arena limited(most);
+    limited.execute(work);
+}
 
 }  // namespace zantibrel
