@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -125,7 +126,8 @@ TEST(ParallelForAsking, EveryIndexIsVisitedOnceAndAFailureIsThrownToTheCaller) {
 
 // A stage run on at most two workers of a larger pool never has more than
 // two of its bodies running at once, runs on the calling thread (every body
-// runs with that thread's stop check) and throws what a body throws.
+// runs with that thread's stop check), and gives back what the stage
+// returns or throws what a body throws.
 TEST(ParallelForAsking, AStageRunOnAtMostTwoWorkersHoldsAtMostTwoBodiesAtOnce) {
     const std::thread::id caller = std::this_thread::get_id();
     oneapi::tbb::task_arena(4).execute([&] {
@@ -150,6 +152,7 @@ TEST(ParallelForAsking, AStageRunOnAtMostTwoWorkersHoldsAtMostTwoBodiesAtOnce) {
         EXPECT_LE(most_running.load(), 2);
         EXPECT_EQ(ran_on, caller);
         EXPECT_EQ(without_the_check.load(), 0);
+        EXPECT_EQ(run_on_at_most(2, [] { return std::string("made in the stage"); }), "made in the stage");
         EXPECT_THROW(run_on_at_most(2, [] { throw std::runtime_error("in the stage"); }), std::runtime_error);
     });
 }

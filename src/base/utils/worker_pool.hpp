@@ -12,17 +12,14 @@ namespace zantibrel {
 inline bool pool_has_many_workers() { return oneapi::tbb::this_task_arena::max_concurrency() > 1; }
 
 // Runs `work` on the calling thread with at most `most` of the pool's
-// workers (the calling thread among them) to share its loops: for a stage
-// whose memory grows with the pieces in hand at once. Where the pool has no
-// more, `work` runs as it is.
+// workers (the calling thread among them) to share its loops, and returns
+// what it returns: for work whose memory grows with the threads that share
+// it. Where the pool has no more, `work` runs as it is.
 template <class Work>
-void run_on_at_most(int most, const Work& work) {
-    if (oneapi::tbb::this_task_arena::max_concurrency() <= most) {
-        work();
-        return;
-    }
+auto run_on_at_most(int most, const Work& work) -> decltype(work()) {
+    if (oneapi::tbb::this_task_arena::max_concurrency() <= most) return work();
     oneapi::tbb::task_arena limited(most);
-    limited.execute(work);
+    return limited.execute(work);
 }
 
 }  // namespace zantibrel

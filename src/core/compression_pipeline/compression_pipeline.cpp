@@ -35,12 +35,15 @@ std::uint64_t whole_milliseconds(std::chrono::steady_clock::duration elapsed) {
 // not depend on the machine. More chunks than workers also keep every
 // worker busy until the end.
 constexpr std::size_t kChunkShares = 32;
-// A chunk being compressed holds its own entries and working memory, a few
-// times its input, until it hands its entries to the call's manager: with
-// every chunk in hand at once (a machine of as many cores) a large input's
-// entries would be held about twice. This many at once keep a call within
-// about three times its input on any machine.
-constexpr int kMostChunksAtOnce = 8;
+// A call's stages run on at most this many workers, however many cores the
+// machine has. A chunk being compressed holds its own entries and working
+// memory, a few times its input, until it hands its entries to the call's
+// manager, and each worker's freed memory stays in an allocator heap of its
+// own between the stages: on a machine of 32 cores a large input's entries
+// were held about twice and a hundred megabytes more stayed freed but
+// resident. This many keep a call within about three times its input on any
+// machine.
+constexpr int kMostWorkersOfACall = 8;
 
 }  // namespace
 
@@ -92,8 +95,10 @@ RunCompressionOutput CompressionPipeline::run_in_runs(const InputSource& source,
     restore_needs_ = restore_needs(source.text(), dispatcher_.plugins());
     dispatcher_.decline(restore_needs_.declined);
     converter_.set_shortens_pipeline_tag(!restore_needs_.keeps_pipeline_tag);
-    RoadResult road = config_->runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
-    return assemble(std::move(road), source, started, next_calls);
+    return run_on_at_most(kMostWorkersOfACall, [&] {
+        RoadResult road = config_->runs_sequentially(source.size()) ? run_sequential(source) : run_parallel(source);
+        return assemble(std::move(road), source, started, next_calls);
+    });
 }
 
 CompressionPipeline::RoadResult CompressionPipeline::run_sequential(const InputSource& source) {
@@ -209,20 +214,18 @@ CompressionPipeline::RoadResult CompressionPipeline::run_parallel(const InputSou
     // resident stays within a step of it, and a large input, whose chunks
     // free more, walks the free lists no more often.
     FreedGrowth freed(freed_step_for(source.size()));
-    run_on_at_most(kMostChunksAtOnce, [&] {
-        parallel_for_asking(chunks.size(), [&](std::size_t i) {
-            const ScopedStopCheck asked_within_chunk(stop_check_);
-            stop_if_asked(stop_check_);
-            results[i] = compress_chunk(chunks[i], prepared[i], inputs);
-            // The tokens own their texts: the preprocessed chunk can go now.
-            prepared[i] = PreparedChunk{};
-            // A chunk leaves its working memory (its manager's room, its
-            // parse trees, its slices) freed among pages still in use: the
-            // tokens and the entries the call's manager took in. The next
-            // chunks' larger blocks do not fit those holes, so the leavings
-            // add up beside the call's growing entries unless they go back.
-            freed.return_freed_pages_past_step();
-        });
+    parallel_for_asking(chunks.size(), [&](std::size_t i) {
+        const ScopedStopCheck asked_within_chunk(stop_check_);
+        stop_if_asked(stop_check_);
+        results[i] = compress_chunk(chunks[i], prepared[i], inputs);
+        // The tokens own their texts: the preprocessed chunk can go now.
+        prepared[i] = PreparedChunk{};
+        // A chunk leaves its working memory (its manager's room, its parse
+        // trees, its slices) freed among pages still in use: the tokens and
+        // the entries the call's manager took in. The next chunks' larger
+        // blocks do not fit those holes, so the leavings add up beside the
+        // call's growing entries unless they go back.
+        freed.return_freed_pages_past_step();
     });
     for (ChunkResult& result : results) {
         report_dispatch_stats(result.stats, metrics_);
