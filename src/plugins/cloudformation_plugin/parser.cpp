@@ -43,23 +43,38 @@ bool is_resource_type(std::string_view cell) {
     }
 }
 
-}  // namespace
+// The cell that holds the byte at `at`.
+std::string_view cell_around(std::string_view line, std::size_t at) {
+    std::size_t begin = at;
+    std::size_t end = at;
+    while (begin > 0 && !is_cell_separator(line[begin - 1])) --begin;
+    while (end < line.size() && !is_cell_separator(line[end])) ++end;
+    return line.substr(begin, end - begin);
+}
 
-bool is_stack_event_row(std::string_view line) {
-    if (line.find("::") == std::string_view::npos) return false;
-    bool status = false;
-    bool type = false;
-    for (std::size_t at = 0; at < line.size() && !(status && type);) {
+// Read at each "::" first: lines of code hold many, of other shapes.
+bool holds_resource_type(std::string_view line) {
+    for (std::size_t at = line.find("::"); at != std::string_view::npos;) {
+        const std::string_view cell = cell_around(line, at);
+        if (is_resource_type(cell)) return true;
+        at = line.find("::", static_cast<std::size_t>(cell.data() - line.data()) + cell.size());
+    }
+    return false;
+}
+
+bool holds_resource_status(std::string_view line) {
+    for (std::size_t at = 0; at < line.size();) {
         while (at < line.size() && is_cell_separator(line[at])) ++at;
         const std::size_t begin = at;
         while (at < line.size() && !is_cell_separator(line[at])) ++at;
-        if (at == begin) break;
-        const std::string_view cell = line.substr(begin, at - begin);
-        status = status || is_resource_status(cell);
-        type = type || is_resource_type(cell);
+        if (at > begin && is_resource_status(line.substr(begin, at - begin))) return true;
     }
-    return status && type;
+    return false;
 }
+
+}  // namespace
+
+bool is_stack_event_row(std::string_view line) { return holds_resource_type(line) && holds_resource_status(line); }
 
 bool reads_as_stack_event_listing(const SliceInput& slice) {
     std::size_t lines = 0;
