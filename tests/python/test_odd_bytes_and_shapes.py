@@ -131,7 +131,7 @@ CONTROL_BYTES = re.compile(r"[\x00-\x06\x0e-\x1a\x1c-\x1f]")
     "copied\x00 to /srv/a\x00 and /srv/b\x00\ndone\n",
     "\x02\tжёсткий диск\x03 заполнен\n",
     "fatal: a\x00b c d e f g h i j k l m n o p q r s t u v w x y z\x00end\n",
-    "permission de\x02n\x00ied\n",
+    "open /var/log: permission de\x02n\x00ied\n",
 ])
 def test_text_between_binary_bytes_comes_back(text):
     back = restored(text)
