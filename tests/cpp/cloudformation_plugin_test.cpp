@@ -8,12 +8,48 @@
 namespace zantibrel {
 namespace {
 
-TEST(CloudformationPlugin, DetectsItsKeywordsAndNothingInAnEmptySlice) {
+// `count` lines of a plain file listing, one of which names the tool.
+std::string file_listing_naming_the_tool(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += i == count / 2 ? "infra/cloudformation/README.md\n" : "src/module" + std::to_string(i) + "/main.cpp\n";
+    }
+    return out;
+}
+
+TEST(CloudformationPlugin, ClaimsAStackEventTableNeverATextNamingTheTool) {
+    const std::string sam =
+        "CloudFormation events from stack operations\n"
+        "---------------------------------------------------------------\n"
+        "ResourceStatus        ResourceType              LogicalResourceId\n"
+        "---------------------------------------------------------------\n"
+        "CREATE_IN_PROGRESS    AWS::IAM::Role            FunctionRole\n"
+        "CREATE_COMPLETE       AWS::IAM::Role            FunctionRole\n"
+        "CREATE_FAILED         Custom::Seeder            SeedData\n"
+        "---------------------------------------------------------------\n";
+    const std::string cdk =
+        "app: deploying... [1/1]\n"
+        "app | 0/3 | 10:00:01 AM | CREATE_IN_PROGRESS   | AWS::CloudFormation::Stack | app User Initiated\n"
+        "app | 1/3 | 10:00:09 AM | CREATE_COMPLETE      | AWS::S3::Bucket            | Bucket\n";
+    const std::string text_output =
+        "STACKEVENTS\tapp\tBucket\tAWS::S3::Bucket\tUPDATE_ROLLBACK_IN_PROGRESS\n"
+        "STACKEVENTS\tapp\tQueue\tAWS::SQS::Queue\tDELETE_SKIPPED\n";
+    std::string log_quoting_two_rows = cdk;
+    for (int i = 0; i < 20; ++i) log_quoting_two_rows += "step " + std::to_string(i) + " done\n";
+    const std::pair<std::string, bool> cases[] = {
+        {sam, true},
+        {cdk, true},
+        {text_output, true},
+        {"$ AWS CloudFormation describe-stack-events\n", false},
+        {"see the CloudFormation docs\nx CREATE_IN_PROGRESS y\n", false},
+        {file_listing_naming_the_tool(301), false},
+        {"a1b2c3 Keep the cloudformation rows\nd4e5f6 CREATE_COMPLETE is a state\n", false},
+        {log_quoting_two_rows, false},
+        {"CREATE_COMPLETE std::vector\nCREATE_COMPLETE AWS::S3::Bucket::Policy::Extra\n", false},
+        {"create_complete AWS::S3::Bucket\ncreate_complete AWS::S3::Bucket\n", false},
+        {"", false},
+    };
     const CloudformationPlugin plugin;
-    const std::pair<std::string_view, bool> cases[] = {{"$ AWS CloudFormation describe-stack-events", true},
-                                                       {"x CREATE_IN_PROGRESS y", true},
-                                                       {"stack", false},
-                                                       {"", false}};
     for (const auto& [text, matched] : cases) {
         SliceInput slice;
         slice.text_storage = text;
@@ -39,7 +75,10 @@ TEST(CompactCloudformation, CountsStatesKeepsEightyRowsThenTheFirstEightFailures
         const std::string state = i == 10 || i == 20 ? "CREATE_FAILED" : "CREATE_COMPLETE";
         expected.push_back("| " + state + " Res" + std::to_string(i) + " |");
     }
+    // The 40 rows past the 80th, less the six failed ones shown after them.
+    expected.push_back("(34 further listing lines suppressed)");
     for (int i = 100; i < 106; ++i) expected.push_back("| CREATE_FAILED Res" + std::to_string(i) + " |");
+    expected.push_back("(1 further failure lines suppressed)");
     EXPECT_EQ(compact_cloudformation(input), join_lines(expected));
 }
 
@@ -70,6 +109,12 @@ TEST(CompactCloudformation, FallsBackToTheNonBlankLines) {
         {"", ""},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
+    // Past 80 lines, the rest are counted; the heading is written once.
+    std::string borders = "head\n";
+    std::string kept = "head";
+    for (int i = 0; i < 85; ++i) borders += "|--|\n";
+    for (int i = 0; i < 79; ++i) kept += "\n|--|";
+    EXPECT_EQ(compact_cloudformation(borders), kept + "\n(6 further listing lines suppressed)");
 }
 
 }  // namespace

@@ -72,16 +72,25 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
     const std::string nul = binary_summary("\0"s);
     const std::string late_nul = std::string(1100, 'x') + "\0"s;
     const std::string soh = binary_summary("\x01");
-    // Bytes of a blob between its control bytes on one line: no word beside
-    // a blank (what an undecodable byte became, a C1 control, a lone letter).
+    // Bytes of a blob between its control bytes on one line: what an
+    // undecodable byte became and a C1 control are no text, and join the
+    // control byte's run; a sign or a lone letter is text, and stays.
     const std::string stretch = "\x01\x02#\x03"s;
-    const std::string undecoded_stretch = "\x01a\xEF\xBF\xBD\x02\xC2\x85 c\x03"s;
+    const std::string undecoded_stretch =
+        "\x01"
+        "a\xEF\xBF\xBD\x02\xC2\x85 c\x03"s;
     const std::pair<std::string, std::string> cases[] = {
         {"x.y\0z"s, "x.y" + nul + "z\n"},
         {late_nul, std::string(1100, 'x') + nul + "\n"},
         {"error: disk failed\nsome\0bytes\nend"s, "error: disk failed\nsome" + nul + "bytes\nend\n"},
-        {"a" + stretch + "b", "a" + binary_summary(stretch) + "b\n"},
-        {"a" + undecoded_stretch + "b", "a" + binary_summary(undecoded_stretch) + "b\n"},
+        {"a" + stretch + "b", "a" + binary_summary("\x01\x02") + "#" + binary_summary("\x03") + "b\n"},
+        {"a" + undecoded_stretch + "b",
+         "a" + soh + "a" + binary_summary("\xEF\xBF\xBD\x02\xC2\x85") + " c" + binary_summary("\x03") + "b\n"},
+        {"fatal: a\0b c d e f g h i j k l m n o p q r s t u v w x y z\0end\n"s,
+         "fatal: a" + nul + "b c d e f g h i j k l m n o p q r s t u v w x y z" + nul + "end\n"},
+        {"permission de\x02n\0ied"s, "permission de" + binary_summary("\x02") + "n" + nul + "ied\n"},
+        {"x\x7F\0\xC2\x80y \x7F z"s, "x" + binary_summary("\x7F\0\xC2\x80"s) + "y \x7F z\n"},
+        {"x\0\xFF\xC3y"s, "x" + binary_summary("\0\xFF\xC3"s) + "y\n"},
         // Text between binary bytes, and every line break, stays.
         {"error: disk\x01 full on /var\nnext line\x01 here\n",
          "error: disk" + soh + " full on /var\nnext line" + soh + " here\n"},
@@ -118,6 +127,22 @@ TEST(NoiseFilterPlugin, CompressSummarisesBinaryBytesAndRewritesNoiseLines) {
     for (const auto& [text, expected] : cases) {
         PluginHarness harness;
         EXPECT_EQ(only_text(harness.run(NoiseFilterPlugin{}, text)), expected) << text;
+    }
+}
+
+// Text between two control bytes comes back whatever its length: only the
+// control bytes become digests.
+TEST(NoiseFilterPlugin, EveryGapOfTextBetweenTwoControlBytesStays) {
+    using namespace std::string_literals;
+    for (const std::string& control : {"\0"s, "\x01"s, "\x0F"s, "\x1E"s}) {
+        for (std::size_t gap = 1; gap <= 70; ++gap) {
+            std::string letters;
+            for (std::size_t i = 0; i < gap; ++i) letters.push_back(static_cast<char>('a' + i % 26));
+            PluginHarness harness;
+            EXPECT_EQ(only_text(harness.run(NoiseFilterPlugin{}, "x" + control + letters + control + "y")),
+                      "x" + binary_summary(control) + letters + binary_summary(control) + "y\n")
+                << "gap " << gap;
+        }
     }
 }
 

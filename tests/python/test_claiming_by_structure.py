@@ -125,3 +125,45 @@ def test_the_hunk_check_sees_a_joined_or_reindented_line():
     reindented = text.replace("   <div class=", "    <div class=")
     for changed in (joined, reindented):
         assert missing_in_order(hunk_lines(text), changed) != []
+
+
+# Plain text that only names a tool: a file listing, a one-line log, prose.
+# Every plugin has a folder named after it, and the commands and states of
+# the tools whose names are words of their own are named too.
+SOURCE_ROOT = Path(__file__).resolve().parents[2]
+TOOL_NAMES = sorted(path.name.removesuffix("_plugin") for path in (SOURCE_ROOT / "src" / "plugins").iterdir()
+                    if path.name.endswith("_plugin")) + [
+    "vcs", "aws cloudformation", "CloudFormation", "CREATE_IN_PROGRESS", "UPDATE_ROLLBACK", "pulumi up",
+    "helm install", "terraform plan", "protoc", "pytest", "bazel build", "ansible-playbook"]
+
+
+def file_listing_naming(tool):
+    paths = [f"src/module{i}/part{i % 7}.cpp" for i in range(300)]
+    paths.insert(150, f"infra/{tool}/README.md")
+    return "".join(path + "\n" for path in paths)
+
+
+def oneline_log_naming(tool):
+    subjects = [f"{i * 7919:07x} Keep the order of entry {i} when a chunk is cut" for i in range(300)]
+    subjects.insert(120, f"{0xabcdef1:07x} Read the {tool} output by its lines")
+    return "".join(subject + "\n" for subject in subjects)
+
+
+def prose_naming(tool):
+    return "".join(f"Step {i} is done; see the {tool} docs for what it reads from {i} files.\n" for i in range(120))
+
+
+def source_tree_listing():
+    return "".join(f"{path.relative_to(SOURCE_ROOT)}\n" for path in sorted((SOURCE_ROOT / "src").rglob("*")))
+
+
+@pytest.mark.parametrize("shape", [file_listing_naming, oneline_log_naming, prose_naming])
+def test_a_text_naming_a_tool_comes_back_as_written(shape):
+    altered = [tool for tool in TOOL_NAMES if zantibrel.decompress(zantibrel.compress(shape(tool))) != shape(tool)]
+    assert altered == []
+
+
+def test_a_listing_of_the_source_tree_comes_back_as_written():
+    text = source_tree_listing()
+    assert "cloudformation_plugin" in text and text.count("\n") > 500
+    assert zantibrel.decompress(zantibrel.compress(text)) == text

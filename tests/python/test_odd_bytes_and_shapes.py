@@ -130,10 +130,23 @@ CONTROL_BYTES = re.compile(r"[\x00-\x06\x0e-\x1a\x1c-\x1f]")
     "error: disk\x01 full on /var\nnext line\x01 here\n",
     "copied\x00 to /srv/a\x00 and /srv/b\x00\ndone\n",
     "\x02\tжёсткий диск\x03 заполнен\n",
+    "fatal: a\x00b c d e f g h i j k l m n o p q r s t u v w x y z\x00end\n",
+    "open /var/log: permission de\x02n\x00ied\n",
 ])
 def test_text_between_binary_bytes_comes_back(text):
     back = restored(text)
     assert CONTROL_BYTES.sub("", BINARY_SUMMARY.sub("", back)) == CONTROL_BYTES.sub("", text), back
+
+
+def test_a_gap_of_letters_between_two_control_bytes_comes_back_whatever_its_length():
+    letters = "abcdefghijklmnopqrstuvwxyz" * 3
+    lost = []
+    for control in "\x00\x01\x0f\x1e":
+        for gap in range(1, 70):
+            back = restored(f"fatal: x{control}{letters[:gap]}{control}y\n")
+            if CONTROL_BYTES.sub("", BINARY_SUMMARY.sub("", back)) != f"fatal: x{letters[:gap]}y\n":
+                lost.append((control, gap))
+    assert lost == []
 
 
 def test_a_terminal_title_is_no_binary_data():

@@ -11,6 +11,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
 
@@ -33,11 +34,17 @@ std::string_view first_nonblank_line(const std::vector<std::string_view>& lines)
     return found == lines.end() ? std::string_view{} : *found;
 }
 
+// A failure line, and where it stands among the body lines when it is one.
+struct FailureLine {
+    std::string text;
+    std::size_t body_index = std::string::npos;
+};
+
 // What one pass over an event listing collects.
 struct EventListing {
     std::map<std::string, std::size_t> state_counts;
     OutputLines body;
-    OutputLines failures;
+    std::vector<FailureLine> failures;
 
     void read_line(std::string_view t) {
         if (const auto event = event_regex().find(t)) {
@@ -45,10 +52,10 @@ struct EventListing {
             ++state_counts[state];
             body.push_back(collapse_space_runs(t));
             if (state.find("FAILED") != std::string::npos || state.find("ROLLBACK") != std::string::npos) {
-                failures.push_back(body.back());
+                failures.push_back({body.back(), body.size() - 1});
             }
         } else if (is_failure_line(t)) {
-            failures.emplace_back(t);
+            failures.push_back({std::string(t)});
         } else {
             body.push_back(collapse_space_runs(t));
         }
@@ -60,6 +67,43 @@ struct EventListing {
         return "EVENTS: " + join_with(entries, " ");
     }
 };
+
+bool holds_line(const OutputLines& lines, std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The first lines of `kept`, as many as a body holds, appended, and in
+// place of the rest a note counting them: no line is left out unsaid.
+void append_first_lines(OutputLines& lines, const OutputLines& kept, std::string_view kind) {
+    const std::size_t taken = std::min(kept.size(), kMaxBodyLines);
+    lines.insert(lines.end(), kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (kept.size() > taken) lines.push_back(suppressed_lines_note(kept.size() - taken, kind));
+}
+
+// The first body lines, a note counting the rest that no failure line shows
+// after them, and the first failure lines not shown yet, with a note
+// counting those past them that no line shows.
+void append_body_and_failures(OutputLines& lines, const EventListing& listing) {
+    const std::size_t body_kept = std::min(listing.body.size(), kMaxBodyLines);
+    lines.insert(lines.end(), listing.body.begin(), listing.body.begin() + static_cast<std::ptrdiff_t>(body_kept));
+    OutputLines failures;
+    std::size_t body_left_out = listing.body.size() - body_kept;
+    std::size_t failures_left_out = 0;
+    for (std::size_t i = 0; i < listing.failures.size(); ++i) {
+        const FailureLine& failure = listing.failures[i];
+        if (holds_line(lines, failure.text) || holds_line(failures, failure.text)) continue;
+        const bool body_row = failure.body_index != std::string::npos;
+        if (i < kMaxFailureLines) {
+            failures.push_back(failure.text);
+            if (body_row && failure.body_index >= body_kept) --body_left_out;
+        } else if (!body_row) {
+            ++failures_left_out;
+        }
+    }
+    if (body_left_out > 0) lines.push_back(suppressed_lines_note(body_left_out, "further listing"));
+    lines.insert(lines.end(), failures.begin(), failures.end());
+    if (failures_left_out > 0) lines.push_back(suppressed_lines_note(failures_left_out, "further failure"));
+}
 
 }  // namespace
 
@@ -75,23 +119,13 @@ std::string compact_cloudformation(std::string_view text) {
         listing.read_line(t);
     }
     if (!listing.state_counts.empty()) lines.push_back(listing.events_line());
-    const std::size_t body_kept = std::min(listing.body.size(), kMaxBodyLines);
-    lines.insert(lines.end(), std::make_move_iterator(listing.body.begin()),
-                 std::make_move_iterator(listing.body.begin() + static_cast<std::ptrdiff_t>(body_kept)));
-    const std::size_t failures_kept = std::min(listing.failures.size(), kMaxFailureLines);
-    for (std::size_t i = 0; i < failures_kept; ++i) {
-        if (std::find(lines.begin(), lines.end(), listing.failures[i]) == lines.end()) {
-            lines.push_back(std::move(listing.failures[i]));
-        }
-    }
+    append_body_and_failures(lines, listing);
     if (lines.size() < 2) {
-        std::size_t taken = 0;
+        OutputLines nonblank;
         for (const std::string_view line : text_lines) {
-            if (taken == kMaxBodyLines) break;
-            if (is_blank(line)) continue;
-            lines.push_back(collapse_space_runs(line));
-            ++taken;
+            if (!is_blank(line)) nonblank.push_back(collapse_space_runs(line));
         }
+        append_first_lines(lines, nonblank, "further listing");
     }
     return join_lines_or_original(std::move(lines), text);
 }

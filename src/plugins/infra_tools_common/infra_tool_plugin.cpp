@@ -25,7 +25,7 @@ Detection detect_infra_tool_output(const InfraTool& tool, const SliceInput& slic
         return std::find(opening.begin(), opening.end(), word) == opening.end() ||
                some_line_opens_with(slice.text(), word);
     });
-    return {found && (tool.reads_as_tool_output == nullptr || tool.reads_as_tool_output(slice.text())), kConfidence};
+    return {found && (tool.reads_as_tool_output == nullptr || tool.reads_as_tool_output(slice)), kConfidence};
 }
 
 DetectLiterals infra_tool_detect_literals(const InfraTool& tool) {

@@ -24,7 +24,7 @@ struct InfraTool {
     std::span<const std::string_view> line_opening_keywords;
     // Whether a slice holding a keyword is the tool's output by its lines;
     // null for a tool whose keywords occur only in its own output.
-    bool (*reads_as_tool_output)(std::string_view text);
+    bool (*reads_as_tool_output)(const SliceInput& slice);
     std::string (*compact)(std::string_view text, const PluginContext& context);
     // Whether the compactor reads a trimmed line as its tool's own text;
     // null where no line is, so only what the compaction keeps as it stands
@@ -44,7 +44,7 @@ std::optional<PluginOutput> compress_infra_tool_output(const InfraTool& tool, co
 // PRIORITY), lists its KEYWORDS and gives its compactor as
 // `compact(text, context)`; it may add LINE_OPENING_KEYWORDS, those of its
 // keywords that count only where they open a line, and
-// `reads_as_tool_output(text)`, a test of its lines. A tool whose compactor
+// `reads_as_tool_output(slice)`, a test of its lines. A tool whose compactor
 // rewrites or folds lines that hold an error word names them as
 // `owns_line(trimmed_line)`. Each tool is a type of its own.
 template <class Tool>

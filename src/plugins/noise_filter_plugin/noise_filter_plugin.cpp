@@ -153,7 +153,7 @@ std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& s
                                                              const PluginContext& context) const {
     const std::string_view text = slice.text();
     if (!holds_control_byte(text)) return text_output(NAME, filter_noise_lines(text, config, context));
-    return text_output(NAME, filter_noise_lines(summarise_binary_stretches(text), config, context));
+    return text_output(NAME, filter_noise_lines(summarise_binary_runs(text), config, context));
 }
 
 std::string NoiseFilterDescription::normalize(std::string_view text) {

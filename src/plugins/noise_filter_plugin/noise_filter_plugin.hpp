@@ -1,4 +1,4 @@
-// The noise filter plugin (`NoiseFilterDescription`): binary stretches summarised, progress noise dropped.
+// The noise filter plugin (`NoiseFilterDescription`): binary runs summarised, progress noise dropped.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,7 @@
 
 namespace zantibrel {
 
-// Noise around real output: each stretch of binary bytes becomes a summary
+// Noise around real output: each run of binary bytes becomes a summary
 // with its size and digest, the text around it staying; progress lines keep
 // their final state (and any earlier state that reports an error), long
 // hexadecimal runs become placeholders or a note of their length, and runs
@@ -44,14 +44,12 @@ bool is_noise_line(std::string_view line);
 // "[BINARY_DATA: Size={n}B, MD5={first 8 hex digits}]" of the bytes.
 std::string binary_summary(std::string_view bytes);
 
-// The text with each stretch of binary bytes in its place replaced by the
-// stretch's summary. A stretch opens and closes at a control byte and runs on
-// to the next one while fewer than 64 bytes stand between them and those
-// bytes are no text (an error word, or a line break beside a letter or
-// digit, or a blank beside a word, with no character text never holds):
-// the text between and around binary bytes, and every line break of it,
-// stays readable, and a line reporting an error is never summarised.
-std::string summarise_binary_stretches(std::string_view text);
+// The text with each run of characters that are no text and hold a control
+// byte replaced in its place by the run's summary. No text is: a control
+// byte, DEL, a C1 control, or what unreadable bytes became (U+FFFD); every
+// other character, and so every line break and whatever text stands
+// between binary bytes, stays as written.
+std::string summarise_binary_runs(std::string_view text);
 
 // The text rewritten line by line as the settings say; every line written
 // ends with a line feed. Of a line rewritten in place by carriage returns,

@@ -1,37 +1,27 @@
-// The noise filter's readers: control bytes, the end of a binary stretch, noise lines and a stretch's summary.
+// The noise filter's readers: control bytes, the bounds of a binary run, noise lines and a run's summary.
 #include <md5.h>
 
 #include <array>
 
-#include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/utf8.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
-#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel {
 
 namespace {
 
 constexpr std::size_t kDigestShown = 8;
-// Binary bytes this close together are one stretch, unless text stands
-// between them.
-constexpr std::size_t kLongestGapInStretch = 64;
 
-// Two letters or digits in a row: a word.
-const Regex& word_regex() {
-    static const Regex regex("[\\p{L}\\p{Nd}]{2}");
-    return regex;
-}
-
-// Bytes between two binary bytes are text, and no part of the stretch,
-// where they hold a line break (every line break stays, so a stretch never
-// runs across lines), an error word, or a blank beside a word. The bytes
-// of a blob between its control bytes on one line seldom hold that, so a
-// blob's line stays one stretch; where they do, the blob is told in more
-// than one digest, and no text is lost.
-bool is_text_between_binary_bytes(std::string_view gap) {
-    if (gap.find('\n') != std::string_view::npos || holds_error_word(gap)) return true;
-    return gap.find_first_of(" \t") != std::string_view::npos && word_regex().is_match(gap);
+// Whether the character at `at` is no text, and its length: a control
+// byte, DEL, a C1 control, or what unreadable bytes became (U+FFFD, or an
+// ill-formed sequence).
+bool is_binary_character(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    length = 1;
+    if (byte < 0x80) return is_control_byte(byte) || byte == 0x7F;
+    const char32_t character = decode_code_point(text, at, &length);
+    return (character >= 0x80 && character <= 0x9F) || character == 0xFFFD;
 }
 
 std::size_t next_control_byte(std::string_view text, std::size_t from) {
@@ -41,16 +31,21 @@ std::size_t next_control_byte(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
-// One past the last control byte of the stretch that opens at `begin`.
-std::size_t binary_stretch_end(std::string_view text, std::size_t begin) {
-    std::size_t end = begin + 1;
-    for (std::size_t next = next_control_byte(text, end); next != std::string_view::npos;
-         next = next_control_byte(text, end)) {
-        const std::string_view gap = text.substr(end, next - end);
-        if (gap.size() >= kLongestGapInStretch || is_text_between_binary_bytes(gap)) break;
-        end = next + 1;
+// Where the characters that are no text before the control byte at
+// `control` begin, reading from `from` on.
+std::size_t binary_run_begin(std::string_view text, std::size_t from, std::size_t control) {
+    std::size_t begin = from;
+    for (std::size_t at = from, length = 0; at < control; at += length) {
+        if (!is_binary_character(text, at, length)) begin = at + length;
     }
-    return end;
+    return begin;
+}
+
+// One past the characters that are no text from the control byte at `control` on.
+std::size_t binary_run_end(std::string_view text, std::size_t control) {
+    std::size_t at = control;
+    for (std::size_t length = 0; at < text.size() && is_binary_character(text, at, length);) at += length;
+    return at;
 }
 
 }  // namespace
@@ -84,13 +79,14 @@ std::string binary_summary(std::string_view text) {
            "]";
 }
 
-std::string summarise_binary_stretches(std::string_view text) {
+std::string summarise_binary_runs(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t begin = next_control_byte(text, 0); begin != std::string_view::npos;
-         begin = next_control_byte(text, copied)) {
-        const std::size_t end = binary_stretch_end(text, begin);
+    for (std::size_t control = next_control_byte(text, 0); control != std::string_view::npos;
+         control = next_control_byte(text, copied)) {
+        const std::size_t begin = binary_run_begin(text, copied, control);
+        const std::size_t end = binary_run_end(text, control);
         out.append(text.substr(copied, begin - copied));
         out += binary_summary(text.substr(begin, end - begin));
         copied = end;

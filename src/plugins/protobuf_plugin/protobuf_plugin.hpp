@@ -33,7 +33,7 @@ struct ProtobufTool {
     static std::string compact(std::string_view text, const PluginContext& context) {
         return compact_protobuf(text, context);
     }
-    static bool reads_as_tool_output(std::string_view text) { return reads_as_protoc_output(text); }
+    static bool reads_as_tool_output(const SliceInput& slice) { return reads_as_protoc_output(slice.text()); }
     static bool owns_line(std::string_view trimmed_line) { return protobuf_owns_line(trimmed_line); }
 };
 using ProtobufPlugin = InfraToolPluginOf<ProtobufTool>;
