@@ -44,16 +44,30 @@ std::unordered_set<std::string_view> dedented_lines(std::string_view text) {
     return lines;
 }
 
-// Whether the line the output writes from `line` on (perhaps cut short by
-// the end of its token) moves a line of the slice off the indentation:
-// it lacks the indentation and is one of the slice's lines without theirs.
-// A line of the form's own (a marker, a summary) is no line moved.
-bool moves_a_slice_line(std::string_view line, std::string_view indentation,
-                        const std::unordered_set<std::string_view>& dedented) {
-    if (line.starts_with(indentation) || indentation.starts_with(line)) return false;
-    const auto own = line_indentation(line);
-    return own && dedented.contains(line.substr(own->size()));
-}
+// Whether a line the output writes (perhaps cut short by the end of its
+// token) moves a line of the slice off the indentation: it lacks the
+// indentation and is one of the slice's lines without theirs. A line of the
+// form's own (a marker, a summary) is no line moved. The slice's lines are
+// gathered only once a line lacks the indentation.
+class MovedLineTest {
+public:
+    MovedLineTest(std::string_view slice_text, std::string_view indentation)
+        : slice_text_(slice_text), indentation_(indentation) {}
+
+    bool moves(std::string_view line) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.starts_with(indentation_) || indentation_.starts_with(line)) return false;
+        const auto own = line_indentation(line);
+        if (!own) return false;
+        if (!dedented_) dedented_ = dedented_lines(slice_text_);
+        return dedented_->contains(line.substr(own->size()));
+    }
+
+private:
+    std::string_view slice_text_;
+    std::string_view indentation_;
+    std::optional<std::unordered_set<std::string_view>> dedented_;
+};
 
 }  // namespace
 
@@ -75,7 +89,7 @@ std::string_view common_indentation(std::string_view text) {
 bool keeps_common_indentation(std::string_view slice_text, const PluginOutput& output) {
     const std::string_view indentation = common_indentation(slice_text);
     if (indentation.empty()) return true;
-    const std::unordered_set<std::string_view> dedented = dedented_lines(slice_text);
+    MovedLineTest test(slice_text, indentation);
     bool at_line_start = true;
     for (const Token& token : output.tokens) {
         // What another kind of token stands for is read from elsewhere: the
@@ -89,9 +103,7 @@ bool keeps_common_indentation(std::string_view slice_text, const PluginOutput& o
         if (!at_line_start && start != std::string_view::npos) ++start;
         while (start != std::string_view::npos && start < text.size()) {
             const std::size_t end = text.find('\n', start);
-            std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-            if (line.ends_with('\r')) line.remove_suffix(1);
-            if (moves_a_slice_line(line, indentation, dedented)) return false;
+            if (test.moves(text.substr(start, end == std::string_view::npos ? end : end - start))) return false;
             start = end == std::string_view::npos ? end : end + 1;
         }
         if (!text.empty()) at_line_start = text.back() == '\n';
