@@ -30,9 +30,9 @@ std::string sample_diff() {
 
 const std::string kSampleFolded =
     "diff --git a/src/app.txt b/src/app.txt\nindex 1111111..2222222 100644\n"
-    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,14 +1,14 @@\n"
-    "  ... 9 context lines suppressed ...\n  context line 10\n-gone value\n+here value\n"
-    "  context line 11\n  ... 2 context lines suppressed ...\n  context line 14\n";
+    "--- a/src/app.txt\n+++ b/src/app.txt\n@@ -1,14 +1,14 @@ section one\n"
+    "  ... 9 context lines suppressed ...\n context line 10\n-gone value\n+here value\n"
+    " context line 11\n  ... 2 context lines suppressed ...\n context line 14\n";
 
 Detection detect(std::string_view text) { return testing::detect_in(GitDiffPlugin(), text); }
 
@@ -92,37 +92,39 @@ TEST(GitDiffPlugin, FoldsContextAroundChanges) {
         {"", ""},
         {"plain\ntext", "plain\ntext\n"},
         {sample_diff(), kSampleFolded},
-        // Text after the second "@@" is dropped; a header without counts starts no hunk.
-        {"@@ -3,7 +3,8 @@ int main()\n-a\n", "@@ -3,7 +3,8 @@\n-a\n"},
+        // The section heading after the second "@@" stays; a header without counts starts no hunk.
+        {"@@ -3,7 +3,8 @@ int main()\n-a\n", "@@ -3,7 +3,8 @@ int main()\n-a\n"},
+        {"@@ -86,11 +86,12 @@ depth; the C++ side\n whose str\n+x\n",
+         "@@ -86,11 +86,12 @@ depth; the C++ side\n whose str\n+x\n"},
         {"@@ -1 +1 @@\n a\n b\n c\n", "@@ -1 +1 @@\n a\n b\n c\n"},
         // Ten unchanged lines, then an added one.
         {"@@ -1,10 +1,11 @@\n 1\n 2\n 3\n 4\n 5\n 6\n 7\n 8\n 9\n 10\n+new\n",
-         "@@ -1,10 +1,11 @@\n  ... 9 context lines suppressed ...\n  10\n+new\n"},
+         "@@ -1,10 +1,11 @@\n  ... 9 context lines suppressed ...\n 10\n+new\n"},
         // Five unchanged lines after the last change end the hunk.
         {"@@ -1,6 +1,6 @@\n-old\n+new\n 1\n 2\n 3\n 4\n 5\n",
-         "@@ -1,6 +1,6 @@\n-old\n+new\n  1\n  ... 3 context lines suppressed ...\n  5\n"},
-        {"@@ -1,2 +1,2 @@\n-x\n a\n", "@@ -1,2 +1,2 @@\n-x\n  a\n"},
+         "@@ -1,6 +1,6 @@\n-old\n+new\n 1\n  ... 3 context lines suppressed ...\n 5\n"},
+        {"@@ -1,2 +1,2 @@\n-x\n a\n", "@@ -1,2 +1,2 @@\n-x\n a\n"},
         // An unchanged line that reports an error stays, with what was held before it.
         {"@@ -1,5 +1,5 @@\n 1\n 2\n error: x\n 3\n 4\n+new\n",
-         "@@ -1,5 +1,5 @@\n  ... 1 context lines suppressed ...\n  2\n  error: x\n  ... 1 context lines suppressed "
-         "...\n  4\n+new\n"},
+         "@@ -1,5 +1,5 @@\n  ... 1 context lines suppressed ...\n 2\n error: x\n  ... 1 context lines suppressed "
+         "...\n 4\n+new\n"},
         // Two unchanged lines between changes stay; three become the marker.
-        {"@@ -1,4 +1,4 @@\n-x\n a\n b\n-y\n", "@@ -1,4 +1,4 @@\n-x\n  a\n  b\n-y\n"},
+        {"@@ -1,4 +1,4 @@\n-x\n a\n b\n-y\n", "@@ -1,4 +1,4 @@\n-x\n a\n b\n-y\n"},
         {"@@ -1,5 +1,5 @@\n-x\n a\n b\n c\n-y\n",
-         "@@ -1,5 +1,5 @@\n-x\n  a\n  ... 1 context lines suppressed ...\n  c\n-y\n"},
+         "@@ -1,5 +1,5 @@\n-x\n a\n  ... 1 context lines suppressed ...\n c\n-y\n"},
         // Lines that are neither context nor change go out at once, before what is held.
         {"@@ -1,3 +1,3 @@\n+x\n a\n b\n\\ No newline at end of file\n",
-         "@@ -1,3 +1,3 @@\n+x\n  a\n\\ No newline at end of file\n  b\n"},
-        {"@@ -1,3 +1,3 @@\n a\n b\n\n c\n", "@@ -1,3 +1,3 @@\n\n  ... 2 context lines suppressed ...\n  c\n"},
+         "@@ -1,3 +1,3 @@\n+x\n a\n\\ No newline at end of file\n b\n"},
+        {"@@ -1,3 +1,3 @@\n a\n b\n\n c\n", "@@ -1,3 +1,3 @@\n\n  ... 2 context lines suppressed ...\n c\n"},
         {"@@ -1,3 +1,3 @@\n a\n b\n@@ -7 +7 @@\n c\n",
-         "@@ -1,3 +1,3 @@\n@@ -7 +7 @@\n  ... 2 context lines suppressed ...\n  c\n"},
+         "@@ -1,3 +1,3 @@\n@@ -7 +7 @@\n  ... 2 context lines suppressed ...\n c\n"},
         // A file header ends the hunk even when it is not a full one.
         {"@@ -1,3 +1,3 @@\n a\n b\n c\ndiff --git broken\n d\n",
-         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n  c\ndiff --git broken\n d\n"},
+         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n c\ndiff --git broken\n d\n"},
         // So does the next hunk header.
         {"@@ -1,3 +1,3 @@\n a\n b\n c\n@@ -9,1 +9,1 @@ f()\n d\n e\n",
-         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n  c\n@@ -9,1 +9,1 @@\n  ... 1 context lines "
-         "suppressed ...\n  e\n"},
+         "@@ -1,3 +1,3 @@\n  ... 2 context lines suppressed ...\n c\n@@ -9,1 +9,1 @@ f()\n  ... 1 context lines "
+         "suppressed ...\n e\n"},
         // CR LF ends become LF; a CR that ends the text stays.
         {"@@ -1,1 +1,1 @@\r\n-a\r\n+b\r\n", "@@ -1,1 +1,1 @@\n-a\n+b\n"},
         {"x\r", "x\r\n"},
@@ -144,8 +146,8 @@ TEST(GitDiffPlugin, ContextLinesSetsHowManyUnchangedLinesStay) {
          "@@ -1,5 +1,5 @@\n  ... 2 context lines suppressed ...\n-x\n  ... 2 context lines suppressed ...\n+y\n"
          "  ... 1 context lines suppressed ...\n"},
         {2, "@@ -1,5 +1,5 @@\n a\n b\n c\n-x\n d\n e\n f\n g\n h\n",
-         "@@ -1,5 +1,5 @@\n  ... 1 context lines suppressed ...\n  b\n  c\n-x\n  d\n  e\n"
-         "  ... 1 context lines suppressed ...\n  g\n  h\n"},
+         "@@ -1,5 +1,5 @@\n  ... 1 context lines suppressed ...\n b\n c\n-x\n d\n e\n"
+         "  ... 1 context lines suppressed ...\n g\n h\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fold_git_diff(c.input, GitDiffConfig{c.context_lines}), c.expected)

@@ -277,6 +277,72 @@ TEST(PluginDispatcher, NextCandidateRunsWhenOneGivesNoOutput) {
     }
 }
 
+// Writes every line of the slice at the margin, as a plugin that reads a
+// document and writes it again does.
+const FakePlugin::Processor kAtTheMargin = [](const FakePlugin& self, std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        out.append(line.substr(std::min(line.find_first_not_of(" \t"), line.size())));
+        if (end < text.size()) out.push_back('\n');
+        start = end + 1;
+    }
+    return std::optional<PluginOutput>(self.output_of({Token::text(out)}));
+};
+
+TEST(PluginDispatcher, AFormThatMovesIndentedLinesToTheMarginIsNotUsed) {
+    struct Case {
+        std::string text;
+        bool indented;
+    };
+    const Case cases[] = {
+        // A mapping's section cut off at a blank line, as manifests part theirs.
+        {"  template:\n    spec:\n      containers: []\n", true},
+        {"  a: 1\n\n  b: 2\n", true},
+        {"\tmsg: the text\n\tcode: 3\n", true},
+        {"    msg: the text\n      code: 3\n", true},
+        // Lines at the margin share no indentation: the form is used.
+        {"spec:\n  replicas: 3\n", false},
+        {"  a: 1\nb: 2\n", false},
+        {"\n  a: 1\n", true},
+    };
+    for (const auto& c : cases) {
+        for (const bool fallback : {false, true}) {
+            Rig rig;
+            rig.add("margin", {true, 0.9f}).processor = kAtTheMargin;
+            if (fallback) {
+                rig.add("other", {true, 0.5f}).processor = [](const FakePlugin& self, std::string_view slice) {
+                    return std::optional<PluginOutput>(self.output_of({Token::text(std::string(slice))}));
+                };
+            }
+            StickySlot sticky;
+            const PluginOutput out = rig.dispatch(Rig::slice_of(c.text), sticky);
+            ASSERT_EQ(out.tokens.size(), 1u) << c.text;
+            const std::string& text = out.tokens.front().text_value();
+            if (!c.indented) {
+                EXPECT_EQ(out.plugin_name, "margin") << c.text;
+            } else if (fallback) {
+                EXPECT_EQ(out.plugin_name, "other") << c.text;
+            } else {
+                EXPECT_EQ(text, c.text);
+                EXPECT_FALSE(out.plugin_name.has_value()) << c.text;
+            }
+        }
+    }
+}
+
+TEST(PluginDispatcher, AFormThatKeepsTheSharedIndentationIsUsed) {
+    const std::string texts[] = {"  a: 1\n  b: 2\n", "    msg: x\n\n    code: 3\n"};
+    for (const auto& text : texts) {
+        Rig rig;
+        rig.add("keeper", {true, 0.9f}).processor = [](const FakePlugin& self, std::string_view slice) {
+            return std::optional<PluginOutput>(self.output_of({Token::text(std::string(slice) + "  (kept)\n")}));
+        };
+        EXPECT_EQ(rig.dispatch(text).plugin_name, "keeper") << text;
+    }
+}
+
 TEST(PluginDispatcher, StickyPluginIsKeptWhileItsConfidenceStaysAboveOneHalf) {
     struct Case {
         StickySlot slot_before;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "plugin_harness.hpp"
@@ -178,6 +179,54 @@ TEST(VcsPlugin, OtherOutputGoesThroughTheLinePass) {
         const Compressed out = compress_with(VcsPlugin{}, c.text);
         EXPECT_EQ(out.text, c.expected) << c.text;
         EXPECT_EQ(out.metadata, c.metadata) << c.text;
+    }
+}
+
+TEST(VcsPlugin, RestoreTakesOffTheHeadersTheLinePassWrote) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> restored;
+    };
+    const Case cases[] = {
+        {"$VCS svn\nsvn commit\nCommitted revision 7.\n", "svn commit\nCommitted revision 7.\n"},
+        {"a\n$VCS hg\nhg update\n$VCS cvs\ncvs update: Updating .\n", "a\nhg update\ncvs update: Updating .\n"},
+        {"$VCS darcs\n", ""},
+        // Only a whole header line that opens a line is the line pass's.
+        {"see $VCS git\n", std::nullopt},
+        {"$VCS gitx\n$VCS git", std::nullopt},
+        {"$VCS nothing\n", std::nullopt},
+        {"no header at all\n", std::nullopt},
+    };
+    const VcsPlugin plugin;
+    for (const Case& c : cases) {
+        EXPECT_EQ(plugin.decompress(c.text, Dictionary{}), c.restored) << c.text;
+    }
+    // Its markers are the headers, so that an input holding one is not compacted.
+    const RestoreDescription description = plugin.restore_description();
+    EXPECT_EQ(description.markers.size(), 8u);
+    EXPECT_EQ(description.markers.front(), "$VCS git\n");
+}
+
+TEST(VcsPlugin, AQuotedCommitMessageIsNoToolsOutput) {
+    const std::string messages[] = {
+        "    A call's stages all run on at most eight workers, not only its chunks\n",
+        "    git blame --porcelain keeps its source lines on the AI road\n",
+        "    cvs update and cvs checkout: a status row\n    \n    M   src/a.c\n",
+        "    hg update keeps its merge lines\n    changeset: 4:24f0f6ee512b\n",
+        "    p4 submit names ... //depot/a.c\n",
+    };
+    for (const std::string& message : messages) {
+        EXPECT_FALSE(detect_in(VcsPlugin{}, message).matched) << message;
+        // The same lines at the margin are the tools' own.
+        std::string at_margin;
+        for (std::size_t at = 0; at < message.size();) {
+            const std::size_t end = message.find('\n', at);
+            at_margin += message.substr(std::min(at + 4, end), end - std::min(at + 4, end) + 1);
+            at = end + 1;
+        }
+        if (message.find("A call") == std::string::npos) {
+            EXPECT_TRUE(detect_in(VcsPlugin{}, at_margin).matched) << at_margin;
+        }
     }
 }
 

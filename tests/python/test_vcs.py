@@ -1,7 +1,7 @@
 """The version-control plugin through the module.
 
 A recognised status or log block comes back as it was; other version-control output comes
-back line by line under a "$VCS {tool}" header. (What the override files say on stderr is
+back line by line under a "$VCS {tool}" header, which the restore takes off. (What the override files say on stderr is
 checked in test_vcs_overrides.py.)
 """
 import json
@@ -43,10 +43,10 @@ def test_recognised_block_comes_back_unchanged(text):
     assert dictionary_is_empty(result["dictionary"])
 
 
-def test_other_output_goes_through_the_line_pass_and_keeps_its_header():
+def test_other_output_goes_through_the_line_pass_under_a_header_the_restore_takes_off():
     result = compress(HG_UPDATE)
     assert result["tokens"] == [{"Text": HG_UPDATE_PASSED}]
-    assert zantibrel.decompress(json.dumps(result)) == HG_UPDATE_PASSED
+    assert zantibrel.decompress(json.dumps(result)) == HG_UPDATE_PASSED.removeprefix("$VCS hg\n")
 
 
 def test_paths_of_the_line_pass_come_back_from_the_dictionary():
@@ -55,7 +55,7 @@ def test_paths_of_the_line_pass_come_back_from_the_dictionary():
     [token] = result["tokens"]
     assert token["Text"] == "$VCS svn\nsvn commit -m fix\nSending        $P1/widget.c\nCommitted revision 7.\n"
     assert result["dictionary"]["paths"] == {"$P1": "src/components"}
-    assert zantibrel.decompress(json.dumps(result)) == "$VCS svn\n" + text
+    assert zantibrel.decompress(json.dumps(result)) == text
 
 
 def compact_words(result):
@@ -72,7 +72,7 @@ def test_real_logs_and_annotations_keep_every_word_of_every_line(name):
     assert dictionary_is_empty(result["dictionary"])
     assert compact_words(result) == text.split()
     restored = zantibrel.decompress(json.dumps(result))
-    assert [w for line in restored.splitlines() if not line.startswith("$VCS ") for w in line.split()] == text.split()
+    assert restored.split() == text.split()
 
 
 def hunks(text):
@@ -98,3 +98,69 @@ def test_real_patches_come_back_with_every_hunk_line_as_it_was(name):
     restored = zantibrel.decompress(zantibrel.compress(text))
     assert hunks(text)
     assert hunks(restored) == hunks(text)
+
+
+def without_blank_lines(text):
+    """Blank lines do not come back; every other line does."""
+    return "".join(line for line in text.splitlines(keepends=True) if line.strip())
+
+
+@pytest.mark.parametrize(
+    "text",
+    [
+        "svn commit -m fix\nSending        src/components/widget.c\nCommitted revision 7.\n",
+        "svn commit -m fix\nSending        a.c\nCommitted revision 7.\n\nsvn commit -m more\nSending        b.c\n"
+        "Committed revision 8.\n",
+        (REAL / "cvs" / "update.txt").read_text(encoding="utf-8"),
+    ],
+    ids=["svn commit", "two svn commits", "real cvs update"],
+)
+def test_the_restore_takes_off_every_header_the_line_pass_wrote(text):
+    result = compress(text)
+    assert any(token.get("Text", "").startswith("$VCS ") for token in result["tokens"])
+    restored = zantibrel.decompress(json.dumps(result))
+    assert not any(line.startswith("$VCS ") for line in restored.splitlines())
+    assert restored.split() == text.split()
+
+
+@pytest.mark.parametrize(
+    "text",
+    [
+        "$VCS svn\nsvn commit -m fix\nSending        a.c\nCommitted revision 7.\n",
+        "svn commit -m fix\nSending        a.c\n$VCS git\nCommitted revision 7.\n",
+        "svn commit -m fix\nSending        a.c\n\n$VCS cvs\n\nCommitted revision 7.\n",
+    ],
+)
+def test_input_that_holds_a_header_comes_back_as_it_went_in(text):
+    assert zantibrel.decompress(zantibrel.compress(text)) == without_blank_lines(text)
+
+
+# git log --stat quotes each message four blanks in; messages that name other tools'
+# commands, or open like a status row ("A …", "M …"), are still a git log's prose.
+GIT_LOG_STAT = """commit 72cd51a6ca87e9fc7f84da1a28bad07d044f70b3
+Author: A Developer <dev@example.org>
+Date:   Wed Dec 16 02:35:51 2026 +0000
+
+    A call's stages all run on at most eight workers, not only its chunks
+
+    cvs update and cvs checkout read no record of a file from a line that reports trouble
+
+ src/plugins/vcs/tools/cvs/parser_lines.cpp | 2 +
+ 1 file changed, 2 insertions(+)
+
+commit 4a9f24c9deeda0306935c55548a7f43bd2c01523
+Author: A Developer <dev@example.org>
+Date:   Tue Dec 15 22:36:16 2026 +0000
+
+    hg update keeps its merge lines; p4 submit and p4 changes name their depot paths like ... //depot/a.c
+
+    git blame --porcelain keeps its source lines on the AI road
+    M   the status letter stays with its path
+"""
+
+
+def test_a_git_log_quoting_other_tools_gets_no_header_of_theirs():
+    result = compress(GIT_LOG_STAT)
+    texts = "".join(token.get("Text", "") for token in result["tokens"])
+    assert "$VCS" not in texts
+    assert zantibrel.decompress(json.dumps(result)) == without_blank_lines(GIT_LOG_STAT)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
+#include "core/plugin_dispatcher/indentation_kept.hpp"
 #include "base/utils/ansi.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
@@ -141,7 +142,7 @@ DispatchOutcome PluginDispatcher::run_candidates(const SliceInput& slice,
                                                  const std::vector<PluginCandidate>& candidates,
                                                  const DispatchArguments& args, StickySlot& sticky) const {
     for (const PluginCandidate& candidate : candidates) {
-        if (auto output = run_with_delegates(*candidate.plugin, slice, args, 0)) {
+        if (auto output = run_slice_plugin(*candidate.plugin, slice, args)) {
             sticky = candidate.plugin->name();
             return {std::move(*output), ParseTier::Full, "plugin_match"};
         }
@@ -159,7 +160,16 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
     detected = KnownDetection{plugin, detection};
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
     slice.release_lower_text();
-    return run_with_delegates(*plugin, slice, args, 0);
+    return run_slice_plugin(*plugin, slice, args);
+}
+
+std::optional<PluginOutput> PluginDispatcher::run_slice_plugin(const Plugin& plugin, const SliceInput& slice,
+                                                               const DispatchArguments& args) const {
+    std::optional<PluginOutput> output = run_with_delegates(plugin, slice, args, 0);
+    // A form that moves the slice's lines off their shared indentation
+    // would restore another document: the plugin's form is not used.
+    if (output && !keeps_common_indentation(slice.text(), *output)) return std::nullopt;
+    return output;
 }
 
 std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(

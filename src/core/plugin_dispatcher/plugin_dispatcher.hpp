@@ -94,6 +94,10 @@ private:
                                    const DispatchArguments& args, StickySlot& sticky) const;
     // The remembered plugin's output where it still claims the slice surely;
     // `detected` keeps its detection, whenever it was asked.
+    // One plugin with its delegates over a whole slice; absent, too, where
+    // its form does not keep the indentation the slice's lines share.
+    std::optional<PluginOutput> run_slice_plugin(const Plugin& plugin, const SliceInput& slice,
+                                                 const DispatchArguments& args) const;
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
                                                   const StickySlot& sticky,
                                                   std::optional<KnownDetection>& detected) const;

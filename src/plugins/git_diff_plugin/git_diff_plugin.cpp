@@ -27,7 +27,7 @@ public:
 
     void take(std::string_view line) {
         if (line.starts_with(' ')) {
-            take_context(line.substr(1));
+            take_context(line);
         } else if (line.starts_with('-') || line.starts_with('+')) {
             write_held();
             append_line(out_, line);
@@ -47,20 +47,22 @@ public:
     }
 
 private:
-    void take_context(std::string_view text) {
+    // A context line is written as it stood, its blank marker included, so
+    // that the hunk still reads as a patch.
+    void take_context(std::string_view line) {
         if (after_count_ > 0) {
-            write_context(text);
+            append_line(out_, line);
             --after_count_;
             return;
         }
         // An unchanged line that reports an error is never folded away: it
         // goes out with the context held before it.
-        if (holds_error_word(text)) {
+        if (holds_error_word(line.substr(1))) {
             write_held();
-            write_context(text);
+            append_line(out_, line);
             return;
         }
-        held_.push_back(text);
+        held_.push_back(line);
         if (held_.size() > context_lines_) {
             held_.pop_front();
             ++suppressed_;
@@ -74,13 +76,8 @@ private:
             out_.append(" context lines suppressed ...\n");
             suppressed_ = 0;
         }
-        for (const std::string_view text : held_) write_context(text);
+        for (const std::string_view line : held_) append_line(out_, line);
         held_.clear();
-    }
-
-    void write_context(std::string_view text) {
-        out_.append("  ");
-        append_line(out_, text);
     }
 
     std::string& out_;
@@ -106,10 +103,12 @@ std::string fold_git_diff(std::string_view text, const GitDiffConfig& config) {
     HunkFolder hunk(out, config.context_lines);
     for (auto cut = next_line_crlf_or_lf(text, 0); cut; cut = next_line_crlf_or_lf(text, cut->next)) {
         const std::string_view line = cut->line;
-        const auto hunk_header = leading_hunk_header(line);
+        const bool hunk_header = opens_with_hunk_header(line);
         if (hunk_header || line.starts_with(kFileHeaderStart)) hunk.close();
         if (hunk_header) {
-            append_line(out, *hunk_header);
+            // The header stays whole: its section heading names where the
+            // hunk stands.
+            append_line(out, line);
             hunk.open();
         } else if (hunk.is_open()) {
             hunk.take(line);
@@ -133,7 +132,7 @@ Detection GitDiffDescription::detect(const SliceInput& slice) {
     if (text.find(kFileHeaderStart) != std::string_view::npos) sum += 0.6f;
     if (text.find("--- a/") != std::string_view::npos) sum += 0.2f;
     if (text.find("+++ b/") != std::string_view::npos) sum += 0.2f;
-    if (leading_hunk_header(text)) sum += 0.5f;
+    if (opens_with_hunk_header(text)) sum += 0.5f;
     return {sum > 0.4f, std::min(sum, 1.0f)};
 }
 

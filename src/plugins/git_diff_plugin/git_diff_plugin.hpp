@@ -9,10 +9,10 @@
 
 namespace zantibrel {
 
-// Compacts unified diffs as git writes them: file headers and changed lines
-// stay, each hunk header is cut to its four numbers, and of every run of
-// unchanged lines inside a hunk only those next to a change, or that report
-// an error, survive; the rest become one line that counts them.
+// Compacts unified diffs as git writes them: file headers, hunk headers and
+// changed lines stay as written, and of every run of unchanged lines inside
+// a hunk only those next to a change, or that report an error, survive (as
+// written); the rest become one line that counts them.
 struct GitDiffDescription {
     static constexpr std::string_view NAME = "git_diff";
     static constexpr std::uint8_t PRIORITY = 160;

@@ -16,14 +16,9 @@ const Regex& hunk_header_regex() {
 
 }  // namespace
 
-std::optional<std::string_view> leading_hunk_header(std::string_view text) {
+bool opens_with_hunk_header(std::string_view text) {
     // A byte test spares the pattern every line that cannot be a header.
-    if (!text.starts_with(kHunkHeaderStart)) return std::nullopt;
-    const auto match = hunk_header_regex().find(text);
-    if (!match) return std::nullopt;
-    // The match is the header written from its four numbers alone: a
-    // function heading after the second "@@" lies outside it.
-    return match->whole();
+    return text.starts_with(kHunkHeaderStart) && hunk_header_regex().find(text).has_value();
 }
 
 }  // namespace zantibrel

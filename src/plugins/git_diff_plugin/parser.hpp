@@ -1,7 +1,6 @@
 // git_diff's line shapes: file headers and hunk headers.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace zantibrel {
@@ -12,9 +11,8 @@ inline constexpr std::string_view kHunkHeaderStart = "@@ -";
 // How git's own file header begins: its old path follows.
 inline constexpr std::string_view kGitFileHeaderStart = "diff --git a/";
 
-// The complete hunk header that `text` begins with ("@@ -a,b +c,d @@"), cut
-// before whatever follows its second "@@"; none when the text does not begin
-// with one that carries all four numbers.
-std::optional<std::string_view> leading_hunk_header(std::string_view text);
+// Whether `text` begins with a hunk header that carries all four numbers
+// ("@@ -a,b +c,d @@", with any section heading after it).
+bool opens_with_hunk_header(std::string_view text);
 
 }  // namespace zantibrel

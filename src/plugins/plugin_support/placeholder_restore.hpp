@@ -38,4 +38,9 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
 std::optional<std::string> restore_blocks_after_markers(std::string_view text, std::string_view marker,
                                                         const Dictionary& dict);
 
+// The text without the markers that open its lines (a marker that ends with
+// a line feed takes its whole line with it). None where no marker opens a
+// line.
+std::optional<std::string> restore_without_markers(std::string_view text, std::string_view marker);
+
 }  // namespace zantibrel

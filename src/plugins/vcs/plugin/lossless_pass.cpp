@@ -151,6 +151,22 @@ void append_tokenized_path_tokens(std::string_view line, const PluginContext& co
 
 }  // namespace
 
+std::span<const std::string_view> vcs_header_lines() {
+    static const auto texts = [] {
+        std::array<std::string, std::size(kAllVcsKinds)> lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            lines[i] = std::string("$VCS ").append(*vcs_kind_name(kAllVcsKinds[i])).append("\n");
+        }
+        return lines;
+    }();
+    static const auto views = [] {
+        std::array<std::string_view, std::size(kAllVcsKinds)> lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = texts[i];
+        return lines;
+    }();
+    return views;
+}
+
 void strip_diff_path_prefixes(std::string_view line, DiffLineState& state) {
     const std::string_view trimmed = trim_unicode_space(line);
     if (trimmed.starts_with("diff --git") || trimmed.starts_with("Index: ") || line.starts_with("+++") ||
@@ -215,7 +231,7 @@ std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLos
                                const PluginContext& context) {
     std::string out;
     out.reserve(text.size() + 16);
-    if (const auto name = vcs_kind_name(tool)) out.append("$VCS ").append(*name).push_back('\n');
+    if (tool != VcsKind::Unknown) out.append(vcs_header_lines()[static_cast<std::size_t>(tool)]);
     DiffLineState state;
     std::uint64_t blank_run = 0;
     for_each_line_piece(text, [&](const LinePiece& piece) {

@@ -1,6 +1,7 @@
 // The lossless line pass over version-control output that is no recognised block.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace zantibrel {
 // tool), leading white space shortened where it carries no meaning, runs of
 // blank lines limited, paths turned into dictionary placeholders. Every kept
 // line ends with a line feed.
+// The header line of each tool ("$VCS {tool}" and a line feed), in the
+// order of `kAllVcsKinds`: the line pass writes it over its tool's output and
+// the plugin's restore takes it off again.
+std::span<const std::string_view> vcs_header_lines();
+
 std::string lossless_line_pass(std::string_view text, VcsKind tool, const VcsLosslessSettings& settings,
                                const PluginContext& context);
 

@@ -5,6 +5,8 @@
 
 #include "base/utils/ascii.hpp"
 #include "base/utils/byte_search.hpp"
+#include "base/utils/line_rules.hpp"
+#include "base/utils/unicode_space.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
 #include "plugins/vcs/shared/recognition/recogniser_lines.hpp"
 #include "plugins/vcs/plugin/record_openings.hpp"
@@ -100,7 +102,16 @@ VcsKind kind_from_signatures(const VcsToolWordLists& signatures, const VcsToolWo
     return candidate;
 }
 
+// How git log and git show quote every line of a commit message.
+constexpr std::string_view kQuotedMessageIndent = "    ";
+
 }  // namespace
+
+bool is_quoted_commit_message(std::string_view text) {
+    return text.starts_with(kQuotedMessageIndent) && !any_line_content(text, [](std::string_view line) {
+               return !line.starts_with(kQuotedMessageIndent) && !is_blank(line);
+           });
+}
 
 std::size_t count_command_word_hits(std::string_view lowered, std::span<const std::string> words) {
     std::size_t hits = 0;

@@ -19,6 +19,11 @@ namespace zantibrel {
 // here. A word at the very start or end of the text does not count.
 std::size_t count_command_word_hits(std::string_view lowered, std::span<const std::string> words);
 
+// Whether every non-blank line is quoted as git log and git show quote a
+// commit message (four blanks in): its words ("A call's stages…", "git blame
+// keeps…", "fix cvs update") are prose of a git log, no tool's output.
+bool is_quoted_commit_message(std::string_view text);
+
 // The tool whose output the text is: from its echoed command line; when
 // that line reads as a command of another program, the tool whose own record
 // opens the text, or Unknown; else from the first body

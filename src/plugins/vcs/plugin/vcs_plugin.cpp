@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/utils/stderr_line.hpp"
+#include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/vcs/plugin/ai_roads.hpp"
 #include "plugins/vcs/plugin/block_recognisers.hpp"
@@ -44,6 +45,7 @@ std::optional<float> git_block_confidence(const VcsText& text) {
 Detection VcsDescription::detect(const SliceInput& slice) const {
     if (vcs_ai_compact_enabled() && forced_family() != 0) return {true, 1.0f};
     const std::string_view text = slice.text();
+    if (is_quoted_commit_message(text)) return {};
     // Most slices begin with a line that reads as a command of another
     // program; they are refused before the lowered view is made, unless a
     // tool's own record opens them: its output shown without the command, or
@@ -100,6 +102,20 @@ std::optional<PluginOutput> VcsDescription::compress(const SliceInput& slice, co
     PluginOutput out = text_output(NAME, std::move(result));
     out.metadata = std::move(metadata);
     return out;
+}
+
+RestoreDescription VcsDescription::restore_description() {
+    const std::span<const std::string_view> headers = vcs_header_lines();
+    return RestoreDescription::line_by_line(
+        RestoreDescription::own_markers_of(std::vector<std::string_view>(headers.begin(), headers.end())));
+}
+
+std::optional<std::string> VcsDescription::decompress(std::string_view text, const Dictionary& /*dict*/) {
+    std::optional<std::string> restored;
+    for (const std::string_view header : vcs_header_lines()) {
+        if (auto without = restore_without_markers(restored ? *restored : text, header)) restored = std::move(without);
+    }
+    return restored;
 }
 
 std::optional<std::string> VcsDescription::configure(const std::any& value) {

@@ -26,7 +26,7 @@ namespace zantibrel {
 // CVS, Bazaar, Fossil and Darcs. A recognised status, diff, log or query
 // block comes back as it was ("mode" "lossless"); any other output of a
 // version-control tool goes through the lossless line pass under a
-// "$VCS {tool}" header. The metadata names the tool and the road. Its
+// "$VCS {tool}" header, which the restore takes off. The metadata names the tool and the road. Its
 // detect declares no pre-filter literals: its body tests have none.
 struct VcsDescription {
     static constexpr std::string_view NAME = "vcs";
@@ -47,6 +47,10 @@ struct VcsDescription {
 
     Detection detect(const SliceInput& slice) const;
     std::optional<PluginOutput> compress(const SliceInput& slice, const PluginContext& context) const;
+    // The restore takes off the "$VCS {tool}" header lines the line pass
+    // wrote (its paths come back with every placeholder).
+    static RestoreDescription restore_description();
+    static std::optional<std::string> decompress(std::string_view text, const Dictionary& dict);
     // Takes VcsLosslessSettings (replacing the switches whole) or a
     // VcsOverrideConfig (merged as an override file would be).
     std::optional<std::string> configure(const std::any& value);
