@@ -43,9 +43,14 @@ def test_a_name_is_never_followed_by_what_would_join_it(lines):
 
 
 def test_a_blank_run_before_a_digit_in_source_code_comes_back():
-    text = ("import os\n"
-            "const char* stamp = {\"Mar  3 10:00:01 host sshd[1]: ready\"};\n"
-            "const int table[] = {1,  2,   3};\n")
+    text = ("#include <cstdio>\n"
+            "int main() {\n"
+            "    const char* lines[] = {\n"
+            "        {\"Mar  3 10:00:01 host sshd[1]: ready\"},\n"
+            "        {\"Mar  4 10:00:02 host sshd[2]: ready\"},\n"
+            "    };\n"
+            "    return 0;\n"
+            "}\n")
     assert round_trip(text) == text
 
 
