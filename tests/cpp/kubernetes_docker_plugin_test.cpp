@@ -193,6 +193,21 @@ TEST(KubernetesDockerPlugin, PodsAndIdsBecomePlaceholders) {
     EXPECT_EQ(*dict.paths.find("$P3"), kCommit);
 }
 
+// A pod's name that a word goes on after is no pod's name: a placeholder
+// there would be read together with what follows.
+TEST(KubernetesDockerPlugin, APodNameThatAWordGoesOnAfterStaysAsWritten) {
+    const std::string cases[] = {
+        "src/request-handler-middleware.js\n",
+        "/usr/share/doc/gnome-keyring-pkcs11\n",
+        "/usr/share/terminfo/X/X-hpterm-color2\n",
+        "lib/test/cache-store-impl64_test.cc\n",
+    };
+    for (const std::string& input : cases) {
+        testing::PluginHarness harness;
+        EXPECT_EQ(testing::only_text(harness.run(KubernetesDockerPlugin(), input)), input);
+    }
+}
+
 TEST(KubernetesDockerPlugin, WithoutADictionaryTheTextStays) {
     const PluginContext context(nullptr);
     const std::string input = "default/web-7zq9xmkp4r-x2k4q " + kCommit + "\n";

@@ -107,6 +107,14 @@ TEST(PathCompressor, ReturnsTheCallersOwnTextWhenNothingChanges) {
     EXPECT_TRUE(manager->build_dictionary().paths.empty());
 }
 
+// A name is never written where what follows would join it: a superscript
+// digit is no path's but would be read as the name's.
+TEST(PathCompressor, APathThatANameWouldRunOnAfterStaysAsWritten) {
+    const std::string text = "see /abcdefghijkl\u00b2 and /abcdefghijkl/x.c";
+    const PluginContext context(std::make_shared<DictionaryManager>());
+    EXPECT_EQ(compress_paths_in_text(text, context).text(), "see /abcdefghijkl\u00b2 and $P1/x.c");
+}
+
 TEST(PathCompressor, WithoutAManagerNothingIsReplaced) {
     const std::string text = "error at /home/user/project/src/main.c:12";
     const PluginContext context(nullptr);

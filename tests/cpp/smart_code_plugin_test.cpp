@@ -66,6 +66,10 @@ TEST(SmartCodePlugin, CompressTokenisesBlankRunsAndLongIdentifiers) {
     const std::pair<std::string, std::string> cases[] = {
         {"const veryLongIdentifier = computeSomething(x);\n", "const $PK1 = $PK2(x);\n"},
         {"    return eightchr;\n", "$S|4return eightchr;\n"},
+        // A count that a digit follows would be read with it: such a run
+        // of blanks stays as written, whatever script the digit is of.
+        {"    s = {\"Mar  3 10:00:01\"};\n", "$S|4s = {\"Mar  3 10:00:01\"};\n"},
+        {"    t = {1,  \u0663};\n", "$S|4t = {1,  \u0663};\n"},
         {"if (a) {\n\treturn b;\n}\n", "if (a) {\n\treturn b;\n}\n"},
         {"throw new ValueError(ConnectionResetError, NullPointerException, MyOwnException, BadFault);\n",
          "throw new ValueError(ConnectionResetError, NullPointerException, MyOwnException, BadFault);\n"},

@@ -1,9 +1,11 @@
 // The search for the next placeholder token ("$", letters, digits of any script) that a restore expands.
 #include "core/dictionary_engine/digit_token_search.hpp"
 
+#include "core/dictionary_engine/placeholder_syntax.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
+#include "base/utils/utf8.hpp"
 
 namespace zantibrel {
 
@@ -72,6 +74,29 @@ std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_
 
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {
     return find_digit_token(text, from, capitals_end, placeholder_token_regex());
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> find_run_on_name(std::string_view text, std::size_t from) {
+    for (auto token = find_placeholder_token(text, from); token; token = find_placeholder_token(text, token->second)) {
+        if (placeholder_end(text, token->first) != token->second) return token;
+    }
+    return std::nullopt;
+}
+
+std::string_view name_run_into(std::string_view written, std::string_view following, std::size_t at) {
+    if (identifier_char_length(following, at) == 0) return {};
+    const std::size_t dollar = written.rfind('$');
+    if (dollar == std::string_view::npos) return {};
+    const auto token = find_placeholder_token(written, dollar);
+    if (!token || token->first != dollar || token->second != written.size()) return {};
+    return written.substr(dollar);
+}
+
+bool token_digit_at(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return false;
+    if (!is_past_ascii(text[at])) return is_ascii_digit(text[at]);
+    static const Regex digit(re::kDigit);
+    return digit.full_match(text.substr(at, next_char_boundary(text, at) - at));
 }
 
 }  // namespace zantibrel

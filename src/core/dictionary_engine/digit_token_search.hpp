@@ -32,4 +32,20 @@ std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_
 // themselves reads names this way too.
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from);
 
+// Where the first such token at or after `from` begins and ends that
+// identifier characters run on after, so that the expansion reads a longer
+// placeholder there ("$P2" in "$P2x" or "$M1_2"): a name the restore steps
+// expand and the expansion leaves.
+std::optional<std::pair<std::size_t, std::size_t>> find_run_on_name(std::string_view text, std::size_t from);
+
+// The placeholder token that `written` ends in where the character at `at`
+// of `following` would join it, read as the restore steps and the
+// expansion read it (a letter, digit, mark or '_' after "$P1" makes another
+// name); empty otherwise. Compress never writes a name so followed.
+std::string_view name_run_into(std::string_view written, std::string_view following, std::size_t at);
+
+// Whether a digit of any script, which a token's digits would take in,
+// starts at `at`.
+bool token_digit_at(std::string_view text, std::size_t at);
+
 }  // namespace zantibrel

@@ -93,10 +93,9 @@ struct NamingStep {
 // the whole run, does not; in text order, `visit` returns false to stop.
 template <class Visit>
 void for_each_run_on_name(const Dictionary& dict, std::string_view text, Visit&& visit) {
-    for (std::size_t from = 0; const auto token = find_placeholder_token(text, from);) {
+    for (std::size_t from = 0; const auto token = find_run_on_name(text, from);) {
         const auto [begin, end] = *token;
         from = end;
-        if (placeholder_end(text, begin) == end) continue;
         if (const std::string* value = find_placeholder_value(dict, text.substr(begin, end - begin))) {
             if (!visit(begin, end, *value)) return;
         }

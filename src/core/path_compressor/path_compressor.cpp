@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/path_compressor/path_token.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
@@ -100,8 +101,14 @@ bool append_compressed_line(std::string& out, std::string_view line, const Plugi
             out.append(path);
         } else {
             const std::string replacement = context.tokenize_path(path);
-            changed = changed || replacement != path;
-            out.append(replacement);
+            // A name that the rest of the line would run on stands for
+            // another name, or none: the path stays as written.
+            if (name_run_into(replacement, line, match->end).empty()) {
+                changed = changed || replacement != path;
+                out.append(replacement);
+            } else {
+                out.append(path);
+            }
         }
         copied = match->end;
     }

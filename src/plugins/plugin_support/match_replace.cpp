@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/dictionary_engine/digit_token_search.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -19,7 +21,14 @@ std::string replace_found(std::string_view text, Find&& find, const MatchRewrite
         const std::size_t begin = match->begin_in(text);
         const std::size_t end = match->end_in(text);
         out.append(text.substr(copied, begin - copied));
-        out += rewrite(*match);
+        const std::string replacement = rewrite(*match);
+        // A name that what follows the match would run on stands for
+        // another name, or none: the match stays as written.
+        if (name_run_into(replacement, text, end).empty()) {
+            out += replacement;
+        } else {
+            out.append(text.substr(begin, end - begin));
+        }
         copied = end;
         // An empty match moves the search on by one byte, so it ends.
         start = std::max(end, begin + 1);

@@ -13,7 +13,9 @@ namespace zantibrel {
 using MatchRewrite = std::function<std::string(const RegexMatch& match)>;
 
 // Every match of the pattern, left to right and without overlap, replaced
-// by rewrite(match); the text between matches is kept.
+// by rewrite(match); the text between matches is kept. A rewrite ending in
+// a placeholder that the text after the match would run on is not used:
+// that match is kept as written.
 std::string replace_matches(std::string_view text, const Regex& regex, const MatchRewrite& rewrite);
 
 // The same for the matches that begin and end on Unicode word boundaries

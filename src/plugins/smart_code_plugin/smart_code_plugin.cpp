@@ -103,14 +103,20 @@ std::string with_blank_runs_as_tokens(std::string_view line) {
     for (std::size_t pos = 0; pos < line.size();) {
         const std::size_t run_end = std::min(line.find_first_not_of(' ', pos), line.size());
         const std::size_t run = run_end - pos;
-        if (run >= 2) {
-            out += kSpaceTag;
-            out += std::to_string(run);
-            pos = run_end;
-        } else {
+        if (run < 2) {
             out.push_back(line[pos]);
             ++pos;
+            continue;
         }
+        // A digit after the run would be read as the count's own: such a
+        // run stays as written.
+        if (token_digit_at(line, run_end)) {
+            out.append(line.substr(pos, run));
+        } else {
+            out += kSpaceTag;
+            out += std::to_string(run);
+        }
+        pos = run_end;
     }
     return out;
 }
