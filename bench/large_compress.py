@@ -123,6 +123,8 @@ STOP_CASES = {
     # Work before the chunks and between the detects of one slice.
     "one line of placeholders (38 MB)": lambda: "$P1 $M2 " * 5_000_000,
     "one line of words (68 MB)": lambda: " ".join(f"w{i}" for i in range(8_000_000)),
+    # One path-like token as long as the line: a single pattern search of it.
+    "one line of 10M dots (10 MB)": lambda: "." * 10_000_000,
 }
 
 

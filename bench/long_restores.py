@@ -26,7 +26,9 @@ base; references to a large joined value and to a chain of large values; many
 references to a few large values of restore lines; carriage returns doubled
 before each line feed (after a tag, alone, nested, through the dictionary,
 and after the json restore's marker); and lines of the code restore's runs
-of blanks.
+of blanks. Last, results that once ran seconds without asking the stop
+check (a long line of names no section holds, a diff patched into one long
+compact line), for --interrupt above all.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -136,6 +138,19 @@ def cases_with_dictionary():
     }
 
 
+# Results that ran seconds without asking the stop check: a line of names
+# no section holds, restore lines amid references to an absent name, and a
+# diff whose patched base is one long compact line.
+CASES_TO_STOP = {
+    "one line of 100M names no section holds": [repeat("$P9", 100_000_000)],
+    "10M xcode and system lines + 3M node lines + 100M refs to an absent name": [
+        repeat("\t$XC|x\n$SYS|x\n", 10_000_000), repeat("$ND|x\n", 3_000_000),
+        repeat_token({"DictRef": "$P9"}, 100_000_000)],
+    "1M x diff of frame lines patched by java lines": [
+        repeat_token({"Diff": {"base": "$PY|FL|a.py|3|f\n" * 30, "patch": "$JEX|x\n" * 30}}, 1_000_000)],
+}
+
+
 def cases():
     """Each case's name and tokens."""
     millions_after, millions_tagged = LINES_AFTER_A_TAG // 10**6, TAGGED_LINES // 10**6
@@ -169,6 +184,7 @@ def cases():
     listed["20M x $JSON marker line"] = [repeat('$JSON|{"a":1}\n', 20_000_000)]
     for name, (tokens, _) in cases_with_dictionary().items():
         listed[name] = tokens
+    listed.update(CASES_TO_STOP)
     return listed
 
 

@@ -155,6 +155,17 @@ TEST(Regex, WholeMatchesAreThoseOfTheFullSearch) {
         std::vector<std::string_view> from_groups;
         for (const RegexMatch& m : re.find_all(c.text)) from_groups.push_back(m.whole());
         EXPECT_EQ(from_groups, c.expected) << c.pattern;
+        // The first match from each place, without its groups, is the one
+        // the full search finds there.
+        const std::string_view text = c.text;
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            const auto whole = re.find_whole(text, from);
+            const auto full = re.find(text, from);
+            ASSERT_EQ(whole.has_value(), full.has_value()) << c.pattern << " from " << from;
+            if (!full) continue;
+            EXPECT_EQ(whole->begin_in(text), full->begin_in(text)) << c.pattern << " from " << from;
+            EXPECT_EQ(whole->whole(), full->whole()) << c.pattern << " from " << from;
+        }
     }
 }
 

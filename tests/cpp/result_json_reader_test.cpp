@@ -108,6 +108,7 @@ TEST(ResultJsonReader, FailureMessages) {
         {output(R"({"Text":"\u12G4"})"), "invalid escape"},
         {output(R"({"Text":"\ud83d"})"), "unexpected end of hex escape"},
         {output(R"({"Text":"\ud83d\u0041"})"), "lone leading surrogate in hex escape"},
+        {output(R"({"Text":"\ud83dx"})"), "lone leading surrogate in hex escape"},
         {output(R"({"Text":"\ude00"})"), "lone trailing surrogate in hex escape"},
         {output("{\"Text\":\"a\tb\"}"), "control character (\\u0000-\\u001F) found while parsing a string"},
         {R"({"tokens":[{"Text":"abc)", "EOF while parsing a string"},

@@ -47,6 +47,8 @@ def test_a_count_out_of_range_is_named_as_written(count, found):
 
 @pytest.mark.parametrize("escape, problem", [
     ("\\ud800", "unexpected end of hex escape"),
+    ("\\ud800x", "lone leading surrogate in hex escape"),
+    ("\\ud800\\n", "lone leading surrogate in hex escape"),
     ("\\ud800\\u0041", "lone leading surrogate in hex escape"),
     ("\\udc00", "lone trailing surrogate in hex escape"),
     ("abc\\udfff", "lone trailing surrogate in hex escape"),

@@ -133,7 +133,12 @@ bool JsonCursor::parse_escape(char*& out) {
         out = write_utf8(out, unit);
         return true;
     }
-    if (text_.substr(pos_, 2) != "\\u") return fail_here("unexpected end of hex escape");
+    if (text_.substr(pos_, 2) != "\\u") {
+        // The string or the text ends where the pair's second half was due;
+        // anything else there leaves the first half alone.
+        if (at_end() || text_[pos_] == '"') return fail_here("unexpected end of hex escape");
+        return fail_here("lone leading surrogate in hex escape");
+    }
     pos_ += 2;
     unsigned low = 0;
     if (!parse_hex4(low)) return false;

@@ -88,6 +88,10 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t start) 
     return find_groups(text, start, group_count() + 1);
 }
 
+std::optional<RegexMatch> Regex::find_whole(std::string_view text, std::size_t start) const {
+    return find_groups(text, start, 1);
+}
+
 std::optional<RegexMatch> Regex::find_groups(std::string_view text, std::size_t start, int groups_wanted) const {
     return find_groups_with(instance_for(text, start), text, start, groups_wanted);
 }

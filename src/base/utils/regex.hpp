@@ -57,6 +57,12 @@ public:
     bool is_match(std::string_view text) const;
     bool full_match(std::string_view text) const;
     std::optional<RegexMatch> find(std::string_view text, std::size_t start = 0) const;
+    // The first match at or after `start` without its groups (only
+    // whole() is set): RE2 then finds it with its DFA passes alone, where
+    // capturing groups would walk the whole match again with its slow
+    // engine, which a stop cannot cut short (seconds for a match that is a
+    // long line).
+    std::optional<RegexMatch> find_whole(std::string_view text, std::size_t start = 0) const;
     std::vector<RegexMatch> find_all(std::string_view text) const;
     // The texts of the matches find_all finds, without their groups: cheaper
     // where only the whole match is wanted.

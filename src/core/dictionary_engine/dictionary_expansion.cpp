@@ -2,6 +2,8 @@
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 
+#include "core/restore_limits/restore_stop.hpp"
+
 namespace zantibrel {
 
 namespace {
@@ -54,6 +56,9 @@ std::optional<std::string> resolve_token(const Dictionary& dict, std::string_vie
 }
 
 std::string expand(const Dictionary& dict, std::string_view text) {
+    // A field of one long line is read and copied whole: long work that
+    // the stop check hears of.
+    note_restored_bytes(text.size());
     if (text.find('$') == std::string_view::npos) return std::string(text);
     return expand_tokens(dict, text);
 }

@@ -1,7 +1,10 @@
 // The search for the next placeholder token ("$", letters, digits of any script) that a restore expands.
 #include "core/dictionary_engine/digit_token_search.hpp"
 
+#include <algorithm>
+
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/regex.hpp"
@@ -55,10 +58,10 @@ std::size_t capitals_end(std::string_view text, std::size_t dollar) {
     return end;
 }
 
-}  // namespace
-
-std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
-                                                                    TokenLettersEnd letters_end, const Regex& pattern) {
+// The first token at or after `from`.
+std::optional<std::pair<std::size_t, std::size_t>> first_digit_token(std::string_view text, std::size_t from,
+                                                                     TokenLettersEnd letters_end,
+                                                                     const Regex& pattern) {
     // Outside the rehydration's current text a '$' is found where it stands,
     // and its bytes are read there anyway: what follows it is checked once.
     if (!searches_noted_dollars(text)) {
@@ -70,6 +73,19 @@ std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_
     };
     return first_token_among(text, from, letters_end, pattern,
                              [&](std::size_t at) { return find_dollar_where(text, at, may_start); });
+}
+
+}  // namespace
+
+std::optional<std::pair<std::size_t, std::size_t>> find_digit_token(std::string_view text, std::size_t from,
+                                                                    TokenLettersEnd letters_end, const Regex& pattern) {
+    const auto found = first_digit_token(text, from, letters_end, pattern);
+    // A walk from name to name over one long line may write nothing for
+    // seconds (names the dictionary lacks): what it reads is counted toward
+    // the stop check.
+    const std::size_t read_to = found ? found->second : text.size();
+    note_restored_bytes(read_to - std::min(from, read_to));
+    return found;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> find_placeholder_token(std::string_view text, std::size_t from) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -37,6 +38,8 @@ std::vector<Replacement> read_replacements(std::string_view patch) {
     std::vector<Replacement> replacements;
     std::size_t item_begin = 0;
     while (item_begin <= patch.size()) {
+        // A patch of millions of items is long work, read and sorted.
+        stop_if_asked_now_and_then();
         const std::size_t comma = std::min(patch.find(',', item_begin), patch.size());
         const std::string_view item = patch.substr(item_begin, comma - item_begin);
         item_begin = comma + 1;
@@ -47,8 +50,10 @@ std::vector<Replacement> read_replacements(std::string_view patch) {
         if (arrow == std::string_view::npos || change.find("->", arrow + 2) != std::string_view::npos) continue;
         replacements.push_back({read_index(item.substr(0, colon)), change.substr(arrow + 2)});
     }
-    std::stable_sort(replacements.begin(), replacements.end(),
-                     [](const Replacement& a, const Replacement& b) { return a.index < b.index; });
+    std::stable_sort(replacements.begin(), replacements.end(), [](const Replacement& a, const Replacement& b) {
+        stop_if_asked_now_and_then();
+        return a.index < b.index;
+    });
     return replacements;
 }
 

@@ -2,6 +2,7 @@
 #include "plugins/plugin_support/compact_line.hpp"
 
 #include "base/utils/text_search.hpp"
+#include "base/utils/thread_stop_check.hpp"
 
 namespace zantibrel {
 
@@ -46,6 +47,8 @@ std::optional<std::vector<std::string_view>> parse_compact_line(std::string_view
     std::vector<std::string_view> fields;
     if (line.size() == tag.size()) return fields;
     for (;;) {
+        // A line of millions of fields is long work.
+        stop_if_asked_now_and_then();
         const std::size_t bar = fields.size() + 1 < max_fields ? rest->find('|') : std::string_view::npos;
         fields.push_back(rest->substr(0, bar));
         if (bar == std::string_view::npos) return fields;

@@ -86,7 +86,12 @@ public:
     const std::string& of(std::string_view line) {
         Entry& entry = entry_of(line);
         if (entry.held && entry.line == line) return entry.rewritten;
+        // A rewrite reads its line and writes its result in one go, which
+        // for one line of hundreds of megabytes is long work: a stop is
+        // asked on both sides of it.
+        note_restored_bytes(line.size());
         std::string rewritten = rewrite_(line);
+        note_restored_bytes(rewritten.size());
         if (keep(entry, line, rewritten)) return entry.rewritten;
         last_unkept_ = std::move(rewritten);
         return last_unkept_;

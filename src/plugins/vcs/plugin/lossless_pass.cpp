@@ -135,7 +135,7 @@ void append_tokenized_path_tokens(std::string_view line, const PluginContext& co
     std::size_t copied = 0;
     // One match at a time: a line of many paths builds no list of them all.
     const Regex& pattern = vcs_path_token_pattern();
-    for (std::optional<RegexMatch> found = pattern.find(line); found; found = pattern.find(line, copied)) {
+    for (std::optional<RegexMatch> found = pattern.find_whole(line); found; found = pattern.find_whole(line, copied)) {
         const std::string_view match = found->whole();
         const auto begin = static_cast<std::size_t>(match.data() - line.data());
         out.append(line.substr(copied, begin - copied));
