@@ -15,7 +15,9 @@ namespace zantibrel {
 std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std::string_view text, std::size_t from);
 
 // Where the first token a restore looks for begins and ends at or after
-// `from`, or none.
+// `from`, or none. A token begins at its "$", reads nothing before it and
+// holds no other "$": a block of a long line that begins at a "$" holds the
+// same tokens wherever it is copied.
 using TokenFind = std::optional<std::pair<std::size_t, std::size_t>> (*)(std::string_view text, std::size_t from);
 
 // Every token `find` finds in the text, left to right, replaced by its value
