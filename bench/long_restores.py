@@ -26,7 +26,8 @@ base; references to a large joined value and to a chain of large values; many
 references to a few large values of restore lines; carriage returns doubled
 before each line feed (after a tag, alone, nested, through the dictionary,
 and after the json restore's marker); and lines of the code restore's runs
-of blanks.
+of blanks; one line of a hundred million names, and a diff whose base's
+words join into one line of frame fields.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -167,6 +168,16 @@ def cases():
     listed["6000 x 1000 near duplicates (nested repeat)"] = [
         repeat_token(repeat_token({"Text": "// [FUZZY_DUP] base=$M4, patch=1:a->b\n"}, 1000), 6000)]
     listed["20M x $JSON marker line"] = [repeat('$JSON|{"a":1}\n', 20_000_000)]
+    # Names on one long line, each read by every step that expands names:
+    # in no section, with a value, and after lines a step rewrites.
+    listed["100M x $P9 on one line"] = [repeat("$P9", 100_000_000)]
+    listed["50M x $M4 on one line"] = [repeat("$M4 ", 50_000_000)]
+    listed["tagged lines then 100M x ref to an absent $P9 on one line"] = [
+        repeat("\t$XC|x\n$SYS|x\n", 10_000_000), repeat("$ND|x\n", 3_000_000),
+        repeat_token({"DictRef": "$P9"}, 100_000_000)]
+    # A diff whose base's words join into one line of frame fields.
+    listed["1M x diff of 30 frame lines joined and patched by tags"] = [
+        repeat_token({"Diff": {"base": "$PY|FL|a.py|3|f\n" * 30, "patch": "$JEX|x\n" * 30}}, 1_000_000)]
     for name, (tokens, _) in cases_with_dictionary().items():
         listed[name] = tokens
     return listed

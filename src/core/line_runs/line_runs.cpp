@@ -57,6 +57,15 @@ std::uint64_t LineRuns::key_at(std::size_t at) const {
     return opening ^ (length * kSpread);
 }
 
+bool LineRuns::worth_taking(std::uint64_t copies, std::size_t period, std::size_t line_start) const {
+    if (starts_ == Starts::lines || copies == 0) return copies > 0;
+    // Names within a line repeat at many periods: a few names that repeat
+    // inside a longer block ("$A $A $A $B") must not hide the block, whose
+    // copies reach much further. A short run is left to the search.
+    const std::size_t reach = static_cast<std::size_t>(copies) * period;
+    return reach >= kLookAheadBytes || line_start + reach + period >= text_.size();
+}
+
 LineRuns::Run LineRuns::at(std::size_t line_start) {
     static_assert(kLinesRemembered == 32, "one bit a line start remembered");
     Run run;
@@ -80,7 +89,9 @@ LineRuns::Run LineRuns::at(std::size_t line_start) {
             text_[line_start + period - 1] != text_[line_start - 1]) {
             continue;
         }
-        run.copies = copies_following(text_, earlier, line_start);
+        const std::uint64_t copies = copies_following(text_, earlier, line_start);
+        if (!worth_taking(copies, period, line_start)) continue;
+        run.copies = copies;
         run.lines = text_.substr(earlier, period);
     }
     if (run.copies == 0) {

@@ -60,6 +60,9 @@ private:
     // a line start whose line is not an earlier one's begins no copy of the
     // lines since.
     std::uint64_t key_at(std::size_t at) const;
+    // Whether `copies` of a block of `period` bytes found at `line_start` are
+    // taken as its run, rather than a longer block looked for.
+    bool worth_taking(std::uint64_t copies, std::size_t period, std::size_t line_start) const;
     // How far the line (or the stretch up to the next '$') at `at` reaches.
     std::size_t piece_length(std::size_t at) const;
     static std::size_t bucket_of(std::uint64_t key) { return static_cast<std::size_t>((key * kSpread) >> 58); }
