@@ -146,9 +146,12 @@ std::optional<RunAhead> run_ahead_at_dollars(std::string_view text, std::size_t 
 }  // namespace
 
 std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from, RunBlocks blocks) {
-    std::optional<RunAhead> ahead = run_of_lines_ahead(text, from);
-    if (!ahead && blocks == RunBlocks::of_lines_or_names) ahead = run_ahead_at_dollars(text, from);
-    return ahead;
+    // Blocks from a '$' are looked for only inside a line longer than a look
+    // ahead: elsewhere the runs of lines find what repeats, and an ordinary
+    // text pays nothing more.
+    const bool inside_a_long_line = text.substr(from, kLookAheadBytes).find('\n') == std::string_view::npos;
+    if (blocks == RunBlocks::of_lines_or_names && inside_a_long_line) return run_ahead_at_dollars(text, from);
+    return run_of_lines_ahead(text, from);
 }
 
 std::string_view RunsAhead::searched(std::size_t from) {

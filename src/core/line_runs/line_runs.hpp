@@ -97,9 +97,9 @@ struct RunAhead {
 // The first run among them, or none.
 //
 // A step that reads only names ("$" and what follows it up to a byte no
-// name holds, never a "$", and nothing before the "$") may also take,
-// where no run of lines is found, a run of a block that begins at a "$"
-// within a line: one line of a hundred million names is then read as one
+// name holds, never a "$", and nothing before the "$") takes instead,
+// inside a line longer than a look ahead, a run of a block that begins at a
+// "$": one line of a hundred million names is then read as one
 // block and its copies. The last copy found is left out of such a run, as
 // the bytes after it may run on the name it ends with.
 inline constexpr std::size_t kLookAheadBytes = std::size_t{1} << 16;
