@@ -56,28 +56,18 @@ private:
 };
 
 // Calls `visit(begin, end, value)` for every token `find` finds that the
-// dictionary holds, in order, with the expansion of its value; for a run of
-// lines (or of a block of a long line from a "$") the text repeats, met ahead
-// (see RunsAhead), `visit_run(start, run)` instead of its tokens: a token is
-// expanded alike wherever it stands, so the run's block may be expanded once
-// for all its copies.
+// dictionary holds, in order, with the expansion of its value; for a run
+// the text repeats, `visit_run(start, run)` instead (see
+// for_each_token_or_run).
 template <class Visit, class VisitRun>
 void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit,
                              VisitRun&& visit_run) {
-    RunsAhead runs(text, RunBlocks::of_lines_or_names);
-    for (std::size_t pos = 0;;) {
-        const auto token = find(runs.searched(pos), pos);
-        if (!token) {
-            const std::optional<RunAhead> ahead = runs.take();
-            if (!ahead) return;
-            visit_run(ahead->start, ahead->run);
-            pos = ahead->run.end;
-            continue;
-        }
-        const auto [begin, end] = *token;
-        pos = end;
-        if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
-    }
+    for_each_token_or_run(
+        text, find,
+        [&](std::size_t begin, std::size_t end) {
+            if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
+        },
+        visit_run);
 }
 
 // A token found and resolved while the result is measured. Left unset

@@ -156,27 +156,23 @@ std::uint64_t blank_count(std::string_view digits) {
     return count;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> find_space_token(std::string_view text, std::size_t from) {
+    return find_digit_token(text, from, tag_end<kSpaceTag>, space_token_regex());
+}
+
 // Calls `visit(digits, begin, end)` for every space token of the line, in
-// order, and for a block of a long line from a "$" that the line repeats,
-// `visit_run(start, run)` instead of the tokens of its copies: a line of
+// order, and for a block the line repeats `visit_run(start, run)` instead
+// of the tokens of its copies (see for_each_token_or_run): a line of
 // millions of tokens is restored a block at a time. The tokens are found
 // again on each call rather than held.
 template <class Visit, class VisitRun>
 void for_each_space_token(std::string_view line, Visit&& visit, VisitRun&& visit_run) {
-    RunsAhead runs(line, RunBlocks::of_lines_or_names);
-    for (std::size_t at = 0;;) {
-        const auto token = find_digit_token(runs.searched(at), at, tag_end<kSpaceTag>, space_token_regex());
-        if (!token) {
-            const std::optional<RunAhead> ahead = runs.take();
-            if (!ahead) return;
-            visit_run(ahead->start, ahead->run);
-            at = ahead->run.end;
-            continue;
-        }
-        const auto [begin, end] = *token;
-        visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
-        at = end;
-    }
+    for_each_token_or_run(
+        line, find_space_token,
+        [&](std::size_t begin, std::size_t end) {
+            visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
+        },
+        visit_run);
 }
 
 // A run of blanks is written a block at a time, so a gigabyte of them is
