@@ -179,6 +179,19 @@ def test_a_line_of_millions_of_fields_keeps_only_what_it_restores(line, restored
     assert peak < 64 * MIB
 
 
+# One tagged line of a hundred megabytes, rewritten whole: its rewrite was
+# built once to size the result and again to write it, and the first was
+# still held while the second was built.
+def test_one_long_tagged_line_holds_one_rewrite_of_it_at_a_time():
+    count = 8_000_000
+    block = "$XC|B|3|x|y "
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": block}, count))!r})
+        assert restored.startswith("   x y $XC|B|3|x|y ") and len(restored) == {len(block) * count - 4}
+    """)
+    assert peak < 3 * len(block) * count + 64 * MIB
+
+
 # A value that names its own placeholder, at once or through another value,
 # has no end: every restore step that expands placeholders found it again in
 # the text the step before left, and grew it once more.

@@ -86,6 +86,9 @@ public:
     const std::string& of(std::string_view line) {
         Entry& entry = entry_of(line);
         if (entry.held && entry.line == line) return entry.rewritten;
+        // The last long rewrite is let go before the next is built: two
+        // rewrites of a line of hundreds of megabytes are never held at once.
+        std::string().swap(last_unkept_);
         std::string rewritten = rewrite_(line);
         if (keep(entry, line, rewritten)) return entry.rewritten;
         last_unkept_ = std::move(rewritten);
