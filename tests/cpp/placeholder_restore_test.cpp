@@ -110,6 +110,8 @@ TEST(PlaceholderRestore, LinesOfARunComeBackAsEachLineAlone) {
         // The marker inside lines a hundred thousand times before one opens a line.
         times("a $JSON|k $P1\n", 100000) + "$JSON|$M2\n",
         times("a $JSON|k $P1\n\t$JSON|\n", 50000) + "end\n" + times("$JSON|$P1\n", 3),
+        // One long line holding the marker before one opens a line.
+        "x " + times("$JSON|k ", 20000) + "\n$JSON|$M2\n" + times("y $JSON|", 3),
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 24));

@@ -54,13 +54,23 @@ namespace {
 
 bool opens_line(std::string_view text, std::size_t at) { return at == 0 || text[at - 1] == '\n'; }
 
+// Where the line after the one `at` stands in begins, within `searched`,
+// or npos.
+std::size_t next_line_start(std::string_view searched, std::size_t at) {
+    const std::size_t feed = searched.find('\n', at);
+    return feed == std::string_view::npos ? feed : feed + 1;
+}
+
 // The first place of `prefix` at or after `from` in `searched` that opens
-// a line of `text`, or npos.
+// a line of `text`, or npos. After a place inside a line the search goes on
+// from the next line: a line may hold the prefix a hundred million times.
 std::size_t first_opening_a_line(std::string_view text, std::string_view searched, std::string_view prefix,
                                  std::size_t from) {
-    for (std::size_t at = find_marker(searched, prefix, from); at != std::string_view::npos;
-         at = find_marker(searched, prefix, at + 1)) {
+    for (std::size_t at = find_marker(searched, prefix, from); at != std::string_view::npos;) {
         if (opens_line(text, at)) return at;
+        const std::size_t next = next_line_start(searched, at);
+        if (next == std::string_view::npos) return next;
+        at = find_marker(searched, prefix, next);
     }
     return std::string_view::npos;
 }
@@ -70,12 +80,12 @@ std::size_t first_opening_a_line(std::string_view text, std::string_view searche
 std::size_t find_line_starting_with(std::string_view text, std::string_view prefix, std::size_t from) {
     const std::size_t first = find_marker(text, prefix, from);
     if (first == std::string_view::npos || opens_line(text, first)) return first;
-    // The prefix stands inside lines: where the text repeats a block of
-    // such lines a hundred million times, each copy's are not visited one
-    // by one. A block holds a line opening with the prefix in every copy or
-    // in none (the prefix holds no line feed, so it lies within a line).
+    // The prefix stands inside lines: the rest of such a line is passed
+    // over, and where the text repeats a block of such lines a hundred
+    // million times, each copy's are not visited one by one. A block holds a line opening with the prefix in every copy
+    // or in none (the prefix holds no line feed, so it lies within a line).
     RunsAhead runs(text);
-    for (std::size_t pos = first + 1;;) {
+    for (std::size_t pos = next_line_start(text, first); pos != std::string_view::npos;) {
         const std::size_t at = first_opening_a_line(text, runs.searched(pos), prefix, pos);
         if (at != std::string_view::npos) return at;
         const std::optional<RunAhead> ahead = runs.take();
@@ -84,6 +94,7 @@ std::size_t find_line_starting_with(std::string_view text, std::string_view pref
         if (inside != std::string_view::npos) return ahead->start + inside;
         pos = ahead->run.end;
     }
+    return std::string_view::npos;
 }
 
 namespace {
