@@ -84,11 +84,16 @@ public:
     // kept, so that sizing a text's lines holds no more than one of them at
     // a time.
     const std::string& of(std::string_view line) {
-        Entry& entry = entry_of(line);
-        if (entry.held && entry.line == line) return entry.rewritten;
         // The last long rewrite is let go before the next is built: two
         // rewrites of a line of hundreds of megabytes are never held at once.
         std::string().swap(last_unkept_);
+        // A line too long to keep is not hashed, for an entry it cannot hold.
+        if (line.size() > kLongestKept) {
+            last_unkept_ = rewrite_(line);
+            return last_unkept_;
+        }
+        Entry& entry = entry_of(line);
+        if (entry.held && entry.line == line) return entry.rewritten;
         std::string rewritten = rewrite_(line);
         if (keep(entry, line, rewritten)) return entry.rewritten;
         last_unkept_ = std::move(rewritten);
