@@ -26,9 +26,10 @@ base; references to a large joined value and to a chain of large values; many
 references to a few large values of restore lines; carriage returns doubled
 before each line feed (after a tag, alone, nested, through the dictionary,
 and after the json restore's marker); and lines of the code restore's runs
-of blanks. Last, results that once ran seconds without asking the stop
-check (a long line of names no section holds, a diff patched into one long
-compact line), for --interrupt above all.
+of blanks; one line of fifty million names that have a value. Last,
+results that once ran seconds without asking the stop check or reading name
+by name (a long line of names no section holds, a diff whose base's words
+join into one long line of frame fields), for --interrupt too.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -182,6 +183,8 @@ def cases():
     listed["6000 x 1000 near duplicates (nested repeat)"] = [
         repeat_token(repeat_token({"Text": "// [FUZZY_DUP] base=$M4, patch=1:a->b\n"}, 1000), 6000)]
     listed["20M x $JSON marker line"] = [repeat('$JSON|{"a":1}\n', 20_000_000)]
+    # Names with a value on one long line, read by every step that expands names.
+    listed["50M x $M4 on one line"] = [repeat("$M4 ", 50_000_000)]
     for name, (tokens, _) in cases_with_dictionary().items():
         listed[name] = tokens
     listed.update(CASES_TO_STOP)

@@ -1,6 +1,8 @@
 #include "plugins/plugin_support/placeholder_restore.hpp"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,6 +12,8 @@
 
 #include "base/utils/regex.hpp"
 #include "base/utils/unicode_pattern.hpp"
+#include "core/dictionary_engine/dictionary_expansion.hpp"
+#include "plugins/plugin_support/placeholder_tokens.hpp"
 
 namespace zantibrel {
 namespace {
@@ -103,11 +107,59 @@ TEST(PlaceholderRestore, LinesOfARunComeBackAsEachLineAlone) {
         times("$M2 $M2\n", 100),
         times("plain $\n", 1000) + "$P1\n" + times("$JSON|$M2\n", 3),
         times("$JSON|a\n$JSON|b\nc\n", 300),
+        // The marker inside lines a hundred thousand times before one opens a line.
+        times("a $JSON|k $P1\n", 100000) + "$JSON|$M2\n",
+        times("a $JSON|k $P1\n\t$JSON|\n", 50000) + "end\n" + times("$JSON|$P1\n", 3),
+        // One long line holding the marker before one opens a line.
+        "x " + times("$JSON|k ", 20000) + "\n$JSON|$M2\n" + times("y $JSON|", 3),
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 24));
         EXPECT_EQ(restore_path_and_macro_tokens(text, dict).value_or(text), line_by_line(text, false));
         EXPECT_EQ(restore_blocks_after_markers(text, marker, dict).value_or(text), line_by_line(text, true));
+    }
+}
+
+// A line of tens of thousands of names is read as a block from a '$' and its
+// copies: it comes back as the same text cut at '$' bytes into stretches
+// restored one by one would, whatever follows the last copy (a digit, a
+// letter or a digit of another script running on the last name).
+TEST(PlaceholderRestore, NamesOfALongLineComeBackAsEachStretchAlone) {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b");
+    dict.paths.insert_or_assign("$P11", "/eleven");
+    dict.macros.insert_or_assign("$M2", "x $P1 y");
+    dict.macros.insert_or_assign("$M3", "");
+    using Restore = std::optional<std::string> (*)(std::string_view, const Dictionary&);
+    const std::array<Restore, 3> restores = {
+        restore_path_and_macro_tokens,
+        expand_known_placeholder_tokens,
+        [](std::string_view text, const Dictionary& dictionary) { return expand_if_changed(dictionary, text); },
+    };
+    // Cut before a '$' once a stretch holds a few hundred bytes: no run is
+    // looked for in a text that short.
+    const auto stretch_by_stretch = [&](Restore restore, std::string_view text) {
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find('$', std::min(text.size(), at + 300));
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view stretch = text.substr(at, end - at);
+            out += restore(stretch, dict).value_or(std::string(stretch));
+            at = end;
+        }
+        return out;
+    };
+    const std::array<std::string_view, 7> blocks = {"$P1", "$P9", "$M2$M", "$M3 ", "$P1x$", "$P\u0661 $P1", "\t$M2|"};
+    const std::array<std::string_view, 5> tails = {"", "1", "x", "\u0662", " $P1"};
+    for (const std::string_view block : blocks) {
+        for (const std::string_view tail : tails) {
+            std::string text = "lead ";
+            for (int copy = 0; copy < 30000; ++copy) text += block;
+            text += tail;
+            for (const Restore restore : restores) {
+                ASSERT_EQ(restore(text, dict).value_or(text), stretch_by_stretch(restore, text)) << block << tail;
+            }
+        }
     }
 }
 

@@ -147,6 +147,35 @@ TEST(SmartCodePlugin, RestoreOfALineOfManySpaceTokensTakesLittleMoreThanTheText)
     EXPECT_EQ(SmartCodePlugin{}.decompress(text, Dictionary{}), std::string(std::size_t{1} << 20, ' ') + '\n');
 }
 
+// A line of tens of thousands of copies of a block from a "$" is restored a
+// block at a time, as each token alone, the last copy read with what follows
+// it: a digit, of ASCII or of another script, belongs to its token.
+TEST(SmartCodePlugin, RestoreOfALineOfRepeatedBlocksIsEachTokenRestored) {
+    struct Row {
+        std::string_view block;
+        std::string_view tail;
+        std::string_view restored_block;
+        std::string_view restored_last;
+    };
+    const Row rows[] = {
+        {"$S|3 ", "", "    ", "    "},        {"$S|2", "4", "  ", std::string_view("                        ")},
+        {"a$S|2", "\u0663", "a  ", "a"},      {"$S|1$S|", "5", " $S|", "      "},
+        {"$S|2 x", "\ny", "   x", "   x\ny"},
+    };
+    constexpr int kCopies = 30000;
+    for (const Row& row : rows) {
+        std::string text;
+        std::string expected;
+        for (int copy = 0; copy + 1 < kCopies; ++copy) {
+            text += row.block;
+            expected += row.restored_block;
+        }
+        text += std::string(row.block) + std::string(row.tail) + "\n";
+        expected += std::string(row.restored_last) + "\n";
+        EXPECT_EQ(SmartCodePlugin{}.decompress(text, Dictionary{}), expected) << row.block << row.tail;
+    }
+}
+
 TEST(SmartCodePlugin, ConfigureTakesOnlyItsSettings) {
     SmartCodePlugin plugin;
     EXPECT_EQ(plugin.configure(std::any(0)), "Invalid config type");

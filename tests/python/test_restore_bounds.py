@@ -160,6 +160,38 @@ def test_tagged_lines_rewritten_one_and_all_keep_at_most_two_copies(line, restor
     assert peak < 2 * len(restored_line) * count + 64 * MIB
 
 
+# A frame or exception line of millions of fields comes back as the few
+# fields it restores: those are read, and the others are not split into a
+# list of their own, which took eight times the line.
+@pytest.mark.parametrize(
+    "line, restored_line",
+    [
+        pytest.param("$PY|FL|3|f|a.py", '  File "a.py", line 3, in f\n', id="a frame"),
+        pytest.param("$PY|EX|E|m", "E: m\n", id="an exception"),
+    ],
+)
+def test_a_line_of_millions_of_fields_keeps_only_what_it_restores(line, restored_line):
+    tokens = [text(line), repeat({"Text": "|x"}, 8_000_000)]
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(",".join(tokens))!r})
+        assert restored == {restored_line!r}
+    """)
+    assert peak < 64 * MIB
+
+
+# One tagged line of a hundred megabytes, rewritten whole: its rewrite was
+# built once to size the result and again to write it, and the first was
+# still held while the second was built.
+def test_one_long_tagged_line_holds_one_rewrite_of_it_at_a_time():
+    count = 8_000_000
+    block = "$XC|B|3|x|y "
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": block}, count))!r})
+        assert restored.startswith("   x y $XC|B|3|x|y ") and len(restored) == {len(block) * count - 4}
+    """)
+    assert peak < 3 * len(block) * count + 64 * MIB
+
+
 # A value that names its own placeholder, at once or through another value,
 # has no end: every restore step that expands placeholders found it again in
 # the text the step before left, and grew it once more.

@@ -7,6 +7,7 @@
 
 #include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/dictionary_engine/placeholder_syntax.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "core/restore_limits/restore_stop.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/input_excerpt.hpp"
@@ -40,21 +41,44 @@ std::array<const StringMap*, 5> placeholder_maps(const Dictionary& dict) {
     return {&dict.paths, &dict.packages, &dict.directories, &dict.macros, &dict.flags};
 }
 
+// Whether some placeholder of `text` has a value.
+bool names_a_value(const Dictionary& dict, std::string_view text);
+
 // Calls `visit(begin, end, value)` for every placeholder of `text` that has
 // a value, in text order; `visit` returns false to stop. Only a '$' whose
 // next letter names a map can start one, and no '$' lies inside a
 // placeholder, so the other '$' bytes are passed over unread.
+//
+// A block the text repeats from a line start or a '$' on (a line of a
+// hundred million names) holds the same placeholders in every copy: where
+// none of them has a value, its copies are passed over unread.
 template <class Visit>
 void for_each_resolved(const Dictionary& dict, std::string_view text, Visit&& visit) {
     const DollarHeadTest names_a_map = [&dict](std::string_view head) { return map_for(dict, head) != nullptr; };
-    std::size_t pos = 0;
-    while ((pos = find_dollar_where(text, pos, names_a_map)) != std::string_view::npos) {
+    RunsAhead runs(text, RunBlocks::of_lines_or_names);
+    for (std::size_t pos = 0;;) {
+        pos = find_dollar_where(runs.searched(pos), pos, names_a_map);
+        if (pos == std::string_view::npos) {
+            const std::optional<RunAhead> ahead = runs.take();
+            if (!ahead) return;
+            pos = names_a_value(dict, ahead->run.lines) ? ahead->start : ahead->run.end;
+            continue;
+        }
         const std::size_t end = placeholder_end(text, pos);
         if (const std::string* value = find_placeholder_value(dict, text.substr(pos, end - pos))) {
             if (!visit(pos, end, *value)) return;
         }
         pos = end;
     }
+}
+
+bool names_a_value(const Dictionary& dict, std::string_view text) {
+    bool found = false;
+    for_each_resolved(dict, text, [&](std::size_t, std::size_t, const std::string&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 thread_local PlaceholderExpander* expander_in_scope = nullptr;
@@ -184,14 +208,7 @@ const std::string* PlaceholderExpander::whole_placeholder_value(std::string_view
     return zantibrel::whole_placeholder_value(dict_, text);
 }
 
-bool PlaceholderExpander::changes(std::string_view text) {
-    bool found = false;
-    for_each_resolved(dict_, text, [&](std::size_t, std::size_t, const std::string&) {
-        found = true;
-        return false;
-    });
-    return found;
-}
+bool PlaceholderExpander::changes(std::string_view text) { return names_a_value(dict_, text); }
 
 bool PlaceholderExpander::value_changes(const std::string& value) {
     if (value.find('$') == std::string::npos) return false;

@@ -38,12 +38,32 @@ std::uint64_t copies_following(std::string_view text, std::size_t at, std::size_
     return matched / period;
 }
 
+std::size_t LineRuns::piece_length(std::size_t at) const {
+    if (starts_ == Starts::lines) {
+        const std::size_t feed = text_.find('\n', at);
+        return (feed == std::string_view::npos ? text_.size() : feed + 1) - at;
+    }
+    // A stretch longer than a look ahead is told by its first bytes alone:
+    // the key only spares comparisons, which decide.
+    const std::string_view near = text_.substr(0, at + kLookAheadBytes);
+    const std::size_t dollar = near.find('$', at + 1);
+    return (dollar == std::string_view::npos ? near.size() : dollar) - at;
+}
+
 std::uint64_t LineRuns::key_at(std::size_t at) const {
-    const std::size_t feed = text_.find('\n', at);
-    const std::size_t length = (feed == std::string_view::npos ? text_.size() : feed + 1) - at;
+    const std::size_t length = piece_length(at);
     std::uint64_t opening = 0;
     std::memcpy(&opening, text_.data() + at, std::min(sizeof opening, length));
     return opening ^ (length * kSpread);
+}
+
+bool LineRuns::worth_taking(std::uint64_t copies, std::size_t period, std::size_t line_start) const {
+    if (starts_ == Starts::lines || copies == 0) return copies > 0;
+    // Names within a line repeat at many periods: a few names that repeat
+    // inside a longer block ("$A $A $A $B") must not hide the block, whose
+    // copies reach much further. A short run is left to the search.
+    const std::size_t reach = static_cast<std::size_t>(copies) * period;
+    return reach >= kLookAheadBytes || line_start + reach + period >= text_.size();
 }
 
 LineRuns::Run LineRuns::at(std::size_t line_start) {
@@ -69,7 +89,9 @@ LineRuns::Run LineRuns::at(std::size_t line_start) {
             text_[line_start + period - 1] != text_[line_start - 1]) {
             continue;
         }
-        run.copies = copies_following(text_, earlier, line_start);
+        const std::uint64_t copies = copies_following(text_, earlier, line_start);
+        if (!worth_taking(copies, period, line_start)) continue;
+        run.copies = copies;
         run.lines = text_.substr(earlier, period);
     }
     if (run.copies == 0) {
@@ -85,7 +107,9 @@ LineRuns::Run LineRuns::at(std::size_t line_start) {
     return run;
 }
 
-std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from) {
+namespace {
+
+std::optional<RunAhead> run_of_lines_ahead(std::string_view text, std::size_t from) {
     // The first line start at or after `from`.
     std::size_t line_start = from;
     if (from > 0 && text[from - 1] != '\n') {
@@ -103,12 +127,39 @@ std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from) {
     return std::nullopt;
 }
 
+std::optional<RunAhead> run_ahead_at_dollars(std::string_view text, std::size_t from) {
+    LineRuns runs(text, LineRuns::Starts::dollars);
+    const auto next_dollar = [&](std::size_t at) { return text.substr(0, at + kLookAheadBytes).find('$', at); };
+    std::size_t dollar = next_dollar(from);
+    for (std::size_t met = 0; met <= LineRuns::kLinesRemembered && dollar != std::string_view::npos; ++met) {
+        LineRuns::Run run = runs.at(dollar);
+        if (run.copies > 1) {
+            --run.copies;
+            run.end -= run.lines.size();
+            return RunAhead{dollar, run};
+        }
+        dollar = next_dollar(dollar + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from, RunBlocks blocks) {
+    // Blocks from a '$' are looked for only inside a line longer than a look
+    // ahead: elsewhere the runs of lines find what repeats, and an ordinary
+    // text pays nothing more.
+    const bool inside_a_long_line = text.substr(from, kLookAheadBytes).find('\n') == std::string_view::npos;
+    if (blocks == RunBlocks::of_lines_or_names && inside_a_long_line) return run_ahead_at_dollars(text, from);
+    return run_of_lines_ahead(text, from);
+}
+
 std::string_view RunsAhead::searched(std::size_t from) {
     // What is left of a shorter text is searched faster as it is than a
     // look ahead would take.
     if (!ahead_ && from >= next_look_ && text_.size() - std::min(from, text_.size()) >= kLookAheadBytes) {
         next_look_ = from + kLookAheadBytes;
-        ahead_ = run_ahead(text_, from);
+        ahead_ = run_ahead(text_, from, blocks_);
     }
     return ahead_ ? text_.substr(0, ahead_->start) : text_;
 }

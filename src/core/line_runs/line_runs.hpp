@@ -27,6 +27,11 @@ std::uint64_t copies_following(std::string_view text, std::size_t at, std::size_
 // million times") is then restored a block at a time.
 class LineRuns {
 public:
+    // Where the blocks a run repeats may begin: at line starts, or at '$'
+    // bytes (for a step that reads names, each ended by the next '$', within
+    // one long line).
+    enum class Starts : std::uint8_t { lines, dollars };
+
     struct Run {
         // How many copies of `lines` stand from the line start on.
         std::uint64_t copies = 0;
@@ -38,9 +43,9 @@ public:
     // A block of as many lines as this, each met by the restore, is found.
     static constexpr std::size_t kLinesRemembered = 32;
 
-    explicit LineRuns(std::string_view text) : text_(text) { forget(); }
+    explicit LineRuns(std::string_view text, Starts starts = Starts::lines) : text_(text), starts_(starts) { forget(); }
 
-    // At the next line start the restore reaches. After a run, the line
+    // At the next line start (or '$') the restore reaches. After a run, the
     // start that follows it is the first met again.
     Run at(std::size_t line_start);
 
@@ -55,6 +60,11 @@ private:
     // a line start whose line is not an earlier one's begins no copy of the
     // lines since.
     std::uint64_t key_at(std::size_t at) const;
+    // Whether `copies` of a block of `period` bytes found at `line_start` are
+    // taken as its run, rather than a longer block looked for.
+    bool worth_taking(std::uint64_t copies, std::size_t period, std::size_t line_start) const;
+    // How far the line (or the stretch up to the next '$') at `at` reaches.
+    std::size_t piece_length(std::size_t at) const;
     static std::size_t bucket_of(std::uint64_t key) { return static_cast<std::size_t>((key * kSpread) >> 58); }
 
     static constexpr std::uint64_t kNoKey = ~std::uint64_t{0};
@@ -62,6 +72,7 @@ private:
     static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
 
     std::string_view text_;
+    Starts starts_;
     // The last line starts met and their lines' keys, the latest at
     // `latest_`, the one before it at the next slot round the ring; npos
     // where none.
@@ -84,8 +95,16 @@ struct RunAhead {
 // ahead now and then instead, at the lines that follow `from`, as many as a
 // run's block may hold and one more, each sought within kLookAheadBytes.
 // The first run among them, or none.
+//
+// A step that reads only names ("$" and what follows it up to a byte no
+// name holds, never a "$", and nothing before the "$") takes instead,
+// inside a line longer than a look ahead, a run of a block that begins at a
+// "$": one line of a hundred million names is then read as one
+// block and its copies. The last copy found is left out of such a run, as
+// the bytes after it may run on the name it ends with.
 inline constexpr std::size_t kLookAheadBytes = std::size_t{1} << 16;
-std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from);
+enum class RunBlocks : std::uint8_t { of_lines, of_lines_or_names };
+std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from, RunBlocks blocks = RunBlocks::of_lines);
 
 // The runs met by a step that searches for what it rewrites, looked for
 // ahead every kLookAheadBytes of its way while at least as much is left:
@@ -93,7 +112,7 @@ std::optional<RunAhead> run_ahead(std::string_view text, std::size_t from);
 // restores the run once.
 class RunsAhead {
 public:
-    explicit RunsAhead(std::string_view text) : text_(text) {}
+    explicit RunsAhead(std::string_view text, RunBlocks blocks = RunBlocks::of_lines) : text_(text), blocks_(blocks) {}
 
     // What a search from `from` reads: the text up to the next run ahead,
     // or all of it.
@@ -104,6 +123,7 @@ public:
 
 private:
     std::string_view text_;
+    RunBlocks blocks_;
     std::optional<RunAhead> ahead_;
     std::size_t next_look_ = 0;
 };

@@ -294,18 +294,20 @@ private:
     // No whole head reads as this word: its bytes past the head are set.
     static constexpr std::uint64_t kNoHead = ~std::uint64_t{0};
 
-    // A text a stored result built by repeating a few lines holds, in each
-    // copy of them, the heads of the first at the same places: where the
+    // A text a stored result built by repeating a few lines (or a block of
+    // a line from a '$' on) holds, in each copy, the heads of the first at
+    // the same places: where the
     // lines that follow `at` are found to repeat, the copies but the last
     // two are passed over. The last two are read, so that each head's last
     // place is that of the text, and so are the heads that read past the
     // last copy's end.
     void look_for_copies(std::size_t at) {
         next_look_ = at + kLookAheadBytes;
-        if (const std::optional<RunAhead> ahead = run_ahead(text_, at)) {
-            const std::size_t last_two = 2 * ahead->run.lines.size();
+        if (const std::optional<RunAhead> ahead = run_ahead(text_, at, RunBlocks::of_lines_or_names)) {
+            // A block of one or two bytes ("$") holds fewer than a head.
+            const std::size_t read_at_end = std::max(2 * ahead->run.lines.size(), kDollarHeadBytes);
             copies_from_ = ahead->start;
-            copies_to_ = std::max(ahead->start, ahead->run.end - std::min(ahead->run.end, last_two));
+            copies_to_ = std::max(ahead->start, ahead->run.end - std::min(ahead->run.end, read_at_end));
         }
     }
 
@@ -717,13 +719,32 @@ std::size_t find_by_strides(std::string_view text, std::string_view marker, std:
     return std::string_view::npos;
 }
 
+// A text dense with '$' whose few distinct heads are known tells where a
+// marker may first stand from their places: a search of every '$' of a
+// line of a hundred million names for a marker it never holds would take
+// seconds for each step that looks. Where a head that may begin the marker
+// stands before `from` too, or the marker is longer than a head and the
+// first such '$' does not begin it, the text is searched.
+std::size_t find_in_dense_text(const DollarIndex& index, std::string_view text, std::string_view marker,
+                               std::size_t from) {
+    if (index.dense_heads_known) {
+        const auto may_begin_marker = [marker](std::string_view head) {
+            const std::size_t shared = std::min(head.size(), marker.size());
+            return head.substr(0, shared) == marker.substr(0, shared);
+        };
+        const std::optional<std::size_t> first = first_accepted_dense_dollar(index, from, may_begin_marker);
+        if (first && (*first == std::string_view::npos || text.substr(*first).starts_with(marker))) return *first;
+    }
+    return find_by_strides(text, marker, from);
+}
+
 }  // namespace
 
 std::size_t find_marker(std::string_view text, std::string_view marker, std::size_t from) {
     DollarIndex* index = marker.starts_with('$') ? noted_dollars(text) : nullptr;
     if (index == nullptr || !followers_noted(*index)) return find_by_strides(text, marker, from);
     if (!may_follow_a_dollar(*index, marker)) return std::string_view::npos;
-    if (index->state == DollarIndex::State::too_dense) return find_by_strides(text, marker, from);
+    if (index->state == DollarIndex::State::too_dense) return find_in_dense_text(*index, text, marker, from);
     const MarkerHeadMatch head_matches(marker);
     return first_listed_dollar(*index, from, [&](const DollarEntry& entry) {
         // A marker no longer than a head is told by the head alone.

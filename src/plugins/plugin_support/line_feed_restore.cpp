@@ -6,6 +6,7 @@
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/line_runs/line_runs.hpp"
 #include "core/restore_memo/restore_memo.hpp"
 #include "base/utils/line_rules.hpp"
 #include "plugins/plugin_support/run_restore.hpp"
@@ -49,10 +50,49 @@ void append_with_lf_endings(std::string& out, std::string_view text, FinalCarria
     append_with_lf_endings(writer, text, final_cr);
 }
 
+namespace {
+
+bool opens_line(std::string_view text, std::size_t at) { return at == 0 || text[at - 1] == '\n'; }
+
+// Where the line after the one `at` stands in begins, within `searched`,
+// or npos.
+std::size_t next_line_start(std::string_view searched, std::size_t at) {
+    const std::size_t feed = searched.find('\n', at);
+    return feed == std::string_view::npos ? feed : feed + 1;
+}
+
+// The first place of `prefix` at or after `from` in `searched` that opens
+// a line of `text`, or npos. After a place inside a line the search goes on
+// from the next line: a line may hold the prefix a hundred million times.
+std::size_t first_opening_a_line(std::string_view text, std::string_view searched, std::string_view prefix,
+                                 std::size_t from) {
+    for (std::size_t at = find_marker(searched, prefix, from); at != std::string_view::npos;) {
+        if (opens_line(text, at)) return at;
+        const std::size_t next = next_line_start(searched, at);
+        if (next == std::string_view::npos) return next;
+        at = find_marker(searched, prefix, next);
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 std::size_t find_line_starting_with(std::string_view text, std::string_view prefix, std::size_t from) {
-    for (std::size_t at = find_marker(text, prefix, from); at != std::string_view::npos;
-         at = find_marker(text, prefix, at + 1)) {
-        if (at == 0 || text[at - 1] == '\n') return at;
+    const std::size_t first = find_marker(text, prefix, from);
+    if (first == std::string_view::npos || opens_line(text, first)) return first;
+    // The prefix stands inside lines: the rest of such a line is passed
+    // over, and where the text repeats a block of such lines a hundred
+    // million times, each copy's are not visited one by one. A block holds a line opening with the prefix in every copy
+    // or in none (the prefix holds no line feed, so it lies within a line).
+    RunsAhead runs(text);
+    for (std::size_t pos = next_line_start(text, first); pos != std::string_view::npos;) {
+        const std::size_t at = first_opening_a_line(text, runs.searched(pos), prefix, pos);
+        if (at != std::string_view::npos) return at;
+        const std::optional<RunAhead> ahead = runs.take();
+        if (!ahead) return std::string_view::npos;
+        const std::size_t inside = find_line_starting_with(ahead->run.lines, prefix, 0);
+        if (inside != std::string_view::npos) return ahead->start + inside;
+        pos = ahead->run.end;
     }
     return std::string_view::npos;
 }

@@ -15,6 +15,7 @@
 #include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/line_runs/line_runs.hpp"
 #include "core/restore_memo/written_copies.hpp"
+#include "plugins/plugin_support/line_feed_restore.hpp"
 #include "base/utils/saturating_sum.hpp"
 
 namespace zantibrel {
@@ -55,27 +56,18 @@ private:
 };
 
 // Calls `visit(begin, end, value)` for every token `find` finds that the
-// dictionary holds, in order, with the expansion of its value; for a run of
-// lines the text repeats, met ahead (see RunsAhead), `visit_run(start, run)`
-// instead of its tokens: a token is expanded alike wherever it stands, so
-// the run's lines may be expanded once for all its copies.
+// dictionary holds, in order, with the expansion of its value; for a run
+// the text repeats, `visit_run(start, run)` instead (see
+// for_each_token_or_run).
 template <class Visit, class VisitRun>
 void for_each_resolved_token(std::string_view text, TokenFind find, TokenValues& values, Visit&& visit,
                              VisitRun&& visit_run) {
-    RunsAhead runs(text);
-    for (std::size_t pos = 0;;) {
-        const auto token = find(runs.searched(pos), pos);
-        if (!token) {
-            const std::optional<RunAhead> ahead = runs.take();
-            if (!ahead) return;
-            visit_run(ahead->start, ahead->run);
-            pos = ahead->run.end;
-            continue;
-        }
-        const auto [begin, end] = *token;
-        pos = end;
-        if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
-    }
+    for_each_token_or_run(
+        text, find,
+        [&](std::size_t begin, std::size_t end) {
+            if (const std::string* value = values.of(text.substr(begin, end - begin))) visit(begin, end, *value);
+        },
+        visit_run);
 }
 
 // A token found and resolved while the result is measured. Left unset
@@ -164,16 +156,6 @@ std::optional<std::string> restore_path_and_macro_tokens(std::string_view text, 
 
 namespace {
 
-// Where the first marker at or after `from` stands that opens a line, or
-// npos: a block begins a line wherever other slices' text stands before it.
-std::size_t marker_opening_a_line(std::string_view text, std::string_view marker, std::size_t from) {
-    for (std::size_t at = find_marker(text, marker, from); at != std::string_view::npos;
-         at = find_marker(text, marker, at + 1)) {
-        if (at == 0 || text[at - 1] == '\n') return at;
-    }
-    return std::string_view::npos;
-}
-
 // The text without the markers that open its lines, the first at `first`.
 // Only the markers go: the rest moves towards the front of the text's own
 // memory where the writer may take it, rather than into a copy of it all
@@ -190,18 +172,18 @@ std::string without_markers(std::string_view text, std::string_view marker, std:
             const std::optional<RunAhead> ahead = runs.take();
             if (!ahead) break;
             writer.copy(text.substr(copied, ahead->start - copied));
-            const std::size_t run_first = marker_opening_a_line(ahead->run.lines, marker, 0);
+            const std::size_t run_first = find_line_starting_with(ahead->run.lines, marker, 0);
             const std::string once = run_first == std::string_view::npos
                                          ? std::string(ahead->run.lines)
                                          : without_markers(ahead->run.lines, marker, run_first, SourceMemory::kept);
             write_copies(writer, once, ahead->run.copies, text.substr(ahead->start, ahead->run.end - ahead->start));
             copied = ahead->run.end;
-            at = marker_opening_a_line(runs.searched(copied), marker, copied);
+            at = find_line_starting_with(runs.searched(copied), marker, copied);
             continue;
         }
         writer.copy(text.substr(copied, at - copied));
         copied = at + marker.size();
-        at = marker_opening_a_line(runs.searched(copied), marker, copied);
+        at = find_line_starting_with(runs.searched(copied), marker, copied);
     }
     writer.copy(text.substr(copied));
     writer.finish();
@@ -212,7 +194,7 @@ std::string without_markers(std::string_view text, std::string_view marker, std:
 
 std::optional<std::string> restore_blocks_after_markers(std::string_view text, std::string_view marker,
                                                         const Dictionary& dict) {
-    const std::size_t first = marker_opening_a_line(text, marker, 0);
+    const std::size_t first = find_line_starting_with(text, marker, 0);
     if (first == std::string_view::npos) return std::nullopt;
     // The placeholders go back from the first block on.
     std::optional<std::string> expanded = restore_path_and_macro_tokens(text.substr(first), dict);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/line_runs/line_runs.hpp"
 #include "result/dictionary.hpp"
 
 namespace zantibrel {
@@ -15,8 +16,32 @@ namespace zantibrel {
 std::optional<std::pair<std::size_t, std::size_t>> find_path_or_macro_token(std::string_view text, std::size_t from);
 
 // Where the first token a restore looks for begins and ends at or after
-// `from`, or none.
+// `from`, or none. A token begins at its "$", reads nothing before it and
+// holds no other "$": a block of a long line that begins at a "$" holds the
+// same tokens wherever it is copied.
 using TokenFind = std::optional<std::pair<std::size_t, std::size_t>> (*)(std::string_view text, std::size_t from);
+
+// Calls `visit(begin, end)` for every token `find` finds in the text, in
+// order, and for a run of lines (or of a block of a long line from a "$")
+// the text repeats, met ahead (see RunsAhead), `visit_run(start, run)`
+// instead of the tokens of its copies: a token reads alike wherever it
+// stands, so a run's block may be restored once for all its copies.
+template <class Visit, class VisitRun>
+void for_each_token_or_run(std::string_view text, TokenFind find, Visit&& visit, VisitRun&& visit_run) {
+    RunsAhead runs(text, RunBlocks::of_lines_or_names);
+    for (std::size_t pos = 0;;) {
+        const auto token = find(runs.searched(pos), pos);
+        if (!token) {
+            const std::optional<RunAhead> ahead = runs.take();
+            if (!ahead) return;
+            visit_run(ahead->start, ahead->run);
+            pos = ahead->run.end;
+            continue;
+        }
+        visit(token->first, token->second);
+        pos = token->second;
+    }
+}
 
 // Every token `find` finds in the text, left to right, replaced by its value
 // from the dictionary (its own placeholders expanded); a token the

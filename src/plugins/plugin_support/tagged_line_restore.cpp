@@ -84,6 +84,15 @@ public:
     // kept, so that sizing a text's lines holds no more than one of them at
     // a time.
     const std::string& of(std::string_view line) {
+        // The sizing pass and the writing pass ask for a long line in turn:
+        // its rewrite is built once.
+        if (line.data() == unkept_line_.data() && line.size() == unkept_line_.size()) return last_unkept_;
+        // The last long rewrite is let go before the next is built: two
+        // rewrites of a line of hundreds of megabytes are never held at once.
+        std::string().swap(last_unkept_);
+        unkept_line_ = {};
+        // A line too long to keep is not hashed, for an entry it cannot hold.
+        if (line.size() > kLongestKept) return unkept(line, rewrite_(line));
         Entry& entry = entry_of(line);
         if (entry.held && entry.line == line) return entry.rewritten;
         // A rewrite reads its line and writes its result in one go, which
@@ -93,8 +102,7 @@ public:
         std::string rewritten = rewrite_(line);
         note_restored_bytes(rewritten.size());
         if (keep(entry, line, rewritten)) return entry.rewritten;
-        last_unkept_ = std::move(rewritten);
-        return last_unkept_;
+        return unkept(line, std::move(rewritten));
     }
 
 private:
@@ -117,9 +125,17 @@ private:
         return true;
     }
 
+    const std::string& unkept(std::string_view line, std::string rewritten) {
+        last_unkept_ = std::move(rewritten);
+        unkept_line_ = line;
+        return last_unkept_;
+    }
+
     const TaggedLineRewrite& rewrite_;
     std::array<Entry, kEntries> entries_;
+    // The last rewrite too long to keep, and the line of the text it is of.
     std::string last_unkept_;
+    std::string_view unkept_line_;
 };
 
 // What the sizing pass made of each tagged line and run, in order, kept

@@ -89,13 +89,16 @@ std::string restore_line(std::string_view line, const Dictionary& dict) {
     if (line.size() < kShortestCompactLine) return std::string(line);
     if (line.starts_with(kHeaderTag)) return std::string(kTracebackHeader);
     if (line.size() == kShortestCompactLine) return std::string(line);
-    const auto fields = parse_compact_line(line, kTag);
-    if (line.starts_with("$PY|FL|") && fields->size() >= 4) {
-        return "  File \"" + expand(dict, trim_end_unicode_space((*fields)[3])) + "\", line " +
-               std::string((*fields)[1]) + ", in " + std::string((*fields)[2]);
+    // Only the fields a frame or an exception restores are read: a line of
+    // millions of "|" is not split into a list of them all.
+    std::array<std::string_view, 4> frame;
+    if (line.starts_with("$PY|FL|") && read_first_compact_fields(line, kTag, frame)) {
+        return "  File \"" + expand(dict, trim_end_unicode_space(frame[3])) + "\", line " + std::string(frame[1]) +
+               ", in " + std::string(frame[2]);
     }
-    if (line.starts_with("$PY|EX|") && fields->size() >= 3) {
-        return expand(dict, (*fields)[1]) + ": " + std::string((*fields)[2]);
+    std::array<std::string_view, 3> exception;
+    if (line.starts_with("$PY|EX|") && read_first_compact_fields(line, kTag, exception)) {
+        return expand(dict, exception[1]) + ": " + std::string(exception[2]);
     }
     return std::string(line);
 }

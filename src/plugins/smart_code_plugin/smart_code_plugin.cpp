@@ -6,6 +6,8 @@
 #include "core/rehydration_pipeline/restore_bound.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/restore_memo/restore_memo.hpp"
+#include "core/restore_memo/written_copies.hpp"
+#include "base/utils/saturating_sum.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
@@ -160,16 +162,23 @@ std::uint64_t blank_count(std::string_view digits) {
     return count;
 }
 
-// Calls `visit` with the digits of every space token of the line and where
-// the token begins and ends, in order. The tokens are found again on each
-// call rather than held: a line may hold millions of them.
-template <class Visit>
-void for_each_space_token(std::string_view line, Visit&& visit) {
-    for (std::size_t at = 0; const auto token = find_digit_token(line, at, tag_end<kSpaceTag>, space_token_regex());) {
-        const auto [begin, end] = *token;
-        visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
-        at = end;
-    }
+std::optional<std::pair<std::size_t, std::size_t>> find_space_token(std::string_view text, std::size_t from) {
+    return find_digit_token(text, from, tag_end<kSpaceTag>, space_token_regex());
+}
+
+// Calls `visit(digits, begin, end)` for every space token of the line, in
+// order, and for a block the line repeats `visit_run(start, run)` instead
+// of the tokens of its copies (see for_each_token_or_run): a line of
+// millions of tokens is restored a block at a time. The tokens are found
+// again on each call rather than held.
+template <class Visit, class VisitRun>
+void for_each_space_token(std::string_view line, Visit&& visit, VisitRun&& visit_run) {
+    for_each_token_or_run(
+        line, find_space_token,
+        [&](std::size_t begin, std::size_t end) {
+            visit(line.substr(begin + kSpaceTag.size(), end - begin - kSpaceTag.size()), begin, end);
+        },
+        visit_run);
 }
 
 // A run of blanks is written a block at a time, so a gigabyte of them is
@@ -180,24 +189,48 @@ void write_blanks(ListedTextWriter& out, std::uint64_t count) {
     out.write(std::string_view(block).substr(0, count));
 }
 
+// How many blanks the space tokens of `text` stand for, capped just past the
+// bound so that a sum of them cannot wrap round to a size that looks small.
+std::uint64_t blanks_in(std::string_view text) {
+    std::uint64_t blanks = 0;
+    const auto add = [&](std::uint64_t more) {
+        blanks = std::min(saturating_sum(blanks, more), kMaxRestoredBytes + 1);
+    };
+    for_each_space_token(
+        text, [&](std::string_view digits, std::size_t, std::size_t) { add(blank_count(digits)); },
+        [&](std::size_t, const LineRuns::Run& run) { add(saturating_product(run.copies, blanks_in(run.lines))); });
+    return blanks;
+}
+
+// Writes the text with its space tokens as blanks; the caller has checked
+// the size.
+void write_with_blanks(ListedTextWriter& out, std::string_view text) {
+    std::size_t copied = 0;
+    for_each_space_token(
+        text,
+        [&](std::string_view digits, std::size_t begin, std::size_t end) {
+            out.copy(text.substr(copied, begin - copied));
+            write_blanks(out, blank_count(digits));
+            copied = end;
+        },
+        [&](std::size_t start, const LineRuns::Run& run) {
+            std::string once;
+            ListedTextWriter once_writer({}, once);
+            write_with_blanks(once_writer, run.lines);
+            out.copy(text.substr(copied, start - copied));
+            write_copies(out, once, run.copies, text.substr(start, run.end - start));
+            copied = run.end;
+        });
+    out.copy(text.substr(copied));
+}
+
 // Appends the line with its space tokens as blanks, after checking that the
 // blanks fit within the restore bound.
 void append_with_blanks(ListedTextWriter& out, std::string_view line) {
-    std::uint64_t needed = out.size() + line.size() + 1;
-    for_each_space_token(line, [&](std::string_view digits, std::size_t, std::size_t) {
-        // A count is capped just past the bound before it is added, so the
-        // sum cannot wrap round to a size that looks small.
-        needed += std::min<std::uint64_t>(blank_count(digits), kMaxRestoredBytes + 1);
-        ensure_within_restore_bound(needed);
-    });
+    const std::uint64_t needed = saturating_sum(out.size() + line.size() + 1, blanks_in(line));
+    ensure_within_restore_bound(needed);
     out.reserve_more(needed - out.size());
-    std::size_t copied = 0;
-    for_each_space_token(line, [&](std::string_view digits, std::size_t begin, std::size_t end) {
-        out.copy(line.substr(copied, begin - copied));
-        write_blanks(out, blank_count(digits));
-        copied = end;
-    });
-    out.copy(line.substr(copied));
+    write_with_blanks(out, line);
     out.write("\n");
 }
 
