@@ -55,3 +55,13 @@ def test_a_table_row_that_speaks_of_a_message_stays(row_message):
     text = ("$ aws logs tail /aws/lambda/api\n| TimeGenerated | Message |\n|----|----|\n"
             f"| 2024-05-01T10:00:00Z | disk full |\n| 2024-05-01T10:00:01Z | {row_message} |\n")
     assert compress(text) == [{"Text": f"$ aws logs tail /aws/lambda/api\ndisk full\n{row_message}"}]
+
+
+# Rows of a "|" table without a log console's time column are some other
+# table: words in them that look like markers come back as they went in.
+@pytest.mark.parametrize("table", [
+    "| $W|E|1 | 3 |\n| $CL|REC | 4 |\n| $P1 | 5 |\n",
+    "| name | count |\n|------|-------|\n| $W|E|1 | 3 |\n| !$CL|META | 7 |\n",
+])
+def test_a_table_of_marker_like_words_comes_back_as_it_went_in(table):
+    assert zantibrel.decompress(zantibrel.compress(table)) == table

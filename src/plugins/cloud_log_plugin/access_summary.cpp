@@ -9,15 +9,13 @@
 
 #include "base/utils/text_search.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
-#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 
 namespace {
 
 constexpr std::string_view kNoSource = "-";
-constexpr std::uint64_t kFirstErrorStatus = 400;
-constexpr std::uint64_t kLargestStatus = 65535;
 constexpr std::size_t kMetaSources = 3;
 
 std::string group_key(const CloudAccessRecord& record) {
@@ -28,11 +26,6 @@ std::string group_key(const CloudAccessRecord& record) {
         key.append("|").append(part);
     }
     return key;
-}
-
-bool is_error_status(std::string_view status) {
-    const std::optional<std::uint64_t> value = parse_unsigned_decimal(status);
-    return value && *value <= kLargestStatus && *value >= kFirstErrorStatus;
 }
 
 bool is_health_probe(const CloudAccessRecord& record) {

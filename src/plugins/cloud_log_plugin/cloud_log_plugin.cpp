@@ -13,6 +13,8 @@
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
+#include "plugins/plugin_support/error_words.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -36,7 +38,7 @@ std::optional<std::string> try_render_access_summary(std::span<const CloudRecord
 // Other lines that report an error still follow the grouped access lines.
 void append_error_lines(std::string& out, std::span<const std::string> lines) {
     for (const std::string& line : lines) {
-        if (contains_error_signal(line)) out.append(line).push_back('\n');
+        if (holds_error_word(line)) out.append(line).push_back('\n');
     }
 }
 
@@ -63,7 +65,8 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
         if (!line.is_record) {
             flush_run();
             out.append(collection.other_lines[line.index]).push_back('\n');
-        } else if (CloudRecord& record = collection.records[line.index]; seen.insert(repeat_key(record)).second) {
+        } else if (CloudRecord& record = collection.records[line.index];
+                   record.as_written || seen.insert(repeat_key(record)).second) {
             run.push_back(std::move(record));
         }
     }
@@ -71,15 +74,16 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
 }
 
 // What a line becomes in a preprocessed chunk, none when it goes: header
-// lines and table noise go, a record becomes its message unless its level is
-// an error level, which keeps the line whole; every other line stays.
+// lines and table noise go, a record becomes its message unless it is a JSON
+// record (whose members are content) or its level is an error level, which
+// keep the line whole; every other line stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
     switch (role) {
         case CloudLineRole::Header:
         case CloudLineRole::Noise:
             return std::nullopt;
         case CloudLineRole::Record:
-            if (record->level && is_error_level(*record->level)) return raw;
+            if (record->as_written || (record->level && is_error_level(*record->level))) return raw;
             return trim_end_unicode_space(record->message);
         case CloudLineRole::Command:
         case CloudLineRole::Blank:

@@ -12,6 +12,7 @@
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel::cloud_log {
 
@@ -110,7 +111,7 @@ CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state
     if (const std::optional<CloudLineRole> role = update_collect_state_from_line(t, state)) return *role;
     if (t.empty()) return CloudLineRole::Blank;
     // A row that reports an error is kept even when it looks like a header.
-    if (is_table_noise(t) && !contains_error_signal(t)) return CloudLineRole::Noise;
+    if (is_table_noise(t) && !holds_error_word(t)) return CloudLineRole::Noise;
     record = try_collect_record_from_line(state, raw, t);
     // A record whose compact forms would lose an error is no record to
     // reduce: it stays in place as written.

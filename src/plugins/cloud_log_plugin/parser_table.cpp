@@ -97,9 +97,13 @@ std::optional<CloudRecord> parse_csv_record(const HeaderCells& headers, std::str
 std::optional<CloudRecord> parse_pipe_table_record(std::string_view line) {
     const auto cells = split_pipe_cells(line);
     if (!cells || cells->size() < 2) return std::nullopt;
+    // A log console's row always shows its time; a row without one is some
+    // other table, whose cells a record line would lose.
+    const std::string* time = first_cell_where(*cells, looks_like_pipe_table_time);
+    if (time == nullptr) return std::nullopt;
     CloudRecord record;
     record.provider = std::string(infer_provider(line));
-    if (const std::string* time = first_cell_where(*cells, looks_like_pipe_table_time)) record.time = *time;
+    record.time = *time;
     if (const std::string* level = first_cell_where(*cells, is_pipe_table_level)) record.level = *level;
     record.message = cells->back();
     return record;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugins/cloud_log_plugin/types.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 
@@ -23,8 +24,7 @@ inline constexpr std::array<std::string_view, 17> SOURCE_HEADER_ALIASES = {
     "logStream",     "@logStream",     "logStreamName", "resourceId", "resource",   "Category",
     "source",        "__source__",     "resourceName",  "topic",      "logsetName", "logGroupName",
     "containerName", "cloud_RoleName", "scriptName",    "rayID",      "RayID"};
-inline constexpr std::array<std::string_view, 7> LEVEL_HEADER_ALIASES = {
-    "level", "severity", "SeverityLevel", "LogLevel", "type", "status", "levelName"};
+inline constexpr std::span<const std::string_view> LEVEL_HEADER_ALIASES = kLogLevelKeys;
 
 // The cells of a CSV header line (case kept) when the line holds "," and
 // names a time column and a message column (ASCII case ignored).

@@ -105,10 +105,7 @@ bool is_flat_read_key(std::string_view key) {
 
 // A member of an application's log record: a logger writes a message and a
 // level in every record, which a server's access log never writes.
-bool is_logger_member_key(std::string_view key) {
-    static constexpr std::array<std::string_view, 4> kMessageKeys = {"msg", "message", "@m", "@mt"};
-    return std::find(kMessageKeys.begin(), kMessageKeys.end(), key) != kMessageKeys.end() || is_json_level_key(key);
-}
+bool is_logger_member_key(std::string_view key) { return is_log_message_key(key) || is_json_level_key(key); }
 
 // Whether a member makes the record no access record: a logger's member, or
 // one the flat form leaves out that names an error, which the access report
