@@ -59,9 +59,13 @@ def test_a_table_row_that_speaks_of_a_message_stays(row_message):
 
 # Rows of a "|" table without a log console's time column are some other
 # table: words in them that look like markers come back as they went in.
+MARKER_ROWS = "".join(f"| $W|E|{i} | 3 |\n| $CL|REC | {i} |\n| $P{i} | 5 |\n" for i in range(4))
+
+
 @pytest.mark.parametrize("table", [
-    "| $W|E|1 | 3 |\n| $CL|REC | 4 |\n| $P1 | 5 |\n",
-    "| name | count |\n|------|-------|\n| $W|E|1 | 3 |\n| !$CL|META | 7 |\n",
+    MARKER_ROWS,
+    "| marker | count |\n|---|---|\n" + MARKER_ROWS,
+    "| name | count |\n|------|-------|\n" + "".join(f"| $W|E|{i} | 3 |\n" for i in range(10)),
 ])
 def test_a_table_of_marker_like_words_comes_back_as_it_went_in(table):
     assert zantibrel.decompress(zantibrel.compress(table)) == table
