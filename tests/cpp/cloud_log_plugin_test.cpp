@@ -34,6 +34,8 @@ constexpr std::string_view kGcpStructuredRecord =
     R"("httpRequest":{"latency":"59.775s","status":403}})";
 constexpr std::string_view kZapRecord =
     R"({"level":"info","ts":1718796417.9,"caller":"server/http.go:61","msg":"handled request"})";
+constexpr std::string_view kCritAccessRecord =
+    R"({"logGroup":"g","level":"crit","message":"INFO: 10.0.0.3:80 - \"GET /api/items HTTP/1.1\" 200 OK"})";
 constexpr std::string_view kDockerStderrRecord =
     R"({"log":"connection reset by peer\n","stream":"stderr","time":"2026-12-15T10:00:12.5Z"})";
 
@@ -169,6 +171,8 @@ TEST(CloudLogPlugin, CompressTakesTheAccessRoadOnlyWhenEveryRecordIsAnAccessLine
         {"other lines dropped unless they report an error",
          lines_text({"aws logs tail g", first, "noise line", "worker error: reset", second}),
          "aws logs tail g\n" + grouped + "worker error: reset\n"},
+        {"a record whose level names an error is no access record and follows the grouped lines whole",
+         lines_text({first, kCritAccessRecord, second}), grouped + lines_text({kCritAccessRecord})},
         {"one record that is no access line: JSON records stay whole in input order",
          lines_text({first, "noise line", second, not_access}), lines_text({first, "noise line", second, not_access})},
         {"a JSON record naming an error stays in its place as written",

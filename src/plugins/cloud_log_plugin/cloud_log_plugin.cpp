@@ -13,7 +13,7 @@
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "plugins/plugin_support/json_error_members.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -35,10 +35,11 @@ std::optional<std::string> try_render_access_summary(std::span<const CloudRecord
     return out;
 }
 
-// Other lines that report an error still follow the grouped access lines.
+// Other lines that report an error still follow the grouped access lines:
+// among them the JSON records whose members name one.
 void append_error_lines(std::string& out, std::span<const std::string> lines) {
     for (const std::string& line : lines) {
-        if (holds_error_word(line)) out.append(line).push_back('\n');
+        if (json_line_names_an_error(line)) out.append(line).push_back('\n');
     }
 }
 
