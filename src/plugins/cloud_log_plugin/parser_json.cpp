@@ -12,37 +12,25 @@
 #include "base/json/json_read_paths.hpp"
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii.hpp"
+#include "base/utils/concatenated_arrays.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {
 
-// Key paths in order of preference.
-constexpr std::array<JsonKeyPath, 21> JSON_MESSAGE_PATHS = {"message",
-                                                            "@message",
-                                                            "log",
-                                                            "msg",
-                                                            "content",
-                                                            "textPayload",
-                                                            "jsonPayload/message",
-                                                            "jsonPayload/msg",
-                                                            "protoPayload/status/message",
-                                                            "properties/message",
-                                                            "LogMessage",
-                                                            "ResultDescription",
-                                                            "Message",
-                                                            "data/message",
-                                                            "data/logContent",
-                                                            "data/content",
-                                                            "logContent",
-                                                            "log_content",
-                                                            "Content",
-                                                            "event",
-                                                            "request/url"};
+// Key paths in order of preference: a logger's message keys, then the
+// providers' own paths.
+constexpr auto JSON_MESSAGE_PATHS = concatenated_arrays(
+    kLogMessageKeys,
+    std::array<JsonKeyPath, 17>{"@message", "textPayload", "jsonPayload/message", "jsonPayload/msg",
+                                "protoPayload/status/message", "properties/message", "LogMessage", "ResultDescription",
+                                "Message", "data/message", "data/logContent", "data/content", "logContent",
+                                "log_content", "Content", "event", "request/url"});
 constexpr std::array<JsonKeyPath, 12> JSON_TIME_PATHS = {
     "timestamp",        "time",      "@timestamp", "datetime",  "TimeGenerated", "__time__",
     "receiveTimestamp", "eventTime", "timeLocal",  "Timestamp", "timeUnixNano",  "EdgeStartTimestamp"};

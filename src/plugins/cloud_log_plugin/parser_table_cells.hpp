@@ -8,16 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utils/concatenated_arrays.hpp"
 #include "plugins/cloud_log_plugin/types.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 
 // Header names that choose a column, tried in this order; compared ignoring
-// ASCII case.
-inline constexpr std::array<std::string_view, 10> MESSAGE_HEADER_ALIASES = {
-    "message",     "@message",   "msg",        "log",         "content",
-    "textPayload", "LogMessage", "logContent", "log_content", "Content"};
+// ASCII case. A message column is named by a logger's message key or by a
+// provider's own name.
+inline constexpr auto MESSAGE_HEADER_ALIASES = concatenated_arrays(
+    kLogMessageKeys,
+    std::array<std::string_view, 5>{"@message", "textPayload", "LogMessage", "logContent", "log_content"});
 inline constexpr std::array<std::string_view, 6> TIME_HEADER_ALIASES = {"timestamp", "time",       "TimeGenerated",
                                                                         "__time__",  "@timestamp", "datetime"};
 inline constexpr std::array<std::string_view, 17> SOURCE_HEADER_ALIASES = {
