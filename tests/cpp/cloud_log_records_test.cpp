@@ -344,6 +344,9 @@ TEST(CloudTableRows, PipeRowsAreReadByTheLookOfTheirCells) {
         {"| 2024-05-01T10:00:00Z | ERROR | payment failed |",
          "cloud|t=2024-05-01T10:00:00Z|lvl=ERROR|msg=payment failed"},
         {"| 1714557600 | warn | disk low |", "cloud|t=1714557600|lvl=warn|msg=disk low"},
+        // Every error level of the kit is a level.
+        {"| 2024-05-01T10:00:00Z | FATAL | disk gone |", "cloud|t=2024-05-01T10:00:00Z|lvl=FATAL|msg=disk gone"},
+        {"| 2024-05-01T10:00:00Z | Alert | disk gone |", "cloud|t=2024-05-01T10:00:00Z|lvl=Alert|msg=disk gone"},
         {"| only |", "none"},
         {"| | 2024-05-01T10:00:00Z |", "none"},
         {"|| 2024-05-01T10:00:00Z || b ||", "cloud|t=2024-05-01T10:00:00Z|msg=b"},

@@ -14,6 +14,7 @@
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 #include "plugins/plugin_support/csv_line.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {
@@ -24,11 +25,10 @@ bool looks_like_pipe_table_time(std::string_view cell) {
     return unix_time || (contains(cell, "T") && contains(cell, ":"));
 }
 
+// A level word: an error level, or one of the ranks below it.
 bool is_pipe_table_level(std::string_view cell) {
-    static constexpr std::array<std::string_view, 7> kLevels = {"info",  "warn",  "warning", "error",
-                                                                "debug", "trace", "critical"};
-    const std::string lower = ascii_lower(cell);
-    return std::find(kLevels.begin(), kLevels.end(), lower) != kLevels.end();
+    static constexpr std::array<std::string_view, 5> kLevelsBelowError = {"info", "warn", "warning", "debug", "trace"};
+    return is_error_level(cell) || equals_any_ignoring_ascii_case(cell, kLevelsBelowError);
 }
 
 template <class Test>
