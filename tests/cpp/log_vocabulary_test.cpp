@@ -46,7 +46,7 @@ TEST(LogVocabulary, LevelAndMessageKeysInAnyCase) {
     for (const auto& [key, expected] : level_keys) EXPECT_EQ(is_json_level_key(key), expected) << key;
     const std::pair<std::string_view, bool> message_keys[] = {
         {"message", true}, {"Message", true}, {"msg", true},    {"log", true},   {"content", true},
-        {"@m", true},      {"@mt", true},     {"level", false}, {"text", false}, {"event", false},
+        {"@m", true},      {"@mt", true},     {"level", false}, {"text", false}, {"event", true},
     };
     for (const auto& [key, expected] : message_keys) EXPECT_EQ(is_log_message_key(key), expected) << key;
 }

@@ -226,7 +226,9 @@ ZAP_HANDLED = '{"level":"info","ts":1718796417.9,"caller":"server/http.go:61","m
     GCP_STRUCTURED + "\n" + ZAP_HANDLED + "\n",
     CLOUD_COMMAND + GCP_STRUCTURED + "\n" + ZAP_HANDLED + "\n",
     "\n".join([GCP_STRUCTURED, ZAP_HANDLED] * 6) + "\n",
-], ids=["one record", "beside a zap record", "after a cloud tool's command", "a service log"])
+    "\n".join([GCP_STRUCTURED] * 6) + "\n",
+], ids=["one record", "beside a zap record", "after a cloud tool's command", "a service log",
+        "records that each carry a request"])
 def test_a_cloud_logging_records_members_are_content(text):
     assert rt(text) == text
 
@@ -240,6 +242,14 @@ def cloud_logging_entry(record):
         "severity": "INFO", "timestamp": "2026-12-15T10:00:00.123Z"}, separators=(",", ":"))
 
 
+def cloud_logging_request(record):
+    """A record as a service writes it for Cloud Logging with the request it served."""
+    members = json.loads(record)
+    members.update({"severity": "INFO", "logging.googleapis.com/trace": "projects/shop/traces/4bf92f35",
+                    "httpRequest": {"requestMethod": "GET", "requestUrl": "/cart", "status": 403, "latency": "0.2s"}})
+    return json.dumps(members, separators=(",", ":"))
+
+
 CLOUD_LOGGING_LIBRARIES = ["bunyan", "logrus", "pino", "structlog", "winston", "zap"]
 
 
@@ -247,7 +257,9 @@ CLOUD_LOGGING_LIBRARIES = ["bunyan", "logrus", "pino", "structlog", "winston", "
 def test_cloud_logging_records_of_every_library_come_back_as_the_same_objects_or_counted(library):
     record, error = RECORDS[library]
     entries = [cloud_logging_entry(line) for line in (record, error)]
+    carrying = [cloud_logging_request(line) for line in (record, error)]
     for text in ("\n".join([GCP_STRUCTURED, record, error, record]) + "\n",
+                 "\n".join(carrying * 3) + "\n",
                  "\n".join([record, GCP_STRUCTURED] * 6) + "\n",
                  CLOUD_COMMAND + "\n".join([record, error, GCP_STRUCTURED]) + "\n",
                  "\n".join([entries[0], entries[1], entries[0]]) + "\n",

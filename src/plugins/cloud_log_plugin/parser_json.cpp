@@ -27,10 +27,10 @@ namespace {
 // providers' own paths.
 constexpr auto JSON_MESSAGE_PATHS = concatenated_arrays(
     kLogMessageKeys,
-    std::array<JsonKeyPath, 17>{"@message", "textPayload", "jsonPayload/message", "jsonPayload/msg",
+    std::array<JsonKeyPath, 16>{"@message", "textPayload", "jsonPayload/message", "jsonPayload/msg",
                                 "protoPayload/status/message", "properties/message", "LogMessage", "ResultDescription",
                                 "Message", "data/message", "data/logContent", "data/content", "logContent",
-                                "log_content", "Content", "event", "request/url"});
+                                "log_content", "Content", "request/url"});
 constexpr std::array<JsonKeyPath, 12> JSON_TIME_PATHS = {
     "timestamp",        "time",      "@timestamp", "datetime",  "TimeGenerated", "__time__",
     "receiveTimestamp", "eventTime", "timeLocal",  "Timestamp", "timeUnixNano",  "EdgeStartTimestamp"};

@@ -8,24 +8,25 @@
 #include <string_view>
 #include <vector>
 
-#include "base/utils/concatenated_arrays.hpp"
 #include "plugins/cloud_log_plugin/types.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 
 // Header names that choose a column, tried in this order; compared ignoring
-// ASCII case. A message column is named by a logger's message key or by a
-// provider's own name.
-inline constexpr auto MESSAGE_HEADER_ALIASES = concatenated_arrays(
-    kLogMessageKeys,
-    std::array<std::string_view, 5>{"@message", "textPayload", "LogMessage", "logContent", "log_content"});
+// ASCII case. A table's columns are named by its tool, not by a logger: its
+// message column by the names log consoles and exports give it.
+inline constexpr std::array<std::string_view, 10> MESSAGE_HEADER_ALIASES = {
+    "message",     "@message",   "msg",        "log",         "content",
+    "textPayload", "LogMessage", "logContent", "log_content", "Content"};
 inline constexpr std::array<std::string_view, 6> TIME_HEADER_ALIASES = {"timestamp", "time",       "TimeGenerated",
                                                                         "__time__",  "@timestamp", "datetime"};
 inline constexpr std::array<std::string_view, 17> SOURCE_HEADER_ALIASES = {
     "logStream",     "@logStream",     "logStreamName", "resourceId", "resource",   "Category",
     "source",        "__source__",     "resourceName",  "topic",      "logsetName", "logGroupName",
     "containerName", "cloud_RoleName", "scriptName",    "rayID",      "RayID"};
+// A level column is named by one of the kit's level keys: a "status" or a
+// "type" column is no level.
 inline constexpr std::span<const std::string_view> LEVEL_HEADER_ALIASES = kLogLevelKeys;
 
 // The cells of a CSV header line (case kept) when the line holds "," and

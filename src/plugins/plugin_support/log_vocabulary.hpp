@@ -14,7 +14,8 @@ inline constexpr std::array<std::string_view, 10> kLogLevelKeys = {
 
 // Keys under which loggers write a record's message, in the order a reader
 // prefers them; compared ignoring ASCII case.
-inline constexpr std::array<std::string_view, 6> kLogMessageKeys = {"message", "msg", "log", "content", "@m", "@mt"};
+inline constexpr std::array<std::string_view, 7> kLogMessageKeys = {"message", "msg", "log",  "content",
+                                                                    "@m",      "@mt", "event"};
 
 // Whether a key is one of the level keys above, ASCII case ignored.
 bool is_json_level_key(std::string_view key);

@@ -9,6 +9,7 @@
 
 #include "base/json/json_read_paths.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
@@ -169,8 +170,12 @@ std::optional<AccessRecord> http_request_record(const JsonNode& object, const Js
 
 // An "httpRequest" member of a simple object is no object, so it holds no status.
 std::optional<AccessRecord> request_record(const SimpleJsonMembers&, std::string_view) { return std::nullopt; }
+// A logger's record that carries its request beside a message is no request
+// log: its message and members are content the report would lose.
 std::optional<AccessRecord> request_record(const TreeMembers& members, std::string_view line) {
-    return http_request_record(members.object(), *members.object().member("httpRequest"), line);
+    const JsonNode& object = members.object();
+    if (std::any_of(object.keys.begin(), object.keys.end(), is_log_message_key)) return std::nullopt;
+    return http_request_record(object, *object.member("httpRequest"), line);
 }
 
 // A record holding the request's method and status is an access record
