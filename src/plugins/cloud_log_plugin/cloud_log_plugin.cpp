@@ -75,16 +75,16 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
 }
 
 // What a line becomes in a preprocessed chunk, none when it goes: header
-// lines and table noise go, a record becomes its message unless it is a JSON
-// record (whose members are content) or its level is an error level, which
-// keep the line whole; every other line stays.
+// lines and table noise go, a record becomes its message unless its level is
+// an error level, which keeps the line whole; every other line (a JSON record
+// among them, whose members are content) stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
     switch (role) {
         case CloudLineRole::Header:
         case CloudLineRole::Noise:
             return std::nullopt;
         case CloudLineRole::Record:
-            if (record->as_written || (record->level && is_error_level(*record->level))) return raw;
+            if (record->level && is_error_level(*record->level)) return raw;
             return trim_end_unicode_space(record->message);
         case CloudLineRole::Command:
         case CloudLineRole::Blank:
@@ -147,7 +147,7 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
     // that stays as it is costs no copy.
     std::optional<std::string> out;
     bool holds_record = false;
-    walk_cloud_lines(input, [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
+    const auto rewrite = [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
         if (role == CloudLineRole::Record) holds_record = true;
         const std::optional<std::string_view> content = preprocessed_line(piece.content, role, record);
         if (!out && content == piece.content) return;
@@ -157,7 +157,10 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
             out->append(input.substr(0, static_cast<std::size_t>(piece.raw.data() - input.data())));
         }
         if (content) out->append(*content).append(line_ending(piece));
-    });
+    };
+    // A JSON record stays as written in a preprocessed chunk: its line need
+    // not be read.
+    walk_cloud_lines(input, JsonLines::PassedOver, rewrite);
     // An unchanged chunk is no replacement: the passes end and the plugins
     // after this one get their turn.
     if (!holds_record || !out || *out == input) return std::nullopt;

@@ -105,13 +105,15 @@ void apply_provider_hint(CloudRecord& record, const std::optional<std::string>& 
     if (hint && record.provider == kProviderGeneric) record.provider = *hint;
 }
 
-CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record) {
+CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record,
+                                  JsonLines json_lines) {
     record.reset();
     const std::string_view t = trim_unicode_space(raw);
     if (const std::optional<CloudLineRole> role = update_collect_state_from_line(t, state)) return *role;
     if (t.empty()) return CloudLineRole::Blank;
     // A row that reports an error is kept even when it looks like a header.
     if (is_table_noise(t) && !holds_error_word(t)) return CloudLineRole::Noise;
+    if (json_lines == JsonLines::PassedOver && t.front() == '{') return CloudLineRole::Other;
     record = try_collect_record_from_line(state, raw, t);
     // A record whose compact forms would lose an error is no record to
     // reduce: it stays in place as written.
@@ -123,7 +125,7 @@ CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state
 
 CloudCollection collect_cloud_records(std::string_view text) {
     CloudCollection collection;
-    walk_cloud_lines(text, [&](const LinePiece& piece, CloudLineRole role, CloudRecord* record) {
+    walk_cloud_lines(text, JsonLines::Read, [&](const LinePiece& piece, CloudLineRole role, CloudRecord* record) {
         switch (role) {
             case CloudLineRole::Command:
                 collection.saw_tool_line = true;

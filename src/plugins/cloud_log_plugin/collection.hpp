@@ -47,14 +47,19 @@ struct CloudCollection {
     bool saw_tool_line = false;
 };
 
+// Whether the lines that open with "{" are read as JSON records, or passed
+// over as other lines where a JSON record would stay as written all the same.
+enum class JsonLines { Read, PassedOver };
+
 // Reads one line (raw, without its line break) into the state and tells its
 // role; a record is returned through `record`.
-CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record);
+CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record,
+                                  JsonLines json_lines);
 
 // Calls `visit(line piece, role, record or nullptr)` for every line of the
 // text; the piece's content is the raw line without its line break.
 template <class Visit>
-void walk_cloud_lines(std::string_view text, Visit&& visit);
+void walk_cloud_lines(std::string_view text, JsonLines json_lines, Visit&& visit);
 
 // The command lines, records and other lines of a text.
 CloudCollection collect_cloud_records(std::string_view text);
@@ -81,11 +86,11 @@ void apply_provider_hint(CloudRecord& record, const std::optional<std::string>& 
 std::optional<std::vector<CloudAccessRecord>> collect_strict_access_records(std::span<const CloudRecord> records);
 
 template <class Visit>
-void walk_cloud_lines(std::string_view text, Visit&& visit) {
+void walk_cloud_lines(std::string_view text, JsonLines json_lines, Visit&& visit) {
     CloudCollectState state;
     std::optional<CloudRecord> record;
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        const CloudLineRole role = classify_cloud_line(piece.content, state, record);
+        const CloudLineRole role = classify_cloud_line(piece.content, state, record, json_lines);
         visit(piece, role, record ? &*record : nullptr);
     });
 }
