@@ -227,8 +227,9 @@ ZAP_HANDLED = '{"level":"info","ts":1718796417.9,"caller":"server/http.go:61","m
     CLOUD_COMMAND + GCP_STRUCTURED + "\n" + ZAP_HANDLED + "\n",
     "\n".join([GCP_STRUCTURED, ZAP_HANDLED] * 6) + "\n",
     "\n".join([GCP_STRUCTURED] * 6) + "\n",
+    "\n".join([GCP_STRUCTURED, ZAP_HANDLED] * 6000) + "\n",
 ], ids=["one record", "beside a zap record", "after a cloud tool's command", "a service log",
-        "records that each carry a request"])
+        "records that each carry a request", "a log long enough for the parallel road"])
 def test_a_cloud_logging_records_members_are_content(text):
     assert rt(text) == text
 
