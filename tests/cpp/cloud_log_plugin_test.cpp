@@ -178,9 +178,9 @@ TEST(CloudLogPlugin, CompressTakesTheAccessRoadOnlyWhenEveryRecordIsAnAccessLine
         {"a JSON record naming an error stays in its place as written",
          lines_text({not_access, kPinoErrorRecord, not_access}),
          lines_text({not_access, kPinoErrorRecord, not_access})},
-        {"JSON records stay whole beside text records",
+        {"JSON records stay whole beside text records, which alone the meta line counts",
          repeated_lines(kBracketRecord, 3) + lines_text({not_access}) + repeated_lines(kBracketRecord, 3),
-         "$CL|META|providers=aws,cloud|sources=|records=7\n"
+         "$CL|META|providers=cloud|sources=|records=6\n"
          "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n" +
              lines_text({not_access})},
         {"exactly one access record: the message road keeps it whole", first, first},
@@ -252,6 +252,29 @@ TEST(CloudLogCollection, KeepsCommandsRecordsAndOtherLinesApart) {
     // The row names a provider before it is read, so its own record takes it.
     EXPECT_EQ(c.records[2].provider, "tencent");
     EXPECT_TRUE(c.saw_tool_line);
+}
+
+TEST(CloudLogCollection, JsonLinesAreRecordsWhileEveryRecordBeforeIsAnAccessLine) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::size_t records;
+        std::vector<std::string> other_lines;
+    };
+    const std::string access = json_access_line("10:00:00", "10.0.0.1");
+    const Case cases[] = {
+        {"a JSON record first", lines_text({kPinoInfoRecord, kInfoRecord}), 2, {}},
+        {"after an access record", lines_text({access, kPinoInfoRecord}), 2, {}},
+        {"after a record that is no access line",
+         lines_text({kInfoRecord, kPinoInfoRecord, access}),
+         1,
+         {std::string(kPinoInfoRecord), access}},
+    };
+    for (const auto& c : cases) {
+        const cloud_log::CloudCollection collection = cloud_log::collect_cloud_records(c.text);
+        EXPECT_EQ(collection.records.size(), c.records) << c.name;
+        EXPECT_EQ(collection.other_lines, c.other_lines) << c.name;
+    }
 }
 
 TEST(CloudLogCollection, OnlyLinesThatMayBeginARecordReachTheParsers) {

@@ -88,13 +88,18 @@ std::optional<std::string> format_access_summary_line(const AccessGroup& group) 
 }
 
 void append_cloud_meta_line(std::string& out, std::span<const CloudRecord> records) {
-    if (records.size() < 2) return;
+    // The line sums up the records written as record lines: one that stays as
+    // written speaks for itself.
+    std::size_t summed = 0;
     std::set<std::string_view> providers;
     std::set<std::string_view> raw_sources;
     for (const CloudRecord& record : records) {
+        if (record.as_written) continue;
+        ++summed;
         providers.insert(record.provider);
         if (record.source) raw_sources.insert(*record.source);
     }
+    if (summed < 2) return;
     // The three bytewise-smallest raw sources; their compact forms may coincide.
     std::set<std::string> sources;
     auto raw = raw_sources.begin();
@@ -103,7 +108,7 @@ void append_cloud_meta_line(std::string& out, std::span<const CloudRecord> recor
     }
     out.append("$CL|META|providers=").append(joined(providers));
     out.append("|sources=").append(joined(sources));
-    out.append("|records=").append(std::to_string(records.size())).append("\n");
+    out.append("|records=").append(std::to_string(summed)).append("\n");
 }
 
 void append_lines_with_newline(std::string& out, std::span<const std::string> lines) {

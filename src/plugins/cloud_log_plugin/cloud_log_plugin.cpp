@@ -89,6 +89,7 @@ std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLin
         case CloudLineRole::Command:
         case CloudLineRole::Blank:
         case CloudLineRole::Other:
+        case CloudLineRole::PassedOver:
             break;
     }
     return raw;
