@@ -43,17 +43,18 @@ TEST(BazelPlugin, SummariesAndFallbacks) {
         {"bazel test //...\n//a:t   PASSED in 0.1s\n//b:t FAILED\n//c:t NO STATUS\nERROR: Build did NOT complete\n",
          "bazel test //...\n//a:t PASSED in 0.1s\n//b:t FAILED\n(1 other lines suppressed)\nERROR: Build did NOT "
          "complete"},
-        // A failing test's output keeps its first lines and counts the rest.
+        // A failing test's output keeps its first lines and counts the rest;
+        // a line naming a failure stands apart from them.
         {"bazel test //...\n==================== Test output for //a:t:\na.cc:12: Failure\nExpected equality\n"
          "  Which is: 4\n" +
              std::string(12, 'x') + "\n" + std::string(12, 'y') + "\n" +
-             "1\n2\n3\n4\n5\n6\n7\n8\n"
+             "1\n2\n3\n4\n5\n6\n7\n8\n9\n"
              "=========\n//a:t FAILED in 0.4s\n",
          "bazel test //...\n==================== Test output for //a:t:\na.cc:12: Failure\nExpected equality\n"
          "Which is: 4\n" +
              std::string(12, 'x') + "\n" + std::string(12, 'y') + "\n" +
-             "1\n2\n3\n4\n5\n6\n7\n(1 more test output lines suppressed)\n(1 other lines suppressed)\n//a:t FAILED in "
-             "0.4s"},
+             "1\n2\n3\n4\n5\n6\n7\n8\n(1 more test output lines suppressed)\n(1 other lines suppressed)\n"
+             "//a:t FAILED in 0.4s"},
         {"nothing here\n", "nothing here\n"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(compact_bazel(text), expected) << text;

@@ -138,7 +138,9 @@ TEST(CloudAccessSummary, MarksErrorStatusesAndHealthProbes) {
         {{.time = "t", .ip = "1", .status = "503"}, "!$CL|WEB_ACCESS|"},
         {{.time = "t", .ip = "1", .status = "399"}, "$CL|WEB_ACCESS|"},
         {{.time = "t", .ip = "1", .status = "400"}, "!$CL|WEB_ACCESS|"},
-        {{.time = "t", .ip = "1", .status = "+500"}, "!$CL|WEB_ACCESS|"},
+        {{.time = "t", .ip = "1", .status = "599"}, "!$CL|WEB_ACCESS|"},
+        {{.time = "t", .ip = "1", .status = "600"}, "$CL|WEB_ACCESS|"},
+        {{.time = "t", .ip = "1", .status = "+500"}, "$CL|WEB_ACCESS|"},
         {{.time = "t", .ip = "1", .status = "70000"}, "$CL|WEB_ACCESS|"},
         {{.time = "t", .ip = "1", .status = "-500"}, "$CL|WEB_ACCESS|"},
         {{.time = "t", .ip = "1", .status = ""}, "$CL|WEB_ACCESS|"},
@@ -172,6 +174,10 @@ TEST(CloudAccessSummary, MetaLineNamesProvidersAndTheSmallestSources) {
     const auto record = [](std::string provider, std::optional<std::string> source) {
         return CloudRecord{std::move(provider), "", "m", std::move(source), std::nullopt};
     };
+    const auto written_whole = [](CloudRecord json_record) {
+        json_record.as_written = R"({"message":"m"})";
+        return json_record;
+    };
     struct Case {
         std::vector<CloudRecord> records;
         std::string expected;
@@ -185,6 +191,10 @@ TEST(CloudAccessSummary, MetaLineNamesProvidersAndTheSmallestSources) {
         {{record("gcp", "/x/y/same-a"), record("aws", "/x/z/same-a"), record("gcp", std::nullopt)},
          "$CL|META|providers=aws,gcp|sources=/x/same-a|records=3\n"},
         {{}, ""},
+        // A record written back as it stands is no part of the sum.
+        {{record("aws", std::nullopt), written_whole(record("gcp", "/g/h/i"))}, ""},
+        {{record("aws", std::nullopt), written_whole(record("gcp", "/g/h/i")), record("aws", std::nullopt)},
+         "$CL|META|providers=aws|sources=|records=2\n"},
     };
     for (const auto& c : cases) {
         std::string out = "before\n";

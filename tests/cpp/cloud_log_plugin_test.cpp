@@ -29,6 +29,13 @@ constexpr std::string_view kLog15ErrorRecord =
     R"({"t":"2026-12-15T10:00:11Z","lvl":"eror","msg":"charge declined","code":"card_declined"})";
 constexpr std::string_view kEcsErrorRecord =
     R"({"@timestamp":"2026-12-15T10:00:08Z","log.level":"crit","message":"charge declined"})";
+constexpr std::string_view kGcpStructuredRecord =
+    R"({"severity":"INFO","message":"user login ok","timestamp":"2024-06-19T11:26:57.925Z",)"
+    R"("httpRequest":{"latency":"59.775s","status":403}})";
+constexpr std::string_view kZapRecord =
+    R"({"level":"info","ts":1718796417.9,"caller":"server/http.go:61","msg":"handled request"})";
+constexpr std::string_view kCritAccessRecord =
+    R"({"logGroup":"g","level":"crit","message":"INFO: 10.0.0.3:80 - \"GET /api/items HTTP/1.1\" 200 OK"})";
 constexpr std::string_view kDockerStderrRecord =
     R"({"log":"connection reset by peer\n","stream":"stderr","time":"2026-12-15T10:00:12.5Z"})";
 
@@ -109,23 +116,31 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
         {"blank lines stay, header and border go",
          lines_text({"| TimeGenerated | Message |", "|----|----|", "| 2024-05-01T10:00:00Z | disk full |", "", "done"}),
          lines_text({"disk full", "", "done"})},
-        {"a row that speaks of a message is a record, not a heading",
+        {"a row without a time is no record, whatever it speaks of",
          lines_text({"aws logs tail g", "| request | message failed with error |", kInfoRecord}),
-         lines_text({"aws logs tail g", "message failed with error", "Request started"})},
+         lines_text({"aws logs tail g", "| request | message failed with error |", "Request started"})},
+        {"a row of a console's table is a record",
+         lines_text({"aws logs tail g", "| 2024-05-01T10:00:00Z | request | message failed |"}),
+         lines_text({"aws logs tail g", "message failed"})},
         {"line endings and a missing last line feed are kept",
          "aws logs tail g\r\n" + std::string(kInfoRecord) + "\r\n" + std::string(kInfoRecord),
          "aws logs tail g\r\nRequest started\r\nRequest started"},
-        {"a quoted structured key makes JSON lines cloud tool output",
-         lines_text({R"({"logGroup":"g","message":"started  "})"}), lines_text({"started"})},
+        // A JSON record's members are content: it stays whole beside the
+        // records it makes cloud tool output of.
+        {"a quoted structured key makes JSON lines cloud tool output, which stay whole",
+         lines_text({R"({"logGroup":"g","message":"started  "})", kInfoRecord}),
+         lines_text({R"({"logGroup":"g","message":"started  "})", "Request started"})},
         {"a key that folds to another hint's letters still counts",
-         lines_text({R"({"RayID":"r1","message":"edge hit"})"}), lines_text({"edge hit"})},
+         lines_text({R"({"RayID":"r1","message":"edge hit"})", kInfoRecord}),
+         lines_text({R"({"RayID":"r1","message":"edge hit"})", "Request started"})},
         {"a key in other letter case does not count", lines_text({R"({"loggroup":"g","message":"started"})"}),
          std::nullopt},
-        {"a JSON record naming an error in a member beside its message stays whole",
+        {"JSON records, naming an error or not, stay whole",
          lines_text({"aws logs tail g", kPinoInfoRecord, kPinoErrorRecord, kLog15ErrorRecord, kEcsErrorRecord,
                      kDockerStderrRecord}),
-         lines_text({"aws logs tail g", "user login", kPinoErrorRecord, kLog15ErrorRecord, kEcsErrorRecord,
-                     kDockerStderrRecord})},
+         std::nullopt},
+        {"a Cloud Logging record stays whole, and so does another library's beside it",
+         lines_text({kGcpStructuredRecord, kZapRecord}), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(plugin.preprocess(c.input), c.replacement) << c.name;
 }
@@ -156,20 +171,19 @@ TEST(CloudLogPlugin, CompressTakesTheAccessRoadOnlyWhenEveryRecordIsAnAccessLine
         {"other lines dropped unless they report an error",
          lines_text({"aws logs tail g", first, "noise line", "worker error: reset", second}),
          "aws logs tail g\n" + grouped + "worker error: reset\n"},
-        {"one record that is no access line: record lines in input order",
-         lines_text({first, "noise line", second, not_access}),
-         "$CL|META|providers=aws|sources=|records=3\n"
-         "$CL|REC|t=2024-05-01 10:00:00|msg=INFO: 10.0.0.1:80 - \"GET /api/items HTTP/1.1\" 200 OK\n"
-         "noise line\n"
-         "$CL|REC|t=2024-05-01 10:00:05|msg=INFO: 10.0.0.2:80 - \"GET /api/items HTTP/1.1\" 200 OK\n"
-         "$CL|REC|t=2024-05-01 10:00:09|msg=cache warm\n"},
-        {"a JSON record naming an error beside its message stays in its place as written",
+        {"a record whose level names an error is no access record and follows the grouped lines whole",
+         lines_text({first, kCritAccessRecord, second}), grouped + lines_text({kCritAccessRecord})},
+        {"one record that is no access line: JSON records stay whole in input order",
+         lines_text({first, "noise line", second, not_access}), lines_text({first, "noise line", second, not_access})},
+        {"a JSON record naming an error stays in its place as written",
          lines_text({not_access, kPinoErrorRecord, not_access}),
-         "$CL|META|providers=aws|sources=|records=2\n"
-         "$CL|REC|t=2024-05-01 10:00:09|msg=cache warm\n" +
-             std::string(kPinoErrorRecord) + "\n"},
-        {"exactly one access record: the message road without a meta line", first,
-         "$CL|REC|t=2024-05-01 10:00:00|msg=INFO: 10.0.0.1:80 - \"GET /api/items HTTP/1.1\" 200 OK\n"},
+         lines_text({not_access, kPinoErrorRecord, not_access})},
+        {"JSON records stay whole beside text records, which alone the meta line counts",
+         repeated_lines(kBracketRecord, 3) + lines_text({not_access}) + repeated_lines(kBracketRecord, 3),
+         "$CL|META|providers=cloud|sources=|records=6\n"
+         "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n" +
+             lines_text({not_access})},
+        {"exactly one access record: the message road keeps it whole", first, first},
         {"no record: unchanged", lines_text({"plain", "words"}), lines_text({"plain", "words"})},
     };
     PluginHarness harness;
@@ -238,6 +252,29 @@ TEST(CloudLogCollection, KeepsCommandsRecordsAndOtherLinesApart) {
     // The row names a provider before it is read, so its own record takes it.
     EXPECT_EQ(c.records[2].provider, "tencent");
     EXPECT_TRUE(c.saw_tool_line);
+}
+
+TEST(CloudLogCollection, JsonLinesAreRecordsWhileEveryRecordBeforeIsAnAccessLine) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::size_t records;
+        std::vector<std::string> other_lines;
+    };
+    const std::string access = json_access_line("10:00:00", "10.0.0.1");
+    const Case cases[] = {
+        {"a JSON record first", lines_text({kPinoInfoRecord, kInfoRecord}), 2, {}},
+        {"after an access record", lines_text({access, kPinoInfoRecord}), 2, {}},
+        {"after a record that is no access line",
+         lines_text({kInfoRecord, kPinoInfoRecord, access}),
+         1,
+         {std::string(kPinoInfoRecord), access}},
+    };
+    for (const auto& c : cases) {
+        const cloud_log::CloudCollection collection = cloud_log::collect_cloud_records(c.text);
+        EXPECT_EQ(collection.records.size(), c.records) << c.name;
+        EXPECT_EQ(collection.other_lines, c.other_lines) << c.name;
+    }
 }
 
 TEST(CloudLogCollection, OnlyLinesThatMayBeginARecordReachTheParsers) {

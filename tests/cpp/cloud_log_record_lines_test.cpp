@@ -47,10 +47,10 @@ TEST(CloudRecordLines, ALineKeepsTimeLevelShortSourceAndMessage) {
 TEST(CloudRecordLines, RepeatsOfTimeToTheSecondAndMessageAreWrittenOnce) {
     EXPECT_EQ(lines_of({record("2024-05-01T10:00:00.100Z", "Request failed"),
                         record("2024-05-01T10:00:00.900Z", "Request failed")}),
-              "$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n");
+              "!$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n");
     EXPECT_EQ(
         lines_of({record("2024-05-01T10:00:00Z", "Request failed"), record("2024-05-01T10:00:01Z", "Request failed")}),
-        "$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n$CL|REC|t=2024-05-01 10:00:01|msg=Request failed\n");
+        "!$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n!$CL|REC|t=2024-05-01 10:00:01|msg=Request failed\n");
     EXPECT_EQ(lines_of({record("", "x"), record("", "x"), record("", "y"), record("", "x")}),
               "$CL|REC|msg=x\n$CL|REC|msg=y\n");
     // The prefixes are stripped for the key only: the first record's own
@@ -151,20 +151,6 @@ TEST(CloudRecordLines, ObjectFieldsAreReadQuotedOrBare) {
         {"{'kk': 1}", std::nullopt},   {"{\"k\": 1, 'k': 2}", "2"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(extract_object_field(text, "k"), expected) << text;
-}
-
-TEST(CloudRecordLines, ErrorLevelsAndErrorWords) {
-    const std::pair<std::string_view, bool> levels[] = {
-        {"error", true}, {"Fatal", true},      {"SEVERE", true}, {"CRITICAL", true}, {"ERR", false},
-        {"WARN", false}, {"EMERGENCY", false}, {"ALERT", false}, {" ERROR", false},  {"", false},
-    };
-    for (const auto& [level, expected] : levels) EXPECT_EQ(is_error_level(level), expected) << level;
-    const std::pair<std::string_view, bool> words[] = {
-        {"errors", true},   {"terror", true},    {"ErrorCode", true},
-        {"PANIC", true},    {"Traceback", true}, {"NullPointerException", true},
-        {"fatality", true}, {"all good", false}, {"err", false},
-    };
-    for (const auto& [message, expected] : words) EXPECT_EQ(contains_error_signal(message), expected) << message;
 }
 
 TEST(CloudRecordLines, TimesAreShortenedToDateAndClock) {

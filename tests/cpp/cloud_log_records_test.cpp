@@ -237,7 +237,9 @@ TEST(CloudJsonRecords, MessageProviderTimeSourceAndLevelComeFromTheirKeyLists) {
         {R"({"logGroup":null,"message":"m"})", "aws|t=|msg=m"},
         {R"({"logGroupName":"g","message":"m"})", "huawei|t=|src=g|msg=m"},
         {R"({"message":"m","source":"ocid1.log.oc1..x"})", "oci|t=|src=ocid1.log.oc1..x|msg=m"},
-        {R"({"message":"m","type":"OracleCloud.x"})", "oci|t=|lvl=OracleCloud.x|msg=m"},
+        // A type or a status is no level; level keys count in any letter case.
+        {R"({"message":"m","type":"OracleCloud.x"})", "oci|t=|msg=m"},
+        {R"({"message":"m","status":"ok","SeverityLevel":"Error"})", "cloud|t=|lvl=Error|msg=m"},
         {R"({"message":"m","msg":"n","level":"WARN","severity":"ERROR"})", "cloud|t=|lvl=WARN|msg=m"},
         {R"({"protoPayload":{"status":{"message":"denied"}},"timestamp":"t1"})", "gcp|t=t1|msg=denied"},
         {R"({"message":"m","resource":{"labels":{"container_name":"c"}}})", "cloud|t=|src=c|msg=m"},
@@ -267,7 +269,7 @@ TEST(CloudJsonRecords, RequestLogsWithoutAMessageBecomeAccessLines) {
          "cloud|t=|msg=INFO: -:0 - \"POST ftp://h/x HTTP/1.1\" 301 ERR"},
         // A blank method is no method: the top level is tried next.
         {R"({"jsonPayload":{"method":" ","path":"/p","status":200},"method":"GET","path":"/q","status":500})",
-         "gcp|t=|lvl=500|msg=INFO: -:0 - \"GET /q HTTP/1.1\" 500 ERR"},
+         "gcp|t=|msg=INFO: -:0 - \"GET /q HTTP/1.1\" 500 ERR"},
         {R"({"ClientIP":"1.2.3.4","ClientRequestMethod":"GET","ClientRequestURI":"/a","EdgeResponseStatus":200,"EdgeStartTimestamp":1714557600000})",
          "cloudflare|t=1714557600000|msg=INFO: 1.2.3.4:0 - \"GET /a HTTP/1.1\" 200 OK"},
     };
@@ -342,16 +344,21 @@ TEST(CloudTableRows, PipeRowsAreReadByTheLookOfTheirCells) {
         {"| 2024-05-01T10:00:00Z | ERROR | payment failed |",
          "cloud|t=2024-05-01T10:00:00Z|lvl=ERROR|msg=payment failed"},
         {"| 1714557600 | warn | disk low |", "cloud|t=1714557600|lvl=warn|msg=disk low"},
-        {"| 171455760 | x | y |", "cloud|t=|msg=y"},
-        {"| a | b |", "cloud|t=|msg=b"},
+        // Every error level of the kit is a level.
+        {"| 2024-05-01T10:00:00Z | FATAL | disk gone |", "cloud|t=2024-05-01T10:00:00Z|lvl=FATAL|msg=disk gone"},
+        {"| 2024-05-01T10:00:00Z | Alert | disk gone |", "cloud|t=2024-05-01T10:00:00Z|lvl=Alert|msg=disk gone"},
         {"| only |", "none"},
-        {"| | x |", "none"},
-        {"|| a || b ||", "cloud|t=|msg=b"},
-        {"| 2024-05-01 10:00:00 | INFO | up |", "cloud|t=|lvl=INFO|msg=up"},
+        {"| | 2024-05-01T10:00:00Z |", "none"},
+        {"|| 2024-05-01T10:00:00Z || b ||", "cloud|t=2024-05-01T10:00:00Z|msg=b"},
         {"| Task: failed | ERROR | x |", "cloud|t=Task: failed|lvl=ERROR|msg=x"},
-        {"| a | ERROR", "none"},
-        {"| x | error |", "cloud|t=|lvl=error|msg=error"},
-        {"| wrangler | x |", "cloudflare|t=|msg=x"},
+        {"| 2024-05-01T10:00:00Z | ERROR", "none"},
+        {"| wrangler | 1714557600 | x |", "cloudflare|t=1714557600|msg=x"},
+        // A row without a time is some other table: its cells are no record.
+        {"| 171455760 | x | y |", "none"},
+        {"| a | b |", "none"},
+        {"| 2024-05-01 10:00:00 | INFO | up |", "none"},
+        {"| x | error |", "none"},
+        {"| $W|E|1 | 3 |", "none"},
     };
     for (const auto& [line, expected] : cases) EXPECT_EQ(describe(parse_pipe_table_record(line)), expected) << line;
 }

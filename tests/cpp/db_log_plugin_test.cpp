@@ -143,15 +143,6 @@ TEST(DbLogPlugin, LongTextsAreCutOnCharacterBoundaries) {
     EXPECT_EQ(compact_json_value(*array), "[\"" + std::string(78, 'x') + "...");
 }
 
-TEST(DbLogPlugin, ErrorLevelsAreWholeWordsInAnyCaseAndNoWarning) {
-    for (const std::string_view level : {"E", "err", "Error", "FATAL", "panic", "SEVERE"}) {
-        EXPECT_TRUE(is_db_error_level(level)) << level;
-    }
-    // A warning mark is no error.
-    for (const std::string_view level : {"WARN", "F", "ERRORS", "LOG", "", "W", "warning", "Warning"})
-        EXPECT_FALSE(is_db_error_level(level)) << level;
-}
-
 TEST(DbLogPlugin, DetectNeedsThreeRecognisedLinesInTen) {
     const DbLogPlugin plugin;
     const std::string db_line = "2024-01-15 10:00:00.123 UTC [42] LOG:  ready\n";

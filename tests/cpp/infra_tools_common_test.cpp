@@ -30,7 +30,7 @@ TEST(InfraToolsCommon, PushFirstNonemptyLineTakesTheFirstTrimmedLine) {
     }
 }
 
-TEST(InfraToolsCommon, FailureLinesNameOneOfFiveWordsInAnyCase) {
+TEST(InfraToolsCommon, FailureLinesHoldAnErrorWordOrARollbackInAnyCase) {
     const std::pair<std::string_view, bool> cases[] = {
         {"ERROR: boom", true},
         {"fatal: [web1]", true},
@@ -38,6 +38,8 @@ TEST(InfraToolsCommon, FailureLinesNameOneOfFiveWordsInAnyCase) {
         {"task FAILED", true},
         {"UPDATE_ROLLBACK_IN_PROGRESS", true},
         {"errors=0", true},
+        {"Permission denied", true},
+        {"connection refused", true},
         {"all good", false},
         {"", false},
     };
@@ -65,7 +67,9 @@ TEST(InfraToolsCommon, RetainFirstErrorLineAppendsOnlyAMissingError) {
         {"plain\nFATAL: disk full  \n", "plain", "plain\nFATAL: disk full"},
         {"a\n  x panic here\r\nb error\n", "a", "a\nx panic here"},
         {"plain\nFATAL: disk full\n", "plain Error seen", "plain Error seen"},
-        {"plain\ntask failed\nrollback done\n", "plain", "plain"},
+        // The kit's error words: a failed task names an error, a rollback alone does not.
+        {"plain\ntask failed\nrollback done\n", "plain", "plain\ntask failed"},
+        {"plain\nrollback done\n", "plain", "plain"},
         {"nothing wrong\n", "nothing", "nothing"},
     };
     for (const auto& c : cases) {

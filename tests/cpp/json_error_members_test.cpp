@@ -47,16 +47,20 @@ TEST(JsonErrorMembers, AMemberNamesAnErrorByWordDetailsLevelStreamOrStatus) {
         {R"({"msg":"m","log.level":"emerg"})", true},
         {R"({"msg":"m","@l":"Error"})", true},
         {R"({"msg":"m","level":"err"})", true},
+        {R"({"msg":"m","Severity":"E"})", true},
+        {R"({"msg":"m","LogLevel": "emergency"})", true},
         // The error stream.
         {R"({"log":"m\n","stream":"stderr"})", true},
-        // A server error status, and members inside a member.
+        // An error status of the client or the server, and members inside a member.
         {R"({"msg":"request","status":503})", true},
+        {R"({"msg":"request","status":404})", true},
+        {R"({"msg":"request","res":{"statusCode":"499"}})", true},
         {R"({"msg":"request","statusCode":"500"})", true},
         {R"({"msg":"request completed","res":{"statusCode":500}})", true},
         {R"({"msg":"m","context":{"err":"card declined"}})", true},
         {R"({"msg":"m","log":{"level":"crit"}})", true},
         // Nothing of the kind.
-        {R"({"msg":"request","status":404,"res":{"statusCode":499},"code":500})", false},
+        {R"({"msg":"request","status":302,"res":{"statusCode":399},"code":500})", false},
         {R"({"msg":"request","status":5000,"statusCode":"50x"})", false},
         {R"({"msg":"m","level":30})", false},
         {R"({"msg":"m","level":40,"lvl":"warn","severity":"NOTICE"})", false},

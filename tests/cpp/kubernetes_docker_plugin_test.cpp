@@ -220,7 +220,9 @@ TEST(KubernetesDockerPlugin, JsonMessageBranchTakesTheFirstStringOfTheMessageKey
     config.extract_json_message = true;
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"{\"log\": \"line one\", \"stream\": \"stdout\"}\nnext line", "line one"},
-        {"{\"message\": 5, \"content\": \"from content\", \"msg\": \"m\"}", "from content"},
+        // The kit's message keys, in their order: message, msg, log, content, ...
+        {"{\"message\": 5, \"content\": \"from content\", \"msg\": \"m\"}", "m"},
+        {"{\"message\": 5, \"content\": \"from content\"}", "from content"},
         {"{\"level\": \"info\"}", "{\"level\": \"info\"}"},
         {"[1] {\"log\": ", "[1] {\"log\": "},
     };

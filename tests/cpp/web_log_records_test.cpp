@@ -531,6 +531,9 @@ TEST(WebLogRecords, JsonObjectsInTheirThreeShapes) {
         // status is no access record: it holds a logger's message or level,
         // or an error the access report would lose.
         {R"({"message":"no access line","method":"GET","status":"500"})", std::nullopt},
+        {R"({"severity":"INFO","message":"user login ok","httpRequest":{"status":403,"requestUrl":"/login"}})",
+         std::nullopt},
+        {R"({"level":"info","msg":"handled","httpRequest":{"status":200,"requestUrl":"/"}})", std::nullopt},
         {R"({"level":"info","msg":"request","method":"GET","path":"/x","status":200})", std::nullopt},
         {R"({"msg":"request","method":"GET","path":"/x","status":500,"error":"upstream reset"})", std::nullopt},
         {R"({"lvl":"info","method":"GET","status":200})", std::nullopt},

@@ -55,3 +55,17 @@ def test_a_table_row_that_speaks_of_a_message_stays(row_message):
     text = ("$ aws logs tail /aws/lambda/api\n| TimeGenerated | Message |\n|----|----|\n"
             f"| 2024-05-01T10:00:00Z | disk full |\n| 2024-05-01T10:00:01Z | {row_message} |\n")
     assert compress(text) == [{"Text": f"$ aws logs tail /aws/lambda/api\ndisk full\n{row_message}"}]
+
+
+# Rows of a "|" table without a log console's time column are some other
+# table: words in them that look like markers come back as they went in.
+MARKER_ROWS = "".join(f"| $W|E|{i} | 3 |\n| $CL|REC | {i} |\n| $P{i} | 5 |\n" for i in range(4))
+
+
+@pytest.mark.parametrize("table", [
+    MARKER_ROWS,
+    "| marker | count |\n|---|---|\n" + MARKER_ROWS,
+    "| name | count |\n|------|-------|\n" + "".join(f"| $W|E|{i} | 3 |\n" for i in range(10)),
+])
+def test_a_table_of_marker_like_words_comes_back_as_it_went_in(table):
+    assert zantibrel.decompress(zantibrel.compress(table)) == table

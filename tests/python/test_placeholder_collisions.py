@@ -96,8 +96,13 @@ def test_a_zero_padded_placeholder_comes_back_as_it_was_on_the_parallel_road():
 
 @pytest.mark.parametrize("filler_lines", [0, 30000], ids=["sequential road", "parallel road"])
 def test_a_placeholder_made_by_preprocessing_comes_back_as_preprocessed(filler_lines):
-    # The cloud log plugin's preprocessing keeps a JSON record's message,
-    # its escapes read: "\u0024P1" becomes "$P1" before the dictionary sees it.
-    record = '{"timestamp": "2024-05-01T10:00:00Z", "level": "INFO", "message": "note \\u0024P1 here"}'
-    text = "aws logs tail my-group --follow\n" + record + "\n\n" + PATHS_SHARING_A_DIRECTORY + filler(filler_lines)
-    assert "note $P1 here" in round_trip(text).splitlines()
+    # The cloud log plugin's preprocessing keeps a record's message: "note $P1
+    # here" stands on a line of its own before the dictionary sees it. A JSON
+    # record, whose members are content, comes back whole, its escapes as written.
+    record = "2024-05-01T10:00:00Z INFO api-gw note $P1 here"
+    json_record = '{"timestamp": "2024-05-01T10:00:00Z", "level": "INFO", "message": "note \\u0024P1 here"}'
+    text = ("aws logs tail my-group --follow\n" + record + "\n" + json_record + "\n\n" + PATHS_SHARING_A_DIRECTORY
+            + filler(filler_lines))
+    lines = round_trip(text).splitlines()
+    assert "note $P1 here" in lines
+    assert json_record in lines

@@ -212,3 +212,59 @@ def test_access_records_are_reported_and_an_error_record_comes_back_whole(record
     out = rt(text)
     assert "$W|SUMMARY|records=12" in out
     assert out.splitlines().count(error) == 1
+
+
+# A record as a service writes it for Cloud Logging: its library's members
+# beside the severity, message and request members Cloud Logging reads.
+GCP_STRUCTURED = ('{"severity":"INFO","message":"user login ok","timestamp":"2024-06-19T11:26:57.925Z",'
+                  '"httpRequest":{"latency":"59.775s","status":403}}')
+ZAP_HANDLED = '{"level":"info","ts":1718796417.9,"caller":"server/http.go:61","msg":"handled request","status":200}'
+
+
+@pytest.mark.parametrize("text", [
+    GCP_STRUCTURED + "\n",
+    GCP_STRUCTURED + "\n" + ZAP_HANDLED + "\n",
+    CLOUD_COMMAND + GCP_STRUCTURED + "\n" + ZAP_HANDLED + "\n",
+    "\n".join([GCP_STRUCTURED, ZAP_HANDLED] * 6) + "\n",
+    "\n".join([GCP_STRUCTURED] * 6) + "\n",
+    "\n".join([GCP_STRUCTURED, ZAP_HANDLED] * 6000) + "\n",
+], ids=["one record", "beside a zap record", "after a cloud tool's command", "a service log",
+        "records that each carry a request", "a log long enough for the parallel road"])
+def test_a_cloud_logging_records_members_are_content(text):
+    assert rt(text) == text
+
+
+def cloud_logging_entry(record):
+    """A record as Cloud Logging exports it: the library's record as the entry's JSON payload."""
+    return json.dumps({
+        "insertId": "1x2y3z", "jsonPayload": json.loads(record), "logName": "projects/shop/logs/stdout",
+        "receiveTimestamp": "2026-12-15T10:00:00.456Z", "resource": {"type": "k8s_container", "labels": {
+            "cluster_name": "prod", "namespace_name": "shop", "pod_name": "web-7d9f8-abcde"}},
+        "severity": "INFO", "timestamp": "2026-12-15T10:00:00.123Z"}, separators=(",", ":"))
+
+
+def cloud_logging_request(record):
+    """A record as a service writes it for Cloud Logging with the request it served."""
+    members = json.loads(record)
+    members.update({"severity": "INFO", "logging.googleapis.com/trace": "projects/shop/traces/4bf92f35",
+                    "httpRequest": {"requestMethod": "GET", "requestUrl": "/cart", "status": 403, "latency": "0.2s"}})
+    return json.dumps(members, separators=(",", ":"))
+
+
+CLOUD_LOGGING_LIBRARIES = ["bunyan", "logrus", "pino", "structlog", "winston", "zap"]
+
+
+@pytest.mark.parametrize("library", CLOUD_LOGGING_LIBRARIES)
+def test_cloud_logging_records_of_every_library_come_back_as_the_same_objects_or_counted(library):
+    record, error = RECORDS[library]
+    entries = [cloud_logging_entry(line) for line in (record, error)]
+    carrying = [cloud_logging_request(line) for line in (record, error)]
+    for text in ("\n".join([GCP_STRUCTURED, record, error, record]) + "\n",
+                 "\n".join(carrying * 3) + "\n",
+                 "\n".join([record, GCP_STRUCTURED] * 6) + "\n",
+                 CLOUD_COMMAND + "\n".join([record, error, GCP_STRUCTURED]) + "\n",
+                 "\n".join([entries[0], entries[1], entries[0]]) + "\n",
+                 "\n".join(entries * 6) + "\n"):
+        missing, foreign, counted = account(text)
+        assert foreign == [], text
+        assert missing == counted, text

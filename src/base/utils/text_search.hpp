@@ -20,6 +20,14 @@ bool contains_ignoring_ascii_case(std::string_view text, std::string_view lower_
 // as lower case.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
+// Whether the text equals one of the names, ASCII case ignored.
+inline bool equals_any_ignoring_ascii_case(std::string_view text, std::span<const std::string_view> names) {
+    for (const std::string_view name : names) {
+        if (equals_ignoring_ascii_case(text, name)) return true;
+    }
+    return false;
+}
+
 // The first place at or after `from` where one of `bytes` (a few) stands, or
 // npos: one look at each byte of the text, where find_first_of calls memchr
 // on its set once for every byte of the text.

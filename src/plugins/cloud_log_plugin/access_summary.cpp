@@ -9,15 +9,13 @@
 
 #include "base/utils/text_search.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
-#include "plugins/plugin_support/text_helpers.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 
 namespace {
 
 constexpr std::string_view kNoSource = "-";
-constexpr std::uint64_t kFirstErrorStatus = 400;
-constexpr std::uint64_t kLargestStatus = 65535;
 constexpr std::size_t kMetaSources = 3;
 
 std::string group_key(const CloudAccessRecord& record) {
@@ -28,11 +26,6 @@ std::string group_key(const CloudAccessRecord& record) {
         key.append("|").append(part);
     }
     return key;
-}
-
-bool is_error_status(std::string_view status) {
-    const std::optional<std::uint64_t> value = parse_unsigned_decimal(status);
-    return value && *value <= kLargestStatus && *value >= kFirstErrorStatus;
 }
 
 bool is_health_probe(const CloudAccessRecord& record) {
@@ -95,13 +88,18 @@ std::optional<std::string> format_access_summary_line(const AccessGroup& group) 
 }
 
 void append_cloud_meta_line(std::string& out, std::span<const CloudRecord> records) {
-    if (records.size() < 2) return;
+    // The line sums up the records written as record lines: one that stays as
+    // written speaks for itself.
+    std::size_t summed = 0;
     std::set<std::string_view> providers;
     std::set<std::string_view> raw_sources;
     for (const CloudRecord& record : records) {
+        if (record.as_written) continue;
+        ++summed;
         providers.insert(record.provider);
         if (record.source) raw_sources.insert(*record.source);
     }
+    if (summed < 2) return;
     // The three bytewise-smallest raw sources; their compact forms may coincide.
     std::set<std::string> sources;
     auto raw = raw_sources.begin();
@@ -110,7 +108,7 @@ void append_cloud_meta_line(std::string& out, std::span<const CloudRecord> recor
     }
     out.append("$CL|META|providers=").append(joined(providers));
     out.append("|sources=").append(joined(sources));
-    out.append("|records=").append(std::to_string(records.size())).append("\n");
+    out.append("|records=").append(std::to_string(summed)).append("\n");
 }
 
 void append_lines_with_newline(std::string& out, std::span<const std::string> lines) {

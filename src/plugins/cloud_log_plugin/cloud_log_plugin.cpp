@@ -13,6 +13,8 @@
 #include "plugins/cloud_log_plugin/detect_hints.hpp"
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
+#include "plugins/plugin_support/json_error_members.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -33,10 +35,11 @@ std::optional<std::string> try_render_access_summary(std::span<const CloudRecord
     return out;
 }
 
-// Other lines that report an error still follow the grouped access lines.
+// Other lines that report an error still follow the grouped access lines:
+// among them the JSON records whose members name one.
 void append_error_lines(std::string& out, std::span<const std::string> lines) {
     for (const std::string& line : lines) {
-        if (contains_error_signal(line)) out.append(line).push_back('\n');
+        if (json_line_names_an_error(line)) out.append(line).push_back('\n');
     }
 }
 
@@ -63,7 +66,8 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
         if (!line.is_record) {
             flush_run();
             out.append(collection.other_lines[line.index]).push_back('\n');
-        } else if (CloudRecord& record = collection.records[line.index]; seen.insert(repeat_key(record)).second) {
+        } else if (CloudRecord& record = collection.records[line.index];
+                   record.as_written || seen.insert(repeat_key(record)).second) {
             run.push_back(std::move(record));
         }
     }
@@ -72,7 +76,8 @@ void append_body_in_order(std::string& out, CloudCollection& collection) {
 
 // What a line becomes in a preprocessed chunk, none when it goes: header
 // lines and table noise go, a record becomes its message unless its level is
-// an error level, which keeps the line whole; every other line stays.
+// an error level, which keeps the line whole; every other line (a JSON record
+// among them, whose members are content) stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
     switch (role) {
         case CloudLineRole::Header:
@@ -84,6 +89,7 @@ std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLin
         case CloudLineRole::Command:
         case CloudLineRole::Blank:
         case CloudLineRole::Other:
+        case CloudLineRole::PassedOver:
             break;
     }
     return raw;
@@ -142,7 +148,7 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
     // that stays as it is costs no copy.
     std::optional<std::string> out;
     bool holds_record = false;
-    walk_cloud_lines(input, [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
+    const auto rewrite = [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
         if (role == CloudLineRole::Record) holds_record = true;
         const std::optional<std::string_view> content = preprocessed_line(piece.content, role, record);
         if (!out && content == piece.content) return;
@@ -152,7 +158,10 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
             out->append(input.substr(0, static_cast<std::size_t>(piece.raw.data() - input.data())));
         }
         if (content) out->append(*content).append(line_ending(piece));
-    });
+    };
+    // A JSON record stays as written in a preprocessed chunk: its line need
+    // not be read.
+    walk_cloud_lines(input, JsonLines::PassedOver, rewrite);
     // An unchanged chunk is no replacement: the passes end and the plugins
     // after this one get their turn.
     if (!holds_record || !out || *out == input) return std::nullopt;

@@ -12,6 +12,7 @@
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 
 namespace zantibrel::cloud_log {
 
@@ -104,13 +105,15 @@ void apply_provider_hint(CloudRecord& record, const std::optional<std::string>& 
     if (hint && record.provider == kProviderGeneric) record.provider = *hint;
 }
 
-CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record) {
+CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record,
+                                  JsonLines json_lines) {
     record.reset();
     const std::string_view t = trim_unicode_space(raw);
     if (const std::optional<CloudLineRole> role = update_collect_state_from_line(t, state)) return *role;
     if (t.empty()) return CloudLineRole::Blank;
     // A row that reports an error is kept even when it looks like a header.
-    if (is_table_noise(t) && !contains_error_signal(t)) return CloudLineRole::Noise;
+    if (is_table_noise(t) && !holds_error_word(t)) return CloudLineRole::Noise;
+    if (json_lines == JsonLines::PassedOver && t.front() == '{') return CloudLineRole::PassedOver;
     record = try_collect_record_from_line(state, raw, t);
     // A record whose compact forms would lose an error is no record to
     // reduce: it stays in place as written.
@@ -122,7 +125,11 @@ CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state
 
 CloudCollection collect_cloud_records(std::string_view text) {
     CloudCollection collection;
-    walk_cloud_lines(text, [&](const LinePiece& piece, CloudLineRole role, CloudRecord* record) {
+    // A JSON record stays as written unless an access summary counts it, and
+    // a summary is made only where every record is an access line: past a
+    // record that is none, JSON lines need no reading.
+    JsonLines json_lines = JsonLines::Read;
+    walk_cloud_lines(text, json_lines, [&](const LinePiece& piece, CloudLineRole role, CloudRecord* record) {
         switch (role) {
             case CloudLineRole::Command:
                 collection.saw_tool_line = true;
@@ -132,9 +139,13 @@ CloudCollection collect_cloud_records(std::string_view text) {
                 collection.saw_tool_line = true;
                 break;
             case CloudLineRole::Record:
+                if (json_lines == JsonLines::Read && !parse_access_record(*record)) {
+                    json_lines = JsonLines::PassedOver;
+                }
                 collection.body.push_back({true, collection.records.size()});
                 collection.records.push_back(std::move(*record));
                 break;
+            case CloudLineRole::PassedOver:
             case CloudLineRole::Other:
                 collection.body.push_back({false, collection.other_lines.size()});
                 collection.other_lines.emplace_back(piece.content);

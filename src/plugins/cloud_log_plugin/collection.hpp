@@ -29,6 +29,7 @@ enum class CloudLineRole {
     Blank,
     Record,
     Other,
+    PassedOver,  // a line opening with "{", not read: a JSON record stays as written
 };
 
 // One record or other line of the collection, in input order.
@@ -47,16 +48,24 @@ struct CloudCollection {
     bool saw_tool_line = false;
 };
 
+// Whether the lines that open with "{" are read as JSON records, or passed
+// over as other lines where a JSON record would stay as written all the same.
+enum class JsonLines { Read, PassedOver };
+
 // Reads one line (raw, without its line break) into the state and tells its
 // role; a record is returned through `record`.
-CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record);
+CloudLineRole classify_cloud_line(std::string_view raw, CloudCollectState& state, std::optional<CloudRecord>& record,
+                                  JsonLines json_lines);
 
 // Calls `visit(line piece, role, record or nullptr)` for every line of the
-// text; the piece's content is the raw line without its line break.
+// text; the piece's content is the raw line without its line break. Each
+// line is read as `json_lines` says when it is reached.
 template <class Visit>
-void walk_cloud_lines(std::string_view text, Visit&& visit);
+void walk_cloud_lines(std::string_view text, const JsonLines& json_lines, Visit&& visit);
 
-// The command lines, records and other lines of a text.
+// The command lines, records and other lines of a text. JSON lines are read
+// as records while every record before them is an access line; past one that
+// is none, they are other lines.
 CloudCollection collect_cloud_records(std::string_view text);
 
 // Reads a trimmed line into the state: Command or Header when the line is
@@ -81,11 +90,11 @@ void apply_provider_hint(CloudRecord& record, const std::optional<std::string>& 
 std::optional<std::vector<CloudAccessRecord>> collect_strict_access_records(std::span<const CloudRecord> records);
 
 template <class Visit>
-void walk_cloud_lines(std::string_view text, Visit&& visit) {
+void walk_cloud_lines(std::string_view text, const JsonLines& json_lines, Visit&& visit) {
     CloudCollectState state;
     std::optional<CloudRecord> record;
     for_each_line_piece(text, [&](const LinePiece& piece) {
-        const CloudLineRole role = classify_cloud_line(piece.content, state, record);
+        const CloudLineRole role = classify_cloud_line(piece.content, state, record, json_lines);
         visit(piece, role, record ? &*record : nullptr);
     });
 }

@@ -12,37 +12,25 @@
 #include "base/json/json_read_paths.hpp"
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii.hpp"
+#include "base/utils/concatenated_arrays.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "result/shortest_number_text.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {
 
-// Key paths in order of preference.
-constexpr std::array<JsonKeyPath, 21> JSON_MESSAGE_PATHS = {"message",
-                                                            "@message",
-                                                            "log",
-                                                            "msg",
-                                                            "content",
-                                                            "textPayload",
-                                                            "jsonPayload/message",
-                                                            "jsonPayload/msg",
-                                                            "protoPayload/status/message",
-                                                            "properties/message",
-                                                            "LogMessage",
-                                                            "ResultDescription",
-                                                            "Message",
-                                                            "data/message",
-                                                            "data/logContent",
-                                                            "data/content",
-                                                            "logContent",
-                                                            "log_content",
-                                                            "Content",
-                                                            "event",
-                                                            "request/url"};
+// Key paths in order of preference: a logger's message keys, then the
+// providers' own paths.
+constexpr auto JSON_MESSAGE_PATHS = concatenated_arrays(
+    kLogMessageKeys,
+    std::array<JsonKeyPath, 16>{"@message", "textPayload", "jsonPayload/message", "jsonPayload/msg",
+                                "protoPayload/status/message", "properties/message", "LogMessage", "ResultDescription",
+                                "Message", "data/message", "data/logContent", "data/content", "logContent",
+                                "log_content", "Content", "request/url"});
 constexpr std::array<JsonKeyPath, 12> JSON_TIME_PATHS = {
     "timestamp",        "time",      "@timestamp", "datetime",  "TimeGenerated", "__time__",
     "receiveTimestamp", "eventTime", "timeLocal",  "Timestamp", "timeUnixNano",  "EdgeStartTimestamp"};
@@ -51,8 +39,6 @@ constexpr std::array<JsonKeyPath, 18> JSON_SOURCE_PATHS = {
     "resourceId", "Category",   "__source__",    "source",        "resourceName",
     "topic",      "logsetName", "logGroupName",  "containerName", "cloud_RoleName",
     "scriptName", "rayID",      "RayID"};
-constexpr std::array<JsonKeyPath, 8> JSON_LEVEL_PATHS = {"level",    "severity", "SeverityLevel", "LogLevel",
-                                                         "priority", "type",     "status",        "levelName"};
 constexpr std::array<JsonKeyPath, 2> JSON_PROVIDER_HINT_PATHS = {"source", "type"};
 
 // Request fields of the nested request objects, and of the top level, where
@@ -229,7 +215,7 @@ const JsonReadPaths& read_paths_of_records() {
         std::vector<std::vector<std::string_view>> paths;
         for (const std::span<const JsonKeyPath> list :
              {std::span<const JsonKeyPath>(JSON_MESSAGE_PATHS), std::span<const JsonKeyPath>(JSON_TIME_PATHS),
-              std::span<const JsonKeyPath>(JSON_SOURCE_PATHS), std::span<const JsonKeyPath>(JSON_LEVEL_PATHS),
+              std::span<const JsonKeyPath>(JSON_SOURCE_PATHS),
               std::span<const JsonKeyPath>(JSON_PROVIDER_HINT_PATHS)}) {
             for (const JsonKeyPath path : list) paths.push_back(keys_of_path(path));
         }
@@ -250,8 +236,26 @@ const JsonReadPaths& read_paths_of_records() {
     return kPaths;
 }
 
-bool is_read_key(std::string_view key) { return read_paths_of_records().asks(key); }
-JsonMemberUse use_at(std::span<const std::string_view> path) { return read_paths_of_records().use_at(path); }
+// Level members are read by the kit's level keys, in any letter case.
+bool is_read_key(std::string_view key) { return is_json_level_key(key) || read_paths_of_records().asks(key); }
+JsonMemberUse use_at(std::span<const std::string_view> path) {
+    const JsonMemberUse use = read_paths_of_records().use_at(path);
+    return use == JsonMemberUse::None && is_json_level_key(path.front()) ? JsonMemberUse::Whole : use;
+}
+
+// The text of the level member that comes first in the kit's order of level
+// keys, letter case ignored.
+std::optional<std::string> json_level_text(const JsonNode& value) {
+    for (const std::string_view key : kLogLevelKeys) {
+        for (std::size_t i = 0; i < value.keys.size(); ++i) {
+            if (!equals_ignoring_ascii_case(value.keys[i], key)) continue;
+            const JsonNode& level = value.items[i];
+            if (level.kind == JsonNode::Kind::String) return level.string;
+            if (std::optional<std::string> text = scalar_text(level)) return text;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -310,10 +314,11 @@ std::optional<CloudRecord> parse_json_record(std::string_view line) {
         read_paths.push_back(source->path);
     }
     record.message = std::move(message->text);
-    record.level = first_json_string(*value, JSON_LEVEL_PATHS);
+    record.level = json_level_text(*value);
     // The level is no read member here: the message road leaves it out, so a
     // record of an error level stays whole on both roads.
     record.names_a_left_out_error = may_name_error && names_an_error_outside(*value, read_paths);
+    record.as_written = std::string(line);
     return record;
 }
 

@@ -14,6 +14,7 @@
 #include "plugins/cloud_log_plugin/parser.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 #include "plugins/plugin_support/csv_line.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {
@@ -24,11 +25,10 @@ bool looks_like_pipe_table_time(std::string_view cell) {
     return unix_time || (contains(cell, "T") && contains(cell, ":"));
 }
 
+// A level word: an error level, or one of the ranks below it.
 bool is_pipe_table_level(std::string_view cell) {
-    static constexpr std::array<std::string_view, 7> kLevels = {"info",  "warn",  "warning", "error",
-                                                                "debug", "trace", "critical"};
-    const std::string lower = ascii_lower(cell);
-    return std::find(kLevels.begin(), kLevels.end(), lower) != kLevels.end();
+    static constexpr std::array<std::string_view, 5> kLevelsBelowError = {"info", "warn", "warning", "debug", "trace"};
+    return is_error_level(cell) || equals_any_ignoring_ascii_case(cell, kLevelsBelowError);
 }
 
 template <class Test>
@@ -97,9 +97,13 @@ std::optional<CloudRecord> parse_csv_record(const HeaderCells& headers, std::str
 std::optional<CloudRecord> parse_pipe_table_record(std::string_view line) {
     const auto cells = split_pipe_cells(line);
     if (!cells || cells->size() < 2) return std::nullopt;
+    // A log console's row always shows its time; a row without one is some
+    // other table, whose cells a record line would lose.
+    const std::string* time = first_cell_where(*cells, looks_like_pipe_table_time);
+    if (time == nullptr) return std::nullopt;
     CloudRecord record;
     record.provider = std::string(infer_provider(line));
-    if (const std::string* time = first_cell_where(*cells, looks_like_pipe_table_time)) record.time = *time;
+    record.time = *time;
     if (const std::string* level = first_cell_where(*cells, is_pipe_table_level)) record.level = *level;
     record.message = cells->back();
     return record;

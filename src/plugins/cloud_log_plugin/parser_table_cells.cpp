@@ -13,18 +13,11 @@
 namespace zantibrel::cloud_log {
 namespace {
 
-// Column names, lower case, that make a header line a header.
-constexpr std::array<std::string_view, 6> TIME_COLUMN_NAMES = {"time",      "__time__",   "datetime",
-                                                               "timestamp", "@timestamp", "timegenerated"};
-constexpr std::array<std::string_view, 9> MESSAGE_COLUMN_NAMES = {
-    "msg", "log", "message", "content", "@message", "logmessage", "logcontent", "textpayload", "log_content"};
-
 bool has_cell_named(const std::vector<std::string>& cells, std::string_view name) {
     return std::ranges::any_of(cells, [&](const std::string& cell) { return equals_ignoring_ascii_case(cell, name); });
 }
 
-template <std::size_t N>
-bool any_cell_named(const std::vector<std::string>& cells, const std::array<std::string_view, N>& names) {
+bool any_cell_named(const std::vector<std::string>& cells, std::span<const std::string_view> names) {
     return std::ranges::any_of(names, [&](std::string_view name) { return has_cell_named(cells, name); });
 }
 
@@ -50,7 +43,8 @@ bool may_name_time_column(std::string_view line) {
 }  // namespace
 
 bool names_time_and_message_columns(const std::vector<std::string>& cells) {
-    return any_cell_named(cells, TIME_COLUMN_NAMES) && any_cell_named(cells, MESSAGE_COLUMN_NAMES);
+    // A header names the columns a record is read from.
+    return any_cell_named(cells, TIME_HEADER_ALIASES) && any_cell_named(cells, MESSAGE_HEADER_ALIASES);
 }
 
 std::optional<HeaderCells> parse_csv_header(std::string_view line) {

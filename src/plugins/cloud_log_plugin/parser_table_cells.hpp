@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "plugins/cloud_log_plugin/types.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 
 // Header names that choose a column, tried in this order; compared ignoring
-// ASCII case.
+// ASCII case. A table's columns are named by its tool, not by a logger: its
+// message column by the names log consoles and exports give it.
 inline constexpr std::array<std::string_view, 10> MESSAGE_HEADER_ALIASES = {
     "message",     "@message",   "msg",        "log",         "content",
     "textPayload", "LogMessage", "logContent", "log_content", "Content"};
@@ -23,8 +25,9 @@ inline constexpr std::array<std::string_view, 17> SOURCE_HEADER_ALIASES = {
     "logStream",     "@logStream",     "logStreamName", "resourceId", "resource",   "Category",
     "source",        "__source__",     "resourceName",  "topic",      "logsetName", "logGroupName",
     "containerName", "cloud_RoleName", "scriptName",    "rayID",      "RayID"};
-inline constexpr std::array<std::string_view, 7> LEVEL_HEADER_ALIASES = {
-    "level", "severity", "SeverityLevel", "LogLevel", "type", "status", "levelName"};
+// A level column is named by one of the kit's level keys: a "status" or a
+// "type" column is no level.
+inline constexpr std::span<const std::string_view> LEVEL_HEADER_ALIASES = kLogLevelKeys;
 
 // The cells of a CSV header line (case kept) when the line holds "," and
 // names a time column and a message column (ASCII case ignored).

@@ -6,12 +6,13 @@
 #include <array>
 #include <unordered_set>
 
-#include "base/utils/ascii.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
+#include "plugins/plugin_support/error_words.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {
 namespace {
@@ -175,18 +176,6 @@ std::string normalize_cloud_message_for_dedupe(std::string_view compacted) {
     return std::string(m);
 }
 
-bool contains_error_signal(std::string_view message) {
-    static constexpr std::array<std::string_view, 5> kErrorWords = {"error", "exception", "traceback", "fatal",
-                                                                    "panic"};
-    return std::any_of(kErrorWords.begin(), kErrorWords.end(),
-                       [&](std::string_view word) { return contains_ignoring_ascii_case(message, word); });
-}
-
-bool is_error_level(std::string_view level) {
-    static constexpr std::array<std::string_view, 4> kErrorLevels = {"CRITICAL", "SEVERE", "ERROR", "FATAL"};
-    return std::find(kErrorLevels.begin(), kErrorLevels.end(), ascii_upper(level)) != kErrorLevels.end();
-}
-
 std::string compact_cloud_time(std::string_view time) {
     const std::string_view t = trim_unicode_space(time);
     const std::size_t separator = t.find('T');
@@ -230,10 +219,14 @@ std::string cloud_record_dedupe_key(std::string_view compact_time, std::string_v
 void append_cloud_record_messages(std::string& out, const std::vector<CloudRecord>& records) {
     std::unordered_set<std::string> seen;
     for (const CloudRecord& record : records) {
+        if (record.as_written) {
+            out.append(*record.as_written).push_back('\n');
+            continue;
+        }
         const std::string message = compact_cloud_record_message(record.message);
         const std::string compact_time = compact_cloud_time(record.time);
         if (!seen.insert(cloud_record_dedupe_key(compact_time, message)).second) continue;
-        const bool error = record.level ? is_error_level(*record.level) : contains_error_signal(message);
+        const bool error = record.level ? is_error_level(*record.level) : holds_error_word(message);
         if (error) out += '!';
         out += "$CL|REC|";
         if (!record.time.empty()) out += "t=" + compact_time + "|";

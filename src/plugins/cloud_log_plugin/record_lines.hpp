@@ -43,14 +43,6 @@ std::string normalize_cloud_message_for_dedupe(std::string_view compacted);
 // time and the normalised compacted message.
 std::string cloud_record_dedupe_key(std::string_view compact_time, std::string_view compacted_message);
 
-// Whether a message holds an error word ("error", "exception", "traceback",
-// "fatal", "panic"), ASCII case ignored, inside longer words too.
-bool contains_error_signal(std::string_view message);
-
-// Whether a level names an error (CRITICAL, SEVERE, ERROR, FATAL, ASCII case
-// ignored, whole text).
-bool is_error_level(std::string_view level);
-
 // An ISO time shortened to "date clock" (no fraction, no "Z" or "+" offset);
 // other texts trimmed.
 std::string compact_cloud_time(std::string_view time);

@@ -34,6 +34,10 @@ struct CloudRecord {
     // names an error: its compact forms would lose that error, so it stays
     // as written.
     bool names_a_left_out_error = false;
+    // A JSON record's line as written: its members are content that no record
+    // line keeps, so it is written back whole unless an access summary counts
+    // it.
+    std::optional<std::string> as_written = std::nullopt;
 
     bool operator==(const CloudRecord&) const = default;
 };

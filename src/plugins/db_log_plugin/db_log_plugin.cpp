@@ -13,6 +13,7 @@
 #include "plugins/db_log_plugin/parser.hpp"
 #include "plugins/plugin_support/compact_line.hpp"
 #include "plugins/plugin_support/line_feed_restore.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {
@@ -143,7 +144,7 @@ std::optional<std::string> compact_postgres_line(std::string_view line) {
     }
     if (auto match = postgres_line_regex().find(line)) {
         const std::string level = field(*match, 4);
-        return marked("PG", is_db_error_level(level)) + postgres_process(*match) + "|" + level + "|" + field(*match, 5);
+        return marked("PG", is_error_level(level)) + postgres_process(*match) + "|" + level + "|" + field(*match, 5);
     }
     return std::nullopt;
 }
@@ -152,7 +153,7 @@ std::optional<std::string> compact_mysql_line(std::string_view line) {
     auto match = mysql_line_regex().find(line);
     if (!match) return std::nullopt;
     const std::string level = field(*match, 3);
-    return marked("MY", is_db_error_level(level)) + "|tid=" + field(*match, 2) + "|" + level + "|" + field(*match, 4);
+    return marked("MY", is_error_level(level)) + "|tid=" + field(*match, 2) + "|" + level + "|" + field(*match, 4);
 }
 
 // The severity of a context line: the first quoted text after the first
@@ -182,7 +183,7 @@ std::optional<std::string> compact_mongo_context_line(std::string_view line) {
     auto match = mongo_context_regex().find(line);
     if (!match) return std::nullopt;
     const std::string severity = mongo_context_severity(line);
-    return marked("MONGO", is_db_error_level(severity)) + "|ctx=" + field(*match, 1) + "|" + severity + "|" +
+    return marked("MONGO", is_error_level(severity)) + "|ctx=" + field(*match, 1) + "|" + severity + "|" +
            field(*match, 2);
 }
 

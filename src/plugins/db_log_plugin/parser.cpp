@@ -13,6 +13,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/compact_json.hpp"
+#include "plugins/plugin_support/error_words.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 
 namespace zantibrel {
@@ -61,13 +62,6 @@ std::vector<std::string> mongo_attr_parts(const JsonNode* attr) {
 }
 
 }  // namespace
-
-bool is_db_error_level(std::string_view level) {
-    // A warning ("W", "WARNING") is the tool's own word for what is no error.
-    static constexpr std::array<std::string_view, 6> kErrorLevels = {"E", "ERR", "ERROR", "FATAL", "PANIC", "SEVERE"};
-    const std::string upper = ascii_upper(level);
-    return std::find(kErrorLevels.begin(), kErrorLevels.end(), upper) != kErrorLevels.end();
-}
 
 std::string compact_query_label(std::string_view message) {
     const std::string_view trimmed = trim_unicode_space(message);
@@ -164,7 +158,7 @@ std::optional<std::string> compact_mongo_json_line(std::string_view line) {
     const std::string& msg = root->member("msg")->string;
     std::vector<std::string> parts = {"ctx=" + root->member("ctx")->string, root->member("c")->string, severity, msg};
     for (std::string& part : mongo_attr_parts(root->member("attr"))) parts.push_back(std::move(part));
-    const bool error = is_db_error_level(severity) || ascii_lower(msg).find("error") != std::string::npos;
+    const bool error = is_error_level(severity) || holds_error_word(msg);
     return std::string(error ? "!MONGO|" : "MONGO|") + join_with(parts, "|");
 }
 

@@ -9,10 +9,6 @@
 
 namespace zantibrel {
 
-// Whether a level or severity marks an error line: equal, after ASCII
-// upper-casing, to E, W, ERR, ERROR, FATAL, PANIC, SEVERE or WARNING.
-bool is_db_error_level(std::string_view level);
-
 // The statement of a duration message (after "statement:" or
 // "execute <unnamed>:", else the whole message), its white space collapsed
 // and cut at 120 bytes.

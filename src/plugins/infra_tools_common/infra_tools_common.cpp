@@ -6,7 +6,6 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "base/utils/aho_corasick.hpp"
 #include "base/utils/keyword_presence.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/text_search.hpp"
@@ -18,26 +17,7 @@ namespace zantibrel {
 
 namespace {
 
-const AhoCorasick& failure_words() {
-    static const AhoCorasick search({"error", "fatal", "panic", "failed", "rollback"},
-                                    AhoCorasick::CaseMode::AsciiInsensitive);
-    return search;
-}
-
-const AhoCorasick& error_words() {
-    static const AhoCorasick search({"error", "fatal", "panic"}, AhoCorasick::CaseMode::AsciiInsensitive);
-    return search;
-}
-
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
-
-// The line of `text` that holds the byte at `pos`, without its line ending.
-std::string_view line_around(std::string_view text, std::size_t pos) {
-    const std::size_t before = text.rfind('\n', pos);
-    const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
-    const std::size_t end = std::min(text.find('\n', pos), text.size());
-    return text.substr(begin, end - begin);
-}
 
 // The trimmed lines of a text, to ask whether it holds a line as it stands.
 std::unordered_set<std::string_view> trimmed_line_set(std::string_view text) {
@@ -101,7 +81,10 @@ bool some_line_opens_with(std::string_view text, std::string_view lower_word) {
     });
 }
 
-bool is_failure_line(std::string_view line) { return failure_words().contains_any(line); }
+bool is_failure_line(std::string_view line) {
+    // A stack rolled back failed, though its lines name no error.
+    return holds_error_word(line) || contains_ignoring_ascii_case(line, "rollback");
+}
 
 std::string collapse_space_runs(std::string_view text) {
     const std::string_view trimmed = trim_unicode_space(text);
@@ -122,12 +105,11 @@ std::string collapse_space_runs(std::string_view text) {
 }
 
 std::string retain_first_error_line(std::string_view input, std::string compacted) {
-    // The earliest match lies on the first line that names an error, since no
-    // keyword spans a line feed.
-    const auto first = error_words().find_first(input);
-    if (!first || error_words().contains_any(compacted)) return compacted;
+    if (holds_error_word(compacted)) return compacted;
+    const std::optional<std::string_view> first = first_line_where(input, holds_error_word);
+    if (!first) return compacted;
     compacted.push_back('\n');
-    compacted.append(trim_unicode_space(line_around(input, first->begin)));
+    compacted.append(trim_unicode_space(*first));
     return compacted;
 }
 

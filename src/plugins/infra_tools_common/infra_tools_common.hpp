@@ -26,7 +26,7 @@ void push_first_nonempty_line(OutputLines& lines, std::string_view text);
 // after its indentation, a bare "$ ", "# " or "> " prompt and an "INFO: " tag.
 bool some_line_opens_with(std::string_view text, std::string_view lower_word);
 
-// Whether the line names a failure: "error", "fatal", "panic", "failed" or
+// Whether the line names a failure: an error word (the kit's one rule) or
 // "rollback" anywhere in it, ASCII case ignored.
 bool is_failure_line(std::string_view line);
 
@@ -34,8 +34,8 @@ bool is_failure_line(std::string_view line);
 // A lone tab stays a tab.
 std::string collapse_space_runs(std::string_view text);
 
-// Keeps a failure visible that a compactor dropped: when the input names an
-// error, a fatal condition or a panic and the compacted text names none, the
+// Keeps a failure visible that a compactor dropped: when the input holds an
+// error word (the kit's one rule) and the compacted text holds none, the
 // first input line that does is appended, trimmed, after a line feed.
 // The input comes first for every caller.
 std::string retain_first_error_line(std::string_view input, std::string compacted);

@@ -17,6 +17,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/whole_word_run.hpp"
 #include "plugins/plugin_support/keyword_tails.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/match_replace.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -59,7 +60,6 @@ constexpr std::array<std::string_view, kTelltalePhrases.size()> kTelltaleTails =
     "yment",
 };
 static_assert(every_tail_ends_its_keyword(kTelltalePhrases, kTelltaleTails));
-constexpr std::array<std::string_view, 4> kLogMessageKeys = {"message", "log", "content", "msg"};
 // A JSON log record names one of these keys.
 constexpr std::string_view kMessageKey = "\"message\"";
 constexpr std::string_view kLogGroupKey = "\"logGroup\"";

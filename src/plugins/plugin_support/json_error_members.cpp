@@ -16,6 +16,7 @@
 #include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/compact_json.hpp"
 #include "plugins/plugin_support/error_words.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel {
 
@@ -24,25 +25,12 @@ namespace {
 // Pino and bunyan write their levels as numbers: 50 is error, 60 fatal.
 constexpr std::uint64_t kFirstNumericErrorLevel = 50;
 
-bool is_one_of(std::string_view text, std::span<const std::string_view> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view name) { return equals_ignoring_ascii_case(text, name); });
-}
-
 // Keys under which loggers write an error's details; keys holding an error
 // word ("error", "exception", "traceback") name one by that word.
 bool is_error_details_key(std::string_view key) {
     static constexpr std::array<std::string_view, 9> kKeys = {
         "err", "exc", "exc_info", "exc_text", "stack", "stacktrace", "stack_trace", "thrown", "@x"};
-    return is_one_of(key, kKeys) || starts_with_ignoring_ascii_case(key, "err.");
-}
-
-// Level words of error rank besides the error words themselves, in the
-// forms loggers abbreviate them to.
-bool is_error_level_word(std::string_view level) {
-    static constexpr std::array<std::string_view, 8> kWords = {"err",   "eror",  "crit",      "critical",
-                                                               "alert", "emerg", "emergency", "severe"};
-    return is_one_of(level, kWords);
+    return equals_any_ignoring_ascii_case(key, kKeys) || starts_with_ignoring_ascii_case(key, "err.");
 }
 
 bool is_numeric_error_level(std::string_view key, JsonNode::Kind kind, std::string_view written) {
@@ -54,7 +42,7 @@ bool is_numeric_error_level(std::string_view key, JsonNode::Kind kind, std::stri
 
 bool names_error_level(std::string_view key, JsonNode::Kind kind, std::string_view written) {
     if (!is_json_level_key(key)) return false;
-    if (kind == JsonNode::Kind::String) return is_error_level_word(written);
+    if (kind == JsonNode::Kind::String) return is_error_level(written);
     return is_numeric_error_level(key, kind, written);
 }
 
@@ -64,17 +52,13 @@ bool names_error_stream(std::string_view key, JsonNode::Kind kind, std::string_v
 
 bool is_status_key(std::string_view key) {
     static constexpr std::array<std::string_view, 3> kKeys = {"status", "statuscode", "status_code"};
-    return is_one_of(key, kKeys);
+    return equals_any_ignoring_ascii_case(key, kKeys);
 }
 
-// An HTTP server error, written as a number or as its three digits.
-bool is_server_error_status(std::string_view written) {
-    return written.size() == 3 && written.front() == '5' && is_ascii_digit(written[1]) && is_ascii_digit(written[2]);
-}
-
-bool names_server_error_status(std::string_view key, JsonNode::Kind kind, std::string_view written) {
+// An HTTP error status, written as a number or as its three digits.
+bool names_error_status(std::string_view key, JsonNode::Kind kind, std::string_view written) {
     return (kind == JsonNode::Kind::Unsigned || kind == JsonNode::Kind::String) && is_status_key(key) &&
-           is_server_error_status(written);
+           is_error_status(written);
 }
 
 // The value written after a key's closing quote, past the colon, blanks
@@ -84,16 +68,18 @@ std::string_view value_after(std::string_view text, std::size_t key_end) {
     return value == std::string_view::npos ? std::string_view() : text.substr(value);
 }
 
-// Whether a number of error rank follows the colon and blanks after `at`.
-bool is_before_an_error_level_number(std::string_view text, std::size_t at) {
+// Whether a level of error rank follows the colon and blanks after `at`: a
+// number of error rank or an error level word.
+bool is_before_an_error_level(std::string_view text, std::size_t at) {
     const std::string_view value = value_after(text, at);
-    return !value.empty() && is_numeric_error_level("level", JsonNode::Kind::Unsigned, value);
+    return !value.empty() && (is_numeric_error_level("level", JsonNode::Kind::Unsigned, value) ||
+                              is_error_level(value.substr(0, value.find('"'))));
 }
 
-// Whether a server error status follows, as a number or a string.
-bool is_before_a_server_error_status(std::string_view text, std::size_t at) {
+// Whether an error status follows, as a number or a string.
+bool is_before_an_error_status(std::string_view text, std::size_t at) {
     const std::string_view value = value_after(text, at);
-    return value.size() > 3 && !is_ascii_digit(value[3]) && is_server_error_status(value.substr(0, 3));
+    return value.size() > 3 && !is_ascii_digit(value[3]) && is_error_status(value.substr(0, 3));
 }
 
 // Whether a read path runs through the member to a value inside it.
@@ -123,23 +109,34 @@ std::vector<std::string_view> read_rests_through(std::string_view key, std::span
     return rests;
 }
 
-// Whether the text holds a sign of an error member other than an error word.
-// Every such sign holds one of these texts: the close of a level key before
-// a numeric error level, the close of a status key before a server error,
-// the details keys and the level words ("stderr" holds "err"). One pass
-// finds them.
+// The texts one of which every sign of an error member other than an error
+// word holds: the close of a level key before an error level, the close of a
+// status key before an error status, then the details keys and the level
+// words ("stderr" holds "err").
+std::vector<std::string> error_sign_texts() {
+    std::vector<std::string> texts;
+    for (const std::string_view key : kLogLevelKeys) texts.push_back(std::string(key) + '"');
+    for (const std::string_view text : {"status\"", "statuscode\"", "status_code\"", "err", "eror", "exc", "stack",
+                                        "thrown", "@x", "crit", "alert", "emerg", "severe"}) {
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+// Whether the text holds a sign of an error member other than an error word,
+// found in one pass.
 bool holds_error_sign(std::string_view text) {
-    static constexpr std::size_t kLevelKeyEnd = 0;
-    static constexpr std::size_t kLastStatusKeyEnd = 3;
-    static const AhoCorasick kSigns({"level\"", "status\"", "statuscode\"", "status_code\"", "err", "eror", "exc",
-                                     "stack", "thrown", "@x", "crit", "alert", "emerg", "severe"},
+    static constexpr std::size_t kLastLevelKeyEnd = kLogLevelKeys.size() - 1;
+    static constexpr std::size_t kLastStatusKeyEnd = kLastLevelKeyEnd + 3;
+    static const std::vector<std::string> kTexts = error_sign_texts();
+    static const AhoCorasick kSigns(std::vector<std::string_view>(kTexts.begin(), kTexts.end()),
                                     AhoCorasick::CaseMode::AsciiInsensitive);
     bool found = false;
     kSigns.for_each_match(text, [&](const AhoCorasick::Match& match) {
-        if (match.pattern == kLevelKeyEnd) {
-            found = is_before_an_error_level_number(text, match.end);
+        if (match.pattern <= kLastLevelKeyEnd) {
+            found = is_before_an_error_level(text, match.end);
         } else if (match.pattern <= kLastStatusKeyEnd) {
-            found = is_before_a_server_error_status(text, match.end);
+            found = is_before_an_error_status(text, match.end);
         } else {
             found = true;
         }
@@ -149,12 +146,6 @@ bool holds_error_sign(std::string_view text) {
 }
 
 }  // namespace
-
-bool is_json_level_key(std::string_view key) {
-    static constexpr std::array<std::string_view, 9> kKeys = {
-        "level", "lvl", "severity", "levelname", "loglevel", "log.level", "@l", "severitytext", "severity_text"};
-    return is_one_of(key, kKeys);
-}
 
 std::string written_json_value(const JsonNode& value) {
     if (value.kind == JsonNode::Kind::String) return value.string;
@@ -175,7 +166,7 @@ bool json_line_names_an_error(std::string_view line) {
 bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written) {
     return holds_error_word(key) || holds_error_word(written) || is_error_details_key(key) ||
            names_error_level(key, kind, written) || names_error_stream(key, kind, written) ||
-           names_server_error_status(key, kind, written);
+           names_error_status(key, kind, written);
 }
 
 JsonMemberFilter read_or_error_members(std::function<bool(std::string_view key)> asks,

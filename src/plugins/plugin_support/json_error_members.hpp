@@ -7,12 +7,9 @@
 #include <string_view>
 
 #include "base/json/json_document.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel {
-
-// Whether a key is one under which loggers write a record's level ("level",
-// "severity", "levelname", "log.level", …), in any ASCII case.
-bool is_json_level_key(std::string_view key);
 
 // A string value's text, or any other value as compact JSON writes it: the
 // form in which a member's value is judged.
@@ -25,7 +22,7 @@ std::string written_json_value(const JsonNode& value);
 // when it is a level member holding an error level (a level word such as
 // "error", "eror" or "crit", or a numeric level of 50 and above), when it
 // names the error stream, or when it is a status member holding an HTTP
-// server error (500 to 599).
+// error status (400 to 599).
 bool json_member_names_error(std::string_view key, JsonNode::Kind kind, std::string_view written);
 
 // Whether a JSON text, written without escapes, may hold a member that names

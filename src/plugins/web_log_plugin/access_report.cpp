@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/utils/ascii_classes.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/bytewise_sort.hpp"
 
@@ -17,10 +18,6 @@ constexpr std::size_t kAnomalyLines = 8;
 constexpr std::size_t kSlowLines = 5;
 constexpr std::size_t kSampleBytes = 36;
 constexpr std::size_t kSlowUaBytes = 60;
-
-bool is_error_status(std::string_view status) {
-    return !status.empty() && (status.front() == '4' || status.front() == '5');
-}
 
 // Counts into a map and keeps the count of the last key: source, method and
 // status mostly repeat the record before, and a repeat then costs one

@@ -9,6 +9,7 @@
 
 #include "base/json/json_read_paths.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
+#include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/text_helpers.hpp"
 #include "plugins/web_log_plugin/classifiers.hpp"
 #include "plugins/web_log_plugin/parser_dialects.hpp"
@@ -105,10 +106,7 @@ bool is_flat_read_key(std::string_view key) {
 
 // A member of an application's log record: a logger writes a message and a
 // level in every record, which a server's access log never writes.
-bool is_logger_member_key(std::string_view key) {
-    static constexpr std::array<std::string_view, 4> kMessageKeys = {"msg", "message", "@m", "@mt"};
-    return std::find(kMessageKeys.begin(), kMessageKeys.end(), key) != kMessageKeys.end() || is_json_level_key(key);
-}
+bool is_logger_member_key(std::string_view key) { return is_log_message_key(key) || is_json_level_key(key); }
 
 // Whether a member makes the record no access record: a logger's member, or
 // one the flat form leaves out that names an error, which the access report
@@ -172,8 +170,12 @@ std::optional<AccessRecord> http_request_record(const JsonNode& object, const Js
 
 // An "httpRequest" member of a simple object is no object, so it holds no status.
 std::optional<AccessRecord> request_record(const SimpleJsonMembers&, std::string_view) { return std::nullopt; }
+// A logger's record that carries its request beside a message is no request
+// log: its message and members are content the report would lose.
 std::optional<AccessRecord> request_record(const TreeMembers& members, std::string_view line) {
-    return http_request_record(members.object(), *members.object().member("httpRequest"), line);
+    const JsonNode& object = members.object();
+    if (std::any_of(object.keys.begin(), object.keys.end(), is_log_message_key)) return std::nullopt;
+    return http_request_record(object, *object.member("httpRequest"), line);
 }
 
 // A record holding the request's method and status is an access record
