@@ -86,7 +86,8 @@ TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
               "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
               "CI|STEP|n=Build st=failed l=13 e=1 w=0\n"
               "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
-              "!CI|ERROR|s=Build msg=Build failed");
+              "!CI|ERROR|s=Build msg=Build failed\n"
+              "Process completed with exit code 1.");
 }
 
 TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
@@ -120,8 +121,12 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
         {"done: success", "success"},
         {"Failed: 0", "success"},
         {"status: failed", "failed"},
-        // A failure the error words do not count leaves the status unsaid.
-        {"Parse error near line 6: near \"SELEC\": syntax error", "unknown"},
+        // A line of trouble by the kit's one rule is a failure of its block.
+        {"Parse error near line 6: near \"SELEC\": syntax error", "failed"},
+        // A tally of no errors beside a failure hides none.
+        {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "failed"},
+        {"bash: ./x: Permission denied", "failed"},
+        {"Traceback (most recent call last):", "failed"},
     };
     for (const auto& [line, status] : statuses) {
         const std::string log = "::group::S\n" + numbered("line ", 24) + line + "\n::endgroup::";
@@ -151,11 +156,13 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
 }
 
 TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
+    // Every line of trouble is an error of its step, and is kept.
     const std::string summary =
         "Run npm test\n"
-        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=1 warn=0 art=0 cache=0 retry=0\n"
+        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=5 warn=0 art=0 cache=0 retry=0\n"
+        "CI|STEP|n=Tests st=failed l=13 e=4 w=0\n"
         "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
-        "!CI|ERROR|s=job msg=Process completed with exit code 1.";
+        "!CI|ERROR|s=Tests msg=FAIL src/bad.test.js";
     const std::string failing =
         "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
         "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
@@ -167,7 +174,8 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
     const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
                               numbered("running suite ", 7) + "::endgroup::\nProcess completed with exit code 1.";
     const std::pair<std::string, std::string> cases[] = {
-        {failing, summary + "\nFAIL src/bad.test.js\n● sums › TypeError x is undefined\nFAIL src/worse.test.js"},
+        {failing,
+         summary + "\n● sums › TypeError x is undefined\nFAIL src/worse.test.js\nProcess completed with exit code 1."},
         {passing,
          "::group::Test\n"
          "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"

@@ -88,10 +88,18 @@ public:
 
 private:
     const Plugin* find_plugin(std::string_view name) const;
-    // The first ranked candidate that yields an output, labelled; the slice
-    // passed through, labelled degraded, when none does.
-    DispatchOutcome run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
-                                   const DispatchArguments& args, StickySlot& sticky) const;
+    // The first ranked candidate that yields an output, labelled; none when
+    // no candidate does.
+    std::optional<DispatchOutcome> run_candidates(const SliceInput& slice,
+                                                  const std::vector<PluginCandidate>& candidates,
+                                                  const DispatchArguments& args, StickySlot& sticky) const;
+    // The plugin's output with its delegates, where it leaves every line of
+    // the slice that names trouble readable; none where it loses one, so
+    // that the slice goes to the next candidate or comes back as written.
+    std::optional<PluginOutput> run_keeping_trouble(const Plugin& plugin, const SliceInput& slice,
+                                                    const DispatchArguments& args) const;
+    // What the plugin's restore and its delegates' make of a compact text.
+    std::string restored_for_reading(const Plugin& plugin, std::string text, std::uint32_t depth) const;
     // The remembered plugin's output where it still claims the slice surely;
     // `detected` keeps its detection, whenever it was asked.
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,

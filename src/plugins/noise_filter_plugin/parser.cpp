@@ -6,7 +6,7 @@
 #include "base/utils/regex.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 
 namespace zantibrel {
 
