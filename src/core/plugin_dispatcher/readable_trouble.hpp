@@ -19,9 +19,11 @@ using RestoreForReading = std::function<std::string(std::string_view compact)>;
 // words from the one that holds its error word ("RuntimeError:" whole) to its
 // end, letters compared in any ASCII case, digits, punctuation, blanks and
 // colour codes read as word gaps, stand together in the form, or else each of
-// them stands somewhere in it. The form is read as written first and, only
-// where a line is not found there and the form holds a '$', as `restore`
-// gives it. A slice without an error word costs one byte scan.
+// them (but words of a letter or two) stands somewhere in it; a line the form holds as written, or whose
+// text after its error word it holds so, is read at once. The form is read
+// as written first and, only where a line is not found there and the form
+// holds a '$', as `restore` gives it. A slice without an error word, or
+// that the form gives back whole, costs one byte scan.
 bool keeps_trouble_readable(std::string_view slice, const std::vector<Token>& tokens, const RestoreForReading& restore);
 
 }  // namespace zantibrel
