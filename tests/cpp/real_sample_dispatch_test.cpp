@@ -48,9 +48,7 @@ TEST(RealSampleDispatch, EachToolsPluginTakesItsOwnOutput) {
         {"rust/build_errors_color.txt", "\x1b[1m\x1b[92m   Compiling", "rust_go"},
         {"rust/test_failures.txt", "running 4 tests", "rust_go"},
         {"node/test_failures_color.txt", "\u2716 unknown codes", "node_error"},
-        // The report's summary cuts each failure's text short: a compact
-        // form that loses trouble is not taken.
-        {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "smart_path"},
+        {"pytest/junit.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><testsuites", "artifact_summary"},
         {"php/lint_error.txt", "PHP Parse error:", "php_ruby"},
         {"php/fatal_error.txt", "Warning: file_get_contents(", "php_ruby"},
         {"ruby/uncaught_error.txt", "invoice.rb:9:in `total'", "php_ruby"},

@@ -11,6 +11,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/zero_tallies.hpp"
 
 namespace zantibrel {
 
@@ -114,5 +115,10 @@ std::size_t find_error_word(std::string_view text) {
 }
 
 bool holds_error_word(std::string_view text) { return find_error_word(text) != std::string_view::npos; }
+
+bool names_trouble(std::string_view line) {
+    if (!holds_error_word(line)) return false;
+    return !holds_zero_tally(line) || holds_error_word(without_zero_tallies(line));
+}
 
 }  // namespace zantibrel

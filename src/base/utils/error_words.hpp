@@ -15,5 +15,8 @@ bool holds_error_word(std::string_view text);
 // found, in the order of each word's rarest pair of letters, so of two words
 // a few bytes apart the later may be the one found.
 std::size_t find_error_word(std::string_view text);
+// Whether a line names trouble: it holds an error word outside its tallies
+// of no failures ("Tests run: 5, Failures: 0" names none).
+bool names_trouble(std::string_view line);
 
 }  // namespace zantibrel

@@ -68,23 +68,57 @@ std::string reading_words(std::string_view text) {
     return words;
 }
 
-// The line without the names of its JSON members ("\"level\":"): a record's
-// form names its values, not the names it read them under.
-std::string without_member_names(std::string_view line) {
+bool is_name_byte(char byte) { return is_ascii_letter(byte) || is_ascii_digit(byte) || byte == '_' || byte == '-'; }
+
+// Where the quoted text whose opening quote stands at `quote` ends, past its
+// closing quote; the line's size where it is not closed.
+std::size_t after_quoted(std::string_view line, std::size_t quote) {
+    std::size_t close = quote + 1;
+    while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2 : 1;
+    return std::min(close + 1, line.size());
+}
+
+// The line without the names of a record's or a document's structure: a
+// JSON member's name ("\"level\":"), a markup tag's ("<failure", "</div")
+// and an attribute with its value ("class=\"exception_title\""). A form
+// names the values, not the names it read them under.
+std::string without_names(std::string_view line) {
     std::string kept;
-    std::size_t copied = 0;
-    for (std::size_t quote = line.find('"'); quote != std::string_view::npos;) {
-        std::size_t close = quote + 1;
-        while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2 : 1;
-        if (close >= line.size()) break;
-        const std::size_t after = line.find_first_not_of(" \t", close + 1);
-        if (after != std::string_view::npos && line[after] == ':') {
-            kept.append(line.substr(copied, quote - copied));
-            copied = after + 1;
+    kept.reserve(line.size());
+    for (std::size_t at = 0; at < line.size();) {
+        const char byte = line[at];
+        std::size_t end = at + 1;
+        if (byte == '<') {
+            if (end < line.size() && line[end] == '/') ++end;
+            while (end < line.size() && is_name_byte(line[end])) ++end;
+            kept.push_back(' ');
+        } else if (byte == '"') {
+            end = after_quoted(line, at);
+            const std::size_t after = line.find_first_not_of(" \t", end);
+            if (after != std::string_view::npos && line[after] == ':') {
+                end = after + 1;
+                kept.push_back(' ');
+            } else {
+                kept.append(line.substr(at, end - at));
+            }
+        } else if (is_name_byte(byte)) {
+            while (end < line.size() && is_name_byte(line[end])) ++end;
+            const bool attribute =
+                end + 1 < line.size() && line[end] == '=' && (line[end + 1] == '"' || line[end + 1] == '\'');
+            if (attribute) {
+                // Its value too: a class or an id names the page's parts.
+                const std::size_t close = line.find(line[end + 1], end + 2);
+                end = close == std::string_view::npos ? line.size() : close + 1;
+                kept.push_back(' ');
+            } else {
+                kept.append(line.substr(at, end - at));
+            }
+        } else {
+            kept.push_back(byte);
         }
-        quote = line.find('"', close + 1);
+        at = end;
     }
-    return kept.append(line.substr(copied));
+    return kept;
 }
 
 // The words of a line of trouble a form must hold: from the start of the
@@ -92,7 +126,7 @@ std::string without_member_names(std::string_view line) {
 // Empty where the error word stood only inside a colour code or a name.
 std::string trouble_words(std::string_view line) {
     std::string words =
-        line.find('"') == std::string_view::npos ? reading_words(line) : reading_words(without_member_names(line));
+        line.find_first_of("\"<") == std::string_view::npos ? reading_words(line) : reading_words(without_names(line));
     const std::size_t error_word = find_error_word(words);
     if (error_word == std::string::npos) return {};
     words.erase(0, words.rfind(' ', error_word));
@@ -198,11 +232,29 @@ public:
     bool reads(std::string_view wanted) {
         if (search_.finds(wanted, true)) return true;
         if (!distinct_) distinct_ = distinct_words(words_);
-        // A word of a letter or two (the "s" of "0.01s") tells no line apart.
-        return every_word(wanted, [&](std::string_view word) { return word.size() <= 2 || distinct_->contains(word); });
+        // Where they do not stand together, most of its words stand apart:
+        // a form may move them, and leave out a name or a unit. A word of a
+        // letter or two (the "s" of "0.01s") tells no line apart.
+        std::size_t telling = 0;
+        std::size_t found = 0;
+        every_word(wanted, [&](std::string_view word) {
+            if (word.size() > 2) {
+                ++telling;
+                found += holds_word(word) ? 1 : 0;
+            }
+            return true;
+        });
+        return 2 * found > telling || telling == 0;
     }
 
 private:
+    // A word stands in the form as written or, a plural, as its singular
+    // ("2 errors" counts the errors the form lists one by one).
+    bool holds_word(std::string_view word) const {
+        return distinct_->contains(word) ||
+               (word.ends_with('s') && distinct_->contains(word.substr(0, word.size() - 1)));
+    }
+
     std::string words_;
     OrderedSearch search_;
     std::optional<std::unordered_set<std::string_view>> distinct_;
@@ -251,7 +303,7 @@ bool keeps_trouble_readable(std::string_view slice, const std::vector<Token>& to
         std::string_view line =
             slice.substr(begin, line_feed == std::string_view::npos ? line_feed : line_feed - begin);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (lost(line, at - begin)) return false;
+        if (names_trouble(line) && lost(line, at - begin)) return false;
         if (line_feed == std::string_view::npos) break;
         const std::size_t next = find_error_word(slice.substr(line_feed + 1));
         at = next == std::string_view::npos ? next : line_feed + 1 + next;

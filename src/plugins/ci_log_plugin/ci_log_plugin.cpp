@@ -16,6 +16,7 @@
 #include "base/utils/transparent_string_hash.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/error_words.hpp"
+#include "base/utils/zero_tallies.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -72,16 +73,6 @@ public:
         for (const std::string_view entry : entries) one_word_.push_back(is_one_word(entry));
     }
 
-    // The line with every match blanked out; the line itself where none.
-    std::string without_matches(std::string_view line) const {
-        std::string kept(line);
-        search_.for_each_match(line, [&](const AhoCorasick::Match& match) {
-            std::fill_n(kept.begin() + static_cast<std::ptrdiff_t>(match.begin), match.end - match.begin, ' ');
-            return true;
-        });
-        return kept;
-    }
-
     bool matches(std::string_view line) const {
         if (!whole_word_starts_) return search_.contains_any(line);
         bool found = false;
@@ -112,8 +103,6 @@ struct CiKeywordTables {
                           "store_artifacts",    "artifacts uploaded",  "publish artifacts", "publishing artifacts"};
     KeywordTable retry{"retrying", "re-running", "job retry", "retry attempt"};
     KeywordTable warning{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"};
-    KeywordTable zero_failure{"failures: 0", "failure: 0", "errors: 0", "failed: 0",
-                              "0 failed",    "0 failures", "0 errors"};
     KeywordTable error{"::error",           "##[error]",    "error:",           "failed",
                        "failure",           "exception",    "exited with code", "exit code 1",
                        "finished: failure", "buildproblem", "status='error'",   "status='failure'",
@@ -209,7 +198,7 @@ std::string error_message(std::string_view line) {
 void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     const CiKeywordTables& t = tables();
     // A tally of no failures names "failed" without any having happened.
-    if (!t.zero_failure.matches(line) && t.failure_status.matches(line)) {
+    if (!holds_zero_tally(line) && t.failure_status.matches(line)) {
         run.status = "failed";
         step.failed = true;
     } else if (t.success_status.matches(line)) {
@@ -221,13 +210,10 @@ void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     }
 }
 
-// The line without its tallies of no failures ("Errors: 0", "0 failed"):
-// they name a failure without one having happened, and say nothing of the
-// rest of the line ("[ERROR] Tests run: 14, Failures: 1, Errors: 0").
-std::string without_zero_tallies(std::string_view line) { return tables().zero_failure.without_matches(line); }
-
 // A line that names a failure, by the kit's one rule, once its tallies of no
-// failures are set aside.
+// failures are set aside: they name a failure without one having happened,
+// and say nothing of the rest of the line ("[ERROR] Tests run: 14,
+// Failures: 1, Errors: 0").
 bool is_failure_content_line(std::string_view rest) { return holds_error_word(rest) || is_failure_line(rest); }
 
 void note_failure_line(CiRun& run, std::string_view line, bool failure, bool gave_first_error) {
@@ -248,7 +234,7 @@ void count_content_line(CiRun& run, std::string_view line) {
         ++step.warnings;
     }
     bool gave_first_error = false;
-    const std::string blanked = t.zero_failure.matches(line) ? without_zero_tallies(line) : std::string();
+    const std::string blanked = holds_zero_tally(line) ? without_zero_tallies(line) : std::string();
     const std::string_view rest = blanked.empty() ? line : std::string_view(blanked);
     const bool failure = is_failure_content_line(rest) || t.error.matches(rest);
     if (failure) {
