@@ -1,5 +1,7 @@
 #include "core/plugin_dispatcher/readable_trouble.hpp"
 
+#include "plugins/plugin_support/text_helpers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,13 +13,7 @@ namespace {
 std::string unchanged(std::string_view compact) { return std::string(compact); }
 
 // Stands for a restore that expands "$P1" to the path it names.
-std::string path_restore(std::string_view compact) {
-    std::string restored(compact);
-    for (std::size_t at = restored.find("$P1"); at != std::string::npos; at = restored.find("$P1")) {
-        restored.replace(at, 3, "/usr/lib/libfoo.so");
-    }
-    return restored;
-}
+std::string path_restore(std::string_view compact) { return replace_every(compact, "$P1", "/usr/lib/libfoo.so"); }
 
 TEST(ReadableTrouble, EveryLineOfTroubleStaysReadableInTheForm) {
     struct Case {
