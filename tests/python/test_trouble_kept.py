@@ -38,6 +38,20 @@ def test_a_runners_log_keeps_its_trouble_and_claims_no_success(head, trouble):
     assert " errors=0 " not in restored
 
 
+def test_a_github_step_that_ends_in_an_error_is_the_step_that_failed():
+    stamp = "2024-01-15T10:00:00.1234567Z "
+    log = "".join(
+        f"{stamp}##[group]Run make {step}\n{stamp}make {step}\n{stamp}##[endgroup]\n"
+        + "".join(f"{stamp}compiling unit {i} of {step}\n" for i in range(8))
+        + f"{stamp}##[error]Process completed with exit code 1.\n"
+        for step in ("build", "test", "lint")
+    )
+    restored = rt(log)
+    assert "status=failed steps=3 errors=3 " in restored
+    for step in ("build", "test", "lint"):
+        assert f"CI|STEP|n=Run make {step} st=failed" in restored
+
+
 @pytest.mark.parametrize(
     "text",
     [

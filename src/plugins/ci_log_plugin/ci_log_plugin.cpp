@@ -255,6 +255,8 @@ void read_line(CiRun& run, std::string_view raw) {
     if (line.empty()) return;
     if (auto name = parse_step_name(line)) {
         run.current = run.steps.push_step(std::move(*name));
+    } else if (is_group_end_line(line)) {
+        return;
     } else if (is_step_end_line(line)) {
         run.current.reset();
     } else {
