@@ -59,12 +59,16 @@ TEST(CiLogPlugin, StepNamesFollowTheRulesInOrder) {
 }
 
 TEST(CiLogPlugin, ClosingLinesAndProviders) {
-    for (const std::string_view line :
-         {"::endgroup::", "[Pipeline] }", "section_end:1:x", "##[endgroup]", "##[section]Finishing: Compile",
-          "travis_fold:end:install", "##teamcity[blockClosed name='B']"}) {
+    for (const std::string_view line : {"[Pipeline] }", "section_end:1:x", "##[section]Finishing: Compile",
+                                        "travis_fold:end:install", "##teamcity[blockClosed name='B']"}) {
         EXPECT_TRUE(is_step_end_line(line)) << line;
     }
-    EXPECT_FALSE(is_step_end_line("::endgroup:: extra"));
+    // A group's end closes the fold of a step's command: the step goes on.
+    for (const std::string_view line : {"::endgroup::", "##[endgroup]"}) {
+        EXPECT_TRUE(is_group_end_line(line)) << line;
+        EXPECT_FALSE(is_step_end_line(line)) << line;
+    }
+    EXPECT_FALSE(is_group_end_line("::endgroup:: extra"));
     const std::pair<std::string_view, std::string_view> providers[] = {
         {"[pipeline] x ::group::y", "github_actions"},
         {"Running with gitlab-runner 16", "gitlab_ci"},
@@ -83,10 +87,22 @@ TEST(CiLogPlugin, GithubRunBecomesSummaryFailingStepsAndFirstError) {
                             "::error::Build failed\n::endgroup::\nProcess completed with exit code 1.";
     EXPECT_EQ(compact_ci_log(log),
               "Run make build\n"
-              "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
-              "CI|STEP|n=Build st=failed l=13 e=1 w=0\n"
-              "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
-              "!CI|ERROR|s=Build msg=Build failed");
+              "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0\n"
+              "CI|STEP|n=Build st=failed l=14 e=2 w=0\n"
+              "!CI|ERROR|s=Build msg=Build failed\n"
+              "Process completed with exit code 1.");
+    // A step's output follows the fold of its command: the step whose output
+    // ends in an error is the one that failed, not a step of its own.
+    std::string steps;
+    for (const std::string name : {"build", "test"}) {
+        steps += "##[group]Run make " + name + "\nmake " + name + "\n##[endgroup]\n" + numbered(name + " unit ", 6) +
+                 "##[error]Process completed with exit code 1.\n";
+    }
+    const std::string out = compact_ci_log(steps);
+    EXPECT_NE(out.find("status=failed steps=2 errors=2 "), std::string::npos) << out;
+    for (const std::string_view step : {"build", "test"}) {
+        EXPECT_NE(out.find("CI|STEP|n=Run make " + std::string(step) + " st=failed"), std::string::npos) << out;
+    }
 }
 
 TEST(CiLogPlugin, TheErrorMessageKeepsNamesAndComesWhole) {
@@ -120,8 +136,12 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
         {"done: success", "success"},
         {"Failed: 0", "success"},
         {"status: failed", "failed"},
-        // A failure the error words do not count leaves the status unsaid.
-        {"Parse error near line 6: near \"SELEC\": syntax error", "unknown"},
+        // A line of trouble by the kit's one rule is a failure of its block.
+        {"Parse error near line 6: near \"SELEC\": syntax error", "failed"},
+        // A tally of no errors beside a failure hides none.
+        {"[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0", "failed"},
+        {"bash: ./x: Permission denied", "failed"},
+        {"Traceback (most recent call last):", "failed"},
     };
     for (const auto& [line, status] : statuses) {
         const std::string log = "::group::S\n" + numbered("line ", 24) + line + "\n::endgroup::";
@@ -130,13 +150,13 @@ TEST(CiLogPlugin, StatusWordsCountOnlyWhereTheyMeanIt) {
 }
 
 TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
-    // Seven warning steps: six lines. Lines between steps go to "job".
+    // Seven warning steps: six lines. Lines after a group's end go on in its step.
     std::string log = "header\n";
     for (int i = 1; i <= 7; ++i)
         log += "::group::S" + std::to_string(i) + "\nwarning: w\n" + numbered("ok ", 4) + "::endgroup::\n";
     log += "Uploading artifacts\nRestoring cache\nRetrying fetch\n";
     const std::string out = compact_ci_log(log);
-    EXPECT_NE(out.find("steps=8 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
+    EXPECT_NE(out.find("steps=7 errors=0 warn=7 art=1 cache=1 retry=1"), std::string::npos) << out;
     EXPECT_NE(out.find("CI|STEP|n=S6 "), std::string::npos);
     EXPECT_EQ(out.find("CI|STEP|n=S7 "), std::string::npos);
     EXPECT_EQ(out.find("n=job"), std::string::npos);
@@ -151,11 +171,12 @@ TEST(CiLogPlugin, CountsStepsWarningsAndJob) {
 }
 
 TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
+    // Every line of trouble is an error of its step, and is kept.
     const std::string summary =
         "Run npm test\n"
-        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=1 warn=0 art=0 cache=0 retry=0\n"
-        "CI|STEP|n=job st=failed l=1 e=1 w=0\n"
-        "!CI|ERROR|s=job msg=Process completed with exit code 1.";
+        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=5 warn=0 art=0 cache=0 retry=0\n"
+        "CI|STEP|n=Tests st=failed l=14 e=5 w=0\n"
+        "!CI|ERROR|s=Tests msg=FAIL src/bad.test.js";
     const std::string failing =
         "Run npm test\n::group::Tests\nPASS src/good.test.js\nFAIL src/bad.test.js\n"
         "  \x1b[31m● sums › TypeError x is undefined\x1b[0m\n" +
@@ -167,7 +188,8 @@ TEST(CiLogPlugin, FailureLinesTheSummaryDropsAreKeptOnceEach) {
     const std::string tight = "Run npm test\n::group::Tests\nFAIL src/bad.test.js\nFAIL src/worse.test.js\n" +
                               numbered("running suite ", 7) + "::endgroup::\nProcess completed with exit code 1.";
     const std::pair<std::string, std::string> cases[] = {
-        {failing, summary + "\nFAIL src/bad.test.js\n● sums › TypeError x is undefined\nFAIL src/worse.test.js"},
+        {failing,
+         summary + "\n● sums › TypeError x is undefined\nFAIL src/worse.test.js\nProcess completed with exit code 1."},
         {passing,
          "::group::Test\n"
          "CI|BLOCK SUMMARY|provider=github_actions status=success steps=1 errors=0 warn=0 art=0 cache=0 retry=0\n"

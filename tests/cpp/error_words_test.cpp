@@ -1,4 +1,4 @@
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel {

@@ -343,6 +343,32 @@ TEST(PluginDispatcher, AFormThatKeepsTheSharedIndentationIsUsed) {
     }
 }
 
+// A compact form that loses a line of trouble is not taken: the next
+// candidate runs, and with none the slice comes back as written.
+TEST(PluginDispatcher, AFormThatLosesALineOfTroubleIsNotTaken) {
+    const std::string slice = "::group::Build\n[INFO] ----\n[ERROR] Tests run: 14, Failures: 1, Errors: 0\n";
+    const FakePlugin::Processor summary = [](const FakePlugin& plugin, std::string_view) {
+        return std::optional<PluginOutput>(plugin.output_of({Token::text("CI|BLOCK SUMMARY|status=success errors=0")}));
+    };
+    struct Case {
+        bool with_second;
+        std::string expected_label;
+        std::vector<std::string> expected_texts;
+    };
+    const Case cases[] = {
+        {true, "full/plugin_match", {"second(" + slice + ")"}},
+        {false, "degraded/plugin_failed", {slice}},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.add("first", {true, 0.9f}).processor = summary;
+        if (c.with_second) rig.add("second", {true, 0.5f});
+        const PluginOutput out = rig.dispatch(slice);
+        EXPECT_EQ(label(out), c.expected_label);
+        EXPECT_EQ(texts(out), c.expected_texts);
+    }
+}
+
 TEST(PluginDispatcher, StickyPluginIsKeptWhileItsConfidenceStaysAboveOneHalf) {
     struct Case {
         StickySlot slot_before;

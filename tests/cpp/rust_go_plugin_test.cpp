@@ -89,7 +89,11 @@ TEST(RustGoPlugin, GoTestBlockKeepsFailingTestsWithWhatTheyPrinted) {
     EXPECT_EQ(compact("=== RUN   TestAdd\n--- PASS: TestAdd (0.00s)\n=== RUN   TestSub\n"
                       "    math_test.go:12: expected 1, got 2\n--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n"),
               "[GO TEST] 1 passed, 1 failed in this block\n=== RUN   TestSub\n    math_test.go:12: expected 1, got 2\n"
-              "--- FAIL: TestSub\nexit status 1\n");
+              "--- FAIL: TestSub (0.00s)\nFAIL\nexit status 1\n");
+    // A run that failed with no test failing keeps its lines as written: no
+    // "0 failed" stands over its verdict.
+    const std::string failed_alone = "=== RUN   TestA\n--- PASS: TestA (0.00s)\nFAIL\n";
+    EXPECT_EQ(compact(failed_alone), failed_alone);
     EXPECT_EQ(compact("=== RUN   TestA\n--- PASS: TestA (0.00s)\n=== RUN   TestB\n--- PASS: TestB (0.00s)\n"
                       "=== RUN   TestC\n--- PASS: TestC (0.00s)\nok  \texample.com/m\t0.003s\n"),
               "[GO TEST] 3 passed, 0 failed in this block (0.003s)\n");
@@ -255,7 +259,8 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "help: consider introducing a named lifetime parameter\n"
          "11 | pub fn find<'a>(entries: &'a [Entry], account: &'a str) -> Option<&'a Entry> {\n"
          "warning: manual implementation of an assign operation\n --> src/lib.rs:7:9\n"
-         "^ help: replace it with: `total += entries[i].cents`\n"},
+         "^ help: replace it with: `total += entries[i].cents`\n"
+         "warning: unused variable: `unused_total`\n --> src/lib.rs:7:9\n"},
         {"another tool's lines among rustc's and cargo's come back, whatever they open with",
          "   Compiling ledger v0.1.0 (/tmp/ledger)\n==4242==ERROR: AddressSanitizer: heap-use-after-free\n"
          "error[E0308]: mismatched types\n --> src/main.rs:8:30\n  |\n"
@@ -267,8 +272,12 @@ TEST(RustGoPlugin, ErrorCodesLeadEachDistinctErrorWithItsLocationAndLabel) {
          "[ERROR_STATS] error[E0308] occurred 1 times in this block\nerror[E0308]: mismatched types\n"
          " --> src/main.rs:8:30\n^ expected `i64`, found `String`\nhelp: try removing the method call\n"
          "8 -     entries.iter().sum::<i64>().to_string()\n8 +     entries.iter().sum::<i64>()\n"
+         "Compiling ledger v0.1.0 (/tmp/ledger)\n"
          "==4242==ERROR: AddressSanitizer: heap-use-after-free\nSegmentation fault (core dumped)\n"
          "the deploy step is skipped"},
+        {"a warning and cargo's status line stand beside the counted errors",
+         "warning: this `if` has identical blocks\nCompiling crate app v0.1.0\nerror[E0308]: mismatched types\n",
+         "warning: this `if` has identical blocks\nCompiling crate app v0.1.0\nerror[E0308]: mismatched types\n"},
     };
     for (const Case& c : cases) {
         testing::PluginHarness harness;

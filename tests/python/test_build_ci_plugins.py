@@ -20,9 +20,9 @@ def test_ci_run_becomes_summary_failing_steps_and_first_error():
                       "::endgroup::", "Process completed with exit code 1."])
     tokens, paths = compressed(text)
     assert tokens == [{"Text": "Run make build\n"
-                       "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=3 errors=2 warn=0 art=0 cache=0 retry=0\n"
-                       "CI|STEP|n=Build st=failed l=13 e=1 w=0\nCI|STEP|n=job st=failed l=1 e=1 w=0\n"
-                       "!CI|ERROR|s=Build msg=Build failed"}]
+                       "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0\n"
+                       "CI|STEP|n=Build st=failed l=14 e=2 w=0\n"
+                       "!CI|ERROR|s=Build msg=Build failed\nProcess completed with exit code 1."}]
     assert paths == {}
 
 
@@ -74,7 +74,7 @@ def test_a_runners_log_keeps_the_lines_before_its_framing_and_its_failures():
     failure = 'Parse error near line 6: near "SELEC": syntax error\n'
     text = before + steps + failure + steps
     back = zantibrel.decompress(zantibrel.compress(text))
-    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=unknown "), back
+    assert back.startswith(before + "::group::Step 0\nCI|BLOCK SUMMARY|provider=github_actions status=failed "), back
     assert failure in back
 
 

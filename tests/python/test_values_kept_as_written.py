@@ -244,7 +244,7 @@ COUNT_LINE = re.compile(
                  id="go test -json cut in its events"),
     pytest.param(cut_by_other_voice(CI_RUN, "::group::Test"), [
         "CI|BLOCK SUMMARY|provider=github_actions status=success steps=2 errors=0 warn=0 art=0 cache=0 retry=0",
-        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=2 errors=2 warn=0 art=0 cache=0 retry=0",
+        "CI|BLOCK SUMMARY|provider=github_actions status=failed steps=1 errors=2 warn=0 art=0 cache=0 retry=0",
     ], id="CI runner log cut between its steps"),
     pytest.param((FIXTURES / "protoc_unused_imports.txt").read_text(), [
         "PROTOC: 0 errors, 10 warnings in this block",

@@ -283,4 +283,15 @@ std::optional<std::string> DictionaryManager::path_for_token(std::string_view to
     return std::string(path->text());
 }
 
+std::optional<std::string_view> DictionaryManager::text_for_token(std::string_view token) const {
+    // "$PK" before "$P": a package's placeholder opens as a path's does.
+    for (const EntryKind* kind : {&state_->packages, &state_->paths, &state_->macros, &state_->commands}) {
+        const auto id = id_of_placeholder(*kind, token);
+        if (!id) continue;
+        const StoredText* text = kind->texts.get(*id);
+        return text ? std::optional<std::string_view>(text->text()) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace zantibrel

@@ -47,6 +47,9 @@ public:
 
     // The path stored under one exact "$P{n}" token, if any.
     std::optional<std::string> path_for_token(std::string_view token) const;
+    // The text stored under one exact placeholder of any kind ("$P{n}",
+    // "$PK{n}", "$M{n}", "$C{n}"), if any; valid while the manager lives.
+    std::optional<std::string_view> text_for_token(std::string_view token) const;
 
     // A snapshot of everything interned so far, shared directories folded
     // into "$D{n}" placeholders.

@@ -6,8 +6,10 @@
 #include <iterator>
 #include <utility>
 
+#include "core/dictionary_engine/digit_token_search.hpp"
 #include "core/plugin_dispatcher/dispatch_keywords.hpp"
 #include "core/plugin_dispatcher/indentation_kept.hpp"
+#include "core/plugin_dispatcher/readable_trouble.hpp"
 #include "base/utils/ansi.hpp"
 #include "base/utils/thread_stop_check.hpp"
 
@@ -75,6 +77,20 @@ Detection detect_asking(const Plugin& plugin, const SliceInput& slice) {
     return detection;
 }
 
+// The text with every placeholder the run's dictionary knows expanded.
+std::string with_placeholders_expanded(std::string_view text, const DictionaryManager* manager) {
+    if (manager == nullptr) return std::string(text);
+    std::string out;
+    std::size_t copied = 0;
+    for (auto found = find_placeholder_token(text, 0); found; found = find_placeholder_token(text, found->second)) {
+        const auto value = manager->text_for_token(text.substr(found->first, found->second - found->first));
+        if (!value) continue;
+        out.append(text.substr(copied, found->first - copied)).append(*value);
+        copied = found->second;
+    }
+    return out.append(text.substr(copied));
+}
+
 DispatchOutcome passthrough_outcome(const SliceInput& slice, ParseTier tier, std::string_view reason) {
     return {PluginOutput::passthrough(slice.text()), tier, reason};
 }
@@ -129,25 +145,55 @@ DispatchOutcome PluginDispatcher::dispatch_outcome(const SliceInput& slice, cons
         std::vector<PluginCandidate> cleaned_candidates = collect_plugin_candidates(cleaned);
         cleaned.release_lower_text();
         rank_candidates(cleaned_candidates);
-        if (ranks_above(cleaned_candidates, candidates))
-            return run_candidates(cleaned, cleaned_candidates, args, sticky);
+        if (ranks_above(cleaned_candidates, candidates)) {
+            if (auto outcome = run_candidates(cleaned, cleaned_candidates, args, sticky)) return std::move(*outcome);
+        }
     }
     if (candidates.empty()) {
         return passthrough_outcome(slice, ParseTier::Passthrough, "no_plugin_candidate");
     }
-    return run_candidates(slice, candidates, args, sticky);
+    if (auto outcome = run_candidates(slice, candidates, args, sticky)) return std::move(*outcome);
+    return passthrough_outcome(slice, ParseTier::Degraded, "plugin_failed");
 }
 
-DispatchOutcome PluginDispatcher::run_candidates(const SliceInput& slice,
-                                                 const std::vector<PluginCandidate>& candidates,
-                                                 const DispatchArguments& args, StickySlot& sticky) const {
+std::optional<DispatchOutcome> PluginDispatcher::run_candidates(const SliceInput& slice,
+                                                                const std::vector<PluginCandidate>& candidates,
+                                                                const DispatchArguments& args,
+                                                                StickySlot& sticky) const {
     for (const PluginCandidate& candidate : candidates) {
         if (auto output = run_slice_plugin(*candidate.plugin, slice, args)) {
             sticky = candidate.plugin->name();
-            return {std::move(*output), ParseTier::Full, "plugin_match"};
+            return DispatchOutcome{std::move(*output), ParseTier::Full, "plugin_match"};
         }
     }
-    return passthrough_outcome(slice, ParseTier::Degraded, "plugin_failed");
+    return std::nullopt;
+}
+
+std::optional<PluginOutput> PluginDispatcher::run_slice_plugin(const Plugin& plugin, const SliceInput& slice,
+                                                               const DispatchArguments& args) const {
+    std::optional<PluginOutput> output = run_with_delegates(plugin, slice, args, 0);
+    if (!output) return std::nullopt;
+    // A form that moves the slice's lines off their shared indentation
+    // would restore another document: the plugin's form is not used.
+    if (!keeps_common_indentation(slice.text(), *output)) return std::nullopt;
+    const DictionaryManager* manager = args.context.dict_manager().get();
+    const RestoreForReading restore = [&](std::string_view compact) {
+        return restored_for_reading(plugin, with_placeholders_expanded(compact, manager), 0);
+    };
+    if (!keeps_trouble_readable(slice.text(), output->tokens, restore)) return std::nullopt;
+    return output;
+}
+
+std::string PluginDispatcher::restored_for_reading(const Plugin& plugin, std::string text, std::uint32_t depth) const {
+    static const Dictionary kNoEntries;
+    if (auto restored = plugin.decompress(text, kNoEntries)) text = std::move(*restored);
+    if (depth == MAX_DELEGATION_DEPTH) return text;
+    for (const std::string_view delegate_name : plugin.delegate_plugins()) {
+        if (const Plugin* delegate = find_plugin(delegate_name)) {
+            text = restored_for_reading(*delegate, std::move(text), depth + 1);
+        }
+    }
+    return text;
 }
 
 std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
@@ -161,15 +207,6 @@ std::optional<PluginOutput> PluginDispatcher::run_sticky_plugin(const SliceInput
     if (!detection.matched || !(detection.confidence > STICKY_MIN_CONFIDENCE)) return std::nullopt;
     slice.release_lower_text();
     return run_slice_plugin(*plugin, slice, args);
-}
-
-std::optional<PluginOutput> PluginDispatcher::run_slice_plugin(const Plugin& plugin, const SliceInput& slice,
-                                                               const DispatchArguments& args) const {
-    std::optional<PluginOutput> output = run_with_delegates(plugin, slice, args, 0);
-    // A form that moves the slice's lines off their shared indentation
-    // would restore another document: the plugin's form is not used.
-    if (output && !keeps_common_indentation(slice.text(), *output)) return std::nullopt;
-    return output;
 }
 
 std::vector<PluginCandidate> PluginDispatcher::collect_plugin_candidates(

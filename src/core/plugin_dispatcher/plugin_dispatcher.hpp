@@ -88,16 +88,21 @@ public:
 
 private:
     const Plugin* find_plugin(std::string_view name) const;
-    // The first ranked candidate that yields an output, labelled; the slice
-    // passed through, labelled degraded, when none does.
-    DispatchOutcome run_candidates(const SliceInput& slice, const std::vector<PluginCandidate>& candidates,
-                                   const DispatchArguments& args, StickySlot& sticky) const;
-    // The remembered plugin's output where it still claims the slice surely;
-    // `detected` keeps its detection, whenever it was asked.
-    // One plugin with its delegates over a whole slice; absent, too, where
-    // its form does not keep the indentation the slice's lines share.
+    // The first ranked candidate that yields an output, labelled; none when
+    // no candidate does.
+    std::optional<DispatchOutcome> run_candidates(const SliceInput& slice,
+                                                  const std::vector<PluginCandidate>& candidates,
+                                                  const DispatchArguments& args, StickySlot& sticky) const;
+    // One plugin with its delegates over a whole slice, where its form keeps
+    // the indentation the slice's lines share and leaves every line of the
+    // slice that names trouble readable; none otherwise, so that the slice
+    // goes to the next candidate or comes back as written.
     std::optional<PluginOutput> run_slice_plugin(const Plugin& plugin, const SliceInput& slice,
                                                  const DispatchArguments& args) const;
+    // What the plugin's restore and its delegates' make of a compact text.
+    std::string restored_for_reading(const Plugin& plugin, std::string text, std::uint32_t depth) const;
+    // The remembered plugin's output where it still claims the slice surely;
+    // `detected` keeps its detection, whenever it was asked.
     std::optional<PluginOutput> run_sticky_plugin(const SliceInput& slice, const DispatchArguments& args,
                                                   const StickySlot& sticky,
                                                   std::optional<KnownDetection>& detected) const;

@@ -15,6 +15,8 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/transparent_string_hash.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/utils/error_words.hpp"
+#include "base/utils/zero_tallies.hpp"
 #include "plugins/ci_log_plugin/ci_log_plugin.hpp"
 #include "plugins/ci_log_plugin/parser.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
@@ -101,8 +103,6 @@ struct CiKeywordTables {
                           "store_artifacts",    "artifacts uploaded",  "publish artifacts", "publishing artifacts"};
     KeywordTable retry{"retrying", "re-running", "job retry", "retry attempt"};
     KeywordTable warning{"::warning", "##[warning]", "warning:", "warn ", "status='warning'"};
-    KeywordTable zero_failure{"failures: 0", "failure: 0", "errors: 0", "failed: 0",
-                              "0 failed",    "0 failures", "0 errors"};
     KeywordTable error{"::error",           "##[error]",    "error:",           "failed",
                        "failure",           "exception",    "exited with code", "exit code 1",
                        "finished: failure", "buildproblem", "status='error'",   "status='failure'",
@@ -116,9 +116,6 @@ struct CiKeywordTables {
                                 true};
     KeywordTable unstable_status{{"finished: unstable", "unstable"}, true};
     KeywordTable canceled_status{{"canceled", "cancelled"}, true};
-    // Test runners report a failing test as "FAIL <name>" and a thrown error
-    // as an exception; both are failures the shared word list does not name.
-    KeywordTable runner_failure{"fail", "exception"};
 };
 
 const CiKeywordTables& tables() {
@@ -201,7 +198,7 @@ std::string error_message(std::string_view line) {
 void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     const CiKeywordTables& t = tables();
     // A tally of no failures names "failed" without any having happened.
-    if (!t.zero_failure.matches(line) && t.failure_status.matches(line)) {
+    if (!holds_zero_tally(line) && t.failure_status.matches(line)) {
         run.status = "failed";
         step.failed = true;
     } else if (t.success_status.matches(line)) {
@@ -213,13 +210,14 @@ void settle_status(CiRun& run, CiStep& step, std::string_view line) {
     }
 }
 
-bool is_failure_content_line(std::string_view line) {
-    const CiKeywordTables& t = tables();
-    return (is_failure_line(line) || t.runner_failure.matches(line)) && !t.zero_failure.matches(line);
-}
+// A line that names a failure, by the kit's one rule, once its tallies of no
+// failures are set aside: they name a failure without one having happened,
+// and say nothing of the rest of the line ("[ERROR] Tests run: 14,
+// Failures: 1, Errors: 0").
+bool is_failure_content_line(std::string_view rest) { return holds_error_word(rest) || is_failure_line(rest); }
 
-void note_failure_line(CiRun& run, std::string_view line, bool gave_first_error) {
-    if (!is_failure_content_line(line) || !run.seen_failure_lines.insert(line).second) return;
+void note_failure_line(CiRun& run, std::string_view line, bool failure, bool gave_first_error) {
+    if (!failure || !run.seen_failure_lines.insert(line).second) return;
     if (!gave_first_error) run.failure_lines.push_back(line);
 }
 
@@ -236,7 +234,10 @@ void count_content_line(CiRun& run, std::string_view line) {
         ++step.warnings;
     }
     bool gave_first_error = false;
-    if (!t.zero_failure.matches(line) && t.error.matches(line)) {
+    const std::string blanked = holds_zero_tally(line) ? without_zero_tallies(line) : std::string();
+    const std::string_view rest = blanked.empty() ? line : std::string_view(blanked);
+    const bool failure = is_failure_content_line(rest) || t.error.matches(rest);
+    if (failure) {
         ++run.errors;
         ++step.errors;
         step.failed = true;
@@ -245,7 +246,7 @@ void count_content_line(CiRun& run, std::string_view line) {
             gave_first_error = true;
         }
     }
-    note_failure_line(run, line, gave_first_error);
+    note_failure_line(run, line, failure, gave_first_error);
     settle_status(run, step, line);
 }
 
@@ -254,6 +255,8 @@ void read_line(CiRun& run, std::string_view raw) {
     if (line.empty()) return;
     if (auto name = parse_step_name(line)) {
         run.current = run.steps.push_step(std::move(*name));
+    } else if (is_group_end_line(line)) {
+        return;
     } else if (is_step_end_line(line)) {
         run.current.reset();
     } else {
@@ -312,11 +315,13 @@ std::string keep_dropped_failure_lines(std::string compacted, const std::vector<
     return compacted;
 }
 
-// A run that states no status of its own succeeded only where none of its
-// lines reports a failure: the summary never writes success over error lines.
-std::string_view unstated_status(const CiRun& run) {
-    if (run.errors > 0) return "failed";
-    return run.seen_failure_lines.empty() ? "success" : "unknown";
+// The run's status, as its lines stated it or, where none did, from its
+// errors: success only where none of its lines reports a failure, whatever
+// a later line says ("success" after a step that failed).
+std::string_view settled_status(const CiRun& run) {
+    if (run.status == "unknown") return run.errors > 0 ? "failed" : "success";
+    if (run.status == "success" && run.errors > 0) return "unknown";
+    return run.status;
 }
 
 // One run of a runner's log, from its first framing line to its closing
@@ -324,7 +329,7 @@ std::string_view unstated_status(const CiRun& run) {
 std::string compact_ci_run(std::string_view text, std::string_view stripped) {
     CiRun run;
     for_each_line_piece(stripped, [&](const LinePiece& piece) { read_line(run, piece.content); });
-    if (run.status == "unknown") run.status = unstated_status(run);
+    run.status = settled_status(run);
 
     OutputLines out;
     push_first_nonempty_line(out, stripped);

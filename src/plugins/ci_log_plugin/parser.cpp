@@ -157,10 +157,12 @@ bool closes_ci_run(std::string_view line) {
     return line.starts_with("Finished: ") || line == "Job succeeded" || line.starts_with("ERROR: Job failed");
 }
 
+bool is_group_end_line(std::string_view line) { return line == "::endgroup::" || line.starts_with("##[endgroup]"); }
+
 bool is_step_end_line(std::string_view line) {
-    if (line == "::endgroup::" || line == "[Pipeline] }") return true;
+    if (line == "[Pipeline] }") return true;
     for (const std::string_view prefix : {"section_end:", "##teamcity[blockClosed", "##teamcity[compilationFinished",
-                                          "travis_fold:end:", "##[endgroup]", "##[section]Finishing:"}) {
+                                          "travis_fold:end:", "##[section]Finishing:"}) {
         if (line.starts_with(prefix)) return true;
     }
     return false;

@@ -21,6 +21,11 @@ bool opens_ci_framing(std::string_view line);
 // Whether a trimmed line is a runner's last line of a run: its result.
 bool closes_ci_run(std::string_view line);
 
+// Whether a trimmed line closes a group: on GitHub the fold of a step's
+// command, after which the runner writes the step's own output, so the
+// step goes on until the next one opens.
+bool is_group_end_line(std::string_view line);
+
 // Whether a trimmed line closes the current step.
 bool is_step_end_line(std::string_view line);
 

@@ -12,7 +12,7 @@
 #include "plugins/cloud_log_plugin/parser_table.hpp"
 #include "plugins/cloud_log_plugin/parser_table_cells.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 
 namespace zantibrel::cloud_log {
 

@@ -11,7 +11,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel::cloud_log {

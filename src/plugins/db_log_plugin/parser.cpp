@@ -13,7 +13,7 @@
 #include "base/utils/unicode_space.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/plugin_support/compact_json.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
 
 namespace zantibrel {

@@ -7,7 +7,7 @@
 
 #include "base/utils/line_rules.hpp"
 #include "plugins/git_diff_plugin/parser.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
 namespace zantibrel {

@@ -8,7 +8,7 @@
 
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 
 namespace zantibrel {
 
@@ -131,12 +131,17 @@ std::string render_go_test_summary(const GoTestPackages& packages, const PluginC
     std::uint64_t passed = 0;
     std::uint64_t failed = 0;
     std::uint64_t skipped = 0;
+    std::size_t failed_packages = 0;
     for (const auto& [name, package] : packages) {
         const std::uint64_t package_passed = count_of(package, GoTestStatus::Pass);
         const std::uint64_t package_failed = count_of(package, GoTestStatus::Fail);
         const std::uint64_t package_skipped = count_of(package, GoTestStatus::Skip);
-        lines.push_back("PKG: " + context.tokenize_path(name) + " | " +
+        // A package that fails without a test failing (a build error, a
+        // panic in TestMain) says so: no count of 0 reads as its result.
+        const bool failed_alone = package.failed && package_failed == 0;
+        lines.push_back("PKG: " + context.tokenize_path(name) + (failed_alone ? " | FAIL | " : " | ") +
                         counts_text(package.tests.size(), package_passed, package_failed, package_skipped));
+        if (failed_alone) ++failed_packages;
         render_tests(lines, package, max_output_lines_per_test, capture_test_output);
         tests += package.tests.size();
         passed += package_passed;
@@ -145,7 +150,9 @@ std::string render_go_test_summary(const GoTestPackages& packages, const PluginC
     }
     // The events are this slice's: a stream cut by another voice's lines gives
     // a report for each part, and its totals say so.
-    lines.push_back("SUMMARY: " + std::to_string(packages.size()) + " packages, " +
+    const std::string failed_note =
+        failed_packages == 0 ? std::string() : " (" + std::to_string(failed_packages) + " failed)";
+    lines.push_back("SUMMARY: " + std::to_string(packages.size()) + " packages" + failed_note + ", " +
                     counts_text(tests, passed, failed, skipped) + " in this block");
     return join_lines(lines);
 }

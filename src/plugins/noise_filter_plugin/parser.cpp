@@ -6,6 +6,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/utf8.hpp"
 #include "plugins/noise_filter_plugin/noise_filter_plugin.hpp"
+#include "base/utils/error_words.hpp"
 
 namespace zantibrel {
 

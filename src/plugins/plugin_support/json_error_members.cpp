@@ -15,7 +15,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
 #include "plugins/plugin_support/compact_json.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 
 namespace zantibrel {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 
 namespace zantibrel {
 

@@ -181,8 +181,10 @@ RustGoBlockResult compress_cargo_test(std::span<const std::string_view> lines, s
 RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std::size_t start) {
     std::uint32_t passed = 0;
     std::uint32_t failed = 0;
-    std::vector<std::string_view> failing;
+    // Each failing test's name and its result line, kept as written: its time too.
+    std::vector<std::pair<std::string_view, std::string_view>> failing;
     std::optional<std::string_view> summary;
+    std::optional<std::string_view> failed_verdict;
     GoTestOutputs outputs;
     std::string_view current_test;
     std::size_t end = start;
@@ -195,8 +197,9 @@ RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std:
         } else if (line.starts_with(kGoFail)) {
             count_one(failed);
             const std::string_view rest = line.substr(kGoFail.size());
-            failing.push_back(rest.substr(0, rest.find(' ')));
+            failing.emplace_back(rest.substr(0, rest.find(' ')), line);
         } else if (ends_go_test_run(line)) {
+            if (line != "PASS") failed_verdict = line;
             ++end;
             break;
         } else if (line.starts_with("ok  \t")) {
@@ -211,18 +214,22 @@ RustGoBlockResult compress_go_test(std::span<const std::string_view> lines, std:
             outputs.add(current_test, line);
         }
     }
+    // A run that failed with no test failing (a build error, a panic outside
+    // any test) would be summed up as "0 failed": its lines stay as written.
+    if (failed_verdict && failed == 0) return {};
     // go announces no count, so a block cannot tell the whole run from a part
     // of one cut by another voice's lines: the counts say they are this block's.
     std::string text =
         "[GO TEST] " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed in this block";
     if (summary) text += " (" + std::string(*summary) + ")";
     text += "\n";
-    for (const std::string_view name : failing) {
+    for (const auto& [name, result_line] : failing) {
         text += std::string(kGoRun) + std::string(name) + "\n";
         // What the test printed is why it failed: it stays with the test.
         outputs.append_output_of(text, name);
-        text += std::string(kGoFail) + std::string(name) + "\n";
+        text += std::string(result_line) + "\n";
     }
+    if (failed_verdict) text += std::string(*failed_verdict) + "\n";
     return {std::move(text), end - start};
 }
 

@@ -162,7 +162,8 @@ std::string error_headlines(std::span<const std::string_view> lines, const Plugi
         const bool error_code = headline.starts_with(kErrorHeadline);
         if (!is_diagnostic_head(headline)) continue;
         const DiagnosticPlace place = place_after(lines, i, context);
-        if (!error_code && !place.says_something()) continue;
+        // A warning is no error to count, and stands as its head.
+        if (!error_code && !headline.starts_with("warning") && !place.says_something()) continue;
         std::string said;
         if (place.label) said.append("^ ").append(*place.label).push_back('\n');
         for (const std::string_view row : place.said_rows) said.append(row).push_back('\n');
@@ -174,23 +175,16 @@ std::string error_headlines(std::span<const std::string_view> lines, const Plugi
     return out;
 }
 
-// cargo's status lines ("Compiling ledger v0.1.0 (…)", "Checking …").
-bool is_cargo_status_line(std::string_view trimmed) {
-    static constexpr std::array<std::string_view, 8> kStatusWords{"Compiling ", "Checking ", "Finished ", "Running ",
-                                                                  "Fresh ",     "Blocking ", "Updating ", "Locking "};
-    return starts_with_any(trimmed, kStatusWords);
-}
-
-// rustc's and cargo's own lines around rustc's diagnostics: heads,
-// locations, source and label lines, notes ("= note: …"), the closing hints
-// and cargo's status lines. Another tool's line among them is none of these,
-// whatever it opens with ("==4242==ERROR: AddressSanitizer: …").
+// rustc's own lines around its diagnostics: heads, locations, source and
+// label lines, notes ("= note: …") and the closing hints. cargo's status
+// lines ("Compiling app v0.1.0") are none: no count stands for them. Another
+// tool's line among them is none of these either, whatever it opens with
+// ("==4242==ERROR: AddressSanitizer: …").
 bool is_rustc_line(std::string_view trimmed) {
     return is_diagnostic_head(trimmed) || trimmed.starts_with("-->") || trimmed.starts_with('|') ||
            trimmed.starts_with("= ") || trimmed.starts_with("help:") || trimmed.starts_with("note:") ||
            trimmed == "..." || trimmed.starts_with("Some errors have detailed explanations") ||
-           trimmed.starts_with("For more information about") || is_numbered_source_line(trimmed) ||
-           is_cargo_status_line(trimmed);
+           trimmed.starts_with("For more information about") || is_numbered_source_line(trimmed);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "base/utils/byte_search.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/unicode_space.hpp"
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/first_lines_share.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/web_log_plugin/access_report.hpp"

@@ -1,7 +1,7 @@
 // The YAML compaction: a document written again with nesting, lengths and long strings limited.
 #include <set>
 
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 #include "plugins/plugin_support/placeholder_restore.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/yaml_plugin/yaml_plugin.hpp"

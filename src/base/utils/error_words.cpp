@@ -1,5 +1,5 @@
 // Whether a text holds an error word (error, fail, fatal, panic, …), found through rare letter pairs.
-#include "plugins/plugin_support/error_words.hpp"
+#include "base/utils/error_words.hpp"
 
 #include <array>
 #include <bit>
@@ -11,6 +11,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/zero_tallies.hpp"
 
 namespace zantibrel {
 
@@ -49,8 +50,9 @@ constexpr bool every_word_has_a_listed_pair() {
 }
 static_assert(every_word_has_a_listed_pair());
 
-// Whether an error word stands with its pair at `at` (at + 1 < text.size()).
-bool error_word_at(std::string_view text, std::size_t at) {
+// Where the error word that stands with its pair at `at` starts (at + 1 <
+// text.size()), or npos where none does.
+std::size_t error_word_at(std::string_view text, std::size_t at) {
     const char first = to_ascii_lower(text[at]);
     const char second = to_ascii_lower(text[at + 1]);
     for (const AnchoredWord& anchored : kErrorWords) {
@@ -58,9 +60,11 @@ bool error_word_at(std::string_view text, std::size_t at) {
             at < anchored.pair_at) {
             continue;
         }
-        if (starts_with_ignoring_ascii_case(text.substr(at - anchored.pair_at), anchored.word)) return true;
+        if (starts_with_ignoring_ascii_case(text.substr(at - anchored.pair_at), anchored.word)) {
+            return at - anchored.pair_at;
+        }
     }
-    return false;
+    return std::string_view::npos;
 }
 
 #if defined(__SSE2__)
@@ -83,29 +87,38 @@ unsigned pair_starts(const char* data) {
 
 }  // namespace
 
-bool holds_error_word(std::string_view text) {
+std::size_t find_error_word(std::string_view text) {
     std::size_t pos = 0;
 #if defined(__SSE2__)
-    // Whether a word stands at a pair start of the block at `block` from `from` on.
-    const auto block_holds_word = [text](std::size_t block, std::size_t from) {
+    // Where a word stands first at a pair start of the block at `block` from
+    // `from` on: the word's own start, or npos.
+    const auto word_in_block = [text](std::size_t block, std::size_t from) {
         unsigned mask = pair_starts(text.data() + block) & (~0u << (from - block));
         for (; mask != 0; mask &= mask - 1) {
-            if (error_word_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+            const std::size_t word = error_word_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)));
+            if (word != std::string_view::npos) return word;
         }
-        return false;
+        return std::string_view::npos;
     };
     if (text.size() >= 17) {
         for (; pos + 17 <= text.size(); pos += 16) {
-            if (block_holds_word(pos, pos)) return true;
+            if (const std::size_t word = word_in_block(pos, pos); word != std::string_view::npos) return word;
         }
         // The last pair starts, in a block that ends with the text.
-        return pos + 1 < text.size() && block_holds_word(text.size() - 17, pos);
+        return pos + 1 < text.size() ? word_in_block(text.size() - 17, pos) : std::string_view::npos;
     }
 #endif
     for (; pos + 1 < text.size(); ++pos) {
-        if (error_word_at(text, pos)) return true;
+        if (const std::size_t word = error_word_at(text, pos); word != std::string_view::npos) return word;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+bool holds_error_word(std::string_view text) { return find_error_word(text) != std::string_view::npos; }
+
+bool names_trouble(std::string_view line) {
+    if (!holds_error_word(line)) return false;
+    return !holds_zero_tally(line) || holds_error_word(without_zero_tallies(line));
 }
 
 }  // namespace zantibrel

@@ -1,0 +1,314 @@
+// The net under every plugin: a compact form that loses a line of trouble is not taken.
+#include "core/plugin_dispatcher/readable_trouble.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <unordered_set>
+
+#include "base/utils/ascii_classes.hpp"
+#include "base/utils/byte_search.hpp"
+#include "base/utils/error_words.hpp"
+#include "base/utils/unicode_space.hpp"
+
+namespace zantibrel {
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+
+// Where the escape sequence at `at` ends: a CSI sequence ends with its final
+// byte, any other with the byte after the escape.
+std::size_t after_escape_sequence(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    if (end < text.size() && text[end] == '[') {
+        ++end;
+        while (end < text.size() && !(text[end] >= 0x40 && text[end] <= 0x7e)) ++end;
+    }
+    return end + 1;
+}
+
+// Where a quoted text's escape ("\n", "\t", "\"") that starts at `at` ends.
+std::size_t after_quoted_escape(std::string_view text, std::size_t at) { return std::min(at + 2, text.size()); }
+
+// The text as a reader compares it: ASCII letters lower-cased, bytes past
+// ASCII as they are, every other run of bytes (digits, punctuation, blanks,
+// line ends, colour codes, a quoted text's escapes) one blank, with a blank
+// at each end.
+std::string reading_words(std::string_view text) {
+    // Each byte as the words read it: itself lower-cased, or 0 for a gap.
+    static constexpr auto kRead = [] {
+        std::array<char, 256> read{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            if (is_ascii_letter(c) || byte >= 0x80) read[static_cast<std::size_t>(byte)] = to_ascii_lower(c);
+        }
+        return read;
+    }();
+    std::string words(text.size() + 2, ' ');
+    std::size_t written = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const char byte = text[at];
+        const char read = kRead[static_cast<unsigned char>(byte)];
+        if (read != 0) {
+            words[written++] = read;
+            ++at;
+            continue;
+        }
+        if (words[written - 1] != ' ') words[written++] = ' ';
+        if (byte == kEscape) {
+            at = after_escape_sequence(text, at);
+        } else {
+            at = byte == '\\' ? after_quoted_escape(text, at) : at + 1;
+        }
+    }
+    if (words[written - 1] != ' ') ++written;
+    words.resize(written);
+    return words;
+}
+
+bool is_name_byte(char byte) { return is_ascii_letter(byte) || is_ascii_digit(byte) || byte == '_' || byte == '-'; }
+
+// Where the quoted text whose opening quote stands at `quote` ends, past its
+// closing quote; the line's size where it is not closed.
+std::size_t after_quoted(std::string_view line, std::size_t quote) {
+    std::size_t close = quote + 1;
+    while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2 : 1;
+    return std::min(close + 1, line.size());
+}
+
+// The line without the names of a record's or a document's structure: a
+// JSON member's name ("\"level\":"), a markup tag's ("<failure", "</div")
+// and an attribute with its value ("class=\"exception_title\""). A form
+// names the values, not the names it read them under.
+std::string without_names(std::string_view line) {
+    std::string kept;
+    kept.reserve(line.size());
+    for (std::size_t at = 0; at < line.size();) {
+        const char byte = line[at];
+        std::size_t end = at + 1;
+        if (byte == '<') {
+            if (end < line.size() && line[end] == '/') ++end;
+            while (end < line.size() && is_name_byte(line[end])) ++end;
+            kept.push_back(' ');
+        } else if (byte == '"') {
+            end = after_quoted(line, at);
+            const std::size_t after = line.find_first_not_of(" \t", end);
+            if (after != std::string_view::npos && line[after] == ':') {
+                end = after + 1;
+                kept.push_back(' ');
+            } else {
+                kept.append(line.substr(at, end - at));
+            }
+        } else if (is_name_byte(byte)) {
+            while (end < line.size() && is_name_byte(line[end])) ++end;
+            const bool attribute =
+                end + 1 < line.size() && line[end] == '=' && (line[end + 1] == '"' || line[end + 1] == '\'');
+            if (attribute) {
+                // Its value too: a class or an id names the page's parts.
+                const std::size_t close = line.find(line[end + 1], end + 2);
+                end = close == std::string_view::npos ? line.size() : close + 1;
+                kept.push_back(' ');
+            } else {
+                kept.append(line.substr(at, end - at));
+            }
+        } else {
+            kept.push_back(byte);
+        }
+        at = end;
+    }
+    return kept;
+}
+
+// The words of a line of trouble a form must hold: from the start of the
+// word that holds its error word ("RuntimeError:" whole) to the line's end.
+// Empty where the error word stood only inside a colour code or a name.
+std::string trouble_words(std::string_view line) {
+    std::string words =
+        line.find_first_of("\"<") == std::string_view::npos ? reading_words(line) : reading_words(without_names(line));
+    const std::size_t error_word = find_error_word(words);
+    if (error_word == std::string::npos) return {};
+    words.erase(0, words.rfind(' ', error_word));
+    return words;
+}
+
+// What a line of trouble says after its error word, from its first letter
+// or digit on ("expected ';' before '}' token" of "a.c:3:5: error: expected
+// ';' before '}' token"): the part a form that rewrites the line's opening
+// keeps as written. Empty where it is too short to tell the line.
+std::string_view message_after_error_word(std::string_view line, std::size_t error_word) {
+    constexpr std::size_t kLeastTelling = 12;
+    std::size_t at = error_word;
+    while (at < line.size() && is_ascii_letter(line[at])) ++at;
+    while (at < line.size() && !is_ascii_letter(line[at]) && !is_ascii_digit(line[at]) &&
+           static_cast<unsigned char>(line[at]) < 0x80) {
+        ++at;
+    }
+    const std::string_view message = trim_unicode_space(line.substr(std::min(at, line.size())));
+    return message.size() < kLeastTelling ? std::string_view() : message;
+}
+
+// Whether `holds` is true of every word of a text of words.
+template <typename Pred>
+bool every_word(std::string_view words, Pred&& holds) {
+    for (std::size_t start = 1; start < words.size();) {
+        const std::size_t end = words.find(' ', start);
+        if (!holds(words.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The words of a text, each without the blanks around it.
+std::unordered_set<std::string_view> distinct_words(std::string_view words) {
+    std::unordered_set<std::string_view> distinct;
+    every_word(words, [&](std::string_view word) { return distinct.insert(word), true; });
+    return distinct;
+}
+
+// The text of the tokens: a view of the one text token most outputs hold,
+// else a copy joined in `joined`.
+std::string_view compact_text(const std::vector<Token>& tokens, std::string& joined) {
+    if (tokens.size() == 1 && tokens.front().is_text()) return tokens.front().text_value();
+    for (const Token& token : tokens) {
+        if (token.is_text()) joined += token.text_value();
+    }
+    return joined;
+}
+
+// A search through a text in the order of the slice's lines: from where the
+// last text was found, then from the start. The searches together read at
+// most a fixed multiple of the text, so that a form that moves its lines
+// costs no more than a few passes: past that, nothing more is found.
+class OrderedSearch {
+public:
+    explicit OrderedSearch(std::string_view text) : text_(text), budget_(kBudgetPasses * (text.size() + 1)) {}
+
+    // `at_word_start`: the text found must follow a blank (the form's words).
+    bool finds(std::string_view wanted, bool at_word_start) {
+        if (at_word_start) wanted.remove_prefix(1);
+        for (std::size_t from = cursor_;; from = 0) {
+            if (text_.size() - from > budget_) return false;
+            const std::size_t found = find_from(wanted, from, at_word_start);
+            budget_ -= (found == std::string_view::npos ? text_.size() : found) - from;
+            if (found != std::string_view::npos) {
+                cursor_ = found;
+                return true;
+            }
+            if (from == 0) return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kBudgetPasses = 32;
+
+    // The search opens with the wanted text's first byte, not the blank
+    // before it, which stands every few bytes of a form's words; it skips
+    // over stretches rather than stopping at every such byte.
+    std::size_t find_from(std::string_view wanted, std::size_t from, bool at_word_start) const {
+        for (std::size_t found = find_bytes(text_, wanted, from); found != std::string_view::npos;
+             found = find_bytes(text_, wanted, found + 1)) {
+            if (!at_word_start || (found > 0 && text_[found - 1] == ' ')) return found;
+        }
+        return std::string_view::npos;
+    }
+
+    std::string_view text_;
+    std::size_t budget_;
+    std::size_t cursor_ = 0;
+};
+
+// A compact form's words. A line's words are looked for together, in the
+// order of the slice's lines; where they do not stand together (a form that
+// moves a location after its message, or a summary before the lines), each
+// of its words is looked for anywhere in the form.
+class ReadForm {
+public:
+    explicit ReadForm(std::string_view form) : words_(reading_words(form)), search_(words_) {}
+    ReadForm(const ReadForm&) = delete;
+    ReadForm& operator=(const ReadForm&) = delete;
+
+    bool reads(std::string_view wanted) {
+        if (search_.finds(wanted, true)) return true;
+        if (!distinct_) distinct_ = distinct_words(words_);
+        // Where they do not stand together, most of its words stand apart:
+        // a form may move them, and leave out a name or a unit. A word of a
+        // letter or two (the "s" of "0.01s") tells no line apart.
+        std::size_t telling = 0;
+        std::size_t found = 0;
+        every_word(wanted, [&](std::string_view word) {
+            if (word.size() > 2) {
+                ++telling;
+                found += holds_word(word) ? 1 : 0;
+            }
+            return true;
+        });
+        return 2 * found > telling || telling == 0;
+    }
+
+private:
+    // A word stands in the form as written or, a plural, as its singular
+    // ("2 errors" counts the errors the form lists one by one).
+    bool holds_word(std::string_view word) const {
+        return distinct_->contains(word) ||
+               (word.ends_with('s') && distinct_->contains(word.substr(0, word.size() - 1)));
+    }
+
+    std::string words_;
+    OrderedSearch search_;
+    std::optional<std::unordered_set<std::string_view>> distinct_;
+};
+
+}  // namespace
+
+bool keeps_trouble_readable(std::string_view slice, const std::vector<Token>& tokens,
+                            const RestoreForReading& restore) {
+    std::string joined;
+    const std::string_view compact = compact_text(tokens, joined);
+    if (compact == slice) return true;
+    const std::size_t first = find_error_word(slice);
+    if (first == std::string_view::npos) return true;
+    // Most forms keep a line of trouble as written, or what it says after its
+    // error word: each is looked for so first, in the form and then in its
+    // restore, and the line's words only where neither is found.
+    OrderedSearch as_written(compact);
+    std::optional<std::string> restored_text;
+    std::optional<OrderedSearch> restored;
+    std::optional<ReadForm> words;
+    std::unordered_set<std::string> read;
+    const auto lost = [&](std::string_view line, std::size_t error_word) {
+        const std::string_view message = message_after_error_word(line, error_word);
+        const std::string_view trimmed = trim_unicode_space(line);
+        // The line holds its message: where that is long enough to tell it,
+        // it alone is looked for.
+        const std::string_view telling = message.empty() ? trimmed : message;
+        const auto stands_as_written = [&](OrderedSearch& form) { return form.finds(telling, false); };
+        if (stands_as_written(as_written)) return false;
+        if (!restored_text && compact.find('$') != std::string_view::npos) {
+            restored.emplace(restored_text.emplace(restore(compact)));
+        }
+        if (restored && stands_as_written(*restored)) return false;
+        std::string wanted = trouble_words(line);
+        if (wanted.empty() || read.contains(wanted)) return false;
+        if (!words) words.emplace(restored_text ? std::string_view(*restored_text) : compact);
+        if (!words->reads(wanted)) return true;
+        read.insert(std::move(wanted));
+        return false;
+    };
+    // One scan of the slice finds each line of trouble in turn.
+    for (std::size_t at = first; at != std::string_view::npos;) {
+        const std::size_t begin = slice.rfind('\n', at) + 1;  // 0 where no line feed stands before
+        const std::size_t line_feed = slice.find('\n', at);
+        std::string_view line =
+            slice.substr(begin, line_feed == std::string_view::npos ? line_feed : line_feed - begin);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (names_trouble(line) && lost(line, at - begin)) return false;
+        if (line_feed == std::string_view::npos) break;
+        const std::size_t next = find_error_word(slice.substr(line_feed + 1));
+        at = next == std::string_view::npos ? next : line_feed + 1 + next;
+    }
+    return true;
+}
+
+}  // namespace zantibrel

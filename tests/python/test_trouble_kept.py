@@ -1,0 +1,90 @@
+"""No summary reports success over a failure, and a block's trouble survives
+the plugin that compacts it."""
+import json
+
+import pytest
+
+import zantibrel
+
+
+def rt(text):
+    return zantibrel.decompress(zantibrel.compress(text))
+
+
+FILLER = "".join(f"[INFO] Building module-{i} step with some text\n" for i in range(12))
+
+RUNNER_HEADS = [
+    "::group::Build\n",
+    "[Pipeline] { (Build)\n",
+    "Running with gitlab-runner 16.0 (abc)\n",
+    "##[group]Run actions/checkout@v4\n",
+    "section_start:1700000000:build\n",
+]
+
+TROUBLE = [
+    "[ERROR] Tests run: 14, Failures: 1, Errors: 0, Skipped: 0",
+    "Traceback (most recent call last):",
+    "bash: ./deploy.sh: Permission denied",
+    "protoc: error while loading shared libraries: libprotobuf.so.32",
+]
+
+
+@pytest.mark.parametrize("head", RUNNER_HEADS)
+@pytest.mark.parametrize("trouble", TROUBLE)
+def test_a_runners_log_keeps_its_trouble_and_claims_no_success(head, trouble):
+    restored = rt(head + FILLER + trouble + "\nrunning 3 tests\n")
+    assert trouble in restored
+    assert "status=success" not in restored
+    assert " errors=0 " not in restored
+
+
+def test_a_github_step_that_ends_in_an_error_is_the_step_that_failed():
+    stamp = "2024-01-15T10:00:00.1234567Z "
+    log = "".join(
+        f"{stamp}##[group]Run make {step}\n{stamp}make {step}\n{stamp}##[endgroup]\n"
+        + "".join(f"{stamp}compiling unit {i} of {step}\n" for i in range(8))
+        + f"{stamp}##[error]Process completed with exit code 1.\n"
+        for step in ("build", "test", "lint")
+    )
+    restored = rt(log)
+    assert "status=failed steps=3 errors=3 " in restored
+    for step in ("build", "test", "lint"):
+        assert f"CI|STEP|n=Run make {step} st=failed" in restored
+
+
+@pytest.mark.parametrize(
+    "text",
+    [
+        # The run failed with no test failing: no "0 failed" stands over it.
+        "=== RUN   TestA\n--- PASS: TestA (0.00s)\nFAIL\n",
+        # A warning and cargo's status line beside a counted error.
+        "warning: this `if` has identical blocks\nCompiling crate app v0.1.0\nerror[E0308]: mismatched types\n",
+    ],
+)
+def test_lines_no_summary_counts_come_back(text):
+    assert rt(text) == text
+
+
+def test_a_failing_go_test_keeps_its_time_and_the_runs_verdict():
+    runs = "".join(f"=== RUN   TestA{i}\n--- PASS: TestA{i} (0.00s)\n" for i in range(30))
+    restored = rt(runs + "=== RUN   TestA35\n--- FAIL: TestA35 (0.00s)\nFAIL\nFAIL\texample.com/m\t0.004s\n")
+    assert "--- FAIL: TestA35 (0.00s)" in restored
+    assert "\nFAIL\n" in restored
+
+
+def go_event(action, test=None, **more):
+    event = {"Time": "2026-12-15T10:26:32.474487028Z", "Action": action, "Package": "example.com/m"}
+    if test:
+        event["Test"] = test
+    event.update(more)
+    return json.dumps(event, separators=(",", ":")) + "\n"
+
+
+def test_a_go_json_package_that_failed_with_no_test_failing_says_so():
+    tests = [f"TestA{i}" for i in range(20)]
+    stream = "".join(go_event("run", test) for test in tests)
+    stream += "".join(go_event("pass", test, Elapsed=0) for test in tests)
+    stream += go_event("output", Output="FAIL\texample.com/m\t0.01s\n") + go_event("fail", Elapsed=0.01)
+    restored = rt(stream)
+    assert "PKG: example.com/m | FAIL | 20 tests, 20 passed, 0 failed" in restored
+    assert "SUMMARY: 1 packages (1 failed)," in restored
