@@ -52,6 +52,20 @@ bool holds_error_word_one_by_one(std::string_view text) {
     return false;
 }
 
+// The word is found where it starts, in every place of a block read at once
+// and of the last block, which ends with the text.
+TEST(ErrorWords, FoundWhereItStartsInEveryPlaceOfTheBlocks) {
+    for (const std::string_view word : {"error", "Refused", "FAIL"}) {
+        for (std::size_t size = word.size(); size <= 100; ++size) {
+            for (std::size_t at = 0; at + word.size() <= size; ++at) {
+                std::string text(size, '.');
+                text.replace(at, word.size(), word);
+                ASSERT_EQ(find_error_word(text), at) << text;
+            }
+        }
+    }
+}
+
 TEST(ErrorWords, AgreesWithLookingForEachWord) {
     const std::vector<std::string> pieces = {
         "err",

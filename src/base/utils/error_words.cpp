@@ -11,6 +11,7 @@
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/text_search.hpp"
+#include "base/utils/wide_byte_steps.hpp"
 #include "base/utils/zero_tallies.hpp"
 
 namespace zantibrel {
@@ -85,30 +86,56 @@ unsigned pair_starts(const char* data) {
 }
 #endif
 
-}  // namespace
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+// The same for the thirty-two bytes at `data`, the thirty-third read too.
+__attribute__((target("avx2"))) unsigned wide_pair_starts(const char* data) {
+    const __m256i case_bit = _mm256_set1_epi8(0x20);
+    const __m256i first = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data)), case_bit);
+    const __m256i second = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 1)), case_bit);
+    __m256i hits = _mm256_setzero_si256();
+    for (const std::string_view pair : kPairs) {
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(pair[0])),
+                                              _mm256_cmpeq_epi8(second, _mm256_set1_epi8(pair[1])));
+        hits = _mm256_or_si256(hits, both);
+    }
+    return static_cast<unsigned>(_mm256_movemask_epi8(hits));
+}
+#endif
 
-std::size_t find_error_word(std::string_view text) {
-    std::size_t pos = 0;
-#if defined(__SSE2__)
+// The first error word of a text of more than `Width` bytes, read a block of
+// `Width` bytes at a time: `starts` gives a block's pair starts, one bit per
+// byte, reading the byte after the block too.
+template <std::size_t Width, typename Starts>
+std::size_t find_by_blocks(std::string_view text, Starts&& starts) {
+    static_assert(Width <= 32);
     // Where a word stands first at a pair start of the block at `block` from
     // `from` on: the word's own start, or npos.
-    const auto word_in_block = [text](std::size_t block, std::size_t from) {
-        unsigned mask = pair_starts(text.data() + block) & (~0u << (from - block));
+    const auto word_in_block = [&](std::size_t block, std::size_t from) {
+        unsigned mask = starts(text.data() + block) & (~0u << (from - block));
         for (; mask != 0; mask &= mask - 1) {
             const std::size_t word = error_word_at(text, block + static_cast<std::size_t>(std::countr_zero(mask)));
             if (word != std::string_view::npos) return word;
         }
         return std::string_view::npos;
     };
-    if (text.size() >= 17) {
-        for (; pos + 17 <= text.size(); pos += 16) {
-            if (const std::size_t word = word_in_block(pos, pos); word != std::string_view::npos) return word;
-        }
-        // The last pair starts, in a block that ends with the text.
-        return pos + 1 < text.size() ? word_in_block(text.size() - 17, pos) : std::string_view::npos;
+    std::size_t pos = 0;
+    for (; pos + Width + 1 <= text.size(); pos += Width) {
+        if (const std::size_t word = word_in_block(pos, pos); word != std::string_view::npos) return word;
     }
+    // The last pair starts, in a block that ends with the text.
+    return pos + 1 < text.size() ? word_in_block(text.size() - Width - 1, pos) : std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t find_error_word(std::string_view text) {
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+    if (text.size() >= 33 && processor_takes_wide_byte_steps()) return find_by_blocks<32>(text, wide_pair_starts);
 #endif
-    for (; pos + 1 < text.size(); ++pos) {
+#if defined(__SSE2__)
+    if (text.size() >= 17) return find_by_blocks<16>(text, pair_starts);
+#endif
+    for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
         if (const std::size_t word = error_word_at(text, pos); word != std::string_view::npos) return word;
     }
     return std::string_view::npos;

@@ -30,6 +30,8 @@ bool stands_alone(std::string_view line, const AhoCorasick::Match& match) {
 // Calls `take` with every tally of the line, in order, while it returns true.
 template <typename Take>
 void for_each_zero_tally(std::string_view line, Take&& take) {
+    // Every tally holds its "0": a line without one is passed over at once.
+    if (line.find('0') == std::string_view::npos) return;
     zero_tally_search().for_each_match(
         line, [&](const AhoCorasick::Match& match) { return !stands_alone(line, match) || take(match); });
 }

@@ -100,11 +100,13 @@ std::optional<std::pair<std::size_t, std::size_t>> find_run_on_name(std::string_
 }
 
 std::string_view name_run_into(std::string_view written, std::string_view following, std::size_t at) {
-    if (identifier_char_length(following, at) == 0) return {};
     const std::size_t dollar = written.rfind('$');
     if (dollar == std::string_view::npos) return {};
     const auto token = find_placeholder_token(written, dollar);
     if (!token || token->first != dollar || token->second != written.size()) return {};
+    // Asked only after a name: a character past ASCII is weighed by a
+    // Unicode class, compiled on its first use.
+    if (identifier_char_length(following, at) == 0) return {};
     return written.substr(dollar);
 }
 
