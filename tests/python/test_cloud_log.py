@@ -25,12 +25,13 @@ def test_time_stamped_lines_without_a_tool_line_come_back_unchanged():
     assert compress(text) == [{"Text": text.rstrip("\n")}]
 
 
-def test_repeated_records_fold_into_one_line_after_the_meta_line():
+def test_repeated_records_fold_into_one_line_after_the_meta_line_and_are_counted():
     text = "[2024-05-01 10:00:00,101] ERROR: Upstream timeout\n" * 6
     assert compress(text) == [
         {
             "Text": "$CL|META|providers=cloud|sources=|records=6\n"
             "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n"
+            "(5 repeated record lines suppressed)\n"
         }
     ]
 
