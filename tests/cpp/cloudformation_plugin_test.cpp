@@ -84,7 +84,7 @@ TEST(CompactCloudformation, CountsStatesKeepsEightyBodyLinesThenTheFirstEightFai
     EXPECT_EQ(compact_cloudformation(input), join_lines(expected));
 }
 
-TEST(CompactCloudformation, CountsTableBordersAndRepeatedHeadingsWhereTheyStood) {
+TEST(CompactCloudformation, CountsTableBordersRepeatedHeadingsAndRepeatedFailuresWhereTheyStood) {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"CloudFormation events from stack operations\n"
          "----------------------------------------\n"
@@ -104,6 +104,9 @@ TEST(CompactCloudformation, CountsTableBordersAndRepeatedHeadingsWhereTheyStood)
         {"Stack events\nCREATE_COMPLETE Bucket\nStack events\n|---|\nCREATE_COMPLETE Queue\n",
          "Stack events\nEVENTS: CREATE_COMPLETE=2\nCREATE_COMPLETE Bucket\n(2 table frame lines suppressed)\n"
          "CREATE_COMPLETE Queue"},
+        {"Stack events\nCREATE_COMPLETE Bucket\nError: stack failed\nError: stack failed\nError: stack failed\n",
+         "Stack events\nEVENTS: CREATE_COMPLETE=1\nCREATE_COMPLETE Bucket\nError: stack failed\n"
+         "(2 repeated failure lines suppressed)"},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
 }

@@ -122,17 +122,25 @@ void append_body_and_failures(OutputLines& lines, const EventListing& listing) {
     OutputLines failures;
     std::size_t body_left_out = listing.lines_from(body_kept);
     std::size_t failures_left_out = 0;
+    // A failure line outside the rows that repeats a line written is
+    // counted where it stood; a row stays counted among the listing's.
+    LeftOutLines repeats("repeated failure");
     for (std::size_t i = 0; i < listing.failures.size(); ++i) {
         const FailureLine& failure = listing.failures[i];
-        if (holds_line(lines, failure.text) || holds_line(failures, failure.text)) continue;
         const bool body_row = failure.body_index != std::string::npos;
+        if (holds_line(lines, failure.text) || holds_line(failures, failure.text)) {
+            if (!body_row) repeats.leave_out();
+            continue;
+        }
         if (i < kMaxFailureLines) {
+            repeats.push_note(failures);
             failures.push_back(failure.text);
             if (body_row && failure.body_index >= body_kept) --body_left_out;
         } else if (!body_row) {
             ++failures_left_out;
         }
     }
+    repeats.push_note(failures);
     if (body_left_out > 0) lines.push_back(suppressed_lines_note(body_left_out, "further listing"));
     lines.insert(lines.end(), failures.begin(), failures.end());
     if (failures_left_out > 0) lines.push_back(suppressed_lines_note(failures_left_out, "further failure"));

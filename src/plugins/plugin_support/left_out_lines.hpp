@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
@@ -32,6 +34,11 @@ public:
     // The run's note, when there is one, appended as a line of `out`.
     void append_note(std::string& out) {
         if (std::optional<std::string> note = take_note()) out.append(*note).push_back('\n');
+    }
+
+    // The run's note, when there is one, pushed as one of `lines`.
+    void push_note(std::vector<std::string>& lines) {
+        if (std::optional<std::string> note = take_note()) lines.push_back(std::move(*note));
     }
 
 private:
