@@ -55,7 +55,9 @@ def test_ci_runner_prefixes_are_still_stripped_after_the_cloud_rewrite(runner_li
 def test_a_table_row_that_speaks_of_a_message_stays(row_message):
     text = ("$ aws logs tail /aws/lambda/api\n| TimeGenerated | Message |\n|----|----|\n"
             f"| 2024-05-01T10:00:00Z | disk full |\n| 2024-05-01T10:00:01Z | {row_message} |\n")
-    assert compress(text) == [{"Text": f"$ aws logs tail /aws/lambda/api\ndisk full\n{row_message}"}]
+    assert compress(text) == [
+        {"Text": f"$ aws logs tail /aws/lambda/api\n(2 table frame lines suppressed)\ndisk full\n{row_message}"}
+    ]
 
 
 # Rows of a "|" table without a log console's time column are some other

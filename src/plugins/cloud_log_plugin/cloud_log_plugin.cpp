@@ -68,7 +68,7 @@ void append_body_in_order(std::string& out, const CloudCollection& collection) {
 }
 
 // What a line becomes in a preprocessed chunk, none when it goes: header
-// lines and table noise go, a record becomes its message unless its level is
+// lines and table noise go (counted where they stood), a record becomes its message unless its level is
 // an error level, which keeps the line whole; every other line (a JSON record
 // among them, whose members are content) stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
@@ -141,6 +141,13 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
     // that stays as it is costs no copy.
     std::optional<std::string> out;
     bool holds_record = false;
+    // The header and border lines that go are counted where they stood, the
+    // note ending as the last of them did.
+    LeftOutLines table_frame("table frame");
+    std::string_view frame_ending;
+    const auto end_frame_run = [&] {
+        if (std::optional<std::string> note = table_frame.take_note()) out->append(*note).append(frame_ending);
+    };
     const auto rewrite = [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
         if (role == CloudLineRole::Record) holds_record = true;
         const std::optional<std::string_view> content = preprocessed_line(piece.content, role, record);
@@ -150,11 +157,18 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
             out->reserve(input.size());
             out->append(input.substr(0, static_cast<std::size_t>(piece.raw.data() - input.data())));
         }
-        if (content) out->append(*content).append(line_ending(piece));
+        if (!content) {
+            table_frame.leave_out();
+            frame_ending = line_ending(piece);
+            return;
+        }
+        end_frame_run();
+        out->append(*content).append(line_ending(piece));
     };
     // A JSON record stays as written in a preprocessed chunk: its line need
     // not be read.
     walk_cloud_lines(input, JsonLines::PassedOver, rewrite);
+    if (out) end_frame_run();
     // An unchanged chunk is no replacement: the passes end and the plugins
     // after this one get their turn.
     if (!holds_record || !out || *out == input) return std::nullopt;
