@@ -113,9 +113,12 @@ TEST(CloudLogPlugin, PreprocessRewritesCloudToolOutputInPlace) {
          lines_text({kInfoRecord, "retry 1 of 3", kErrorRecord}), std::nullopt},
         {"command lines without records", lines_text({"aws logs tail g", "nothing here"}), std::nullopt},
         {"nothing changes", lines_text({"aws logs tail g", kErrorRecord}), std::nullopt},
-        {"blank lines stay, header and border go",
+        {"blank lines stay, header and border go, counted where they stood",
          lines_text({"| TimeGenerated | Message |", "|----|----|", "| 2024-05-01T10:00:00Z | disk full |", "", "done"}),
-         lines_text({"disk full", "", "done"})},
+         lines_text({"(2 table frame lines suppressed)", "disk full", "", "done"})},
+        {"a CSV header and a closing border are counted, the note ending as the last did",
+         "timestamp,level,message\r\n2024-05-01T10:00:00Z,INFO,disk full\r\n+----+----+",
+         "(1 table frame lines suppressed)\r\ndisk full\r\n(1 table frame lines suppressed)"},
         {"a row without a time is no record, whatever it speaks of",
          lines_text({"aws logs tail g", "| request | message failed with error |", kInfoRecord}),
          lines_text({"aws logs tail g", "| request | message failed with error |", "Request started"})},
@@ -168,9 +171,10 @@ TEST(CloudLogPlugin, CompressTakesTheAccessRoadOnlyWhenEveryRecordIsAnAccessLine
     };
     const Case cases[] = {
         {"two access records", lines_text({first, second}), grouped},
-        {"other lines dropped unless they report an error",
-         lines_text({"aws logs tail g", first, "noise line", "worker error: reset", second}),
-         "aws logs tail g\n" + grouped + "worker error: reset\n"},
+        {"other lines are counted where they stood unless they report an error",
+         lines_text({"aws logs tail g", first, "noise line", "worker error: reset", second, "bye", "later"}),
+         "aws logs tail g\n" + grouped +
+             "(1 other lines suppressed)\nworker error: reset\n(2 other lines suppressed)\n"},
         {"a record whose level names an error is no access record and follows the grouped lines whole",
          lines_text({first, kCritAccessRecord, second}), grouped + lines_text({kCritAccessRecord})},
         {"one record that is no access line: JSON records stay whole in input order",
@@ -181,8 +185,9 @@ TEST(CloudLogPlugin, CompressTakesTheAccessRoadOnlyWhenEveryRecordIsAnAccessLine
         {"JSON records stay whole beside text records, which alone the meta line counts",
          repeated_lines(kBracketRecord, 3) + lines_text({not_access}) + repeated_lines(kBracketRecord, 3),
          "$CL|META|providers=cloud|sources=|records=6\n"
-         "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n" +
-             lines_text({not_access})},
+         "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n"
+         "(2 repeated record lines suppressed)\n" +
+             lines_text({not_access}) + "(3 repeated record lines suppressed)\n"},
         {"exactly one access record: the message road keeps it whole", first, first},
         {"no record: unchanged", lines_text({"plain", "words"}), lines_text({"plain", "words"})},
     };
@@ -197,7 +202,7 @@ TEST(CloudLogPlugin, CompressKeepsTheSliceWhenRecordLinesWouldBeLonger) {
     EXPECT_EQ(only_text(harness.run(plugin, one_record)), one_record);
 }
 
-TEST(CloudLogPlugin, CompressFoldsRepeatsAcrossOtherLines) {
+TEST(CloudLogPlugin, CompressFoldsRepeatsAcrossOtherLinesAndCountsThemWhereTheyStood) {
     const CloudLogPlugin plugin;
     PluginHarness harness;
     constexpr std::string_view checkout =
@@ -205,10 +210,11 @@ TEST(CloudLogPlugin, CompressFoldsRepeatsAcrossOtherLines) {
     EXPECT_EQ(only_text(harness.run(plugin, lines_text({checkout, "retry 1 of 3", checkout, checkout}))),
               "$CL|META|providers=cloud|sources=/aws/checkout|records=3\n"
               "!$CL|REC|t=2024-05-01 10:00:00|lvl=ERROR|src=/aws/checkout|msg=payment failed | order_id=1234\n"
-              "retry 1 of 3\n");
+              "retry 1 of 3\n(2 repeated record lines suppressed)\n");
     EXPECT_EQ(only_text(harness.run(plugin, repeated_lines(kBracketRecord, 6))),
               "$CL|META|providers=cloud|sources=|records=6\n"
-              "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n");
+              "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n"
+              "(5 repeated record lines suppressed)\n");
 }
 
 TEST(CloudLogPlugin, CompressReadsMultiLineCsvExportsFirst) {
@@ -226,6 +232,7 @@ TEST(CloudLogPlugin, CompressReadsMultiLineCsvExportsFirst) {
               "$CL|META|providers=cloud|sources=|records=3\n"
               "!$CL|REC|t=2024-05-01 10:00:00|lvl=ERROR|msg=Traceback (most recent call last):\n"
               "  File \"app.py\", line 3, in <module>\n    main()\nValueError: bad input\n"
+              "(4 repeated record lines suppressed)\n"
               "$CL|REC|t=2024-05-01 10:00:02|lvl=INFO|msg=recovered after the failure with the input\n");
 }
 

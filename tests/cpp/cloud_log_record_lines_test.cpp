@@ -44,23 +44,25 @@ TEST(CloudRecordLines, ALineKeepsTimeLevelShortSourceAndMessage) {
     EXPECT_EQ(lines_of({}), "");
 }
 
-TEST(CloudRecordLines, RepeatsOfTimeToTheSecondAndMessageAreWrittenOnce) {
+TEST(CloudRecordLines, RepeatsOfTimeToTheSecondAndMessageAreWrittenOnceAndCountedWhereTheyStood) {
     EXPECT_EQ(lines_of({record("2024-05-01T10:00:00.100Z", "Request failed"),
                         record("2024-05-01T10:00:00.900Z", "Request failed")}),
-              "!$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n");
+              "!$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n(1 repeated record lines suppressed)\n");
     EXPECT_EQ(
         lines_of({record("2024-05-01T10:00:00Z", "Request failed"), record("2024-05-01T10:00:01Z", "Request failed")}),
         "!$CL|REC|t=2024-05-01 10:00:00|msg=Request failed\n!$CL|REC|t=2024-05-01 10:00:01|msg=Request failed\n");
     EXPECT_EQ(lines_of({record("", "x"), record("", "x"), record("", "y"), record("", "x")}),
-              "$CL|REC|msg=x\n$CL|REC|msg=y\n");
+              "$CL|REC|msg=x\n(1 repeated record lines suppressed)\n$CL|REC|msg=y\n"
+              "(1 repeated record lines suppressed)\n");
     // The prefixes are stripped for the key only: the first record's own
     // text is written.
     EXPECT_EQ(lines_of({record("2024-05-01T10:00:00Z", "[INFO] 2024-05-01T10:00:00Z 3f2a-9b1c Job started"),
                         record("2024-05-01T10:00:00Z", "[INFO] 2024-05-01T10:00:00Z 77aa-01bc Job started")}),
-              "$CL|REC|t=2024-05-01 10:00:00|msg=[INFO] 2024-05-01T10:00:00Z 3f2a-9b1c Job started\n");
+              "$CL|REC|t=2024-05-01 10:00:00|msg=[INFO] 2024-05-01T10:00:00Z 3f2a-9b1c Job started\n"
+              "(1 repeated record lines suppressed)\n");
     // Level and source do not take part in the key.
     EXPECT_EQ(lines_of({record("", "x", "INFO", "a"), record("", "x", "ERROR", "b")}),
-              "$CL|REC|lvl=INFO|src=a|msg=x\n");
+              "$CL|REC|lvl=INFO|src=a|msg=x\n(1 repeated record lines suppressed)\n");
 }
 
 TEST(CloudRecordLines, IdenticalParsedLinesBecomeOneErrorLine) {
@@ -68,7 +70,9 @@ TEST(CloudRecordLines, IdenticalParsedLinesBecomeOneErrorLine) {
     for (int i = 0; i < 6; ++i) {
         records.push_back(*parse_cloud_record("[2024-05-01 10:00:00,101] ERROR: Upstream timeout", std::nullopt));
     }
-    EXPECT_EQ(lines_of(records), "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n");
+    EXPECT_EQ(
+        lines_of(records),
+        "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n(5 repeated record lines suppressed)\n");
 }
 
 TEST(CloudRecordLines, DedupeDropsAtMostThreeLogPrefixes) {

@@ -62,24 +62,53 @@ std::string event_row(int i, bool failed) {
     return "|  " + std::string(failed ? "CREATE_FAILED" : "CREATE_COMPLETE") + "   Res" + std::to_string(i) + "  |";
 }
 
-TEST(CompactCloudformation, CountsStatesKeepsEightyRowsThenTheFirstEightFailuresNotShown) {
+TEST(CompactCloudformation, CountsStatesKeepsEightyBodyLinesThenTheFirstEightFailuresNotShown) {
     // Rows 10 and 20 fail inside the first 80 rows; rows 100 to 109 after.
     std::vector<std::string> input_lines = {"$ aws cloudformation describe-stack-events", "|-----|----|"};
     for (int i = 1; i <= 120; ++i) input_lines.push_back(event_row(i, i == 10 || i == 20 || (i >= 100 && i < 110)));
     input_lines.push_back("Error:   stack   failed");
     const std::string input = join_lines(input_lines) + "\n";
 
+    // The border is counted where it stood, among the body's 80 lines.
     std::vector<std::string> expected = {"$ aws cloudformation describe-stack-events",
-                                         "EVENTS: CREATE_COMPLETE=108 CREATE_FAILED=12"};
-    for (int i = 1; i <= 80; ++i) {
+                                         "EVENTS: CREATE_COMPLETE=108 CREATE_FAILED=12",
+                                         "(1 table frame lines suppressed)"};
+    for (int i = 1; i <= 79; ++i) {
         const std::string state = i == 10 || i == 20 ? "CREATE_FAILED" : "CREATE_COMPLETE";
         expected.push_back("| " + state + " Res" + std::to_string(i) + " |");
     }
-    // The 40 rows past the 80th, less the six failed ones shown after them.
-    expected.push_back("(34 further listing lines suppressed)");
+    // The 41 rows past the 79th, less the six failed ones shown after them.
+    expected.push_back("(35 further listing lines suppressed)");
     for (int i = 100; i < 106; ++i) expected.push_back("| CREATE_FAILED Res" + std::to_string(i) + " |");
     expected.push_back("(1 further failure lines suppressed)");
     EXPECT_EQ(compact_cloudformation(input), join_lines(expected));
+}
+
+TEST(CompactCloudformation, CountsTableBordersRepeatedHeadingsAndRepeatedFailuresWhereTheyStood) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"CloudFormation events from stack operations\n"
+         "----------------------------------------\n"
+         "ResourceStatus   ResourceType     LogicalResourceId\n"
+         "----------------------------------------\n"
+         "CREATE_COMPLETE  AWS::IAM::Role   FunctionRole\n"
+         "CREATE_FAILED    Custom::Seeder   SeedData\n"
+         "----------------------------------------\n",
+         "CloudFormation events from stack operations\n"
+         "EVENTS: CREATE_COMPLETE=1 CREATE_FAILED=1\n"
+         "(1 table frame lines suppressed)\n"
+         "ResourceStatus ResourceType LogicalResourceId\n"
+         "(1 table frame lines suppressed)\n"
+         "CREATE_COMPLETE AWS::IAM::Role FunctionRole\n"
+         "CREATE_FAILED Custom::Seeder SeedData\n"
+         "(1 table frame lines suppressed)"},
+        {"Stack events\nCREATE_COMPLETE Bucket\nStack events\n|---|\nCREATE_COMPLETE Queue\n",
+         "Stack events\nEVENTS: CREATE_COMPLETE=2\nCREATE_COMPLETE Bucket\n(2 table frame lines suppressed)\n"
+         "CREATE_COMPLETE Queue"},
+        {"Stack events\nCREATE_COMPLETE Bucket\nError: stack failed\nError: stack failed\nError: stack failed\n",
+         "Stack events\nEVENTS: CREATE_COMPLETE=1\nCREATE_COMPLETE Bucket\nError: stack failed\n"
+         "(2 repeated failure lines suppressed)"},
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(compact_cloudformation(input), expected) << input;
 }
 
 TEST(CompactCloudformation, StatesFoldCaseAndFailuresOutsideEventsKeepTheirBlanks) {

@@ -96,7 +96,8 @@ TEST(CompactPytest, LinesFollowTheRulesInOrder) {
         {"info lines",
          "s\ncreated: 4/4 workers\ngenerated xml file: /r/j.xml\n-- generated xml file: /r/k.xml --\nTOTAL    1200    "
          "60    95%\nTOTAL 1200 60\n",
-         "s\nXDIST: created: 4/4 workers\nJUNITXML: generated xml file: /r/j.xml\nCOVERAGE: TOTAL 1200 60 95%"},
+         "s\nXDIST: created: 4/4 workers\nJUNITXML: generated xml file: /r/j.xml\nCOVERAGE: TOTAL 1200 60 95%\n"
+         "(2 other lines suppressed)"},
         {"coverage failures and details",
          "s\nFAIL Required test coverage of 90% not reached\n>   assert x\nE   AssertionError\n",
          "s\nFAIL Required test coverage of 90% not reached\n> assert x\nE AssertionError"},
@@ -150,8 +151,10 @@ TEST(CompactPytest, ShortTracebacksKeepEveryFailingTestsHeaderLocationAndMessage
     const std::string report = compact_pytest(input + summary + "=== 6 failed in 0.05s ===\n", kNoDictionary);
     for (const char name : std::string_view("abcdef")) {
         const std::string test = std::string("test_") + name;
+        // The source line and its carets are counted where they stood.
         const std::string failure = "__ " + test + " __\ntest_six.py:1: in " + test +
-                                    "\nE assert [0] == [1]\nE At index 0 diff: 0 != 1\nE Use -v to get more diff\n";
+                                    "\n(2 other lines suppressed)\nE assert [0] == [1]\n"
+                                    "E At index 0 diff: 0 != 1\nE Use -v to get more diff\n";
         EXPECT_NE(report.find(failure), std::string::npos) << test << "\n" << report;
         EXPECT_NE(report.find("FAILED test_six.py::" + test + " - assert [0] == [1]\n"), std::string::npos) << test;
     }
@@ -176,7 +179,7 @@ TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
              results,
          "=================================================================\n==42==ERROR: AddressSanitizer: SEGV\n"
          "collected 2 items\n" +
-             counts + "FAILED t.py::test_b"},
+             counts + "(2 other lines suppressed)\nFAILED t.py::test_b"},
         {"among its result lines",
          "t.py::test_a PASSED [ 50%]\nmake[1]: Leaving directory\nt.py::test_b FAILED [100%]\n",
          "t.py::test_a PASSED [ 50%]\n" + counts + "make[1]: Leaving directory\nFAILED t.py::test_b"},
@@ -187,7 +190,7 @@ TEST(CompactPytest, OtherToolsLinesComeBackWhereTheyStood) {
         {"not what a failure section quotes",
          results + "=== FAILURES ===\n___ test_b ___\n    def test_b():\ncaptured line\nE   assert 1 == 2\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
-             "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\nE assert 1 == 2"},
+             "FAILED t.py::test_b\n=== FAILURES ===\n__ test_b __\n(2 other lines suppressed)\nE assert 1 == 2"},
         {"after what a section would quote, with no line of the run after it",
          results + "=== FAILURES ===\n___ test_b ___\nE   assert 1 == 2\ndeploying release 4711\n",
          "t.py::test_a PASSED [ 50%]\n" + counts +
@@ -224,7 +227,8 @@ TEST(PytestPlugin, KeepsAnErrorLineTheReportDropped) {
         "INTERNALERROR> Traceback (most recent call last):\n";
     testing::PluginHarness harness;
     EXPECT_EQ(testing::only_text(harness.run(PytestPlugin{}, input)),
-              "=== test session starts ===\ncollected 0 items\nINTERNALERROR> Traceback (most recent call last):");
+              "=== test session starts ===\ncollected 0 items\n(1 other lines suppressed)\n"
+              "INTERNALERROR> Traceback (most recent call last):");
 }
 
 TEST(PytestPlugin, KeepsAnotherToolsErrorsAndWritesItsFailureOnce) {

@@ -25,12 +25,13 @@ def test_time_stamped_lines_without_a_tool_line_come_back_unchanged():
     assert compress(text) == [{"Text": text.rstrip("\n")}]
 
 
-def test_repeated_records_fold_into_one_line_after_the_meta_line():
+def test_repeated_records_fold_into_one_line_after_the_meta_line_and_are_counted():
     text = "[2024-05-01 10:00:00,101] ERROR: Upstream timeout\n" * 6
     assert compress(text) == [
         {
             "Text": "$CL|META|providers=cloud|sources=|records=6\n"
             "!$CL|REC|t=2024-05-01 10:00:00,101|lvl=ERROR|msg=Upstream timeout\n"
+            "(5 repeated record lines suppressed)\n"
         }
     ]
 
@@ -54,7 +55,9 @@ def test_ci_runner_prefixes_are_still_stripped_after_the_cloud_rewrite(runner_li
 def test_a_table_row_that_speaks_of_a_message_stays(row_message):
     text = ("$ aws logs tail /aws/lambda/api\n| TimeGenerated | Message |\n|----|----|\n"
             f"| 2024-05-01T10:00:00Z | disk full |\n| 2024-05-01T10:00:01Z | {row_message} |\n")
-    assert compress(text) == [{"Text": f"$ aws logs tail /aws/lambda/api\ndisk full\n{row_message}"}]
+    assert compress(text) == [
+        {"Text": f"$ aws logs tail /aws/lambda/api\n(2 table frame lines suppressed)\ndisk full\n{row_message}"}
+    ]
 
 
 # Rows of a "|" table without a log console's time column are some other

@@ -352,7 +352,9 @@ def test_pytest_short_tracebacks_name_every_failing_test_with_its_message(sample
         assert f"{worker} FAILED {test}" in lines
     for name in "abcdef":
         at = lines.index(f"test_six.py:{'abcdef'.index(name) + 1}: in test_{name}")
-        assert lines[at + 1].endswith("assert [0] == [1]") and lines[at + 1].startswith("E ")
+        # The source line and its carets between them are counted.
+        assert lines[at + 1] == "(2 other lines suppressed)"
+        assert lines[at + 2].endswith("assert [0] == [1]") and lines[at + 2].startswith("E ")
         assert any(line.startswith("FAILED ") and f"::test_{name}" in line for line in lines)
 
 

@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/utils/unicode_space.hpp"
@@ -14,6 +13,7 @@
 #include "plugins/cloud_log_plugin/multiline_csv.hpp"
 #include "plugins/cloud_log_plugin/record_lines.hpp"
 #include "plugins/plugin_support/json_error_members.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/log_vocabulary.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 
@@ -36,46 +36,39 @@ std::optional<std::string> try_render_access_summary(std::span<const CloudRecord
 }
 
 // Other lines that report an error still follow the grouped access lines:
-// among them the JSON records whose members name one.
+// among them the JSON records whose members name one. The rest are counted
+// where they stood among them.
 void append_error_lines(std::string& out, std::span<const std::string> lines) {
+    LeftOutLines left_out("other");
     for (const std::string& line : lines) {
-        if (json_line_names_an_error(line)) out.append(line).push_back('\n');
+        if (!json_line_names_an_error(line)) {
+            left_out.leave_out();
+            continue;
+        }
+        left_out.append_note(out);
+        out.append(line).push_back('\n');
     }
-}
-
-// The key under which record lines repeat: compact time and the message
-// without the prefixes that differ between repeats.
-std::string repeat_key(const CloudRecord& record) {
-    return cloud_record_dedupe_key(compact_cloud_time(record.time), compact_cloud_record_message(record.message));
+    left_out.append_note(out);
 }
 
 // Record lines and other lines in the order they stood. A record repeating
-// an earlier one is left out, also across other lines.
-void append_body_in_order(std::string& out, CloudCollection& collection) {
-    if (collection.other_lines.empty()) {
-        append_cloud_record_messages(out, collection.records);
-        return;
-    }
-    std::unordered_set<std::string> seen;
-    std::vector<CloudRecord> run;
-    const auto flush_run = [&] {
-        append_cloud_record_messages(out, run);
-        run.clear();
-    };
+// an earlier one is left out, also across other lines, and counted where it
+// stood.
+void append_body_in_order(std::string& out, const CloudCollection& collection) {
+    CloudRecordLines record_lines;
     for (const CollectedLine& line : collection.body) {
-        if (!line.is_record) {
-            flush_run();
-            out.append(collection.other_lines[line.index]).push_back('\n');
-        } else if (CloudRecord& record = collection.records[line.index];
-                   record.as_written || seen.insert(repeat_key(record)).second) {
-            run.push_back(std::move(record));
+        if (line.is_record) {
+            record_lines.append(out, collection.records[line.index]);
+            continue;
         }
+        record_lines.append_repeats_note(out);
+        out.append(collection.other_lines[line.index]).push_back('\n');
     }
-    flush_run();
+    record_lines.append_repeats_note(out);
 }
 
 // What a line becomes in a preprocessed chunk, none when it goes: header
-// lines and table noise go, a record becomes its message unless its level is
+// lines and table noise go (counted where they stood), a record becomes its message unless its level is
 // an error level, which keeps the line whole; every other line (a JSON record
 // among them, whose members are content) stays.
 std::optional<std::string_view> preprocessed_line(std::string_view raw, CloudLineRole role, const CloudRecord* record) {
@@ -148,6 +141,13 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
     // that stays as it is costs no copy.
     std::optional<std::string> out;
     bool holds_record = false;
+    // The header and border lines that go are counted where they stood, the
+    // note ending as the last of them did.
+    LeftOutLines table_frame("table frame");
+    std::string_view frame_ending;
+    const auto end_frame_run = [&] {
+        if (std::optional<std::string> note = table_frame.take_note()) out->append(*note).append(frame_ending);
+    };
     const auto rewrite = [&](const LinePiece& piece, CloudLineRole role, const CloudRecord* record) {
         if (role == CloudLineRole::Record) holds_record = true;
         const std::optional<std::string_view> content = preprocessed_line(piece.content, role, record);
@@ -157,11 +157,18 @@ std::optional<std::string> CloudLogDescription::preprocess(std::string_view inpu
             out->reserve(input.size());
             out->append(input.substr(0, static_cast<std::size_t>(piece.raw.data() - input.data())));
         }
-        if (content) out->append(*content).append(line_ending(piece));
+        if (!content) {
+            table_frame.leave_out();
+            frame_ending = line_ending(piece);
+            return;
+        }
+        end_frame_run();
+        out->append(*content).append(line_ending(piece));
     };
     // A JSON record stays as written in a preprocessed chunk: its line need
     // not be read.
     walk_cloud_lines(input, JsonLines::PassedOver, rewrite);
+    if (out) end_frame_run();
     // An unchanged chunk is no replacement: the passes end and the plugins
     // after this one get their turn.
     if (!holds_record || !out || *out == input) return std::nullopt;

@@ -216,26 +216,45 @@ std::string cloud_record_dedupe_key(std::string_view compact_time, std::string_v
     return key;
 }
 
-void append_cloud_record_messages(std::string& out, const std::vector<CloudRecord>& records) {
-    std::unordered_set<std::string> seen;
-    for (const CloudRecord& record : records) {
-        if (record.as_written) {
-            out.append(*record.as_written).push_back('\n');
-            continue;
-        }
-        const std::string message = compact_cloud_record_message(record.message);
-        const std::string compact_time = compact_cloud_time(record.time);
-        if (!seen.insert(cloud_record_dedupe_key(compact_time, message)).second) continue;
-        const bool error = record.level ? is_error_level(*record.level) : holds_error_word(message);
-        if (error) out += '!';
-        out += "$CL|REC|";
-        if (!record.time.empty()) out += "t=" + compact_time + "|";
-        if (record.level) out += "lvl=" + *record.level + "|";
-        if (record.source) out += "src=" + compact_cloud_source(*record.source) + "|";
-        out += "msg=";
-        out += trim_end_unicode_space(message);
-        out += '\n';
+namespace {
+
+// The lines a record spans where it stood: a multi-line export's record
+// holds its line breaks in its message.
+std::size_t input_lines(const CloudRecord& record) {
+    const std::string_view message = trim_end_unicode_space(record.message);
+    return 1 + static_cast<std::size_t>(std::count(message.begin(), message.end(), '\n'));
+}
+
+}  // namespace
+
+void CloudRecordLines::append(std::string& out, const CloudRecord& record) {
+    if (record.as_written) {
+        append_repeats_note(out);
+        out.append(*record.as_written).push_back('\n');
+        return;
     }
+    const std::string message = compact_cloud_record_message(record.message);
+    const std::string compact_time = compact_cloud_time(record.time);
+    if (!seen_.insert(cloud_record_dedupe_key(compact_time, message)).second) {
+        repeats_.leave_out(input_lines(record));
+        return;
+    }
+    append_repeats_note(out);
+    const bool error = record.level ? is_error_level(*record.level) : holds_error_word(message);
+    if (error) out += '!';
+    out += "$CL|REC|";
+    if (!record.time.empty()) out += "t=" + compact_time + "|";
+    if (record.level) out += "lvl=" + *record.level + "|";
+    if (record.source) out += "src=" + compact_cloud_source(*record.source) + "|";
+    out += "msg=";
+    out += trim_end_unicode_space(message);
+    out += '\n';
+}
+
+void append_cloud_record_messages(std::string& out, const std::vector<CloudRecord>& records) {
+    CloudRecordLines lines;
+    for (const CloudRecord& record : records) lines.append(out, record);
+    lines.append_repeats_note(out);
 }
 
 }  // namespace zantibrel::cloud_log

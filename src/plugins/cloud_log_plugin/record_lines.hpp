@@ -5,15 +5,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "plugins/cloud_log_plugin/types.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 
 namespace zantibrel::cloud_log {
 
-// Appends one "$CL|REC|" line per record, in input order, leaving out a
-// record whose compacted time and normalised message were already written in
-// this call; error records get a leading "!".
+// "$CL|REC|" lines, one per record in input order, leaving out a record
+// whose compacted time and normalised message this writer already wrote;
+// error records get a leading "!". The repeats left out are counted where
+// they stood, before the next line written.
+class CloudRecordLines {
+public:
+    void append(std::string& out, const CloudRecord& record);
+
+    // The note counting the repeats left out since the last line written.
+    void append_repeats_note(std::string& out) { repeats_.append_note(out); }
+
+private:
+    std::unordered_set<std::string> seen_;
+    LeftOutLines repeats_{"repeated record"};
+};
+
+// The records' lines written by one `CloudRecordLines`, with the note for
+// the repeats at the end.
 void append_cloud_record_messages(std::string& out, const std::vector<CloudRecord>& records);
 
 // The message field by field: " | "-separated pieces regrouped into

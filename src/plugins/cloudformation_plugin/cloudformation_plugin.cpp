@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "base/utils/ascii.hpp"
 #include "base/utils/regex.hpp"
@@ -11,6 +12,7 @@
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 
 namespace zantibrel {
@@ -40,31 +42,62 @@ struct FailureLine {
     std::size_t body_index = std::string::npos;
 };
 
-// What one pass over an event listing collects.
+// What one pass over an event listing collects. Table borders and repeats
+// of the heading are left out and counted where they stood: a body line
+// stands for one input line, a note for the lines it counts.
 struct EventListing {
     std::map<std::string, std::size_t> state_counts;
     OutputLines body;
+    std::vector<std::size_t> body_stands_for;
     std::vector<FailureLine> failures;
+    LeftOutLines table_frame{"table frame"};
+    std::size_t lines_read = 0;
+
+    void leave_out_frame_line() { table_frame.leave_out(); }
 
     void read_line(std::string_view t) {
+        ++lines_read;
         if (const auto event = event_regex().find(t)) {
             const std::string state = ascii_upper(*event->groups[1]);
             ++state_counts[state];
-            body.push_back(collapse_space_runs(t));
+            push_body(collapse_space_runs(t));
             if (state.find("FAILED") != std::string::npos || state.find("ROLLBACK") != std::string::npos) {
                 failures.push_back({body.back(), body.size() - 1});
             }
         } else if (is_failure_line(t)) {
             failures.push_back({std::string(t)});
         } else {
-            body.push_back(collapse_space_runs(t));
+            push_body(collapse_space_runs(t));
         }
+    }
+
+    // The note for the frame lines left out since the last body line.
+    void end_frame_run() {
+        const std::size_t counted = table_frame.count();
+        if (std::optional<std::string> note = table_frame.take_note()) {
+            body.push_back(std::move(*note));
+            body_stands_for.push_back(counted);
+        }
+    }
+
+    // The input lines the body lines from `first` on stand for.
+    std::size_t lines_from(std::size_t first) const {
+        std::size_t lines = 0;
+        for (std::size_t i = first; i < body_stands_for.size(); ++i) lines += body_stands_for[i];
+        return lines;
     }
 
     std::string events_line() const {
         std::vector<std::string> entries;
         for (const auto& [state, count] : state_counts) entries.push_back(state + "=" + std::to_string(count));
         return "EVENTS: " + join_with(entries, " ");
+    }
+
+private:
+    void push_body(std::string line) {
+        end_frame_run();
+        body.push_back(std::move(line));
+        body_stands_for.push_back(1);
     }
 };
 
@@ -87,22 +120,51 @@ void append_body_and_failures(OutputLines& lines, const EventListing& listing) {
     const std::size_t body_kept = std::min(listing.body.size(), kMaxBodyLines);
     lines.insert(lines.end(), listing.body.begin(), listing.body.begin() + static_cast<std::ptrdiff_t>(body_kept));
     OutputLines failures;
-    std::size_t body_left_out = listing.body.size() - body_kept;
+    std::size_t body_left_out = listing.lines_from(body_kept);
     std::size_t failures_left_out = 0;
+    // A failure line outside the rows that repeats a line written is
+    // counted where it stood; a row stays counted among the listing's.
+    LeftOutLines repeats("repeated failure");
     for (std::size_t i = 0; i < listing.failures.size(); ++i) {
         const FailureLine& failure = listing.failures[i];
-        if (holds_line(lines, failure.text) || holds_line(failures, failure.text)) continue;
         const bool body_row = failure.body_index != std::string::npos;
+        if (holds_line(lines, failure.text) || holds_line(failures, failure.text)) {
+            if (!body_row) repeats.leave_out();
+            continue;
+        }
         if (i < kMaxFailureLines) {
+            repeats.push_note(failures);
             failures.push_back(failure.text);
             if (body_row && failure.body_index >= body_kept) --body_left_out;
         } else if (!body_row) {
             ++failures_left_out;
         }
     }
+    repeats.push_note(failures);
     if (body_left_out > 0) lines.push_back(suppressed_lines_note(body_left_out, "further listing"));
     lines.insert(lines.end(), failures.begin(), failures.end());
     if (failures_left_out > 0) lines.push_back(suppressed_lines_note(failures_left_out, "further failure"));
+}
+
+// The listing below its heading, the first nonblank line, which is written
+// apart.
+EventListing read_listing(const std::vector<std::string_view>& text_lines) {
+    const std::string_view first_line = first_nonblank_line(text_lines);
+    EventListing listing;
+    bool heading_passed = false;
+    for (const std::string_view line : text_lines) {
+        const std::string_view t = trim_unicode_space(line);
+        if (t.empty()) continue;
+        if (t == first_line && !heading_passed) {
+            heading_passed = true;
+        } else if (t == first_line || is_table_border(t)) {
+            listing.leave_out_frame_line();
+        } else {
+            listing.read_line(t);
+        }
+    }
+    listing.end_frame_run();
+    return listing;
 }
 
 }  // namespace
@@ -111,16 +173,11 @@ std::string compact_cloudformation(std::string_view text) {
     OutputLines lines;
     push_first_nonempty_line(lines, text);
     const std::vector<std::string_view> text_lines = split_lines_crlf_or_lf(text);
-    const std::string_view first_line = first_nonblank_line(text_lines);
-    EventListing listing;
-    for (const std::string_view line : text_lines) {
-        const std::string_view t = trim_unicode_space(line);
-        if (t.empty() || t == first_line || is_table_border(t)) continue;
-        listing.read_line(t);
-    }
-    if (!listing.state_counts.empty()) lines.push_back(listing.events_line());
-    append_body_and_failures(lines, listing);
-    if (lines.size() < 2) {
+    const EventListing listing = read_listing(text_lines);
+    if (listing.lines_read > 0) {
+        if (!listing.state_counts.empty()) lines.push_back(listing.events_line());
+        append_body_and_failures(lines, listing);
+    } else {
         OutputLines nonblank;
         for (const std::string_view line : text_lines) {
             if (!is_blank(line)) nonblank.push_back(collapse_space_runs(line));

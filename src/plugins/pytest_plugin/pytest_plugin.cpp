@@ -7,6 +7,7 @@
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/infra_tools_common/infra_tools_common.hpp"
+#include "plugins/plugin_support/left_out_lines.hpp"
 #include "plugins/plugin_support/suppressed_lines_note.hpp"
 #include "plugins/pytest_plugin/parser.hpp"
 #include "plugins/pytest_plugin/pytest_plugin.hpp"
@@ -75,24 +76,38 @@ struct PytestReport {
     PytestCounts counts;
     std::vector<std::string> info_lines;
     std::vector<std::string> failure_lines;
-    // Other tools' lines met inside the run, each with the number of failure
-    // lines before it: they come back as written, where they stood.
-    std::vector<std::pair<std::size_t, std::string_view>> foreign_lines;
+    // Lines between the failure lines, each with the number of failure lines
+    // before it: other tools' lines met inside the run, as written, and the
+    // notes counting the run's own lines the report leaves out, where they
+    // stood.
+    std::vector<std::pair<std::size_t, std::string>> between_lines;
+    LeftOutLines left_out{"other"};
     // Detail lines read since the last failure header: each failure keeps
     // its first ones, and the count of the rest stands where they were.
     std::size_t section_details = 0;
 
+    void end_left_out_run() {
+        if (std::optional<std::string> note = left_out.take_note()) {
+            between_lines.emplace_back(failure_lines.size(), std::move(*note));
+        }
+    }
+
+    // A failure line, after the note for the lines left out before it.
+    void keep(std::string line) {
+        end_left_out_run();
+        failure_lines.push_back(std::move(line));
+    }
+
     void close_failure_section() {
         if (section_details > kMaxDetailLinesPerFailure) {
-            failure_lines.push_back(
-                suppressed_lines_note(section_details - kMaxDetailLinesPerFailure, "more failure detail"));
+            keep(suppressed_lines_note(section_details - kMaxDetailLinesPerFailure, "more failure detail"));
         }
         section_details = 0;
     }
 
     void add_failure_detail(std::string_view trimmed) {
         ++section_details;
-        if (section_details <= kMaxDetailLinesPerFailure) failure_lines.push_back(collapse_space_runs(trimmed));
+        if (section_details <= kMaxDetailLinesPerFailure) keep(collapse_space_runs(trimmed));
     }
 
     void add_result(const TestResult& result, const PluginContext& context) {
@@ -102,33 +117,33 @@ struct PytestReport {
         const std::string worker = result.worker.empty() ? "" : std::string(result.worker) + " ";
         switch (result.status) {
             case TestStatus::Failed:
-                failure_lines.push_back(worker + "FAILED " + compact_test_id(result.test_id, context));
+                keep(worker + "FAILED " + compact_test_id(result.test_id, context));
                 break;
             case TestStatus::Error:
-                failure_lines.push_back(worker + "ERROR " + compact_test_id(result.test_id, context));
+                keep(worker + "ERROR " + compact_test_id(result.test_id, context));
                 break;
             case TestStatus::Rerun:
-                failure_lines.push_back(worker + "RERUN " + compact_test_id(result.test_id, context));
+                keep(worker + "RERUN " + compact_test_id(result.test_id, context));
                 break;
             default:
                 break;
         }
     }
 
-    // The rules for one line, in order; the first that applies ends its handling.
-    void read_line(std::string_view line, const PluginContext& context) {
+    // The rules for one line, in order; the first that applies ends its
+    // handling. Whether one applied: the report keeps or counts the line.
+    bool read_line(std::string_view line, const PluginContext& context) {
         const std::string_view trimmed = trim_unicode_space(line);
         if (trimmed.starts_with("==")) close_failure_section();
-        if (opens_failure_section(trimmed)) failure_lines.push_back(collapse_space_runs(trimmed));
+        const bool opens_section = opens_failure_section(trimmed);
+        if (opens_section) keep(collapse_space_runs(trimmed));
         if (const auto result = parse_test_result(trimmed)) {
             add_result(*result, context);
         } else if (const auto name = failure_header_name(trimmed)) {
             close_failure_section();
-            failure_lines.push_back("__ " + std::string(*name) + " __");
-        } else if (is_source_location_line(trimmed)) {
-            failure_lines.push_back(collapse_space_runs(trimmed));
-        } else if (is_failed_or_error_line(trimmed)) {
-            failure_lines.push_back(collapse_space_runs(trimmed));
+            keep("__ " + std::string(*name) + " __");
+        } else if (is_source_location_line(trimmed) || is_failed_or_error_line(trimmed)) {
+            keep(collapse_space_runs(trimmed));
         } else if (is_xdist_line(trimmed)) {
             info_lines.push_back("XDIST: " + collapse_space_runs(trimmed));
         } else if (is_junitxml_line(trimmed)) {
@@ -136,22 +151,29 @@ struct PytestReport {
         } else if (is_coverage_total_line(trimmed)) {
             info_lines.push_back("COVERAGE: " + collapse_space_runs(trimmed));
         } else if (is_coverage_failure_line(trimmed)) {
-            failure_lines.push_back(collapse_space_runs(trimmed));
+            keep(collapse_space_runs(trimmed));
         } else if (is_failure_detail(trimmed)) {
             add_failure_detail(trimmed);
+        } else {
+            return opens_section;
         }
+        return true;
     }
 
+    void leave_out_line() { left_out.leave_out(); }
+
     void keep_foreign_line(std::string_view line) {
-        if (!is_blank(line)) foreign_lines.emplace_back(failure_lines.size(), line);
+        if (is_blank(line)) return;
+        end_left_out_run();
+        between_lines.emplace_back(failure_lines.size(), line);
     }
 
     OutputLines failure_and_foreign_lines() const {
         OutputLines lines;
-        auto foreign = foreign_lines.begin();
+        auto between = between_lines.begin();
         for (std::size_t i = 0; i <= failure_lines.size(); ++i) {
-            for (; foreign != foreign_lines.end() && foreign->first == i; ++foreign) {
-                lines.emplace_back(foreign->second);
+            for (; between != between_lines.end() && between->first == i; ++between) {
+                lines.push_back(between->second);
             }
             if (i < failure_lines.size()) lines.push_back(failure_lines[i]);
         }
@@ -199,6 +221,16 @@ std::optional<SummaryLine> find_summary_line(const std::vector<std::string_view>
         if (const auto summary = run_summary_of(line)) return SummaryLine{line, parse_summary_counts(*summary)};
     }
     return std::nullopt;
+}
+
+// A line of the run that the report writes apart from its rules, or that
+// needs no note: the count of collected tests, the run's progress, the ids
+// of tests starting and its summary (which the counts line sums up) and a
+// blank line.
+bool written_apart(std::string_view line) {
+    const std::string_view trimmed = trim_unicode_space(line);
+    return trimmed.empty() || trimmed.starts_with("collected ") || is_progress_line(trimmed) ||
+           is_test_id_line(trimmed) || run_summary_of(line).has_value();
 }
 
 std::optional<std::string> collected_line(const std::vector<std::string_view>& lines) {
@@ -316,18 +348,20 @@ std::string compact_pytest(std::string_view text, const PluginContext& context) 
     PytestReport report;
     for (const auto& [line, owned] : read.run) {
         if (owned) {
-            report.read_line(line, context);
+            const bool read_by_a_rule = report.read_line(line, context);
             // The report's first line is the text's first line: it is not
             // written a second time as a failure line.
             if (line.data() == first_line && !report.failure_lines.empty() &&
                 report.failure_lines.back() == collapse_space_runs(line)) {
                 report.failure_lines.pop_back();
             }
+            if (!read_by_a_rule && line.data() != first_line && !written_apart(line)) report.leave_out_line();
         } else {
             report.keep_foreign_line(line);
         }
     }
     report.close_failure_section();
+    report.end_left_out_run();
     const std::optional<SummaryLine> summary = find_summary_line(read.own);
     const bool from_result_lines = !report.counts.all_zero();
     if (summary && !from_result_lines) report.add_summary_counts(summary->pairs);
