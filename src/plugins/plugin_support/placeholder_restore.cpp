@@ -205,7 +205,7 @@ std::optional<std::string> restore_blocks_after_markers(std::string_view text, s
 }
 
 std::optional<std::string> restore_without_markers(std::string_view text, std::string_view marker) {
-    const std::size_t first = marker_opening_a_line(text, marker, 0);
+    const std::size_t first = find_line_starting_with(text, marker, 0);
     if (first == std::string_view::npos) return std::nullopt;
     return without_markers(text, marker, first, SourceMemory::may_be_taken);
 }
