@@ -192,6 +192,23 @@ def test_one_long_tagged_line_holds_one_rewrite_of_it_at_a_time():
     assert peak < 3 * len(block) * count + 64 * MIB
 
 
+# One long tagged line that its restore rewrites a little shorter: the
+# rewrite stood in the writer's pieces beside the line and the rewrite itself.
+@pytest.mark.parametrize(
+    "block, restored_head",
+    [
+        pytest.param("$SYS|x ", "x $SYS x $SYS x $SYS", id="a system log line"),
+    ],
+)
+def test_one_long_rewritten_line_keeps_at_most_two_copies(block, restored_head):
+    count = 120_000_000 // len(block)
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": block}, count))!r})
+        assert restored.startswith({restored_head!r}) and restored.endswith("\\n")
+    """)
+    assert peak < 2 * len(block) * count + 64 * MIB
+
+
 # A value that names its own placeholder, at once or through another value,
 # has no end: every restore step that expands placeholders found it again in
 # the text the step before left, and grew it once more.
