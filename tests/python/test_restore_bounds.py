@@ -198,6 +198,7 @@ def test_one_long_tagged_line_holds_one_rewrite_of_it_at_a_time():
     "block, restored_head",
     [
         pytest.param("$SYS|x ", "x $SYS x $SYS x $SYS", id="a system log line"),
+        pytest.param("$DB|PG|x ", "x $DB [PG] x $DB:  PG|x ", id="a database log line"),
     ],
 )
 def test_one_long_rewritten_line_keeps_at_most_two_copies(block, restored_head):
