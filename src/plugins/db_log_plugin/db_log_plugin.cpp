@@ -203,23 +203,15 @@ std::optional<std::string> compact_redis_line(std::string_view line) {
            compact_redis_message(field(*match, 5));
 }
 
-// The parts in one string of their size: the last field may be the rest
-// of a line of hundreds of megabytes, copied once.
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 0;
-    for (const std::string_view part : parts) size += part.size();
-    std::string whole;
-    whole.reserve(size);
-    for (const std::string_view part : parts) whole += part;
-    return whole;
-}
-
 std::optional<std::string> restore_six_fields(std::string_view line, std::string_view tag, bool postgres) {
     auto fields = parse_compact_line(line, tag, 4);
     if (!fields || fields->size() != 4) return std::nullopt;
     const auto& f = *fields;
-    if (postgres) return joined({f[0], " [", f[1], "] ", f[2], ":  ", f[3]});
-    return joined({f[0], " ", f[1], " [", f[2], "] ", f[3]});
+    // Joined in one string of its size: the last field may be the rest of a
+    // line of hundreds of megabytes, copied once.
+    using Parts = std::initializer_list<std::string_view>;
+    if (postgres) return join_with(Parts{f[0], " [", f[1], "] ", f[2], ":  ", f[3]}, "");
+    return join_with(Parts{f[0], " ", f[1], " [", f[2], "] ", f[3]}, "");
 }
 
 }  // namespace
