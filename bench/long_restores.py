@@ -29,7 +29,10 @@ and after the json restore's marker); and lines of the code restore's runs
 of blanks; one line of fifty million names that have a value. Last,
 results that once ran seconds without asking the stop check or reading name
 by name (a long line of names no section holds, a diff whose base's words
-join into one long line of frame fields), for --interrupt too.
+join into one long line of frame fields), for --interrupt too; and one line
+of 300 MB that an xcode, database or system-log restore rewrites a little
+shorter, or that a frame, java or near-duplicate restore shrinks to a few
+fields (the walk still builds such a line whole).
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -152,6 +155,19 @@ CASES_TO_STOP = {
 }
 
 
+# One line of 300 MB: rewritten a little shorter by its restore (held as
+# the text and one rewrite), or shrunk by it to a few fields, which the walk
+# still builds whole first.
+ONE_LONG_LINE = {
+    "one line of 25M x $XC|B|3|x|y": [repeat("$XC|B|3|x|y ", 25_000_000)],
+    "one line of 33M x $DB|PG|x": [repeat("$DB|PG|x ", 33_000_000)],
+    "one line of 43M x $SYS|x": [repeat("$SYS|x ", 43_000_000)],
+    "one line of 20M x $PY|FL|a.py|3|f": [repeat("$PY|FL|a.py|3|f", 20_000_000)],
+    "one line of 50M x $JST|x": [repeat("$JST|x", 50_000_000)],
+    "one line of 8M near duplicate markers": [repeat(NEAR_DUPLICATE.rstrip("\n"), 8_000_000)],
+}
+
+
 def cases():
     """Each case's name and tokens."""
     millions_after, millions_tagged = LINES_AFTER_A_TAG // 10**6, TAGGED_LINES // 10**6
@@ -188,6 +204,7 @@ def cases():
     for name, (tokens, _) in cases_with_dictionary().items():
         listed[name] = tokens
     listed.update(CASES_TO_STOP)
+    listed.update(ONE_LONG_LINE)
     return listed
 
 

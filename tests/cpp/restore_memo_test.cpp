@@ -618,5 +618,63 @@ TEST(RestoreMemo, AResultPastTheLentTextsRoomIsMadeInTheRoomGivenToOut) {
     }
 }
 
+// A long line's rewrite handed in place of its line gives what a copying
+// writer gives, and the lists it hands on find what a plain search finds:
+// a rewrite shorter than its line, as long, longer (written as a piece),
+// short (held with the other pieces), and after pieces that put the result
+// ahead of the line's start. Each row: the bytes written before the line,
+// the line's and its rewrite's sizes.
+TEST(RestoreMemo, ALongRewriteInPlaceOfItsLineGivesWhatACopyingWriterGives) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    struct Row {
+        std::size_t ahead;
+        std::size_t line;
+        std::size_t rewrite;
+    };
+    const std::array<Row, 6> rows = {{{0, 2 * kMiB, 2 * kMiB - 9},
+                                      {0, 2 * kMiB, 2 * kMiB},
+                                      {0, 2 * kMiB, 2 * kMiB + 1},
+                                      {0, 2 * kMiB, 100},
+                                      {4096, 2 * kMiB, 2 * kMiB - 5000},
+                                      {4096, 2 * kMiB, 2 * kMiB - 10}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.ahead << " " << row.line << " " << row.rewrite);
+        std::string lent = "a $W|x\r\n" + std::string(row.line, 'y') + "\nlast $W|z\n";
+        lent.reserve(lent.size() + lent.size() / 4);
+        const std::string source = lent;
+        std::string rewrite(row.rewrite, 'r');
+        for (std::size_t at = 0; at < rewrite.size(); at += 4099) rewrite[at] = '$';
+        const auto write = [&](ListedTextWriter& writer, std::string_view text) {
+            writer.copy(text.substr(0, 8));
+            writer.write(std::string(row.ahead, 'p'));
+            const std::string_view line = text.substr(8, row.line);
+            writer.write_in_place_of(rewrite, line);
+            writer.write("\n");
+            writer.passed(text.substr(8, row.line + 1));
+            writer.copy(text.substr(9 + row.line));
+        };
+        std::string expected;
+        {
+            ListedTextWriter writer(source, expected);
+            write(writer, source);
+            writer.finish();
+        }
+        const RestoreMemoScope scope;
+        const auto [out, taken] = testing::write_taking_lent_text(lent, [&](ListedTextWriter& writer) {
+            write(writer, lent);
+            EXPECT_EQ(writer.size(), expected.size());
+        });
+        ASSERT_EQ(out, expected);
+        EXPECT_TRUE(taken);
+        restore_text_replaced(out);
+        for (std::size_t from = 0; from < out.size(); from += out.size() / 7) {
+            for (const std::string_view marker : {"$", "$W|", "$W|z"}) {
+                ASSERT_EQ(find_marker(out, marker, from), out.find(marker, from)) << marker << from;
+            }
+            ASSERT_EQ(find_carriage_return(out, from), out.find('\r', from)) << from;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zantibrel

@@ -192,6 +192,28 @@ def test_one_long_tagged_line_holds_one_rewrite_of_it_at_a_time():
     assert peak < 3 * len(block) * count + 64 * MIB
 
 
+# One long tagged line that its restore rewrites a little shorter: the
+# rewrite stood in the writer's pieces beside the line and the rewrite
+# itself, and a field of the rest of the line was copied before the line
+# was built of it.
+@pytest.mark.parametrize(
+    "block, restored_head",
+    [
+        pytest.param("$SYS|x ", "x $SYS x $SYS x $SYS", id="a system log line"),
+        pytest.param("$DB|PG|x ", "x $DB [PG] x $DB:  PG|x ", id="a database log line"),
+        pytest.param("$XC|B|3|x|y ", "   x y $XC|B|3|x|y ", id="an xcode line"),
+        pytest.param("$XC|CD|2|y ", "  cd y $XC|CD|2|y ", id="an xcode line with a keyword"),
+    ],
+)
+def test_one_long_rewritten_line_keeps_at_most_two_copies(block, restored_head):
+    count = 120_000_000 // len(block)
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(repeat({"Text": block}, count))!r})
+        assert restored.startswith({restored_head!r}) and restored.endswith("\\n")
+    """)
+    assert peak < 2 * len(block) * count + 64 * MIB
+
+
 # A value that names its own placeholder, at once or through another value,
 # has no end: every restore step that expands placeholders found it again in
 # the text the step before left, and grew it once more.

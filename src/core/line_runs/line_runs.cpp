@@ -52,9 +52,15 @@ std::size_t LineRuns::piece_length(std::size_t at) const {
 
 std::uint64_t LineRuns::key_at(std::size_t at) const {
     const std::size_t length = piece_length(at);
+    const std::size_t kept = std::min(sizeof(std::uint64_t), length);
+    // The lines of a log often open alike and are as long as each other:
+    // their closing bytes tell most of them apart too, where the opening
+    // alone had each compared with every line remembered.
     std::uint64_t opening = 0;
-    std::memcpy(&opening, text_.data() + at, std::min(sizeof opening, length));
-    return opening ^ (length * kSpread);
+    std::uint64_t closing = 0;
+    std::memcpy(&opening, text_.data() + at, kept);
+    std::memcpy(&closing, text_.data() + at + length - kept, kept);
+    return opening ^ std::rotl(closing * kSpread, 29) ^ (length * kSpread);
 }
 
 bool LineRuns::worth_taking(std::uint64_t copies, std::size_t period, std::size_t line_start) const {

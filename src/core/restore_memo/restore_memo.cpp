@@ -958,6 +958,27 @@ bool ListedTextWriter::move_kept_bytes(std::string_view part, const KeptBytesMov
     return true;
 }
 
+void ListedTextWriter::write_in_place_of(std::string_view piece, std::string_view part) {
+    // A shorter piece waits to be placed with the others.
+    const std::optional<std::size_t> inside = offset_within(source_, part);
+    if (!rearranging() || piece.size() < kWrittenPlacedEvery || !inside || *inside < read_to_ ||
+        size_ + piece.size() > *inside + part.size()) {
+        write(piece);
+        passed(part);
+        return;
+    }
+    note_restored_bytes(piece.size());
+    if (listing() && !list_piece(piece)) stop_listing();
+    // What was noted before ends before the piece's place, which ends at
+    // or before the end of the part: nothing the step reads again is
+    // written over.
+    read_to_ = *inside + part.size();
+    place_noted();
+    std::memmove(lent_->data() + size_, piece.data(), piece.size());
+    size_ += piece.size();
+    placed_ = size_;
+}
+
 void ListedTextWriter::place_noted() {
     rearrange_within(lent_->data(), placed_, stretches_, written_);
     placed_ = size_;

@@ -139,6 +139,13 @@ public:
     // of millions of short lines would otherwise cost a note and a move each.
     using KeptBytesMove = std::function<std::size_t(char* to)>;
     bool move_kept_bytes(std::string_view part, const KeptBytesMove& move);
+    // Appends bytes of the step's own that it made of `part`, a stretch of
+    // the source it has read whole and will read no more of: where the writer
+    // places its result in the lent text, the piece is long, and the result
+    // with it ends at or before the end of the part, the piece is placed
+    // there at once, rather than held as a piece beside the text and the
+    // step's own rewrite of a long line.
+    void write_in_place_of(std::string_view piece, std::string_view part);
     // The step will read no part of the source before the end of `part`
     // again (a line it has rewritten): what was written for it may be placed.
     void passed(std::string_view part);

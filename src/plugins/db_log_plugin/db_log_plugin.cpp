@@ -3,6 +3,7 @@
 #include "plugins/db_log_plugin/db_log_plugin.hpp"
 
 #include <charconv>
+#include <initializer_list>
 
 #include "base/json/simple_json_object.hpp"
 #include "base/utils/ascii_classes.hpp"
@@ -207,9 +208,11 @@ std::optional<std::string> restore_six_fields(std::string_view line, std::string
     auto fields = parse_compact_line(line, tag, 4);
     if (!fields || fields->size() != 4) return std::nullopt;
     const auto& f = *fields;
-    if (postgres)
-        return std::string(f[0]) + " [" + std::string(f[1]) + "] " + std::string(f[2]) + ":  " + std::string(f[3]);
-    return std::string(f[0]) + " " + std::string(f[1]) + " [" + std::string(f[2]) + "] " + std::string(f[3]);
+    // Joined in one string of its size: the last field may be the rest of a
+    // line of hundreds of megabytes, copied once.
+    using Parts = std::initializer_list<std::string_view>;
+    if (postgres) return join_with(Parts{f[0], " [", f[1], "] ", f[2], ":  ", f[3]}, "");
+    return join_with(Parts{f[0], " ", f[1], " [", f[2], "] ", f[3]}, "");
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ std::string rewrite_lines(std::string_view text, std::string_view prefix, const 
         const LineCut cut = *next_line_dropping_final_cr(text, at);
         const std::size_t ending = at + cut.line.size();
         if (std::optional<std::string> rewritten = rewrite(cut.line)) {
-            writer.write(*rewritten);
+            writer.write_in_place_of(*rewritten, cut.line);
             writer.write("\n");
         } else if (ending < text.size() && text[ending] == '\n') {
             // The line and its own line feed: one stretch with the text

@@ -289,7 +289,7 @@ std::optional<std::string> restore_tagged_lines(std::string_view text, std::span
         // Room for the line and the line ending after it at once: a buffer
         // grown to fit the line alone would be doubled for its line feed.
         writer.reserve_more(line.size() + 1);
-        writer.write(line);
+        writer.write_in_place_of(line, cut.line);
         if (every_line_lf || endings == RestoredLineEndings::lf_on_tagged_lines) {
             writer.write("\n");
         } else {

@@ -1,11 +1,13 @@
 // xcodebuild log lines made "$XC|…" lines with path placeholders, and restored from them.
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/dictionary_engine/dictionary_expansion.hpp"
 #include "core/dictionary_engine/placeholder_expander.hpp"
 #include "core/rehydration_pipeline/restore_bound.hpp"
+#include "core/restore_limits/restore_stop.hpp"
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
@@ -148,20 +150,38 @@ std::optional<std::string> indented_line(std::string_view field, std::initialize
     return line;
 }
 
+// A field with its placeholders expanded, held apart only where one has a
+// value: the rest of a line of hundreds of megabytes is then copied once,
+// into the restored line.
+class ExpandedField {
+public:
+    ExpandedField(const Dictionary& dict, std::string_view field) : field_(field) {
+        // Long work that the stop check hears of.
+        note_restored_bytes(field.size());
+        expanded_ = expand_if_changed(dict, field);
+    }
+    operator std::string_view() const { return expanded_ ? std::string_view(*expanded_) : field_; }
+
+private:
+    std::string_view field_;
+    std::optional<std::string> expanded_;
+};
+
 // The fields are read in place: a restore rewrites millions of such lines.
 std::optional<std::string> restore_fields(std::string_view line, const Dictionary& dict) {
     if (std::array<std::string_view, 4> f; read_compact_fields_with_rest(line, "$XC|C", f)) {
         std::string out = std::string(f[0]) + " " + expand(dict, f[1]);
         if (!f[2].empty()) out.append(" ").append(expand(dict, f[2]));
-        return out + " " + expand(dict, f[3]);
+        out.append(" ").append(std::string_view(ExpandedField(dict, f[3])));
+        return out;
     }
     if (std::array<std::string_view, 3> f; read_compact_fields_with_rest(line, "$XC|B", f)) {
-        return indented_line(f[0], {expand(dict, f[1]), " ", expand(dict, f[2])});
+        return indented_line(f[0], {expand(dict, f[1]), " ", ExpandedField(dict, f[2])});
     }
     for (const auto& [tag, keyword] : {std::pair<std::string_view, std::string_view>{"$XC|CD", kCdKeyword},
                                        std::pair<std::string_view, std::string_view>{"$XC|RF", kResponseFileKeyword}}) {
         if (std::array<std::string_view, 2> f; read_compact_fields_with_rest(line, tag, f)) {
-            return indented_line(f[0], {keyword, expand(dict, f[1])});
+            return indented_line(f[0], {keyword, ExpandedField(dict, f[1])});
         }
     }
     return std::nullopt;
@@ -216,7 +236,9 @@ RestoreDescription XcodeLogDescription::restore_description() {
 
 std::optional<std::string> XcodeLogDescription::decompress(std::string_view text, const Dictionary& dict) {
     return restore_tagged_lines(text, kMarker, RestoredLineEndings::lf_on_tagged_lines, [&](std::string_view line) {
-        return restore_fields(line, dict).value_or(std::string(line));
+        // The line is copied only where it is not restored.
+        std::optional<std::string> restored = restore_fields(line, dict);
+        return restored ? std::move(*restored) : std::string(line);
     });
 }
 
