@@ -143,8 +143,9 @@ std::size_t find_error_word(std::string_view text) {
 
 bool holds_error_word(std::string_view text) { return find_error_word(text) != std::string_view::npos; }
 
-bool names_trouble(std::string_view line) {
-    if (!holds_error_word(line)) return false;
+bool names_trouble(std::string_view line) { return holds_error_word(line) && error_word_names_trouble(line); }
+
+bool error_word_names_trouble(std::string_view line) {
     return !holds_zero_tally(line) || holds_error_word(without_zero_tallies(line));
 }
 

@@ -18,5 +18,8 @@ std::size_t find_error_word(std::string_view text);
 // Whether a line names trouble: it holds an error word outside its tallies
 // of no failures ("Tests run: 5, Failures: 0" names none).
 bool names_trouble(std::string_view line);
+// The same for a line known to hold an error word: whether one stands
+// outside its tallies of no failures.
+bool error_word_names_trouble(std::string_view line);
 
 }  // namespace zantibrel

@@ -303,7 +303,7 @@ bool keeps_trouble_readable(std::string_view slice, const std::vector<Token>& to
         std::string_view line =
             slice.substr(begin, line_feed == std::string_view::npos ? line_feed : line_feed - begin);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (names_trouble(line) && lost(line, at - begin)) return false;
+        if (error_word_names_trouble(line) && lost(line, at - begin)) return false;
         if (line_feed == std::string_view::npos) break;
         const std::size_t next = find_error_word(slice.substr(line_feed + 1));
         at = next == std::string_view::npos ? next : line_feed + 1 + next;
