@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <optional>
 #include <unordered_set>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/byte_search.hpp"
@@ -32,6 +37,52 @@ std::size_t after_escape_sequence(std::string_view text, std::size_t at) {
 // Where a quoted text's escape ("\n", "\t", "\"") that starts at `at` ends.
 std::size_t after_quoted_escape(std::string_view text, std::size_t at) { return std::min(at + 2, text.size()); }
 
+// Appends a gap to the words: one blank, where none stands last.
+void append_gap(std::string& words, std::size_t& written) {
+    if (words[written - 1] != ' ') words[written++] = ' ';
+}
+
+#if defined(__SSE2__)
+constexpr std::size_t kBlock = 16;
+
+// Reads the first `count` of the sixteen bytes at `data` (none of them an
+// escape or a backslash) into the words at `written`, a run of letters (ASCII
+// letters lower-cased, bytes past ASCII as they are) copied as one block and
+// a run of other bytes one gap. Writes up to sixteen bytes past `written`.
+void read_block(const char* data, std::size_t count, std::string& words, std::size_t& written) {
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i folded = _mm_or_si128(bytes, case_bit);
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const auto read_as_letters =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letters, _mm_cmplt_epi8(bytes, _mm_setzero_si128()))));
+    // Twice the block, so a run's copy may start anywhere in the first.
+    alignas(kBlock) std::array<char, 2 * kBlock> read{};
+    _mm_store_si128(reinterpret_cast<__m128i*>(read.data()), _mm_or_si128(bytes, _mm_and_si128(letters, case_bit)));
+    for (std::size_t at = 0; at < count;) {
+        const unsigned rest = read_as_letters >> at;
+        const std::size_t letters_run = std::min<std::size_t>(std::countr_one(rest), count - at);
+        if (letters_run != 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + written),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(read.data() + at)));
+            written += letters_run;
+            at += letters_run;
+            continue;
+        }
+        append_gap(words, written);
+        at += std::min<std::size_t>(std::countr_zero(rest), count - at);
+    }
+}
+
+// The escapes and backslashes among the sixteen bytes at `data`, one bit each.
+unsigned escapes_of_block(const char* data) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
+}
+#endif
+
 // The text as a reader compares it: ASCII letters lower-cased, bytes past
 // ASCII as they are, every other run of bytes (digits, punctuation, blanks,
 // line ends, colour codes, a quoted text's escapes) one blank, with a blank
@@ -46,9 +97,20 @@ std::string reading_words(std::string_view text) {
         }
         return read;
     }();
-    std::string words(text.size() + 2, ' ');
+    // At most one byte is written per byte read, past the leading blank; a
+    // block's copy may run sixteen bytes past what it writes.
+    std::string words(text.size() + 2 + 16, ' ');
     std::size_t written = 1;
     for (std::size_t at = 0; at < text.size();) {
+#if defined(__SSE2__)
+        if (at + kBlock <= text.size()) {
+            const std::size_t plain =
+                std::min<std::size_t>(std::countr_zero(escapes_of_block(text.data() + at)), kBlock);
+            read_block(text.data() + at, plain, words, written);
+            at += plain;
+            if (plain == kBlock) continue;
+        }
+#endif
         const char byte = text[at];
         const char read = kRead[static_cast<unsigned char>(byte)];
         if (read != 0) {
@@ -56,14 +118,14 @@ std::string reading_words(std::string_view text) {
             ++at;
             continue;
         }
-        if (words[written - 1] != ' ') words[written++] = ' ';
+        append_gap(words, written);
         if (byte == kEscape) {
             at = after_escape_sequence(text, at);
         } else {
             at = byte == '\\' ? after_quoted_escape(text, at) : at + 1;
         }
     }
-    if (words[written - 1] != ' ') ++written;
+    append_gap(words, written);
     words.resize(written);
     return words;
 }
