@@ -15,6 +15,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/byte_search.hpp"
 #include "base/utils/error_words.hpp"
+#include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
@@ -265,13 +266,44 @@ public:
 private:
     static constexpr std::size_t kBudgetPasses = 32;
 
-    // The search opens with the wanted text's first byte, not the blank
-    // before it, which stands every few bytes of a form's words; it skips
-    // over stretches rather than stopping at every such byte.
+    // Pairs of the wanted text's first two bytes more than one in this many
+    // bytes of the form, past the first few, are thick.
+    static constexpr std::size_t kLeastGap = 16;
+    static constexpr std::size_t kFirstFew = 16;
+
+    // The search opens with the wanted text's first two bytes, not the blank
+    // before it, which stands every few bytes of a form's words: they are
+    // looked for a block at a time, with no work made ahead for the text
+    // wanted, as most are found a short way on. Where they come thick (a
+    // form of rules, "----"), the rest is searched by find_bytes.
     std::size_t find_from(std::string_view wanted, std::size_t from, bool at_word_start) const {
+        const auto opens_word = [&](std::size_t found) {
+            return !at_word_start || (found > 0 && text_[found - 1] == ' ');
+        };
+        if (wanted.size() >= 2) {
+            const std::string_view rest = text_.substr(from);
+            std::size_t found = std::string_view::npos;
+            std::size_t thick = std::string_view::npos;
+            std::size_t tried = 0;
+            any_pair_opening(rest, std::array{wanted}, [&](std::size_t at) {
+                if (++tried > kFirstFew + at / kLeastGap) {
+                    thick = from + at;
+                    return true;
+                }
+                if (!rest.substr(at).starts_with(wanted) || !opens_word(from + at)) return false;
+                found = from + at;
+                return true;
+            });
+            if (thick == std::string_view::npos) {
+                stop_if_asked_after_reading((found == std::string_view::npos ? text_.size() : found) - from);
+                return found;
+            }
+            stop_if_asked_after_reading(thick - from);
+            from = thick;
+        }
         for (std::size_t found = find_bytes(text_, wanted, from); found != std::string_view::npos;
              found = find_bytes(text_, wanted, found + 1)) {
-            if (!at_word_start || (found > 0 && text_[found - 1] == ' ')) return found;
+            if (opens_word(found)) return found;
         }
         return std::string_view::npos;
     }
