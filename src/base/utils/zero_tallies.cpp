@@ -1,12 +1,12 @@
-// Tallies of no failures, found by one case-blind search.
+// Tallies of no failures, found at each "0" that stands beside a blank.
 #include "base/utils/zero_tallies.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-#include "base/utils/aho_corasick.hpp"
 #include "base/utils/ascii_classes.hpp"
+#include "base/utils/text_search.hpp"
 
 namespace zantibrel {
 
@@ -16,37 +16,61 @@ constexpr std::array<std::string_view, 7> kZeroTallies = {
     "failures: 0", "failure: 0", "errors: 0", "failed: 0", "0 failed", "0 failures", "0 errors",
 };
 
-const AhoCorasick& zero_tally_search() {
-    static const AhoCorasick search(kZeroTallies, AhoCorasick::CaseMode::AsciiInsensitive);
-    return search;
+// Every tally holds one "0", at its start before a blank ("0 failed") or at
+// its end after one ("errors: 0"): the line is compared only where such a
+// "0" stands, a line of timestamps read without a search per byte.
+constexpr bool every_tally_opens_or_ends_with_a_lone_zero() {
+    for (const std::string_view tally : kZeroTallies) {
+        if (!tally.starts_with("0 ") && !tally.ends_with(" 0")) return false;
+    }
+    return true;
 }
+static_assert(every_tally_opens_or_ends_with_a_lone_zero());
+
+// Where a tally stands in a line.
+struct TallyPlace {
+    std::size_t begin;
+    std::size_t end;
+};
 
 // A tally's number stands alone: no digit goes on before or after it.
-bool stands_alone(std::string_view line, const AhoCorasick::Match& match) {
-    return (match.begin == 0 || !is_ascii_digit(line[match.begin - 1])) &&
-           (match.end == line.size() || !is_ascii_digit(line[match.end]));
+bool stands_alone(std::string_view line, const TallyPlace& place) {
+    return (place.begin == 0 || !is_ascii_digit(line[place.begin - 1])) &&
+           (place.end == line.size() || !is_ascii_digit(line[place.end]));
 }
 
-// Calls `take` with every tally of the line, in order, while it returns true.
+// Calls `take` with every tally of the line, in any ASCII case, while it
+// returns true.
 template <typename Take>
 void for_each_zero_tally(std::string_view line, Take&& take) {
-    // Every tally holds its "0": a line without one is passed over at once.
-    if (line.find('0') == std::string_view::npos) return;
-    zero_tally_search().for_each_match(
-        line, [&](const AhoCorasick::Match& match) { return !stands_alone(line, match) || take(match); });
+    for (std::size_t zero = line.find('0'); zero != std::string_view::npos; zero = line.find('0', zero + 1)) {
+        const bool blank_before = zero > 0 && line[zero - 1] == ' ';
+        const bool blank_after = zero + 1 < line.size() && line[zero + 1] == ' ';
+        if (!blank_before && !blank_after) continue;
+        for (const std::string_view tally : kZeroTallies) {
+            const bool opens = tally.front() == '0';
+            if (opens ? !blank_after : (!blank_before || zero + 1 < tally.size())) continue;
+            const std::size_t begin = opens ? zero : zero + 1 - tally.size();
+            const TallyPlace place{begin, begin + tally.size()};
+            if (starts_with_ignoring_ascii_case(line.substr(begin), tally) && stands_alone(line, place) &&
+                !take(place)) {
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace
 
 bool holds_zero_tally(std::string_view line) {
     bool found = false;
-    for_each_zero_tally(line, [&](const AhoCorasick::Match&) { return !(found = true); });
+    for_each_zero_tally(line, [&](const TallyPlace&) { return !(found = true); });
     return found;
 }
 
 std::string without_zero_tallies(std::string_view line) {
     std::string kept(line);
-    for_each_zero_tally(line, [&](const AhoCorasick::Match& match) {
+    for_each_zero_tally(line, [&](const TallyPlace& match) {
         std::fill_n(kept.begin() + static_cast<std::ptrdiff_t>(match.begin), match.end - match.begin, ' ');
         return true;
     });
