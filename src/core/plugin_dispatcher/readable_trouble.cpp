@@ -392,7 +392,7 @@ bool keeps_trouble_readable(std::string_view slice, const std::vector<Token>& to
     };
     // One scan of the slice finds each line of trouble in turn.
     for (std::size_t at = first; at != std::string_view::npos;) {
-        const std::size_t begin = slice.rfind('\n', at) + 1;  // 0 where no line feed stands before
+        const std::size_t begin = find_last_byte(slice.substr(0, at), '\n') + 1;  // 0 where no line feed stands before
         const std::size_t line_feed = slice.find('\n', at);
         std::string_view line =
             slice.substr(begin, line_feed == std::string_view::npos ? line_feed : line_feed - begin);
