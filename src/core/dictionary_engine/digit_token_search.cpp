@@ -100,6 +100,11 @@ std::optional<std::pair<std::size_t, std::size_t>> find_run_on_name(std::string_
 }
 
 std::string_view name_run_into(std::string_view written, std::string_view following, std::size_t at) {
+    // Most names are followed by a blank or a mark: an ASCII byte that ends
+    // them is told before what was written is searched.
+    if (at >= following.size() || (!is_past_ascii(following[at]) && identifier_char_length(following, at) == 0)) {
+        return {};
+    }
     const std::size_t dollar = written.rfind('$');
     if (dollar == std::string_view::npos) return {};
     const auto token = find_placeholder_token(written, dollar);
