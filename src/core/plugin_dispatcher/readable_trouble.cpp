@@ -17,6 +17,7 @@
 #include "base/utils/error_words.hpp"
 #include "base/utils/thread_stop_check.hpp"
 #include "base/utils/unicode_space.hpp"
+#include "base/utils/wide_byte_steps.hpp"
 
 namespace zantibrel {
 
@@ -76,6 +77,51 @@ void read_block(const char* data, std::size_t count, std::string& words, std::si
     }
 }
 
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+// For each set of eight places (a bit each), the shuffle that packs the
+// bytes at those places to the front, in order.
+constexpr auto kPackEight = [] {
+    std::array<std::array<char, kBlock>, 256> packs{};
+    for (unsigned kept = 0; kept < 256; ++kept) {
+        packs[kept].fill(static_cast<char>(0x80));
+        std::size_t to = 0;
+        for (unsigned place = 0; place < 8; ++place) {
+            if ((kept >> place & 1) != 0) packs[kept][to++] = static_cast<char>(place);
+        }
+    }
+    return packs;
+}();
+
+// read_block with no step per run: each byte kept (a letter, or the first
+// byte of a gap after a letter) is packed by a shuffle, eight at a time.
+__attribute__((target("avx2"))) void read_block_packed(const char* data, std::size_t count, std::string& words,
+                                                       std::size_t& written) {
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i folded = _mm_or_si128(bytes, case_bit);
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i read_as_letters = _mm_or_si128(letters, _mm_cmplt_epi8(bytes, _mm_setzero_si128()));
+    const __m128i read =
+        _mm_or_si128(_mm_and_si128(read_as_letters, _mm_or_si128(bytes, _mm_and_si128(letters, case_bit))),
+                     _mm_andnot_si128(read_as_letters, _mm_set1_epi8(' ')));
+    const unsigned in_block = (1u << count) - 1;
+    const unsigned letter_places = static_cast<unsigned>(_mm_movemask_epi8(read_as_letters)) & in_block;
+    const unsigned gap_places = ~letter_places & in_block;
+    unsigned gap_openings = gap_places & ~(gap_places << 1);
+    if (words[written - 1] == ' ') gap_openings &= ~1u;
+    const unsigned kept = letter_places | gap_openings;
+    const __m128i low =
+        _mm_shuffle_epi8(read, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPackEight[kept & 0xff].data())));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + written), low);
+    written += static_cast<std::size_t>(std::popcount(kept & 0xff));
+    const __m128i high = _mm_shuffle_epi8(
+        _mm_srli_si128(read, 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPackEight[kept >> 8].data())));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + written), high);
+    written += static_cast<std::size_t>(std::popcount(kept >> 8));
+}
+#endif
+
 // The escapes and backslashes among the sixteen bytes at `data`, one bit each.
 unsigned escapes_of_block(const char* data) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
@@ -102,12 +148,23 @@ std::string reading_words(std::string_view text) {
     // block's copy may run sixteen bytes past what it writes.
     std::string words(text.size() + 2 + 16, ' ');
     std::size_t written = 1;
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+    const bool packs = processor_takes_wide_byte_steps();
+#endif
     for (std::size_t at = 0; at < text.size();) {
 #if defined(__SSE2__)
         if (at + kBlock <= text.size()) {
             const std::size_t plain =
                 std::min<std::size_t>(std::countr_zero(escapes_of_block(text.data() + at)), kBlock);
+#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+            if (packs) {
+                read_block_packed(text.data() + at, plain, words, written);
+            } else {
+                read_block(text.data() + at, plain, words, written);
+            }
+#else
             read_block(text.data() + at, plain, words, written);
+#endif
             at += plain;
             if (plain == kBlock) continue;
         }
