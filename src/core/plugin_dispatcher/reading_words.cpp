@@ -84,6 +84,18 @@ void read_block(const char* data, std::size_t count, std::string& words, std::si
     }
 }
 
+// The escapes and backslashes among the sixteen bytes at `data`, one bit each.
+unsigned escapes_of_block(const char* data) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
+}
+
+// How many of the sixteen bytes at `data` come before an escape or a backslash.
+std::size_t plain_bytes_of_block(const char* data) {
+    return std::min<std::size_t>(std::countr_zero(escapes_of_block(data)), kBlock);
+}
+
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
 // For each set of eight places (a bit each), the shuffle that packs the
 // bytes at those places to the front, in order.
@@ -101,8 +113,8 @@ constexpr auto kPackEight = [] {
 
 // read_block with no step per run: each byte kept (a letter, or the first
 // byte of a gap after a letter) is packed by a shuffle, eight at a time.
-__attribute__((target("avx2"))) void read_block_packed(const char* data, std::size_t count, std::string& words,
-                                                       std::size_t& written) {
+__attribute__((target("avx2"), always_inline)) inline void read_block_packed(const char* data, std::size_t count,
+                                                                             char* words, std::size_t& written) {
     const BlockRead block = read_of_block(data);
     const __m128i read = _mm_or_si128(_mm_and_si128(block.as_letters, block.lowered),
                                       _mm_andnot_si128(block.as_letters, _mm_set1_epi8(' ')));
@@ -114,21 +126,30 @@ __attribute__((target("avx2"))) void read_block_packed(const char* data, std::si
     const unsigned kept = letter_places | gap_openings;
     const __m128i low =
         _mm_shuffle_epi8(read, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPackEight[kept & 0xff].data())));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + written), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + written), low);
     written += static_cast<std::size_t>(std::popcount(kept & 0xff));
     const __m128i high = _mm_shuffle_epi8(
         _mm_srli_si128(read, 8), _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPackEight[kept >> 8].data())));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(words.data() + written), high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(words + written), high);
     written += static_cast<std::size_t>(std::popcount(kept >> 8));
+}
+
+// Reads the text's blocks from `at` on with read_block_packed, up to the
+// first escape or backslash or the last whole block; where it stopped.
+__attribute__((target("avx2"))) std::size_t read_blocks_packed(std::string_view text, std::size_t at, char* words,
+                                                               std::size_t& written) {
+    std::size_t out = written;
+    while (at + kBlock <= text.size()) {
+        const std::size_t plain = plain_bytes_of_block(text.data() + at);
+        read_block_packed(text.data() + at, plain, words, out);
+        at += plain;
+        if (plain < kBlock) break;
+    }
+    written = out;
+    return at;
 }
 #endif
 
-// The escapes and backslashes among the sixteen bytes at `data`, one bit each.
-unsigned escapes_of_block(const char* data) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    return static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEscape)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
-}
 #endif
 
 }  // namespace
@@ -147,23 +168,20 @@ std::string reading_words(std::string_view text) {
     // block's copy may run sixteen bytes past what it writes.
     std::string words(text.size() + 2 + 16, ' ');
     std::size_t written = 1;
-#if defined(ZANTIBREL_WIDE_BYTE_STEPS)
+#if defined(__SSE2__) && defined(ZANTIBREL_WIDE_BYTE_STEPS)
     const bool packs = processor_takes_wide_byte_steps();
+#elif defined(__SSE2__)
+    constexpr bool packs = false;
 #endif
     for (std::size_t at = 0; at < text.size();) {
 #if defined(__SSE2__)
-        if (at + kBlock <= text.size()) {
-            const std::size_t plain =
-                std::min<std::size_t>(std::countr_zero(escapes_of_block(text.data() + at)), kBlock);
 #if defined(ZANTIBREL_WIDE_BYTE_STEPS)
-            if (packs) {
-                read_block_packed(text.data() + at, plain, words, written);
-            } else {
-                read_block(text.data() + at, plain, words, written);
-            }
-#else
-            read_block(text.data() + at, plain, words, written);
+        if (packs) at = read_blocks_packed(text, at, words.data(), written);
+        if (at == text.size()) break;
 #endif
+        if (!packs && at + kBlock <= text.size()) {
+            const std::size_t plain = plain_bytes_of_block(text.data() + at);
+            read_block(text.data() + at, plain, words, written);
             at += plain;
             if (plain == kBlock) continue;
         }
