@@ -2,11 +2,9 @@
 
 #include "core/compression_pipeline/run_on_names.hpp"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/compression_pipeline/placeholder_name.hpp"
 #include "core/compression_pipeline/placeholder_words.hpp"
 #include "core/dictionary_engine/digit_token_search.hpp"
 
@@ -14,21 +12,9 @@ namespace zantibrel {
 
 namespace {
 
-using EntryFamily = DictionaryManager::EntryFamily;
-
-std::optional<EntryFamily> entry_family(std::string_view family) {
-    if (family == "P") return EntryFamily::path;
-    if (family == "PK") return EntryFamily::package;
-    if (family == "M") return EntryFamily::macro;
-    if (family == "C") return EntryFamily::command;
-    return std::nullopt;
-}
-
+// Whether `name` is one of the manager's entries, read as the restore reads it.
 bool names_entry(std::string_view name, const DictionaryManager& manager) {
-    const auto parsed = parse_placeholder_name(name);
-    if (!parsed) return false;
-    const auto family = entry_family(parsed->family);
-    return family && manager.entry(*family, parsed->number).has_value();
+    return manager.text_for_token(name).has_value();
 }
 
 bool holds_run_on_entry_name(std::string_view text, const DictionaryManager& manager) {
