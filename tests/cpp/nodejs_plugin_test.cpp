@@ -61,6 +61,8 @@ TEST(NodejsYarn, ClassicInstallFoldsToCountsAndDone) {
                       "[4/4] Building fresh packages...\nsuccess Saved lockfile.\nDone in 12.34s.\nnext",
                       FoldedRun{"[YARN] install warnings=1 steps=4\nDone in 12.34s.\n", 9}},
                      {"nothing counted", "yarn install v1\nsomething", std::nullopt},
+                     {"a line of prose opening with warning is no install",
+                      "warning results no matter where the `Buffer()` usage occurs.\n\n### DEP0006", std::nullopt},
                  });
 }
 

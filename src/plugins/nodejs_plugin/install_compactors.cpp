@@ -80,7 +80,9 @@ FoldResult compress_yarn_install(RemainingLines lines, std::size_t* barren_lines
         }
         ++consumed;
     }
-    if (warnings == 0 && steps == 0) return barren_run(consumed, barren_lines);
+    // Yarn's install always prints its numbered steps: lines opening "warning "
+    // without them are some other text's, prose among them.
+    if (steps == 0) return barren_run(consumed, barren_lines);
     std::string text = "[YARN] install warnings=" + std::to_string(warnings) + " steps=" + std::to_string(steps) + "\n";
     if (!done_line.empty()) append_line(text, done_line);
     return if_shorter(std::move(text), consumed, input_size);
