@@ -32,7 +32,8 @@ by name (a long line of names no section holds, a diff whose base's words
 join into one long line of frame fields), for --interrupt too; and one line
 of 300 MB that an xcode, database or system-log restore rewrites a little
 shorter, or that a frame, java or near-duplicate restore shrinks to a few
-fields (the walk still builds such a line whole).
+fields (restored from a few of its copies, never built), or whose last
+field a frame restore keeps whole.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -156,8 +157,8 @@ CASES_TO_STOP = {
 
 
 # One line of 300 MB: rewritten a little shorter by its restore (held as
-# the text and one rewrite), or shrunk by it to a few fields, which the walk
-# still builds whole first.
+# the text and one rewrite), shrunk by it to a few fields (restored from a
+# few copies), or kept in its last field.
 ONE_LONG_LINE = {
     "one line of 25M x $XC|B|3|x|y": [repeat("$XC|B|3|x|y ", 25_000_000)],
     "one line of 33M x $DB|PG|x": [repeat("$DB|PG|x ", 33_000_000)],
@@ -165,6 +166,7 @@ ONE_LONG_LINE = {
     "one line of 20M x $PY|FL|a.py|3|f": [repeat("$PY|FL|a.py|3|f", 20_000_000)],
     "one line of 50M x $JST|x": [repeat("$JST|x", 50_000_000)],
     "one line of 8M near duplicate markers": [repeat(NEAR_DUPLICATE.rstrip("\n"), 8_000_000)],
+    "a frame whose last field is 300M copies": [{"Text": "$PY|FL|a.py|3|"}, repeat("f", 300_000_000)],
 }
 
 

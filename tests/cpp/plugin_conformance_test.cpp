@@ -12,6 +12,7 @@
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "core/timestamp_converter/timestamp_converter.hpp"
 #include "base/utils/utf8.hpp"
+#include "long_lines_settle.hpp"
 #include "plugin_harness.hpp"
 #include "plugins/registry.hpp"
 
@@ -218,6 +219,31 @@ void check_lines_read(const Plugin& plugin) {
     }
 }
 
+// A restore that settles on long lines is asked about lines of copies of
+// texts that open with its markers and placeholders, after heads that do.
+void check_long_lines_settle(const Plugin& plugin) {
+    const RestoreDescription description = plugin.restore_description();
+    if (!description.settles_on_long_lines()) return;
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b c");
+    dict.macros.insert_or_assign("$M1", "one|two");
+    testing::LinesOfCopies lines{
+        {"$P1", "$M1 x", "|", "a|b", "$P", "1 $M"}, {"", "x "}, {"", "\n", "\r\n", "|t\n", ", patch=1:a->b\n"}};
+    for (const auto* starts : {&description.markers, &description.placeholders}) {
+        for (const std::string_view start : *starts) {
+            const std::string tag(start);
+            for (const std::string& text : {tag + "|a.py|3|f", tag + "|x", tag, tag + " $P1 ", tag + "|$M1|2",
+                                            "x" + tag + "|y", tag + "|" + std::string(30, 'z')}) {
+                lines.texts.push_back(text);
+            }
+            lines.heads.push_back(tag + "|");
+            lines.heads.push_back(tag + "|a|b|");
+        }
+    }
+    testing::expect_long_lines_settle([&](const std::string& text) { return restored_or_same(plugin, text, dict); },
+                                      lines);
+}
+
 void check_normalize(const Plugin& plugin) {
     for (const Slice& slice : slices()) {
         std::string normalized;
@@ -268,6 +294,7 @@ void check_conformance(const std::function<std::unique_ptr<Plugin>()>& make, boo
     check_restore_description(*plugin);
     check_line_endings_left_to_the_rehydration(*plugin);
     check_lines_read(*plugin);
+    check_long_lines_settle(*plugin);
     check_normalize(*plugin);
     check_foreign_configuration(make);
 }
@@ -344,6 +371,19 @@ struct RestoresAcrossLines : PromiseKeeper {
         return std::string(text.substr(0, marker)) + "[after the marker]";
     }
 };
+// States that its restore settles on long lines, but cuts a line that
+// holds its marker past 200 bytes.
+struct CutsLongLines : PromiseKeeper {
+    RestoreDescription restore_description() const override {
+        RestoreDescription description = RestoreDescription::line_by_line(RestoreDescription::own_markers_of({"$AX"}));
+        description.long_lines_settle = true;
+        return description;
+    }
+    std::optional<std::string> decompress(std::string_view text, const Dictionary&) const override {
+        if (text.find("$AX") == std::string_view::npos || text.size() <= 200) return std::nullopt;
+        return std::string(text.substr(0, 200));
+    }
+};
 struct TakesAnyConfiguration : PromiseKeeper {
     std::uint8_t priority() const override { return priority_; }
     std::optional<std::string> configure(const std::any&) override {
@@ -388,6 +428,7 @@ TEST(PluginConformanceCheck, FailsForABrokenPlugin) {
         {"restore changes marker-free text", make_plugin<RestoresWhatItNeverWrote>, false, "without its markers"},
         {"restore asked without its markers", make_plugin<RestoresWithoutItsMarker>, false, "declared markers"},
         {"restore reads across lines", make_plugin<RestoresAcrossLines>, false, "reads more than it states"},
+        {"restore of long lines unsettled", make_plugin<CutsLongLines>, false, "makes otherwise of more copies"},
         {"foreign configuration taken", make_plugin<TakesAnyConfiguration>, false, "priority"},
         {"normalize cuts a character", make_plugin<CutsCharacters>, false, "is_valid_utf8"},
     };

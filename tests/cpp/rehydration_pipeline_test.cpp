@@ -580,11 +580,12 @@ TEST(RehydrationPipeline, AStopAskedAtAnyPointEndsTheCall) {
 }
 
 // A result of a few hundred bytes may hold a few lines repeated millions of
-// times. Each stretch of lines is restored once and written as often as it
-// stands, so the walk's text, which a later step shortens (carriage returns
-// dropped, near duplicates rebuilt) or which a chain of steps would hold
-// beside each result, is never built whole: under the cap, building it
-// meets bad_alloc. The text is that of the whole restored at once.
+// times, or one line of millions of copies. Each stretch of lines is
+// restored once and written as often as it stands, so the walk's text,
+// which a later step shortens (carriage returns dropped, near duplicates
+// rebuilt, a line cut to its first fields) or which a chain of steps would
+// hold beside each result, is never built whole: under the cap, building
+// it meets bad_alloc. The text is that of the whole restored at once.
 TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheyStand) {
     const std::string near_duplicate = "// [FUZZY_DUP] base=$M4, patch=1:a->b\n";
     const std::string block = "$S|3 a\n$PY|FL|a.py|3|f\nplain\r\n";
@@ -632,6 +633,36 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
          {Token::repeat(Token::text("$S|3 x" + std::string(10, '\r') + "\n"), 4'000'000)},
          std::vector<std::string>{"python_traceback"},
          times("$S|3 x" + std::string(8, '\r') + "\n", 4'000'000)},
+        // One line of copies a step shrinks to its first fields: a few copies
+        // are asked about, and the line is never built.
+        {"one line of frame copies",
+         {Token::repeat(Token::text("$PY|FL|a.py|3|f"), 5'000'000)},
+         std::nullopt,
+         "  File \"f$PY\", line a.py, in 3\n"},
+        {"a diff repeated, its base's lines joined into one line",
+         {Token::repeat(Token::diff(times("$PY|FL|a.py|3|f\n", 30), times("$JEX|x\n", 30)), 200'000)},
+         std::nullopt,
+         "  File \"f $PY\", line a.py, in 3\n"},
+        {"a tagged line of millions of fields between a head and a tail",
+         {Token::text("top\n$PY|EX|E|m"), Token::repeat(Token::text("|x"), 40'000'000), Token::text("|y\r\nend")},
+         std::nullopt,
+         "top\nE: m\nend\n"},
+        {"near duplicate markers on one line after other text",
+         {Token::text("a "), Token::repeat(Token::text("// [FUZZY_DUP] base=$M4, patch=1:a->b"), 2'000'000)},
+         std::nullopt,
+         "one b three\n"},
+        // Each name restored shorter: the line is written as copies of what
+        // one name restores to.
+        {"one line of names each restored shorter",
+         {Token::repeat(Token::text("$M9"), 25'000'000), Token::text("\nend\n")},
+         std::nullopt,
+         std::string(25'000'000, 'a') + "\nend\n"},
+        // The last field of a frame runs to the end of the line: what the
+        // step makes of it holds the copies, between its head and its tail.
+        {"a frame whose last field is millions of copies",
+         {Token::text("$PY|FL|a.py|3|"), Token::repeat(Token::text("f"), 40'000'000), Token::text("\r\n")},
+         std::nullopt,
+         "  File \"" + std::string(40'000'000, 'f') + "\", line a.py, in 3\n"},
     };
     Dictionary dict = sample_dictionary();
     dict.macros.insert_or_assign("$M7", "\r\r\n");
@@ -639,6 +670,7 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     dict.macros.insert_or_assign("$M20", times("$M21", 1000));
     dict.macros.insert_or_assign("$M21", times("$M22", 1000));
     dict.macros.insert_or_assign("$M22", times("\r\r\n", 24));
+    dict.macros.insert_or_assign("$M9", "a");
     for (const Case& c : cases) {
         const auto text = rehydrated_within_64_mib(dict, c.tokens, c.restores);
         ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();

@@ -179,6 +179,44 @@ def test_a_line_of_millions_of_fields_keeps_only_what_it_restores(line, restored
     assert peak < 64 * MIB
 
 
+# One line of millions of copies that the restores cut to a few fields is
+# restored from a few copies and one more: the line is never built.
+@pytest.mark.parametrize(
+    "tokens, restored_line",
+    [
+        pytest.param([repeat({"Diff": {"base": "$PY|FL|a.py|3|f\n" * 30, "patch": "$JEX|x\n" * 30}}, 1_000_000)],
+                     '  File "f $PY", line a.py, in 3\n', id="a diff whose base's lines join"),
+        pytest.param([repeat({"Text": "$PY|FL|a.py|3|f"}, 20_000_000)], '  File "f$PY", line a.py, in 3\n',
+                     id="frame lines"),
+        pytest.param([repeat({"Text": "$JST|x"}, 50_000_000)], "\tat x$JST.x$JSTx$JST\n", id="java frames"),
+        pytest.param([text("a "), repeat({"Text": "// [FUZZY_DUP] base=$P1, patch=1:a->b"}, 8_000_000)],
+                     "one b three\n", id="near duplicates after a head"),
+        pytest.param([text("$PY|EX|E|m"), repeat({"Text": "|x"}, 150_000_000), text("|y\r\nend")], "E: m\nend\n",
+                     id="a tagged line of millions of fields and a tail"),
+    ],
+)
+def test_one_line_of_copies_cut_to_a_few_fields_is_never_built(tokens, restored_line):
+    result = output(",".join(tokens), paths={"$P1": "one a three"})
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({result!r})
+        assert restored == {restored_line!r}
+    """)
+    assert peak < 64 * MIB
+
+
+# A frame whose last field is 300 million copies: the restore's line holds
+# them between its head and its tail, and is written from one copy.
+def test_one_line_of_copies_rewritten_around_them_keeps_at_most_two_copies():
+    count = 300_000_000
+    tokens = [text("$PY|FL|a.py|3|"), repeat({"Text": "f"}, count)]
+    peak = peak_memory_of(f"""
+        restored = zantibrel.decompress({output(",".join(tokens))!r})
+        assert restored.startswith('  File "fff') and restored.endswith('f", line a.py, in 3\\n')
+        assert len(restored) == {count + len('  File "", line a.py, in 3') + 1}
+    """)
+    assert peak < 2 * count + 64 * MIB
+
+
 # One tagged line of a hundred megabytes, rewritten whole: its rewrite was
 # built once to size the result and again to write it, and the first was
 # still held while the second was built.

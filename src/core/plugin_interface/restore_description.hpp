@@ -1,6 +1,7 @@
 // RestoreDescription: what a plugin's restore step does, declared for the rehydration.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,15 @@ struct RestoreDescription {
     // between its placeholders restores to its pieces restored one by one.
     bool restores_by_pieces = false;
     LinesRead lines_read = LinesRead::any;
+    // What the restore makes of one line of many copies of a text is
+    // settled by a few of them: it reads a few fields from the line's start
+    // or the items after its last marker, and leaves the rest of the line
+    // out, or it leaves a line it does not rewrite as it is. Where it makes
+    // the same of `copies_to_settle(text)` copies as of one copy more, it
+    // makes that of any more; where it leaves both as they are, it leaves
+    // any more so. An expansion of placeholders settles by its kind: a name
+    // spans at most two copies.
+    bool long_lines_settle = false;
 
     static RestoreDescription shared_expansion() {
         return line_by_line({RestoreKind::placeholder_expansion, {}, {"$"}});
@@ -85,11 +95,25 @@ struct RestoreDescription {
     bool always() const { return kind != RestoreKind::nothing && markers.empty() && placeholders.empty(); }
     // The expansion of every placeholder, which many plugins state alike:
     // what it restores comes from the dictionary, not from the plugin.
+    bool settles_on_long_lines() const { return long_lines_settle || kind == RestoreKind::placeholder_expansion; }
     bool expands_every_placeholder() const {
         return kind == RestoreKind::placeholder_expansion && markers.empty() && placeholders.size() == 1 &&
                placeholders.front() == "$";
     }
 };
+
+// The copies of a text that a line of its copies holds for a restore that
+// settles on long lines to make the same of it as of any more: three, and
+// more where fewer hold less than eight '|' or 64 bytes.
+inline std::uint64_t copies_to_settle(std::string_view text) {
+    constexpr std::uint64_t kFewest = 3;
+    constexpr std::uint64_t kBars = 8;
+    constexpr std::uint64_t kBytes = 64;
+    const auto bars = static_cast<std::uint64_t>(std::ranges::count(text, '|'));
+    const std::uint64_t for_bars = bars == 0 ? 0 : (kBars + bars - 1) / bars;
+    const std::uint64_t for_bytes = text.empty() ? 0 : (kBytes + text.size() - 1) / text.size();
+    return std::max({kFewest, for_bars, for_bytes});
+}
 
 // The rehydration's own stages after the plugins' restores, with the marker
 // each reads and the name under which a result lists it among the restores

@@ -1,7 +1,8 @@
-// The restore of a small text that repeats of whole lines make large: each stage asked once about each part.
+// The restore of a small text that repeats make large: each stage asked once about each part.
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "base/utils/saturating_sum.hpp"
 #include "core/line_feed_endings/line_feed_endings.hpp"
 #include "core/line_runs/line_runs.hpp"
+#include "core/rehydration_pipeline/rehydrate_tokens.hpp"
+#include "core/rehydration_pipeline/line_of_copies.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
 #include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
@@ -29,7 +32,11 @@ namespace {
 // before the line), what it makes of the text is what it makes of each
 // stretch of lines asked after a text that agrees on that, so each stretch
 // is restored once and the result is written as often as the stretch
-// stands: the memory taken is the result's.
+// stands: the memory taken is the result's. So too for a line of millions
+// of copies of a text that the stages shrink to a few fields: where each
+// stage that runs settles on long lines, it is asked about a few copies
+// and one more, and the line is written as the two answers agree: one
+// text, or a head, copies of one text as many as the line held, and a tail.
 
 // From this size of the walk's text on: below it, building the text costs
 // little more than the result.
@@ -46,11 +53,17 @@ constexpr std::uint64_t kWalkPerPartsOnce = 1024;
 constexpr std::size_t kMostParts = 64;
 
 // A stretch of the walk's text that starts a line: its text once, and how
-// many times it stands in a row.
-struct Part {
-    std::string text;
-    std::uint64_t copies = 1;
+// many times it stands in a row; or, for a part of one line, the line that
+// holds copies of a text, ended by its line break or by the walk's text.
+struct Part : CopiesLine {
+    bool one_line = false;
 };
+
+// The part as a stage is asked about it: a part of one line with the
+// copies that settle it, so that a marker copies form side by side is there.
+std::string once_of(const Part& part) {
+    return part.one_line ? part.with_copies(copies_to_settle(part.text)) : part.text;
+}
 
 // A stage refused its text (past the bound, past the budget, or with an
 // error of its own): the restore is left to the ordinary road, which tells
@@ -98,6 +111,7 @@ private:
         if (const auto* text = std::get_if<Token::Text>(&token.value)) return TextRuns{{text->text}};
         if (const auto* marker = std::get_if<Token::Marker>(&token.value)) return TextRuns{{marker->value}};
         if (const auto* ref = std::get_if<Token::DictRef>(&token.value)) return reference(ref->token);
+        if (const auto* diff = std::get_if<Token::Diff>(&token.value)) return patched(*diff);
         if (const auto* repeat = std::get_if<Token::Repeat>(&token.value)) {
             auto inner = runs_of(*repeat->token);
             if (!inner || repeat->count == 1) return inner;
@@ -117,6 +131,15 @@ private:
         if (value && value->find('$') == std::string::npos) return TextRuns{{*value}};
         if (const auto it = references_.find(name); it != references_.end()) return it->second;
         return references_.emplace(name, expanded_runs(name)).first->second;
+    }
+
+    // The text of a diff of a small base, kept while the parts are made.
+    std::optional<TextRuns> patched(const Token::Diff& diff) {
+        const auto base = expander_.expansion(diff.texts->base, kMaxRestoredBytes);
+        if (!base || base->size > kPartsOnceAtMost) return std::nullopt;
+        std::string text;
+        if (!append_patched(expander_, text, *base, diff.texts->patch)) return std::nullopt;
+        return TextRuns{{patched_.emplace_back(std::move(text))}};
     }
 
     std::optional<TextRuns> expanded_runs(std::string_view name) {
@@ -149,12 +172,12 @@ private:
     std::unordered_map<std::string_view, std::optional<TextRuns>> references_;
     std::uint64_t pieces_read_ = 0;
     std::vector<PlaceholderExpander::Expansion> expansions_;
+    std::deque<std::string> patched_;
 };
 
-// Goes through the tokens' texts in order: `visit(text, own_part)` for each,
-// `own_part` where it is a repeat of whole lines that starts a line, which
-// stands as a part of its own. False where a token's text is not known
-// before the walk, or where `visit` says so.
+// Goes through the tokens' texts in order: `visit(text, at_line_start)`
+// for each run of a text. False where a token's text is not known before
+// the walk, or where `visit` says so.
 template <class Visit>
 bool for_each_text(TokenTexts& texts, Visit&& visit) {
     bool at_line_start = true;
@@ -164,46 +187,116 @@ bool for_each_text(TokenTexts& texts, Visit&& visit) {
         if (!runs) return false;
         for (const RepeatedText& run : *runs) {
             if (run.copies == 0 || run.text.empty()) continue;
-            const bool own_part = run.copies > 1 && at_line_start && run.text.ends_with('\n');
-            if (!visit(run, own_part)) return false;
+            if (!visit(run, at_line_start)) return false;
             at_line_start = run.text.ends_with('\n');
         }
     }
     return true;
 }
 
+// A repeat of whole lines that starts a line stands as a part of its own.
+bool starts_whole_lines(const RepeatedText& run, bool at_line_start) {
+    return run.copies > 1 && at_line_start && run.text.ends_with('\n');
+}
+
+// A repeat of a text without line breaks may stand as a part of one line,
+// where no other such repeat stands on the line after it.
+bool may_be_one_line(const RepeatedText& run) {
+    return run.copies > copies_to_settle(run.text) + 1 && run.text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// Moves the line that `parts` end with, unfinished, to the head of a part
+// of one line.
+void start_line_part(std::vector<Part>& parts, Part line) {
+    if (!parts.empty() && parts.back().copies == 1) {
+        std::string& before = parts.back().text;
+        const std::size_t line_start = before.rfind('\n') + 1;
+        line.head = before.substr(line_start);
+        before.resize(line_start);
+        if (before.empty()) parts.pop_back();
+    }
+    parts.push_back(std::move(line));
+}
+
 // The walk's text as parts, each starting a line: a repeat of whole lines
-// that starts a line is a part of its own, and the text between such
-// repeats one part. None where a token's text is not known before the
-// walk, where the parts once would not stay few and small next to the
-// walk's text, or where the walk's text would be too short to gain: told
-// by sizes before anything is built.
+// that starts a line is a part of its own, as is the line that holds a
+// repeat of a text without line breaks, and the text between such repeats
+// one part. None where a token's text is not known before the walk, where
+// the parts once would not stay few and small next to the walk's text, or
+// where the walk's text would be too short to gain: told by sizes before
+// anything is built.
 std::optional<std::vector<Part>> parts_of(TokenTexts& texts) {
     std::uint64_t between = 0;
     std::uint64_t repeated = 0;
     std::uint64_t walked = 0;
-    const bool sized = for_each_text(texts, [&](const RepeatedText& text, bool own_part) {
+    std::size_t runs = 0;
+    // The runs that are lines of copies; the last of them only while the
+    // run that ends its line is not yet read.
+    std::vector<std::size_t> line_runs;
+    RepeatedText last_run{{}, 0};
+    const auto line_confirmed = [&](bool confirmed) {
+        if (last_run.copies == 0) return;
+        if (confirmed) {
+            // Asked about a few copies and one more.
+            const std::uint64_t read = saturating_product(last_run.text.size(), copies_to_settle(last_run.text) + 1);
+            repeated = saturating_sum(repeated, read);
+        } else {
+            between = saturating_sum(between, saturating_product(last_run.text.size(), last_run.copies));
+            line_runs.pop_back();
+        }
+        last_run.copies = 0;
+    };
+    const bool sized = for_each_text(texts, [&](const RepeatedText& text, bool at_line_start) {
+        if (text.text.find('\n') != std::string_view::npos) {
+            line_confirmed(true);
+        } else if (may_be_one_line(text)) {
+            line_confirmed(false);
+        }
         const std::uint64_t all_copies = saturating_product(text.text.size(), text.copies);
-        if (own_part) {
+        if (starts_whole_lines(text, at_line_start)) {
             repeated = saturating_sum(repeated, text.text.size());
+        } else if (may_be_one_line(text)) {
+            last_run = text;
+            line_runs.push_back(runs);
         } else {
             between = saturating_sum(between, all_copies);
         }
+        ++runs;
         walked = saturating_sum(walked, all_copies);
-        return between <= kPartsOnceAtMost && repeated <= kRepeatedPartsOnceAtMost;
+        return between <= kPartsOnceAtMost && repeated <= kRepeatedPartsOnceAtMost && line_runs.size() <= kMostParts;
     });
+    line_confirmed(true);
     const std::uint64_t once = between + repeated;
-    if (!sized || walked < kRepeatedLinesFrom || once > std::max(kPartsOnceAtMost, walked / kWalkPerPartsOnce)) {
+    if (!sized || walked < kRepeatedLinesFrom || repeated > kRepeatedPartsOnceAtMost ||
+        once > std::max(kPartsOnceAtMost, walked / kWalkPerPartsOnce)) {
         return std::nullopt;
     }
     std::vector<Part> parts;
-    const bool parted = for_each_text(texts, [&](const RepeatedText& text, bool own_part) {
-        if (own_part) {
-            parts.push_back({std::string(text.text), text.copies});
+    std::size_t run = 0;
+    auto next_line_run = line_runs.begin();
+    // The rest of a line of copies, up to its line feed, is the line's.
+    bool tail_to_take = false;
+    const bool parted = for_each_text(texts, [&](const RepeatedText& text, bool at_line_start) {
+        if (next_line_run != line_runs.end() && run == *next_line_run) {
+            ++next_line_run;
+            start_line_part(parts, {{std::string(text.text), text.copies}, true});
+            tail_to_take = true;
+        } else if (starts_whole_lines(text, at_line_start)) {
+            parts.push_back({{std::string(text.text), text.copies}});
         } else {
             if (parts.empty() || parts.back().copies > 1) parts.emplace_back();
-            for (std::uint64_t i = 0; i < text.copies; ++i) parts.back().text += text.text;
+            std::string& between_text = parts.back().text;
+            for (std::uint64_t i = 0; i < text.copies; ++i) between_text += text.text;
+            if (tail_to_take) {
+                const std::size_t line_feed = between_text.find('\n');
+                const std::size_t line_end = line_feed == std::string::npos ? between_text.size() : line_feed + 1;
+                parts[parts.size() - 2].tail += between_text.substr(0, line_end);
+                between_text.erase(0, line_end);
+                if (between_text.empty()) parts.pop_back();
+                tail_to_take = line_feed == std::string::npos;
+            }
         }
+        ++run;
         return parts.size() <= kMostParts;
     });
     if (!parted) return std::nullopt;
@@ -224,14 +317,18 @@ public:
     // stage that runs where some line holds its markers runs for both.
     std::string once() const {
         std::string text;
-        for (const Part& part : parts_) text += part.text;
+        for (const Part& part : parts_) text += once_of(part);
         return text;
     }
 
     // The footprint of the whole text the parts stand for.
     TextFootprint footprint() const {
         TextFootprint whole;
-        for (const Part& part : parts_) whole += TextFootprint::of(part.text).times(part.copies);
+        for (const Part& part : parts_) {
+            whole += TextFootprint::of(part.head);
+            whole += TextFootprint::of(part.text).times(part.copies);
+            whole += TextFootprint::of(part.tail);
+        }
         return whole;
     }
 
@@ -256,9 +353,10 @@ public:
     // copies is asked about twice over too: where its first copy restores
     // otherwise than the copies after it (it holds the first marker a
     // stage reads from), the two become parts of their own. The work of a
-    // part is charged for each of its copies. Whether the stage answered
-    // with a text.
-    bool restore(const Stage& stage, LinesRead lines_read) {
+    // part is charged for each of its copies. A part of one line is asked
+    // about as `settled_part` tells, by a stage that `settles` on long
+    // lines only. Whether the stage answered with a text.
+    bool restore(const Stage& stage, LinesRead lines_read, bool settles) {
         bool answered = false;
         const auto restored = [&](const std::string& text) {
             std::optional<std::string> result = stage(text);
@@ -276,12 +374,18 @@ public:
             // around with the memo of values the first one filled.
             const std::string restored_around = restored(around);
             const std::size_t around_work = work_of([&] { restored(around); });
+            if (part.one_line) {
+                if (!settles) throw LeftToTheWholeText{};
+                parts.push_back(settled_part(restored, part, around, restored_around));
+                before += once_of(part);
+                continue;
+            }
             std::string with_one;
             std::string with_two;
             const std::size_t one_work = work_of([&] { with_one = restored(around + part.text); });
             const std::string first = following(restored_around, with_one);
             if (part.copies == 1) {
-                parts.push_back({first, 1});
+                parts.push_back({{first, 1}});
             } else {
                 const std::size_t two_work = work_of([&] { with_two = restored(around + part.text + part.text); });
                 std::string later = following(with_one, with_two);
@@ -291,10 +395,10 @@ public:
                     throw LeftToTheWholeText{};
                 }
                 if (later == first) {
-                    parts.push_back({first, part.copies});
+                    parts.push_back({{first, part.copies}});
                 } else {
-                    parts.push_back({first, 1});
-                    parts.push_back({std::move(later), part.copies - 1});
+                    parts.push_back({{first, 1}});
+                    parts.push_back({{std::move(later), part.copies - 1}});
                 }
             }
             before += part.text;
@@ -306,10 +410,17 @@ public:
 
     // Ends every line with one line feed as the rehydration does itself: a
     // part ends where a line does, so the rule keeps of it what it keeps of
-    // the whole text there.
+    // the whole text there. The copies of a part of one line hold no line
+    // break, and a carriage return that ends its head stands before them.
     void end_lines_with_line_feed(FinalCarriageReturn final_cr) {
         if (footprint().bytes + (gains_final_line_feed(once()) ? 1 : 0) > kMaxRestoredBytes) throw PastTheBound{};
         for (Part& part : parts_) {
+            if (part.one_line) {
+                drop_carriage_returns_in_place(part.head, FinalCarriageReturn::kept);
+                drop_carriage_returns_in_place(part.tail, final_cr);
+                if (!part.tail.ends_with('\n')) part.tail.push_back('\n');
+                continue;
+            }
             drop_carriage_returns_in_place(part.text, final_cr);
             if (gains_final_line_feed(part.text)) part.text += '\n';
         }
@@ -323,12 +434,42 @@ public:
         std::string text;
         reserve_restore_room(text, static_cast<std::size_t>(whole.bytes));
         ListedTextWriter writer({}, text);
-        for (const Part& part : parts_) write_copies(writer, part.text, part.copies, {});
+        for (const Part& part : parts_) {
+            if (!part.head.empty()) write_copies(writer, part.head, 1, {});
+            write_copies(writer, part.text, part.copies, {});
+            if (!part.tail.empty()) write_copies(writer, part.tail, 1, {});
+        }
         writer.finish();
         return {std::move(text), whole};
     }
 
 private:
+    // What a stage that settles on long lines makes of a part of one line,
+    // asked about the copies that settle it and one more after the text
+    // around. The work of each copy more is charged for every copy past
+    // those. A line whose copies an earlier stage made too short to settle
+    // in as many is left to the whole text.
+    template <class Restored>
+    Part settled_part(const Restored& restored, const Part& part, const std::string& around,
+                      const std::string& restored_around) {
+        const std::uint64_t settled = copies_to_settle(part.text);
+        if (part.copies <= settled + 1) throw LeftToTheWholeText{};
+        std::string with_settled;
+        std::string with_one_more;
+        const std::size_t settled_work = work_of([&] { with_settled = restored(around + part.with_copies(settled)); });
+        const std::size_t more_work =
+            work_of([&] { with_one_more = restored(around + part.with_copies(settled + 1)); });
+        const std::size_t copy_work = more_work - std::min(more_work, settled_work);
+        if (!budget_.charge(static_cast<std::size_t>(saturating_product(copy_work, part.copies - settled - 1)))) {
+            throw LeftToTheWholeText{};
+        }
+        auto line =
+            settled_line(part, following(restored_around, with_settled), following(restored_around, with_one_more));
+        if (!line) throw LeftToTheWholeText{};
+        const bool copies_stand = line->copies > 1;
+        return {std::move(*line), copies_stand};
+    }
+
     // What a stage made of a text after what it made of the text before
     // it; a stage that made of the text before something else reads across
     // lines after all.
@@ -393,18 +534,22 @@ std::optional<Result<RestoredText, RehydrationError>> RehydrationPipeline::resto
             // Charged as the step is where it answers with a text.
             const Stage asked = [&](std::string whole) { return step.plugin->decompress(whole, dictionary_); };
             try {
-                if (text.restore(asked, lines_read)) text.charge_whole();
+                if (text.restore(asked, lines_read, step.description->settles_on_long_lines())) text.charge_whole();
             } catch (const PastTheBound&) {
                 return refused(refused_step_name(decision, *step.plugin, *step.description), budget);
             }
         }
+        // Both stages settle on long lines: the markers' label and the
+        // expansion read names, which span at most two copies; a near
+        // duplicate is read by its first marker and its last items.
+        constexpr bool kStagesSettle = true;
         if (needs_restore(metadata, kPipelineMarkersRestore)) {
             stop_if_asked(stop_check_);
             text.restore(
                 [&](std::string whole) -> std::optional<std::string> {
                     return value_or_left(restore_pipeline_markers(expander, std::move(whole)));
                 },
-                LinesRead::the_line);
+                LinesRead::the_line, kStagesSettle);
             text.ensure_within_bound();
         }
         if (needs_restore(metadata, kNearDuplicatesRestore)) {
@@ -413,7 +558,7 @@ std::optional<Result<RestoredText, RehydrationError>> RehydrationPipeline::resto
                 [&](std::string whole) -> std::optional<std::string> {
                     return value_or_left(rebuild_fuzzy_duplicates(expander, std::move(whole))).text;
                 },
-                LinesRead::the_line);
+                LinesRead::the_line, kStagesSettle);
         }
         stop_if_asked(stop_check_);
         return text.written();

@@ -155,7 +155,10 @@ std::optional<PluginOutput> JavaStackDescription::process(const SliceInput& slic
 }
 
 RestoreDescription JavaStackDescription::restore_description() {
-    return RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
+    RestoreDescription description = RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
+    // A tagged line is read by its first fields; any other is left as it is.
+    description.long_lines_settle = true;
+    return description;
 }
 
 std::optional<std::string> JavaStackDescription::decompress(std::string_view text, const Dictionary& dict) {

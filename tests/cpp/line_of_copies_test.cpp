@@ -1,0 +1,93 @@
+// A line of many copies of a text: what a restore that settles on long lines makes of it, told by a few copies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/dictionary_engine/placeholder_expander.hpp"
+#include "core/rehydration_pipeline/line_of_copies.hpp"
+#include "core/rehydration_pipeline/restore_buffer.hpp"
+#include "core/rehydration_pipeline/restore_stages.hpp"
+#include "core/restore_memo/restore_memo.hpp"
+#include "long_lines_settle.hpp"
+
+namespace zantibrel {
+namespace {
+
+std::string times(std::string_view text, int count) {
+    std::string copies;
+    for (int i = 0; i < count; ++i) copies += text;
+    return copies;
+}
+
+TEST(LineOfCopies, WhatTwoAnswersTellOfAnyMoreCopies) {
+    const std::string text = "ab|cd|ef|gh|ij|kl|mn|op|qrstuv";
+    ASSERT_EQ(copies_to_settle(text), 3u);
+    const CopiesLine line{text, 1000, "h:", "\n"};
+    struct Case {
+        std::string name;
+        std::string settled;
+        std::string one_more;
+        std::optional<CopiesLine> expected;
+    };
+    const Case cases[] = {
+        {"the same answer: that text, once", "F(ab)\n", "F(ab)\n", CopiesLine{"F(ab)\n"}},
+        {"the line as it was", "h:" + times(text, 3) + "\n", "h:" + times(text, 4) + "\n", line},
+        {"each copy rewritten, a new head and tail", "[ xyxyxy ]", "[ xyxyxyxy ]", CopiesLine{"xy", 1000, "[ ", " ]"}},
+        // The tail opens as a copy does: the longest head is taken.
+        {"a tail that opens as a copy", "<aaaa>", "<aaaaa>", CopiesLine{"a", 1000, "<a", ">"}},
+        {"a copy with a line break", times("a\n", 3), times("a\n", 4), std::nullopt},
+        {"shorter with one copy more", "h:ababab", "h:abab", std::nullopt},
+        {"more than one copy more", "h:ababab", "h:ababababab", std::nullopt},
+        {"changed elsewhere too", "h:ababab\n", "g:abababab\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto told = settled_line(line, c.settled, c.one_more);
+        ASSERT_EQ(told.has_value(), c.expected.has_value()) << c.name;
+        if (!told) continue;
+        EXPECT_EQ(told->written(), c.expected->written()) << c.name;
+        EXPECT_EQ(told->copies, c.expected->copies) << c.name;
+    }
+}
+
+// The rehydration's own stages after the plugins' restores state that they
+// settle on long lines: they are held to it as the plugins' restores are.
+TEST(LineOfCopies, ThePipelineMarkersAndNearDuplicatesSettleOnLongLines) {
+    Dictionary dict;
+    dict.paths.insert_or_assign("$P1", "/a/b c");
+    dict.macros.insert_or_assign("$M1", "one two three");
+    using Stage = std::function<std::optional<std::string>(PlaceholderExpander&, std::string)>;
+    const auto restored_by = [&](const Stage& stage) {
+        return [&dict, stage](const std::string& text) {
+            const RestoreBufferScope buffers;
+            const RestoreMemoScope memo;
+            RestoreBudget budget;
+            PlaceholderExpander expander(dict, budget, PlaceholderExpander::Chains::followed_to_their_end);
+            const ExpansionScope scope(expander);
+            return stage(expander, text).value_or("<refused>");
+        };
+    };
+    const Stage pipeline_markers = [](PlaceholderExpander& expander, std::string text) -> std::optional<std::string> {
+        auto restored = restore_pipeline_markers(expander, std::move(text));
+        if (!restored) return std::nullopt;
+        return std::move(restored).value();
+    };
+    const Stage near_duplicates = [](PlaceholderExpander& expander, std::string text) -> std::optional<std::string> {
+        auto restored = rebuild_fuzzy_duplicates(expander, std::move(text));
+        if (!restored) return std::nullopt;
+        return std::move(restored).value().text;
+    };
+    const std::string marker = "// [FUZZY_DUP] ";
+    const testing::LinesOfCopies lines{{"$PL", "$PL ", "$FL|$P1 ", "$P1", "x$M1", marker + "base=$M1, patch=1:two->2",
+                                        marker + "base=$M1", ", patch=0:one->1", " base=$P1", "a, ", "$PLx"},
+                                       {"", marker, marker + "base=$M1, ", "$PL ", "x"},
+                                       {"", "\n", "\r\n", ", patch=2:three->3\n", ", base=$P1\n"}};
+    for (const Stage& stage : {pipeline_markers, near_duplicates}) {
+        testing::expect_long_lines_settle(restored_by(stage), lines);
+    }
+}
+
+}  // namespace
+}  // namespace zantibrel
