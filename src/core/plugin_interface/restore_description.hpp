@@ -105,14 +105,14 @@ struct RestoreDescription {
 // The copies of a text that a line of its copies holds for a restore that
 // settles on long lines to make the same of it as of any more: three, and
 // more where fewer hold less than eight '|' or 64 bytes.
+inline constexpr std::uint64_t kFewestCopiesToSettle = 3;
 inline std::uint64_t copies_to_settle(std::string_view text) {
-    constexpr std::uint64_t kFewest = 3;
     constexpr std::uint64_t kBars = 8;
     constexpr std::uint64_t kBytes = 64;
     const auto bars = static_cast<std::uint64_t>(std::ranges::count(text, '|'));
     const std::uint64_t for_bars = bars == 0 ? 0 : (kBars + bars - 1) / bars;
     const std::uint64_t for_bytes = text.empty() ? 0 : (kBytes + text.size() - 1) / text.size();
-    return std::max({kFewest, for_bars, for_bytes});
+    return std::max({kFewestCopiesToSettle, for_bars, for_bytes});
 }
 
 // The rehydration's own stages after the plugins' restores, with the marker

@@ -202,7 +202,8 @@ bool starts_whole_lines(const RepeatedText& run, bool at_line_start) {
 // A repeat of a text without line breaks may stand as a part of one line,
 // where no other such repeat stands on the line after it.
 bool may_be_one_line(const RepeatedText& run) {
-    return run.copies > copies_to_settle(run.text) + 1 && run.text.find_first_of("\r\n") == std::string_view::npos;
+    return run.copies > kFewestCopiesToSettle + 1 && run.copies > copies_to_settle(run.text) + 1 &&
+           run.text.find_first_of("\r\n") == std::string_view::npos;
 }
 
 // Moves the line that `parts` end with, unfinished, to the head of a part
@@ -247,7 +248,7 @@ std::optional<std::vector<Part>> parts_of(TokenTexts& texts) {
         last_run.copies = 0;
     };
     const bool sized = for_each_text(texts, [&](const RepeatedText& text, bool at_line_start) {
-        if (text.text.find('\n') != std::string_view::npos) {
+        if (last_run.copies > 0 && text.text.find('\n') != std::string_view::npos) {
             line_confirmed(true);
         } else if (may_be_one_line(text)) {
             line_confirmed(false);
