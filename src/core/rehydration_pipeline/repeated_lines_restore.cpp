@@ -134,9 +134,13 @@ private:
     }
 
     // The text of a diff of a small base, kept while the parts are made.
+    // The bases read for the call's diffs stay few beside the text they
+    // stand for.
     std::optional<TextRuns> patched(const Token::Diff& diff) {
         const auto base = expander_.expansion(diff.texts->base, kMaxRestoredBytes);
         if (!base || base->size > kPartsOnceAtMost) return std::nullopt;
+        bases_read_ = saturating_sum(bases_read_, base->size);
+        if (bases_read_ > kRepeatedPartsOnceAtMost) return std::nullopt;
         std::string text;
         if (!append_patched(expander_, text, *base, diff.texts->patch)) return std::nullopt;
         return TextRuns{{patched_.emplace_back(std::move(text))}};
@@ -173,6 +177,7 @@ private:
     std::uint64_t pieces_read_ = 0;
     std::vector<PlaceholderExpander::Expansion> expansions_;
     std::deque<std::string> patched_;
+    std::uint64_t bases_read_ = 0;
 };
 
 // Goes through the tokens' texts in order: `visit(text, at_line_start)`
