@@ -38,9 +38,11 @@ TEST(LineOfCopies, WhatTwoAnswersTellOfAnyMoreCopies) {
         {"each copy rewritten, a new head and tail", "[ xyxyxy ]", "[ xyxyxyxy ]", CopiesLine{"xy", 1000, "[ ", " ]"}},
         // The tail opens as a copy does: the longest head is taken.
         {"a tail that opens as a copy", "<aaaa>", "<aaaaa>", CopiesLine{"a", 1000, "<a", ">"}},
+        // The restore took two of the three copies into its head.
+        {"copies taken into the head", "[ab|ab]xy\n", "[ab|ab]xyxy\n", CopiesLine{"xy", 998, "[ab|ab]", "\n"}},
         {"a copy with a line break", times("a\n", 3), times("a\n", 4), std::nullopt},
         {"shorter with one copy more", "h:ababab", "h:abab", std::nullopt},
-        {"more than one copy more", "h:ababab", "h:ababababab", std::nullopt},
+        {"an addition that is no copy", "h:abXab", "h:abXabYY", std::nullopt},
         {"changed elsewhere too", "h:ababab\n", "g:abababab\n", std::nullopt},
     };
     for (const Case& c : cases) {

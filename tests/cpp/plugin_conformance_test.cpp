@@ -223,7 +223,7 @@ void check_lines_read(const Plugin& plugin) {
 // texts that open with its markers and placeholders, after heads that do.
 void check_long_lines_settle(const Plugin& plugin) {
     const RestoreDescription description = plugin.restore_description();
-    if (!description.settles_on_long_lines()) return;
+    if (!description.long_lines_settle) return;
     Dictionary dict;
     dict.paths.insert_or_assign("$P1", "/a/b c");
     dict.macros.insert_or_assign("$M1", "one|two");

@@ -657,6 +657,24 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
          {Token::repeat(Token::text("$M9"), 25'000'000), Token::text("\nend\n")},
          std::nullopt,
          std::string(25'000'000, 'a') + "\nend\n"},
+        // "\n" and a marker repeated: the line feed of each copy but the
+        // first ends the line before it, so the copies are whole lines.
+        {"near duplicates each after a line feed",
+         {Token::repeat(Token::text("\n// [FUZZY_DUP] base=$M4, patch=1:a->b"), 2'000'000)},
+         std::nullopt,
+         "\n" + times("one b three\n", 2'000'000)},
+        // A value of pieces (a tag, a name's value) repeated is a repeat of
+        // the text they make.
+        {"a reference to a value of pieces repeated on one line",
+         {Token::repeat(Token::dict_ref("$M10"), 4'000'000)},
+         std::nullopt,
+         "  File \"f$PY\", line one a three, in 3\n"},
+        // The database restore takes the first two copies into its rewrite
+        // and keeps the others as they are.
+        {"a database line of copies rewritten at its start",
+         {Token::repeat(Token::text("$DB|PG|x|"), 4'500'000)},
+         std::nullopt,
+         "x [$DB] PG:  x|" + times("$DB|PG|x|", 4'499'998) + "\n"},
         // The last field of a frame runs to the end of the line: what the
         // step makes of it holds the copies, between its head and its tail.
         {"a frame whose last field is millions of copies",
@@ -671,6 +689,7 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     dict.macros.insert_or_assign("$M21", times("$M22", 1000));
     dict.macros.insert_or_assign("$M22", times("\r\r\n", 24));
     dict.macros.insert_or_assign("$M9", "a");
+    dict.macros.insert_or_assign("$M10", "$PY|FL|$M4|3|f");
     for (const Case& c : cases) {
         const auto text = rehydrated_within_64_mib(dict, c.tokens, c.restores);
         ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();

@@ -67,14 +67,14 @@ struct RestoreDescription {
     // between its placeholders restores to its pieces restored one by one.
     bool restores_by_pieces = false;
     LinesRead lines_read = LinesRead::any;
-    // What the restore makes of one line of many copies of a text is
-    // settled by a few of them: it reads a few fields from the line's start
-    // or the items after its last marker, and leaves the rest of the line
-    // out, or it leaves a line it does not rewrite as it is. Where it makes
-    // the same of `copies_to_settle(text)` copies as of one copy more, it
-    // makes that of any more; where it leaves both as they are, it leaves
-    // any more so. An expansion of placeholders settles by its kind: a name
-    // spans at most two copies.
+    // What the restore makes of a line of many copies of a text is told by
+    // a few of them: where it makes the same of `copies_to_settle(text)`
+    // copies as of one copy more, it makes that of any more; where it makes
+    // of both a head, as many copies of one text and a tail, it makes that
+    // of any more (`settled_line`). So does a restore that reads a line by
+    // a few fields from its start, the items after its last marker, or its
+    // names (a name spans at most two copies), and keeps or leaves out the
+    // rest.
     bool long_lines_settle = false;
 
     static RestoreDescription shared_expansion() {
@@ -83,8 +83,11 @@ struct RestoreDescription {
     static RestoreDescription tagged_lines_with(std::vector<std::string_view> tags) {
         return line_by_line({RestoreKind::tagged_lines, std::move(tags), {}});
     }
+    // Every restore that reads line by line reads its lines so: the
+    // conformance test holds each to it.
     static RestoreDescription line_by_line(RestoreDescription description, LinesRead lines_read = LinesRead::the_line) {
         description.lines_read = lines_read;
+        description.long_lines_settle = true;
         return description;
     }
     static RestoreDescription own_markers_of(std::vector<std::string_view> markers) {
@@ -95,7 +98,6 @@ struct RestoreDescription {
     bool always() const { return kind != RestoreKind::nothing && markers.empty() && placeholders.empty(); }
     // The expansion of every placeholder, which many plugins state alike:
     // what it restores comes from the dictionary, not from the plugin.
-    bool settles_on_long_lines() const { return long_lines_settle || kind == RestoreKind::placeholder_expansion; }
     bool expands_every_placeholder() const {
         return kind == RestoreKind::placeholder_expansion && markers.empty() && placeholders.size() == 1 &&
                placeholders.front() == "$";

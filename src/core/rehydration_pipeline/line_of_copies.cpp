@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "base/utils/saturating_sum.hpp"
 #include "core/plugin_interface/restore_description.hpp"
 
 namespace zantibrel {
@@ -20,19 +19,23 @@ std::optional<CopiesLine> settled_line(const CopiesLine& line, const std::string
                                        const std::string& one_more) {
     if (settled == one_more) return CopiesLine{settled};
     if (one_more.size() <= settled.size()) return std::nullopt;
-    // One copy more added one copy of a text: the two agree up to the end
-    // of the copies in the shorter, and the head is what stands before them
-    // there. Where the tail opens as a copy does, the longest head is taken.
+    // One copy more added one copy of a text where the two part: the copies
+    // of it that end there in the shorter stand for the line's copies, but
+    // for those the restore took into the head.
     const std::size_t copy = one_more.size() - settled.size();
+    const auto parting = static_cast<std::size_t>(std::ranges::mismatch(settled, one_more).in1 - settled.begin());
+    if (parting < copy) return std::nullopt;
+    const std::string text = settled.substr(parting - copy, copy);
     const std::uint64_t settling = copies_to_settle(line.text);
-    const auto agreeing = static_cast<std::size_t>(std::ranges::mismatch(settled, one_more).in1 - settled.begin());
-    const std::uint64_t copied = saturating_product(copy, settling);
-    if (copied > agreeing) return std::nullopt;
-    const std::size_t head = agreeing - static_cast<std::size_t>(copied);
-    CopiesLine restored{one_more.substr(head, copy), line.copies, settled.substr(0, head),
-                        settled.substr(head + static_cast<std::size_t>(copied))};
-    if (restored.text.find_first_of("\r\n") != std::string::npos || restored.with_copies(settling) != settled ||
-        restored.with_copies(settling + 1) != one_more) {
+    if (line.copies < settling) return std::nullopt;
+    std::uint64_t copies = 0;
+    std::size_t head = parting;
+    while (copies < settling && head >= copy && settled.compare(head - copy, copy, text) == 0) {
+        head -= copy;
+        ++copies;
+    }
+    CopiesLine restored{text, line.copies - (settling - copies), settled.substr(0, head), settled.substr(parting)};
+    if (text.find_first_of("\r\n") != std::string::npos || restored.with_copies(copies + 1) != one_more) {
         return std::nullopt;
     }
     return restored;

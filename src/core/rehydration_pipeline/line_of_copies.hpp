@@ -25,9 +25,10 @@ struct CopiesLine {
 // What a restore that settles on long lines makes of `line`, told by what
 // it made of the line with `copies_to_settle(line.text)` copies (`settled`)
 // and with one more (`one_more`): where the two agree, that text, as a line
-// of one copy; where it made of both a head, as many copies of one text
-// without line breaks and a tail, those, with the line's copies; none where
-// it made anything else.
+// of one copy; where it made of both a head, copies of one text without
+// line breaks and a tail, one copy more adding one copy, those, with as
+// many copies as the line holds less those the head took; none where it
+// made anything else.
 std::optional<CopiesLine> settled_line(const CopiesLine& line, const std::string& settled, const std::string& one_more);
 
 }  // namespace zantibrel

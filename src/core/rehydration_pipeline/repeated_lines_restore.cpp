@@ -100,9 +100,9 @@ public:
     const TokenRuns& tokens() const { return tokens_; }
 
     // The runs of `token`, the `i`th of the tokens, read the first time it
-    // is asked for.
+    // is asked for, with the whole lines of their copies apart.
     const std::optional<TextRuns>& runs(std::size_t i, const Token& token) {
-        if (read_.size() == i) read_.push_back(runs_of(token));
+        if (read_.size() == i) read_.push_back(with_lines_apart(runs_of(token)));
         return read_[i];
     }
 
@@ -116,7 +116,7 @@ private:
             auto inner = runs_of(*repeat->token);
             if (!inner || repeat->count == 1) return inner;
             if (repeat->count == 0) return TextRuns{};
-            if (inner->size() != 1) return std::nullopt;
+            if (inner->size() != 1 && !(inner = joined(*inner))) return std::nullopt;
             inner->front().copies = saturating_product(inner->front().copies, repeat->count);
             return inner;
         }
@@ -133,6 +133,41 @@ private:
         return references_.emplace(name, expanded_runs(name)).first->second;
     }
 
+    // A repeat of a text that holds a line feed but ends otherwise makes
+    // whole lines between its first and last pieces: "a\nb" three times is
+    // "a\n", "ba\n" twice and "b".
+    std::optional<TextRuns> with_lines_apart(std::optional<TextRuns> runs) {
+        if (!runs) return runs;
+        TextRuns apart;
+        for (const RepeatedText& run : *runs) {
+            const std::size_t last_line_feed = run.text.rfind('\n');
+            if (run.copies < 2 || last_line_feed == std::string_view::npos || run.text.ends_with('\n')) {
+                apart.push_back(run);
+                continue;
+            }
+            const std::string_view first = run.text.substr(0, last_line_feed + 1);
+            const std::string_view last = run.text.substr(last_line_feed + 1);
+            apart.push_back({first});
+            apart.push_back({made_.emplace_back(std::string(last) + std::string(first)), run.copies - 1});
+            apart.push_back({last});
+        }
+        return apart;
+    }
+
+    // Runs of a small text as the one text they stand for, kept while the
+    // parts are made: a repeat of them is a repeat of that text.
+    std::optional<TextRuns> joined(const TextRuns& runs) {
+        std::uint64_t size = 0;
+        for (const RepeatedText& run : runs)
+            size = saturating_sum(size, saturating_product(run.text.size(), run.copies));
+        if (size > kPartsOnceAtMost) return std::nullopt;
+        std::string text;
+        for (const RepeatedText& run : runs) {
+            for (std::uint64_t i = 0; i < run.copies; ++i) text += run.text;
+        }
+        return TextRuns{{made_.emplace_back(std::move(text))}};
+    }
+
     // The text of a diff of a small base, kept while the parts are made.
     // The bases read for the call's diffs stay few beside the text they
     // stand for.
@@ -143,7 +178,7 @@ private:
         if (bases_read_ > kRepeatedPartsOnceAtMost) return std::nullopt;
         std::string text;
         if (!append_patched(expander_, text, *base, diff.texts->patch)) return std::nullopt;
-        return TextRuns{{patched_.emplace_back(std::move(text))}};
+        return TextRuns{{made_.emplace_back(std::move(text))}};
     }
 
     std::optional<TextRuns> expanded_runs(std::string_view name) {
@@ -176,7 +211,8 @@ private:
     std::unordered_map<std::string_view, std::optional<TextRuns>> references_;
     std::uint64_t pieces_read_ = 0;
     std::vector<PlaceholderExpander::Expansion> expansions_;
-    std::deque<std::string> patched_;
+    // The texts made of diffs and of runs joined.
+    std::deque<std::string> made_;
     std::uint64_t bases_read_ = 0;
 };
 
@@ -540,7 +576,7 @@ std::optional<Result<RestoredText, RehydrationError>> RehydrationPipeline::resto
             // Charged as the step is where it answers with a text.
             const Stage asked = [&](std::string whole) { return step.plugin->decompress(whole, dictionary_); };
             try {
-                if (text.restore(asked, lines_read, step.description->settles_on_long_lines())) text.charge_whole();
+                if (text.restore(asked, lines_read, step.description->long_lines_settle)) text.charge_whole();
             } catch (const PastTheBound&) {
                 return refused(refused_step_name(decision, *step.plugin, *step.description), budget);
             }

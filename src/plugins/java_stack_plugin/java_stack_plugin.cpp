@@ -155,10 +155,7 @@ std::optional<PluginOutput> JavaStackDescription::process(const SliceInput& slic
 }
 
 RestoreDescription JavaStackDescription::restore_description() {
-    RestoreDescription description = RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
-    // A tagged line is read by its first fields; any other is left as it is.
-    description.long_lines_settle = true;
-    return description;
+    return RestoreDescription::tagged_lines_with({kExceptionTag, kFrameTag, kCauseTag});
 }
 
 std::optional<std::string> JavaStackDescription::decompress(std::string_view text, const Dictionary& dict) {

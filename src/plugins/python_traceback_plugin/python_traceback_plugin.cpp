@@ -226,10 +226,7 @@ std::optional<PluginOutput> PythonTracebackDescription::compress(const SliceInpu
 }
 
 RestoreDescription PythonTracebackDescription::restore_description() {
-    RestoreDescription description = RestoreDescription::tagged_lines_with({kTag});
-    // A tagged line is read by its first fields; any other is left as it is.
-    description.long_lines_settle = true;
-    return description;
+    return RestoreDescription::tagged_lines_with({kTag});
 }
 
 std::optional<std::string> PythonTracebackDescription::decompress(std::string_view text, const Dictionary& dict) {
