@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,11 +26,15 @@ inline constexpr bool kUnderSanitizer = false;
 // mapped now: a call that would build a large text before refusing its input
 // meets std::bad_alloc instead of taking the machine's memory, so a test can
 // tell it from a call that refuses first. A sanitizer runtime maps shadow
-// memory of its own as it goes, so under one no cap is set.
+// memory of its own as it goes, so under one no cap is set. A worker
+// thread's first allocation would reserve a malloc arena of 64 MiB of
+// address space, whether the call needs it or not: from the first cap on,
+// threads share the arenas there are.
 class AddressSpaceCap {
 public:
     explicit AddressSpaceCap(std::size_t extra) {
         if (kUnderSanitizer || getrlimit(RLIMIT_AS, &saved_) != 0) return;
+        mallopt(M_ARENA_MAX, 1);
         rlimit capped = saved_;
         capped.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, mapped_bytes() + extra);
         set_ = setrlimit(RLIMIT_AS, &capped) == 0;

@@ -220,15 +220,15 @@ void check_lines_read(const Plugin& plugin) {
 }
 
 // A restore that settles on long lines is asked about lines of copies of
-// texts that open with its markers and placeholders, after heads that do.
+// texts that open with its markers and placeholders, after heads that do,
+// and of names.
 void check_long_lines_settle(const Plugin& plugin) {
     const RestoreDescription description = plugin.restore_description();
     if (!description.long_lines_settle) return;
     Dictionary dict;
     dict.paths.insert_or_assign("$P1", "/a/b c");
     dict.macros.insert_or_assign("$M1", "one|two");
-    testing::LinesOfCopies lines{
-        {"$P1", "$M1 x", "|", "a|b", "$P", "1 $M"}, {"", "x "}, {"", "\n", "\r\n", "|t\n", ", patch=1:a->b\n"}};
+    testing::LinesOfCopies lines{{}, {""}, {"\n", "", "\r\n", "|t\n", ", patch=1:a->b\n"}};
     for (const auto* starts : {&description.markers, &description.placeholders}) {
         for (const std::string_view start : *starts) {
             const std::string tag(start);
@@ -240,6 +240,8 @@ void check_long_lines_settle(const Plugin& plugin) {
             lines.heads.push_back(tag + "|a|b|");
         }
     }
+    for (const std::string text : {"$P1", "$M1 x", "|", "a|b", "$P", "1 $M"}) lines.texts.push_back(text);
+    lines.heads.push_back("x ");
     testing::expect_long_lines_settle([&](const std::string& text) { return restored_or_same(plugin, text, dict); },
                                       lines);
 }

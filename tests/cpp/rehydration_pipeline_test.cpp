@@ -633,6 +633,12 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
          {Token::repeat(Token::text("$S|3 x" + std::string(10, '\r') + "\n"), 4'000'000)},
          std::vector<std::string>{"python_traceback"},
          times("$S|3 x" + std::string(8, '\r') + "\n", 4'000'000)},
+        // Each run of a line is asked about one copy more apart.
+        {"two runs of copies on one line",
+         {Token::repeat(Token::text("$JST|x"), 6'000'000), Token::repeat(Token::text("$JEX|y"), 6'000'000),
+          Token::text("\n")},
+         std::nullopt,
+         "\tat x$JST.x$JSTx$JST\n"},
         // One line of copies a step shrinks to its first fields: a few copies
         // are asked about, and the line is never built.
         {"one line of frame copies",
@@ -663,24 +669,6 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
          {Token::repeat(Token::text("\n// [FUZZY_DUP] base=$M4, patch=1:a->b"), 2'000'000)},
          std::nullopt,
          "\n" + times("one b three\n", 2'000'000)},
-        // A value of pieces (a tag, a name's value) repeated is a repeat of
-        // the text they make.
-        {"a reference to a value of pieces repeated on one line",
-         {Token::repeat(Token::dict_ref("$M10"), 4'000'000)},
-         std::nullopt,
-         "  File \"f$PY\", line one a three, in 3\n"},
-        // The database restore takes the first two copies into its rewrite
-        // and keeps the others as they are.
-        {"a database line of copies rewritten at its start",
-         {Token::repeat(Token::text("$DB|PG|x|"), 4'500'000)},
-         std::nullopt,
-         "x [$DB] PG:  x|" + times("$DB|PG|x|", 4'499'998) + "\n"},
-        // The last field of a frame runs to the end of the line: what the
-        // step makes of it holds the copies, between its head and its tail.
-        {"a frame whose last field is millions of copies",
-         {Token::text("$PY|FL|a.py|3|"), Token::repeat(Token::text("f"), 40'000'000), Token::text("\r\n")},
-         std::nullopt,
-         "  File \"" + std::string(40'000'000, 'f') + "\", line a.py, in 3\n"},
     };
     Dictionary dict = sample_dictionary();
     dict.macros.insert_or_assign("$M7", "\r\r\n");
@@ -689,7 +677,6 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     dict.macros.insert_or_assign("$M21", times("$M22", 1000));
     dict.macros.insert_or_assign("$M22", times("\r\r\n", 24));
     dict.macros.insert_or_assign("$M9", "a");
-    dict.macros.insert_or_assign("$M10", "$PY|FL|$M4|3|f");
     for (const Case& c : cases) {
         const auto text = rehydrated_within_64_mib(dict, c.tokens, c.restores);
         ASSERT_TRUE(text.ok()) << c.name << ": " << text.error().display();

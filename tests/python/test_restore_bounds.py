@@ -193,10 +193,16 @@ def test_a_line_of_millions_of_fields_keeps_only_what_it_restores(line, restored
                      "one b three\n", id="near duplicates after a head"),
         pytest.param([text("$PY|EX|E|m"), repeat({"Text": "|x"}, 150_000_000), text("|y\r\nend")], "E: m\nend\n",
                      id="a tagged line of millions of fields and a tail"),
+        pytest.param([repeat({"Text": "$JST|x"}, 25_000_000), repeat({"Text": "$JEX|y"}, 25_000_000), text("\n")],
+                     "\tat x$JST.x$JSTx$JST\n", id="two runs of copies on one line"),
+        # A value of pieces (a tag, a name's value) repeated is a repeat of
+        # the text they make.
+        pytest.param([repeat({"DictRef": "$P3"}, 10_000_000)], '  File "f$PY", line one a three, in 3\n',
+                     id="a value of pieces repeated on one line"),
     ],
 )
 def test_one_line_of_copies_cut_to_a_few_fields_is_never_built(tokens, restored_line):
-    result = output(",".join(tokens), paths={"$P1": "one a three"})
+    result = output(",".join(tokens), paths={"$P1": "one a three", "$P3": "$PY|FL|$P1|3|f"})
     peak = peak_memory_of(f"""
         restored = zantibrel.decompress({result!r})
         assert restored == {restored_line!r}

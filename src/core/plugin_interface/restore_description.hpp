@@ -67,14 +67,14 @@ struct RestoreDescription {
     // between its placeholders restores to its pieces restored one by one.
     bool restores_by_pieces = false;
     LinesRead lines_read = LinesRead::any;
-    // What the restore makes of a line of many copies of a text is told by
-    // a few of them: where it makes the same of `copies_to_settle(text)`
-    // copies as of one copy more, it makes that of any more; where it makes
-    // of both a head, as many copies of one text and a tail, it makes that
-    // of any more (`settled_line`). So does a restore that reads a line by
-    // a few fields from its start, the items after its last marker, or its
-    // names (a name spans at most two copies), and keeps or leaves out the
-    // rest.
+    // What the restore makes of a line of runs of many copies of texts is
+    // told by a few of them (`settled_line`): asked about each run's
+    // `copies_to_settle` copies and about one more in each, where one more
+    // changes nothing, no more copies change anything; where one more adds
+    // one copy of a text, each copy more adds one. So does a restore that
+    // reads a line by a few fields from its start, the items after its last
+    // marker, or its names (a name spans at most two copies), and keeps or
+    // leaves out the rest.
     bool long_lines_settle = false;
 
     static RestoreDescription shared_expansion() {

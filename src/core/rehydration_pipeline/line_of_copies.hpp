@@ -1,34 +1,48 @@
-// One line of many copies of a text, and what a restore that settles on long lines makes of it.
+// One line of runs of many copies of texts, and what a restore that settles on long lines makes of it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zantibrel {
 
-// A line that holds copies of a text without line breaks between a head
-// and a tail: the tail ends with the line's line break, or with the text
-// the line ends.
-struct CopiesLine {
+// Copies of a text without line breaks on a line, and what stands after
+// them up to the next run.
+struct CopiesRun {
     std::string text;
     std::uint64_t copies = 1;
-    std::string head = {};
-    std::string tail = {};
-
-    // The line with `count` copies.
-    std::string with_copies(std::uint64_t count) const;
-    std::string written() const { return with_copies(copies); }
+    std::string after = {};
 };
 
-// What a restore that settles on long lines makes of `line`, told by what
-// it made of the line with `copies_to_settle(line.text)` copies (`settled`)
-// and with one more (`one_more`): where the two agree, that text, as a line
-// of one copy; where it made of both a head, copies of one text without
-// line breaks and a tail, one copy more adding one copy, those, with as
-// many copies as the line holds less those the head took; none where it
-// made anything else.
-std::optional<CopiesLine> settled_line(const CopiesLine& line, const std::string& settled, const std::string& one_more);
+// A line that holds runs of copies after a head. What stands after the
+// last run ends with the line's line break, or with the text the line ends.
+struct CopiesLine {
+    std::string head;
+    std::vector<CopiesRun> runs = {};
+
+    // The line with `counts[i]` copies in its i-th run.
+    std::string with_copies(std::span<const std::uint64_t> counts) const;
+    // The line with as many copies as each run holds.
+    std::string written() const;
+};
+
+// The copies of each run a line is asked about to tell what a restore that
+// settles on long lines makes of it: the copies that settle each run
+// (`copies_to_settle`), then one more in each run in turn, then, for a
+// line of several runs, one more in every run.
+std::vector<std::vector<std::uint64_t>> copies_asked(const CopiesLine& line);
+
+// What a restore that settles on long lines makes of `line`, told by what it
+// made of the line with each of `copies_asked(line)` (`answers`). Where one
+// copy more in a run changes nothing, the run's copies make nothing; where it
+// adds one copy of a text, the copies of that text that end there stand for
+// the run's copies, but for those the restore took into what stands before
+// them. A line where no run's copies make anything is that text alone. None
+// where the restore made anything else.
+std::optional<CopiesLine> settled_line(const CopiesLine& line, std::span<const std::string> answers);
 
 }  // namespace zantibrel

@@ -16,7 +16,6 @@
 #include "core/rehydration_pipeline/rehydrate_tokens.hpp"
 #include "core/rehydration_pipeline/line_of_copies.hpp"
 #include "core/rehydration_pipeline/rehydration_pipeline.hpp"
-#include "core/rehydration_pipeline/restore_buffer.hpp"
 #include "core/rehydration_pipeline/restore_stages.hpp"
 #include "core/restore_memo/written_copies.hpp"
 
@@ -33,10 +32,10 @@ namespace {
 // stretch of lines asked after a text that agrees on that, so each stretch
 // is restored once and the result is written as often as the stretch
 // stands: the memory taken is the result's. So too for a line of millions
-// of copies of a text that the stages shrink to a few fields: where each
-// stage that runs settles on long lines, it is asked about a few copies
-// and one more, and the line is written as the two answers agree: one
-// text, or a head, copies of one text as many as the line held, and a tail.
+// of copies of texts that the stages shrink to a few fields: where each
+// stage that runs settles on long lines, it is asked about a few copies of
+// each run and one more, and the line is written as the answers tell: one
+// text, or runs of copies of texts as many as the line held.
 
 // From this size of the walk's text on: below it, building the text costs
 // little more than the result.
@@ -53,17 +52,25 @@ constexpr std::uint64_t kWalkPerPartsOnce = 1024;
 constexpr std::size_t kMostParts = 64;
 
 // A stretch of the walk's text that starts a line: its text once, and how
-// many times it stands in a row; or, for a part of one line, the line that
-// holds copies of a text, ended by its line break or by the walk's text.
-struct Part : CopiesLine {
-    bool one_line = false;
+// many times it stands in a row; or a part of one line, the line that holds
+// runs of copies, ended by its line break or by the walk's text.
+struct Part {
+    std::string text;
+    std::uint64_t copies = 1;
+    std::optional<CopiesLine> line = {};
+
+    // A part that text may be added to.
+    bool open() const { return copies == 1 && !line; }
 };
 
 // The part as a stage is asked about it: a part of one line with the
 // copies that settle it, so that a marker copies form side by side is there.
 std::string once_of(const Part& part) {
-    return part.one_line ? part.with_copies(copies_to_settle(part.text)) : part.text;
+    return part.line ? part.line->with_copies(copies_asked(*part.line).front()) : part.text;
 }
+
+// The line part of a line of copies: its runs are read as they come.
+Part line_part(std::string head) { return {{}, 1, CopiesLine{std::move(head)}}; }
 
 // A stage refused its text (past the bound, past the budget, or with an
 // error of its own): the restore is left to the ordinary road, which tells
@@ -240,29 +247,34 @@ bool starts_whole_lines(const RepeatedText& run, bool at_line_start) {
     return run.copies > 1 && at_line_start && run.text.ends_with('\n');
 }
 
-// A repeat of a text without line breaks may stand as a part of one line,
-// where no other such repeat stands on the line after it.
+// A repeat of a text without line breaks may stand as a run of a part of
+// one line.
 bool may_be_one_line(const RepeatedText& run) {
     return run.copies > kFewestCopiesToSettle + 1 && run.copies > copies_to_settle(run.text) + 1 &&
            run.text.find_first_of("\r\n") == std::string_view::npos;
 }
 
-// Moves the line that `parts` end with, unfinished, to the head of a part
-// of one line.
-void start_line_part(std::vector<Part>& parts, Part line) {
-    if (!parts.empty() && parts.back().copies == 1) {
+// Starts a part of one line with the line that `parts` end with,
+// unfinished, as its head.
+void start_line_part(std::vector<Part>& parts) {
+    std::string head;
+    if (!parts.empty() && parts.back().open()) {
         std::string& before = parts.back().text;
         const std::size_t line_start = before.rfind('\n') + 1;
-        line.head = before.substr(line_start);
+        head = before.substr(line_start);
         before.resize(line_start);
         if (before.empty()) parts.pop_back();
     }
-    parts.push_back(std::move(line));
+    parts.push_back(line_part(std::move(head)));
 }
 
+// A line holds a few runs of copies at most: it is asked about once for
+// each and twice more.
+constexpr std::size_t kMostRunsOfALine = 8;
+
 // The walk's text as parts, each starting a line: a repeat of whole lines
-// that starts a line is a part of its own, as is the line that holds a
-// repeat of a text without line breaks, and the text between such repeats
+// that starts a line is a part of its own, as is the line that holds
+// repeats of texts without line breaks, and the text between such repeats
 // one part. None where a token's text is not known before the walk, where
 // the parts once would not stay few and small next to the walk's text, or
 // where the walk's text would be too short to gain: told by sizes before
@@ -272,33 +284,35 @@ std::optional<std::vector<Part>> parts_of(TokenTexts& texts) {
     std::uint64_t repeated = 0;
     std::uint64_t walked = 0;
     std::size_t runs = 0;
-    // The runs that are lines of copies; the last of them only while the
-    // run that ends its line is not yet read.
+    // The runs of the parts of one line; those of the last line only while
+    // the run that ends it is not yet read.
     std::vector<std::size_t> line_runs;
-    RepeatedText last_run{{}, 0};
+    std::vector<RepeatedText> open_line;
     const auto line_confirmed = [&](bool confirmed) {
-        if (last_run.copies == 0) return;
-        if (confirmed) {
-            // Asked about a few copies and one more.
-            const std::uint64_t read = saturating_product(last_run.text.size(), copies_to_settle(last_run.text) + 1);
-            repeated = saturating_sum(repeated, read);
-        } else {
-            between = saturating_sum(between, saturating_product(last_run.text.size(), last_run.copies));
-            line_runs.pop_back();
+        for (const RepeatedText& run : open_line) {
+            if (confirmed) {
+                // Asked about a few copies and one more.
+                const std::uint64_t read = saturating_product(run.text.size(), copies_to_settle(run.text) + 1);
+                repeated = saturating_sum(repeated, read);
+            } else {
+                between = saturating_sum(between, saturating_product(run.text.size(), run.copies));
+                line_runs.pop_back();
+            }
         }
-        last_run.copies = 0;
+        open_line.clear();
     };
     const bool sized = for_each_text(texts, [&](const RepeatedText& text, bool at_line_start) {
-        if (last_run.copies > 0 && text.text.find('\n') != std::string_view::npos) {
+        const bool one_line = may_be_one_line(text);
+        if (!open_line.empty() && text.text.find('\n') != std::string_view::npos) {
             line_confirmed(true);
-        } else if (may_be_one_line(text)) {
+        } else if (one_line && open_line.size() == kMostRunsOfALine) {
             line_confirmed(false);
         }
         const std::uint64_t all_copies = saturating_product(text.text.size(), text.copies);
         if (starts_whole_lines(text, at_line_start)) {
             repeated = saturating_sum(repeated, text.text.size());
-        } else if (may_be_one_line(text)) {
-            last_run = text;
+        } else if (one_line) {
+            open_line.push_back(text);
             line_runs.push_back(runs);
         } else {
             between = saturating_sum(between, all_copies);
@@ -317,25 +331,26 @@ std::optional<std::vector<Part>> parts_of(TokenTexts& texts) {
     std::size_t run = 0;
     auto next_line_run = line_runs.begin();
     // The rest of a line of copies, up to its line feed, is the line's.
-    bool tail_to_take = false;
+    bool line_open = false;
     const bool parted = for_each_text(texts, [&](const RepeatedText& text, bool at_line_start) {
         if (next_line_run != line_runs.end() && run == *next_line_run) {
             ++next_line_run;
-            start_line_part(parts, {{std::string(text.text), text.copies}, true});
-            tail_to_take = true;
+            if (!line_open) start_line_part(parts);
+            parts.back().line->runs.push_back({std::string(text.text), text.copies});
+            line_open = true;
         } else if (starts_whole_lines(text, at_line_start)) {
-            parts.push_back({{std::string(text.text), text.copies}});
+            parts.push_back({std::string(text.text), text.copies});
         } else {
-            if (parts.empty() || parts.back().copies > 1) parts.emplace_back();
+            if (parts.empty() || !parts.back().open()) parts.emplace_back();
             std::string& between_text = parts.back().text;
             for (std::uint64_t i = 0; i < text.copies; ++i) between_text += text.text;
-            if (tail_to_take) {
+            if (line_open) {
                 const std::size_t line_feed = between_text.find('\n');
                 const std::size_t line_end = line_feed == std::string::npos ? between_text.size() : line_feed + 1;
-                parts[parts.size() - 2].tail += between_text.substr(0, line_end);
+                parts[parts.size() - 2].line->runs.back().after += between_text.substr(0, line_end);
                 between_text.erase(0, line_end);
                 if (between_text.empty()) parts.pop_back();
-                tail_to_take = line_feed == std::string::npos;
+                line_open = line_feed == std::string::npos;
             }
         }
         ++run;
@@ -367,9 +382,15 @@ public:
     TextFootprint footprint() const {
         TextFootprint whole;
         for (const Part& part : parts_) {
-            whole += TextFootprint::of(part.head);
-            whole += TextFootprint::of(part.text).times(part.copies);
-            whole += TextFootprint::of(part.tail);
+            if (!part.line) {
+                whole += TextFootprint::of(part.text).times(part.copies);
+                continue;
+            }
+            whole += TextFootprint::of(part.line->head);
+            for (const CopiesRun& run : part.line->runs) {
+                whole += TextFootprint::of(run.text).times(run.copies);
+                whole += TextFootprint::of(run.after);
+            }
         }
         return whole;
     }
@@ -416,9 +437,9 @@ public:
             // around with the memo of values the first one filled.
             const std::string restored_around = restored(around);
             const std::size_t around_work = work_of([&] { restored(around); });
-            if (part.one_line) {
+            if (part.line) {
                 if (!settles) throw LeftToTheWholeText{};
-                parts.push_back(settled_part(restored, part, around, restored_around));
+                parts.push_back(settled_part(restored, *part.line, around, restored_around));
                 before += once_of(part);
                 continue;
             }
@@ -427,7 +448,7 @@ public:
             const std::size_t one_work = work_of([&] { with_one = restored(around + part.text); });
             const std::string first = following(restored_around, with_one);
             if (part.copies == 1) {
-                parts.push_back({{first, 1}});
+                parts.push_back({first, 1});
             } else {
                 const std::size_t two_work = work_of([&] { with_two = restored(around + part.text + part.text); });
                 std::string later = following(with_one, with_two);
@@ -437,10 +458,10 @@ public:
                     throw LeftToTheWholeText{};
                 }
                 if (later == first) {
-                    parts.push_back({{first, part.copies}});
+                    parts.push_back({first, part.copies});
                 } else {
-                    parts.push_back({{first, 1}});
-                    parts.push_back({{std::move(later), part.copies - 1}});
+                    parts.push_back({first, 1});
+                    parts.push_back({std::move(later), part.copies - 1});
                 }
             }
             before += part.text;
@@ -453,14 +474,19 @@ public:
     // Ends every line with one line feed as the rehydration does itself: a
     // part ends where a line does, so the rule keeps of it what it keeps of
     // the whole text there. The copies of a part of one line hold no line
-    // break, and a carriage return that ends its head stands before them.
+    // break, and a carriage return that ends the text before copies stands
+    // before them.
     void end_lines_with_line_feed(FinalCarriageReturn final_cr) {
         if (footprint().bytes + (gains_final_line_feed(once()) ? 1 : 0) > kMaxRestoredBytes) throw PastTheBound{};
         for (Part& part : parts_) {
-            if (part.one_line) {
-                drop_carriage_returns_in_place(part.head, FinalCarriageReturn::kept);
-                drop_carriage_returns_in_place(part.tail, final_cr);
-                if (!part.tail.ends_with('\n')) part.tail.push_back('\n');
+            if (part.line) {
+                drop_carriage_returns_in_place(part.line->head, FinalCarriageReturn::kept);
+                for (CopiesRun& run : part.line->runs) {
+                    const bool last = &run == &part.line->runs.back();
+                    drop_carriage_returns_in_place(run.after, last ? final_cr : FinalCarriageReturn::kept);
+                }
+                std::string& line_end = part.line->runs.back().after;
+                if (!line_end.ends_with('\n')) line_end.push_back('\n');
                 continue;
             }
             drop_carriage_returns_in_place(part.text, final_cr);
@@ -474,12 +500,22 @@ public:
         const TextFootprint whole = footprint();
         if (!whole.within_restore_bound()) throw LeftToTheWholeText{};
         std::string text;
-        reserve_restore_room(text, static_cast<std::size_t>(whole.bytes));
+        // The text is written whole here and grows no more.
+        text.reserve(static_cast<std::size_t>(whole.bytes));
         ListedTextWriter writer({}, text);
+        const auto write_once = [&](const std::string& text) {
+            if (!text.empty()) write_copies(writer, text, 1, {});
+        };
         for (const Part& part : parts_) {
-            if (!part.head.empty()) write_copies(writer, part.head, 1, {});
-            write_copies(writer, part.text, part.copies, {});
-            if (!part.tail.empty()) write_copies(writer, part.tail, 1, {});
+            if (!part.line) {
+                write_copies(writer, part.text, part.copies, {});
+                continue;
+            }
+            write_once(part.line->head);
+            for (const CopiesRun& run : part.line->runs) {
+                write_copies(writer, run.text, run.copies, {});
+                write_once(run.after);
+            }
         }
         writer.finish();
         return {std::move(text), whole};
@@ -487,29 +523,33 @@ public:
 
 private:
     // What a stage that settles on long lines makes of a part of one line,
-    // asked about the copies that settle it and one more after the text
+    // asked about it with the copies `copies_asked` tells, after the text
     // around. The work of each copy more is charged for every copy past
-    // those. A line whose copies an earlier stage made too short to settle
-    // in as many is left to the whole text.
+    // those. A line whose copies an earlier stage made too few to settle in
+    // as many is left to the whole text.
     template <class Restored>
-    Part settled_part(const Restored& restored, const Part& part, const std::string& around,
+    Part settled_part(const Restored& restored, const CopiesLine& line, const std::string& around,
                       const std::string& restored_around) {
-        const std::uint64_t settled = copies_to_settle(part.text);
-        if (part.copies <= settled + 1) throw LeftToTheWholeText{};
-        std::string with_settled;
-        std::string with_one_more;
-        const std::size_t settled_work = work_of([&] { with_settled = restored(around + part.with_copies(settled)); });
-        const std::size_t more_work =
-            work_of([&] { with_one_more = restored(around + part.with_copies(settled + 1)); });
-        const std::size_t copy_work = more_work - std::min(more_work, settled_work);
-        if (!budget_.charge(static_cast<std::size_t>(saturating_product(copy_work, part.copies - settled - 1)))) {
-            throw LeftToTheWholeText{};
+        const std::vector<std::vector<std::uint64_t>> asked = copies_asked(line);
+        std::vector<std::string> answers;
+        std::vector<std::size_t> works;
+        for (const std::vector<std::uint64_t>& copies : asked) {
+            works.push_back(work_of(
+                [&] { answers.push_back(following(restored_around, restored(around + line.with_copies(copies)))); }));
         }
-        auto line =
-            settled_line(part, following(restored_around, with_settled), following(restored_around, with_one_more));
-        if (!line) throw LeftToTheWholeText{};
-        const bool copies_stand = line->copies > 1;
-        return {std::move(*line), copies_stand};
+        for (std::size_t i = 0; i < line.runs.size(); ++i) {
+            const std::uint64_t settled = asked.front()[i];
+            if (line.runs[i].copies <= settled + 1) throw LeftToTheWholeText{};
+            const std::size_t copy_work = works[1 + i] - std::min(works[1 + i], works.front());
+            const std::uint64_t copies_past = line.runs[i].copies - settled - 1;
+            if (!budget_.charge(static_cast<std::size_t>(saturating_product(copy_work, copies_past)))) {
+                throw LeftToTheWholeText{};
+            }
+        }
+        auto settled = settled_line(line, answers);
+        if (!settled) throw LeftToTheWholeText{};
+        if (settled->runs.empty()) return {std::move(settled->head), 1};
+        return {{}, 1, std::move(*settled)};
     }
 
     // What a stage made of a text after what it made of the text before
