@@ -33,7 +33,8 @@ join into one long line of frame fields), for --interrupt too; and one line
 of 300 MB that an xcode, database or system-log restore rewrites a little
 shorter, or that a frame, java or near-duplicate restore shrinks to a few
 fields (restored from a few of its copies, never built), or whose last
-field a frame restore keeps whole.
+field a frame restore keeps whole; a line of two such runs, a value of
+pieces repeated on one line, and a line feed before each marker.
 A benchmark reports; nothing here passes or fails on a time.
 """
 import argparse
@@ -137,6 +138,9 @@ def cases_with_dictionary():
             [{"Text": "$PY|TB|x\n"}, repeat_token({"DictRef": "$M1"}, 3), {"Text": "$S|2 end\r\n"},
              {"DictRef": "$M1"}],
             {"$M1": "$M2" * 400, "$M2": "$M3" * 1000, "$M3": "\r\r\n" * 200}),
+        # A value of a tag and a name's value, repeated on one line.
+        "10M x ref to a value of pieces on one line": ([repeat_token({"DictRef": "$M10"}, 10_000_000)],
+                                                       {"$M10": "$PY|FL|$M4|3|f"}),
         "$JSON|x + ref to values of values of 240M CRCRLF": (
             [{"Text": "$JSON|x\n"}, {"DictRef": "$M1"}],
             {"$M1": "$M2" * 1000, "$M2": "$M3" * 1000, "$M3": "\r\r\n" * 240}),
@@ -167,6 +171,9 @@ ONE_LONG_LINE = {
     "one line of 50M x $JST|x": [repeat("$JST|x", 50_000_000)],
     "one line of 8M near duplicate markers": [repeat(NEAR_DUPLICATE.rstrip("\n"), 8_000_000)],
     "a frame whose last field is 300M copies": [{"Text": "$PY|FL|a.py|3|"}, repeat("f", 300_000_000)],
+    "one line of two runs of 25M java tags": [repeat("$JST|x", 25_000_000), repeat("$JEX|y", 25_000_000),
+                                              {"Text": "\n"}],
+    "8M x a line feed and a near duplicate marker": [repeat("\n" + NEAR_DUPLICATE.rstrip("\n"), 8_000_000)],
 }
 
 
