@@ -24,7 +24,8 @@ std::string numbered_lines(std::size_t count) {
 
 // Looking ahead from a place finds the first run among the lines that
 // follow it: where its copies begin, its lines and how many copies follow
-// them; a line whose copy would not end as it does is no run.
+// them, read from its first copy; a line whose copy would not end as it
+// does is no run.
 TEST(LineRuns, ARunAheadIsFoundAmongTheLinesThatFollow) {
     struct Case {
         std::string text;
@@ -57,6 +58,9 @@ TEST(LineRuns, ARunAheadIsFoundAmongTheLinesThatFollow) {
         if (!ahead) continue;
         EXPECT_EQ(ahead->start, *c.start);
         EXPECT_EQ(ahead->run.lines, c.lines);
+        // The run's own first copy, never an earlier one that a restore
+        // writing in place of the text may have written over.
+        EXPECT_EQ(ahead->run.lines.data(), c.text.data() + *c.start);
         EXPECT_EQ(ahead->run.copies, c.copies);
         EXPECT_EQ(ahead->run.end, *c.start + c.copies * c.lines.size());
     }

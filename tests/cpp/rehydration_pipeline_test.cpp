@@ -685,6 +685,22 @@ TEST(RehydrationPipeline, RepeatedLinesAreRestoredOnceAndWrittenAsOftenAsTheySta
     }
 }
 
+// A step that writes its result in place of the text reads a block the
+// line repeats from the block's own first copy: the copy before it may be
+// written over already. Blocks from a "$" of a long line after text a step
+// shortened (each space token's blanks one byte shorter than it).
+TEST(RehydrationPipeline, ABlockOfALongLineIsReadAheadOfTheTextWrittenInItsPlace) {
+    const std::string block = "|$S|3 $PY|TB|x";
+    const std::string text = times("$JSON|{\"a\":1}", 200'000) + times("one a three", 100'000);
+    CompressionOutput output;
+    output.tokens = {Token::text(text + times(block, 100'000))};
+    output.metadata.restores = std::vector<std::string>{"smart_code"};
+    const RehydrationPipeline pipeline(Dictionary{}, builtin_call_plugins());
+    const auto restored = pipeline.rehydrate(output);
+    ASSERT_TRUE(restored.ok());
+    EXPECT_TRUE(restored.value() == text + times("|    $PY|TB|x", 100'000) + "\n");
+}
+
 // A step that restores each line after the first line opening with its
 // marker ("$Q"), upper-casing it.
 class UpperAfterMarkerPlugin : public TaggingPlugin {

@@ -98,7 +98,10 @@ LineRuns::Run LineRuns::at(std::size_t line_start) {
         const std::uint64_t copies = copies_following(text_, earlier, line_start);
         if (!worth_taking(copies, period, line_start)) continue;
         run.copies = copies;
-        run.lines = text_.substr(earlier, period);
+        // The run's own first copy, the same bytes as the earlier one: a
+        // restore that writes its result in place of the text may have
+        // written over what lies behind it.
+        run.lines = text_.substr(line_start, period);
     }
     if (run.copies == 0) {
         latest_ = (latest_ + kLinesRemembered - 1) % kLinesRemembered;

@@ -35,6 +35,7 @@ public:
     struct Run {
         // How many copies of `lines` stand from the line start on.
         std::uint64_t copies = 0;
+        // The first of those copies, in the text.
         std::string_view lines;
         // Where the last copy ends.
         std::size_t end = 0;
