@@ -11,8 +11,9 @@ namespace zantibrel {
 namespace {
 
 // Where in the line's answer with its settling copies a run's copies stand,
-// as told by its answer with one copy more; none where that answer is no
-// copy more of one text.
+// as told by where its answer with one copy more parts from it; none where
+// what one copy more added holds a line break. Whether the answers are
+// those copies is told once all runs are read.
 struct CopiesFound {
     std::size_t start;
     std::size_t end;
@@ -32,21 +33,17 @@ std::optional<CopiesFound> copies_found(const std::string& settled, const std::s
         found.start -= copy;
         ++found.copies;
     }
-    if (found.text.find_first_of("\r\n") != std::string::npos ||
-        one_more.compare(0, parting, settled, 0, parting) != 0 || one_more.compare(parting, copy, found.text) != 0 ||
-        one_more.compare(parting + copy, std::string::npos, settled, parting) != 0) {
-        return std::nullopt;
-    }
+    if (found.text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
     return found;
 }
+
+}  // namespace
 
 std::vector<std::uint64_t> settling_copies(const CopiesLine& line) {
     std::vector<std::uint64_t> copies;
     for (const CopiesRun& run : line.runs) copies.push_back(copies_to_settle(run.text));
     return copies;
 }
-
-}  // namespace
 
 std::string CopiesLine::with_copies(std::span<const std::uint64_t> counts) const {
     std::string line = head;

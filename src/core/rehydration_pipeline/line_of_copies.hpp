@@ -30,6 +30,9 @@ struct CopiesLine {
     std::string written() const;
 };
 
+// The copies that settle each run of the line (`copies_to_settle`).
+std::vector<std::uint64_t> settling_copies(const CopiesLine& line);
+
 // The copies of each run a line is asked about to tell what a restore that
 // settles on long lines makes of it: the copies that settle each run
 // (`copies_to_settle`), then one more in each run in turn, then, for a

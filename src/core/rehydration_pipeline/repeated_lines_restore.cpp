@@ -66,7 +66,7 @@ struct Part {
 // The part as a stage is asked about it: a part of one line with the
 // copies that settle it, so that a marker copies form side by side is there.
 std::string once_of(const Part& part) {
-    return part.line ? part.line->with_copies(copies_asked(*part.line).front()) : part.text;
+    return part.line ? part.line->with_copies(settling_copies(*part.line)) : part.text;
 }
 
 // The line part of a line of copies: its runs are read as they come.
@@ -433,16 +433,16 @@ public:
         std::vector<Part> parts;
         for (const Part& part : parts_) {
             const std::string& around = lines_read == LinesRead::the_line ? all : before;
-            // Asked twice: the second answer's work is that of the text
-            // around with the memo of values the first one filled.
             const std::string restored_around = restored(around);
-            const std::size_t around_work = work_of([&] { restored(around); });
             if (part.line) {
                 if (!settles) throw LeftToTheWholeText{};
                 parts.push_back(settled_part(restored, *part.line, around, restored_around));
                 before += once_of(part);
                 continue;
             }
+            // Asked twice: the second answer's work is that of the text
+            // around with the memo of values the first one filled.
+            const std::size_t around_work = work_of([&] { restored(around); });
             std::string with_one;
             std::string with_two;
             const std::size_t one_work = work_of([&] { with_one = restored(around + part.text); });
