@@ -25,8 +25,11 @@ TEST(AnsiCleanerPlugin, CleansLinesAndKeepsTheShorterText) {
         {"{ESC}[32mPASS{ESC}[0m test_a\n", "PASS test_a\n"},
         {"{ESC}[32mPASS{ESC}[0m test_a", "PASS test_a\n"},
         {"downloading 10%\rdownloading 100%\r\n", "downloading 100%\n"},
-        {"ok\n50%\r   \nend\n", "ok\nend\n"},
-        {"line1\nprogress 10%\r", "line1\n"},
+        // A state that shows no text leaves the one before it readable.
+        {"ok\n50%\r   \nend\n", "ok\n50%\nend\n"},
+        {"line1\nprogress 10%\r", "line1\nprogress 10%\n"},
+        {"abc\r", "abc\n"},
+        {"ok\n \r\t\nend\n", "ok\nend\n"},
         {"a\r\n\r\nb", "a\n\nb\n"},
         // Nothing readable left: the message counts the bytes stripped.
         {repeated("{ESC}[0m", 25), "[stripped: 100 ANSI bytes]\n"},
@@ -35,7 +38,6 @@ TEST(AnsiCleanerPlugin, CleansLinesAndKeepsTheShorterText) {
         {"{ESC}[0m{ESC}[m", "{ESC}[0m{ESC}[m"},
         {"{ESC}[1m  \n", "{ESC}[1m  \n"},
         {"   ", "   "},
-        {"abc\r", "abc\r"},
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -24,9 +24,10 @@ TEST(GenericTextPlugin, TidiesWithAllFlagsOn) {
         {"\n\n\n", "\n"},
         {"\n\nx", "\nx"},
         {"a  \n\n   \n\t\nb\n\n", "a\n\nb\n\n"},
-        // Carriage-return overwrites keep the final state of the line.
+        // Carriage-return overwrites keep the last state of the line that
+        // shows text.
         {"10%\r50%\r100%\n", "100%\n"},
-        {"abc\r\r\nz", "\nz"},
+        {"abc\r\r\nz", "abc\nz"},
         {"ab\rc", "c"},
         {"abc\r", "abc"},
         // An earlier state that reports an error stays, as a line of its own.

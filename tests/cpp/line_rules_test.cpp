@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utils/rewritten_line.hpp"
 #include "owned_line_piece.hpp"
 
 namespace zantibrel {
@@ -67,8 +68,8 @@ TEST(LineRules, PiecesKeepTheirRawEndings) {
 TEST(LineRules, JoinAndOverwrittenLine) {
     EXPECT_EQ(join_lines(Lines{"a", "", "b"}), "a\n\nb");
     EXPECT_EQ(join_lines(Lines{}), "");
-    EXPECT_EQ(after_last_carriage_return("10%\r50%\rdone"), "done");
-    EXPECT_EQ(after_last_carriage_return("plain"), "plain");
+    EXPECT_EQ(last_shown_state("10%\r50%\rdone"), "done");
+    EXPECT_EQ(last_shown_state("plain"), "plain");
 }
 
 TEST(LineRules, AppendedLinesEachEndWithOneLineFeed) {

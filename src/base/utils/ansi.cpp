@@ -26,16 +26,6 @@ std::size_t control_sequence_length(std::string_view text, std::size_t at) {
     return end + 1 - at;
 }
 
-// The same, also taking a two-byte escape: the escape and one of "@".."Z",
-// "-", "_".
-std::size_t escape_sequence_length(std::string_view text, std::size_t at) {
-    if (at + 1 < text.size()) {
-        const char next = text[at + 1];
-        if (in_range(next, '@', 'Z') || next == '-' || next == '_') return 2;
-    }
-    return control_sequence_length(text, at);
-}
-
 // The text without every sequence `length` finds at an escape byte, each
 // escape tried from left to right after the last sequence removed. A plain
 // byte scan: most texts hold no escape and come back as one copy.
@@ -58,6 +48,14 @@ std::string remove_sequences(std::string_view text, std::size_t (*length)(std::s
 }
 
 }  // namespace
+
+std::size_t escape_sequence_length(std::string_view text, std::size_t at) {
+    if (at + 1 < text.size()) {
+        const char next = text[at + 1];
+        if (in_range(next, '@', 'Z') || next == '-' || next == '_') return 2;
+    }
+    return control_sequence_length(text, at);
+}
 
 std::string strip_ansi_codes(std::string_view text) { return remove_sequences(text, control_sequence_length); }
 

@@ -1,6 +1,7 @@
 // Removing and finding the terminal escape sequences of a text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ std::string strip_ansi_codes(std::string_view text);
 // "@".."Z", "-", "_"): what the text-tidying plugins clean from a slice.
 std::string strip_escape_sequences(std::string_view text);
 bool has_escape_sequence(std::string_view text);
+// The length of the sequence that the escape byte at `at` opens: a control
+// sequence, or a two-byte escape (the escape and one of "@".."Z", "-", "_");
+// 0 where it opens none.
+std::size_t escape_sequence_length(std::string_view text, std::size_t at);
 
 }  // namespace zantibrel

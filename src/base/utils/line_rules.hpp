@@ -91,13 +91,6 @@ std::vector<std::string_view> split_lines_crlf_or_lf(std::string_view text);
 // carriage return dropped from the end of every line, the last included.
 std::vector<std::string_view> split_lines_dropping_final_cr(std::string_view text);
 
-// What a terminal shows of a line rewritten in place: the part after its last
-// carriage return (the whole line when it holds none).
-inline std::string_view after_last_carriage_return(std::string_view line) {
-    const std::size_t cr = line.rfind('\r');
-    return cr == std::string_view::npos ? line : line.substr(cr + 1);
-}
-
 // Appends the line and a line feed to end it.
 inline void append_line(std::string& out, std::string_view line) {
     out += line;

@@ -6,6 +6,7 @@
 
 #include "base/utils/ansi.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/rewritten_line.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/keep_shorter_text.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
@@ -17,8 +18,8 @@ namespace {
 // Exactly the dispatcher's threshold, which admits only confidences above it.
 constexpr float kConfidence = 0.1f;
 
-// Every kept line ends with a line feed; a line rewritten in place keeps its
-// final state, and is dropped when that state is blank.
+// Every kept line ends with a line feed; a line rewritten in place keeps the
+// last state that shows text, and is dropped when none does.
 std::string resolve_lines(std::string_view cleaned) {
     std::string out;
     out.reserve(cleaned.size() + 1);
@@ -29,7 +30,7 @@ std::string resolve_lines(std::string_view cleaned) {
         if (line.find('\r') == std::string_view::npos) {
             out.append(line);
         } else {
-            const std::string_view last_state = trim_unicode_space(after_last_carriage_return(line));
+            const std::string_view last_state = trim_unicode_space(last_shown_state(line));
             if (last_state.empty()) return;
             out.append(last_state);
         }

@@ -6,6 +6,7 @@
 
 #include "base/utils/ansi.hpp"
 #include "base/utils/line_rules.hpp"
+#include "base/utils/rewritten_line.hpp"
 #include "base/utils/unicode_space.hpp"
 #include "plugins/plugin_support/plugin_text_output.hpp"
 #include "plugins/plugin_support/progress_rewrites.hpp"
@@ -42,8 +43,8 @@ std::string tidy_text(std::string_view text, const GenericTextConfig& config) {
     // A carriage return before each line feed, and one ending the last line,
     // is dropped with the line ending; those left inside mark overwrites.
     for_each_line_piece(cleaned, [&](const LinePiece& piece) {
-        if (holds_cr) append_earlier_error_states(out, piece.content);
-        std::string_view line = holds_cr ? after_last_carriage_return(piece.content) : piece.content;
+        std::string_view line = holds_cr ? last_shown_state(piece.content) : piece.content;
+        if (holds_cr) append_earlier_error_states(out, piece.content, line);
         // Tabs count as trailing blanks whether or not they become blanks.
         if (config.strip_trailing_blanks) line = without_trailing_blanks(line);
         if (is_blank(line)) {

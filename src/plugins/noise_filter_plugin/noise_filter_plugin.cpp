@@ -1,5 +1,6 @@
 // The noise filter: progress lines cut to their last state, hex runs replaced, runs of noise lines collapsed.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -9,6 +10,7 @@
 #include "base/utils/ascii_classes.hpp"
 #include "base/utils/line_rules.hpp"
 #include "base/utils/regex.hpp"
+#include "base/utils/rewritten_line.hpp"
 #include "base/utils/text_search.hpp"
 #include "base/utils/unicode_pattern.hpp"
 #include "base/utils/unicode_space.hpp"
@@ -106,8 +108,9 @@ std::string filter_noise_lines(std::string_view text, const NoiseFilterSettings&
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         if (settings.keep_last_cr_segment && line.find('\r') != std::string_view::npos) {
-            append_earlier_error_states(out, line);
-            line = trim_unicode_space(after_last_carriage_return(line));
+            const std::string_view shown = last_shown_state(line);
+            append_earlier_error_states(out, line, shown);
+            line = trim_unicode_space(shown);
             if (line.empty()) continue;
         }
         const std::string_view written = settings.replace_hex_runs ? without_hex_runs(line, context, scratch) : line;
@@ -152,8 +155,11 @@ Detection NoiseFilterDescription::detect(const SliceInput& slice) {
 std::optional<PluginOutput> NoiseFilterDescription::compress(const SliceInput& slice,
                                                              const PluginContext& context) const {
     const std::string_view text = slice.text();
-    if (!holds_control_byte(text)) return text_output(NAME, filter_noise_lines(text, config, context));
-    return text_output(NAME, filter_noise_lines(summarise_binary_runs(text), config, context));
+    std::string filtered = filter_noise_lines(text, config, context);
+    // Summarised after the lines are read, so that a state of a rewritten
+    // line that shows nothing is still seen to show nothing.
+    if (!holds_control_byte(text)) return text_output(NAME, std::move(filtered));
+    return text_output(NAME, summarise_binary_runs(filtered));
 }
 
 std::string NoiseFilterDescription::normalize(std::string_view text) {
