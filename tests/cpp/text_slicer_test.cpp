@@ -208,6 +208,61 @@ TEST(TextSlicer, BlankLinesInsideAnXmlDocumentDoNotEndItsParagraph) {
     }
 }
 
+TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
+    const std::string chain =
+        "Traceback (most recent call last):\n  File \"a.py\", line 3, in f\nKeyError: 'pricing'\n\n"
+        "During handling of the above exception, another exception occurred:\n\n"
+        "Traceback (most recent call last):\n  File \"a.py\", line 9, in g\nRuntimeError: no price";
+    const std::string cmake =
+        "CMake Error at CMakeLists.txt:12 (find_package):\n  By not providing \"FindFoo.cmake\".\n\n"
+        "  Could not find a package configuration file:\n\n    FooConfig.cmake";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> paragraphs;
+    };
+    const Case cases[] = {
+        {"a chained traceback", chain + "\n\nnext", {chain, "next"}},
+        {"a direct cause",
+         "Traceback (most recent call last):\nValueError: x\n\n"
+         "The above exception was the direct cause of the following exception:\n\n"
+         "Traceback (most recent call last):\nConfigError: y",
+         {"Traceback (most recent call last):\nValueError: x\n\n"
+          "The above exception was the direct cause of the following exception:\n\n"
+          "Traceback (most recent call last):\nConfigError: y"}},
+        {"a CMake message's paragraphs",
+         "gcc -c a.c\n" + cmake + "\n\n\n-- Configuring incomplete",
+         {"gcc -c a.c\n" + cmake, "-- Configuring incomplete"}},
+        {"a CMake warning's paragraph", "CMake Warning:\n  one\n\n  two", {"CMake Warning:\n  one\n\n  two"}},
+        // Other blank lines end the paragraph as before.
+        {"a traceback then other text",
+         "Traceback (most recent call last):\nKeyError: 'a'\n\nnext line",
+         {"Traceback (most recent call last):\nKeyError: 'a'", "next line"}},
+        {"a chain sentence without a traceback",
+         "plain\n\nDuring handling of the above exception, another exception occurred:",
+         {"plain", "During handling of the above exception, another exception occurred:"}},
+        {"a CMake message closed by a line at the margin",
+         "CMake Error: x\n  y\nCall Stack:\n\n  z",
+         {"CMake Error: x\n  y\nCall Stack:", "  z"}},
+        {"indented text after other text", "plain\n\n  indented", {"plain", "  indented"}},
+        {"a blank line at the end", "CMake Error: x\n  y\n\n", {"CMake Error: x\n  y"}},
+    };
+    for (const Case& c : cases) {
+        auto slicer = TextSlicer::with_dict_manager(true, TextSlicer::kParagraphMode, new_manager());
+        std::vector<std::string> texts;
+        for (const SliceInput& slice : slice_all(slicer, lines_of(c.text))) texts.emplace_back(slice.text());
+        EXPECT_EQ(texts, c.paragraphs) << c.name;
+    }
+    // A slicer that writes a slice for each blank line writes it where the
+    // blank line is read: the paragraph ends there.
+    auto with_separators = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
+    std::vector<std::string> texts;
+    for (const SliceInput& slice : slice_all(with_separators, lines_of("CMake Error: x\n\n  y"))) {
+        texts.emplace_back(slice.text());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"CMake Error: x", "\n\n", "  y"}));
+}
+
 TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {
     const std::string text = "a1\na2\nb1\nb2";
     const auto lines = lines_of(text);

@@ -144,3 +144,54 @@ def test_lines_no_tool_folds_come_back_each_once(name):
     text = MIXED_TEXTS[name]
     restored = zantibrel.decompress(zantibrel.compress(text))
     assert collapsed_lines(restored) == collapsed_lines(text), restored
+
+
+GCC_BLOCK = "gcc -Wall -c src/mod1.c\n" + "".join(
+    f"src/mod{i}.c:{i}:5: warning: unused variable 'v' [-Wunused-variable]\n    {i} |     int v;\n      |         ^\n"
+    for i in range(1, 8)) + "src/mod9.c:9:5: error: 'x' undeclared (first use in this function)\n"
+
+CHAINED_TRACEBACK = (
+    "Traceback (most recent call last):\n"
+    '  File "/srv/app/billing.py", line 12, in price\n'
+    "    return table['pricing']\n"
+    "KeyError: 'pricing'\n"
+    "\n"
+    "During handling of the above exception, another exception occurred:\n"
+    "\n"
+    "Traceback (most recent call last):\n"
+    '  File "/srv/app/main.py", line 4, in <module>\n'
+    "    price()\n"
+    "RuntimeError: no price\n"
+)
+
+CMAKE_ERROR = (
+    "CMake Error at CMakeLists.txt:12 (find_package):\n"
+    '  By not providing "FindFoo.cmake" in CMAKE_MODULE_PATH this project has\n'
+    '  asked CMake to find a package configuration file provided by "Foo", but\n'
+    "  CMake did not find one.\n"
+    "\n"
+    '  Could not find a package configuration file provided by "Foo" with any of\n'
+    "  the following names:\n"
+    "\n"
+    "    FooConfig.cmake\n"
+    "    foo-config.cmake\n"
+    "\n"
+    "\n"
+    "-- Configuring incomplete, errors occurred!\n"
+)
+
+BLOCKS_THAT_GO_ON_PAST_A_BLANK_LINE = {
+    "a chained Python traceback": (CHAINED_TRACEBACK, "KeyError: 'pricing'", "RuntimeError: no price"),
+    "a CMake error of two paragraphs": (CMAKE_ERROR, "  CMake did not find one.", "    foo-config.cmake"),
+}
+
+
+@pytest.mark.parametrize("block, first, last", BLOCKS_THAT_GO_ON_PAST_A_BLANK_LINE.values(),
+                         ids=BLOCKS_THAT_GO_ON_PAST_A_BLANK_LINE.keys())
+def test_a_summary_stands_after_the_block_never_between_its_lines(block, first, last):
+    lines = zantibrel.decompress(zantibrel.compress(GCC_BLOCK + block)).split("\n")
+    summaries = [i for i, line in enumerate(lines) if line.startswith("[SUMMARY]")]
+    assert len(summaries) == 1, lines
+    # Both lines come back, and no summary stands between them.
+    assert lines.index(first) < lines.index(last), lines
+    assert not lines.index(first) < summaries[0] < lines.index(last), lines

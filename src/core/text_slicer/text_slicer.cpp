@@ -92,6 +92,7 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
         std::optional<SliceInput> alone = detect_block(line);
         if (!alone) alone = slice_indented_line(line);
         if (alone) {
+            close_at_waiting_blank(slices);
             slices.push_back(std::move(*alone));
             return slices;
         }
@@ -101,8 +102,19 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
 
 std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
     std::vector<SliceInput> slices;
-    const bool was_open = paragraph_open();
     const bool breaks = breaks_paragraph(line.text());
+    if (waiting_blank_ && !breaks && paragraph_block_.goes_on_with(line.text())) {
+        // The blank line stands inside the block: the paragraph keeps it.
+        const InputLine blank = *std::exchange(waiting_blank_, std::nullopt);
+        if (std::optional<SliceInput> slice = push_paragraph_line(blank, false)) slices.push_back(std::move(*slice));
+    }
+    close_at_waiting_blank(slices);
+    const bool was_open = paragraph_open();
+    if (breaks && was_open && defers_blank()) {
+        waiting_blank_ =
+            InputLine{MaybeOwnedText(std::string(line.text())), line.byte_offset, line.line_number, line.source};
+        return slices;
+    }
     std::optional<SliceInput> slice = push_paragraph_line(line, breaks);
     if (!slice) return slices;
     if (!breaks) {
@@ -114,6 +126,18 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
         slices.push_back(separator_slice(line, 1));  // the blank line's own slice is dropped
     }
     return slices;
+}
+
+bool TextSlicer::defers_blank() const {
+    // A separator slice would stand for the blank line where it is read:
+    // only a slicer that writes none lets the blank line wait.
+    return suppress_separator_slices_ && paragraph_block_.may_go_on();
+}
+
+void TextSlicer::close_at_waiting_blank(std::vector<SliceInput>& slices) {
+    if (!waiting_blank_) return;
+    const InputLine blank = *std::exchange(waiting_blank_, std::nullopt);
+    if (std::optional<SliceInput> slice = push_paragraph_line(blank, true)) slices.push_back(std::move(*slice));
 }
 
 bool TextSlicer::breaks_paragraph(std::string_view text) const {
@@ -157,6 +181,7 @@ std::optional<SliceInput> TextSlicer::push_paragraph_line(const InputLine& line,
         xml_document_.add(text);
     }
     paragraph_buffer_ += text;
+    paragraph_block_.add(text);
     paragraph_in_hunk_ = paragraph_in_hunk_ || line_in_hunk_;
     ++paragraph_line_count_;
     paragraph_byte_count_ = saturating_sum(paragraph_byte_count_, text.size());
@@ -187,6 +212,7 @@ std::optional<SliceInput> TextSlicer::flush_paragraph(std::uint64_t end_line, st
     slice.slice_type = SliceType::Paragraph;
     slice.in_diff_hunk = paragraph_in_hunk_;
     paragraph_in_hunk_ = false;
+    paragraph_block_.reset();
     note_features(slice);
     return slice;
 }
@@ -226,6 +252,8 @@ void TextSlicer::reset_paragraph_buffer() {
 }
 
 std::optional<SliceInput> TextSlicer::flush_open() {
+    // The waiting blank line closes the paragraph as it would have.
+    waiting_blank_.reset();
     const std::uint64_t first_line = paragraph_first_line_.value_or(0);
     const std::uint64_t end_line =
         paragraph_line_count_ > 0 ? saturating_sum(first_line, paragraph_line_count_ - 1) : first_line;

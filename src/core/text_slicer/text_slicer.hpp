@@ -10,6 +10,7 @@
 
 #include "core/observability/monitor_samples.hpp"
 #include "core/stream_reader/line_iter.hpp"
+#include "core/text_slicer/blank_spanning_block.hpp"
 #include "core/text_slicer/diff_hunk_tracker.hpp"
 #include "core/text_slicer/framework_config_loader.hpp"
 #include "core/text_slicer/xml_document_span.hpp"
@@ -72,6 +73,13 @@ private:
     SliceInput standalone_slice(const InputLine& line, SliceType slice_type);
     SliceInput separator_slice(const InputLine& line, std::size_t count);
     std::optional<SliceInput> detect_block(const InputLine& line);
+    // Whether a blank line that would end the open paragraph waits for the
+    // next line instead, which may go on with the paragraph's block.
+    bool defers_blank() const;
+    // The slices the waiting blank line completes once the next line does
+    // not go on with the block: the paragraph, as the blank line would have
+    // closed it.
+    void close_at_waiting_blank(std::vector<SliceInput>& slices);
     std::optional<SliceInput> slice_indented_line(const InputLine& line);
 
     // The open paragraph's cut (line_piece_ends of its text of `text_size`
@@ -100,6 +108,10 @@ private:
     DiffHunkTracker hunks_;
     bool line_in_hunk_ = false;
     bool paragraph_in_hunk_ = false;
+    // The open paragraph's block that may go on past a blank line, and the
+    // blank line that waits to see whether the next line does.
+    BlankSpanningBlock paragraph_block_;
+    std::optional<InputLine> waiting_blank_;
     bool suppress_separator_slices_;
     std::uint8_t slicer_mode_;
     const FrameworkRules* framework_rules_;

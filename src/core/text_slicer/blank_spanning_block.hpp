@@ -1,0 +1,34 @@
+// Whether a paragraph's last block goes on past a blank line: a chained Python traceback, a CMake message.
+#pragma once
+
+#include <string_view>
+
+namespace zantibrel {
+
+// A few tools print one block over blank lines: Python links the tracebacks
+// of a chain with a sentence between blank lines, and CMake writes a
+// message's paragraphs as indented lines between blank lines. Cut at those
+// blank lines, the block's parts would go to plugins one by one, and what a
+// plugin writes after its slice (a summary, a count) would stand between
+// two lines of the block. The tracker follows the lines of the open
+// paragraph and tells whether the line after a blank goes on with its block.
+class BlankSpanningBlock {
+public:
+    // Follows one more (non-blank) line of the open paragraph.
+    void add(std::string_view line);
+    // Whether some line after a blank one may go on with the open
+    // paragraph's block.
+    bool may_go_on() const { return holds_traceback_ || last_is_chain_link_ || in_cmake_message_; }
+    // Whether `next`, the first line after a blank one, goes on with the
+    // block of the open paragraph's last lines.
+    bool goes_on_with(std::string_view next) const;
+    // A new paragraph holds no block yet.
+    void reset() { *this = BlankSpanningBlock(); }
+
+private:
+    bool holds_traceback_ = false;
+    bool last_is_chain_link_ = false;
+    bool in_cmake_message_ = false;
+};
+
+}  // namespace zantibrel
