@@ -176,7 +176,8 @@ TEST(TextSlicer, ParagraphModeKeepsABlankContextLineInItsHunk) {
         // an empty line or a tab is no context line
         {"@@ -1,3 +1,3 @@\n a\n\n b", {"@@ -1,3 +1,3 @@\n a", " b"}},
         {"@@ -1,3 +1,3 @@\n a\n\t\n b", {"@@ -1,3 +1,3 @@\n a", " b"}},
-        {"@@ -1,x +1,3 @@\n a\n \n b", {"@@ -1,x +1,3 @@\n a", " b"}},
+        // (the line after at the margin: an indented block would go on)
+        {"@@ -1,x +1,3 @@\n a\n \nb", {"@@ -1,x +1,3 @@\n a", "b"}},
         {"text\n \nmore", {"text", "more"}},
     };
     for (const Case& c : cases) {
@@ -208,32 +209,39 @@ TEST(TextSlicer, BlankLinesInsideAnXmlDocumentDoNotEndItsParagraph) {
     }
 }
 
+// The text without its empty lines: a paragraph's text holds none.
+std::string without_empty_lines(std::string text) {
+    for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at)) text.erase(at, 1);
+    return text;
+}
+
 TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
     const std::string chain =
         "Traceback (most recent call last):\n  File \"a.py\", line 3, in f\nKeyError: 'pricing'\n\n"
         "During handling of the above exception, another exception occurred:\n\n"
         "Traceback (most recent call last):\n  File \"a.py\", line 9, in g\nRuntimeError: no price";
+    const std::string cause =
+        "Traceback (most recent call last):\nValueError: x\n\n"
+        "The above exception was the direct cause of the following exception:\n\n"
+        "Traceback (most recent call last):\nConfigError: y";
     const std::string cmake =
         "CMake Error at CMakeLists.txt:12 (find_package):\n  By not providing \"FindFoo.cmake\".\n\n"
         "  Could not find a package configuration file:\n\n    FooConfig.cmake";
+    const std::string report = "not ok 1\n  ---\n    Expected:\n\n    80 !== 79\n\n  code: x";
     struct Case {
         const char* name;
         std::string text;
         std::vector<std::string> paragraphs;
     };
     const Case cases[] = {
-        {"a chained traceback", chain + "\n\nnext", {chain, "next"}},
-        {"a direct cause",
-         "Traceback (most recent call last):\nValueError: x\n\n"
-         "The above exception was the direct cause of the following exception:\n\n"
-         "Traceback (most recent call last):\nConfigError: y",
-         {"Traceback (most recent call last):\nValueError: x\n\n"
-          "The above exception was the direct cause of the following exception:\n\n"
-          "Traceback (most recent call last):\nConfigError: y"}},
+        // The block's blank lines go as those between paragraphs go.
+        {"a chained traceback", chain + "\n\nnext", {without_empty_lines(chain), "next"}},
+        {"a direct cause", cause, {without_empty_lines(cause)}},
         {"a CMake message's paragraphs",
          "gcc -c a.c\n" + cmake + "\n\n\n-- Configuring incomplete",
-         {"gcc -c a.c\n" + cmake, "-- Configuring incomplete"}},
-        {"a CMake warning's paragraph", "CMake Warning:\n  one\n\n  two", {"CMake Warning:\n  one\n\n  two"}},
+         {without_empty_lines("gcc -c a.c\n" + cmake), "-- Configuring incomplete"}},
+        {"an indented block back at its first indentation", report, {without_empty_lines(report)}},
+        {"a line of blanks between", "CMake Warning:\n  one\n  \n  two", {"CMake Warning:\n  one\n  two"}},
         // Other blank lines end the paragraph as before.
         {"a traceback then other text",
          "Traceback (most recent call last):\nKeyError: 'a'\n\nnext line",
@@ -241,10 +249,14 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
         {"a chain sentence without a traceback",
          "plain\n\nDuring handling of the above exception, another exception occurred:",
          {"plain", "During handling of the above exception, another exception occurred:"}},
-        {"a CMake message closed by a line at the margin",
+        {"an indented block closed by a line at the margin",
          "CMake Error: x\n  y\nCall Stack:\n\n  z",
          {"CMake Error: x\n  y\nCall Stack:", "  z"}},
-        {"indented text after other text", "plain\n\n  indented", {"plain", "  indented"}},
+        {"indented text after text at the margin", "plain\n\n  indented", {"plain", "  indented"}},
+        {"a line indented otherwise",
+         "Changes:\n  (use \"git add\")\n\n\tmodified: a.c",
+         {"Changes:\n  (use \"git add\")", "\tmodified: a.c"}},
+        {"two blank lines", "CMake Error: x\n  y\n\n\n  z", {"CMake Error: x\n  y", "  z"}},
         {"a blank line at the end", "CMake Error: x\n  y\n\n", {"CMake Error: x\n  y"}},
     };
     for (const Case& c : cases) {
@@ -257,10 +269,10 @@ TEST(TextSlicer, ABlockThatGoesOnPastABlankLineStaysOneParagraph) {
     // blank line is read: the paragraph ends there.
     auto with_separators = TextSlicer::with_dict_manager(false, TextSlicer::kParagraphMode, new_manager());
     std::vector<std::string> texts;
-    for (const SliceInput& slice : slice_all(with_separators, lines_of("CMake Error: x\n\n  y"))) {
+    for (const SliceInput& slice : slice_all(with_separators, lines_of("CMake Error: x\n  a\n\n  y"))) {
         texts.emplace_back(slice.text());
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"CMake Error: x", "\n\n", "  y"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"CMake Error: x\n  a", "\n\n", "  y"}));
 }
 
 TEST(TextSlicer, FlushOpenEndsTheParagraphAndTheNextLineStartsAnother) {

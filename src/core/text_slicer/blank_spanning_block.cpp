@@ -1,11 +1,11 @@
-// The blocks that go on past a blank line: a chained Python traceback and a CMake message.
+// The blocks that go on past a blank line: a chained Python traceback, an indented block.
 
 #include "core/text_slicer/blank_spanning_block.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "base/utils/text_search.hpp"
-#include "base/utils/unicode_space.hpp"
 
 namespace zantibrel {
 
@@ -19,30 +19,39 @@ constexpr std::array<std::string_view, 2> kChainLinks = {
     "The above exception was the direct cause of the following exception:",
 };
 
-// A CMake message's head; its paragraphs follow, indented.
-constexpr std::array<std::string_view, 3> kCmakeMessageHeads = {"CMake Error", "CMake Warning",
-                                                                "CMake Deprecation Warning"};
-
 bool is_chain_link(std::string_view line) { return starts_with_any(line, kChainLinks); }
 
-bool is_indented(std::string_view line) { return unicode_space_length(line, 0) > 0; }
+// The blanks and tabs that open a line.
+std::string_view indentation(std::string_view line) {
+    return line.substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
+}
 
 }  // namespace
 
 void BlankSpanningBlock::add(std::string_view line) {
-    // An empty line the block keeps changes nothing of it (a line of blanks
-    // reads as indented, which goes on with a message too).
-    if (line.empty()) return;
     // The first byte tells most lines apart before any comparison.
     holds_traceback_ = holds_traceback_ || (line.starts_with('T') && line.starts_with(kTracebackHead));
-    last_is_chain_link_ = line.starts_with('D') || line.starts_with('T') ? is_chain_link(line) : false;
-    if (!is_indented(line)) in_cmake_message_ = line.starts_with('C') && starts_with_any(line, kCmakeMessageHeads);
+    last_is_chain_link_ = (line.starts_with('D') || line.starts_with('T')) && is_chain_link(line);
+    const std::string_view opening = indentation(line);
+    if (opening.empty()) {
+        block_indentation_.clear();
+    } else if (block_indentation_.empty()) {
+        block_indentation_ = opening;
+    } else {
+        // The blanks every line of the indented block opens with.
+        const auto differ =
+            std::mismatch(block_indentation_.begin(), block_indentation_.end(), opening.begin(), opening.end());
+        block_indentation_.erase(differ.first, block_indentation_.end());
+    }
 }
 
 bool BlankSpanningBlock::goes_on_with(std::string_view next) const {
     if (holds_traceback_ && is_chain_link(next)) return true;
     if (last_is_chain_link_ && next.starts_with(kTracebackHead)) return true;
-    return in_cmake_message_ && is_indented(next);
+    // An indented block goes on with a line that opens with the blanks all
+    // its lines open with (a CMake message's paragraphs, a test's report,
+    // an installer's error box).
+    return !block_indentation_.empty() && indentation(next).starts_with(block_indentation_);
 }
 
 }  // namespace zantibrel

@@ -1,24 +1,26 @@
-// Whether a paragraph's last block goes on past a blank line: a chained Python traceback, a CMake message.
+// Whether a paragraph's last block goes on past a blank line: a chained Python traceback, an indented block.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zantibrel {
 
-// A few tools print one block over blank lines: Python links the tracebacks
-// of a chain with a sentence between blank lines, and CMake writes a
-// message's paragraphs as indented lines between blank lines. Cut at those
-// blank lines, the block's parts would go to plugins one by one, and what a
-// plugin writes after its slice (a summary, a count) would stand between
-// two lines of the block. The tracker follows the lines of the open
-// paragraph and tells whether the line after a blank goes on with its block.
+// Some tools print one block over blank lines: Python links the tracebacks
+// of a chain with a sentence between blank lines, and an indented block (a
+// CMake message's paragraphs, a test's quoted message) goes on after a blank
+// line at its indentation. Cut at those blank lines, the block's parts would
+// go to plugins one by one, and what a plugin writes after its slice (a
+// summary, a count) would stand between two lines of the block. The tracker
+// follows the lines of the open paragraph and tells whether the line after a
+// blank one goes on with its block.
 class BlankSpanningBlock {
 public:
-    // Follows one more (non-blank) line of the open paragraph.
+    // Follows one more line of the open paragraph.
     void add(std::string_view line);
     // Whether some line after a blank one may go on with the open
     // paragraph's block.
-    bool may_go_on() const { return holds_traceback_ || last_is_chain_link_ || in_cmake_message_; }
+    bool may_go_on() const { return holds_traceback_ || last_is_chain_link_ || !block_indentation_.empty(); }
     // Whether `next`, the first line after a blank one, goes on with the
     // block of the open paragraph's last lines.
     bool goes_on_with(std::string_view next) const;
@@ -28,7 +30,9 @@ public:
 private:
     bool holds_traceback_ = false;
     bool last_is_chain_link_ = false;
-    bool in_cmake_message_ = false;
+    // The blanks that every line of the indented block the open paragraph
+    // ends with opens with; empty after a line at the margin.
+    std::string block_indentation_;
 };
 
 }  // namespace zantibrel

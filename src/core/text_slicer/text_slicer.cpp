@@ -103,11 +103,9 @@ std::vector<SliceInput> TextSlicer::push_line(const InputLine& line) {
 std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& line) {
     std::vector<SliceInput> slices;
     const bool breaks = breaks_paragraph(line.text());
-    if (waiting_blank_ && !breaks && paragraph_block_.goes_on_with(line.text())) {
-        // The blank line stands inside the block: the paragraph keeps it.
-        const InputLine blank = *std::exchange(waiting_blank_, std::nullopt);
-        if (std::optional<SliceInput> slice = push_paragraph_line(blank, false)) slices.push_back(std::move(*slice));
-    }
+    // The blank line stands inside the block: the paragraph goes on, and
+    // the blank line goes as every blank line between paragraphs goes.
+    if (waiting_blank_ && !breaks && paragraph_block_.goes_on_with(line.text())) waiting_blank_.reset();
     close_at_waiting_blank(slices);
     const bool was_open = paragraph_open();
     if (breaks && was_open && defers_blank()) {
@@ -130,8 +128,10 @@ std::vector<SliceInput> TextSlicer::push_paragraph_mode_line(const InputLine& li
 
 bool TextSlicer::defers_blank() const {
     // A separator slice would stand for the blank line where it is read:
-    // only a slicer that writes none lets the blank line wait.
-    return suppress_separator_slices_ && paragraph_block_.may_go_on();
+    // only a slicer that writes none lets the blank line wait. In a diff
+    // hunk a leading blank marks a context line, and the hunk keeps its own
+    // blank lines.
+    return suppress_separator_slices_ && !paragraph_in_hunk_ && paragraph_block_.may_go_on();
 }
 
 void TextSlicer::close_at_waiting_blank(std::vector<SliceInput>& slices) {
