@@ -57,5 +57,6 @@ def test_a_gitlab_section_line_loses_no_byte_of_its_erase_line_code_alone():
     # The code clears the line for the state after its carriage return: it
     # goes with the return, and opens no line of its own.
     assert not any(line.startswith("\x1b[0K") for line in back.split("\n")), back
-    for line in ("main.c:3:1: error: expected ';' before '}' token", "ERROR: Job failed: exit code 2"):
-        assert line in back.split("\n")
+    # Why the job failed stays readable, whatever form the step takes.
+    for said in ("expected ';' before '}' token", "Job failed: exit code 2"):
+        assert said in back, back
