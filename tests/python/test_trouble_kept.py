@@ -1,6 +1,7 @@
 """No summary reports success over a failure, and a block's trouble survives
 the plugin that compacts it."""
 import json
+from pathlib import Path
 
 import pytest
 
@@ -88,3 +89,25 @@ def test_a_go_json_package_that_failed_with_no_test_failing_says_so():
     restored = rt(stream)
     assert "PKG: example.com/m | FAIL | 20 tests, 20 passed, 0 failed" in restored
     assert "SUMMARY: 1 packages (1 failed)," in restored
+
+
+TOOL_OUTPUT = Path(__file__).resolve().parents[1] / "fixtures" / "tool_output"
+
+
+JAVA_NATIVE_FRAMES = (
+    "java.lang.RuntimeException\n"
+    "        at io.x_y.z9.Invoice_Runner2.main(Unknown Source)\n"
+    "        at java.lang.Stage1.run(Native Method)\n"
+    "        at jdk.internal.reflect.Bar$Inner.main(Unknown Source)\n"
+)
+
+
+@pytest.mark.parametrize("trace", [
+    pytest.param((TOOL_OUTPUT / "java_trace_deep_lambda.txt").read_text(), id="a deep trace, lambda frames"),
+    pytest.param(JAVA_NATIVE_FRAMES, id="frames of no source file"),
+])
+def test_a_java_trace_keeps_every_frames_place(trace):
+    restored = rt(trace)
+    assert "(...)" not in restored
+    frames = [line for line in restored.splitlines() if line.lstrip().startswith("at ")]
+    assert frames and all(frame in trace.splitlines() for frame in frames)
